@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace foundation {
+
+// Files and web requests carry Windows-1252 bytes. A character that code page cannot hold
+// becomes '?', as the original conversion did.
+[[nodiscard]] QByteArray ToAnsi(const QString& text);
+[[nodiscard]] QString FromAnsi(const QByteArray& bytes);
+[[nodiscard]] QString FromAnsi(const char* bytes, qsizetype length);
+
+} // namespace foundation

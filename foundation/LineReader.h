@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+class QIODevice;
+
+namespace foundation {
+
+// Reads lines the way the original runtime did: a line ends at CR or at CR LF, and a lone
+// LF stays inside the line. A final line without an ending still counts; an empty file has
+// no lines.
+class WindowsLineReader {
+public:
+    explicit WindowsLineReader(QIODevice& device);
+
+    // False at the end of the input.
+    [[nodiscard]] bool readLine(QByteArray& line);
+    [[nodiscard]] bool readLine(QString& line); // decoded from Windows-1252
+    [[nodiscard]] bool atEnd();
+
+private:
+    bool fill();
+
+    QIODevice& device_;
+    QByteArray buffer_;
+    qsizetype pos_ = 0;
+};
+
+[[nodiscard]] QList<QByteArray> SplitWindowsLines(const QByteArray& bytes);
+
+// All lines of a file (path resolved without letter case), decoded from Windows-1252.
+// Returns false when the file cannot be opened.
+[[nodiscard]] bool ReadTextLines(const QString& path, QStringList& lines);
+
+} // namespace foundation

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+
+namespace foundation {
+
+// Number texts of the original runtime, independent of the user's locale: a full stop as
+// decimal separator, no leading "0" before it (.5, -.5), whole values without a point, up to
+// 15 significant digits for doubles and 7 for single-precision values.
+// Values whose decimal exponent is below -4 or at least the number of significant digits are
+// written in the runtime's exponent form: mantissa, "E", sign and at least two digits
+// (1E-05, 1.5E+20, single precision 1E+07). The readers below accept that form.
+enum class Precision { Double, Single };
+
+// The plain text: 2.5 -> "2.5", -1 -> "-1", 0.25 -> ".25".
+[[nodiscard]] QString NumberText(double value, Precision precision = Precision::Double);
+
+// The form the runtime printed into files and Str() produced: a blank before a value that is
+// not negative (a minus sign otherwise), and for FileNumber one blank after: 2 -> " 2 ".
+[[nodiscard]] QString StrNumber(double value, Precision precision = Precision::Double);
+[[nodiscard]] QString FileNumber(double value, Precision precision = Precision::Double);
+
+// Rounds to the nearest whole number, halves to the even neighbour (2.5 -> 2, 3.5 -> 4).
+[[nodiscard]] double RoundHalfEven(double value);
+
+// The leading number of a text as the runtime's Val read it: blanks, tabs and line feeds are
+// skipped anywhere, then an optional sign, digits with an optional point and an optional
+// exponent (E or D); reading stops at the first other character; no number gives 0.
+[[nodiscard]] double Val(const QString& text);
+
+// True when the text, blanks around it aside, is a single decimal number.
+[[nodiscard]] bool IsNumeric(const QString& text);
+
+} // namespace foundation

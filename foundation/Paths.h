@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+namespace foundation {
+
+// Course files were made on a file system that ignores letter case: Config.csv, Config.CSV
+// and config.csv are one file. Resolves each component of the path against what exists on
+// disk (an exact match first, else the first case-blind match in name order); the part that
+// does not exist yet keeps the spelling given, so a new file gets the canonical name.
+[[nodiscard]] QString ResolvePath(const QString& path);
+
+// Joins a folder and a relative path given with '/' or '\' separators.
+[[nodiscard]] QString JoinPath(const QString& folder, const QString& relative);
+
+} // namespace foundation

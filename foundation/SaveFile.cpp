@@ -1,0 +1,54 @@
+#include "foundation/SaveFile.h"
+
+#include "foundation/Paths.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+namespace foundation {
+
+FileResult WriteAll(QIODevice& device, const QByteArray& bytes)
+{
+    qint64 done = 0;
+    while (done < bytes.size()) {
+        const qint64 n = device.write(bytes.constData() + done, bytes.size() - done);
+        if (n <= 0)
+            return FileResult::failure(device.errorString());
+        done += n;
+    }
+    return FileResult::success();
+}
+
+FileResult SaveWholeFile(const QString& path, const DeviceWriter& writer)
+{
+    QSaveFile file(ResolvePath(path));
+    if (!file.open(QIODevice::WriteOnly))
+        return FileResult::failure(file.errorString());
+    FileResult written = writer(file);
+    if (!written.ok) {
+        file.cancelWriting();
+        return written;
+    }
+    if (!file.commit())
+        return FileResult::failure(file.errorString());
+    return FileResult::success();
+}
+
+FileResult SaveWholeFile(const QString& path, const QByteArray& bytes)
+{
+    return SaveWholeFile(path, [&bytes](QIODevice& device) { return WriteAll(device, bytes); });
+}
+
+FileResult AppendToFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(ResolvePath(path));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+        return FileResult::failure(file.errorString());
+    FileResult result = WriteAll(file, bytes);
+    file.close();
+    if (result.ok && file.error() != QFileDevice::NoError)
+        return FileResult::failure(file.errorString());
+    return result;
+}
+
+} // namespace foundation

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "foundation/FileResult.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+
+class QIODevice;
+
+namespace foundation {
+
+using DeviceWriter = std::function<FileResult(QIODevice&)>;
+
+// Writes all bytes or reports why not.
+FileResult WriteAll(QIODevice& device, const QByteArray& bytes);
+
+// Replaces a whole file: the writer fills a temporary file in the same folder, which is then
+// renamed over the old one. A reader sees the old file or the new one, never half of one, and
+// a failed write leaves the old file as it was. The path is resolved without letter case.
+FileResult SaveWholeFile(const QString& path, const DeviceWriter& writer);
+FileResult SaveWholeFile(const QString& path, const QByteArray& bytes);
+
+// Appends to a file, creating it when missing (logs).
+FileResult AppendToFile(const QString& path, const QByteArray& bytes);
+
+} // namespace foundation

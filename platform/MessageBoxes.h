@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+
+namespace platform {
+
+// The button sets and answers of the original message boxes.
+enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel, AbortRetryIgnore };
+enum class MsgIcon { None, Information, Exclamation, Critical, Question };
+enum class MsgAnswer { Ok, Cancel, Yes, No, Retry, Abort, Ignore };
+
+struct MessageRequest {
+    QString text;
+    QString title;
+    MsgButtons buttons = MsgButtons::Ok;
+    MsgIcon icon = MsgIcon::None;
+
+    bool operator==(const MessageRequest&) const = default;
+};
+
+// Every modal message of both programs goes through this seam, so tests can answer it.
+class MessageBoxes {
+public:
+    virtual ~MessageBoxes() = default;
+    [[nodiscard]] virtual MsgAnswer show(const MessageRequest& request) = 0;
+
+    // The plain OK box, the most common case.
+    void inform(const QString& text, const QString& title = {}, MsgIcon icon = MsgIcon::None)
+    {
+        (void)show(MessageRequest{text, title, MsgButtons::Ok, icon});
+    }
+};
+
+// The answer a box gives when the user just presses Enter: its first button.
+[[nodiscard]] MsgAnswer firstAnswer(MsgButtons buttons);
+
+} // namespace platform

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "platform/MessageBoxes.h"
+
+#include <QList>
+
+#include <deque>
+
+namespace testsupport {
+
+// Answers message boxes from a prepared queue and records every request. A box nobody
+// prepared an answer for gets its first button and is counted, so a test can assert none.
+class ScriptedMessageBoxes final : public platform::MessageBoxes {
+public:
+    void answerNext(platform::MsgAnswer answer) { answers_.push_back(answer); }
+    [[nodiscard]] platform::MsgAnswer show(const platform::MessageRequest& request) override;
+
+    [[nodiscard]] const QList<platform::MessageRequest>& shown() const { return shown_; }
+    [[nodiscard]] QStringList texts() const;
+    [[nodiscard]] int unanswered() const { return unanswered_; }
+    void clear();
+
+private:
+    std::deque<platform::MsgAnswer> answers_;
+    QList<platform::MessageRequest> shown_;
+    int unanswered_ = 0;
+};
+
+} // namespace testsupport
