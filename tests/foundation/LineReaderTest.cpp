@@ -1,0 +1,63 @@
+#include "foundation/LineReader.h"
+
+#include <QBuffer>
+
+#include <gtest/gtest.h>
+
+using foundation::SplitWindowsLines;
+using foundation::WindowsLineReader;
+
+namespace {
+
+struct LineCase {
+    const char* name;
+    QByteArray input;
+    QList<QByteArray> lines;
+};
+
+QList<QByteArray> readAll(const QByteArray& input)
+{
+    QBuffer buffer;
+    buffer.setData(input);
+    buffer.open(QIODevice::ReadOnly);
+    WindowsLineReader reader(buffer);
+    QList<QByteArray> lines;
+    QByteArray line;
+    while (reader.readLine(line))
+        lines.append(line);
+    return lines;
+}
+
+class WindowsLines : public ::testing::TestWithParam<LineCase> {};
+
+TEST_P(WindowsLines, EndAtCrOrCrLfAndKeepALoneLf)
+{
+    const LineCase& c = GetParam();
+    EXPECT_EQ(SplitWindowsLines(c.input), c.lines);
+    EXPECT_EQ(readAll(c.input), c.lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WindowsLines,
+    ::testing::Values(LineCase{"empty", QByteArray(), {}},
+                      LineCase{"crlf", QByteArray("a\r\nb\r\n"), {"a", "b"}},
+                      LineCase{"lone_cr", QByteArray("a\rb"), {"a", "b"}},
+                      LineCase{"lone_lf_stays", QByteArray("a\nb\r\n"), {"a\nb"}},
+                      LineCase{"no_final_ending", QByteArray("a\r\nlast"), {"a", "last"}},
+                      LineCase{"empty_lines", QByteArray("\r\n\r\nx"), {"", "", "x"}},
+                      LineCase{"cr_cr_lf", QByteArray("a\r\r\n"), {"a", ""}},
+                      LineCase{"lf_only_file", QByteArray("a\nb\n"), {"a\nb\n"}}),
+    [](const ::testing::TestParamInfo<LineCase>& row) { return std::string(row.param.name); });
+
+TEST(WindowsLineReader, FindsCrLfSplitAcrossItsReadChunks)
+{
+    // The reader takes 64 KiB at a time: put a CR as the chunk's last byte.
+    QByteArray input(64 * 1024 - 1, 'x');
+    input += "\r\nsecond\r\n";
+    const QList<QByteArray> lines = readAll(input);
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines[0].size(), 64 * 1024 - 1);
+    EXPECT_EQ(lines[1], QByteArray("second"));
+}
+
+} // namespace

@@ -1,0 +1,94 @@
+#include "foundation/NumberText.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using foundation::FileNumber;
+using foundation::IsNumeric;
+using foundation::NumberText;
+using foundation::Precision;
+using foundation::RoundHalfEven;
+using foundation::StrNumber;
+using foundation::Val;
+
+TEST(NumberText, WritesTheRuntimesForms)
+{
+    struct Row {
+        double value;
+        Precision precision;
+        const char* text;
+    };
+    const Row rows[] = {
+        {0, Precision::Double, "0"},
+        {2, Precision::Double, "2"},
+        {-1, Precision::Double, "-1"},
+        {0.5, Precision::Double, ".5"},
+        {-0.25, Precision::Double, "-.25"},
+        {1.5, Precision::Double, "1.5"},
+        {1234567.125, Precision::Double, "1234567.125"},
+        {0.1 + 0.2, Precision::Double, ".3"},
+        {1.0 / 3.0, Precision::Double, ".333333333333333"},
+        {0.0001, Precision::Double, ".0001"},
+        {0.00001, Precision::Double, "1E-05"},
+        {999999999999999.0, Precision::Double, "999999999999999"},
+        {1e15, Precision::Double, "1E+15"},
+        {1.5e20, Precision::Double, "1.5E+20"},
+        {-2.5e-7, Precision::Double, "-2.5E-07"},
+        {1.0 / 3.0, Precision::Single, ".3333333"},
+        {34567.891, Precision::Single, "34567.89"},
+        {9999999, Precision::Single, "9999999"},
+        {10000000, Precision::Single, "1E+07"},
+        {0.1, Precision::Single, ".1"},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(NumberText(row.value, row.precision).toStdString(), row.text) << row.value;
+}
+
+TEST(NumberText, FileFormHasTheSignBlankAndATrailingBlank)
+{
+    EXPECT_EQ(FileNumber(2), QStringLiteral(" 2 "));
+    EXPECT_EQ(FileNumber(-1), QStringLiteral("-1 "));
+    EXPECT_EQ(FileNumber(0.5), QStringLiteral(" .5 "));
+    EXPECT_EQ(StrNumber(7), QStringLiteral(" 7"));
+    EXPECT_EQ(StrNumber(-7), QStringLiteral("-7"));
+}
+
+TEST(RoundHalfEven, RoundsHalvesToTheEvenNeighbour)
+{
+    const std::pair<double, double> rows[] = {
+        {0.5, 0}, {1.5, 2}, {2.5, 2}, {3.5, 4}, {-0.5, -0}, {-1.5, -2}, {-2.5, -2},
+        {2.4999, 2}, {2.5001, 3}, {-2.6, -3}, {7, 7},
+    };
+    for (const auto& [value, expected] : rows)
+        EXPECT_EQ(RoundHalfEven(value), expected) << value;
+}
+
+TEST(Val, ReadsTheLeadingNumber)
+{
+    const std::pair<const char*, double> rows[] = {
+        {"42", 42},       {"  12 34", 1234},  {"-.5", -0.5},    {"1.5E3", 1500},
+        {"2D2", 200},     {"1E+07", 1e7},     {"1E-05", 1e-5},  {"3 apples", 3},
+        {"abc", 0},       {"", 0},            {"1e", 1},        {"+7.25x", 7.25},
+        {".", 0},         {" 2 ", 2},
+    };
+    for (const auto& [text, expected] : rows)
+        EXPECT_DOUBLE_EQ(Val(QString::fromLatin1(text)), expected) << text;
+}
+
+TEST(IsNumeric, AcceptsOneNumberWithBlanksAround)
+{
+    for (const char* yes : {"1", " 2 ", "-3.5", ".5", "1E+07", "1.5e-3", "+4"})
+        EXPECT_TRUE(IsNumeric(QString::fromLatin1(yes))) << yes;
+    for (const char* no : {"", " ", "A", "1A", "1 2", "-", ".", "E5", "1E"})
+        EXPECT_FALSE(IsNumeric(QString::fromLatin1(no))) << no;
+}
+
+TEST(NumberText, ReadersAcceptWhatTheWriterWrites)
+{
+    for (const double v : {0.0, 1.0, -2.5, 0.125, 1e-9, 3.75e18, 123456.789}) {
+        const QString text = FileNumber(v);
+        EXPECT_TRUE(IsNumeric(text)) << text.toStdString();
+        EXPECT_NEAR(Val(text), v, std::fabs(v) * 1e-14) << text.toStdString();
+    }
+}

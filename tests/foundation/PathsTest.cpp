@@ -1,0 +1,54 @@
+#include "foundation/Paths.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using foundation::JoinPath;
+using foundation::ResolvePath;
+
+namespace {
+
+void touch(const QString& path)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+}
+
+} // namespace
+
+TEST(ResolvePath, MatchesEachComponentWithoutLetterCase)
+{
+    QTemporaryDir dir;
+    QDir(dir.path()).mkpath(QStringLiteral("Classes/Bio 1/SessionData"));
+    touch(dir.filePath(QStringLiteral("Classes/Bio 1/SessionData/Config.CSV")));
+
+    EXPECT_EQ(ResolvePath(dir.filePath(QStringLiteral("classes/BIO 1/sessiondata/config.csv"))),
+              dir.filePath(QStringLiteral("Classes/Bio 1/SessionData/Config.CSV")));
+}
+
+TEST(ResolvePath, KeepsTheGivenSpellingFromTheFirstMissingComponentOn)
+{
+    QTemporaryDir dir;
+    QDir(dir.path()).mkpath(QStringLiteral("Classes"));
+    EXPECT_EQ(ResolvePath(dir.filePath(QStringLiteral("CLASSES/New Course/SessionData"))),
+              dir.filePath(QStringLiteral("Classes/New Course/SessionData")));
+}
+
+TEST(ResolvePath, PrefersTheExactSpellingWhenBothExist)
+{
+    QTemporaryDir dir;
+    touch(dir.filePath(QStringLiteral("a.txt")));
+    touch(dir.filePath(QStringLiteral("A.TXT")));
+    EXPECT_EQ(ResolvePath(dir.filePath(QStringLiteral("A.TXT"))), dir.filePath(QStringLiteral("A.TXT")));
+    EXPECT_EQ(ResolvePath(dir.filePath(QStringLiteral("a.Txt"))), dir.filePath(QStringLiteral("A.TXT")));
+}
+
+TEST(JoinPath, TakesEitherSeparatorInTheRelativePart)
+{
+    EXPECT_EQ(JoinPath(QStringLiteral("/data/Classes/Bio"), QStringLiteral("SessionData\\L2609140930.csv")),
+              QStringLiteral("/data/Classes/Bio/SessionData/L2609140930.csv"));
+    EXPECT_EQ(JoinPath(QStringLiteral("/data"), QStringLiteral("/x/y")), QStringLiteral("/data/x/y"));
+}
