@@ -25,6 +25,11 @@ FileResult SaveWholeFile(const QString& path, const DeviceWriter& writer)
     if (!file.open(QIODevice::WriteOnly))
         return FileResult::failure(file.errorString());
     FileResult written = writer(file);
+    // QSaveFile buffers, and its commit renames the file even when the last buffered bytes
+    // were refused (disk full, file-size limit); flushing first catches that while the old
+    // file can still be kept.
+    if (written.ok && !file.flush())
+        written = FileResult::failure(file.errorString());
     if (!written.ok) {
         file.cancelWriting();
         return written;

@@ -1,0 +1,155 @@
+#include "foundation/ParameterTable.h"
+
+#include "foundation/Ansi.h"
+#include "foundation/LineReader.h"
+#include "foundation/Logs.h"
+#include "foundation/Paths.h"
+#include "foundation/SaveFile.h"
+
+#include <QFile>
+#include <QIODevice>
+
+namespace foundation {
+
+namespace {
+
+// Config.csv lines hold names, values and up to eight further columns.
+constexpr int kConfigFields = 10;
+
+// Only spaces count as blanks here: a tab or other white space is part of the text.
+QString trimBlanks(const QString& text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && text.at(begin) == u' ')
+        ++begin;
+    while (end > begin && text.at(end - 1) == u' ')
+        --end;
+    return text.mid(begin, end - begin);
+}
+
+} // namespace
+
+bool SameName(const QString& a, const QString& b)
+{
+    return trimBlanks(a).toUpper() == trimBlanks(b).toUpper();
+}
+
+int SplitCsvLine(const QString& line, QStringList& fields, QChar separator)
+{
+    if (fields.isEmpty())
+        fields.append(QString());
+    const int upper = static_cast<int>(fields.size()) - 1;
+
+    int lastIndex = 0;
+    fields[0].clear();
+    bool inQuotes = false;
+    for (const QChar c : line) {
+        if (c == u'"') {
+            inQuotes = !inQuotes;
+        } else if (c == separator && !inQuotes) {
+            if (lastIndex < upper) {
+                fields[lastIndex] = trimBlanks(fields[lastIndex]);
+                ++lastIndex;
+                fields[lastIndex].clear();
+            } else {
+                fields[lastIndex].append(u':');
+            }
+        } else {
+            fields[lastIndex].append(c);
+        }
+    }
+    if (fields[lastIndex].isEmpty())
+        --lastIndex;
+    return lastIndex;
+}
+
+QString ParameterTable::ConfigPath(const QString& courseFolder)
+{
+    return JoinPath(courseFolder, QStringLiteral("SessionData/Config.csv"));
+}
+
+bool ParameterTable::LoadParameters(const QString& courseFolder)
+{
+    entries_.clear();
+    QFile file(ResolvePath(ConfigPath(courseFolder)));
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    return LoadParameters(file);
+}
+
+bool ParameterTable::LoadParameters(QIODevice& device)
+{
+    entries_.clear();
+    WindowsLineReader reader(device);
+    QStringList fields(kConfigFields);
+    QString line;
+    while (reader.readLine(line)) {
+        const int lastIndex = SplitCsvLine(line, fields);
+        if (lastIndex < 1)
+            continue;
+        if (entries_.size() >= kCapacity)
+            return true; // the table is full: the rest of the file stays unread
+        ParameterEntry entry;
+        entry.Name = fields[0].toUpper();
+        entry.Value = fields[1];
+        // The third column is what this table writes as Extra; it is not read back.
+        for (int i = 3; i <= lastIndex; ++i)
+            entry.Extra += u',' + fields[i];
+        entries_.append(entry);
+    }
+    if (auto* file = qobject_cast<QFileDevice*>(&device))
+        return file->error() == QFileDevice::NoError;
+    return true;
+}
+
+qsizetype ParameterTable::indexOf(const QString& name) const
+{
+    for (qsizetype i = 0; i < entries_.size(); ++i) {
+        if (SameName(entries_[i].Name, name))
+            return i;
+    }
+    return -1;
+}
+
+QString ParameterTable::GetParameter(const QString& name, const QString& defaultValue) const
+{
+    const qsizetype i = indexOf(name);
+    return i < 0 ? defaultValue : trimBlanks(entries_[i].Value);
+}
+
+void ParameterTable::SetParameter(const QString& name, const QString& value)
+{
+    const qsizetype i = indexOf(name);
+    if (i >= 0) {
+        entries_[i].Value = value;
+        return;
+    }
+    if (entries_.size() >= kCapacity) {
+        if (logs_)
+            logs_->DebugAbove(Logs::kErrors, QStringLiteral("Unable to set parameter ") + name
+                                                 + QStringLiteral(". Too many parameters"));
+        return;
+    }
+    entries_.append(ParameterEntry{trimBlanks(name), trimBlanks(value), QString()});
+}
+
+FileResult ParameterTable::WriteParameters(QIODevice& device) const
+{
+    // Nothing inside a column is escaped: a value holding a double quote does not read back.
+    for (const ParameterEntry& entry : entries_) {
+        const QString line = u'"' + trimBlanks(entry.Name) + QStringLiteral("\" ,\"") + entry.Value
+                             + QStringLiteral("\" ,\"") + entry.Extra + u'"';
+        FileResult written = WriteAll(device, ToAnsi(line) + QByteArrayLiteral("\r\n"));
+        if (!written.ok)
+            return written;
+    }
+    return FileResult::success();
+}
+
+FileResult ParameterTable::SaveParameters(const QString& courseFolder) const
+{
+    return SaveWholeFile(ConfigPath(courseFolder), [this](QIODevice& device) { return WriteParameters(device); });
+}
+
+} // namespace foundation
