@@ -1,0 +1,264 @@
+#include "polling/session_records/Registrations.h"
+
+#include "foundation/Ansi.h"
+#include "foundation/LineReader.h"
+#include "foundation/Logs.h"
+#include "foundation/ParameterTable.h"
+#include "foundation/Paths.h"
+#include "foundation/SaveFile.h"
+#include "platform/MessageBoxes.h"
+#include "polling/session_records/RecordText.h"
+
+#include <QFile>
+
+#include <utility>
+
+namespace polling {
+
+using foundation::FileResult;
+using platform::MessageRequest;
+using platform::MsgButtons;
+using platform::MsgIcon;
+using record_text::CompareKey;
+using record_text::TrimBlanks;
+
+namespace {
+
+constexpr int kSlots = Registrations::kCapacity + 1; // slot 0 is never used
+constexpr int kRemoteIdFields = 26;
+
+void stripLeading(QString& text, QChar c)
+{
+    qsizetype i = 0;
+    while (i < text.size() - 1 && text.at(i) == c)
+        ++i;
+    text.remove(0, i);
+}
+
+bool isFree(const RegistrationPair& pair)
+{
+    return TrimBlanks(pair.Student).isEmpty() && TrimBlanks(pair.RemoteID).isEmpty();
+}
+
+} // namespace
+
+void StripLeadingZeros(QString& text)
+{
+    stripLeading(text, u'0');
+}
+
+void StripLeadingHash(QString& text)
+{
+    stripLeading(text, u'#');
+}
+
+Registrations::Registrations(platform::MessageBoxes& messages, foundation::Logs* logs, WholeFileSaver saver)
+    : messages_(messages), logs_(logs), saver_(std::move(saver)), pairs_(kSlots), sessionPairs_(kSlots)
+{
+    if (!saver_) {
+        saver_ = [](const QString& path, const foundation::DeviceWriter& writer) {
+            return foundation::SaveWholeFile(path, writer);
+        };
+    }
+}
+
+bool Registrations::sessionSlotInUse(int slot) const
+{
+    const RegistrationPair& pair = sessionPairs_[slot];
+    return !isFree(pair) && !(pair.Student == kVacated && pair.RemoteID == kVacated);
+}
+
+int Registrations::lastSessionSlotInUse() const
+{
+    for (int slot = kCapacity; slot >= 1; --slot) {
+        if (sessionSlotInUse(slot))
+            return slot;
+    }
+    return 0;
+}
+
+void Registrations::rebuildIndex()
+{
+    firstSlotOf_.clear();
+    for (int slot = 1; slot <= count_; ++slot) {
+        const QString key = CompareKey(pairs_[slot].RemoteID);
+        if (!firstSlotOf_.contains(key))
+            firstSlotOf_.insert(key, slot);
+    }
+}
+
+void Registrations::LoadRemoteIdFile(const QString& path)
+{
+    count_ = 0;
+    sessionCount_ = 0;
+    firstSlotOf_.clear();
+
+    QFile file(foundation::ResolvePath(path));
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    foundation::WindowsLineReader reader(file);
+    QStringList fields(kRemoteIdFields);
+    QString line;
+    bool lookedUp = false;
+    while (count_ < kCapacity && reader.readLine(line)) {
+        if (foundation::SplitCsvLine(line, fields) < 1)
+            continue;
+        QString remote = CompareKey(fields[0]);
+        StripLeadingHash(remote);
+        StripLeadingZeros(remote);
+        const QString student = TrimBlanks(fields[1]);
+        const int slot = count_ + 1;
+        lookedUp = true;
+
+        const auto earlier = firstSlotOf_.constFind(CompareKey(remote));
+        if (earlier != firstSlotOf_.cend() && pairs_[*earlier].Student != student) {
+            if (logs_)
+                logs_->DebugAbove(foundation::Logs::kErrors,
+                                  QStringLiteral("Error: Remote ID ") + remote + QStringLiteral(" already assigned to ")
+                                      + pairs_[*earlier].Student + QStringLiteral(". Unable to assign to ") + student);
+            pairs_[slot] = RegistrationPair{};
+            continue;
+        }
+        pairs_[slot] = RegistrationPair{student, remote};
+        count_ = slot;
+        if (earlier == firstSlotOf_.cend())
+            firstSlotOf_.insert(CompareKey(remote), slot);
+    }
+    // Each line was looked up among the permanent pairs, where it found itself at the latest.
+    if (lookedUp)
+        sessionPairFound_ = false;
+}
+
+FileResult Registrations::SaveRemoteIdFile()
+{
+    if (!updateFile_)
+        return FileResult::success();
+    QByteArray bytes;
+    for (int slot = 1; slot <= count_; ++slot) {
+        const RegistrationPair& pair = pairs_[slot];
+        bytes += foundation::ToAnsi(u'#' + pair.RemoteID + QStringLiteral(",\"") + pair.Student + u'"')
+                 + QByteArrayLiteral("\r\n");
+    }
+    const FileResult result =
+        saver_(remoteIdFilePath_, [&bytes](QIODevice& device) { return foundation::WriteAll(device, bytes); });
+    // The flag stays set, so the next call tries again.
+    if (!result.ok)
+        messages_.inform(QStringLiteral("Unable to write remote id file ") + remoteIdFilePath_
+                         + QStringLiteral(" new registrations not stored."));
+    return result;
+}
+
+bool Registrations::AssignRemote(const QString& remote, const QString& student)
+{
+    const QString owner = GetStudentForRemote(remote);
+    if (owner != remote) {
+        (void)messages_.show(MessageRequest{QStringLiteral("Sorry, remote ") + remote
+                                                + QStringLiteral(" already assigned to ") + owner,
+                                            QStringLiteral("Remote already assigned"), MsgButtons::Ok,
+                                            MsgIcon::Exclamation});
+        return false;
+    }
+    if (count_ >= kCapacity) {
+        messages_.inform(QStringLiteral("Sorry, remote ") + remote + QStringLiteral(" not assigned to ") + student
+                             + QStringLiteral(". The course already has 4000 registered remotes."),
+                         QString(), MsgIcon::Exclamation);
+        return false;
+    }
+    const int slot = count_ + 1;
+    pairs_[slot] = RegistrationPair{student, remote.toUpper()};
+    count_ = slot;
+    if (!firstSlotOf_.contains(CompareKey(remote)))
+        firstSlotOf_.insert(CompareKey(remote), slot);
+    nRegistered_ = count_;
+    updateFile_ = true;
+    return true;
+}
+
+bool Registrations::AssignRemoteForSession(const QString& remote, const QString& student)
+{
+    const QString owner = GetStudentForRemote(remote);
+    if (owner != remote) {
+        messages_.inform(QStringLiteral("Sorry remote ") + remote + QStringLiteral(" already assigned to ") + owner);
+        return false;
+    }
+    int freeSlot = 0;
+    for (int slot = 1; slot <= kCapacity && freeSlot == 0; ++slot) {
+        if (isFree(sessionPairs_[slot]))
+            freeSlot = slot;
+    }
+    if (freeSlot == 0) {
+        messages_.inform(QStringLiteral("Sorry remote ") + remote + QStringLiteral(" not assigned to ") + student
+                             + QStringLiteral(". The session already has 4000 assigned remotes."),
+                         QString(), MsgIcon::Exclamation);
+        return false;
+    }
+    ++sessionCount_;
+    sessionPairs_[freeSlot] = RegistrationPair{student, CompareKey(remote)};
+    return true;
+}
+
+void Registrations::UnassignRemote(const QString& remote)
+{
+    for (int slot = 1; slot <= count_; ++slot) {
+        if (pairs_[slot].RemoteID != remote)
+            continue;
+        for (int later = slot; later < count_; ++later)
+            pairs_[later] = pairs_[later + 1];
+        pairs_[count_] = RegistrationPair{kVacated, kVacated};
+        --count_;
+        updateFile_ = true;
+        rebuildIndex();
+        nRegistered_ = count_;
+        return;
+    }
+
+    // Every session slot in use is searched, also those beyond the count, which a reload of
+    // RemoteID.csv or an earlier removal leaves standing.
+    for (int slot = 1; slot <= kCapacity; ++slot) {
+        if (!sessionSlotInUse(slot) || sessionPairs_[slot].RemoteID != remote)
+            continue;
+        const int last = lastSessionSlotInUse();
+        for (int later = slot; later < last; ++later)
+            sessionPairs_[later] = sessionPairs_[later + 1];
+        sessionPairs_[last] = RegistrationPair{kVacated, kVacated};
+        sessionCount_ = qMax(0, sessionCount_ - 1);
+        nRegistered_ = count_;
+        return;
+    }
+
+    messages_.inform(QStringLiteral("Remote ") + remote + QStringLiteral(" NOT assigned ") + GetStudentForRemote(remote));
+    nRegistered_ = count_;
+}
+
+QString Registrations::GetStudentForRemote(const QString& remote)
+{
+    const QString key = CompareKey(remote);
+    const auto permanent = firstSlotOf_.constFind(key);
+    if (permanent != firstSlotOf_.cend()) {
+        sessionPairFound_ = false;
+        return pairs_[*permanent].Student;
+    }
+    for (const RegistrationPair& pair : sessionPairs_) {
+        if (TrimBlanks(pair.RemoteID).isEmpty() || CompareKey(pair.RemoteID) != key)
+            continue;
+        sessionPairFound_ = true;
+        return pair.Student;
+    }
+    return remote;
+}
+
+QString Registrations::GetRemoteForStudent(const QString& student) const
+{
+    const QString key = CompareKey(student);
+    for (int slot = 1; slot <= count_; ++slot) {
+        if (CompareKey(pairs_[slot].Student) == key)
+            return pairs_[slot].RemoteID;
+    }
+    for (int slot = 1; slot <= kCapacity; ++slot) {
+        if (sessionSlotInUse(slot) && CompareKey(sessionPairs_[slot].Student) == key)
+            return sessionPairs_[slot].RemoteID;
+    }
+    return QStringLiteral("Not Registered");
+}
+
+} // namespace polling

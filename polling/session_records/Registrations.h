@@ -1,0 +1,107 @@
+#pragma once
+
+#include "foundation/FileResult.h"
+#include "polling/session_records/CourseSettings.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+
+namespace foundation {
+class Logs;
+}
+namespace platform {
+class MessageBoxes;
+}
+
+namespace polling {
+
+// One remote bound to one roster student.
+struct RegistrationPair {
+    QString Student;
+    QString RemoteID;
+    bool operator==(const RegistrationPair&) const = default;
+};
+
+// Removes leading "0" characters; the last character always stays.
+void StripLeadingZeros(QString& text);
+// Removes leading "#" characters; the last character always stays.
+void StripLeadingHash(QString& text);
+
+// The polling program's two registration tables: the course's permanent pairs, kept in
+// SessionData/RemoteID.csv, and the pairs that hold only while the program runs (lent
+// clickers, names read back from a resumed session log). Both tables have slots 0 to 4000,
+// slot 0 never used. Look-ups by remote compare trimmed and upper-cased texts; removals
+// compare exactly.
+class Registrations {
+public:
+    static constexpr int kCapacity = 4000;
+    // The mark left in a session slot whose pair was removed; such a slot is not free again.
+    static inline const QString kVacated = QStringLiteral("??");
+
+    explicit Registrations(platform::MessageBoxes& messages, foundation::Logs* logs = nullptr,
+                           WholeFileSaver saver = {});
+
+    // The permanent table. Slots above RegistrationCount may hold older contents.
+    [[nodiscard]] const QList<RegistrationPair>& RegistrationPairs() const { return pairs_; }
+    [[nodiscard]] int RegistrationCount() const { return count_; }
+    // The session table: a slot is free when both its fields are blank.
+    [[nodiscard]] const QList<RegistrationPair>& SessionRegistrationPairs() const { return sessionPairs_; }
+    [[nodiscard]] int SessionRegistrationCount() const { return sessionCount_; }
+    // Where the last successful GetStudentForRemote found its pair: false the permanent table,
+    // true the session table.
+    [[nodiscard]] bool SessionPairFound() const { return sessionPairFound_; }
+
+    // The roll-call window's view of the permanent table: whether it must be written, and
+    // how many pairs it holds after the last permanent change.
+    [[nodiscard]] bool UpdateClickerIDFile() const { return updateFile_; }
+    void setUpdateClickerIDFile(bool value) { updateFile_ = value; }
+    [[nodiscard]] int nRegistered() const { return nRegistered_; }
+
+    void setRemoteIdFilePath(const QString& path) { remoteIdFilePath_ = path; }
+    [[nodiscard]] const QString& RemoteIdFilePath() const { return remoteIdFilePath_; }
+
+    // Replaces the permanent table with the file's pairs; the session pairs stay. A remote
+    // that the file gives to a second student stays with the first. A missing or unreadable
+    // file leaves what was read so far.
+    void LoadRemoteIdFile(const QString& path);
+    // Writes the permanent table when it changed in this run; a failure is shown and returned.
+    foundation::FileResult SaveRemoteIdFile();
+
+    // Binds a remote to a student for good; refused with a message when the remote is taken
+    // or the table is full.
+    bool AssignRemote(const QString& remote, const QString& student);
+    // Binds a remote for this run only; refused with a message when the remote is taken or
+    // the session table is full.
+    bool AssignRemoteForSession(const QString& remote, const QString& student);
+    // Removes the pair with exactly this remote, from the permanent table first.
+    void UnassignRemote(const QString& remote);
+
+    // The remote's student, or the remote text itself when it belongs to nobody.
+    [[nodiscard]] QString GetStudentForRemote(const QString& remote);
+    // The student's remote, or "Not Registered".
+    [[nodiscard]] QString GetRemoteForStudent(const QString& student) const;
+
+private:
+    [[nodiscard]] bool sessionSlotInUse(int slot) const;
+    [[nodiscard]] int lastSessionSlotInUse() const;
+    void rebuildIndex();
+
+    platform::MessageBoxes& messages_;
+    foundation::Logs* logs_;
+    WholeFileSaver saver_;
+
+    QList<RegistrationPair> pairs_;        // slots 0..4000
+    int count_ = 0;
+    QList<RegistrationPair> sessionPairs_; // slots 0..4000
+    int sessionCount_ = 0;
+    bool sessionPairFound_ = false;
+    bool updateFile_ = false;
+    int nRegistered_ = 0;
+    QString remoteIdFilePath_;
+    // The first permanent slot of each remote (key: trimmed, upper-cased remote); a remote is
+    // looked up for every vote, and a file of 4000 lines checks each new line against it.
+    QHash<QString, int> firstSlotOf_;
+};
+
+} // namespace polling
