@@ -1,0 +1,188 @@
+#include "polling/receiver/BaseProtocol.h"
+
+#include "foundation/Ansi.h"
+#include "foundation/NumberText.h"
+
+#include <algorithm>
+
+namespace polling {
+
+namespace {
+
+BaseReportBuffer command(quint8 code)
+{
+    BaseReportBuffer buffer{};
+    buffer[0] = 1;
+    buffer[1] = code;
+    return buffer;
+}
+
+quint16 counterAt(const BaseReportBuffer& report, int position)
+{
+    return static_cast<quint16>(report[position] << 8 | report[position + 1]);
+}
+
+} // namespace
+
+BaseReportBuffer FrequencyCommand(int baseFrequency, int baseRoom)
+{
+    BaseReportBuffer buffer = command(BaseCommandCode::SetFrequency);
+    // A letter outside A..E has the place -1, which sends 32 and 64.
+    buffer[2] = static_cast<quint8>(33 + baseFrequency);
+    buffer[3] = static_cast<quint8>(65 + baseRoom);
+    return buffer;
+}
+
+BaseReportBuffer StopVotingCommand()
+{
+    return command(BaseCommandCode::StopVoting);
+}
+
+BaseReportBuffer DisplayLineCommand(quint8 code, const QString& text)
+{
+    BaseReportBuffer buffer = command(code);
+    const QByteArray bytes = foundation::ToAnsi(text.left(kDisplayLineLength));
+    for (int j = 0; j < kDisplayLineLength; ++j)
+        buffer[2 + j] = j < bytes.size() ? static_cast<quint8>(bytes[j]) : quint8(' ');
+    return buffer;
+}
+
+BaseReportBuffer VoteBufferRequestCommand(int expectedBufferSeq)
+{
+    BaseReportBuffer buffer = command(BaseCommandCode::BufferCommand);
+    buffer[2] = BaseBufferCommand::RequestVoteBuffer;
+    buffer[3] = static_cast<quint8>(expectedBufferSeq);
+    buffer[4] = 4;
+    return buffer;
+}
+
+BaseReportBuffer BufferSubCommand(quint8 subCode)
+{
+    BaseReportBuffer buffer = command(BaseCommandCode::BufferCommand);
+    buffer[2] = subCode;
+    return buffer;
+}
+
+BaseReportBuffer InstructorRemoteCommand(quint8 high, quint8 middle, quint8 low)
+{
+    BaseReportBuffer buffer = BufferSubCommand(BaseBufferCommand::InstructorRemote);
+    buffer[3] = high;
+    buffer[4] = middle;
+    buffer[5] = low;
+    return buffer;
+}
+
+BaseReportBuffer ResetCommand()
+{
+    BaseReportBuffer buffer = command(BaseCommandCode::Reset);
+    buffer[2] = 1;
+    buffer[3] = 0;
+    return buffer;
+}
+
+void ShiftInReportId(BaseReportBuffer& buffer, int outputLength)
+{
+    const int top = std::clamp(outputLength, 0, kMaxOutputReportLength);
+    for (int i = top; i >= 1; --i)
+        buffer[i] = buffer[i - 1];
+    buffer[0] = 0;
+}
+
+BaseReportBuffer ReportBufferFrom(QByteArrayView bytes)
+{
+    BaseReportBuffer buffer{};
+    const qsizetype n = std::min<qsizetype>(bytes.size(), static_cast<qsizetype>(buffer.size()));
+    for (qsizetype i = 0; i < n; ++i)
+        buffer[i] = static_cast<quint8>(bytes[i]);
+    return buffer;
+}
+
+QByteArray ReportBytes(const BaseReportBuffer& buffer, int length)
+{
+    const int n = std::clamp(length, 0, static_cast<int>(buffer.size()));
+    return QByteArray(reinterpret_cast<const char*>(buffer.data()), n);
+}
+
+BaseReportKind KindOfReport(const BaseReportBuffer& report)
+{
+    if (report[1] == 1)
+        return BaseReportKind::Acknowledgement;
+    if (report[1] == 2 && report[2] == 24)
+        return report[3] == 22 ? BaseReportKind::Statistics : BaseReportKind::VoteBuffer;
+    return BaseReportKind::Unknown;
+}
+
+bool IsAcknowledgementOf(const BaseReportBuffer& report, quint8 code)
+{
+    return report[1] == 1 && report[2] == code;
+}
+
+quint8 VoteBufferChecksum(const BaseReportBuffer& report)
+{
+    quint8 check = 0;
+    for (int i = 8; i <= 63; ++i)
+        check ^= report[i];
+    return check;
+}
+
+std::optional<VoteBuffer> DecodeVoteBuffer(const BaseReportBuffer& report)
+{
+    // The vote reader tells a vote report by these two bytes alone.
+    if (report[1] != 2 || report[2] != 24)
+        return std::nullopt;
+    VoteBuffer buffer;
+    buffer.more = report[3] == 1;
+    buffer.bufferNumber = report[5];
+    buffer.nextBufferNumber = report[6];
+    buffer.declaredCount = report[7];
+    const int count = std::min<int>(report[7], kVotesPerBuffer);
+    for (int k = 1; k <= count; ++k) {
+        const int at = 4 * k + 4;
+        VoteEntry entry;
+        entry.code = report[at] - 96;
+        entry.id = report[at + 1] << 16 | report[at + 2] << 8 | report[at + 3];
+        buffer.entries.append(entry);
+    }
+    buffer.checkByte = report[64];
+    buffer.computedCheck = VoteBufferChecksum(report);
+    return buffer;
+}
+
+std::optional<BaseStatistics> DecodeStatistics(const BaseReportBuffer& report)
+{
+    if (report[1] != 2 || report[2] != 24 || report[3] != 22)
+        return std::nullopt;
+    BaseStatistics statistics;
+    statistics.Messages = counterAt(report, 4);
+    statistics.XsumErr = counterAt(report, 6);
+    statistics.FullBuffErr = counterAt(report, 8);
+    statistics.Ack = counterAt(report, 12);
+    statistics.ToCPU = counterAt(report, 18);
+    return statistics;
+}
+
+QString StatisticsLine(const BaseStatistics& s, int receivedVoteCount)
+{
+    // The labels' uneven blanks around the colons are those of the existing logs.
+    return QStringLiteral("Question Statistics: Messages=") + QString::number(s.Messages)
+        + QStringLiteral(": Xsum Err=") + QString::number(s.XsumErr) + QStringLiteral(" : FullBuff Err=")
+        + QString::number(s.FullBuffErr) + QStringLiteral(": Ack=") + QString::number(s.Ack)
+        + QStringLiteral(" : ToCPU=") + QString::number(s.ToCPU) + QStringLiteral(" Recorded= ")
+        + QString::number(receivedVoteCount);
+}
+
+QString PercentageLine(const std::array<int, 5>& counts, int voters)
+{
+    QString text;
+    for (const int count : counts) {
+        const int p = voters == 0
+            ? 0
+            : static_cast<int>(foundation::RoundHalfEven(static_cast<double>(count) * 100.0 / voters));
+        if (p < 10)
+            text += u' ';
+        text += QString::number(p) + u' ';
+    }
+    return text;
+}
+
+} // namespace polling

@@ -1,0 +1,296 @@
+#include "polling/receiver/ReceiverLink.h"
+
+#include "foundation/Logs.h"
+#include "platform/Clock.h"
+#include "platform/Hid.h"
+#include "platform/MessageBoxes.h"
+#include "polling/session_window/CommandBarState.h"
+
+#include <algorithm>
+
+namespace polling {
+
+using foundation::Logs;
+
+namespace ReceiverBoxes {
+
+QString NotFoundText()
+{
+    return QStringLiteral("An Zantavox receiver (base) must be connected to your computer through a USB port "
+                          "before continuing. \r\nSee the Getting Started Guide or User Guide for further "
+                          "instructions.");
+}
+
+QString NotFoundTitle()
+{
+    return QStringLiteral("No Zantavox receiver (base) found");
+}
+
+QString CheckUsbText()
+{
+    return QStringLiteral("Could not find Zantavox please check USB connection");
+}
+
+QString CheckUsbTitle()
+{
+    return QStringLiteral("Zantavox");
+}
+
+QString DisconnectedText()
+{
+    return QStringLiteral("Your Zantavox receiver has been disconnected from your computer USB port. \r\n\r\n"
+                          "To continue using Zantavox, reconnect your base and click Cancel. Click OK to exit "
+                          "Zantavox.");
+}
+
+QString DisconnectedTitle()
+{
+    return QStringLiteral("Zantavox receiver (base) not found");
+}
+
+} // namespace ReceiverBoxes
+
+ReceiverLink::ReceiverLink(platform::Clock& clock, platform::MessageBoxes& boxes, foundation::Logs& logs,
+                           CommandBarState& bar, platform::HidEnumerator& hid)
+    : clock_(clock), boxes_(boxes), logs_(logs), bar_(bar), hid_(hid)
+{
+}
+
+ReceiverLink::~ReceiverLink()
+{
+    if (device_)
+        device_->close();
+}
+
+bool ReceiverLink::FindBase()
+{
+    if (closed_)
+        return false;
+    const QList<platform::HidDeviceInfo> devices = hid_.enumerate();
+    for (const platform::HidDeviceInfo& info : devices) {
+        if (info.vendorId != kReceiverVendorId || info.productId != kReceiverProductId)
+            continue;
+        // A report that does not fit the report buffer could not be read or built whole.
+        if (info.inputReportLength < 1 || info.inputReportLength > kMaxInputReportLength
+            || info.outputReportLength < 1 || info.outputReportLength > kMaxOutputReportLength)
+            continue;
+        platform::HidOpenResult opened = hid_.open(info);
+        if (!opened.device) {
+            lastOpenError_ = opened.error;
+            continue;
+        }
+        lastOpenError_.clear();
+        // The new handle replaces the old one; nothing uses the old one afterwards.
+        std::unique_ptr<platform::HidDevice> old = std::move(device_);
+        device_ = std::move(opened.device);
+        if (old)
+            old->close();
+        inputLength_ = info.inputReportLength;
+        outputLength_ = info.outputReportLength;
+        return true;
+    }
+    return false;
+}
+
+bool ReceiverLink::present() const
+{
+    return device_ && device_->isPresent();
+}
+
+bool ReceiverLink::ensurePresent(Caller caller)
+{
+    if (closed_)
+        return false;
+    if (caller == Caller::Read) {
+        if (bar_.FoundBase == -1 && FindBase())
+            bar_.FoundBase = 1;
+        disconnectPrompted_ = false;
+    } else if (bar_.FoundBase != 1 && FindBase()) {
+        bar_.FoundBase = 1;
+    }
+
+    // The sends wait for a receiver that was open and has gone; the read waits for one that
+    // was never open. A read from a receiver that has gone simply finds nothing.
+    const bool waitForReceiver =
+        caller == Caller::Read ? bar_.FoundBase != 1 && !present() : bar_.FoundBase == 1 && !present();
+    if (waitForReceiver) {
+        while (!closed_) {
+            if (FindBase())
+                break;
+            switch (caller) {
+            case Caller::Confirmed:
+                boxes_.inform(ReceiverBoxes::NotFoundText(), ReceiverBoxes::NotFoundTitle(),
+                              platform::MsgIcon::Information);
+                break;
+            case Caller::Plain:
+                boxes_.inform(ReceiverBoxes::CheckUsbText(), ReceiverBoxes::CheckUsbTitle());
+                break;
+            case Caller::Read:
+                if (!disconnectPrompted_) {
+                    const platform::MsgAnswer answer = boxes_.show(
+                        {ReceiverBoxes::DisconnectedText(), ReceiverBoxes::DisconnectedTitle(),
+                         platform::MsgButtons::OkCancel, platform::MsgIcon::Critical});
+                    if (answer == platform::MsgAnswer::Ok) {
+                        disconnectPrompted_ = true;
+                        if (hooks_.performExit)
+                            hooks_.performExit();
+                    }
+                }
+                break;
+            }
+            wait(kReconnectPauseMs);
+            if (closed_ || !FindBase())
+                continue;
+            if (bar_.Polling)
+                state_.BaseStartRequested = true;
+            bar_.FoundBase = 1;
+            if (caller != Caller::Plain)
+                resendAfterReconnect();
+            if (caller == Caller::Read)
+                return false;
+        }
+    }
+    return !closed_ && bar_.FoundBase == 1;
+}
+
+void ReceiverLink::resendAfterReconnect()
+{
+    // A receiver that lost power has forgotten its frequency and instructor remote.
+    SetBaseFrequency();
+    StartBaseVoting();
+    SetInstructorRemote();
+}
+
+bool ReceiverLink::writeReport(BaseReportBuffer& buffer)
+{
+    ShiftInReportId(buffer, outputLength_);
+    const bool ok = device_ && device_->write(ReportBytes(buffer, outputLength_));
+    const int result = ok ? 1 : 0;
+    if (usbLog_.above(UsbDataLog::kReports))
+        usbLog_.Write(UsbWroteLine(result, timeOfDay(), buffer));
+    if (!ok)
+        logs_.DebugAbove(Logs::kErrors, QStringLiteral("Error sending message to base: ") + QString::number(result));
+    return ok;
+}
+
+void ReceiverLink::SendToBase(BaseReportBuffer& buffer)
+{
+    if (!ensurePresent(Caller::Plain))
+        return;
+    (void)writeReport(buffer);
+}
+
+void ReceiverLink::SendToBaseConfirmed(BaseReportBuffer& buffer)
+{
+    if (!ensurePresent(Caller::Confirmed))
+        return;
+    // A failed write is only logged; the wait runs all the same.
+    (void)writeReport(buffer);
+    awaitAcknowledgement(buffer[2]);
+}
+
+void ReceiverLink::awaitAcknowledgement(quint8 code)
+{
+    lastConfirmation_ = Confirmation::None;
+    bar_.Command_Confirmed = false;
+    confirmTimerEnabled_ = true;
+    confirmTimerStart_ = clock_.tickCount();
+    wait(50);
+
+    BaseReportBuffer input{};
+    int passes = 0;
+    while (!bar_.Command_Confirmed && passes < 10) {
+        pumpEvents();
+        int got = ReadBaseReport(input);
+        for (int retries = 0; got <= 0 && retries < 2; ++retries) {
+            got = ReadBaseReport(input);
+            pumpEvents();
+        }
+        ++passes;
+        if (got > 1) {
+            // Whatever came ends the wait; a report that is not the acknowledgement is lost
+            // here, and a vote buffer among them is asked for again by its number.
+            lastConfirmation_ =
+                IsAcknowledgementOf(input, code) ? Confirmation::Acknowledged : Confirmation::OtherReport;
+            bar_.Command_Confirmed = true;
+            confirmTimerEnabled_ = false;
+        }
+    }
+    if (!bar_.Command_Confirmed) {
+        logs_.DebugAbove(Logs::kReceiverDetails, QStringLiteral("Missed Confirm for command ") + QString::number(code));
+        lastConfirmation_ = Confirmation::Missed;
+        bar_.Command_Confirmed = true;
+        confirmTimerEnabled_ = false;
+    } else if (lastConfirmation_ == Confirmation::None) {
+        lastConfirmation_ = Confirmation::TimedOut;
+    }
+}
+
+void ReceiverLink::tmrCommandConfirmed_Timer()
+{
+    bar_.Command_Confirmed = true;
+    confirmTimerEnabled_ = false;
+}
+
+int ReceiverLink::ReadBaseReport(BaseReportBuffer& buffer)
+{
+    if (!ensurePresent(Caller::Read))
+        return 0;
+    const bool timings = usbLog_.above(UsbDataLog::kTimings);
+    if (timings)
+        usbLog_.Write(UsbReadingItem(timeOfDay()));
+
+    const std::optional<QByteArray> report = device_ ? device_->read() : std::nullopt;
+    const int readResult = report ? 1 : 0;
+    const int bytesRead = report ? static_cast<int>(report->size()) : 0;
+    if (report) {
+        const int n = std::min(bytesRead, static_cast<int>(buffer.size()));
+        std::copy_n(reinterpret_cast<const quint8*>(report->constData()), n, buffer.begin());
+    }
+
+    if (timings) {
+        usbLog_.Write(UsbReadingItem(timeOfDay()));
+        usbLog_.Write(UsbReadUsbLine(timeOfDay(), readResult, bytesRead));
+    }
+    pumpEvents();
+    if (timings)
+        usbLog_.Write(UsbReadUsbLine(timeOfDay(), readResult, bytesRead));
+
+    if (report && bytesRead == inputLength_) {
+        if (usbLog_.above(UsbDataLog::kReports))
+            usbLog_.Write(UsbReadLine(readResult, timeOfDay(), buffer));
+        return bytesRead - 1;
+    }
+    std::fill_n(buffer.begin(), 9, quint8(0));
+    return 0;
+}
+
+void ReceiverLink::CloseBase()
+{
+    closed_ = true;
+    if (device_)
+        device_->close();
+    device_.reset();
+    confirmTimerEnabled_ = false;
+}
+
+void ReceiverLink::pumpEvents()
+{
+    clock_.processEvents();
+    if (confirmTimerEnabled_ && clock_.tickCount() - confirmTimerStart_ >= quint32(kConfirmTimeoutMs))
+        tmrCommandConfirmed_Timer();
+}
+
+void ReceiverLink::wait(double ms)
+{
+    foundation::WaitMilliseconds(clock_, ms);
+    if (confirmTimerEnabled_ && clock_.tickCount() - confirmTimerStart_ >= quint32(kConfirmTimeoutMs))
+        tmrCommandConfirmed_Timer();
+}
+
+double ReceiverLink::timeOfDay() const
+{
+    return clock_.now().time().msecsSinceStartOfDay() / 1000.0;
+}
+
+} // namespace polling

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "polling/receiver/BaseProtocol.h"
+
+#include <QString>
+
+#include <memory>
+
+class QFile;
+
+namespace polling {
+
+// The raw receiver data log SessionData/usbdat.log of the open course. The welcome window
+// opens it (emptying it) and it stays open for the rest of the run; the receiver link, the
+// vote reader and the answer trace write lines into it.
+class UsbDataLog {
+public:
+    // Levels the writers test: above 2 every report, above 20 the read timings as well.
+    static constexpr int kReports = 2;
+    static constexpr int kTimings = 20;
+
+    UsbDataLog();
+    ~UsbDataLog();
+    Q_DISABLE_COPY_MOVE(UsbDataLog)
+
+    // Opens <course>/SessionData/usbdat.log for output, emptying it. False when it cannot
+    // be opened; the log then stays closed.
+    [[nodiscard]] bool Open(const QString& courseFolder);
+    void Close();
+    [[nodiscard]] bool isOpen() const;
+
+    // Writes the text as it stands (Windows-1252); callers end their lines with CR LF.
+    void Write(const QString& text);
+
+    // The gate of the receiver link's lines: enabled and the level above the threshold.
+    [[nodiscard]] bool above(int threshold) const { return UsbLogEnabled && UsbLogLevel > threshold; }
+
+    bool UsbLogEnabled = false;
+    int UsbLogLevel = 1;
+
+private:
+    std::unique_ptr<QFile> file_;
+};
+
+// The lines and items of the log. Numbers carry a blank (or the minus sign) before them and
+// a blank after them; the time is the time of day in seconds, single precision.
+[[nodiscard]] QString UsbWroteLine(int result, double timeOfDay, const BaseReportBuffer& shifted);
+[[nodiscard]] QString UsbReadLine(int result, double timeOfDay, const BaseReportBuffer& report);
+[[nodiscard]] QString UsbReadingItem(double timeOfDay); // no line end
+[[nodiscard]] QString UsbReadUsbLine(double timeOfDay, int result, int bytesRead);
+[[nodiscard]] QString UsbResetLine(double timeOfDay);
+
+} // namespace polling

@@ -1,0 +1,308 @@
+#include "ReceiverFixture.h"
+
+#include <functional>
+#include <ostream>
+
+using namespace polling;
+using receivertest::ReceiverFixture;
+using receivertest::wire;
+
+namespace {
+
+// Rows print as their names in test listings.
+template <typename Row>
+    requires requires(const Row& r) { r.name; }
+void PrintTo(const Row& row, std::ostream* os)
+{
+    *os << row.name;
+}
+
+QByteArray ascii(const char* text)
+{
+    return QByteArray(text).toHex(' ');
+}
+
+// --- Every command on the wire ---
+
+struct WireRow {
+    const char* name;
+    std::function<void(ReceiverLink&)> action;
+    QList<QByteArray> reports; // leading bytes in hex; the rest of the 65 are 0
+};
+
+class CommandsOnTheWire : public ReceiverFixture, public ::testing::WithParamInterface<WireRow> {};
+
+TEST_P(CommandsOnTheWire, GoldenBytes)
+{
+    openReceiver();
+    bar.BaseFrequency = 1;
+    bar.BaseRoom = 2;
+    instructorRemote = QStringLiteral("12AB348D");
+    link.state().ExpectedBufferSeq = 7;
+    GetParam().action(link);
+    QList<QByteArray> written;
+    for (const testsupport::SimCommand& c : receiver.commands())
+        written.append(c.report.toHex(' '));
+    QList<QByteArray> expected;
+    for (const QByteArray& hex : GetParam().reports)
+        expected.append(wire(hex.constData()).toHex(' '));
+    EXPECT_EQ(written, expected);
+    EXPECT_TRUE(bar.Command_Confirmed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Receiver, CommandsOnTheWire,
+    ::testing::Values(
+        WireRow{"SetBaseFrequency", [](ReceiverLink& l) { l.SetBaseFrequency(); },
+                {"00 01 10 22 43", "00 01 17 06 12 ab 34", "00 01 16"}},
+        WireRow{"SetInstructorRemote", [](ReceiverLink& l) { l.SetInstructorRemote(); }, {"00 01 17 06 12 ab 34"}},
+        WireRow{"StartBaseVotingKeepsTheFive", [](ReceiverLink& l) { l.StartBaseVoting(); },
+                {"00 01 17 05", "00 01 11 00 05"}},
+        WireRow{"ShowLcdLine1", [](ReceiverLink& l) { l.ShowLcdLine1(QStringLiteral("Zantavox System")); },
+                {"00 01 13 " + ascii("Zantavox System ")}},
+        WireRow{"ShowLcdLine2", [](ReceiverLink& l) { l.ShowLcdLine2(QStringLiteral("    USB Base   ")); },
+                {"00 01 14 " + ascii("    USB Base    ")}},
+        WireRow{"ShowLcdPercentages", [](ReceiverLink& l) { l.ShowLcdPercentages({1, 2, 0, 0, 0}, 3); },
+                {"00 01 14 " + ascii("33 67  0  0  0  ")}},
+        WireRow{"RequestVoteBuffer", [](ReceiverLink& l) { l.RequestVoteBuffer(); }, {"00 01 17 01 07 04"}},
+        WireRow{"ClearBaseBuffer", [](ReceiverLink& l) { l.ClearBaseBuffer(); }, {"00 01 17 03"}},
+        WireRow{"RequestQuestionStatistics", [](ReceiverLink& l) { l.RequestQuestionStatistics(); },
+                {"00 01 17 04"}},
+        WireRow{"StopVoting",
+                [](ReceiverLink& l) {
+                    BaseReportBuffer b = StopVotingCommand();
+                    l.SendToBaseConfirmed(b);
+                },
+                {"00 01 16"}},
+        WireRow{"ResetBase", [](ReceiverLink& l) { l.ResetBase(); }, {"00 01 18 01 00"}}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+// --- Frequency ---
+
+struct FrequencyRow {
+    const char* name;
+    int frequency;
+    int room;
+    int frequencyByte;
+    int roomByte;
+    bool warn;
+};
+
+class Frequency : public ReceiverFixture, public ::testing::WithParamInterface<FrequencyRow> {};
+
+TEST_P(Frequency, SetsTheReceiverAndTheWarning)
+{
+    openReceiver();
+    bar.BaseFrequency = GetParam().frequency;
+    bar.BaseRoom = GetParam().room;
+    bar.WarnBaseCode = !GetParam().warn;
+    link.state().ExpectedBufferSeq = 9;
+    link.SetBaseFrequency();
+    EXPECT_EQ(receiver.frequencyByte(), GetParam().frequencyByte);
+    EXPECT_EQ(receiver.roomByte(), GetParam().roomByte);
+    EXPECT_EQ(bar.WarnBaseCode, GetParam().warn);
+    EXPECT_EQ(link.state().ExpectedBufferSeq, 0);
+    EXPECT_EQ(receiver.commandNames(), (QStringList{"16", "22"})) << "no instructor remote set";
+    EXPECT_FALSE(receiver.votingOn());
+}
+
+INSTANTIATE_TEST_SUITE_P(Receiver, Frequency,
+                         ::testing::Values(FrequencyRow{"AA", 0, 0, 33, 65, false},
+                                           FrequencyRow{"BC", 1, 2, 34, 67, true},
+                                           FrequencyRow{"AE", 0, 4, 33, 69, true},
+                                           FrequencyRow{"LetterOutsideAtoE", -1, 0, 32, 65, true},
+                                           FrequencyRow{"SecondLetterOutsideAtoE", 0, -1, 33, 64, true}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+// --- Instructor remote ---
+
+struct InstructorRow {
+    const char* name;
+    QString setting;
+    qint32 sent; // 0: nothing sent
+};
+
+class InstructorRemote : public ReceiverFixture, public ::testing::WithParamInterface<InstructorRow> {};
+
+TEST_P(InstructorRemote, SentWhenTheSettingNamesARemote)
+{
+    openReceiver();
+    instructorRemote = GetParam().setting;
+    link.SetInstructorRemote();
+    EXPECT_EQ(receiver.commandNames().size(), GetParam().sent ? 1 : 0);
+    EXPECT_EQ(receiver.instructorRemote(), GetParam().sent);
+    EXPECT_EQ(clock.waits().last(), 100) << "the pause comes whether or not it sent";
+}
+
+INSTANTIATE_TEST_SUITE_P(Receiver, InstructorRemote,
+                         ::testing::Values(InstructorRow{"Full", QStringLiteral("12AB348D"), 0x12AB34},
+                                           InstructorRow{"Short", QStringLiteral("15051"), 0x150},
+                                           InstructorRow{"Empty", QString(), 0},
+                                           InstructorRow{"Zero", QStringLiteral("0000"), 0},
+                                           InstructorRow{"NoHexDigits", QStringLiteral("xyzw"), 0}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+// --- Pauses between commands ---
+
+struct PauseRow {
+    const char* name;
+    std::function<void(ReceiverLink&)> action;
+    QList<quint32> gaps; // between consecutive commands, in ms
+};
+
+class Pauses : public ReceiverFixture, public ::testing::WithParamInterface<PauseRow> {};
+
+TEST_P(Pauses, BetweenCommands)
+{
+    openReceiver();
+    instructorRemote = QStringLiteral("12AB348D");
+    GetParam().action(link);
+    QList<quint32> gaps;
+    const auto& sent = receiver.commands();
+    for (qsizetype i = 1; i < sent.size(); ++i)
+        gaps.append(sent[i].atMs - sent[i - 1].atMs);
+    EXPECT_EQ(gaps, GetParam().gaps);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Receiver, Pauses,
+    ::testing::Values(
+        // 50 ms acknowledgement pause, then 50 ms; 50 ms pause, 100 ms after the remote, 50 ms.
+        PauseRow{"SetBaseFrequency", [](ReceiverLink& l) { l.SetBaseFrequency(); }, {100, 200}},
+        // 50 ms acknowledgement pause, then 100 ms.
+        PauseRow{"StartBaseVoting", [](ReceiverLink& l) { l.StartBaseVoting(); }, {150}},
+        PauseRow{"DisplayLines",
+                 [](ReceiverLink& l) {
+                     l.ShowLcdLine1(QStringLiteral("Zantavox System"));
+                     l.ShowLcdLine2(QStringLiteral("    USB Base   "));
+                 },
+                 {30}},
+        // The reset pause comes before the receiver is looked for again.
+        PauseRow{"ResetBase",
+                 [](ReceiverLink& l) {
+                     l.ResetBase();
+                     l.ShowLcdLine1(QStringLiteral("Go"));
+                 },
+                 {1500}}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+// --- Start, clear, drain ---
+
+TEST_F(ReceiverFixture, StartBaseVotingStartsTheReceiverAndShowsGo)
+{
+    openReceiver();
+    link.state().ExpectedBufferSeq = 4;
+    link.StartBaseVoting();
+    EXPECT_TRUE(receiver.votingOn());
+    EXPECT_EQ(link.state().ExpectedBufferSeq, 0);
+    EXPECT_EQ(goShown, 1);
+}
+
+TEST_F(ReceiverFixture, DisplayLinesReachTheReceiver)
+{
+    openReceiver();
+    link.ShowLcdLine1(QStringLiteral("Zantavox System"));
+    link.ShowLcdPercentages({0, 0, 0, 0, 0}, 0);
+    EXPECT_EQ(receiver.displayLine1(), QStringLiteral("Zantavox System "));
+    EXPECT_EQ(receiver.displayLine2(), QStringLiteral(" 0  0  0  0  0  "));
+}
+
+TEST_F(ReceiverFixture, ClearAndRequestDropWhatWasWaiting)
+{
+    openReceiver();
+    receiver.inject(wire("00 02 18 00 00 00 01 01 61 000001"));
+    receiver.inject(wire("00 01 10"));
+    link.state().ExpectedBufferSeq = 3;
+    link.ClearBaseBuffer();
+    EXPECT_EQ(link.lastConfirmation(), Confirmation::Acknowledged) << "the waiting reports were gone before";
+    EXPECT_EQ(link.state().ExpectedBufferSeq, 0);
+    EXPECT_EQ(receiver.pendingReports(), 0);
+
+    receiver.inject(wire("00 02 18 00 00 00 01 01 61 000001"));
+    receiver.press(0x77, 'e');
+    link.RequestVoteBuffer();
+    EXPECT_EQ(readVotes(), QList<VoteEntry>{(VoteEntry{5, 0x77})});
+}
+
+TEST_F(ReceiverFixture, ClearEmptiesTheReceiversBuffers)
+{
+    openReceiver();
+    receiver.press(0x10, 'a');
+    link.RequestVoteBuffer();
+    link.ClearBaseBuffer();
+    receiver.press(0x20, 'b');
+    link.RequestVoteBuffer();
+    EXPECT_EQ(readVotes(), QList<VoteEntry>{(VoteEntry{2, 0x20})});
+}
+
+// --- Statistics ---
+
+struct StatisticsRow {
+    const char* name;
+    int diagnosticLevel;
+    bool voteFirst; // a vote report comes before the acknowledgement
+    QStringList debug;
+    int leftWaiting;
+};
+
+class QuestionStatistics : public ReceiverFixture, public ::testing::WithParamInterface<StatisticsRow> {};
+
+TEST_P(QuestionStatistics, ReadAndLoggedOnlyWithDiagnostics)
+{
+    openReceiver();
+    logs.setDiagnosticLevel(GetParam().diagnosticLevel);
+    receiver.setStatistics(65535, 2, 0, 41, 17);
+    link.state().ReceivedVoteCount = 12;
+    if (GetParam().voteFirst)
+        receiver.voteReportBeforeNextAcknowledgement();
+    link.RequestQuestionStatistics();
+    EXPECT_EQ(debugLines(), GetParam().debug);
+    EXPECT_EQ(receiver.pendingReports(), GetParam().leftWaiting);
+}
+
+const QString kStatisticsLine =
+    QStringLiteral("Question Statistics: Messages=65535: Xsum Err=2 : FullBuff Err=0: Ack=41 : ToCPU=17 Recorded= 12");
+
+INSTANTIATE_TEST_SUITE_P(Receiver, QuestionStatistics,
+                         ::testing::Values(StatisticsRow{"NotReadAtZero", 0, false, {}, 1},
+                                           StatisticsRow{"LoggedAtOne", 1, false, {kStatisticsLine}, 0},
+                                           StatisticsRow{"OtherReportsDropped", 5, true, {kStatisticsLine}, 0}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(ReceiverFixture, NoStatisticsReportLogsNothing)
+{
+    openReceiver();
+    receiver.silenceFor(1);
+    link.RequestQuestionStatistics();
+    EXPECT_EQ(debugLines(), QStringList{"Missed Confirm for command 23"});
+}
+
+// --- Reset ---
+
+TEST_F(ReceiverFixture, ResetOpensTheReceiverAgainAndAsksForAStartInAPoll)
+{
+    openReceiver();
+    link.usbLog().UsbLogEnabled = true;
+    link.usbLog().UsbLogLevel = 3;
+    ASSERT_TRUE(link.usbLog().Open(course.folder()));
+    bar.Polling = true;
+    link.ResetBase();
+    EXPECT_EQ(receiver.opens(), 2);
+    EXPECT_TRUE(link.state().BaseStartRequested);
+    EXPECT_EQ(bar.FoundBase, 1);
+    EXPECT_EQ(course.read(QStringLiteral("SessionData/usbdat.log")),
+              QByteArray("wrote,  1 , 34200 , 1 , 24 , 1 , 0 , 0 \r\nReset Base  34201.5 \r\n"));
+
+    receiver.press(0x31, 'd');
+    link.RequestVoteBuffer();
+    EXPECT_EQ(readVotes(), QList<VoteEntry>{(VoteEntry{4, 0x31})}) << "the new handle reads";
+}
+
+TEST_F(ReceiverFixture, ResetOutsideAPollAsksForNoStart)
+{
+    openReceiver();
+    link.ResetBase();
+    EXPECT_FALSE(link.state().BaseStartRequested);
+}
+
+} // namespace

@@ -1,0 +1,94 @@
+#pragma once
+
+#include "foundation/Logs.h"
+#include "polling/receiver/ReceiverLink.h"
+#include "polling/session_window/CommandBarState.h"
+#include "tests/support/FakeClock.h"
+#include "tests/support/ScriptedMessageBoxes.h"
+#include "tests/support/SimulatedReceiver.h"
+#include "tests/support/TempCourse.h"
+
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+#include <QStringList>
+
+namespace receivertest {
+
+// A report as it travels: the given leading bytes, zeros up to the receiver's 65 bytes.
+inline QByteArray wire(const char* hex, int length = 65)
+{
+    QByteArray bytes = QByteArray::fromHex(hex);
+    bytes.resize(length, '\0');
+    return bytes;
+}
+
+// The link wired to a simulated receiver on a fake clock, with a course folder for the logs.
+class ReceiverFixture : public ::testing::Test {
+protected:
+    ReceiverFixture()
+    {
+        logs.setCourseFolder(course.folder());
+        logs.setDebugLogPath(QStringLiteral("SessionData/L2609140930.log"));
+        logs.setDiagnosticLevel(5);
+        link.setHooks({[this] { return instructorRemote; }, [this] { ++exits; }, [this] { ++goShown; }});
+    }
+
+    // The receiver found at start-up, as the command bar's Load event leaves it.
+    void openReceiver()
+    {
+        ASSERT_TRUE(link.FindBase());
+        bar.FoundBase = 1;
+    }
+
+    // The texts of the debug log's records, without their date and time.
+    QStringList debugLines() const
+    {
+        QStringList texts;
+        if (!course.exists(QStringLiteral("SessionData/L2609140930.log")))
+            return texts;
+        const QString all = QString::fromLatin1(course.read(QStringLiteral("SessionData/L2609140930.log")));
+        for (QString line : all.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts)) {
+            line = line.mid(1, line.size() - 2); // the record's quotes
+            texts.append(line.mid(line.indexOf(QStringLiteral(" , ")) + 3));
+        }
+        return texts;
+    }
+
+    // What the receiver tick does with the reports of one request, reduced to the votes:
+    // up to 55 reads while more are waiting, a report taken only with the expected number.
+    QList<polling::VoteEntry> readVotes()
+    {
+        QList<polling::VoteEntry> votes;
+        bool more = true;
+        bool done = false;
+        for (int reads = 0; (!done || more) && reads < 55; ++reads) {
+            polling::BaseReportBuffer report{};
+            if (link.ReadBaseReport(report) <= 0)
+                continue;
+            const std::optional<polling::VoteBuffer> buffer = polling::DecodeVoteBuffer(report);
+            if (!buffer)
+                continue;
+            more = buffer->more;
+            if (buffer->bufferNumber == link.state().ExpectedBufferSeq) {
+                link.state().ExpectedBufferSeq = buffer->nextBufferNumber;
+                votes += buffer->entries;
+                done = !more;
+            }
+        }
+        return votes;
+    }
+
+    testsupport::TempCourse course;
+    testsupport::FakeClock clock;
+    testsupport::ScriptedMessageBoxes boxes;
+    foundation::Logs logs{clock};
+    polling::CommandBarState bar;
+    testsupport::SimulatedReceiver receiver{clock};
+    polling::ReceiverLink link{clock, boxes, logs, bar, receiver};
+    QString instructorRemote;
+    int exits = 0;
+    int goShown = 0;
+};
+
+} // namespace receivertest
