@@ -1,0 +1,153 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace foundation {
+
+// The names of the web service's functions, as the service spells them.
+namespace ServiceFunction {
+inline const QString CheckStartSession = QStringLiteral("CheckStartSession");
+inline const QString CheckStartPolling = QStringLiteral("CheckStartPolling");
+inline const QString StartSession = QStringLiteral("StartSession");
+inline const QString EndSession = QStringLiteral("EndSession");
+inline const QString StartPolling = QStringLiteral("StartPolling");
+inline const QString EndPolling = QStringLiteral("EndPolling");
+inline const QString Votes = QStringLiteral("Votes");
+inline const QString AcceptVotes = QStringLiteral("AcceptVotes");
+inline const QString PostTotal = QStringLiteral("PostTotal");
+inline const QString GetServerTime = QStringLiteral("getservertime");
+inline const QString GetUnivDetail = QStringLiteral("GetUnivDetail");
+inline const QString Zip = QStringLiteral("zip");
+inline const QString GetCourseDetail = QStringLiteral("GETCOURSEDETAIL");
+inline const QString CourseList = QStringLiteral("courselist");
+inline const QString DeleteCourse = QStringLiteral("delc");
+inline const QString RenameCourse = QStringLiteral("renc");
+inline const QString InstRegister = QStringLiteral("InstRegister");
+inline const QString InstRegisterRemote = QStringLiteral("InstRegisterRemote");
+inline const QString GetInstDetail = QStringLiteral("GetInstDetail");
+inline const QString WebSync = QStringLiteral("WEBSYNC");
+} // namespace ServiceFunction
+
+// The functions whose fields carry the instructor's e-mail address and password.
+[[nodiscard]] bool CarriesInstructorAccount(const QString& function);
+
+// Form 1: "?fnc=<name>&param=<parameter>". Form 2 quotes both: "?fnc='<name>'&param='<parameter>'".
+enum class UrlForm { Plain, Quoted };
+
+// One row of the service table, filled: which function, its fields in order, and how they
+// travel. Fields are joined without escaping, so a field must not hold the separator.
+struct ServiceRequest {
+    QString function;
+    QStringList fields;
+    QChar separator = u'|';
+    UrlForm form = UrlForm::Plain;
+    // False for the three functions whose parameter text goes into the URL as it is.
+    bool encodeParameter = true;
+    // False only for the server-time request, whose URL ends after the function name.
+    bool hasParameter = true;
+
+    [[nodiscard]] QString parameterText() const { return fields.join(separator); }
+    bool operator==(const ServiceRequest&) const = default;
+};
+
+// Satellite.
+[[nodiscard]] ServiceRequest CheckStartSessionRequest(const QString& hostCourseId, const QString& hostCourseName);
+[[nodiscard]] ServiceRequest CheckStartPollingRequest(const QString& hostSessionId);
+[[nodiscard]] ServiceRequest AcceptVotesRequest(const QString& hostSessionId, const QString& hostPollIndex,
+                                                const QString& remoteId, int answerCode);
+[[nodiscard]] ServiceRequest GetServerTimeRequest();
+
+// Host with web voting. E-mail and password are the decoded values of the settings file.
+[[nodiscard]] ServiceRequest StartSessionRequest(const QString& email, const QString& password,
+                                                 const QString& courseName);
+[[nodiscard]] ServiceRequest EndSessionRequest(const QString& email, const QString& password,
+                                               const QString& courseName);
+
+// The course settings and question details a poll start reports; settings are their texts.
+struct StartPollingFields {
+    QString WebSessionId;
+    int questionNumber = 0;
+    QString title;
+    QString ParticipationPoints;
+    QString ParticipationRequirement;
+    QString PerformanceAnyChoice;
+    QString PerformanceMaxPoints;
+    QString PerformanceCorrectChoice;
+    QString pollTimer;
+    bool anonymous = false;
+    QString questionText;
+    int correctAnswer = 0; // 0 none, 1..5 for A..E
+
+    bool operator==(const StartPollingFields&) const = default;
+};
+[[nodiscard]] ServiceRequest StartPollingRequest(const StartPollingFields& poll);
+[[nodiscard]] ServiceRequest EndPollingRequest(const QString& webSessionId, int questionNumber);
+[[nodiscard]] ServiceRequest VotesRequest(const QString& email, const QString& password, const QString& webSessionId);
+
+struct PostTotalFields {
+    QString WebSessionId;
+    int questionNumber = 0;
+    QString title;
+    int counts[5] = {0, 0, 0, 0, 0}; // votes for A..E
+    int correctAnswer = 0;
+
+    bool operator==(const PostTotalFields&) const = default;
+};
+[[nodiscard]] ServiceRequest PostTotalRequest(const PostTotalFields& total);
+
+// Course lists and the instructor's registration.
+[[nodiscard]] ServiceRequest GetUnivDetailRequest(const QString& zipCode, const QString& university);
+[[nodiscard]] ServiceRequest ZipRequest(const QString& zipCode);
+[[nodiscard]] ServiceRequest GetCourseDetailRequest(const QString& email, const QString& password);
+[[nodiscard]] ServiceRequest CourseListRequest(const QString& email, const QString& password);
+[[nodiscard]] ServiceRequest DeleteCourseRequest(const QString& email, const QString& password,
+                                                 const QString& courseName);
+[[nodiscard]] ServiceRequest RenameCourseRequest(const QString& email, const QString& password,
+                                                 const QString& oldName, const QString& newName);
+[[nodiscard]] ServiceRequest GetInstDetailRequest(const QString& email, const QString& password,
+                                                  const QString& courseName);
+
+// What the set-up window's fields hold; the builders trim and encode them.
+struct RegistrationFields {
+    QString firstName;
+    QString middleName;
+    QString lastName;
+    QString email;
+    QString password;
+    QString courseItem; // the course list's item, web marker "(*)" and all
+    QString university;
+    QString zipCode;
+    bool enabled = false; // the function's check box
+
+    bool operator==(const RegistrationFields&) const = default;
+};
+[[nodiscard]] ServiceRequest InstRegisterRequest(const RegistrationFields& registration);
+[[nodiscard]] ServiceRequest InstRegisterRemoteRequest(const RegistrationFields& registration);
+
+// Gradebook: the remote's table ID; a leading "#" is dropped.
+[[nodiscard]] ServiceRequest WebSyncRequest(const QString& remoteTableId);
+
+// The decoded reply of the service: an INI document held in memory. Missing sections and
+// keys read "NULL", as they would from a file.
+class ServiceReply {
+public:
+    ServiceReply() = default;
+    // The response body is Base64 of the document.
+    [[nodiscard]] static ServiceReply fromBody(const QString& body);
+    [[nodiscard]] static ServiceReply fromText(const QString& iniText);
+
+    // An empty or blank document means that no reply arrived.
+    [[nodiscard]] bool arrived() const { return !text_.trimmed().isEmpty(); }
+    [[nodiscard]] QString value(const QString& section, const QString& key) const;
+    // The value, or the empty text when it reads "NULL".
+    [[nodiscard]] QString valueOrEmpty(const QString& section, const QString& key) const;
+    // Status, trimmed and in any case, is "TRUE".
+    [[nodiscard]] bool succeeded(const QString& section) const;
+    [[nodiscard]] const QString& text() const { return text_; }
+
+private:
+    QString text_;
+};
+
+} // namespace foundation

@@ -1,0 +1,336 @@
+#include "foundation/WebServiceClient.h"
+
+#include "foundation/Ansi.h"
+#include "foundation/Encodings.h"
+#include "foundation/FileHelpers.h"
+#include "foundation/IniFiles.h"
+#include "foundation/Logs.h"
+#include "foundation/NumberText.h"
+#include "foundation/Paths.h"
+
+#include "platform/Clock.h"
+#include "platform/Http.h"
+#include "platform/MessageBoxes.h"
+
+#include <limits>
+
+namespace foundation {
+
+namespace {
+
+const QString kWebVoting = QStringLiteral("WebVoting");
+const QString kInstDetails = QStringLiteral("InstDetails");
+const QString kNull = QStringLiteral("NULL");
+const QString kCrLf = QStringLiteral("\r\n");
+const QString kEncodedCrLf = QStringLiteral("%0D%0A");
+
+// Tick counts in the web log are taken modulo the largest 32-bit signed value.
+constexpr qint64 kTickModulus = 2147483647;
+
+QString encodedForUrl(const QString& base64)
+{
+    QString text = base64;
+    return text.replace(kCrLf, kEncodedCrLf);
+}
+
+// The function a URL calls: the Base64 text after "fnc=", without its quotes, decoded.
+QString functionOf(const QString& url)
+{
+    const qsizetype at = url.indexOf(QStringLiteral("fnc="), 0, Qt::CaseInsensitive);
+    if (at < 0)
+        return {};
+    QString name = url.mid(at + 4);
+    const qsizetype end = name.indexOf(u'&');
+    if (end >= 0)
+        name.truncate(end);
+    name.remove(u'\'');
+    name.replace(kEncodedCrLf, kCrLf, Qt::CaseInsensitive);
+    return DecodeBase64(name);
+}
+
+// A text that can be a 32-bit whole number the way the runtime converted it: a decimal
+// number, halves rounded to even.
+std::optional<qint32> toLong(const QString& text)
+{
+    if (!IsNumeric(text))
+        return std::nullopt;
+    const double value = RoundHalfEven(Val(text));
+    if (value < static_cast<double>(std::numeric_limits<qint32>::min()) ||
+        value > static_cast<double>(std::numeric_limits<qint32>::max()))
+        return std::nullopt;
+    return static_cast<qint32>(value);
+}
+
+} // namespace
+
+QString GetHostPart(const QString& hostAndPath)
+{
+    const qsizetype slash = hostAndPath.indexOf(u'/');
+    return slash < 0 ? hostAndPath : hostAndPath.left(slash);
+}
+
+QString GetPathPart(const QString& hostAndPath)
+{
+    const qsizetype slash = hostAndPath.indexOf(u'/');
+    return slash < 0 ? QString() : hostAndPath.mid(slash);
+}
+
+HostAndPort SplitHostPort(const QString& hostPart)
+{
+    qsizetype colon = -1;
+    if (hostPart.startsWith(u'[')) {
+        const qsizetype close = hostPart.indexOf(u']');
+        if (close > 0 && close + 1 < hostPart.size() && hostPart.at(close + 1) == u':')
+            colon = close + 1;
+    } else if (hostPart.count(u':') == 1) {
+        colon = hostPart.indexOf(u':');
+    }
+    if (colon < 0)
+        return {hostPart, 0};
+    const QString digits = hostPart.mid(colon + 1);
+    bool ok = !digits.isEmpty();
+    for (const QChar c : digits)
+        ok = ok && c >= u'0' && c <= u'9';
+    const int port = ok && digits.size() <= 5 ? digits.toInt() : 0;
+    if (port < 1 || port > 65535)
+        return {hostPart, 0};
+    return {hostPart.left(colon), static_cast<quint16>(port)};
+}
+
+QString HttpErrorText(platform::HttpStep step, quint32 code)
+{
+    QString literal;
+    switch (step) {
+    case platform::HttpStep::None:
+        return {};
+    case platform::HttpStep::Open:
+        literal = QStringLiteral("InternetOpen call failed: Error code: ");
+        break;
+    case platform::HttpStep::Connect:
+        literal = QStringLiteral("InternetConnect call failed; Error code: ");
+        break;
+    case platform::HttpStep::OpenRequest:
+        literal = QStringLiteral("HttpOpenRequest call failed; Error code: ");
+        break;
+    case platform::HttpStep::Send:
+        literal = QStringLiteral("HttpSendRequest call failed; Error code: ");
+        break;
+    }
+    return literal + QString::number(code) + u'.';
+}
+
+QString UrlWithoutParameter(const QString& url)
+{
+    qsizetype cut = url.indexOf(QStringLiteral("'&param="), 0, Qt::CaseInsensitive);
+    if (cut < 0)
+        cut = url.indexOf(QStringLiteral("&param="), 0, Qt::CaseInsensitive);
+    return cut < 0 ? url : url.left(cut);
+}
+
+QString LastPathPart(const QString& path)
+{
+    const qsizetype at = std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));
+    return path.mid(at + 1).trimmed();
+}
+
+WebServiceClient::WebServiceClient(platform::Http& http, platform::Clock& clock, QString resourcesFolder)
+    : http_(http), clock_(clock), resourcesFolder_(std::move(resourcesFolder))
+{
+}
+
+QString WebServiceClient::configFile() const
+{
+    return ResolvePath(JoinPath(resourcesFolder_, QStringLiteral("web_voting_config.ini")));
+}
+
+bool WebServiceClient::WebVotingConfigExists() const
+{
+    return FileExists(configFile());
+}
+
+QString WebServiceClient::configValue(const QString& section, const QString& key) const
+{
+    const QString value = ReadIniString(section, key, configFile()).trimmed();
+    return value.toUpper() == kNull ? QString() : value;
+}
+
+QString WebServiceClient::GetInstructorEmail() const
+{
+    return configValue(kInstDetails, QStringLiteral("Email"));
+}
+
+QString WebServiceClient::GetInstructorPassword() const
+{
+    return configValue(kInstDetails, QStringLiteral("Pwd"));
+}
+
+QString WebServiceClient::GetAuthFlag() const
+{
+    return configValue(kWebVoting, QStringLiteral("AuthFlag"));
+}
+
+QString WebServiceClient::GetAuthUser() const
+{
+    return configValue(kWebVoting, QStringLiteral("AuthUser"));
+}
+
+QString WebServiceClient::GetAuthPassword() const
+{
+    return configValue(kWebVoting, QStringLiteral("AuthPwd"));
+}
+
+QString WebServiceClient::BuildServiceUrl(const QString& fnc, const QString& param) const
+{
+    // A missing "wsHost" reads "NULL" and makes a host that cannot be reached.
+    const QString host = ReadIniString(kWebVoting, QStringLiteral("wsHost"), configFile()).trimmed();
+    return host + QStringLiteral("?fnc=") + fnc + QStringLiteral("&param=") + encodedForUrl(param);
+}
+
+QString WebServiceClient::BuildRequestUrl(const ServiceRequest& request) const
+{
+    const QString fnc = EncodeBase64(request.function);
+    const QString text = request.parameterText();
+    const QString param = request.encodeParameter ? EncodeBase64(text) : text;
+    if (request.form == UrlForm::Plain)
+        return BuildServiceUrl(fnc, param);
+    const QString host = ReadIniString(kWebVoting, QStringLiteral("wsHost"), configFile()).trimmed();
+    QString url = host + QStringLiteral("?fnc='") + fnc + u'\'';
+    if (request.hasParameter)
+        url += QStringLiteral("&param='") + encodedForUrl(param) + u'\'';
+    return url;
+}
+
+QString WebServiceClient::GetWebResponse(const QString& url)
+{
+    lastError_.clear();
+    if (!WebVotingConfigExists())
+        return {};
+    const QString flag = GetAuthFlag();
+    const bool giveAccount = flag.trimmed().toUpper() == QStringLiteral("TRUE");
+    const QString user = giveAccount ? DecodeBase64(GetAuthUser()).trimmed() : QString();
+    const QString password = giveAccount ? DecodeBase64(GetAuthPassword()).trimmed() : QString();
+
+    const qint64 t0 = static_cast<qint64>(clock_.tickCount()) % kTickModulus;
+
+    QString rest = url.trimmed();
+    const bool secure = rest.left(5).toUpper() == QStringLiteral("HTTPS");
+    const QString scheme = secure ? QStringLiteral("https://") : QStringLiteral("http://");
+    if (rest.startsWith(scheme, Qt::CaseInsensitive))
+        rest.remove(0, scheme.size());
+
+    // Accounts travel over HTTPS, or in the clear to this computer only.
+    const bool carriesAccount = CarriesInstructorAccount(functionOf(url)) || !user.isEmpty();
+    const QString host = SplitHostPort(GetHostPart(rest.trimmed())).name;
+    if (carriesAccount && !platform::MayCarryAccount(secure, host)) {
+        debugLog(QStringLiteral("Web request not sent: it carries an account and the service address ") +
+                 QStringLiteral("is neither https nor this computer: ") + UrlWithoutParameter(url));
+        return {};
+    }
+
+    const QString body = SecureGet(rest, user, password, secure);
+
+    const qint64 t1 = static_cast<qint64>(clock_.tickCount()) % kTickModulus;
+    if (logs_) {
+        logs_->WriteWebLog(QStringLiteral("sUrl ") + UrlWithoutParameter(url));
+        logs_->WriteWebLog(QStringLiteral("Round trip ") + QString::number(t0) + u' ' + QString::number(t1) + u' ' +
+                           QString::number(t1 - t0) + QStringLiteral("ms"));
+    }
+    return body;
+}
+
+QString WebServiceClient::SecureGet(const QString& hostAndPath, const QString& user, const QString& password,
+                                    bool secure)
+{
+    lastError_.clear();
+    const QString text = hostAndPath.trimmed();
+    const HostAndPort host = SplitHostPort(GetHostPart(text));
+
+    platform::HttpRequest request;
+    request.secure = secure;
+    request.host = host.name;
+    request.port = host.port;
+    request.target = ToAnsi(GetPathPart(text));
+    request.connection = {ToAnsi(user.trimmed()), ToAnsi(password.trimmed())};
+    const QString challengeUser = configValue(kWebVoting, QStringLiteral("ChallengeUser"));
+    if (!challengeUser.isEmpty())
+        request.challenge = {ToAnsi(challengeUser), ToAnsi(configValue(kWebVoting, QStringLiteral("ChallengePwd")))};
+
+    const platform::HttpResult result = http_.get(request);
+    if (result.refused) {
+        debugLog(QStringLiteral("Web request not sent: it carries an account and the service address ") +
+                 QStringLiteral("is neither https nor this computer"));
+        return {};
+    }
+    if (result.failedStep != platform::HttpStep::None) {
+        lastError_ = HttpErrorText(result.failedStep, result.errorCode);
+        if (result.errorCode == platform::HttpError::InvalidCertificateAuthority)
+            inform(QStringLiteral("Invalid CA"));
+        if (!commandBarVisible_ || !commandBarVisible_())
+            inform(QStringLiteral("Unable to connect to Nimbuvo server Error:'") + lastError_ + u'\'');
+        return {};
+    }
+    return FromAnsi(result.body);
+}
+
+ServiceReply WebServiceClient::Send(const ServiceRequest& request)
+{
+    if (!WebVotingConfigExists())
+        return {};
+    return ServiceReply::fromBody(GetWebResponse(BuildRequestUrl(request)));
+}
+
+bool WebServiceClient::CheckStartSession(SatelliteState& state)
+{
+    state.HostSessionId.clear();
+    if (state.SatelliteMode && WebVotingConfigExists() && !state.HostCourseId.trimmed().isEmpty() &&
+        !state.HostCourseName.trimmed().isEmpty()) {
+        const ServiceReply reply = Send(CheckStartSessionRequest(state.HostCourseId, state.HostCourseName));
+        const QString section = QStringLiteral("Session");
+        if (reply.succeeded(section))
+            state.HostSessionId = reply.valueOrEmpty(section, QStringLiteral("SessionID")).trimmed();
+    }
+    return !state.HostSessionId.trimmed().isEmpty();
+}
+
+PollCheck WebServiceClient::CheckStartPolling(SatelliteState& state)
+{
+    PollCheck check;
+    state.HostPollIndex.clear();
+    if (!CheckStartSession(state))
+        return check;
+    if (!state.SatelliteMode || !WebVotingConfigExists() || state.HostSessionId.trimmed().isEmpty())
+        return check;
+
+    const ServiceReply reply = Send(CheckStartPollingRequest(state.HostSessionId));
+    if (!reply.arrived())
+        return check;
+    const QString section = QStringLiteral("Polling");
+    if (reply.succeeded(section)) {
+        const QString index = reply.valueOrEmpty(section, QStringLiteral("Idx")).trimmed();
+        const std::optional<qint32> start = toLong(reply.valueOrEmpty(section, QStringLiteral("ServerTimeStart")));
+        // A poll without an index or a start time the satellite can use is no poll to follow.
+        if (!index.isEmpty() && start) {
+            state.HostPollIndex = index;
+            state.HostPollStartTime = *start;
+            const QString timer = reply.value(section, QStringLiteral("TimerMode")).trimmed().toUpper();
+            check.TimerMode = timer == kNull ? QStringLiteral("0") : timer;
+        }
+    }
+    state.AnonymousQuestion = reply.value(section, QStringLiteral("AnonFlag")).trimmed().toUpper() == u"TRUE";
+    check.polling = !state.HostPollIndex.trimmed().isEmpty();
+    return check;
+}
+
+void WebServiceClient::debugLog(const QString& text) const
+{
+    if (logs_)
+        logs_->DebugAbove(Logs::kErrors, text);
+}
+
+void WebServiceClient::inform(const QString& text) const
+{
+    if (boxes_)
+        boxes_->inform(text);
+}
+
+} // namespace foundation

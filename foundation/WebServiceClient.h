@@ -1,0 +1,131 @@
+#pragma once
+
+#include "foundation/ServiceRequests.h"
+
+#include <QString>
+#include <QtGlobal>
+
+#include <functional>
+#include <optional>
+
+namespace platform {
+class Clock;
+class Http;
+class MessageBoxes;
+enum class HttpStep;
+} // namespace platform
+
+namespace foundation {
+
+class Logs;
+
+// The text before the first "/" of a host-and-path text (all of it when there is none), and
+// the text from that "/" on (empty when there is none).
+[[nodiscard]] QString GetHostPart(const QString& hostAndPath);
+[[nodiscard]] QString GetPathPart(const QString& hostAndPath);
+
+// A host part "name:port" split; without a port, or with one that is not 1..65535, the
+// whole text is the name and the port is 0 (the scheme's own).
+struct HostAndPort {
+    QString name;
+    quint16 port = 0;
+    bool operator==(const HostAndPort&) const = default;
+};
+[[nodiscard]] HostAndPort SplitHostPort(const QString& hostPart);
+
+// "HttpSendRequest call failed; Error code: 12029." and its siblings.
+[[nodiscard]] QString HttpErrorText(platform::HttpStep step, quint32 code);
+
+// The URL with everything from the text that introduces its parameter on cut off, so that
+// no field of any request reaches a log.
+[[nodiscard]] QString UrlWithoutParameter(const QString& url);
+
+// The text after the last folder separator, trimmed: a course folder's course name.
+[[nodiscard]] QString LastPathPart(const QString& path);
+
+// The satellite's view of its host course. The join of a host course fills the first three;
+// CheckStartSession and CheckStartPolling fill the rest from the service's answers.
+struct SatelliteState {
+    bool SatelliteMode = false;
+    QString HostCourseId;
+    QString HostCourseName;
+    QString HostSessionId;
+    QString HostPollIndex;
+    qint32 HostPollStartTime = 0; // the service's clock
+    bool AnonymousQuestion = false;
+
+    bool operator==(const SatelliteState&) const = default;
+};
+
+struct PollCheck {
+    bool polling = false;
+    // The host's poll timer, for the course's poll-timer setting; set only when the host
+    // is polling.
+    std::optional<QString> TimerMode;
+
+    bool operator==(const PollCheck&) const = default;
+};
+
+// Both programs' one road to the web service: builds the request URLs, sends each as one
+// blocking GET and reads the Base64 INI replies in memory. Every request reads the
+// settings file anew; nothing is sent while it is missing.
+class WebServiceClient {
+public:
+    // `resourcesFolder` holds web_voting_config.ini.
+    WebServiceClient(platform::Http& http, platform::Clock& clock, QString resourcesFolder);
+    Q_DISABLE_COPY_MOVE(WebServiceClient)
+
+    // Without message boxes (the gradebook) failures are silent.
+    void setMessageBoxes(platform::MessageBoxes* boxes) { boxes_ = boxes; }
+    // Without logs (the gradebook) nothing is logged.
+    void setLogs(Logs* logs) { logs_ = logs; }
+    // While the command bar is on screen a class is running, and a failed connection must
+    // not stop it with a message box.
+    void setCommandBarVisible(std::function<bool()> visible) { commandBarVisible_ = std::move(visible); }
+
+    [[nodiscard]] QString configFile() const;
+    [[nodiscard]] bool WebVotingConfigExists() const;
+
+    // Trimmed; empty when the value reads "NULL". Base64 values are returned as stored.
+    [[nodiscard]] QString GetInstructorEmail() const;
+    [[nodiscard]] QString GetInstructorPassword() const;
+    [[nodiscard]] QString GetAuthFlag() const;
+    [[nodiscard]] QString GetAuthUser() const;
+    [[nodiscard]] QString GetAuthPassword() const;
+
+    // Form 1 from a function name and a parameter already encoded as the table says. The
+    // CR LF pairs of a Base64 parameter travel as %0D%0A.
+    [[nodiscard]] QString BuildServiceUrl(const QString& fnc, const QString& param) const;
+    // The request's URL in its table form, function name and parameter encoded.
+    [[nodiscard]] QString BuildRequestUrl(const ServiceRequest& request) const;
+
+    // The response body, or the empty text when the request failed or was not sent.
+    [[nodiscard]] QString GetWebResponse(const QString& url);
+    // One GET of a host-and-path text; the error text of a failure is lastError().
+    [[nodiscard]] QString SecureGet(const QString& hostAndPath, const QString& user, const QString& password,
+                                    bool secure);
+    [[nodiscard]] const QString& lastError() const { return lastError_; }
+
+    // One request as every sender makes it; no reply when the settings file is missing.
+    [[nodiscard]] ServiceReply Send(const ServiceRequest& request);
+
+    // Satellite checks: is the host course's session running, and which poll is open?
+    // CheckStartPolling asks about the session first, so it costs two requests.
+    bool CheckStartSession(SatelliteState& state);
+    [[nodiscard]] PollCheck CheckStartPolling(SatelliteState& state);
+
+private:
+    [[nodiscard]] QString configValue(const QString& section, const QString& key) const;
+    void debugLog(const QString& text) const;
+    void inform(const QString& text) const;
+
+    platform::Http& http_;
+    platform::Clock& clock_;
+    QString resourcesFolder_;
+    platform::MessageBoxes* boxes_ = nullptr;
+    Logs* logs_ = nullptr;
+    std::function<bool()> commandBarVisible_;
+    QString lastError_;
+};
+
+} // namespace foundation

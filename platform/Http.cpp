@@ -1,0 +1,360 @@
+#include "platform/Http.h"
+
+#include <QStringList>
+
+#include <curl/curl.h>
+
+#include <memory>
+#include <mutex>
+
+namespace platform {
+
+namespace {
+
+// X509 verification results that tell an expired or revoked certificate from one whose
+// authority is unknown (OpenSSL's numbering).
+constexpr long kX509Ok = 0;
+constexpr long kX509Unspecified = 1; // what libcurl leaves when its own name check fails
+constexpr long kX509NotYetValid = 9;
+constexpr long kX509Expired = 10;
+constexpr long kX509Revoked = 23;
+constexpr long kX509HostnameMismatch = 62;
+constexpr long kX509IpAddressMismatch = 64;
+
+struct CurlDeleter {
+    void operator()(CURL* curl) const { curl_easy_cleanup(curl); }
+};
+struct SlistDeleter {
+    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+};
+
+void initCurlOnce()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+struct Exchange {
+    QByteArray body;
+    QByteArray serverChallenge;
+    QByteArray proxyChallenge;
+};
+
+size_t onBody(char* data, size_t size, size_t count, void* user)
+{
+    auto* exchange = static_cast<Exchange*>(user);
+    exchange->body.append(data, static_cast<qsizetype>(size * count));
+    return size * count;
+}
+
+size_t onHeader(char* data, size_t size, size_t count, void* user)
+{
+    auto* exchange = static_cast<Exchange*>(user);
+    const QByteArray line = QByteArray(data, static_cast<qsizetype>(size * count)).trimmed();
+    const qsizetype colon = line.indexOf(':');
+    if (colon > 0) {
+        const QByteArray name = line.left(colon).trimmed().toLower();
+        const QByteArray value = line.mid(colon + 1).trimmed();
+        if (name == "www-authenticate" && exchange->serverChallenge.isEmpty())
+            exchange->serverChallenge = value;
+        else if (name == "proxy-authenticate" && exchange->proxyChallenge.isEmpty())
+            exchange->proxyChallenge = value;
+    }
+    return size * count;
+}
+
+// The scheme the challenge asks for; anything else is answered with Basic, which only ever
+// travels over HTTPS or to this computer.
+long authScheme(const QByteArray& challenge)
+{
+    return challenge.toLower().startsWith("digest") ? CURLAUTH_DIGEST : CURLAUTH_BASIC;
+}
+
+struct Failure {
+    HttpStep step;
+    quint32 code;
+};
+
+Failure mapCurlError(CURLcode rc, long verifyResult)
+{
+    switch (rc) {
+    case CURLE_FAILED_INIT:
+    case CURLE_OUT_OF_MEMORY:
+        return {HttpStep::Open, HttpError::OutOfHandles};
+    case CURLE_URL_MALFORMAT:
+    case CURLE_UNSUPPORTED_PROTOCOL:
+        return {HttpStep::Connect, HttpError::InvalidUrl};
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY:
+        return {HttpStep::Send, HttpError::NameNotResolved};
+    case CURLE_COULDNT_CONNECT:
+        return {HttpStep::Send, HttpError::CannotConnect};
+    case CURLE_OPERATION_TIMEDOUT:
+        return {HttpStep::Send, HttpError::Timeout};
+    case CURLE_PEER_FAILED_VERIFICATION:
+        switch (verifyResult) {
+        case kX509NotYetValid:
+        case kX509Expired:
+            return {HttpStep::Send, HttpError::CertificateDateInvalid};
+        case kX509Revoked:
+            return {HttpStep::Send, HttpError::CertificateRevoked};
+        case kX509Ok: // the chain is good: the name check failed
+        case kX509Unspecified:
+        case kX509HostnameMismatch:
+        case kX509IpAddressMismatch:
+            return {HttpStep::Send, HttpError::CertificateNameInvalid};
+        default:
+            return {HttpStep::Send, HttpError::InvalidCertificateAuthority};
+        }
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CIPHER:
+        return {HttpStep::Send, HttpError::SecurityChannelError};
+    case CURLE_GOT_NOTHING:
+    case CURLE_WEIRD_SERVER_REPLY:
+        return {HttpStep::Send, HttpError::InvalidServerResponse};
+    case CURLE_SEND_ERROR:
+        return {HttpStep::Send, HttpError::ConnectionReset};
+    case CURLE_RECV_ERROR:
+        return {HttpStep::Send, HttpError::ConnectionAborted};
+    default:
+        return {HttpStep::Send, HttpError::Internal};
+    }
+}
+
+bool isDigits(const QString& text)
+{
+    if (text.isEmpty())
+        return false;
+    for (const QChar c : text) {
+        if (c < u'0' || c > u'9')
+            return false;
+    }
+    return true;
+}
+
+bool isIpv4(const QString& host)
+{
+    const QStringList parts = host.split(u'.');
+    if (parts.size() != 4)
+        return false;
+    for (const QString& part : parts) {
+        if (!isDigits(part) || part.size() > 3 || part.toInt() > 255)
+            return false;
+    }
+    return true;
+}
+
+QString bareIpv6(const QString& host)
+{
+    if (host.startsWith(u'[') && host.endsWith(u']'))
+        return host.mid(1, host.size() - 2);
+    return host;
+}
+
+bool isIpv6(const QString& host)
+{
+    const QString bare = bareIpv6(host);
+    if (!bare.contains(u':') || bare.size() > 45)
+        return false;
+    for (const QChar c : bare) {
+        const bool hex = (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
+        if (!hex && c != u':' && c != u'.')
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool IsLoopbackHost(const QString& host)
+{
+    if (host.compare(QStringLiteral("localhost"), Qt::CaseInsensitive) == 0)
+        return true;
+    if (isIpv4(host))
+        return host.section(u'.', 0, 0).toInt() == 127;
+    if (isIpv6(host)) {
+        const QString bare = bareIpv6(host);
+        return bare == QStringLiteral("::1") || bare == QStringLiteral("0:0:0:0:0:0:0:1");
+    }
+    return false;
+}
+
+bool MayCarryAccount(bool secure, const QString& host)
+{
+    return secure || IsLoopbackHost(host);
+}
+
+bool IsValidHostName(const QString& host)
+{
+    if (host.isEmpty() || host.size() > 253)
+        return false;
+    if (isIpv6(host))
+        return true;
+    for (const QChar c : host) {
+        const bool ok = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') ||
+                        c == u'-' || c == u'.' || c == u'_';
+        if (!ok)
+            return false;
+    }
+    return true;
+}
+
+QByteArray WireTarget(const QByteArray& target)
+{
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    QByteArray out;
+    out.reserve(target.size() + 1);
+    if (!target.startsWith('/'))
+        out += '/';
+    for (const char ch : target) {
+        const auto b = static_cast<unsigned char>(ch);
+        if (b <= 0x20 || b >= 0x7F || b == '#') {
+            out += '%';
+            out += kHex[b >> 4];
+            out += kHex[b & 0xF];
+        } else {
+            out += ch;
+        }
+    }
+    return out;
+}
+
+CurlHttp::CurlHttp(HttpOptions options) : options_(std::move(options))
+{
+    initCurlOnce();
+}
+
+HttpResult CurlHttp::get(const HttpRequest& request)
+{
+    HttpResult result;
+    const bool mayCarry = MayCarryAccount(request.secure, request.host);
+    if (request.connection.isSet() && !mayCarry) {
+        result.refused = true;
+        return result;
+    }
+    if (!IsValidHostName(request.host)) {
+        // What the name service would say about such a name.
+        result.failedStep = HttpStep::Send;
+        result.errorCode = HttpError::NameNotResolved;
+        return result;
+    }
+
+    std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
+    if (!curl) {
+        result.failedStep = HttpStep::Open;
+        result.errorCode = HttpError::OutOfHandles;
+        return result;
+    }
+    CURL* h = curl.get();
+
+    QString host = request.host;
+    if (isIpv6(host) && !host.startsWith(u'['))
+        host = u'[' + host + u']';
+    const quint16 port = request.port != 0 ? request.port : (request.secure ? 443 : 80);
+    const QByteArray url = (request.secure ? QByteArray("https://") : QByteArray("http://")) + host.toLatin1() + ':' +
+                           QByteArray::number(port) + WireTarget(request.target);
+
+    std::unique_ptr<curl_slist, SlistDeleter> headers;
+    {
+        curl_slist* list = curl_slist_append(nullptr, "Accept-Language: en");
+        list = list ? curl_slist_append(list, "Connection: Keep-Alive") : nullptr;
+        headers.reset(list);
+    }
+    if (!headers) {
+        result.failedStep = HttpStep::OpenRequest;
+        result.errorCode = HttpError::OutOfHandles;
+        return result;
+    }
+
+    Exchange exchange;
+    curl_easy_setopt(h, CURLOPT_URL, url.constData());
+    curl_easy_setopt(h, CURLOPT_PATH_AS_IS, 1L);
+    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(h, CURLOPT_UNRESTRICTED_AUTH, 0L);
+    curl_easy_setopt(h, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_0));
+    curl_easy_setopt(h, CURLOPT_USERAGENT, "http sample");
+    curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers.get());
+    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(options_.connectTimeoutMs));
+    curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(options_.totalTimeoutMs));
+    curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
+    const QByteArray caFile = options_.caFile.toLocal8Bit();
+    if (!caFile.isEmpty()) {
+        curl_easy_setopt(h, CURLOPT_CAINFO, caFile.constData());
+        curl_easy_setopt(h, CURLOPT_CAPATH, nullptr);
+    }
+    // A service on this computer is never reached through a proxy.
+    if (IsLoopbackHost(request.host))
+        curl_easy_setopt(h, CURLOPT_NOPROXY, "*");
+    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, onBody);
+    curl_easy_setopt(h, CURLOPT_WRITEDATA, &exchange);
+    curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, onHeader);
+    curl_easy_setopt(h, CURLOPT_HEADERDATA, &exchange);
+
+    // The account strings must outlive the transfer that uses them.
+    QByteArray serverUser;
+    QByteArray serverPassword;
+    QByteArray proxyUser;
+    QByteArray proxyPassword;
+    if (request.connection.isSet()) {
+        serverUser = request.connection.user;
+        serverPassword = request.connection.password;
+        curl_easy_setopt(h, CURLOPT_HTTPAUTH, static_cast<long>(CURLAUTH_BASIC));
+        curl_easy_setopt(h, CURLOPT_USERNAME, serverUser.constData());
+        curl_easy_setopt(h, CURLOPT_PASSWORD, serverPassword.constData());
+    }
+
+    int answers = 0;
+    for (;;) {
+        exchange = Exchange{};
+        const CURLcode rc = curl_easy_perform(h);
+        ++result.sends;
+        long status = 0;
+        curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
+        if (rc != CURLE_OK) {
+            long connectStatus = 0;
+            curl_easy_getinfo(h, CURLINFO_HTTP_CONNECTCODE, &connectStatus);
+            if (connectStatus == 407) {
+                status = 407;
+            } else if (status > 0) {
+                // The status line arrived and the body broke off: what was read is the body.
+                result.status = static_cast<int>(status);
+                result.body = exchange.body;
+                return result;
+            } else {
+                long verify = 0;
+                curl_easy_getinfo(h, CURLINFO_SSL_VERIFYRESULT, &verify);
+                const Failure failure = mapCurlError(rc, verify);
+                result.failedStep = failure.step;
+                result.errorCode = failure.code;
+                return result;
+            }
+        }
+        result.status = static_cast<int>(status);
+        result.body = exchange.body;
+
+        const bool challenged = status == 401 || status == 407;
+        if (!challenged || !request.challenge.isSet() || !mayCarry || answers >= options_.maxChallengeAnswers)
+            return result;
+        ++answers;
+        if (status == 401) {
+            serverUser = request.challenge.user;
+            serverPassword = request.challenge.password;
+            curl_easy_setopt(h, CURLOPT_HTTPAUTH, authScheme(exchange.serverChallenge));
+            curl_easy_setopt(h, CURLOPT_USERNAME, serverUser.constData());
+            curl_easy_setopt(h, CURLOPT_PASSWORD, serverPassword.constData());
+        } else {
+            proxyUser = request.challenge.user;
+            proxyPassword = request.challenge.password;
+            curl_easy_setopt(h, CURLOPT_PROXYAUTH, authScheme(exchange.proxyChallenge));
+            curl_easy_setopt(h, CURLOPT_PROXYUSERNAME, proxyUser.constData());
+            curl_easy_setopt(h, CURLOPT_PROXYPASSWORD, proxyPassword.constData());
+        }
+    }
+}
+
+} // namespace platform

@@ -1,0 +1,117 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QtGlobal>
+
+namespace platform {
+
+// The steps of a request as the web-service messages name them. The connection is only
+// made when the request is sent, so a host that cannot be reached fails at Send.
+enum class HttpStep { None, Open, Connect, OpenRequest, Send };
+
+// Error codes of the failing step, in the numbering the service's users already know from
+// the messages of the Windows client.
+namespace HttpError {
+constexpr quint32 OutOfHandles = 12001;
+constexpr quint32 Timeout = 12002;
+constexpr quint32 Internal = 12004;
+constexpr quint32 InvalidUrl = 12005;
+constexpr quint32 NameNotResolved = 12007;
+constexpr quint32 CannotConnect = 12029;
+constexpr quint32 ConnectionAborted = 12030;
+constexpr quint32 ConnectionReset = 12031;
+constexpr quint32 CertificateDateInvalid = 12037;
+constexpr quint32 CertificateNameInvalid = 12038;
+constexpr quint32 InvalidCertificateAuthority = 12045;
+constexpr quint32 InvalidServerResponse = 12152;
+constexpr quint32 SecurityChannelError = 12157;
+constexpr quint32 CertificateRevoked = 12170;
+} // namespace HttpError
+
+// An account offered to a server or a proxy, as Windows-1252 bytes.
+struct HttpAccount {
+    QByteArray user;
+    QByteArray password;
+
+    [[nodiscard]] bool isSet() const { return !user.isEmpty(); }
+    bool operator==(const HttpAccount&) const = default;
+};
+
+struct HttpRequest {
+    bool secure = false;
+    // A host name or an address; an IPv6 address may stand in brackets.
+    QString host;
+    // 0 takes the scheme's port: 443 when secure, 80 otherwise.
+    quint16 port = 0;
+    // The path and query as Windows-1252 bytes; "/" when empty. Bytes that may not stand
+    // in a request line (blanks, controls, bytes above 127, '#' and the like) travel
+    // percent-encoded; a '%' already in the text is sent as it is.
+    QByteArray target;
+    // Given to the connection from the first send on.
+    HttpAccount connection;
+    // Offered when the server (401) or a proxy (407) asks for authentication.
+    HttpAccount challenge;
+
+    bool operator==(const HttpRequest&) const = default;
+};
+
+struct HttpResult {
+    // The step that failed, with its code; None when a status line arrived.
+    HttpStep failedStep = HttpStep::None;
+    quint32 errorCode = 0;
+    // Set when the request was not sent because it would have handed an account to a host
+    // that may not have it (plain HTTP to another computer).
+    bool refused = false;
+    int status = 0;
+    // How often the request went out: the first send and each answered challenge.
+    int sends = 0;
+    // Whatever body arrived, also with a 4xx or 5xx status.
+    QByteArray body;
+
+    [[nodiscard]] bool failed() const { return failedStep != HttpStep::None || refused; }
+};
+
+struct HttpOptions {
+    // A PEM file of the authorities to trust instead of the system's; empty: the system's.
+    QString caFile;
+    int connectTimeoutMs = 10000;
+    int totalTimeoutMs = 30000;
+    // Answers to 401 and 407 per request; the same account is offered each time, so a
+    // server that keeps refusing it cannot hold the program.
+    int maxChallengeAnswers = 2;
+};
+
+// One blocking GET. Certificate and host-name checks are always on; redirects are never
+// followed, so an account only ever reaches the host it was meant for.
+class Http {
+public:
+    virtual ~Http() = default;
+    [[nodiscard]] virtual HttpResult get(const HttpRequest& request) = 0;
+};
+
+// True for "localhost", 127.0.0.0/8 and ::1 (with or without brackets).
+[[nodiscard]] bool IsLoopbackHost(const QString& host);
+
+// An account may travel over HTTPS, or in the clear to this computer only.
+[[nodiscard]] bool MayCarryAccount(bool secure, const QString& host);
+
+// True for a host name made of letters, digits, '-' and '.', or an IP address.
+[[nodiscard]] bool IsValidHostName(const QString& host);
+
+// The request target as it goes on the wire (see HttpRequest::target).
+[[nodiscard]] QByteArray WireTarget(const QByteArray& target);
+
+class CurlHttp final : public Http {
+public:
+    explicit CurlHttp(HttpOptions options = {});
+    Q_DISABLE_COPY_MOVE(CurlHttp)
+    [[nodiscard]] HttpResult get(const HttpRequest& request) override;
+
+    [[nodiscard]] const HttpOptions& options() const { return options_; }
+
+private:
+    HttpOptions options_;
+};
+
+} // namespace platform

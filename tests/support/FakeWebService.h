@@ -1,0 +1,201 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QMap>
+#include <QMutex>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <deque>
+#include <memory>
+
+class QTcpServer;
+class QThread;
+
+namespace testsupport {
+
+// Certificates made at test time with the openssl command-line tool: a test authority, a
+// server certificate it signed for 127.0.0.1 and localhost, one for another name, one that
+// has expired, and a second authority that signed none of them. Made once per test program.
+class TestCertificates {
+public:
+    // Null when openssl is missing or failed; the reason is error().
+    [[nodiscard]] static const TestCertificates* instance();
+
+    [[nodiscard]] QString caFile() const { return file(QStringLiteral("ca.pem")); }
+    [[nodiscard]] QString otherCaFile() const { return file(QStringLiteral("other-ca.pem")); }
+    [[nodiscard]] QString serverCert() const { return file(QStringLiteral("server.pem")); }
+    [[nodiscard]] QString serverKey() const { return file(QStringLiteral("server.key")); }
+    [[nodiscard]] QString wrongNameCert() const { return file(QStringLiteral("wrongname.pem")); }
+    [[nodiscard]] QString expiredCert() const { return file(QStringLiteral("expired.pem")); }
+    [[nodiscard]] static QString error();
+
+private:
+    TestCertificates() = default;
+    bool make(QString& why);
+    [[nodiscard]] QString file(const QString& name) const;
+
+    QTemporaryDir dir_;
+};
+
+// One request as the fake service saw it.
+struct FakeRequest {
+    QByteArray requestLine;
+    QByteArray target; // as on the wire
+    QByteArray path;
+    QMap<QByteArray, QByteArray> headers; // names in lower case
+    bool quotedForm = false;
+    bool hasParameter = false;
+    // The function and parameter texts after percent-decoding, before Base64 decoding.
+    QByteArray rawFunction;
+    QByteArray rawParameter;
+    QString function;
+    // Decoded from Base64 (or taken as it is for the three unencoded functions), Windows-1252.
+    QString parameterText;
+    QStringList fields;
+    // Whether the Base64 texts decoded cleanly (CR LF pairs aside).
+    bool base64Ok = true;
+    QString basicUser;
+    QString basicPassword;
+};
+
+// The web service on 127.0.0.1, over HTTP/1.0 or TLS, in a thread of its own so that the
+// client's blocking GET can be answered. It understands both URL forms, answers every
+// function of the service table from a small model of courses, sessions, polls and votes,
+// and can be scripted to answer otherwise or to fail.
+class FakeWebService {
+public:
+    enum class Transport { Http, Tls };
+    enum class Fault {
+        Slow,           // the reply comes after slowDelayMs
+        Unauthorized,   // 401 with a Basic challenge, unless the required account came
+        ProxyAuth,      // 407 with a Basic proxy challenge
+        NotFound,       // 404 with an HTML body
+        ServerError,    // 500 with an HTML body
+        EmptyBody,      // 200 without a body
+        NotBase64,      // 200 with a body that is no Base64
+        StatusMissing,  // the reply without its Status line
+        StatusLower,    // Status=true
+        StatusPadded,   // Status=" TRUE " (blanks inside quotes)
+        Redirect,       // 302 to the redirect target
+    };
+
+    // The certificate is the server's PEM file; its key is the test certificates' key.
+    explicit FakeWebService(Transport transport = Transport::Http, QString certificate = {});
+    ~FakeWebService();
+    FakeWebService(const FakeWebService&) = delete;
+    FakeWebService& operator=(const FakeWebService&) = delete;
+
+    [[nodiscard]] bool isListening() const { return port_ != 0; }
+    [[nodiscard]] quint16 port() const { return port_; }
+    // "http://127.0.0.1:<port>/nimbuvo/service.php" (https for TLS).
+    [[nodiscard]] QString wsHost(const QString& host = QStringLiteral("127.0.0.1")) const;
+    // Stops listening: from now on every connection is refused.
+    void refuseConnections();
+
+    // Scripting. A scripted reply (INI text) answers every request for the function until
+    // cleared; faults apply to the next requests, one each, in order.
+    void scriptReply(const QString& function, const QString& iniText);
+    void clearScriptedReplies();
+    void queueFault(Fault fault, int requests = 1);
+    void setSlowDelayMs(int ms);
+    void setRedirectTarget(const QString& url);
+    // 401 answers stop once a request brings this account (Basic).
+    void requireAccount(const QString& user, const QString& password);
+
+    // The model.
+    void addInstructor(const QString& email, const QString& password, const QString& firstName = {},
+                       const QString& lastName = {});
+    // Returns the course's ID.
+    QString addCourse(const QString& instructorEmail, const QString& name, const QString& university = {},
+                      const QString& zip = {});
+    void setServerTime(qint32 time);
+    void addWebVote(const QString& sessionId, const QString& voterId, int attempts, const QString& answer,
+                    int question);
+    void addWebRegistration(const QString& remoteId, const QString& firstName, const QString& lastName,
+                            const QString& studentId);
+
+    [[nodiscard]] QList<FakeRequest> requests() const;
+    [[nodiscard]] int requestCount() const;
+    [[nodiscard]] QString courseIdOf(const QString& instructorEmail, const QString& name) const;
+    // The running session of a course, empty when none.
+    [[nodiscard]] QString sessionOf(const QString& courseId) const;
+    [[nodiscard]] QStringList courseNames(const QString& instructorEmail) const;
+    // The vote records a host received through AcceptVotes or web voting: "voter,attempts,letter,question".
+    [[nodiscard]] QStringList votes(const QString& sessionId) const;
+    [[nodiscard]] QStringList postedTotals() const;
+
+    // Parses one request target the way the service does; exposed for tests of the fake.
+    [[nodiscard]] static FakeRequest parseTarget(const QByteArray& target);
+    // The body the service sends for an INI text: Base64 of its Windows-1252 bytes in lines of 76.
+    [[nodiscard]] static QByteArray encodeReply(const QString& iniText);
+
+    struct Response {
+        int status = 200;
+        QByteArray body;
+        QByteArray extraHeaders;
+        int delayMs = 0;
+    };
+    // Called on the service's thread for each request.
+    [[nodiscard]] Response respond(const QByteArray& head);
+
+private:
+    struct Course {
+        QString id;
+        QString name;
+        QString instructor;
+        QString university;
+        QString zip;
+    };
+    struct Session {
+        QString id;
+        QString courseId;
+        QString pollIndex; // empty when no poll runs
+        qint32 pollStart = 0;
+        QString timerMode;
+        bool anonymous = false;
+        QStringList votes;
+    };
+    struct Instructor {
+        QString password;
+        QString firstName;
+        QString middleName;
+        QString lastName;
+        QString zip;
+        QString university;
+    };
+
+    [[nodiscard]] QString answer(const FakeRequest& request);
+    [[nodiscard]] bool accountOk(const QString& email, const QString& password) const;
+    [[nodiscard]] Course* findCourse(const QString& instructor, const QString& name);
+    [[nodiscard]] Session* findSession(const QString& id);
+    [[nodiscard]] QString coursesOf(const QString& instructor) const;
+
+    Transport transport_;
+    QString certificate_;
+    std::unique_ptr<QThread> thread_;
+    // Lives on the service's thread; the listener and its sockets hang below it.
+    QObject* anchor_ = nullptr;
+    QTcpServer* listener_ = nullptr;
+    quint16 port_ = 0;
+
+    mutable QMutex mutex_;
+    QList<FakeRequest> requests_;
+    QMap<QString, QString> scripted_;
+    std::deque<Fault> faults_;
+    int slowDelayMs_ = 1000;
+    QString redirectTarget_;
+    QString requiredUser_;
+    QString requiredPassword_;
+    QMap<QString, Instructor> instructors_;
+    QList<Course> courses_;
+    QList<Session> sessions_;
+    QMap<QString, QStringList> registrations_; // remote ID -> first, last, student ID
+    QStringList totals_;
+    qint32 serverTime_ = 1000000;
+    int nextId_ = 1;
+};
+
+} // namespace testsupport

@@ -1,0 +1,509 @@
+// The web client against the fake service over plain HTTP: reply rules, the satellite
+// checks, failures and their messages, accounts, challenges and the web log.
+#include "tests/web/WebFixture.h"
+
+#include "foundation/Encodings.h"
+#include "foundation/ServiceRequests.h"
+
+#include <QUrl>
+
+using namespace foundation;
+using namespace webtest;
+using Fault = FakeWebService::Fault;
+
+namespace {
+
+const QString kSession = QStringLiteral("Session");
+const QString kPolling = QStringLiteral("Polling");
+
+// A seam that records what would be sent and answers nothing.
+class RecordingHttp final : public platform::Http {
+public:
+    platform::HttpResult get(const platform::HttpRequest& request) override
+    {
+        requests << request;
+        platform::HttpResult result;
+        result.status = 200;
+        return result;
+    }
+    QList<platform::HttpRequest> requests;
+};
+
+struct ReplyRow {
+    const char* name;
+    std::optional<Fault> fault;
+    bool arrived;
+    bool succeeded;
+};
+
+void PrintTo(const ReplyRow& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+struct ReplyRules : WebFixture, ::testing::WithParamInterface<ReplyRow> {};
+
+} // namespace
+
+TEST_P(ReplyRules, StatusDecidesSuccessAndBadBodiesAreNoSuccess)
+{
+    const ReplyRow& row = GetParam();
+    start();
+    service->scriptReply(QStringLiteral("GetUnivDetail"),
+                         QStringLiteral("[UnivCourseDetails]\r\nStatus=TRUE\r\nData=Physics,C1\r\n"));
+    if (row.fault)
+        service->queueFault(*row.fault);
+    const ServiceReply reply = client->Send(GetUnivDetailRequest(QStringLiteral("1"), QStringLiteral("U")));
+    EXPECT_EQ(reply.arrived(), row.arrived);
+    EXPECT_EQ(reply.succeeded(QStringLiteral("UnivCourseDetails")), row.succeeded);
+    // A status code is no failure of the connection: nothing is shown.
+    EXPECT_TRUE(boxes.shown().isEmpty());
+    EXPECT_EQ(service->requestCount(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bodies, ReplyRules,
+    ::testing::Values(ReplyRow{"Upper", std::nullopt, true, true}, ReplyRow{"Lower", Fault::StatusLower, true, true},
+                      ReplyRow{"Padded", Fault::StatusPadded, true, true},
+                      ReplyRow{"Missing", Fault::StatusMissing, true, false},
+                      ReplyRow{"Empty", Fault::EmptyBody, false, false},
+                      ReplyRow{"NotBase64", Fault::NotBase64, true, false},
+                      ReplyRow{"NotFound", Fault::NotFound, true, false},
+                      ReplyRow{"ServerError", Fault::ServerError, true, false},
+                      ReplyRow{"Unauthorized", Fault::Unauthorized, true, false}),
+    [](const ::testing::TestParamInfo<ReplyRow>& tested) { return std::string(tested.param.name); });
+
+TEST_F(WebFixture, AHostAndItsSatelliteFollowOneSessionAndPoll)
+{
+    start();
+    // The host starts a session.
+    const ServiceReply started = client->Send(StartSessionRequest(kEmail, kPassword, QStringLiteral("Physics 101")));
+    ASSERT_TRUE(started.succeeded(kSession));
+    const QString webSessionId = started.value(kSession, QStringLiteral("SessionID"));
+    EXPECT_EQ(started.value(kSession, QStringLiteral("InstID")), QStringLiteral("I1"));
+    const QString courseId = service->courseIdOf(kEmail, QStringLiteral("Physics 101"));
+
+    SatelliteState satellite;
+    satellite.SatelliteMode = true;
+    satellite.HostCourseName = QStringLiteral("Physics 101");
+    satellite.HostCourseId = courseId;
+    ASSERT_EQ(service->sessionOf(courseId), webSessionId);
+
+    // No poll yet: two requests, no poll.
+    service->setServerTime(5000);
+    EXPECT_EQ(client->CheckStartPolling(satellite), PollCheck{});
+    EXPECT_EQ(satellite.HostSessionId, webSessionId);
+    EXPECT_EQ(service->requestCount(), 3);
+
+    // The host starts question 4, anonymous, with a 30-second timer.
+    StartPollingFields poll;
+    poll.WebSessionId = webSessionId;
+    poll.questionNumber = 4;
+    poll.pollTimer = QStringLiteral("30s");
+    poll.anonymous = true;
+    (void)client->Send(StartPollingRequest(poll));
+    const PollCheck check = client->CheckStartPolling(satellite);
+    EXPECT_TRUE(check.polling);
+    EXPECT_EQ(check.TimerMode, std::optional<QString>(QStringLiteral("30S")));
+    EXPECT_EQ(satellite.HostPollIndex, QStringLiteral("4"));
+    EXPECT_EQ(satellite.HostPollStartTime, 5000);
+    EXPECT_TRUE(satellite.AnonymousQuestion);
+
+    // The satellite hands a vote over; the host fetches it with the web votes.
+    service->addWebVote(webSessionId, QStringLiteral("A1B2C3D4E5F6"), 2, QStringLiteral("C"), 4);
+    (void)client->Send(AcceptVotesRequest(satellite.HostSessionId, satellite.HostPollIndex, QStringLiteral("1A2B3C4D"), 2));
+    const ServiceReply votes = client->Send(VotesRequest(kEmail, kPassword, webSessionId));
+    EXPECT_TRUE(votes.succeeded(QStringLiteral("Vote")));
+    EXPECT_EQ(votes.value(QStringLiteral("Vote"), QStringLiteral("ID")), webSessionId);
+    EXPECT_EQ(votes.value(QStringLiteral("Vote"), QStringLiteral("Data")), QStringLiteral("A1B2C3D4E5F6,2,C,4|1A2B3C4D,1,B,4"));
+
+    // The poll ends, then the session.
+    (void)client->Send(EndPollingRequest(webSessionId, 4));
+    EXPECT_FALSE(client->CheckStartPolling(satellite).polling);
+    EXPECT_EQ(satellite.HostPollIndex, QString());
+    EXPECT_EQ(satellite.HostPollStartTime, 5000); // kept
+    (void)client->Send(EndSessionRequest(kEmail, kPassword, QStringLiteral("Physics 101")));
+    EXPECT_FALSE(client->CheckStartSession(satellite));
+    EXPECT_EQ(satellite.HostSessionId, QString());
+}
+
+TEST_F(WebFixture, TheSessionCheckAsksOnlyWhenItCan)
+{
+    start();
+    struct Row {
+        const char* name;
+        bool satellite;
+        const char* id;
+        const char* courseName;
+        bool config;
+    };
+    const Row rows[] = {
+        {"not a satellite", false, "C1", "Physics", true},
+        {"no course ID", true, " ", "Physics", true},
+        {"no course name", true, "C1", "  ", true},
+        {"no settings file", true, "C1", "Physics", false},
+    };
+    for (const Row& row : rows) {
+        if (!row.config)
+            QFile::remove(client->configFile());
+        SatelliteState state;
+        state.SatelliteMode = row.satellite;
+        state.HostCourseId = QString::fromLatin1(row.id);
+        state.HostCourseName = QString::fromLatin1(row.courseName);
+        state.HostSessionId = QStringLiteral("old");
+        state.HostPollIndex = QStringLiteral("old");
+        EXPECT_FALSE(client->CheckStartSession(state)) << row.name;
+        EXPECT_EQ(state.HostSessionId, QString()) << row.name;
+        EXPECT_FALSE(client->CheckStartPolling(state).polling) << row.name;
+        EXPECT_EQ(state.HostPollIndex, QString()) << row.name;
+    }
+    EXPECT_EQ(service->requestCount(), 0);
+}
+
+TEST_F(WebFixture, SessionRepliesAreReadTrimmedAndWithoutNull)
+{
+    start();
+    SatelliteState state{true, QStringLiteral("C1"), QStringLiteral("Physics")};
+    const std::pair<const char*, const char*> rows[] = {
+        {"[Session]\r\nStatus=TRUE\r\nSessionID=  WS42  \r\n", "WS42"},
+        {"[Session]\r\nStatus=true\r\nSessionID=WS43\r\n", "WS43"},
+        {"[Session]\r\nStatus=TRUE\r\n", ""},                // no "NULL" session
+        {"[Session]\r\nStatus=FALSE\r\nSessionID=WS44\r\n", ""},
+        {"[Other]\r\nStatus=TRUE\r\nSessionID=WS45\r\n", ""},
+    };
+    for (const auto& [ini, expected] : rows) {
+        service->scriptReply(QStringLiteral("CheckStartSession"), QString::fromLatin1(ini));
+        EXPECT_EQ(client->CheckStartSession(state), *expected != '\0') << ini;
+        EXPECT_EQ(state.HostSessionId, QString::fromLatin1(expected)) << ini;
+    }
+}
+
+TEST_F(WebFixture, PollRepliesSetTimerIndexStartAndAnonymity)
+{
+    start();
+    service->scriptReply(QStringLiteral("CheckStartSession"), QStringLiteral("[Session]\r\nStatus=TRUE\r\nSessionID=WS1\r\n"));
+    struct Row {
+        const char* ini;
+        bool polling;
+        const char* index;
+        qint32 start;
+        std::optional<QString> timer;
+        bool anonymous;
+    };
+    const Row rows[] = {
+        {"Status=TRUE\r\nIdx= 7 \r\nServerTimeStart= 1234 \r\nTimerMode= 30s \r\nAnonFlag= true \r\n", true, "7", 1234,
+         QStringLiteral("30S"), true},
+        {"Status=TRUE\r\nIdx=8\r\nServerTimeStart=99\r\nTimerMode=NULL\r\n", true, "8", 99, QStringLiteral("0"), false},
+        {"Status=TRUE\r\nIdx=9\r\nServerTimeStart=-5\r\nTimerMode=0\r\n", true, "9", -5, QStringLiteral("0"), false},
+        {"Status=TRUE\r\nIdx=10\r\nServerTimeStart=2.5\r\n", true, "10", 2, QStringLiteral("0"), false},
+        // Not polling: the index empties, the start time stays, anonymity still follows.
+        {"Status=FALSE\r\nIdx=11\r\nServerTimeStart=77\r\nTimerMode=60\r\nAnonFlag=TRUE\r\n", false, "", 2,
+         std::nullopt, true},
+        // A poll without a usable start time or index is no poll to follow.
+        {"Status=TRUE\r\nIdx=12\r\nAnonFlag=TRUE\r\n", false, "", 2, std::nullopt, true},
+        {"Status=TRUE\r\nIdx=13\r\nServerTimeStart=soon\r\n", false, "", 2, std::nullopt, false},
+        {"Status=TRUE\r\nIdx=14\r\nServerTimeStart=99999999999\r\n", false, "", 2, std::nullopt, false},
+        {"Status=TRUE\r\nServerTimeStart=5\r\n", false, "", 2, std::nullopt, false},
+    };
+    SatelliteState state{true, QStringLiteral("C1"), QStringLiteral("Physics")};
+    for (const Row& row : rows) {
+        service->scriptReply(QStringLiteral("CheckStartPolling"),
+                             QStringLiteral("[Polling]\r\n") + QString::fromLatin1(row.ini));
+        const PollCheck check = client->CheckStartPolling(state);
+        EXPECT_EQ(check.polling, row.polling) << row.ini;
+        EXPECT_EQ(check.TimerMode, row.timer) << row.ini;
+        EXPECT_EQ(state.HostPollIndex, QString::fromLatin1(row.index)) << row.ini;
+        EXPECT_EQ(state.HostPollStartTime, row.start) << row.ini;
+        EXPECT_EQ(state.AnonymousQuestion, row.anonymous) << row.ini;
+    }
+    // Every check cost two requests.
+    EXPECT_EQ(service->requestCount(), 2 * static_cast<int>(std::size(rows)));
+}
+
+TEST_F(WebFixture, AFailedPollCheckKeepsAnonymity)
+{
+    start();
+    SatelliteState state{true, QStringLiteral("C1"), QStringLiteral("Physics")};
+    state.AnonymousQuestion = true;
+    service->scriptReply(QStringLiteral("CheckStartSession"), QStringLiteral("[Session]\r\nStatus=TRUE\r\nSessionID=WS1\r\n"));
+    service->scriptReply(QStringLiteral("CheckStartPolling"), QString()); // an empty body
+    EXPECT_FALSE(client->CheckStartPolling(state).polling);
+    EXPECT_EQ(state.HostSessionId, QStringLiteral("WS1"));
+    EXPECT_TRUE(state.AnonymousQuestion); // no reply, nothing changes
+    EXPECT_EQ(service->requestCount(), 2);
+}
+
+TEST_F(WebFixture, ARefusedConnectionIsReportedOnlyOutsideAClass)
+{
+    start();
+    service->refuseConnections();
+    const QString message =
+        QStringLiteral("Unable to connect to Nimbuvo server Error:'HttpSendRequest call failed; Error code: 12029.'");
+
+    EXPECT_FALSE(client->Send(ZipRequest(QStringLiteral("1"))).arrived());
+    EXPECT_EQ(client->lastError(), QStringLiteral("HttpSendRequest call failed; Error code: 12029."));
+    EXPECT_EQ(boxes.texts(), QStringList{message});
+
+    // While the command bar is on screen a class is running: silent.
+    boxes.clear();
+    barVisible = true;
+    EXPECT_FALSE(client->Send(ZipRequest(QStringLiteral("1"))).arrived());
+    EXPECT_TRUE(boxes.shown().isEmpty());
+
+    // The gradebook shows nothing at all.
+    barVisible = false;
+    client->setMessageBoxes(nullptr);
+    EXPECT_FALSE(client->Send(ZipRequest(QStringLiteral("1"))).arrived());
+    EXPECT_TRUE(boxes.shown().isEmpty());
+    // Each attempt is still in the web log.
+    EXPECT_EQ(webLog().count("sUrl "), 3);
+}
+
+TEST_F(WebFixture, AReplySlowerThanTheTimeOutFails)
+{
+    start(FakeWebService::Transport::Http, {}, {}, 250);
+    service->setSlowDelayMs(1500);
+    service->queueFault(Fault::Slow);
+    EXPECT_FALSE(client->Send(ZipRequest(QStringLiteral("1"))).arrived());
+    EXPECT_EQ(client->lastError(), QStringLiteral("HttpSendRequest call failed; Error code: 12002."));
+    EXPECT_EQ(boxes.texts(),
+              QStringList{QStringLiteral(
+                  "Unable to connect to Nimbuvo server Error:'HttpSendRequest call failed; Error code: 12002.'")});
+}
+
+TEST_F(WebFixture, AMissingHostFailsToConnect)
+{
+    start();
+    QFile file(client->configFile());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write("[WebVoting]\r\nAuthFlag=FALSE\r\n");
+    file.close();
+    EXPECT_FALSE(client->Send(ZipRequest(QStringLiteral("1"))).arrived());
+    EXPECT_EQ(client->lastError(), QStringLiteral("HttpSendRequest call failed; Error code: 12007."));
+    EXPECT_EQ(service->requestCount(), 0);
+}
+
+TEST_F(WebFixture, NoSettingsFileSendsNothing)
+{
+    start();
+    QFile::remove(client->configFile());
+    EXPECT_FALSE(client->WebVotingConfigExists());
+    EXPECT_FALSE(client->Send(ZipRequest(QStringLiteral("1"))).arrived());
+    EXPECT_EQ(client->GetWebResponse(service->wsHost() + QStringLiteral("?fnc='emlw'")), QString());
+    EXPECT_EQ(service->requestCount(), 0);
+    EXPECT_TRUE(boxes.shown().isEmpty());
+}
+
+TEST_F(WebFixture, ASchemeInCapitalsIsRecognisedAndRemoved)
+{
+    start();
+    writeConfig(service->wsHost().replace(QStringLiteral("http://"), QStringLiteral("HTTP://")));
+    EXPECT_TRUE(client->Send(GetServerTimeRequest()).arrived());
+    EXPECT_EQ(service->requestCount(), 1);
+}
+
+TEST_F(WebFixture, AHostWithoutPathAsksForTheRoot)
+{
+    start();
+    const QString hostOnly = QStringLiteral("127.0.0.1:") + QString::number(service->port());
+    (void)client->SecureGet(hostOnly, {}, {}, false);
+    ASSERT_EQ(service->requestCount(), 1);
+    EXPECT_EQ(service->requests().first().target, QByteArray("/"));
+}
+
+TEST_F(WebFixture, TheConnectionAccountIsGivenOnlyWhenTheFlagSaysSo)
+{
+    start();
+    const QString account = QStringLiteral("AuthUser=") + base64(QStringLiteral(" svc ")) + QStringLiteral("\r\nAuthPwd=") +
+                            base64(QStringLiteral("tok en")) + QStringLiteral("\r\n");
+    writeConfig(service->wsHost(), QStringLiteral("AuthFlag=false\r\n") + account);
+    (void)client->Send(ZipRequest(QStringLiteral("1")));
+    writeConfig(service->wsHost(), QStringLiteral("AuthFlag= TRUE\r\n") + account);
+    (void)client->Send(ZipRequest(QStringLiteral("1")));
+    const QList<testsupport::FakeRequest> seen = service->requests();
+    ASSERT_EQ(seen.size(), 2);
+    EXPECT_FALSE(seen.at(0).headers.contains("authorization"));
+    EXPECT_EQ(seen.at(1).basicUser, QStringLiteral("svc"));
+    EXPECT_EQ(seen.at(1).basicPassword, QStringLiteral("tok en"));
+}
+
+TEST_F(WebFixture, AChallengeIsAnsweredWithTheConfiguredAccountAtMostTwice)
+{
+    start();
+    struct Row {
+        const char* name;
+        const char* lines;
+        int sends;
+        bool answered;
+    };
+    const Row rows[] = {
+        {"no account", "", 1, false},
+        {"empty account", "ChallengeUser=\r\nChallengePwd=x\r\n", 1, false},
+        {"right account", "ChallengeUser=teacher\r\nChallengePwd=open sesame\r\n", 2, true},
+        {"wrong account", "ChallengeUser=teacher\r\nChallengePwd=wrong\r\n", 3, false},
+    };
+    service->requireAccount(QStringLiteral("teacher"), QStringLiteral("open sesame"));
+    for (const Row& row : rows) {
+        writeConfig(service->wsHost(), QStringLiteral("AuthFlag=FALSE\r\n") + QString::fromLatin1(row.lines));
+        const int before = service->requestCount();
+        const ServiceReply reply = client->Send(GetServerTimeRequest());
+        EXPECT_EQ(service->requestCount() - before, row.sends) << row.name;
+        EXPECT_EQ(reply.value(QStringLiteral("ServerTime"), QStringLiteral("Time")) != QStringLiteral("NULL"), row.answered)
+            << row.name;
+        if (row.sends > 1) {
+            EXPECT_EQ(service->requests().last().basicUser, QStringLiteral("teacher")) << row.name;
+        }
+    }
+    EXPECT_TRUE(boxes.shown().isEmpty());
+}
+
+TEST_F(WebFixture, ARedirectIsNotFollowedSoNoAccountLeavesTheHost)
+{
+    start();
+    FakeWebService elsewhere;
+    service->setRedirectTarget(elsewhere.wsHost() + QStringLiteral("?fnc=x"));
+    service->queueFault(Fault::Redirect);
+    writeConfig(service->wsHost(), QStringLiteral("AuthFlag=TRUE\r\nAuthUser=c3Zj\r\nAuthPwd=cHc=\r\n"
+                                                  "ChallengeUser=teacher\r\nChallengePwd=pw\r\n"));
+    const ServiceReply reply = client->Send(StartSessionRequest(kEmail, kPassword, QStringLiteral("Physics 101")));
+    EXPECT_FALSE(reply.succeeded(kSession));
+    EXPECT_EQ(service->requestCount(), 1);
+    EXPECT_EQ(elsewhere.requestCount(), 0);
+}
+
+TEST_F(WebFixture, AProxyChallengeIsAnsweredAtMostTwice)
+{
+    start();
+    service->queueFault(Fault::ProxyAuth, 5);
+    (void)client->Send(GetServerTimeRequest());
+    EXPECT_EQ(service->requestCount(), 1); // nothing to offer
+
+    writeConfig(service->wsHost(), QStringLiteral("ChallengeUser=teacher\r\nChallengePwd=pw\r\n"));
+    (void)client->Send(GetServerTimeRequest());
+    EXPECT_EQ(service->requestCount(), 4);
+}
+
+TEST_F(WebFixture, AccountsAreNeverSentInTheClearToAnotherComputer)
+{
+    RecordingHttp recorder;
+    WebServiceClient offline(recorder, clock, resources());
+    offline.setLogs(&logs);
+    struct Row {
+        const char* name;
+        const char* host;
+        const char* lines;
+        bool instructorFunction;
+        bool sent;
+    };
+    const Row rows[] = {
+        {"instructor account, plain http", "http://192.0.2.7/svc.php", "", true, false},
+        {"instructor account, https", "https://192.0.2.7/svc.php", "", true, true},
+        {"instructor account, loopback", "http://localhost:8080/svc.php", "", true, true},
+        {"no account, plain http", "http://192.0.2.7/svc.php", "", false, true},
+        {"connection account, plain http", "http://192.0.2.7/svc.php",
+         "AuthFlag=TRUE\r\nAuthUser=c3Zj\r\nAuthPwd=cHc=\r\n", false, false},
+        {"connection account, https", "https://192.0.2.7/svc.php",
+         "AuthFlag=TRUE\r\nAuthUser=c3Zj\r\nAuthPwd=cHc=\r\n", false, true},
+    };
+    for (const Row& row : rows) {
+        recorder.requests.clear();
+        writeConfig(QString::fromLatin1(row.host), QString::fromLatin1(row.lines));
+        const ServiceRequest request = row.instructorFunction ? VotesRequest(kEmail, kPassword, QStringLiteral("WS1"))
+                                                              : ZipRequest(QStringLiteral("1"));
+        (void)offline.Send(request);
+        EXPECT_EQ(recorder.requests.size(), row.sent ? 1 : 0) << row.name;
+    }
+    // The refusals say why in the debug log, without the parameter.
+    const QByteArray log = debugLog();
+    EXPECT_EQ(log.count("Web request not sent"), 2);
+    EXPECT_FALSE(log.contains("&param"));
+
+    // The HTTP seam refuses as well when handed an account for such a host.
+    platform::CurlHttp curl;
+    platform::HttpRequest request;
+    request.host = QStringLiteral("192.0.2.7");
+    request.connection = {"svc", "pw"};
+    const platform::HttpResult result = curl.get(request);
+    EXPECT_TRUE(result.refused);
+    EXPECT_EQ(result.sends, 0);
+}
+
+TEST_F(WebFixture, TheWebLogHoldsTheUrlBeforeItsParameterAndTheRoundTrip)
+{
+    start();
+    clock.setTick(2147483650u); // beyond the modulus
+    (void)client->Send(CheckStartSessionRequest(QStringLiteral("C7"), QStringLiteral("Physics 101")));
+    const QByteArray expected = "\"2026-09-14 09:30:00 sUrl " + service->wsHost().toLatin1() +
+                                "?fnc=Q2hlY2tTdGFydFNlc3Npb24=\r\n\"\r\n"
+                                "\"2026-09-14 09:30:00 Round trip 3 3 0ms\r\n\"\r\n";
+    EXPECT_EQ(webLog(), expected);
+
+    // The gradebook writes no web log.
+    QFile::remove(course.path(QStringLiteral("orbelalog.txt")));
+    client->setLogs(nullptr);
+    (void)client->Send(ZipRequest(QStringLiteral("1")));
+    EXPECT_FALSE(course.exists(QStringLiteral("orbelalog.txt")));
+}
+
+TEST_F(WebFixture, NoLogLineHoldsTheAccountInAnyForm)
+{
+    start();
+    // Every credential in play: the instructor's, the connection's and the challenge account.
+    const QString connectionUser = QStringLiteral("svc.user@uni.edu");
+    const QString connectionPassword = QStringLiteral("c0nn pass");
+    writeConfig(service->wsHost(), QStringLiteral("AuthFlag=TRUE\r\nAuthUser=") + base64(connectionUser) +
+                                       QStringLiteral("\r\nAuthPwd=") + base64(connectionPassword) +
+                                       QStringLiteral("\r\nChallengeUser=teacher\r\nChallengePwd=ch4llenge\r\n"));
+    service->queueFault(Fault::Unauthorized);
+    RegistrationFields r;
+    r.firstName = QStringLiteral("Ada");
+    r.email = kEmail;
+    r.password = kPassword;
+    r.courseItem = QStringLiteral("Physics 101");
+    r.university = QStringLiteral("U");
+    r.zipCode = QStringLiteral("1");
+    const ServiceRequest requests[] = {
+        StartSessionRequest(kEmail, kPassword, QStringLiteral("Physics 101")),
+        EndSessionRequest(kEmail, kPassword, QStringLiteral("Physics 101")),
+        VotesRequest(kEmail, kPassword, QStringLiteral("WS1")),
+        GetCourseDetailRequest(kEmail, kPassword),
+        CourseListRequest(kEmail, kPassword),
+        DeleteCourseRequest(kEmail, kPassword, QStringLiteral("X")),
+        RenameCourseRequest(kEmail, kPassword, QStringLiteral("X"), QStringLiteral("Y")),
+        InstRegisterRequest(r),
+        InstRegisterRemoteRequest(r),
+        GetInstDetailRequest(kEmail, kPassword, QStringLiteral("Physics 101")),
+        CheckStartSessionRequest(kEmail, kPassword), // even where a field should not hold them
+    };
+    for (const ServiceRequest& request : requests)
+        (void)client->Send(request);
+    ASSERT_EQ(service->requestCount(), static_cast<int>(std::size(requests)) + 1);
+    service->refuseConnections();
+    (void)client->Send(VotesRequest(kEmail, kPassword, QStringLiteral("WS1")));
+
+    const QByteArray log = webLog() + debugLog();
+    ASSERT_EQ(webLog().count("sUrl "), static_cast<int>(std::size(requests)) + 1);
+    EXPECT_FALSE(log.contains("param"));
+    const QString secrets[] = {kEmail, kPassword, connectionUser, connectionPassword, QStringLiteral("ch4llenge")};
+    for (const QString& secret : secrets) {
+        const QByteArray plain = secret.toLatin1();
+        const QByteArray forms[] = {
+            plain,
+            plain.toBase64(),
+            plain.toPercentEncoding(),
+            EncodeBase64(secret).toLatin1(),
+            UrlEncode(secret, true).toLatin1(),
+            UrlEncode(secret, false).toLatin1(),
+            QUrl::toPercentEncoding(secret),
+            (QByteArray("x:") + plain).toBase64(), // inside a Basic header
+        };
+        for (const QByteArray& form : forms)
+            EXPECT_FALSE(log.contains(form)) << form.toStdString();
+        // Nor a Base64 text that starts mid-group.
+        for (int shift = 1; shift <= 2; ++shift)
+            EXPECT_FALSE(log.contains((QByteArray(shift, '|') + plain).toBase64().mid(4, 8)))
+                << secret.toStdString();
+    }
+    EXPECT_EQ(boxes.texts().size(), 1); // the refused connection only
+    EXPECT_FALSE(boxes.texts().first().contains(kPassword));
+}

@@ -1,0 +1,163 @@
+// The bits of the web client that need no service: host and path texts, error
+// texts, the logged URL, the account rule, the wire form of a target, and the fake
+// service's own reading of a URL.
+#include "foundation/WebServiceClient.h"
+
+#include "platform/Http.h"
+
+#include "tests/support/FakeWebService.h"
+
+#include <gtest/gtest.h>
+
+using foundation::HostAndPort;
+using testsupport::FakeRequest;
+using testsupport::FakeWebService;
+
+TEST(WebHostAndPath, SplitsAtTheFirstSlashAndHonoursAPort)
+{
+    struct Row {
+        const char* text;
+        const char* host;
+        const char* path;
+        const char* name;
+        quint16 port;
+    };
+    const Row rows[] = {
+        {"www.nimbuvo.com/ws/svc.php?fnc=x", "www.nimbuvo.com", "/ws/svc.php?fnc=x", "www.nimbuvo.com", 0},
+        {"127.0.0.1:8080/svc.php", "127.0.0.1:8080", "/svc.php", "127.0.0.1", 8080},
+        {"host.example", "host.example", "", "host.example", 0},                 // no "/": all host, no object
+        {"host.example?fnc=a/b", "host.example?fnc=a", "/b", "host.example?fnc=a", 0},
+        {"[::1]:9000/x", "[::1]:9000", "/x", "[::1]", 9000},
+        {"::1/x", "::1", "/x", "::1", 0},                                        // bare IPv6: no port
+        {"host:0/x", "host:0", "/x", "host:0", 0},                               // no such port
+        {"host:70000/x", "host:70000", "/x", "host:70000", 0},
+        {"host:80a/x", "host:80a", "/x", "host:80a", 0},
+        {"", "", "", "", 0},
+    };
+    for (const Row& row : rows) {
+        const QString text = QString::fromLatin1(row.text);
+        EXPECT_EQ(foundation::GetHostPart(text), QString::fromLatin1(row.host)) << row.text;
+        EXPECT_EQ(foundation::GetPathPart(text), QString::fromLatin1(row.path)) << row.text;
+        EXPECT_EQ(foundation::SplitHostPort(foundation::GetHostPart(text)),
+                  (HostAndPort{QString::fromLatin1(row.name), row.port}))
+            << row.text;
+    }
+}
+
+TEST(WebErrorText, EachStepHasItsLiteral)
+{
+    using platform::HttpStep;
+    EXPECT_EQ(foundation::HttpErrorText(HttpStep::Open, 12001), QStringLiteral("InternetOpen call failed: Error code: 12001."));
+    EXPECT_EQ(foundation::HttpErrorText(HttpStep::Connect, 12005),
+              QStringLiteral("InternetConnect call failed; Error code: 12005."));
+    EXPECT_EQ(foundation::HttpErrorText(HttpStep::OpenRequest, 12001),
+              QStringLiteral("HttpOpenRequest call failed; Error code: 12001."));
+    EXPECT_EQ(foundation::HttpErrorText(HttpStep::Send, 12029),
+              QStringLiteral("HttpSendRequest call failed; Error code: 12029."));
+    EXPECT_EQ(foundation::HttpErrorText(HttpStep::None, 0), QString());
+}
+
+TEST(WebLoggedUrl, EndsBeforeTheParameterOfEitherForm)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"http://h/s.php?fnc=U3RhcnRTZXNzaW9u&param=cHJvZkB1bmk=", "http://h/s.php?fnc=U3RhcnRTZXNzaW9u"},
+        {"http://h/s.php?fnc='Y291cnNlbGlzdA=='&param='cHJvZg=='", "http://h/s.php?fnc='Y291cnNlbGlzdA=="},
+        {"http://h/s.php?fnc=Vm90ZXM=&param=prof@uni.edu|S3cret pass|WS1", "http://h/s.php?fnc=Vm90ZXM="},
+        {"http://h/s.php?fnc='Z2V0c2VydmVydGltZQ=='", "http://h/s.php?fnc='Z2V0c2VydmVydGltZQ=='"},
+        {"http://h/s.php?fnc=x&PARAM=secret", "http://h/s.php?fnc=x"},
+    };
+    for (const auto& [url, logged] : rows)
+        EXPECT_EQ(foundation::UrlWithoutParameter(QString::fromLatin1(url)), QString::fromLatin1(logged)) << url;
+}
+
+TEST(WebLastPathPart, TakesTheTrimmedLastElement)
+{
+    EXPECT_EQ(foundation::LastPathPart(QStringLiteral("/data/Classes/ Physics 101 ")), QStringLiteral("Physics 101"));
+    EXPECT_EQ(foundation::LastPathPart(QStringLiteral("C:\\Classes\\Bio")), QStringLiteral("Bio"));
+    EXPECT_EQ(foundation::LastPathPart(QStringLiteral("Bio")), QStringLiteral("Bio"));
+    EXPECT_EQ(foundation::LastPathPart(QStringLiteral("/data/")), QString());
+}
+
+TEST(HttpAccountRule, AccountsTravelOverHttpsOrToThisComputerOnly)
+{
+    struct Row {
+        bool secure;
+        const char* host;
+        bool loopback;
+        bool mayCarry;
+    };
+    const Row rows[] = {
+        {false, "127.0.0.1", true, true},     {false, "127.8.9.10", true, true},
+        {false, "localhost", true, true},     {false, "LocalHost", true, true},
+        {false, "::1", true, true},           {false, "[::1]", true, true},
+        {false, "www.nimbuvo.com", false, false}, {true, "www.nimbuvo.com", false, true},
+        {false, "128.0.0.1", false, false},   {false, "127.0.0.1.example.com", false, false},
+        {false, "localhost.example.com", false, false}, {false, "127.0.0.256", false, false},
+    };
+    for (const Row& row : rows) {
+        const QString host = QString::fromLatin1(row.host);
+        EXPECT_EQ(platform::IsLoopbackHost(host), row.loopback) << row.host;
+        EXPECT_EQ(platform::MayCarryAccount(row.secure, host), row.mayCarry) << row.host;
+    }
+}
+
+TEST(HttpHostName, OnlyNamesAndAddressesAreHosts)
+{
+    for (const char* good : {"www.nimbuvo.com", "127.0.0.1", "my_host-1", "[::1]", "fe80::1"})
+        EXPECT_TRUE(platform::IsValidHostName(QString::fromLatin1(good))) << good;
+    for (const char* bad : {"", "NULL?fnc=x", "user@host", "host name", "host/x", "a#b"})
+        EXPECT_FALSE(platform::IsValidHostName(QString::fromLatin1(bad))) << bad;
+}
+
+TEST(HttpWireTarget, EscapesOnlyWhatCannotStandInARequestLine)
+{
+    const std::pair<QByteArray, QByteArray> rows[] = {
+        {"", "/"},
+        {"/s.php?fnc=Vm90ZXM=&param=a|b c", "/s.php?fnc=Vm90ZXM=&param=a|b%20c"},
+        {"/x?p=AB%0D%0ACD+/=", "/x?p=AB%0D%0ACD+/="}, // what is already escaped stays
+        {"/x?p=\r\n\t#\x7f", "/x?p=%0D%0A%09%23%7F"},
+        {"/x?p=caf\xe9", "/x?p=caf%E9"},
+        {"?fnc=x", "/?fnc=x"},
+    };
+    for (const auto& [target, wire] : rows)
+        EXPECT_EQ(platform::WireTarget(target), wire) << target.toStdString();
+}
+
+TEST(FakeServiceParser, ReadsBothFormsFromTheRawQuery)
+{
+    // Form 1, Base64 parameter with its CR LF pairs escaped.
+    FakeRequest plain = FakeWebService::parseTarget("/s.php?fnc=Q2hlY2tTdGFydFNlc3Npb24=&param=Qzd8UGh5%0D%0Ac2ljcyAxMDE=");
+    EXPECT_FALSE(plain.quotedForm);
+    EXPECT_TRUE(plain.base64Ok);
+    EXPECT_EQ(plain.function, QStringLiteral("CheckStartSession"));
+    EXPECT_EQ(plain.fields, (QStringList{QStringLiteral("C7"), QStringLiteral("Physics 101")}));
+
+    // Form 2 without a parameter.
+    FakeRequest time = FakeWebService::parseTarget("/s.php?fnc='Z2V0c2VydmVydGltZQ=='");
+    EXPECT_TRUE(time.quotedForm);
+    EXPECT_FALSE(time.hasParameter);
+    EXPECT_EQ(time.function, QStringLiteral("getservertime"));
+
+    // Form 2 with one; a "+" of Base64 stays a "+" (0xFB 0xEF is "+" "/" territory).
+    FakeRequest zip = FakeWebService::parseTarget("/s.php?fnc='emlw'&param='+++/'");
+    EXPECT_EQ(zip.function, QStringLiteral("zip"));
+    EXPECT_EQ(zip.rawParameter, QByteArray("+++/"));
+    EXPECT_TRUE(zip.base64Ok);
+
+    // An unencoded parameter is read in Windows-1252 after percent-decoding.
+    FakeRequest votes = FakeWebService::parseTarget("/s.php?fnc=Vm90ZXM=&param=caf%E9@x|p%20w|WS1");
+    EXPECT_EQ(votes.fields, (QStringList{QStringLiteral("caf\u00e9@x"), QStringLiteral("p w"), QStringLiteral("WS1")}));
+
+    // Something that is no Base64 is noticed.
+    EXPECT_FALSE(FakeWebService::parseTarget("/s.php?fnc=<html>&param=x").base64Ok);
+}
+
+TEST(FakeServiceParser, RepliesAreBase64InLinesOf76)
+{
+    const QByteArray body = FakeWebService::encodeReply(QString(100, u'x'));
+    const QList<QByteArray> lines = body.split('\n');
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines.at(0).size(), 77);
+    EXPECT_TRUE(lines.at(0).endsWith('\r'));
+    EXPECT_EQ(QByteArray::fromBase64(body), QByteArray(100, 'x'));
+}

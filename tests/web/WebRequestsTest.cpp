@@ -1,0 +1,277 @@
+// Every function of the service table: its URL form, its fields in order as the service
+// reads them, and the URL texts themselves.
+#include "tests/web/WebFixture.h"
+
+#include "foundation/ServiceRequests.h"
+
+#include <functional>
+
+using namespace foundation;
+using namespace webtest;
+
+namespace {
+
+struct FunctionRow {
+    const char* name;
+    std::function<ServiceRequest()> build;
+    QString function;
+    bool quoted;
+    QStringList fields;
+};
+
+void PrintTo(const FunctionRow& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+RegistrationFields registration(bool enabled)
+{
+    RegistrationFields r;
+    r.firstName = QStringLiteral(" Ada ");
+    r.middleName = QStringLiteral("B");
+    r.lastName = QStringLiteral("Lovelace ");
+    r.email = QStringLiteral(" new.prof@uni.edu ");
+    r.password = QStringLiteral(" pw 1 ");
+    r.courseItem = QStringLiteral(" Physics 101 (*) ");
+    r.university = QStringLiteral(" State University ");
+    r.zipCode = QStringLiteral(" 12345 ");
+    r.enabled = enabled;
+    return r;
+}
+
+StartPollingFields poll()
+{
+    StartPollingFields p;
+    p.WebSessionId = QStringLiteral("WS9");
+    p.questionNumber = 3;
+    p.title = QStringLiteral("Q3");
+    p.ParticipationPoints = QStringLiteral("1");
+    p.ParticipationRequirement = QStringLiteral("50");
+    p.PerformanceAnyChoice = QStringLiteral("0.5");
+    p.PerformanceMaxPoints = QStringLiteral("-2");
+    p.PerformanceCorrectChoice = QStringLiteral("2");
+    p.pollTimer = QStringLiteral("30");
+    p.anonymous = true;
+    p.questionText = QStringLiteral("Which force?");
+    p.correctAnswer = 2;
+    return p;
+}
+
+PostTotalFields total()
+{
+    PostTotalFields t;
+    t.WebSessionId = QStringLiteral("WS9");
+    t.questionNumber = 3;
+    t.title = QStringLiteral("Q3");
+    t.counts[0] = 1;
+    t.counts[1] = 2;
+    t.counts[2] = 3;
+    t.counts[3] = 4;
+    t.counts[4] = 5;
+    t.correctAnswer = 2;
+    return t;
+}
+
+const QString kCourse = QStringLiteral("Physics 101");
+
+// The registration as the service reads it: the course and university percent-decoded.
+QStringList registrationSeen(const QString& enabled)
+{
+    return {QStringLiteral("Ada"),       QStringLiteral("B"),        QStringLiteral("Lovelace"),
+            base64(QStringLiteral("new.prof@uni.edu")), base64(QStringLiteral(" pw 1 ")), kCourse,
+            QStringLiteral("000000"),    QStringLiteral("000000"),   QStringLiteral("State University"),
+            QStringLiteral("12345"),     enabled};
+}
+
+const FunctionRow kRows[] = {
+    {"CheckStartSession", [] { return CheckStartSessionRequest(QStringLiteral("C7"), kCourse); },
+     QStringLiteral("CheckStartSession"), false, {QStringLiteral("C7"), kCourse}},
+    {"CheckStartPolling", [] { return CheckStartPollingRequest(QStringLiteral("WS9")); },
+     QStringLiteral("CheckStartPolling"), false, {QStringLiteral("WS9")}},
+    {"StartSession", [] { return StartSessionRequest(kEmail, kPassword, kCourse); }, QStringLiteral("StartSession"),
+     false, {kEmail, kPassword, kCourse}},
+    {"EndSession", [] { return EndSessionRequest(kEmail, kPassword, kCourse); }, QStringLiteral("EndSession"), false,
+     {kEmail, kPassword, kCourse}},
+    {"StartPolling", [] { return StartPollingRequest(poll()); }, QStringLiteral("StartPolling"), false,
+     {QStringLiteral("WS9"), QStringLiteral("3"), QStringLiteral("Q3"), QStringLiteral("1"), QStringLiteral("50"),
+      QStringLiteral("0.5"), QStringLiteral("0"), QStringLiteral("2"), QStringLiteral("0"), QStringLiteral("30"),
+      QStringLiteral("30"), QStringLiteral("TRUE"), QStringLiteral("Which force?"), QStringLiteral("B")}},
+    {"EndPolling", [] { return EndPollingRequest(QStringLiteral("WS9"), 3); }, QStringLiteral("EndPolling"), false,
+     {QStringLiteral("WS9"), QStringLiteral("3")}},
+    {"Votes", [] { return VotesRequest(kEmail, kPassword, QStringLiteral("WS9")); }, QStringLiteral("Votes"), false,
+     {kEmail, kPassword, QStringLiteral("WS9")}},
+    {"AcceptVotes",
+     [] { return AcceptVotesRequest(QStringLiteral("WS9"), QStringLiteral("3"), QStringLiteral("1A2B3C4D"), 2); },
+     QStringLiteral("AcceptVotes"), false, {QStringLiteral("WS9"), QStringLiteral("3"), QStringLiteral("1A2B3C4D,2")}},
+    {"PostTotal", [] { return PostTotalRequest(total()); }, QStringLiteral("PostTotal"), false,
+     {QStringLiteral("WS9"), QStringLiteral("3"), QStringLiteral("Q3"), QStringLiteral("1"), QStringLiteral("2"),
+      QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("2")}},
+    {"getservertime", [] { return GetServerTimeRequest(); }, QStringLiteral("getservertime"), true, {}},
+    {"GetUnivDetail", [] { return GetUnivDetailRequest(QStringLiteral("12345"), QStringLiteral("State U")); },
+     QStringLiteral("GetUnivDetail"), false, {QStringLiteral("12345"), QStringLiteral("State U")}},
+    {"zip", [] { return ZipRequest(QStringLiteral("12345")); }, QStringLiteral("zip"), true, {QStringLiteral("12345")}},
+    {"GETCOURSEDETAIL", [] { return GetCourseDetailRequest(kEmail, kPassword); }, QStringLiteral("GETCOURSEDETAIL"),
+     true, {kEmail, kPassword}},
+    {"courselist", [] { return CourseListRequest(kEmail, kPassword); }, QStringLiteral("courselist"), true,
+     {kEmail, kPassword}},
+    {"delc", [] { return DeleteCourseRequest(kEmail, kPassword, kCourse); }, QStringLiteral("delc"), true,
+     {kEmail, kPassword, kCourse}},
+    {"renc", [] { return RenameCourseRequest(kEmail, kPassword, kCourse, QStringLiteral("Physics 102")); },
+     QStringLiteral("renc"), true, {kEmail, kPassword, kCourse, QStringLiteral("Physics 102")}},
+    {"InstRegister", [] { return InstRegisterRequest(registration(true)); }, QStringLiteral("InstRegister"), false,
+     registrationSeen(QStringLiteral("TRUE"))},
+    {"InstRegisterRemote", [] { return InstRegisterRemoteRequest(registration(false)); },
+     QStringLiteral("InstRegisterRemote"), false, registrationSeen(QStringLiteral("FALSE"))},
+    {"GetInstDetail", [] { return GetInstDetailRequest(kEmail, kPassword, kCourse); }, QStringLiteral("GetInstDetail"),
+     false, {kEmail, kPassword, kCourse}},
+    {"WEBSYNC", [] { return WebSyncRequest(QStringLiteral("#1A2B3C4D")); }, QStringLiteral("WEBSYNC"), false,
+     {QStringLiteral("1A2B3C4D")}},
+};
+
+struct ServiceFunctions : WebFixture, ::testing::WithParamInterface<FunctionRow> {};
+
+} // namespace
+
+TEST_P(ServiceFunctions, ReachTheServiceInTheirFormWithTheirFieldsInOrder)
+{
+    const FunctionRow& row = GetParam();
+    start();
+    (void)client->Send(row.build());
+    const QList<testsupport::FakeRequest> seen = service->requests();
+    ASSERT_EQ(seen.size(), 1);
+    const testsupport::FakeRequest& request = seen.first();
+    EXPECT_EQ(request.path, QByteArray("/nimbuvo/service.php"));
+    EXPECT_EQ(request.function, row.function);
+    EXPECT_EQ(request.quotedForm, row.quoted);
+    EXPECT_EQ(request.hasParameter, !row.fields.isEmpty());
+    EXPECT_TRUE(request.base64Ok);
+    if (!row.fields.isEmpty()) {
+        EXPECT_EQ(request.fields, row.fields);
+    }
+    // HTTP/1.0 with the client's own headers.
+    EXPECT_TRUE(request.requestLine.startsWith("GET /nimbuvo/service.php?fnc=")) << request.requestLine.toStdString();
+    EXPECT_TRUE(request.requestLine.endsWith(" HTTP/1.0"));
+    EXPECT_EQ(request.headers.value("accept-language"), QByteArray("en"));
+    EXPECT_EQ(request.headers.value("user-agent"), QByteArray("http sample"));
+    EXPECT_TRUE(boxes.shown().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryFunction, ServiceFunctions, ::testing::ValuesIn(kRows),
+                         [](const ::testing::TestParamInfo<FunctionRow>& tested) {
+                             return std::string(tested.param.name);
+                         });
+
+TEST(ServiceUrls, BothFormsAreBuiltFromTheTrimmedHost)
+{
+    testsupport::TempCourse course;
+    testsupport::FakeClock clock;
+    platform::CurlHttp http;
+    const QString resources = course.root() + QStringLiteral("/Resources");
+    course.write(QStringLiteral("../../Resources/Web_Voting_Config.INI"),
+                 "[WebVoting]\r\nwsHost=  http://www.nimbuvo.com/ws/svc.php  \r\n");
+    WebServiceClient client(http, clock, resources);
+    ASSERT_TRUE(client.WebVotingConfigExists()); // found whatever the letter case
+
+    EXPECT_EQ(client.BuildRequestUrl(CheckStartSessionRequest(QStringLiteral("C7"), kCourse)),
+              QStringLiteral("http://www.nimbuvo.com/ws/svc.php?fnc=Q2hlY2tTdGFydFNlc3Npb24=&param=Qzd8UGh5c2ljcyAxMDE="));
+    EXPECT_EQ(client.BuildRequestUrl(ZipRequest(QStringLiteral("12345"))),
+              QStringLiteral("http://www.nimbuvo.com/ws/svc.php?fnc='emlw'&param='MTIzNDU='"));
+    EXPECT_EQ(client.BuildRequestUrl(GetServerTimeRequest()),
+              QStringLiteral("http://www.nimbuvo.com/ws/svc.php?fnc='Z2V0c2VydmVydGltZQ=='"));
+    // The three unencoded parameters go in as they are.
+    EXPECT_EQ(client.BuildRequestUrl(VotesRequest(QStringLiteral("a@b"), QStringLiteral("pw"), QStringLiteral("WS1"))),
+              QStringLiteral("http://www.nimbuvo.com/ws/svc.php?fnc=Vm90ZXM=&param=a@b|pw|WS1"));
+    // BuildServiceUrl takes both values as the caller encoded them.
+    EXPECT_EQ(client.BuildServiceUrl(QStringLiteral("Zm9v"), QStringLiteral("a b")),
+              QStringLiteral("http://www.nimbuvo.com/ws/svc.php?fnc=Zm9v&param=a b"));
+}
+
+TEST(ServiceUrls, AMissingHostReadsNull)
+{
+    testsupport::TempCourse course;
+    testsupport::FakeClock clock;
+    platform::CurlHttp http;
+    course.write(QStringLiteral("../../Resources/web_voting_config.ini"), "[InstDetails]\r\nEmail=x\r\n");
+    WebServiceClient client(http, clock, course.root() + QStringLiteral("/Resources"));
+    EXPECT_EQ(client.BuildRequestUrl(ZipRequest(QStringLiteral("1"))), QStringLiteral("NULL?fnc='emlw'&param='MQ=='"));
+}
+
+TEST_F(WebFixture, ALongParameterCarriesItsLineBreaksEscapedAndArrivesWhole)
+{
+    start();
+    const QString title = QStringLiteral("A question title long enough to need a second line of Base64 text");
+    const ServiceRequest request = PostTotalRequest({QStringLiteral("WS9"), 3, title, {1, 2, 3, 4, 5}, 2});
+    const QString url = client->BuildRequestUrl(request);
+    EXPECT_TRUE(url.contains(QStringLiteral("%0D%0A")));
+    EXPECT_FALSE(url.contains(u'\r'));
+    EXPECT_FALSE(url.contains(u'\n'));
+
+    (void)client->Send(request);
+    ASSERT_EQ(service->requestCount(), 1);
+    EXPECT_TRUE(service->requests().first().base64Ok);
+    EXPECT_EQ(service->requests().first().fields.value(2), title);
+    EXPECT_EQ(service->postedTotals(), QStringList{request.parameterText()});
+}
+
+TEST_F(WebFixture, TextsTravelAsWindows1252)
+{
+    start();
+    service->addCourse(kEmail, QStringLiteral("Chimie g\u00e9n\u00e9rale"), QStringLiteral("Universit\u00e9"),
+                       QStringLiteral("75005"));
+    const ServiceReply reply =
+        client->Send(GetUnivDetailRequest(QStringLiteral("75005"), QStringLiteral("Universit\u00e9")));
+    EXPECT_EQ(service->requests().first().fields.value(1), QStringLiteral("Universit\u00e9"));
+    EXPECT_TRUE(reply.value(QStringLiteral("UnivCourseDetails"), QStringLiteral("Data"))
+                    .startsWith(QStringLiteral("Chimie g\u00e9n\u00e9rale,C")));
+}
+
+TEST_F(WebFixture, RegistrationThenTheAccountWorksForEveryInstructorFunction)
+{
+    start();
+    RegistrationFields r = registration(true);
+    ServiceReply reply = client->Send(InstRegisterRequest(r));
+    ASSERT_TRUE(reply.succeeded(QStringLiteral("SaveStatus")));
+    EXPECT_EQ(reply.value(QStringLiteral("SaveStatus"), QStringLiteral("Message")), QStringLiteral("Saved"));
+
+    const QString email = QStringLiteral("new.prof@uni.edu");
+    const QString password = QStringLiteral(" pw 1 ");
+    reply = client->Send(GetInstDetailRequest(email, password, kCourse));
+    EXPECT_EQ(reply.value(QStringLiteral("InstCourseDetails"), QStringLiteral("FirstName")), QStringLiteral("Ada"));
+    EXPECT_EQ(reply.value(QStringLiteral("InstCourseDetails"), QStringLiteral("Univ")),
+              QStringLiteral("State University"));
+
+    reply = client->Send(GetCourseDetailRequest(email, password));
+    EXPECT_EQ(reply.value(QStringLiteral("CourseDetails"), QStringLiteral("Data")), kCourse);
+    reply = client->Send(RenameCourseRequest(email, password, kCourse, QStringLiteral("Physics 102")));
+    EXPECT_EQ(reply.value(QStringLiteral("UnivCourseDetails"), QStringLiteral("Data")), QStringLiteral("Physics 102"));
+    reply = client->Send(DeleteCourseRequest(email, password, QStringLiteral("Physics 102")));
+    EXPECT_EQ(reply.value(QStringLiteral("UnivCourseDetails"), QStringLiteral("Data")), QString());
+
+    // Another password for the same address is refused with the service's message.
+    r.password = QStringLiteral("other");
+    reply = client->Send(InstRegisterRemoteRequest(r));
+    EXPECT_FALSE(reply.succeeded(QStringLiteral("SaveStatus")));
+    EXPECT_EQ(reply.value(QStringLiteral("SaveStatus"), QStringLiteral("Message")),
+              QStringLiteral("The password does not match this e-mail address"));
+}
+
+TEST_F(WebFixture, UniversitiesCoursesServerTimeAndWebRegistrations)
+{
+    start();
+    const QString id = service->addCourse(kEmail, kCourse, QStringLiteral("State U"), QStringLiteral("12345"));
+    service->setServerTime(424242);
+    service->addWebRegistration(QStringLiteral("1A2B3C4D"), QStringLiteral("Ada"), QStringLiteral("Lovelace"),
+                                QStringLiteral("S001"));
+
+    EXPECT_EQ(client->Send(ZipRequest(QStringLiteral("12345"))).value(QStringLiteral("UnivData"), QStringLiteral("UnivName")),
+              QStringLiteral("State U"));
+    EXPECT_EQ(client->Send(GetUnivDetailRequest(QStringLiteral("12345"), QStringLiteral("State U")))
+                  .value(QStringLiteral("UnivCourseDetails"), QStringLiteral("Data")),
+              kCourse + u',' + id + u',' + kEmail);
+    EXPECT_EQ(client->Send(GetServerTimeRequest()).value(QStringLiteral("ServerTime"), QStringLiteral("Time")),
+              QStringLiteral("424242"));
+    const ServiceReply found = client->Send(WebSyncRequest(QStringLiteral("#1A2B3C4D")));
+    EXPECT_TRUE(found.succeeded(QStringLiteral("StudentEnrol")));
+    EXPECT_EQ(found.value(QStringLiteral("StudentEnrol"), QStringLiteral("StudentID")), QStringLiteral("S001"));
+    EXPECT_FALSE(client->Send(WebSyncRequest(QStringLiteral("#FFFFFF00"))).succeeded(QStringLiteral("StudentEnrol")));
+}
