@@ -1,0 +1,17 @@
+#include "gradebook/course_data/CourseContext.h"
+
+#include "foundation/Paths.h"
+
+namespace gradebook {
+
+QString CourseContext::sessionDataPath(const QString& fileName) const
+{
+    return foundation::JoinPath(CourseFolder, QStringLiteral("SessionData/") + fileName);
+}
+
+QString CourseContext::remoteIdPath() const
+{
+    return sessionDataPath(QStringLiteral("RemoteID.csv"));
+}
+
+} // namespace gradebook

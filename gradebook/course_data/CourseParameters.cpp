@@ -1,0 +1,103 @@
+#include "gradebook/course_data/CourseParameters.h"
+
+#include "gradebook/course_data/Progress.h"
+#include "gradebook/course_data/TextHelpers.h"
+
+#include "foundation/Ansi.h"
+#include "foundation/LineReader.h"
+#include "foundation/ParameterTable.h"
+#include "foundation/Paths.h"
+#include "foundation/SaveFile.h"
+
+#include <QFile>
+
+namespace gradebook {
+
+namespace {
+
+constexpr int kFieldUpperBound = 9; // fields 0..9 per line, the rest joined into field 9
+
+} // namespace
+
+QString CourseParameters::ConfigPath(const QString& courseFolder)
+{
+    return foundation::JoinPath(courseFolder, QStringLiteral("SessionData/Config.csv"));
+}
+
+void CourseParameters::LoadParameters(const QString& courseFolder)
+{
+    entries_.clear();
+    progress_.ShowProgressMessage(QStringLiteral("Reading Configuration File ...."));
+    QFile file(foundation::ResolvePath(ConfigPath(courseFolder)));
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    LoadParameters(file);
+}
+
+void CourseParameters::LoadParameters(QIODevice& device)
+{
+    entries_.clear();
+    foundation::WindowsLineReader reader(device);
+    QString line;
+    QStringList fields;
+    while (reader.readLine(line)) {
+        const int lastIndex = SplitCsvLine(line, fields, kFieldUpperBound);
+        if (lastIndex < 1)
+            continue;
+        if (entries_.size() >= kCapacity)
+            break;
+        ParameterEntry entry{fields.at(0).toUpper(), fields.at(1), QString()};
+        for (int i = 3; i <= lastIndex; ++i)
+            entry.Extra += u',' + fields.at(i);
+        entries_.append(entry);
+    }
+    // A read that ended in an error is not a successful read.
+    if (const auto* file = qobject_cast<QFileDevice*>(&device); file && file->error() != QFileDevice::NoError)
+        return;
+    progress_.ShowProgressMessage(QStringLiteral("File read sucessfully ...."));
+}
+
+qsizetype CourseParameters::indexOf(const QString& name) const
+{
+    for (qsizetype i = 0; i < entries_.size(); ++i) {
+        if (foundation::SameName(entries_[i].Name, name))
+            return i;
+    }
+    return -1;
+}
+
+QString CourseParameters::GetParameter(const QString& name, const QString& defaultValue) const
+{
+    const qsizetype i = indexOf(name);
+    return i < 0 ? defaultValue : TrimSpaces(entries_[i].Value);
+}
+
+void CourseParameters::SetParameter(const QString& name, const QString& value)
+{
+    const qsizetype i = indexOf(name);
+    if (i >= 0) {
+        entries_[i].Value = value;
+        return;
+    }
+    if (entries_.size() >= kCapacity)
+        return;
+    entries_.append(ParameterEntry{TrimSpaces(name), TrimSpaces(value), QString()});
+}
+
+foundation::FileResult CourseParameters::WriteParameters(QIODevice& device) const
+{
+    QByteArray bytes;
+    for (const ParameterEntry& entry : entries_) {
+        bytes += '"' + foundation::ToAnsi(TrimSpaces(entry.Name)) + "\" ,\"" +
+                 foundation::ToAnsi(TrimSpaces(entry.Value)) + "\" ,\"" + foundation::ToAnsi(entry.Extra) + "\"\r\n";
+    }
+    return foundation::WriteAll(device, bytes);
+}
+
+foundation::FileResult CourseParameters::SaveParameters(const QString& courseFolder) const
+{
+    return foundation::SaveWholeFile(ConfigPath(courseFolder),
+                                     [this](QIODevice& device) { return WriteParameters(device); });
+}
+
+} // namespace gradebook

@@ -1,0 +1,265 @@
+#include "gradebook/course_data/RegistrationUpkeep.h"
+
+#include "gradebook/course_data/CourseContext.h"
+#include "gradebook/course_data/RosterTable.h"
+#include "gradebook/course_data/TextHelpers.h"
+
+#include "foundation/Ansi.h"
+#include "foundation/LineReader.h"
+#include "foundation/Paths.h"
+#include "foundation/RemoteId.h"
+#include "foundation/SaveFile.h"
+
+#include "platform/Clock.h"
+#include "platform/MessageBoxes.h"
+
+#include <QFile>
+
+#include <optional>
+
+namespace gradebook {
+
+namespace {
+
+QString remoteKey(const QString& remote)
+{
+    QString text = remote;
+    text.remove(u'#');
+    return TrimSpaces(text.toUpper());
+}
+
+bool isFilled(const RegistrationWorkRecord& record)
+{
+    return !TrimSpaces(record.Student).isEmpty() && !TrimSpaces(record.Remote).isEmpty();
+}
+
+} // namespace
+
+bool IsLectorbridgeInstalled(const QString& appFolder)
+{
+    return FileExists(foundation::JoinPath(appFolder, QStringLiteral("Resources/Lectorbridge.exe"))) ||
+           FileExists(foundation::JoinPath(appFolder, QStringLiteral("Lectorbridge.exe")));
+}
+
+QString RemoteIdBackupPath(const QString& remoteIdPath, const QDate& date, const QLocale& locale)
+{
+    QString format = locale.dateFormat(QLocale::ShortFormat);
+    if (!format.contains(QStringLiteral("yyyy")))
+        format.replace(QStringLiteral("yy"), QStringLiteral("yyyy"));
+    QString text = locale.toString(date, format);
+    for (const QChar c : {QChar(u'/'), QChar(u' '), QChar(u':')})
+        text.replace(c, u'_');
+    QString path = remoteIdPath;
+    path.replace(QStringLiteral("RemoteID.csv"), QStringLiteral("RemoteID_Copy_") + text + QStringLiteral(".csv"),
+                 Qt::CaseInsensitive);
+    return path;
+}
+
+RegistrationUpkeep::RegistrationUpkeep(platform::MessageBoxes& messages, platform::Clock& clock,
+                                       const RosterTable& roster, const CourseContext& context)
+    : messages_(messages), clock_(clock), roster_(roster), context_(context),
+      work_(static_cast<size_t>(kWorkListSlots))
+{
+}
+
+void RegistrationUpkeep::setEntry(int entry, const QString& student, const QString& remote)
+{
+    RegistrationWorkRecord& record = work_[static_cast<size_t>(entry)];
+    if (isFilled(record)) {
+        auto it = filledRemotes_.find(remoteKey(record.Remote));
+        if (it != filledRemotes_.end() && --it.value() == 0)
+            filledRemotes_.erase(it);
+    }
+    record.Student = student;
+    record.Remote = remote;
+    if (isFilled(record))
+        ++filledRemotes_[remoteKey(record.Remote)];
+}
+
+bool RegistrationUpkeep::IsStudentInRoster(const QString& studentId)
+{
+    if (!TrimSpaces(studentId).isEmpty() && roster_.GetRosterRecord(studentId).StudentID.size() > 0)
+        return true;
+    rosterChanged_ = true;
+    return false;
+}
+
+void RegistrationUpkeep::ClearRegistrationWorkList()
+{
+    for (RegistrationWorkRecord& record : work_) {
+        record.Student.clear();
+        record.Remote.clear();
+    }
+    filledRemotes_.clear();
+    firstFree_ = 0;
+    fullReported_ = false;
+}
+
+bool RegistrationUpkeep::IsRemoteInWorkList(const QString& remote) const
+{
+    return filledRemotes_.contains(remoteKey(remote));
+}
+
+bool RegistrationUpkeep::AddToWorkList(const QString& student, const QString& remote)
+{
+    int entry = firstFree_;
+    while (entry < kWorkListSlots && (!TrimSpaces(work_[static_cast<size_t>(entry)].Student).isEmpty() ||
+                                      !TrimSpaces(work_[static_cast<size_t>(entry)].Remote).isEmpty()))
+        ++entry;
+    if (entry >= kWorkListSlots) {
+        firstFree_ = kWorkListSlots;
+        if (!fullReported_) {
+            messages_.inform(QStringLiteral("The list of registrations is full (%1 entries). The alias ID %2 of "
+                                            "student %3, and any further ones, were not added.")
+                                 .arg(kWorkListSlots)
+                                 .arg(remote, TrimSpaces(student)),
+                             QString(), platform::MsgIcon::Exclamation);
+            fullReported_ = true;
+        }
+        return false;
+    }
+    QString bare = remote;
+    bare.remove(u'#');
+    setEntry(entry, TrimSpaces(student), u'#' + TrimSpaces(bare));
+    firstFree_ = entry + 1;
+    return true;
+}
+
+template <typename Fill>
+bool RegistrationUpkeep::readIntoWorkList(const QString& path, Fill fill)
+{
+    QFile file(foundation::ResolvePath(path));
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    foundation::WindowsLineReader reader(file);
+    QString line;
+    int entry = 0;
+    while (reader.readLine(line)) {
+        line.remove(u'"');
+        const QStringList fields = line.split(u',');
+        if (fields.size() < 2)
+            continue;
+        if (entry >= kWorkListSlots) {
+            // More lines than the list holds: leave the file exactly as it is.
+            messages_.inform(QStringLiteral("The remote ID file %1 holds more than %2 registrations, more than "
+                                            "Markolin can check when a course opens. The file was left as it was.")
+                                 .arg(path)
+                                 .arg(kWorkListSlots),
+                             QString(), platform::MsgIcon::Exclamation);
+            return false;
+        }
+        fill(entry, fields.at(0), fields.at(1));
+        ++entry;
+    }
+    firstFree_ = 0;
+    while (firstFree_ < kWorkListSlots && (!TrimSpaces(work_[static_cast<size_t>(firstFree_)].Student).isEmpty() ||
+                                           !TrimSpaces(work_[static_cast<size_t>(firstFree_)].Remote).isEmpty()))
+        ++firstFree_;
+    return true;
+}
+
+template <typename Keep>
+bool RegistrationUpkeep::rewrite(const QString& path, Keep keep)
+{
+    const QString backup = RemoteIdBackupPath(path, clock_.now().date());
+    if (foundation::FileResult copied = CopyFileIfMissing(path, backup); !copied) {
+        messages_.inform(QStringLiteral("Unable to back up the remote id file ") + path + QStringLiteral(" to ") +
+                             backup + QStringLiteral(". The file was left as it was."),
+                         QString(), platform::MsgIcon::Exclamation);
+        return false;
+    }
+
+    QByteArray bytes;
+    for (const RegistrationWorkRecord& record : work_) {
+        if (!isFilled(record) || !keep(record))
+            continue;
+        QString remote = record.Remote;
+        remote.remove(u'#');
+        bytes += "\"#" + foundation::ToAnsi(remote) + "\",\"" + foundation::ToAnsi(record.Student) + "\"\r\n";
+    }
+    if (foundation::FileResult written = foundation::SaveWholeFile(path, bytes); !written) {
+        messages_.inform(QStringLiteral("Unable to write remote id file ") + path +
+                             QStringLiteral(". The file was left as it was."),
+                         QString(), platform::MsgIcon::Exclamation);
+        return false;
+    }
+    return true;
+}
+
+void RegistrationUpkeep::PruneRemovedStudents(const QString& path)
+{
+    rosterChanged_ = false;
+    if (!FileExists(path) || !roster_.hasStudents())
+        return;
+
+    // Entries of an earlier course must not reach this course's file.
+    ClearRegistrationWorkList();
+    for (RegistrationWorkRecord& record : work_)
+        record.InRoster = false;
+    const bool read = readIntoWorkList(path, [this](int entry, const QString& remote, const QString& student) {
+        const QString id = TrimSpaces(student);
+        work_[static_cast<size_t>(entry)].InRoster = IsStudentInRoster(id);
+        setEntry(entry, id, TrimSpaces(remote));
+    });
+    if (!read || !rosterChanged_)
+        return;
+
+    const platform::MsgAnswer answer = messages_.show(platform::MessageRequest{
+        QStringLiteral("Your class roster has changed. This may have happened if students recently dropped your "
+                       "class. \r\nWould you like to remove the students that no longer appear in your course "
+                       "roster from Markolin?"),
+        QString(), platform::MsgButtons::YesNo, platform::MsgIcon::Question});
+    if (answer != platform::MsgAnswer::Yes)
+        return;
+
+    if (!rewrite(path, [](const RegistrationWorkRecord& record) { return record.InRoster; }))
+        return;
+    messages_.inform(QStringLiteral("Students have been removed from your course roster. You can now click the "
+                                    "missing students' remote(ID)s in the Markolin main screen to remove them. "
+                                    "\r\nOr, you can assign the ID(s) to a different student."));
+}
+
+void RegistrationUpkeep::AddAliasRegistrations(const QString& path)
+{
+    ClearRegistrationWorkList();
+    if (!IsLectorbridgeInstalled(context_.AppFolder))
+        return;
+    rosterChanged_ = false;
+    if (!FileExists(path))
+        return;
+
+    const bool read = readIntoWorkList(path, [this](int entry, const QString& remote, const QString& student) {
+        QString bare = TrimSpaces(remote).toUpper();
+        bare.remove(u'#');
+        setEntry(entry, TrimSpaces(student), u'#' + foundation::PadRemoteID(bare));
+    });
+    if (!read)
+        return;
+
+    bool eligibleSeen = false;
+    // Entries added by this loop are visited too, as they come up.
+    for (int entry = 0; entry < kWorkListSlots; ++entry) {
+        const RegistrationWorkRecord& record = work_[static_cast<size_t>(entry)];
+        if (!isFilled(record))
+            continue;
+        QString bare = record.Remote;
+        bare.remove(u'#');
+        if (bare.size() == 12)
+            continue; // a web voter's ID has no alias
+        if (!record.Remote.startsWith(QStringLiteral("#3")) && !record.Remote.startsWith(QStringLiteral("#9")))
+            continue;
+        eligibleSeen = true;
+        const std::optional<qint32> id = foundation::ParseRemoteId(u'1' + bare.mid(1));
+        if (!id)
+            continue;
+        const QString alias = foundation::FormatRemoteId(*id);
+        if (!IsRemoteInWorkList(alias))
+            (void)AddToWorkList(TrimSpaces(record.Student), TrimSpaces(alias));
+    }
+    if (!eligibleSeen)
+        return;
+
+    (void)rewrite(path, [](const RegistrationWorkRecord&) { return true; });
+}
+
+} // namespace gradebook

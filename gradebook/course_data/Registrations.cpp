@@ -1,0 +1,299 @@
+#include "gradebook/course_data/Registrations.h"
+
+#include "gradebook/course_data/CourseContext.h"
+#include "gradebook/course_data/Progress.h"
+#include "gradebook/course_data/RosterTable.h"
+#include "gradebook/course_data/TextHelpers.h"
+
+#include "foundation/Ansi.h"
+#include "foundation/LineReader.h"
+#include "foundation/Paths.h"
+#include "foundation/SaveFile.h"
+
+#include "platform/MessageBoxes.h"
+
+#include <QFile>
+
+namespace gradebook {
+
+namespace {
+
+const QString kVacated = QStringLiteral("??");
+
+// The remote in the padded display form that roster entries are compared in.
+QString paddedRemote(const QString& remote)
+{
+    QString text = TrimSpaces(remote).toUpper();
+    text.remove(u'#');
+    if (text.size() <= 7)
+        text.prepend(QString(8 - text.size(), u'0'));
+    return text;
+}
+
+} // namespace
+
+RegistrationTable::RegistrationTable(platform::MessageBoxes& messages, ProgressSink& progress,
+                                     const CourseContext& context)
+    : messages_(messages), progress_(progress), context_(context), slots_(static_cast<size_t>(kSlots))
+{
+}
+
+void RegistrationTable::clear()
+{
+    for (RegistrationPair& pair : slots_)
+        pair = {};
+    count_ = 0;
+    overflow_.clear();
+    byRemote_.clear();
+    byStudentExact_.clear();
+    byStudentKey_.clear();
+}
+
+void RegistrationTable::rebuildIndexes()
+{
+    byRemote_.clear();
+    byStudentExact_.clear();
+    byStudentKey_.clear();
+    // From the last slot down, so that the first slot of each key is the one left.
+    for (int slot = count_; slot >= 1; --slot) {
+        const RegistrationPair& pair = slots_[static_cast<size_t>(slot)];
+        byRemote_.insert(RemoteIdKey(pair.RemoteID), slot);
+        byStudentExact_.insert(pair.Student, slot);
+    }
+    for (int slot = 1; slot <= count_; ++slot)
+        byStudentKey_[StudentKey(slots_[static_cast<size_t>(slot)].Student)].append(slot);
+}
+
+void RegistrationTable::append(const RegistrationPair& pair)
+{
+    ++count_;
+    slots_[static_cast<size_t>(count_)] = pair;
+    const QString remoteKey = RemoteIdKey(pair.RemoteID);
+    if (!byRemote_.contains(remoteKey))
+        byRemote_.insert(remoteKey, count_);
+    if (!byStudentExact_.contains(pair.Student))
+        byStudentExact_.insert(pair.Student, count_);
+    byStudentKey_[StudentKey(pair.Student)].append(count_);
+}
+
+bool RegistrationTable::refuseWhenFull(const QString& what)
+{
+    if (count_ < kCapacity)
+        return false;
+    messages_.inform(QStringLiteral("The registration table is full: it holds %1 registrations. %2 was not registered.")
+                         .arg(kCapacity)
+                         .arg(what),
+                     QString(), platform::MsgIcon::Exclamation);
+    return true;
+}
+
+void RegistrationTable::showConflict(const QString& remote, const QString& owner, const QString& student)
+{
+    const QStringList lines = {
+        QStringLiteral("Error: The following Zantavox remote ID (clicker ID ") + remote +
+            QStringLiteral(") and all accompanying votes/points have already been assigned to ") + owner +
+            QStringLiteral("."),
+        QStringLiteral("We cannot assign this same clicker ID to ") + student + QStringLiteral("."),
+        QString(),
+        QStringLiteral("Often, this can occur when a student is accidentally registered to the wrong clicker. "),
+        QStringLiteral("Another possible cause for this error could be 2 students sharing the same Zantavox. "),
+        QStringLiteral("Students can share Zantavox remotes as long as they are taking different classes/sections. "),
+        QStringLiteral("They cannot share an Zantavox for the same class/section."),
+        QString(),
+        QStringLiteral("To resolve this problem,"),
+        QStringLiteral("1. Find these two students(s) on the main screen of Markolin."),
+        QStringLiteral("2. Click on the underlined students' names to view all clickers registered to each student."),
+        QStringLiteral("3. Confirm the correct ID with the students and add or remove the incorrect clicker."),
+        QString(),
+        QStringLiteral("If you have questions or are unsure about how to proceed, contact ") + context_.HelpDeskEmail +
+            QStringLiteral(" for additional assistance."),
+    };
+    (void)messages_.show(platform::MessageRequest{lines.join(QStringLiteral("\r\n")),
+                                                  QStringLiteral("Remote Assigned to more than one Student"),
+                                                  platform::MsgButtons::Ok, platform::MsgIcon::Exclamation});
+}
+
+void RegistrationTable::LoadRemoteIdFile(const QString& path)
+{
+    progress_.ShowProgressMessage(QStringLiteral("Reading Remote Id(s) .... Patience requested"));
+    clear();
+
+    QFile file(foundation::ResolvePath(path));
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+
+    foundation::WindowsLineReader reader(file);
+    QByteArray raw;
+    QStringList fields;
+    int usableUnloaded = 0;
+    while (reader.readLine(raw)) {
+        if (!overflow_.isEmpty()) {
+            overflow_.append(raw);
+            QString rest = foundation::FromAnsi(raw);
+            rest.remove(u'"');
+            if (SplitCsvLine(rest, fields) >= 1)
+                ++usableUnloaded;
+            continue;
+        }
+
+        QString line = foundation::FromAnsi(raw);
+        line.remove(u'"');
+        if (SplitCsvLine(line, fields) <= 0)
+            continue;
+
+        if (count_ >= kCapacity) {
+            // The table is full: this line and the rest stay in the file as they are.
+            overflow_.append(raw);
+            ++usableUnloaded;
+            continue;
+        }
+
+        const QString remote = RemoteIdKey(fields.at(0));
+        QString student = TrimSpaces(fields.at(1));
+        student.remove(u'#');
+        student = TrimSpaces(student);
+
+        const int holder = byRemote_.value(remote, -1);
+        const QString owner = holder < 0 ? student : slots_[static_cast<size_t>(holder)].Student;
+        if (student == owner)
+            append(RegistrationPair{student, remote});
+        else
+            showConflict(remote, owner, student);
+    }
+    file.close();
+
+    progress_.ShowProgressMessage(QStringLiteral("Remote Id(s) file read sucessfully"));
+    if (usableUnloaded > 0) {
+        messages_.inform(QStringLiteral("The remote ID file %1 holds more registrations than Markolin can load (%2). "
+                                        "%3 registration line(s) after the first %2 were not loaded; they are kept "
+                                        "unchanged at the end of the file when it is saved.")
+                             .arg(path)
+                             .arg(kCapacity)
+                             .arg(usableUnloaded),
+                         QString(), platform::MsgIcon::Exclamation);
+    }
+}
+
+foundation::FileResult RegistrationTable::WriteRemoteIdFile(QIODevice& device) const
+{
+    QByteArray bytes;
+    bytes.reserve(static_cast<qsizetype>(count_ + overflow_.size()) * 24);
+    for (int slot = 1; slot <= count_; ++slot) {
+        const RegistrationPair& pair = slots_[static_cast<size_t>(slot)];
+        bytes += '#';
+        bytes += foundation::ToAnsi(TrimSpaces(pair.RemoteID));
+        bytes += ",\"";
+        bytes += foundation::ToAnsi(TrimSpaces(pair.Student));
+        bytes += "\"\r\n";
+    }
+    for (const QByteArray& line : overflow_) {
+        bytes += line;
+        bytes += "\r\n";
+    }
+    return foundation::WriteAll(device, bytes);
+}
+
+foundation::FileResult RegistrationTable::SaveRemoteIdFile(const QString& path)
+{
+    foundation::FileResult result = foundation::SaveWholeFile(path, [this](QIODevice& device) {
+        progress_.ShowProgressMessage(QStringLiteral("Updating Remote File with new Information"));
+        return WriteRemoteIdFile(device);
+    });
+    if (!result) {
+        (void)messages_.show(platform::MessageRequest{QStringLiteral("Unable to write remote id file ") + path +
+                                                          QStringLiteral(" new registrations not stored."),
+                                                      QString(), platform::MsgButtons::Ok, platform::MsgIcon::None});
+    }
+    return result;
+}
+
+bool RegistrationTable::AddRemoteRegistration(const QString& remote, const QString& student)
+{
+    if (refuseWhenFull(QStringLiteral("Remote ") + remote))
+        return false;
+    append(RegistrationPair{TrimRightSpaces(TrimLeftSpaces(student)), StripLeadingHash(remote)});
+    return true;
+}
+
+bool RegistrationTable::AddRegistrationPair(const QString& student, const QString& remote)
+{
+    if (refuseWhenFull(QStringLiteral("Remote ") + remote))
+        return false;
+    append(RegistrationPair{student, remote});
+    return true;
+}
+
+foundation::FileResult RegistrationTable::RemoveRemoteRegistration(const QString& remote, RosterTable& roster)
+{
+    progress_.ShowProgressMessage(QStringLiteral("Removing Remote ID from Memory"));
+
+    const QString key = RemoteIdKey(remote);
+    int kept = 0;
+    for (int slot = 1; slot <= count_; ++slot) {
+        RegistrationPair& pair = slots_[static_cast<size_t>(slot)];
+        if (RemoteIdKey(pair.RemoteID) == key)
+            continue;
+        ++kept;
+        if (kept != slot)
+            slots_[static_cast<size_t>(kept)] = pair;
+    }
+    for (int slot = kept + 1; slot <= count_; ++slot)
+        slots_[static_cast<size_t>(slot)] = RegistrationPair{kVacated, kVacated};
+    if (kept != count_) {
+        count_ = kept;
+        rebuildIndexes();
+    }
+
+    const QString padded = paddedRemote(remote);
+    for (int slot = 0; slot < RosterTable::kSlots; ++slot) {
+        const QString& stored = roster.at(slot).RemoteID;
+        if (!TrimSpaces(stored).isEmpty() && paddedRemote(stored) == padded)
+            roster.setRemoteAt(slot, QString());
+    }
+
+    return SaveRemoteIdFile(context_.remoteIdPath());
+}
+
+QString RegistrationTable::GetStudentOfRemote(const QString& remote) const
+{
+    const int slot = byRemote_.value(RemoteIdKey(remote), -1);
+    return slot < 0 ? QString() : slots_[static_cast<size_t>(slot)].Student;
+}
+
+QString RegistrationTable::GetRemoteOfStudent(const QString& student) const
+{
+    if (student.isEmpty())
+        return {};
+    const int slot = byStudentExact_.value(student, -1);
+    return slot < 0 ? QStringLiteral("Not Registered") : slots_[static_cast<size_t>(slot)].RemoteID;
+}
+
+QString RegistrationTable::GetStudentRemotes(const QString& student) const
+{
+    QString list;
+    const auto it = byStudentKey_.constFind(StudentKey(student));
+    if (it == byStudentKey_.constEnd())
+        return list;
+    for (const int slot : it.value()) {
+        const QString& remote = slots_[static_cast<size_t>(slot)].RemoteID;
+        if (list.contains(TrimSpaces(remote), Qt::CaseInsensitive))
+            continue;
+        list += remote;
+        list += u',';
+    }
+    return list;
+}
+
+void LogClickerConflict(const CourseContext& context, bool& openedConflictFile, const QString& text)
+{
+    const QString path = context.sessionDataPath(QStringLiteral("ClickerCheck.txt"));
+    const QByteArray entry = '"' + foundation::ToAnsi(text) + "\"\r\n";
+    if (!openedConflictFile) {
+        if (foundation::SaveWholeFile(path, entry))
+            openedConflictFile = true;
+    } else {
+        (void)foundation::AppendToFile(path, entry);
+    }
+}
+
+} // namespace gradebook

@@ -1,0 +1,136 @@
+#include "gradebook/course_data/RosterTable.h"
+
+#include "gradebook/course_data/TextHelpers.h"
+
+#include "platform/MessageBoxes.h"
+
+#include <algorithm>
+
+namespace gradebook {
+
+RosterTable::RosterTable(platform::MessageBoxes* messages)
+    : messages_(messages), slots_(static_cast<size_t>(kSlots))
+{
+}
+
+int RosterTable::find(const QString& studentId) const
+{
+    const QString key = StudentKey(studentId);
+    if (key.isEmpty())
+        return -1;
+    return index_.value(key, -1);
+}
+
+void RosterTable::setStudentId(int slot, const QString& studentId)
+{
+    RosterRecord& record = slots_.at(static_cast<size_t>(slot));
+    const QString oldKey = StudentKey(record.StudentID);
+    record.StudentID = studentId;
+    const QString newKey = StudentKey(studentId);
+    if (oldKey == newKey)
+        return;
+
+    if (!oldKey.isEmpty() && index_.value(oldKey, -1) == slot) {
+        // The old ID may still stand in a later slot; the lowest one answers for it now.
+        index_.remove(oldKey);
+        for (int s = slot + 1; s < kSlots; ++s) {
+            if (StudentKey(slots_[static_cast<size_t>(s)].StudentID) == oldKey) {
+                index_.insert(oldKey, s);
+                break;
+            }
+        }
+    }
+    if (!newKey.isEmpty()) {
+        const int holder = index_.value(newKey, -1);
+        if (holder < 0 || slot < holder)
+            index_.insert(newKey, slot);
+    }
+}
+
+bool RosterTable::refuseWhenFull(const QString& studentId)
+{
+    if (rosterCount_ < kSlots)
+        return false;
+    if (messages_ && !fullReported_) {
+        messages_->inform(QStringLiteral("The class roster is full: it holds %1 students. Student %2 and any further "
+                                         "students were not added to the roster.")
+                              .arg(kSlots)
+                              .arg(TrimSpaces(studentId)),
+                          QString(), platform::MsgIcon::Exclamation);
+    }
+    fullReported_ = true;
+    return true;
+}
+
+int RosterTable::FindRosterStudent(const QString& studentId, bool add)
+{
+    int slot = find(studentId);
+    if (slot >= 0 || !add || StudentKey(studentId).isEmpty())
+        return slot;
+    if (refuseWhenFull(studentId))
+        return -1;
+    slot = rosterCount_;
+    setStudentId(slot, studentId);
+    ++rosterCount_;
+    return slot;
+}
+
+void RosterTable::SetRosterNames(const QString& studentId, const QString& firstName, const QString& lastName)
+{
+    if (StudentKey(studentId).isEmpty())
+        return;
+    int slot = find(studentId);
+    const bool added = slot < 0;
+    if (added) {
+        if (refuseWhenFull(studentId))
+            return;
+        slot = rosterCount_;
+    }
+    setStudentId(slot, studentId);
+    RosterRecord& record = slots_[static_cast<size_t>(slot)];
+    record.FirstName = firstName;
+    record.LastName = lastName;
+    if (added)
+        ++rosterCount_;
+}
+
+void RosterTable::SetRosterRemote(const QString& studentId, const QString& remoteId, bool keep)
+{
+    const int slot = FindRosterStudent(studentId, true);
+    if (slot < 0)
+        return;
+    RosterRecord& record = slots_[static_cast<size_t>(slot)];
+    if (keep && !TrimSpaces(record.RemoteID).isEmpty() && record.RemoteID != remoteId)
+        return;
+    record.RemoteID = remoteId;
+}
+
+RosterRecord RosterTable::GetRosterRecord(const QString& studentId) const
+{
+    const int slot = find(studentId);
+    if (slot < 0)
+        return {};
+    RosterRecord copy = slots_[static_cast<size_t>(slot)];
+    return copy;
+}
+
+void RosterTable::setRosterCount(int count)
+{
+    rosterCount_ = std::clamp(count, 0, kSlots);
+}
+
+void RosterTable::Clear()
+{
+    for (RosterRecord& record : slots_) {
+        record.StudentID.clear();
+        record.RemoteID.clear();
+        record.FirstName.clear();
+        record.LastName.clear();
+        record.MatchScore = 0;
+    }
+    index_.clear();
+    rosterCount_ = 0;
+    fullReported_ = false;
+}
+
+} // namespace gradebook

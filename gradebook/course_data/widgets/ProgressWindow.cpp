@@ -1,0 +1,212 @@
+#include "gradebook/course_data/widgets/ProgressWindow.h"
+
+#include "gradebook/course_data/widgets/CMouseCursor.h"
+#include "gradebook/course_data/widgets/WindowHelpers.h"
+
+#include "platform/Clock.h"
+
+#include <QFont>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPainter>
+#include <QScreen>
+
+namespace gradebook {
+
+namespace {
+
+const QColor kBackground(0xE0, 0xE0, 0xE0);
+
+QColor toColor(quint32 bgr)
+{
+    int red = 0;
+    int green = 0;
+    int blue = 0;
+    SplitColor(bgr, red, green, blue);
+    return QColor(red, green, blue);
+}
+
+} // namespace
+
+ProgressBarBox::ProgressBarBox(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("Pb"));
+    QFont font(QStringLiteral("Trebuchet MS"));
+    font.setPointSizeF(8.25);
+    setFont(font);
+}
+
+void ProgressBarBox::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    QImage next(size(), QImage::Format_RGB32);
+    next.fill(toColor(kBarBackColor));
+    if (!image_.isNull()) {
+        QPainter painter(&next);
+        painter.drawImage(0, 0, image_);
+    }
+    image_ = next;
+}
+
+void ProgressBarBox::apply(const ProgressBarPlan& plan)
+{
+    if (image_.size() != size()) {
+        image_ = QImage(size(), QImage::Format_RGB32);
+        image_.fill(toColor(kBarBackColor));
+    }
+    const QRgb ground = toColor(kBarBackColor).rgb();
+    const QRgb ink = toColor(kBarTextColor).rgb();
+    const int width = image_.width();
+    const int height = image_.height();
+    if (plan.clearFirst)
+        image_.fill(ground);
+
+    for (int i = 0; i < plan.columns.size() && i < width; ++i) {
+        const RgbColor& c = plan.columns.at(i);
+        const QRgb colour = qRgb(c.red, c.green, c.blue);
+        for (int j = 0; j < height; ++j)
+            image_.setPixel(i, j, colour);
+    }
+    // Beyond the fill the box shows its ground, so the texts of earlier calls never pile up
+    // there (the original printed them transparently, one over the other).
+    for (int i = static_cast<int>(plan.columns.size()); i < width; ++i) {
+        for (int j = 0; j < height; ++j)
+            image_.setPixel(i, j, ground);
+    }
+
+    {
+        QPainter painter(&image_);
+        QFont bold = font();
+        bold.setBold(true);
+        bold.setStyleStrategy(QFont::NoAntialias); // whole pixels in the text colour, for the recolouring below
+        painter.setFont(bold);
+        painter.setPen(plan.whiteText ? QColor(Qt::white) : toColor(kBarTextColor));
+        const QFontMetrics metrics(bold);
+        painter.drawText(QPoint(plan.textX, plan.textY + metrics.ascent()), plan.text);
+    }
+
+    for (int i = plan.recolourFirst; i <= plan.recolourLast && i < width; ++i) {
+        for (int j = 0; j < height; ++j) {
+            if (image_.pixel(i, j) == ink)
+                image_.setPixel(i, j, ground);
+        }
+    }
+    update();
+}
+
+void ProgressBarBox::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.drawImage(0, 0, image_);
+}
+
+ProgressWindow::ProgressWindow(ProgressBarState& state, QWidget* mainWindow)
+    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint |
+                           Qt::MSWindowsFixedSizeDialogHint),
+      state_(state)
+{
+    setObjectName(QStringLiteral("frmProgressBar"));
+    setWindowTitle(QStringLiteral("This might take several minutes, depending on the size of your session data "
+                                  "folder.... Please Stand By....."));
+    if (mainWindow)
+        setWindowIcon(mainWindow->windowIcon());
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, kBackground);
+    setPalette(palette);
+    setAutoFillBackground(true);
+    setFixedSize(TwipsToPixels(*this, 12285), TwipsToPixels(*this, 930));
+
+    lblMsg_ = new QLabel(this);
+    lblMsg_->setObjectName(QStringLiteral("lblMsg"));
+    QFont messageFont(QStringLiteral("Trebuchet MS"));
+    messageFont.setPointSizeF(15.75);
+    messageFont.setBold(true);
+    lblMsg_->setFont(messageFont);
+    QPalette ink = lblMsg_->palette();
+    ink.setColor(QPalette::WindowText, Qt::black);
+    lblMsg_->setPalette(ink);
+    lblMsg_->setAutoFillBackground(false);
+    lblMsg_->setTextFormat(Qt::PlainText);
+    lblMsg_->move(TwipsToPixels(*this, 120), TwipsToPixels(*this, 120));
+
+    bar_ = new ProgressBarBox(this);
+    bar_->setGeometry(TwipsToPixels(*this, 120), TwipsToPixels(*this, 615), TwipsToPixels(*this, 12030),
+                      TwipsToPixels(*this, 240));
+
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->geometry();
+        move(area.center() - rect().center());
+    }
+}
+
+void ProgressWindow::setMessage(const QString& text)
+{
+    lblMsg_->setText(text);
+    lblMsg_->adjustSize();
+}
+
+QString ProgressWindow::message() const
+{
+    return lblMsg_->text();
+}
+
+bool ProgressWindow::drawBar(qint32 value, qint32 maximum)
+{
+    const std::optional<ProgressBarPlan> plan = state_.plan(value, maximum, bar_->width(), bar_->height());
+    if (!plan)
+        return false;
+    bar_->apply(*plan);
+    return true;
+}
+
+ProgressWindowHost::ProgressWindowHost(platform::Clock& clock, ProgressBarState& state, QWidget* mainWindow)
+    : clock_(clock), state_(state), mainWindow_(mainWindow)
+{
+}
+
+ProgressWindowHost::~ProgressWindowHost() = default;
+
+ProgressWindow& ProgressWindowHost::load()
+{
+    if (!window_)
+        window_ = std::make_unique<ProgressWindow>(state_, mainWindow_.data());
+    return *window_;
+}
+
+void ProgressWindowHost::Show()
+{
+    ProgressWindow& window = load();
+    window.show();
+    window.raise();
+}
+
+void ProgressWindowHost::Unload()
+{
+    window_.reset();
+}
+
+void ProgressWindowHost::ShowProgressMessage(const QString& text)
+{
+    clock_.processEvents();
+    load().setMessage(text);
+    clock_.processEvents();
+}
+
+bool ProgressWindowHost::DrawProgressBar(qint32 value, qint32 maximum)
+{
+    return load().drawBar(value, maximum);
+}
+
+void ProgressWindowHost::BeginWaitCursor()
+{
+    cursors_.push_back(std::make_unique<CMouseCursor>());
+    cursors_.back()->SetCursor(CMouseCursor::kHourglass);
+}
+
+void ProgressWindowHost::EndWaitCursor()
+{
+    if (!cursors_.empty())
+        cursors_.pop_back();
+}
+
+} // namespace gradebook

@@ -1,0 +1,92 @@
+#pragma once
+
+#include "gradebook/course_data/Progress.h"
+
+#include <QImage>
+#include <QPointer>
+#include <QWidget>
+
+#include <memory>
+#include <vector>
+
+class QLabel;
+
+namespace platform {
+class Clock;
+}
+
+namespace gradebook {
+
+class CMouseCursor;
+
+// The picture box `Pb` of the progress window: it keeps its drawing in an image, as the
+// original's persistent picture did, and shows that image.
+class ProgressBarBox final : public QWidget {
+public:
+    explicit ProgressBarBox(QWidget* parent = nullptr);
+
+    // Paints one plan of ProgressBarState into the image.
+    void apply(const ProgressBarPlan& plan);
+    [[nodiscard]] const QImage& image() const { return image_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QImage image_;
+};
+
+// frmProgressBar: the message line `lblMsg` over the colour-graded bar `Pb`, top-most and
+// centred on the screen.
+class ProgressWindow final : public QWidget {
+public:
+    // The window takes the main window's icon when one is given.
+    ProgressWindow(ProgressBarState& state, QWidget* mainWindow = nullptr);
+
+    void setMessage(const QString& text);
+    [[nodiscard]] QString message() const;
+    // DrawProgressBar on `Pb`: true when it drew.
+    bool drawBar(qint32 value, qint32 maximum);
+    [[nodiscard]] ProgressBarBox& bar() { return *bar_; }
+
+private:
+    ProgressBarState& state_;
+    QLabel* lblMsg_;
+    ProgressBarBox* bar_;
+};
+
+// The program's progress window as the logic sees it: loaded on first use (hidden for a
+// message), shown on request, unloaded at the end of an operation. Messages let pending
+// events run before and after the text is set, so the window repaints mid-operation.
+class ProgressWindowHost final : public ProgressSink {
+public:
+    ProgressWindowHost(platform::Clock& clock, ProgressBarState& state, QWidget* mainWindow = nullptr);
+    ~ProgressWindowHost() override;
+    ProgressWindowHost(const ProgressWindowHost&) = delete;
+    ProgressWindowHost& operator=(const ProgressWindowHost&) = delete;
+
+    // The window whose icon the progress window takes (the layout that is open).
+    void setMainWindow(QWidget* mainWindow) { mainWindow_ = mainWindow; }
+
+    void Show() override;
+    void Unload() override;
+    void ShowProgressMessage(const QString& text) override;
+    bool DrawProgressBar(qint32 value, qint32 maximum) override;
+    void BeginWaitCursor() override;
+    void EndWaitCursor() override;
+
+    // The loaded window, or null.
+    [[nodiscard]] ProgressWindow* window() const { return window_.get(); }
+
+private:
+    ProgressWindow& load();
+
+    platform::Clock& clock_;
+    ProgressBarState& state_;
+    QPointer<QWidget> mainWindow_;
+    std::unique_ptr<ProgressWindow> window_;
+    std::vector<std::unique_ptr<CMouseCursor>> cursors_;
+};
+
+} // namespace gradebook

@@ -1,0 +1,182 @@
+#include "gradebook/course_data/widgets/ReportSummaryWindow.h"
+
+#include "gradebook/course_data/CourseContext.h"
+#include "gradebook/course_data/ReportSummary.h"
+#include "gradebook/course_data/widgets/WindowHelpers.h"
+
+#include "foundation/Paths.h"
+
+#include "platform/Desktop.h"
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScreen>
+
+namespace gradebook {
+
+namespace {
+
+void setTextColor(QWidget& widget, const QColor& colour)
+{
+    QPalette palette = widget.palette();
+    palette.setColor(QPalette::WindowText, colour);
+    widget.setPalette(palette);
+}
+
+QFont trebuchet(double points, bool bold = false)
+{
+    QFont font(QStringLiteral("Trebuchet MS"));
+    font.setPointSizeF(points);
+    font.setBold(bold);
+    return font;
+}
+
+} // namespace
+
+ReportSummaryWindow::ReportSummaryWindow(const CourseContext& context, platform::Desktop& desktop, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), context_(context), desktop_(desktop)
+{
+    setObjectName(QStringLiteral("FrmReportSummay"));
+    setModal(true);
+    setFont(trebuchet(11.25));
+    setFixedSize(TwipsToPixels(*this, 8490), TwipsToPixels(*this, 6900));
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, QColor(255, 254, 230));
+    palette.setColor(QPalette::WindowText, Qt::black);
+    setPalette(palette);
+    setAutoFillBackground(true);
+    setMouseTracking(true);
+
+    QLabel* title = addLabel(QStringLiteral("Label1"), QStringLiteral("Report Summary"), 2475, 15);
+    title->setFont(trebuchet(18, true));
+    setTextColor(*title, Qt::blue);
+    title->setAlignment(Qt::AlignHCenter);
+    title->adjustSize();
+
+    QLabel* folder = addLabel(QStringLiteral("lblFolder"),
+                              ReportSummaryFolderText(ReportSummaryIntro(context_.HelpDeskEmail), context_.CourseFolder),
+                              105, 570);
+    folder->setWordWrap(true);
+    folder->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    folder->setFixedSize(TwipsToPixels(*this, 8145), TwipsToPixels(*this, 2370));
+
+    const std::array<std::pair<int, int>, 3> linkPlaces = {{{75, 3000}, {75, 4680}, {15, 5385}}};
+    for (size_t i = 0; i < links_.size(); ++i) {
+        const ReportLink& link = ReportLinks()[i];
+        QLabel* label = addLabel(link.labelName, link.text, linkPlaces[i].first, linkPlaces[i].second);
+        QFont font = trebuchet(11.25);
+        font.setUnderline(true);
+        label->setFont(font);
+        setTextColor(*label, Qt::blue);
+        label->setToolTip(link.toolTip);
+        label->setMouseTracking(true);
+        label->installEventFilter(this);
+        label->adjustSize();
+        links_[i] = label;
+    }
+
+    addLabel(QStringLiteral("Label2"), QStringLiteral("Details both your cumulative and "), 4470, 3000);
+    QLabel* label3 = addLabel(
+        QStringLiteral("Label3"),
+        QStringLiteral("individual session polling data. No individual student scores or votes are included. For each "
+                       "session, we provide individual question statistics, your question (via the screenshot taken "
+                       "when you began polling), and the graph with voting results. This report is a great study and "
+                       "review tool for students."),
+        75, 3330);
+    label3->setWordWrap(true);
+    label3->setFixedSize(TwipsToPixels(*this, 8325), TwipsToPixels(*this, 1230));
+    addLabel(QStringLiteral("Label4"), QStringLiteral("This report contains your individual students' polling "), 2655,
+             4680);
+    addLabel(QStringLiteral("Label5"),
+             QStringLiteral("statistics, by session and by question. This report also links to your student's"), 75,
+             5040);
+    addLabel(QStringLiteral("Label6"), QStringLiteral("which provides you with an easily printable overview "), 3075,
+             5385);
+    QLabel* label7 = addLabel(QStringLiteral("Label7"),
+                              QStringLiteral("of your students' entire performance with Zantavox. This is a great "
+                                             "resource for you, especially for struggling students."),
+                              75, 5745);
+    label7->setWordWrap(true);
+    label7->setFixedSize(TwipsToPixels(*this, 8325), TwipsToPixels(*this, 675));
+
+    auto* close = new QPushButton(QStringLiteral("Close"), this);
+    close->setObjectName(QStringLiteral("lvButtons_H1"));
+    close->setFont(trebuchet(11.25, true));
+    close->setGeometry(TwipsToPixels(*this, 7335), TwipsToPixels(*this, 6480), TwipsToPixels(*this, 1080),
+                       TwipsToPixels(*this, 375));
+    connect(close, &QPushButton::clicked, this, [this] { hide(); });
+
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->geometry().center() - rect().center());
+}
+
+QLabel* ReportSummaryWindow::addLabel(const QString& name, const QString& text, int left, int top)
+{
+    auto* label = new QLabel(text, this);
+    label->setObjectName(name);
+    label->setTextFormat(Qt::PlainText);
+    label->move(TwipsToPixels(*this, left), TwipsToPixels(*this, top));
+    label->adjustSize();
+    return label;
+}
+
+void ReportSummaryWindow::ResetReportLinks()
+{
+    setCursor(Qt::ArrowCursor);
+    for (QLabel* link : links_) {
+        QFont font = link->font();
+        font.setBold(false);
+        link->setFont(font);
+        link->adjustSize();
+    }
+}
+
+void ReportSummaryWindow::openLink(int index)
+{
+    ResetReportLinks();
+    // The path travels as a file URL, so blanks in the course folder need no quoting; a
+    // missing report opens nothing and, as before, says nothing.
+    (void)desktop_.openFile(foundation::ResolvePath(ReportLinkPath(context_.CourseFolder, index)));
+}
+
+bool ReportSummaryWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    for (size_t i = 0; i < links_.size(); ++i) {
+        QLabel* link = links_[i];
+        if (watched != link)
+            continue;
+        switch (event->type()) {
+        case QEvent::Enter:
+        case QEvent::MouseMove: {
+            QFont font = link->font();
+            if (!font.bold()) {
+                font.setBold(true);
+                link->setFont(font);
+                link->adjustSize();
+            }
+            link->setCursor(Qt::PointingHandCursor);
+            break;
+        }
+        case QEvent::MouseButtonRelease:
+            if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+                openLink(static_cast<int>(i));
+                return true;
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void ReportSummaryWindow::mouseMoveEvent(QMouseEvent* event)
+{
+    ResetReportLinks();
+    QDialog::mouseMoveEvent(event);
+}
+
+} // namespace gradebook

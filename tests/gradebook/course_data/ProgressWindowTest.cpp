@@ -1,0 +1,133 @@
+#include "gradebook/course_data/widgets/ProgressWindow.h"
+
+#include "gradebook/course_data/widgets/CMouseCursor.h"
+
+#include "tests/support/FakeClock.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QLabel>
+
+#include <gtest/gtest.h>
+
+using gradebook::CMouseCursor;
+using gradebook::ProgressBarState;
+using gradebook::ProgressWindowHost;
+
+namespace {
+
+class ProgressWindowTest : public ::testing::Test {
+protected:
+    [[nodiscard]] QLabel* message() const { return host.window()->findChild<QLabel*>(QStringLiteral("lblMsg")); }
+    [[nodiscard]] gradebook::ProgressBarBox* bar() const
+    {
+        return host.window()->findChild<gradebook::ProgressBarBox*>(QStringLiteral("Pb"));
+    }
+
+    testsupport::FakeClock clock;
+    ProgressBarState state;
+    ProgressWindowHost host{clock, state};
+};
+
+TEST_F(ProgressWindowTest, AMessageLoadsTheWindowHiddenAndLetsEventsRunAroundIt)
+{
+    ASSERT_EQ(host.window(), nullptr);
+    host.ShowProgressMessage(QStringLiteral("Loading Session Data"));
+    ASSERT_NE(host.window(), nullptr);
+    EXPECT_FALSE(host.window()->isVisible());
+    EXPECT_EQ(host.window()->objectName(), QStringLiteral("frmProgressBar"));
+    ASSERT_NE(message(), nullptr);
+    EXPECT_EQ(message()->text(), QStringLiteral("Loading Session Data"));
+    EXPECT_EQ(clock.pumps(), 2);
+}
+
+TEST_F(ProgressWindowTest, ShowThenUnload)
+{
+    host.Show();
+    ASSERT_NE(host.window(), nullptr);
+    EXPECT_TRUE(host.window()->isVisible());
+    EXPECT_EQ(host.window()->windowTitle(),
+              QStringLiteral("This might take several minutes, depending on the size of your session data folder.... "
+                             "Please Stand By....."));
+    EXPECT_TRUE(host.window()->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    host.Unload();
+    EXPECT_EQ(host.window(), nullptr);
+}
+
+TEST_F(ProgressWindowTest, TheWindowAndItsBarHaveTheirTwipSizesAt96Dpi)
+{
+    host.Show();
+    EXPECT_EQ(host.window()->size(), QSize(819, 62));
+    ASSERT_NE(bar(), nullptr);
+    EXPECT_EQ(bar()->size(), QSize(802, 16));
+}
+
+TEST_F(ProgressWindowTest, TheBarIsPaintedFromTheLeftAndClearedWhenTheValueFalls)
+{
+    host.Show();
+    ASSERT_TRUE(host.DrawProgressBar(100, 100));
+    const QImage full = bar()->image();
+    EXPECT_EQ(full.pixel(0, 0), qRgb(252, 127, 3));
+    EXPECT_EQ(full.pixel(794, 15), qRgb(0, 0, 255));
+    EXPECT_EQ(full.pixel(801, 8), qRgb(255, 255, 255));
+    EXPECT_FALSE(host.DrawProgressBar(100, 100));
+
+    ASSERT_TRUE(host.DrawProgressBar(10, 100));
+    const QImage low = bar()->image();
+    EXPECT_EQ(low.pixel(700, 8), qRgb(255, 255, 255));
+    EXPECT_EQ(low.pixel(5, 8), full.pixel(5, 8));
+}
+
+TEST_F(ProgressWindowTest, ABarCallLoadsTheWindowHiddenToo)
+{
+    EXPECT_TRUE(host.DrawProgressBar(1, 4));
+    ASSERT_NE(host.window(), nullptr);
+    EXPECT_FALSE(host.window()->isVisible());
+}
+
+TEST_F(ProgressWindowTest, WaitCursorsNestAndComeBack)
+{
+    ASSERT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    {
+        gradebook::WaitCursorScope outer(host);
+        ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+        EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+        {
+            gradebook::WaitCursorScope inner(host);
+        }
+        ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+    }
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+TEST(CMouseCursorTest, AnUnusedGuardChangesNothing)
+{
+    {
+        CMouseCursor guard;
+    }
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    {
+        CMouseCursor guard;
+        guard.SetCursor(CMouseCursor::kHourglass);
+        guard.SetCursor(CMouseCursor::kArrow);
+        ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+        EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::ArrowCursor);
+    }
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+TEST(ProgressWindowIcon, TakesTheMainWindowsIcon)
+{
+    QWidget main;
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::red);
+    main.setWindowIcon(QIcon(pixmap));
+    testsupport::FakeClock clock;
+    ProgressBarState state;
+    ProgressWindowHost host(clock, state, &main);
+    host.Show();
+    EXPECT_FALSE(host.window()->windowIcon().isNull());
+    EXPECT_EQ(host.window()->windowIcon().cacheKey(), main.windowIcon().cacheKey());
+}
+
+} // namespace

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "gradebook/course_data/Progress.h"
+
+#include <QList>
+#include <QStringList>
+
+#include <utility>
+
+namespace gradebooktest {
+
+// A progress sink that records what the code reported, for tests of logic that shows
+// progress without a window.
+class RecordingProgress final : public gradebook::ProgressSink {
+public:
+    void Show() override { ++shows; }
+    void Unload() override { ++unloads; }
+    void ShowProgressMessage(const QString& text) override { messages.append(text); }
+    bool DrawProgressBar(qint32 value, qint32 maximum) override
+    {
+        bars.append({value, maximum});
+        return true;
+    }
+    void BeginWaitCursor() override
+    {
+        ++cursorDepth;
+        ++cursorBegins;
+    }
+    void EndWaitCursor() override { --cursorDepth; }
+
+    QStringList messages;
+    QList<std::pair<qint32, qint32>> bars;
+    int shows = 0;
+    int unloads = 0;
+    int cursorDepth = 0;
+    int cursorBegins = 0;
+};
+
+} // namespace gradebooktest

@@ -1,0 +1,238 @@
+#include "gradebook/course_data/Registrations.h"
+
+#include "gradebook/course_data/CourseContext.h"
+#include "gradebook/course_data/RosterTable.h"
+
+#include "tests/gradebook/course_data/RecordingProgress.h"
+#include "tests/support/FailingDevice.h"
+#include "tests/support/ScriptedMessageBoxes.h"
+#include "tests/support/TempCourse.h"
+
+#include <gtest/gtest.h>
+
+using gradebook::RegistrationPair;
+using gradebook::RegistrationTable;
+using platform::MsgButtons;
+using platform::MsgIcon;
+
+namespace {
+
+const QString kFile = QStringLiteral("SessionData/RemoteID.csv");
+
+class Registrations : public ::testing::Test {
+protected:
+    Registrations() { context.CourseFolder = course.folder(); }
+
+    void load(const QByteArray& bytes)
+    {
+        course.write(kFile, bytes);
+        table.LoadRemoteIdFile(course.path(kFile));
+    }
+    [[nodiscard]] QList<RegistrationPair> pairs() const
+    {
+        QList<RegistrationPair> out;
+        for (int slot = 1; slot <= table.RegistrationCount(); ++slot)
+            out.append(table.pairAt(slot));
+        return out;
+    }
+
+    testsupport::TempCourse course;
+    testsupport::ScriptedMessageBoxes boxes;
+    gradebooktest::RecordingProgress progress;
+    gradebook::CourseContext context;
+    gradebook::RosterTable roster;
+    RegistrationTable table{boxes, progress, context};
+};
+
+class LineForms : public Registrations, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(LineForms, LoadAsTheNormalisedPair)
+{
+    load(QByteArray(GetParam()) + "\r\n");
+    EXPECT_EQ(pairs(), (QList<RegistrationPair>{{QStringLiteral("S1001"), QStringLiteral("1A2B3C")}}));
+    EXPECT_TRUE(boxes.shown().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, LineForms,
+                         ::testing::Values("#001A2B3C,\"S1001\"", "001a2b3c,S1001", "\"#1A2B3C\",\"S1001\"",
+                                           "  #1a2b3c , S1001 ,extra"));
+
+TEST_F(Registrations, LoadReportsItsProgress)
+{
+    load("#1A2B3C2D,\"S1\"\r\n");
+    EXPECT_EQ(progress.messages, (QStringList{QStringLiteral("Reading Remote Id(s) .... Patience requested"),
+                                              QStringLiteral("Remote Id(s) file read sucessfully")}));
+}
+
+TEST_F(Registrations, AMissingFileLeavesTheTableEmptyWithoutAMessage)
+{
+    load("#1A2B3C2D,\"S1\"\r\n");
+    table.LoadRemoteIdFile(course.path(QStringLiteral("SessionData/None.csv")));
+    EXPECT_EQ(table.RegistrationCount(), 0);
+    EXPECT_TRUE(boxes.shown().isEmpty());
+}
+
+TEST_F(Registrations, ARemoteGivenToASecondStudentIsRefusedWithTheWarning)
+{
+    context.HelpDeskEmail = QStringLiteral("help@example.org");
+    load("#1A2B3C2D,\"S1001\"\r\n#1A2B3C2D,\"S1002\"\r\n#AB12CD0F,\"S1003\"\r\n");
+    EXPECT_EQ(pairs(), (QList<RegistrationPair>{{QStringLiteral("S1001"), QStringLiteral("1A2B3C2D")},
+                                                {QStringLiteral("S1003"), QStringLiteral("AB12CD0F")}}));
+    ASSERT_EQ(boxes.shown().size(), 1);
+    const platform::MessageRequest& box = boxes.shown().at(0);
+    EXPECT_EQ(box.title, QStringLiteral("Remote Assigned to more than one Student"));
+    EXPECT_EQ(box.buttons, MsgButtons::Ok);
+    EXPECT_EQ(box.icon, MsgIcon::Exclamation);
+    const QStringList lines = box.text.split(QStringLiteral("\r\n"));
+    ASSERT_EQ(lines.size(), 14);
+    EXPECT_EQ(lines.at(0), QStringLiteral("Error: The following Zantavox remote ID (clicker ID 1A2B3C2D) and all "
+                                          "accompanying votes/points have already been assigned to S1001."));
+    EXPECT_EQ(lines.at(1), QStringLiteral("We cannot assign this same clicker ID to S1002."));
+    EXPECT_TRUE(lines.at(2).isEmpty());
+    EXPECT_EQ(lines.at(6), QStringLiteral("They cannot share an Zantavox for the same class/section."));
+    EXPECT_EQ(lines.at(13), QStringLiteral("If you have questions or are unsure about how to proceed, contact "
+                                           "help@example.org for additional assistance."));
+}
+
+TEST_F(Registrations, ARepeatedPairIsKeptTwiceButAnotherCaseIsAConflict)
+{
+    load("#1A2B3C2D,\"S1001\"\r\n#001a2b3c2d,\"S1001\"\r\n#1A2B3C2D,\"s1001\"\r\n");
+    EXPECT_EQ(pairs(), (QList<RegistrationPair>{{QStringLiteral("S1001"), QStringLiteral("1A2B3C2D")},
+                                                {QStringLiteral("S1001"), QStringLiteral("1A2B3C2D")}}));
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_TRUE(boxes.texts().at(0).contains(QStringLiteral("to s1001.")));
+}
+
+TEST_F(Registrations, StudentIdsLoseEveryHashAndShortLinesAreSkipped)
+{
+    load("#1A2B3C2D,#S10#01\r\n#2A2B3C2D,7\r\n#3A2B3C2D,\r\n4A2B3C2D\r\n\r\n5A2B3C2D,,x\r\n");
+    EXPECT_EQ(pairs(), (QList<RegistrationPair>{{QStringLiteral("S1001"), QStringLiteral("1A2B3C2D")},
+                                                {QStringLiteral("7"), QStringLiteral("2A2B3C2D")},
+                                                {QString(), QStringLiteral("5A2B3C2D")}}));
+}
+
+TEST_F(Registrations, SaveWritesTrimmedPairsInTheLineForm)
+{
+    ASSERT_TRUE(table.AddRemoteRegistration(QStringLiteral("#1A2B3C2D "), QStringLiteral("  S1001 ")));
+    ASSERT_TRUE(table.AddRegistrationPair(QStringLiteral(" S2 "), QStringLiteral(" ab12cd0f")));
+    ASSERT_TRUE(table.SaveRemoteIdFile(course.path(kFile)).ok);
+    EXPECT_EQ(course.read(kFile), QByteArray("#1A2B3C2D,\"S1001\"\r\n#ab12cd0f,\"S2\"\r\n"));
+    EXPECT_EQ(progress.messages, QStringList{QStringLiteral("Updating Remote File with new Information")});
+}
+
+TEST_F(Registrations, AFailedSaveKeepsTheOldFileAndSaysSo)
+{
+    load("#1A2B3C2D,\"S1\"\r\n");
+    ASSERT_TRUE(table.AddRemoteRegistration(QStringLiteral("AB12CD0F"), QStringLiteral("S2")));
+    const QString badPath = course.path(QStringLiteral("NoFolder/RemoteID.csv"));
+    EXPECT_FALSE(table.SaveRemoteIdFile(badPath).ok);
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(boxes.shown().at(0),
+              (platform::MessageRequest{QStringLiteral("Unable to write remote id file ") + badPath +
+                                            QStringLiteral(" new registrations not stored."),
+                                        QString(), MsgButtons::Ok, MsgIcon::None}));
+    EXPECT_EQ(table.RegistrationCount(), 2);
+    EXPECT_EQ(course.read(kFile), QByteArray("#1A2B3C2D,\"S1\"\r\n"));
+}
+
+class FailingWrites : public Registrations, public ::testing::WithParamInterface<qint64> {};
+
+TEST_P(FailingWrites, ReportTheDeviceError)
+{
+    load("#1A2B3C2D,\"S1\"\r\n#AB12CD0F,\"S2\"\r\n");
+    testsupport::FailingDevice device(GetParam());
+    const foundation::FileResult result = table.WriteRemoteIdFile(device);
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.error, QString::fromLatin1(testsupport::FailingDevice::kError));
+}
+
+INSTANTIATE_TEST_SUITE_P(Limits, FailingWrites, ::testing::Values(0, 10, 20));
+
+TEST_F(Registrations, AddRemoteRegistrationKeepsTheRemoteAsGivenApartFromHashes)
+{
+    ASSERT_TRUE(table.AddRemoteRegistration(QStringLiteral("##00ab12 "), QStringLiteral(" S1 ")));
+    EXPECT_EQ(table.pairAt(1), (RegistrationPair{QStringLiteral("S1"), QStringLiteral("00ab12 ")}));
+    EXPECT_EQ(table.GetStudentOfRemote(QStringLiteral("AB12")), QStringLiteral("S1"));
+    EXPECT_FALSE(course.exists(kFile));
+}
+
+TEST_F(Registrations, LookUps)
+{
+    load("#1A2B3C2D,\"S1001\"\r\n#AB12CD0F,\"S1001\"\r\n#1A2B3C2D,\"S1001\"\r\n#2B2B3C2D,\"S2\"\r\n");
+    EXPECT_EQ(table.GetStudentRemotes(QStringLiteral(" s1001 ")), QStringLiteral("1A2B3C2D,AB12CD0F,"));
+    EXPECT_EQ(table.GetStudentRemotes(QStringLiteral("S3")), QString());
+    EXPECT_EQ(table.GetRemoteOfStudent(QStringLiteral("S2")), QStringLiteral("2B2B3C2D"));
+    EXPECT_EQ(table.GetRemoteOfStudent(QStringLiteral("s2")), QStringLiteral("Not Registered"));
+    EXPECT_EQ(table.GetRemoteOfStudent(QString()), QString());
+    EXPECT_EQ(table.GetStudentOfRemote(QStringLiteral("#0ab12cd0f")), QStringLiteral("S1001"));
+    EXPECT_EQ(table.GetStudentOfRemote(QStringLiteral("FFFFFF")), QString());
+}
+
+TEST_F(Registrations, RemovingARemoteRemovesEveryPairOfItAndItsRosterRemotes)
+{
+    load("#1A2B3C2D,\"S1\"\r\n#AB12CD0F,\"S2\"\r\n");
+    ASSERT_TRUE(table.AddRemoteRegistration(QStringLiteral("#001a2b3c2d"), QStringLiteral("S1")));
+    roster.SetRosterRemote(QStringLiteral("S1"), QStringLiteral("#1a2b3c2d"), false);
+    roster.SetRosterRemote(QStringLiteral("S2"), QStringLiteral("AB12CD0F"), false);
+    progress.messages.clear();
+
+    ASSERT_TRUE(table.RemoveRemoteRegistration(QStringLiteral("1A2B3C2D"), roster).ok);
+    EXPECT_EQ(pairs(), (QList<RegistrationPair>{{QStringLiteral("S2"), QStringLiteral("AB12CD0F")}}));
+    EXPECT_EQ(table.pairAt(2), (RegistrationPair{QStringLiteral("??"), QStringLiteral("??")}));
+    EXPECT_EQ(table.pairAt(3), (RegistrationPair{QStringLiteral("??"), QStringLiteral("??")}));
+    EXPECT_EQ(table.GetStudentOfRemote(QStringLiteral("1A2B3C2D")), QString());
+    EXPECT_EQ(roster.GetRosterRecord(QStringLiteral("S1")).RemoteID, QString());
+    EXPECT_EQ(roster.GetRosterRecord(QStringLiteral("S2")).RemoteID, QStringLiteral("AB12CD0F"));
+    EXPECT_EQ(course.read(kFile), QByteArray("#AB12CD0F,\"S2\"\r\n"));
+    EXPECT_EQ(progress.messages.first(), QStringLiteral("Removing Remote ID from Memory"));
+}
+
+TEST_F(Registrations, RemovingTheLastPairLeavesQuestionMarksInItsSlot)
+{
+    load("#1A2B3C2D,\"S1\"\r\n#AB12CD0F,\"S2\"\r\n");
+    ASSERT_TRUE(table.RemoveRemoteRegistration(QStringLiteral("AB12CD0F"), roster).ok);
+    EXPECT_EQ(table.RegistrationCount(), 1);
+    EXPECT_EQ(table.pairAt(2), (RegistrationPair{QStringLiteral("??"), QStringLiteral("??")}));
+}
+
+TEST_F(Registrations, RemovingAnUnregisteredRemoteStillClearsTheRosterAndRewrites)
+{
+    course.write(kFile, "#1A2B3C2D , \"S1\"\r\n");
+    table.LoadRemoteIdFile(course.path(kFile));
+    roster.SetRosterRemote(QStringLiteral("S9"), QStringLiteral("00C0FFEE"), false);
+    ASSERT_TRUE(table.RemoveRemoteRegistration(QStringLiteral("#c0ffee"), roster).ok);
+    EXPECT_EQ(table.RegistrationCount(), 1);
+    EXPECT_EQ(roster.GetRosterRecord(QStringLiteral("S9")).RemoteID, QString());
+    EXPECT_EQ(course.read(kFile), QByteArray("#1A2B3C2D,\"S1\"\r\n"));
+}
+
+TEST_F(Registrations, LinesBeyondTheTableAreReportedAndKeptAtTheNextSave)
+{
+    QByteArray bytes;
+    for (int i = 1; i <= RegistrationTable::kCapacity + 3; ++i)
+        bytes += "#" + QByteArray::number(0x100000 + i, 16).toUpper() + ",\"S" + QByteArray::number(i) + "\"\r\n";
+    bytes += "junk\r\n";
+    load(bytes);
+    EXPECT_EQ(table.RegistrationCount(), RegistrationTable::kCapacity);
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_TRUE(boxes.texts().at(0).contains(QStringLiteral("3 registration line(s)")));
+    EXPECT_EQ(table.unloadedLines().size(), 4);
+
+    EXPECT_FALSE(table.AddRemoteRegistration(QStringLiteral("C0FFEE"), QStringLiteral("S9")));
+    EXPECT_EQ(boxes.shown().size(), 2);
+    ASSERT_TRUE(table.SaveRemoteIdFile(course.path(kFile)).ok);
+    EXPECT_EQ(course.read(kFile), bytes);
+}
+
+TEST_F(Registrations, ConflictLogReplacesTheFileOncePerSyncThenAppends)
+{
+    course.write(QStringLiteral("SessionData/ClickerCheck.txt"), "\"old entry\"\r\n");
+    bool opened = false;
+    gradebook::LogClickerConflict(context, opened, QStringLiteral("first\r\nline"));
+    EXPECT_TRUE(opened);
+    gradebook::LogClickerConflict(context, opened, QStringLiteral("second"));
+    EXPECT_EQ(course.read(QStringLiteral("SessionData/ClickerCheck.txt")),
+              QByteArray("\"first\r\nline\"\r\n\"second\"\r\n"));
+}
+
+} // namespace
