@@ -5,6 +5,7 @@
 #include "foundation/Logs.h"
 #include "foundation/Paths.h"
 #include "foundation/SaveFile.h"
+#include "foundation/Text.h"
 
 #include <QFile>
 #include <QIODevice>
@@ -16,23 +17,11 @@ namespace {
 // Config.csv lines hold names, values and up to eight further columns.
 constexpr int kConfigFields = 10;
 
-// Only spaces count as blanks here: a tab or other white space is part of the text.
-QString trimBlanks(const QString& text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text.at(begin) == u' ')
-        ++begin;
-    while (end > begin && text.at(end - 1) == u' ')
-        --end;
-    return text.mid(begin, end - begin);
-}
-
 } // namespace
 
 bool SameName(const QString& a, const QString& b)
 {
-    return trimBlanks(a).toUpper() == trimBlanks(b).toUpper();
+    return CompareKey(a) == CompareKey(b);
 }
 
 int SplitCsvLine(const QString& line, QStringList& fields, QChar separator)
@@ -49,7 +38,7 @@ int SplitCsvLine(const QString& line, QStringList& fields, QChar separator)
             inQuotes = !inQuotes;
         } else if (c == separator && !inQuotes) {
             if (lastIndex < upper) {
-                fields[lastIndex] = trimBlanks(fields[lastIndex]);
+                fields[lastIndex] = TrimBlanks(fields[lastIndex]);
                 ++lastIndex;
                 fields[lastIndex].clear();
             } else {
@@ -115,7 +104,7 @@ qsizetype ParameterTable::indexOf(const QString& name) const
 QString ParameterTable::GetParameter(const QString& name, const QString& defaultValue) const
 {
     const qsizetype i = indexOf(name);
-    return i < 0 ? defaultValue : trimBlanks(entries_[i].Value);
+    return i < 0 ? defaultValue : TrimBlanks(entries_[i].Value);
 }
 
 void ParameterTable::SetParameter(const QString& name, const QString& value)
@@ -131,14 +120,14 @@ void ParameterTable::SetParameter(const QString& name, const QString& value)
                                                  + QStringLiteral(". Too many parameters"));
         return;
     }
-    entries_.append(ParameterEntry{trimBlanks(name), trimBlanks(value), QString()});
+    entries_.append(ParameterEntry{TrimBlanks(name), TrimBlanks(value), QString()});
 }
 
 FileResult ParameterTable::WriteParameters(QIODevice& device) const
 {
     // Nothing inside a column is escaped: a value holding a double quote does not read back.
     for (const ParameterEntry& entry : entries_) {
-        const QString line = u'"' + trimBlanks(entry.Name) + QStringLiteral("\" ,\"") + entry.Value
+        const QString line = u'"' + TrimBlanks(entry.Name) + QStringLiteral("\" ,\"") + entry.Value
                              + QStringLiteral("\" ,\"") + entry.Extra + u'"';
         FileResult written = WriteAll(device, ToAnsi(line) + QByteArrayLiteral("\r\n"));
         if (!written.ok)

@@ -2,6 +2,7 @@
 
 #include "foundation/Logs.h"
 #include "foundation/ParameterTable.h"
+#include "foundation/Text.h"
 
 #include <limits>
 
@@ -22,18 +23,6 @@ int hexValue(QChar c)
     if (u >= u'a' && u <= u'f')
         return u - u'a' + 10;
     return -1;
-}
-
-// Blanks only: a tab or line break is part of the text.
-QString trimBlanks(const QString& text)
-{
-    qsizetype first = 0;
-    qsizetype last = text.size();
-    while (first < last && text.at(first) == u' ')
-        ++first;
-    while (last > first && text.at(last - 1) == u' ')
-        --last;
-    return text.mid(first, last - first);
 }
 
 void reportBadId(Logs* logs, const QString& t)
@@ -91,7 +80,7 @@ std::optional<qint32> ParseRemoteId(const QString& text)
 
 void RemoteIdToBytes(const QString& hexText, RemoteIdBytes& bytes, Logs* logs)
 {
-    QString t = trimBlanks(hexText);
+    QString t = TrimBlanks(hexText);
     if (t.size() < 6)
         t.prepend(QString(6 - t.size(), u'0'));
     if (t.size() != 6) {
@@ -121,7 +110,7 @@ QString PadRemoteID(const QString& text)
 
 int AnswerLetterToCode(const QString& text)
 {
-    const QString t = trimBlanks(text);
+    const QString t = TrimBlanks(text);
     if (t.size() != 1)
         return 0;
     const char16_t c = t.at(0).toUpper().unicode();

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+namespace foundation {
+
+// The original runtime's Trim: spaces only; a tab or other white space is part of the text.
+[[nodiscard]] inline QString TrimBlanks(const QString& text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && text.at(begin) == u' ')
+        ++begin;
+    while (end > begin && text.at(end - 1) == u' ')
+        --end;
+    return text.mid(begin, end - begin);
+}
+
+// Names, keys, question titles, remote IDs and students are compared in this form, so that
+// letter case and surrounding blanks never make two entries of one thing.
+[[nodiscard]] inline QString CompareKey(const QString& text)
+{
+    return TrimBlanks(text).toUpper();
+}
+
+} // namespace foundation
