@@ -1,0 +1,43 @@
+#pragma once
+
+#include "platform/Hid.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <memory>
+
+namespace platform {
+
+namespace hidapi {
+class Library;
+}
+
+// The HID seam on hidapi's hidraw backend. Every enumeration is one hid_enumerate in the order
+// the system lists the devices; each opened device gets a reader thread that drains its
+// input reports into a ring of 256, so a read never blocks.
+class HidapiEnumerator final : public HidEnumerator {
+public:
+    HidapiEnumerator();
+    ~HidapiEnumerator() override;
+    Q_DISABLE_COPY_MOVE(HidapiEnumerator)
+
+    [[nodiscard]] QList<HidDeviceInfo> enumerate() override;
+    [[nodiscard]] HidOpenResult open(const HidDeviceInfo& device) override;
+
+private:
+    std::shared_ptr<hidapi::Library> library_;
+};
+
+// Where the kernel shows the report descriptor of a hidraw node: "/dev/hidraw3" gives
+// "<sysRoot>/class/hidraw/hidraw3/device/report_descriptor". Empty for any other path, so a
+// path never leads the reader elsewhere.
+[[nodiscard]] QString HidrawDescriptorPath(const QByteArray& devicePath, const QString& sysRoot = QStringLiteral("/sys"));
+
+// The text for a device that is present but cannot be opened; it names the udev rule.
+[[nodiscard]] QString HidPermissionProblemText(const QByteArray& devicePath);
+
+// The name of the udev rule file that grants the desktop user access to the receiver.
+inline constexpr const char* kReceiverUdevRule = "69-zantavox.rules";
+
+} // namespace platform

@@ -1,0 +1,238 @@
+#include "platform/sockethid/SocketHidClient.h"
+
+#include "platform/ReportRing.h"
+#include "platform/sockethid/SocketHidFrames.h"
+
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QLocalSocket>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+
+using sockethid::EncodeFrame;
+using sockethid::Frame;
+using sockethid::FrameType;
+
+namespace {
+
+bool ownedByThisUser(const QString& socketPath)
+{
+    struct stat status {};
+    if (socketPath.isEmpty() || ::lstat(QFile::encodeName(socketPath).constData(), &status) != 0)
+        return false;
+    return S_ISSOCK(status.st_mode) && status.st_uid == ::geteuid();
+}
+
+std::unique_ptr<QLocalSocket> connectTo(const QString& name, int timeoutMs, QString& error)
+{
+    auto socket = std::make_unique<QLocalSocket>();
+    socket->connectToServer(name);
+    if (!socket->waitForConnected(timeoutMs)) {
+        error = QStringLiteral("The receiver socket %1 cannot be reached: %2").arg(name, socket->errorString());
+        return nullptr;
+    }
+    if (!ownedByThisUser(socket->fullServerName())) {
+        socket->abort();
+        error = QStringLiteral("The receiver socket %1 does not belong to this user and is not used.").arg(name);
+        return nullptr;
+    }
+    return socket;
+}
+
+bool sendFrame(QLocalSocket& socket, FrameType type, const QByteArray& payload, int timeoutMs)
+{
+    const QByteArray frame = EncodeFrame(type, payload);
+    if (socket.write(frame) != frame.size())
+        return false;
+    const QDeadlineTimer deadline(timeoutMs);
+    while (socket.bytesToWrite() > 0) {
+        if (!socket.waitForBytesWritten(static_cast<int>(deadline.remainingTime())))
+            return false;
+    }
+    return true;
+}
+
+// The frames coming in on one connection: whole frames are taken off as they complete.
+class FrameStream {
+public:
+    explicit FrameStream(QLocalSocket& socket) : socket_(socket) {}
+
+    // The next whole frame, reading what has arrived without waiting; nothing when no whole
+    // frame is there yet. Sets broken when the stream is corrupt or the server has gone.
+    std::optional<Frame> poll()
+    {
+        if (std::optional<Frame> frame = take())
+            return frame;
+        if (broken_)
+            return std::nullopt;
+        if (socket_.bytesAvailable() == 0 && socket_.state() == QLocalSocket::ConnectedState)
+            (void)socket_.waitForReadyRead(0);
+        buffer_.append(socket_.readAll());
+        std::optional<Frame> frame = take();
+        if (!frame && socket_.state() != QLocalSocket::ConnectedState)
+            broken_ = true;
+        return frame;
+    }
+
+    // The next whole frame, waiting for it up to the deadline.
+    std::optional<Frame> await(const QDeadlineTimer& deadline)
+    {
+        for (;;) {
+            if (std::optional<Frame> frame = take())
+                return frame;
+            if (broken_ || deadline.hasExpired())
+                return std::nullopt;
+            if (socket_.bytesAvailable() == 0) {
+                if (socket_.state() != QLocalSocket::ConnectedState) {
+                    broken_ = true;
+                    return std::nullopt;
+                }
+                (void)socket_.waitForReadyRead(static_cast<int>(deadline.remainingTime()));
+            }
+            buffer_.append(socket_.readAll());
+        }
+    }
+
+    [[nodiscard]] bool broken() const { return broken_; }
+    void setBroken() { broken_ = true; }
+
+private:
+    std::optional<Frame> take()
+    {
+        sockethid::FrameTake taken = sockethid::TakeFrame(buffer_);
+        if (taken.corrupt)
+            broken_ = true;
+        return taken.frame;
+    }
+
+    QLocalSocket& socket_;
+    QByteArray buffer_;
+    bool broken_ = false;
+};
+
+class SocketHidDevice final : public HidDevice {
+public:
+    SocketHidDevice(std::unique_ptr<QLocalSocket> socket, std::unique_ptr<FrameStream> stream, int replyTimeoutMs)
+        : socket_(std::move(socket)), stream_(std::move(stream)), replyTimeoutMs_(replyTimeoutMs)
+    {
+    }
+    ~SocketHidDevice() override { close(); }
+    Q_DISABLE_COPY_MOVE(SocketHidDevice)
+
+    bool write(const QByteArray& report) override
+    {
+        if (!usable() || report.isEmpty())
+            return false;
+        const QDeadlineTimer deadline(replyTimeoutMs_);
+        if (!sendFrame(*socket_, FrameType::Write, report, replyTimeoutMs_)) {
+            stream_->setBroken();
+            return false;
+        }
+        // The reports the write produced come ahead of its answer.
+        while (std::optional<Frame> frame = stream_->await(deadline)) {
+            if (frame->type == FrameType::Report) {
+                ring_.push(frame->payload);
+            } else if (frame->type == FrameType::Written) {
+                return frame->payload == QByteArray(1, '\1');
+            } else {
+                stream_->setBroken();
+                return false;
+            }
+        }
+        // No answer in time: a receiver that does not answer is not there.
+        stream_->setBroken();
+        return false;
+    }
+
+    std::optional<QByteArray> read() override
+    {
+        if (!usable())
+            return std::nullopt;
+        // Reports stay in the socket until the ring has room, so none is lost to a full ring.
+        while (!ring_.full()) {
+            std::optional<Frame> frame = stream_->poll();
+            if (!frame)
+                break;
+            if (frame->type != FrameType::Report) {
+                stream_->setBroken();
+                return std::nullopt;
+            }
+            ring_.push(frame->payload);
+        }
+        if (!usable())
+            return std::nullopt;
+        return ring_.take();
+    }
+
+    bool isPresent() override
+    {
+        if (!usable())
+            return false;
+        if (socket_->state() == QLocalSocket::ConnectedState && socket_->bytesAvailable() == 0)
+            (void)socket_->waitForReadyRead(0);
+        return socket_->state() == QLocalSocket::ConnectedState && !stream_->broken();
+    }
+
+    quint64 droppedReports() const override { return ring_.dropped(); }
+
+    void close() override
+    {
+        if (!socket_)
+            return;
+        socket_->abort();
+        stream_.reset();
+        socket_.reset();
+    }
+
+private:
+    [[nodiscard]] bool usable() const { return socket_ && stream_ && !stream_->broken(); }
+
+    std::unique_ptr<QLocalSocket> socket_;
+    std::unique_ptr<FrameStream> stream_;
+    ReportRing ring_;
+    const int replyTimeoutMs_;
+};
+
+} // namespace
+
+SocketHidEnumerator::SocketHidEnumerator(QString socketName, int replyTimeoutMs)
+    : socketName_(std::move(socketName)), replyTimeoutMs_(replyTimeoutMs)
+{
+}
+
+QList<HidDeviceInfo> SocketHidEnumerator::enumerate()
+{
+    QString error;
+    const std::unique_ptr<QLocalSocket> socket = connectTo(socketName_, replyTimeoutMs_, error);
+    if (!socket || !sendFrame(*socket, FrameType::List, {}, replyTimeoutMs_))
+        return {};
+    FrameStream stream(*socket);
+    const std::optional<Frame> frame = stream.await(QDeadlineTimer(replyTimeoutMs_));
+    socket->abort();
+    if (!frame || frame->type != FrameType::Devices)
+        return {};
+    return sockethid::DecodeDeviceList(frame->payload).value_or(QList<HidDeviceInfo>{});
+}
+
+HidOpenResult SocketHidEnumerator::open(const HidDeviceInfo& device)
+{
+    QString error;
+    std::unique_ptr<QLocalSocket> socket = connectTo(socketName_, replyTimeoutMs_, error);
+    if (!socket)
+        return {nullptr, error};
+    if (!sendFrame(*socket, FrameType::Open, device.path, replyTimeoutMs_))
+        return {nullptr, QStringLiteral("The receiver socket %1 closed the connection.").arg(socketName_)};
+    auto stream = std::make_unique<FrameStream>(*socket);
+    const std::optional<Frame> frame = stream->await(QDeadlineTimer(replyTimeoutMs_));
+    if (frame && frame->type == FrameType::Opened)
+        return {std::make_unique<SocketHidDevice>(std::move(socket), std::move(stream), replyTimeoutMs_), {}};
+    socket->abort();
+    if (frame && frame->type == FrameType::OpenFailed)
+        return {nullptr, QString::fromUtf8(frame->payload)};
+    return {nullptr, QStringLiteral("The receiver socket %1 did not answer.").arg(socketName_)};
+}
+
+} // namespace platform
