@@ -1,9 +1,11 @@
 #include "foundation/NumberText.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 namespace foundation {
@@ -73,6 +75,116 @@ QString StrNumber(double value, Precision precision)
 QString FileNumber(double value, Precision precision)
 {
     return StrNumber(value, precision) + u' ';
+}
+
+QString FixedText(double value, int decimals)
+{
+    QByteArray out;
+    AppendFixedText(out, value, decimals);
+    return QString::fromLatin1(out);
+}
+
+namespace {
+
+constexpr double kPowersOfTen[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+
+} // namespace
+
+namespace {
+
+// Writes the decimal digits of a whole number at p; returns the end.
+char* writeDigits(char* p, unsigned long long n)
+{
+    char digits[24];
+    int count = 0;
+    do {
+        digits[count++] = static_cast<char>('0' + n % 10);
+        n /= 10;
+    } while (n != 0);
+    while (count > 0)
+        *p++ = digits[--count];
+    return p;
+}
+
+} // namespace
+
+void AppendFixedText(QByteArray& out, double value, int decimals)
+{
+    if (!std::isfinite(value)) {
+        out.append(NumberText(value).toLatin1());
+        return;
+    }
+    decimals = std::clamp(decimals, 0, 9);
+    const double power = kPowersOfTen[decimals];
+    const double magnitude = std::fabs(value);
+    const double scaled = magnitude * power;
+    if (scaled >= 4503599627370496.0) { // 2^52: no fraction left to round
+        char buffer[400];
+        std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
+        out.append(buffer);
+        return;
+    }
+    const double floor = std::floor(scaled);
+    const double fraction = scaled - floor;
+    // At a half the product's exact rounding error decides; halves themselves go away from zero.
+    const bool up = fraction > 0.5 || (fraction == 0.5 && std::fma(magnitude, power, -scaled) >= 0);
+    const auto n = static_cast<unsigned long long>(up ? floor + 1 : floor);
+    const auto unit = static_cast<unsigned long long>(power);
+
+    char buffer[40];
+    char* p = buffer;
+    if (value < 0 && n != 0)
+        *p++ = '-';
+    p = writeDigits(p, n / unit);
+    if (decimals > 0) {
+        *p++ = '.';
+        unsigned long long rest = n % unit;
+        for (int i = decimals - 1; i >= 0; --i) {
+            p[i] = static_cast<char>('0' + rest % 10);
+            rest /= 10;
+        }
+        p += decimals;
+    }
+    out.append(buffer, p - buffer);
+}
+
+void AppendFileNumber(QByteArray& out, double value, Precision precision)
+{
+    if (precision == Precision::Single)
+        value = static_cast<double>(static_cast<float>(value));
+    const double magnitude = std::fabs(value);
+    const double limit = precision == Precision::Single ? 1e7 : 1e11;
+    if (std::isfinite(value) && magnitude < limit) {
+        char buffer[40];
+        char* p = buffer;
+        *p++ = value < 0 ? '-' : ' ';
+        const double whole = std::floor(magnitude);
+        if (whole == magnitude) {
+            p = writeDigits(p, static_cast<unsigned long long>(whole));
+            *p++ = ' ';
+            out.append(buffer, p - buffer);
+            return;
+        }
+        // Thousandths: the double nearest to n / 1000 prints as that decimal at 15 digits.
+        const long long n = std::llround(magnitude * 1000.0);
+        if (precision == Precision::Double && magnitude >= 0.001 && static_cast<double>(n) / 1000.0 == magnitude) {
+            const unsigned long long integral = static_cast<unsigned long long>(n) / 1000;
+            const unsigned long long thousandths = static_cast<unsigned long long>(n) % 1000;
+            if (integral != 0)
+                p = writeDigits(p, integral);
+            *p++ = '.';
+            *p++ = static_cast<char>('0' + thousandths / 100);
+            if (thousandths % 100 != 0) {
+                *p++ = static_cast<char>('0' + thousandths / 10 % 10);
+                if (thousandths % 10 != 0)
+                    *p++ = static_cast<char>('0' + thousandths % 10);
+            }
+            *p++ = ' ';
+            out.append(buffer, p - buffer);
+            return;
+        }
+    }
+    out.append(FileNumber(value, precision).toLatin1());
 }
 
 double RoundHalfEven(double value)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 namespace foundation {
@@ -19,6 +20,16 @@ enum class Precision { Double, Single };
 // not negative (a minus sign otherwise), and for FileNumber one blank after: 2 -> " 2 ".
 [[nodiscard]] QString StrNumber(double value, Precision precision = Precision::Double);
 [[nodiscard]] QString FileNumber(double value, Precision precision = Precision::Double);
+
+// The runtime's Format with a "0.000"-style pattern: rounded to `decimals` places, at least one
+// digit before the point, no blanks: 0 -> "0.000", 12.5 -> "12.500", -0.25 -> "-0.250".
+// Halves go away from zero (.0625 -> "0.063"); a value that rounds to zero has no sign.
+[[nodiscard]] QString FixedText(double value, int decimals);
+
+// FileNumber and FixedText appended to a byte buffer as ASCII, for writers of large files;
+// the texts are the same, whole numbers and short fractions without a detour through QString.
+void AppendFileNumber(QByteArray& out, double value, Precision precision = Precision::Double);
+void AppendFixedText(QByteArray& out, double value, int decimals);
 
 // Rounds to the nearest whole number, halves to the even neighbour (2.5 -> 2, 3.5 -> 4).
 [[nodiscard]] double RoundHalfEven(double value);

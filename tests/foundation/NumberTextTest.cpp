@@ -92,3 +92,44 @@ TEST(NumberText, ReadersAcceptWhatTheWriterWrites)
         EXPECT_NEAR(Val(text), v, std::fabs(v) * 1e-14) << text.toStdString();
     }
 }
+
+TEST(FixedText, RoundsToTheGivenPlacesWithADigitBeforeThePoint)
+{
+    struct Row {
+        double value;
+        int decimals;
+        const char* text;
+    };
+    const Row rows[] = {
+        {0, 3, "0.000"},         {12.5, 3, "12.500"},      {3.25, 3, "3.250"},
+        {-0.25, 3, "-0.250"},    {7.0004, 3, "7.000"},     {7.0006, 3, "7.001"},
+        {-0.0004, 3, "0.000"},   {86399.999, 3, "86399.999"}, {1e12, 3, "1000000000000.000"},
+        {2.5, 0, "3"},           {0.125, 2, "0.13"},       {0.0625, 3, "0.063"},
+        {-0.0625, 3, "-0.063"},  {1.0 / 3.0, 3, "0.333"},  {0.0005, 3, "0.001"},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(foundation::FixedText(row.value, row.decimals).toStdString(), row.text) << row.value;
+}
+
+TEST(AppendFileNumber, GivesTheSameBytesAsFileNumber)
+{
+    std::vector<double> values = {0, -0.0, 1, -1, 2.5, .5, -.5, 0.25, 1.125, 0.001, 0.0005, 1e-5, 123456789.5,
+                                  99999999999.0, 1e11, 1e15, 2.12, 1.0 / 3.0, 0.1 + 0.2, 34200.123, -7.75};
+    // A spread of whole numbers, thousandths and arbitrary fractions.
+    for (int i = -2000; i <= 2000; i += 7) {
+        values.push_back(i);
+        values.push_back(i / 1000.0);
+        values.push_back(i / 8.0);
+        values.push_back(i * 0.37);
+    }
+    for (const double value : values) {
+        for (const Precision precision : {Precision::Double, Precision::Single}) {
+            QByteArray out("x");
+            foundation::AppendFileNumber(out, value, precision);
+            EXPECT_EQ(out, "x" + FileNumber(value, precision).toLatin1()) << value;
+        }
+        QByteArray fixed;
+        foundation::AppendFixedText(fixed, value, 3);
+        EXPECT_EQ(fixed, foundation::FixedText(value, 3).toLatin1()) << value;
+    }
+}

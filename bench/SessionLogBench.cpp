@@ -1,0 +1,176 @@
+// The session log is rewritten after every question, so its cost at full size matters: 4000
+// remotes with 100 and with 1000 questions, set against writing the same bytes in one call.
+#include "foundation/ParameterTable.h"
+#include "foundation/RemoteId.h"
+#include "foundation/SaveFile.h"
+#include "platform/Clock.h"
+#include "platform/MessageBoxes.h"
+#include "polling/receiver/SessionModel.h"
+#include "polling/receiver/TickStatistics.h"
+#include "polling/results/ResultsViews.h"
+#include "polling/session_records/CorrectAnswerTable.h"
+#include "polling/session_records/CourseSettings.h"
+#include "polling/session_records/Registrations.h"
+#include "polling/session_records/SessionLogWriter.h"
+#include "polling/web_voting/WebVotingHooks.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+namespace {
+
+class FixedClock final : public platform::Clock {
+public:
+    [[nodiscard]] QDateTime now() const override { return QDateTime(QDate(2026, 9, 14), QTime(9, 30)); }
+    [[nodiscard]] quint32 tickCount() const override { return 0; }
+    void processEvents() override {}
+    void waitUpTo(int) override {}
+};
+
+class NoBoxes final : public platform::MessageBoxes {
+public:
+    [[nodiscard]] platform::MsgAnswer show(const platform::MessageRequest& request) override
+    {
+        return platform::firstAnswer(request.buttons);
+    }
+};
+
+class NoGrid final : public polling::VoteGrid {
+public:
+    [[nodiscard]] bool isLoaded() const override { return false; }
+    [[nodiscard]] bool isVisible() const override { return false; }
+    void setVisible(bool) override {}
+    void unload() override {}
+    [[nodiscard]] int GetCellId(qint32) override { return 0; }
+    [[nodiscard]] QString cellCaption(int) const override { return {}; }
+    [[nodiscard]] bool setCellCaption(int, const QString&) override { return true; }
+    [[nodiscard]] polling::Rgb cellBackColor(int) const override { return {}; }
+    [[nodiscard]] bool setCellBackColor(int, polling::Rgb) override { return true; }
+    void ClearGrid() override {}
+    void FireLoadAgain() override {}
+};
+
+class NoWeb final : public polling::WebVotingHooks {
+public:
+    void TrimWebLog(const QString&) override {}
+    void SyncServerTime() override {}
+    [[nodiscard]] bool LoadAutoVotes() override { return false; }
+    void cmdStartPolling_Click() override {}
+    void cmdStopPolling_Click() override {}
+    void cmdEndSession_Click() override {}
+    void setVoteTimerEnabled(bool) override {}
+    [[nodiscard]] bool voteTimerEnabled() const override { return false; }
+    void setCheckPollingEnabled(bool) override {}
+    void GetFromServer(bool) override {}
+    void PostQuestionTotals() override {}
+    void StartFinalVoteWait() override {}
+    void ShowSatelliteWait() override {}
+};
+
+// A full session of generated votes: every remote answers every question, some twice.
+struct FullSession {
+    explicit FullSession(int questions)
+    {
+        files.CourseFolder = dir.path();
+        files.SessionLogName = QStringLiteral("SessionData\\L2609140930.csv");
+        QDir(dir.path()).mkpath(QStringLiteral("SessionData"));
+        auto& scoring = config.settings().Scoring;
+        scoring.PERFORMANCEMAXPOINTS = QStringLiteral("-1");
+        scoring.PARTICIPATIONPOINTS = QStringLiteral("1");
+        scoring.PARTICIPATIONREQUIREMENT = QStringLiteral("1");
+        scoring.PERFORMANCEANYCHOICE = QStringLiteral(".5");
+        scoring.PERFORMANCECORRECTCHOICE = QStringLiteral("1");
+        // A few lent clickers, as in a real class.
+        for (int i = 1; i <= 20; ++i)
+            (void)registrations.AssignRemoteForSession(foundation::FormatRemoteId(0x100000 + i * 97),
+                                                       QStringLiteral("S%1").arg(i));
+
+        for (int q = 1; q <= questions; ++q) {
+            polling::SessionQuestionRecord& question = model.question(q);
+            question.Title = QStringLiteral("Question %1").arg(q);
+            question.StartTime = QStringLiteral("09:%1:00").arg(q % 60, 2, 10, QLatin1Char('0'));
+            question.StopTime = QStringLiteral("09:%1:45").arg(q % 60, 2, 10, QLatin1Char('0'));
+            question.ChartType = 1;
+            correctAnswers.SetCorrectAnswer(question.Title, static_cast<qint16>(1 + q % 5));
+        }
+        for (int slot = 1; slot <= polling::SessionModel::kVoterSlots; ++slot) {
+            model.SetVoterIdentity(slot, 0x100000 + slot);
+            polling::SessionVoterRecord& voter = model.voter(slot);
+            for (int q = 1; q <= questions; ++q) {
+                polling::VoterQuestionEntry& entry = voter.editQuestion(q);
+                const int seed = slot * 31 + q * 17;
+                entry.Answer = static_cast<qint16>(1 + seed % 5);
+                entry.Attempts = static_cast<qint16>(1 + seed % 3);
+                entry.FirstResponse = entry.Attempts == 1 ? entry.Answer : static_cast<qint16>(1 + (seed + 1) % 5);
+                entry.FirstResponseTime = (seed % 20000) / 1000.0;
+                entry.FinalAnswerTime = entry.FirstResponseTime + (seed % 7) * 1.25;
+            }
+        }
+        model.VoterCount = polling::SessionModel::kVoterSlots;
+        model.QuestionCounter = static_cast<qint16>(questions + 1);
+    }
+
+    QTemporaryDir dir;
+    FixedClock clock;
+    NoBoxes boxes;
+    polling::CourseConfig config{polling::CourseSettingsEnvironment{}};
+    polling::Registrations registrations{boxes};
+    polling::CorrectAnswerTable correctAnswers;
+    foundation::ParameterTable parameters;
+    polling::TickStatistics ticks;
+    NoGrid grid;
+    NoWeb web;
+    polling::SessionFileNames files;
+    polling::SessionModel model{{clock, config, registrations, grid, nullptr, nullptr}};
+    polling::SessionLogWriter writer{
+        {model, config, registrations, correctAnswers, parameters, ticks, web, boxes, files, nullptr, {}}};
+};
+
+FullSession& session(int questions)
+{
+    if (questions == 100) {
+        static FullSession hundred(100);
+        return hundred;
+    }
+    static FullSession thousand(1000);
+    return thousand;
+}
+
+void BM_WriteSessionLog(benchmark::State& state)
+{
+    FullSession& s = session(static_cast<int>(state.range(0)));
+    for (auto _ : state)
+        s.writer.WriteSessionLog();
+    state.SetBytesProcessed(state.iterations() * QFileInfo(s.writer.SessionLogPath()).size());
+}
+
+// The floor: the finished bytes of the same log written with one call.
+void BM_WriteSameBytesInOneCall(benchmark::State& state)
+{
+    FullSession& s = session(static_cast<int>(state.range(0)));
+    s.writer.WriteSessionLog();
+    QFile file(s.writer.SessionLogPath());
+    if (!file.open(QIODevice::ReadOnly)) {
+        state.SkipWithError("no session log");
+        return;
+    }
+    const QByteArray bytes = file.readAll();
+    const QString copy = QDir(s.dir.path()).filePath(QStringLiteral("SessionData/copy.csv"));
+    for (auto _ : state) {
+        const foundation::FileResult result = foundation::SaveWholeFile(copy, bytes);
+        benchmark::DoNotOptimize(result.ok);
+    }
+    state.SetBytesProcessed(state.iterations() * bytes.size());
+}
+
+} // namespace
+
+BENCHMARK(BM_WriteSessionLog)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteSameBytesInOneCall)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();

@@ -1,0 +1,184 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <QtGlobal>
+
+#include <array>
+#include <functional>
+#include <vector>
+
+namespace foundation {
+class Logs;
+}
+namespace platform {
+class Clock;
+}
+
+namespace polling {
+
+class CourseConfig;
+class Registrations;
+class UsbDataLog;
+class VoteGrid;
+
+// The answer codes of votes, voter slots and session logs.
+namespace AnswerCode {
+inline constexpr qint16 None = 0;
+inline constexpr qint16 A = 1;
+inline constexpr qint16 E = 5;
+inline constexpr qint16 SixthKey = 6;  // never tallied; a blank answer read back from a log
+inline constexpr qint16 Anonymous = 7; // "X" in session logs
+} // namespace AnswerCode
+
+// One voter's values for one question. Entry 0 of a voter holds only Points: the total.
+struct VoterQuestionEntry {
+    qint16 Answer = 0;        // final answer
+    qint16 FirstResponse = 0; // first answer given
+    qint16 Attempts = 0;      // 1 for the first answer, +1 per change; at most 32000
+    double FinalAnswerTime = 0;   // seconds from the poll's start to the last change
+    double FirstResponseTime = 0; // seconds from the poll's start to the first answer
+    double Points = 0;
+    bool operator==(const VoterQuestionEntry&) const = default;
+};
+
+// One remote or web voter. The identity (RemoteID, WebVoterID) changes only through the
+// session model, which keeps its remote-to-slot index with it.
+class SessionVoterRecord {
+public:
+    QString Name; // the student shown for the remote (K-12 names; names read back from a log)
+
+    [[nodiscard]] qint32 RemoteID() const { return remoteId_; } // 0: slot empty; 1 with WebVoterID: web voter
+    [[nodiscard]] const QString& WebVoterID() const { return webVoterId_; }
+    [[nodiscard]] bool isWebVoter() const;
+
+    // The voter's values for question q (0..1000); a question never touched reads as zeros.
+    [[nodiscard]] const VoterQuestionEntry& question(int q) const;
+    // The same for changing; storage grows up to q. Outside 0..1000 a scratch entry is given,
+    // so nothing is written past the table's end.
+    [[nodiscard]] VoterQuestionEntry& editQuestion(int q);
+    // Questions 0..storedQuestions() - 1 have storage.
+    [[nodiscard]] int storedQuestions() const { return static_cast<int>(entries_.size()); }
+
+private:
+    friend class SessionModel;
+    qint32 remoteId_ = 0;
+    QString webVoterId_;
+    std::vector<VoterQuestionEntry> entries_;
+    VoterQuestionEntry scratch_;
+};
+
+// One question of the session; record 0's Title is the session title.
+struct SessionQuestionRecord {
+    QString Title;
+    QString StartTime; // time of day as text when the question was set up
+    QString StopTime;  // time of day as text when the poll stopped
+    qint16 ChartType = 0;            // 1 multicolour, 2 monochrome
+    std::array<qint16, 7> Counts{};  // 1..5: voters whose final answer is A..E
+    qint16 CorrectAnswer = 0;        // 0 none, 1..5 A..E
+    std::array<double, 7> AnswerPoints{}; // 1..5: points of the answers A..E
+    qint16 Anonymous = 0;            // -1 when asked anonymously
+    bool operator==(const SessionQuestionRecord&) const = default;
+};
+
+// The last eleven votes of a remote, entry 0 the newest; feeds the answer-sequence trace.
+struct VoteHistoryRecord {
+    std::array<qint16, 11> Answer{};
+    std::array<double, 11> Time{}; // time of day in seconds
+    bool operator==(const VoteHistoryRecord&) const = default;
+};
+
+// The class session being polled: who voted (one slot per remote), what was asked (one record
+// per question) and the running tally of the question on screen, with the two routines that
+// record votes. It lives for the whole run; nothing empties it between polls or sessions.
+//
+// Poll control sets up question QuestionCounter, raises QuestionCounter, calls ClearVotes and
+// sets PollStartTime; the receiver tick zeroes RevoteCount and calls ProcessVote for every
+// vote; the clock clears VotesChanged when it redraws; the session-log writer and reader read
+// and fill the tables.
+class SessionModel {
+public:
+    static constexpr int kVoterSlots = 4000;         // slots 1..4000
+    static constexpr int kReceiverSlotLimit = 3999;  // the last slot ProcessVote gives a new remote
+    static constexpr int kQuestions = 1000;          // records 1..1000
+    static constexpr qint16 kMaxAttempts = 32000;
+
+    struct Services {
+        platform::Clock& clock;
+        CourseConfig& course; // the course settings and the K-12 edition
+        Registrations& registrations;
+        VoteGrid& grid;
+        foundation::Logs* logs = nullptr;
+        UsbDataLog* usbLog = nullptr; // the answer-sequence trace goes here while it is open
+    };
+    struct Hooks {
+        // The command bar's vote count lblCount: its new caption.
+        std::function<void(const QString&)> showVoteCount;
+    };
+
+    explicit SessionModel(Services services);
+    Q_DISABLE_COPY_MOVE(SessionModel)
+
+    void setHooks(Hooks hooks) { hooks_ = std::move(hooks); }
+
+    // --- The tables ---
+
+    // Slots 0..4000; any other index gives an empty record that is never stored.
+    [[nodiscard]] const SessionVoterRecord& SessionVoters(int slot) const;
+    [[nodiscard]] SessionVoterRecord& voter(int slot);
+    // Gives the slot its remote (and web ID for a web voter, whose RemoteID is 1).
+    void SetVoterIdentity(int slot, qint32 remoteId, const QString& webVoterId = {});
+    // The first slot 1..VoterCount that holds this receiver remote (web voters never match), else 0.
+    [[nodiscard]] int FindVoterSlot(qint32 remoteId) const;
+
+    // Records 0..1000; any other index gives a scratch record that is never stored.
+    [[nodiscard]] const SessionQuestionRecord& SessionQuestions(int question) const;
+    [[nodiscard]] SessionQuestionRecord& question(int question);
+
+    [[nodiscard]] const VoteHistoryRecord& VoteHistory(int slot) const;
+
+    int VoterCount = 0;
+    qint16 QuestionCounter = 1; // one past the last question set up
+    std::array<qint16, 7> VoteTally{}; // 0: voters of the running question; 1..5: their answers
+    qint32 PollStartTime = 0;   // whole second of the time of day at the poll's start
+    bool VotesChanged = false;
+    qint16 RevoteCount = 0;     // votes of this tick that answered the running question again
+
+    // The running (or last) question.
+    [[nodiscard]] int RunningQuestion() const { return QuestionCounter - 1; }
+    // False once 1000 questions are set up: the next question would have no record.
+    [[nodiscard]] bool canStartQuestion() const { return QuestionCounter >= 1 && QuestionCounter <= kQuestions; }
+    // The time of day in seconds, from the clock; vote times are this minus PollStartTime.
+    [[nodiscard]] double TimeOfDay() const;
+
+    // --- Vote recording ---
+
+    // Records one vote (code 1..5) of a remote for the running question; codes 6 and above
+    // change nothing.
+    void ProcessVote(qint16 code, qint32 remoteId);
+    // Empties the running question before its poll starts: tally, every voter's answer,
+    // attempts, final time and first answer (the first time stays), and the grid's colours.
+    void ClearVotes();
+
+private:
+    [[nodiscard]] bool k12RefusesUnregistered() const;
+    void updateGrid(int slot, qint32 remoteId, qint16 code);
+    void traceAnswerSequence(int slot, qint32 remoteId, qint16 code, qint16 previous);
+    void indexSlot(int slot);
+    void unindexSlot(int slot);
+
+    Services services_;
+    Hooks hooks_;
+    std::vector<SessionVoterRecord> voters_;    // 0..4000
+    std::vector<SessionQuestionRecord> questions_; // 0..1000
+    std::vector<VoteHistoryRecord> history_;    // 0..4000
+    // The lowest slot of each receiver remote (web-voter slots are left out).
+    QHash<qint32, int> slotOfRemote_;
+    SessionVoterRecord emptyVoter_;
+    SessionVoterRecord scratchVoter_;
+    SessionQuestionRecord emptyQuestion_;
+    SessionQuestionRecord scratchQuestion_;
+    VoteHistoryRecord emptyHistory_;
+};
+
+} // namespace polling

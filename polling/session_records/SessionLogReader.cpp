@@ -1,0 +1,287 @@
+#include "polling/session_records/SessionLogReader.h"
+
+#include "foundation/LineReader.h"
+#include "foundation/Logs.h"
+#include "foundation/NumberText.h"
+#include "foundation/ParameterTable.h"
+#include "foundation/Paths.h"
+#include "foundation/RemoteId.h"
+#include "polling/receiver/SessionModel.h"
+#include "polling/session_records/CorrectAnswerTable.h"
+#include "polling/session_records/RecordText.h"
+#include "polling/session_records/Registrations.h"
+#include "polling/session_records/SessionLogWriter.h"
+
+#include <QFile>
+
+#include <cmath>
+#include <limits>
+#include <optional>
+
+namespace polling {
+
+using foundation::IsNumeric;
+using foundation::RoundHalfEven;
+using foundation::Val;
+using record_text::CompareKey;
+using record_text::TrimBlanks;
+
+namespace {
+
+// Field index of question q's first column.
+constexpr int groupStart(int q)
+{
+    return 3 + 6 * (q - 1);
+}
+
+// A whole number that fits a 16-bit field, or none.
+std::optional<qint16> toInt16(double value)
+{
+    const double whole = RoundHalfEven(value);
+    if (!std::isfinite(whole) || whole < std::numeric_limits<qint16>::min() || whole > std::numeric_limits<qint16>::max())
+        return std::nullopt;
+    return static_cast<qint16>(whole);
+}
+
+// The cell as a number, or none when it is not one.
+std::optional<double> cellNumber(const QString& cell)
+{
+    if (!IsNumeric(cell))
+        return std::nullopt;
+    const double value = Val(cell);
+    if (!std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+// Thrown inside the header read for a value that does not fit its field or a question beyond
+// the model's last record; the read then gives up as a whole.
+struct HeaderError {};
+
+} // namespace
+
+SessionLogReader::SessionLogReader(Services services) : services_(std::move(services)), fields_(kFields + 1) {}
+
+qint16 SessionLogReader::AnswerCodeFromText(const QString& text)
+{
+    if (text.contains(u'X', Qt::CaseInsensitive))
+        return AnswerCode::Anonymous;
+    for (qint16 code = AnswerCode::E; code >= AnswerCode::A; --code) {
+        if (text.contains(QChar(u'A' + code - 1), Qt::CaseInsensitive))
+            return code;
+    }
+    return AnswerCode::SixthKey;
+}
+
+QString SessionLogReader::field(int index, int lastIndex) const
+{
+    return index <= lastIndex ? fields_[index] : QString();
+}
+
+void SessionLogReader::debug(const QString& text) const
+{
+    if (services_.logs)
+        services_.logs->DebugAbove(foundation::Logs::kErrors, text);
+}
+
+void SessionLogReader::LoadSessionLog(const QString& fileName)
+{
+    SessionModel& model = services_.model;
+    model.VoterCount = 0;
+
+    if (!fileName.isEmpty()) {
+        model.QuestionCounter = 0;
+        for (int q = 0; q <= SessionModel::kQuestions; ++q)
+            model.question(q).Anonymous = 0;
+
+        QFile file(foundation::ResolvePath(foundation::JoinPath(services_.files.CourseFolder, fileName)));
+        if (file.open(QIODevice::ReadOnly)) {
+            foundation::WindowsLineReader reader(file);
+            qint16 questionCount = 0;
+            ReadSessionLogHeader(reader, questionCount);
+            model.QuestionCounter = questionCount;
+            if (model.QuestionCounter > 0) {
+                int slot = 1;
+                QString line;
+                while (reader.readLine(line)) {
+                    if (slot > SessionModel::kVoterSlots) {
+                        if (TrimBlanks(line).isEmpty())
+                            continue;
+                        debug(QStringLiteral("More than 4000 voters in the session log; the lines after voter "
+                                             "4000 are not read"));
+                        break;
+                    }
+                    int questionsRead = 0;
+                    ReadSessionLogRemote(line, slot, questionsRead);
+                    if (questionsRead > 0)
+                        ++model.VoterCount;
+                    ++slot;
+                }
+            }
+        }
+
+        for (int q = 0; q <= SessionModel::kQuestions; ++q) {
+            SessionQuestionRecord& question = model.question(q);
+            if (question.Anonymous != 0)
+                question.CorrectAnswer = 0;
+            else
+                services_.correctAnswers.SetCorrectAnswer(question.Title, question.CorrectAnswer);
+        }
+    }
+
+    if (hooks_.setNextQuestionTitle)
+        hooks_.setNextQuestionTitle(QStringLiteral("Question ") + QString::number(model.QuestionCounter + 1));
+}
+
+void SessionLogReader::ReadSessionLogHeader(foundation::WindowsLineReader& file, qint16& questionCount)
+{
+    try {
+        if (!readHeader(file, questionCount))
+            questionCount = 0;
+    } catch (const HeaderError&) {
+        questionCount = 0;
+    }
+}
+
+bool SessionLogReader::readHeader(foundation::WindowsLineReader& file, qint16& questionCount)
+{
+    SessionModel& model = services_.model;
+    QString line;
+    if (!file.readLine(line))
+        return false;
+    int lastIndex = foundation::SplitCsvLine(line, fields_);
+    model.question(0).Title = field(5, lastIndex);
+
+    // Runs `apply` for the question groups of the line just split, up to its last field.
+    const auto eachGroup = [&](const auto& apply) {
+        for (int q = 1; groupStart(q) <= lastIndex; ++q) {
+            if (q > SessionModel::kQuestions)
+                throw HeaderError{};
+            apply(q, groupStart(q));
+        }
+    };
+    const auto nextLine = [&](const char* errorLine) {
+        if (!file.readLine(line)) {
+            debug(QStringLiteral("Error reading log file on line ") + QLatin1String(errorLine));
+            return false;
+        }
+        lastIndex = foundation::SplitCsvLine(line, fields_);
+        return true;
+    };
+
+    if (!nextLine("2"))
+        return false;
+    int titles = 0;
+    eachGroup([&](int q, int f) {
+        model.question(q).Title = fields_[f];
+        titles = q;
+    });
+    questionCount = static_cast<qint16>(titles);
+
+    if (!nextLine("3"))
+        return false;
+    eachGroup([&](int q, int f) { model.question(q).StartTime = fields_[f]; });
+    if (!nextLine("4"))
+        return false;
+    eachGroup([&](int q, int f) { model.question(q).StopTime = fields_[f]; });
+
+    if (!nextLine("5"))
+        return false;
+    eachGroup([&](int q, int f) {
+        const QString cell = TrimBlanks(fields_[f]);
+        qint16 answer = 0;
+        if (IsNumeric(cell)) {
+            const std::optional<qint16> number = toInt16(Val(cell));
+            if (!number)
+                throw HeaderError{};
+            answer = *number;
+        } else {
+            answer = static_cast<qint16>(foundation::AnswerLetterToCode(cell));
+        }
+        model.question(q).CorrectAnswer = answer;
+    });
+
+    for (int letter = 1; letter <= 5; ++letter) {
+        if (!nextLine("4-9"))
+            return false;
+        eachGroup([&](int q, int f) {
+            SessionQuestionRecord& question = model.question(q);
+            if (letter == 1)
+                question.Counts[0] = 0;
+            const std::optional<qint16> count = toInt16(Val(TrimBlanks(fields_[f])));
+            const double points = Val(TrimBlanks(field(f + 1, lastIndex)));
+            if (!count || !std::isfinite(points))
+                throw HeaderError{};
+            const std::optional<qint16> sum = toInt16(static_cast<double>(question.Counts[0]) + *count);
+            if (!sum)
+                throw HeaderError{};
+            question.Counts[static_cast<std::size_t>(letter)] = *count;
+            question.AnswerPoints[static_cast<std::size_t>(letter)] = points;
+            question.Counts[0] = *sum;
+            question.AnswerPoints[6] = 0;
+        });
+    }
+    return true;
+}
+
+void SessionLogReader::ReadSessionLogRemote(const QString& line, int& slot, int& questionsRead)
+{
+    SessionModel& model = services_.model;
+    questionsRead = 0;
+    const int lastIndex = foundation::SplitCsvLine(line, fields_);
+    if (lastIndex < 0) {
+        --slot;
+        return;
+    }
+
+    const QString remote = TrimBlanks(fields_[0]).mid(1);
+    if (remote.size() <= 8)
+        model.SetVoterIdentity(slot, foundation::ParseRemoteId(remote).value_or(0), model.SessionVoters(slot).WebVoterID());
+    else
+        model.SetVoterIdentity(slot, 1, remote);
+
+    const QString name = lastIndex >= 1 ? TrimBlanks(fields_[1]) : QString();
+    if (!name.isEmpty())
+        (void)services_.registrations.AssignRemoteForSession(
+            foundation::FormatRemoteId(model.SessionVoters(slot).RemoteID(), services_.logs), name);
+
+    if (lastIndex < 2) {
+        debug(QStringLiteral("Skipped ") + line);
+        --slot;
+        return;
+    }
+
+    SessionVoterRecord& voter = model.voter(slot);
+    if (const std::optional<double> total = cellNumber(fields_[2]))
+        voter.editQuestion(0).Points = *total;
+
+    int q = 0;
+    for (int f = 3; f < lastIndex && q < SessionModel::kQuestions; f += 6) {
+        ++q;
+        SessionQuestionRecord& question = model.question(q);
+        VoterQuestionEntry& entry = voter.editQuestion(q);
+        const QString answer = fields_[f];
+        if (CompareKey(answer) == QLatin1String("X")) {
+            question.Anonymous = -1;
+            question.CorrectAnswer = 0;
+            entry.Answer = AnswerCode::Anonymous;
+        } else {
+            entry.Answer = AnswerCodeFromText(answer);
+        }
+        // Each cell stands alone: one that is not a number leaves its value as it was.
+        if (const std::optional<double> points = cellNumber(field(f + 1, lastIndex)))
+            entry.Points = *points;
+        if (const std::optional<double> time = cellNumber(field(f + 2, lastIndex)))
+            entry.FinalAnswerTime = *time;
+        if (const std::optional<double> attempts = cellNumber(field(f + 3, lastIndex))) {
+            if (const std::optional<qint16> whole = toInt16(*attempts))
+                entry.Attempts = *whole;
+        }
+        entry.FirstResponse = AnswerCodeFromText(field(f + 4, lastIndex));
+        if (const std::optional<double> time = cellNumber(field(f + 5, lastIndex)))
+            entry.FirstResponseTime = *time;
+    }
+    questionsRead = q;
+}
+
+} // namespace polling

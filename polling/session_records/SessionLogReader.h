@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+
+#include <functional>
+
+namespace foundation {
+class Logs;
+class WindowsLineReader;
+} // namespace foundation
+
+namespace polling {
+
+class CorrectAnswerTable;
+class Registrations;
+class SessionModel;
+struct SessionFileNames;
+
+// Resuming a session: reads a session log (as the session-log writer or the gradebook wrote
+// it) back into the session model, so that the next write reproduces it and adds the new
+// questions after it. Names in the log become session-only registrations and the correct
+// answers go back into the correct-answer table. Nothing is reported to the user: a file that
+// cannot be read leaves a session that starts again from question 1.
+class SessionLogReader {
+public:
+    // Every line is split into as many fields as it has, up to the model's 1000 questions.
+    static constexpr int kFields = 3 + 6 * 1000;
+
+    struct Services {
+        SessionModel& model;
+        Registrations& registrations;
+        CorrectAnswerTable& correctAnswers;
+        const SessionFileNames& files;
+        foundation::Logs* logs = nullptr;
+    };
+    struct Hooks {
+        // The question dialog's title list: its last item becomes the next question's title.
+        std::function<void(const QString&)> setNextQuestionTitle;
+    };
+
+    explicit SessionLogReader(Services services);
+
+    void setHooks(Hooks hooks) { hooks_ = std::move(hooks); }
+
+    // Reads <course folder>/<fileName> into the model. QuestionCounter becomes the number of
+    // questions read (the caller adds 1); VoterCount the number of voters.
+    void LoadSessionLog(const QString& fileName);
+    // Lines 1 to 10; questionCount is the number of titles read, 0 after any error.
+    void ReadSessionLogHeader(foundation::WindowsLineReader& file, qint16& questionCount);
+    // One voter line into slot `slot`. A skipped line lowers slot by one, so the caller's next
+    // slot is the same; questionsRead is 0 for a line that gave no voter.
+    void ReadSessionLogRemote(const QString& line, int& slot, int& questionsRead);
+
+    // 7 for "X" or "x"; else 5..1 for E..A (the highest letter wins), either case; else 6.
+    [[nodiscard]] static qint16 AnswerCodeFromText(const QString& text);
+
+private:
+    [[nodiscard]] bool readHeader(foundation::WindowsLineReader& file, qint16& questionCount);
+    [[nodiscard]] QString field(int index, int lastIndex) const;
+    void debug(const QString& text) const;
+
+    Services services_;
+    Hooks hooks_;
+    QStringList fields_;
+};
+
+} // namespace polling

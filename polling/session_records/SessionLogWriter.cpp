@@ -1,0 +1,448 @@
+#include "polling/session_records/SessionLogWriter.h"
+
+#include "foundation/Ansi.h"
+#include "foundation/Logs.h"
+#include "foundation/NumberText.h"
+#include "foundation/ParameterTable.h"
+#include "foundation/Paths.h"
+#include "foundation/RemoteId.h"
+#include "foundation/SaveFile.h"
+#include "platform/MessageBoxes.h"
+#include "polling/receiver/SessionModel.h"
+#include "polling/receiver/TickStatistics.h"
+#include "polling/session_records/CorrectAnswerTable.h"
+#include "polling/session_records/RecordText.h"
+#include "polling/session_records/Registrations.h"
+#include "polling/web_voting/WebVotingHooks.h"
+
+#include <QHash>
+#include <QIODevice>
+#include <QSet>
+
+#include <array>
+#include <cmath>
+#include <optional>
+#include <vector>
+
+namespace polling {
+
+using foundation::AppendFileNumber;
+using foundation::AppendFixedText;
+using foundation::FileResult;
+using record_text::CompareKey;
+using record_text::TrimBlanks;
+
+namespace {
+
+constexpr int kHeadWidth = 23; // the total's leading blank is the 24th character
+constexpr qsizetype kChunkBytes = 1 << 20;
+
+// A title or name goes between double quotes on one line: a double quote inside it becomes a
+// single quote and a line break a blank, so the line always splits as written.
+QByteArray quotedText(const QString& text)
+{
+    QString clean = text;
+    clean.replace(u'"', u'\'');
+    clean.replace(u'\r', u' ');
+    clean.replace(u'\n', u' ');
+    return '"' + foundation::ToAnsi(clean) + '"';
+}
+
+bool isAnonymous(const SessionQuestionRecord& question)
+{
+    return question.Anonymous != 0;
+}
+
+void appendLetter(QByteArray& out, qint16 code)
+{
+    if (code >= AnswerCode::A && code <= AnswerCode::E)
+        out.append(static_cast<char>('A' + code - 1));
+    else if (code == AnswerCode::Anonymous)
+        out.append('X');
+    else
+        out.append(' ');
+}
+
+double numericSetting(const QString& text)
+{
+    return foundation::IsNumeric(text) ? foundation::Val(text) : 0.0;
+}
+
+// Collects the file in chunks, so a large session never sits in memory twice.
+class ChunkedOutput {
+public:
+    explicit ChunkedOutput(QIODevice& device) : device_(device) { buffer_.reserve(kChunkBytes + 65536); }
+
+    QByteArray& buffer() { return buffer_; }
+    bool lineDone()
+    {
+        if (buffer_.size() >= kChunkBytes)
+            return flush();
+        return result_.ok;
+    }
+    bool flush()
+    {
+        if (result_.ok && !buffer_.isEmpty())
+            result_ = foundation::WriteAll(device_, buffer_);
+        buffer_.clear();
+        return result_.ok;
+    }
+    [[nodiscard]] const FileResult& result() const { return result_; }
+
+private:
+    QIODevice& device_;
+    QByteArray buffer_;
+    FileResult result_;
+};
+
+// Who a remote's line names: GetStudentForRemote's answer, looked up once per write instead of
+// once per voter. A remote registered for the term is written without a name (the gradebook
+// finds it through RemoteID.csv); a session-only pair (a loan, a name read back from a log)
+// gives its student.
+class SessionNames {
+public:
+    explicit SessionNames(const Registrations& registrations)
+    {
+        const QList<RegistrationPair>& pairs = registrations.RegistrationPairs();
+        for (int slot = 1; slot <= registrations.RegistrationCount() && slot < pairs.size(); ++slot)
+            permanent_.insert(CompareKey(pairs[slot].RemoteID));
+        for (const RegistrationPair& pair : registrations.SessionRegistrationPairs()) {
+            if (TrimBlanks(pair.RemoteID).isEmpty())
+                continue;
+            const QString key = CompareKey(pair.RemoteID);
+            if (!sessionStudent_.contains(key))
+                sessionStudent_.insert(key, pair.Student);
+        }
+    }
+
+    // The name to write for the remote text, if any.
+    [[nodiscard]] std::optional<QString> nameFor(const QString& remoteText) const
+    {
+        if (sessionStudent_.isEmpty() || permanent_.contains(remoteText))
+            return {};
+        const auto found = sessionStudent_.constFind(remoteText);
+        if (found == sessionStudent_.cend() || CompareKey(*found) == remoteText)
+            return {};
+        return *found;
+    }
+
+private:
+    QSet<QString> permanent_;
+    QHash<QString, QString> sessionStudent_;
+};
+
+} // namespace
+
+SessionLogWriter::SessionLogWriter(Services services) : services_(std::move(services))
+{
+    if (!services_.saver)
+        services_.saver = [](const QString& path, const foundation::DeviceWriter& writer) {
+            return foundation::SaveWholeFile(path, writer);
+        };
+}
+
+QString SessionLogWriter::SessionLogPath() const
+{
+    return foundation::JoinPath(services_.files.CourseFolder, services_.files.SessionLogName);
+}
+
+QString SessionLogWriter::TimingFilePath() const
+{
+    return foundation::JoinPath(services_.files.CourseFolder, services_.files.SessionLogName.chopped(4)) + QStringLiteral("_Q")
+        + QString::number(services_.model.RunningQuestion()) + QStringLiteral(".txt");
+}
+
+QString SessionLogWriter::FailureText(const QString& sessionLogName)
+{
+    return QStringLiteral("Unable to open file ") + sessionLogName + QStringLiteral(". Session data not updated.")
+        + QStringLiteral("\r\nBe sure the file is not being used by another program such as excel, and that you "
+                         "have write privileges.")
+        + QStringLiteral("\r\nZantavox will continue to try and update the log file after every question, and "
+                         "when you exit the program.");
+}
+
+int SessionLogWriter::minReply(int questions) const
+{
+    const QString rule = services_.course.settings().Scoring.PARTICIPATIONREQUIREMENT;
+    // A rule that is not a number takes the default rule's three quarters.
+    const double number = foundation::IsNumeric(rule) ? foundation::RoundHalfEven(foundation::Val(rule)) : -1.0;
+    int result = 0;
+    if (number == 0)
+        result = questions - 1;
+    else if (number == 2)
+        result = questions / 2;
+    else if (number == 3)
+        result = questions;
+    else if (number == 4)
+        result = 1;
+    else
+        result = static_cast<int>(std::floor(0.75 * questions));
+    return result == 0 ? 1 : result;
+}
+
+void SessionLogWriter::WriteSessionLog()
+{
+    SessionModel& model = services_.model;
+    if (model.QuestionCounter <= 1)
+        return;
+
+    // The correct-answer table is the authority: the chart's answer strip and the question
+    // dialogs write it.
+    for (int q = 0; q <= SessionModel::kQuestions; ++q) {
+        SessionQuestionRecord& question = model.question(q);
+        if (TrimBlanks(question.Title).isEmpty())
+            continue;
+        const qint16 answer = services_.correctAnswers.GetCorrectAnswer(question.Title);
+        question.CorrectAnswer = answer >= 1 ? answer : qint16(0);
+    }
+
+    WriteTimingFile();
+    services_.web.GetFromServer(false);
+
+    if (hooks_.setExitAndMinimiseEnabled)
+        hooks_.setExitAndMinimiseEnabled(false);
+    ScoreSession();
+    const FileResult result =
+        services_.saver(SessionLogPath(), [this](QIODevice& device) { return WriteLog(device); });
+    if (result.ok) {
+        services_.web.PostQuestionTotals();
+    } else {
+        (void)services_.messages.show(platform::MessageRequest{FailureText(services_.files.SessionLogName),
+                                                               QStringLiteral("Zantavox"), platform::MsgButtons::Ok,
+                                                               platform::MsgIcon::None});
+    }
+    if (hooks_.setExitAndMinimiseEnabled)
+        hooks_.setExitAndMinimiseEnabled(true);
+    if (hooks_.endAnonymousQuestion)
+        hooks_.endAnonymousQuestion();
+}
+
+void SessionLogWriter::ScoreSession()
+{
+    SessionModel& model = services_.model;
+    const int questions = std::min<int>(model.QuestionCounter - 1, SessionModel::kQuestions);
+    const CourseSettings::ScoringGroup& scoring = services_.course.settings().Scoring;
+    const double anyPoints = numericSetting(scoring.PERFORMANCEANYCHOICE);
+    const double correctPoints = numericSetting(scoring.PERFORMANCECORRECTCHOICE);
+    const double participation = foundation::Val(scoring.PARTICIPATIONPOINTS);
+
+    // Counts of every question in one pass over the voters in use (index q * 8 + answer).
+    std::vector<qint16> counts(static_cast<std::size_t>(questions + 1) * 8, 0);
+    for (int slot = 1; slot <= model.VoterCount && slot <= SessionModel::kVoterSlots; ++slot) {
+        const SessionVoterRecord& voter = model.SessionVoters(slot);
+        const int stored = std::min(questions, voter.storedQuestions() - 1);
+        for (int q = 1; q <= stored; ++q) {
+            const qint16 answer = voter.question(q).Answer;
+            if (answer >= AnswerCode::None && answer <= AnswerCode::Anonymous)
+                ++counts[static_cast<std::size_t>(q) * 8 + static_cast<std::size_t>(answer)];
+        }
+    }
+
+    for (int q = 1; q <= questions; ++q) {
+        SessionQuestionRecord& question = model.question(q);
+        const qint16* counted = &counts[static_cast<std::size_t>(q) * 8];
+        if (!isAnonymous(question)) {
+            for (int letter = 1; letter <= 5; ++letter) {
+                question.Counts[static_cast<std::size_t>(letter)] = counted[letter];
+                question.AnswerPoints[static_cast<std::size_t>(letter)] =
+                    question.CorrectAnswer == letter ? anyPoints + correctPoints : anyPoints;
+            }
+        } else if (counted[AnswerCode::Anonymous] == 0) {
+            // An anonymous question read back from a log keeps its counts: the answers behind
+            // them are gone.
+            for (int letter = 1; letter <= 5; ++letter)
+                question.Counts[static_cast<std::size_t>(letter)] = counted[letter];
+        }
+    }
+
+    for (int slot = 0; slot <= SessionModel::kVoterSlots; ++slot) {
+        SessionVoterRecord& voter = model.voter(slot);
+        if (voter.RemoteID() <= 0)
+            continue;
+        double total = 0;
+        const int stored = std::min(questions, voter.storedQuestions() - 1);
+        for (int q = 1; q <= stored; ++q) {
+            VoterQuestionEntry& entry = voter.editQuestion(q);
+            if (entry.Answer >= AnswerCode::A && entry.Answer <= AnswerCode::E) {
+                entry.Points = model.SessionQuestions(q).AnswerPoints[static_cast<std::size_t>(entry.Answer)];
+                total += entry.Points;
+            } else if (entry.Answer == AnswerCode::Anonymous) {
+                total += participation;
+            }
+        }
+        voter.editQuestion(0).Points = total;
+    }
+}
+
+FileResult SessionLogWriter::WriteLog(QIODevice& device)
+{
+    const SessionModel& model = services_.model;
+    const int questions = std::min<int>(model.QuestionCounter - 1, SessionModel::kQuestions);
+    const CourseSettings::ScoringGroup& scoring = services_.course.settings().Scoring;
+    ChunkedOutput output(device);
+    QByteArray& out = output.buffer();
+
+    out += "Scoring,  Performance = " + foundation::ToAnsi(scoring.PERFORMANCEMAXPOINTS) + ", Participation = "
+        + foundation::ToAnsi(scoring.PARTICIPATIONPOINTS) + ", Min Reply = ";
+    AppendFileNumber(out, minReply(questions));
+    out += ", Min Correct = ";
+    AppendFileNumber(out, 0);
+    out += ',' + quotedText(model.SessionQuestions(0).Title);
+
+    out += "\r\nQuestion, ,";
+    for (int q = 1; q <= questions; ++q)
+        out += ',' + quotedText(model.SessionQuestions(q).Title)
+            + ",Score   ,  Final Answer Time, Number of Attempts, First Response,  Time ";
+
+    out += "\r\nStart Time,,";
+    for (int q = 1; q <= questions; ++q)
+        out += ',' + foundation::ToAnsi(model.SessionQuestions(q).StartTime.left(15)) + ",,,,,";
+    out += "\r\nStop Time,,";
+    for (int q = 1; q <= questions; ++q)
+        out += ',' + foundation::ToAnsi(model.SessionQuestions(q).StopTime.left(15)) + ",,,,,";
+
+    out += "\r\nCorrect Answer,,";
+    for (int q = 1; q <= questions; ++q) {
+        const SessionQuestionRecord& question = model.SessionQuestions(q);
+        out += ',';
+        if (question.Anonymous == -1)
+            out += '0';
+        else
+            out += QByteArray::number(question.CorrectAnswer);
+        out += ",,,,,";
+    }
+
+    for (int letter = 1; letter <= 5; ++letter) {
+        out += "\r\nResponse ";
+        out += static_cast<char>('A' + letter - 1);
+        out += ",,,";
+        for (int q = 1; q <= questions; ++q) {
+            const SessionQuestionRecord& question = model.SessionQuestions(q);
+            AppendFileNumber(out, question.Counts[static_cast<std::size_t>(letter)]);
+            out += ',';
+            AppendFileNumber(out, question.AnswerPoints[static_cast<std::size_t>(letter)]);
+            out += ",,,,,";
+        }
+    }
+    if (!output.lineDone())
+        return output.result();
+
+    // Per question: anonymous or not, and the texts of its answer points, which most point
+    // cells repeat.
+    std::vector<bool> anonymous(static_cast<std::size_t>(questions) + 1, false);
+    std::vector<std::array<QByteArray, 6>> pointTexts(static_cast<std::size_t>(questions) + 1);
+    for (int q = 1; q <= questions; ++q) {
+        const SessionQuestionRecord& question = model.SessionQuestions(q);
+        anonymous[static_cast<std::size_t>(q)] = isAnonymous(question);
+        for (int letter = 1; letter <= 5; ++letter)
+            AppendFileNumber(pointTexts[static_cast<std::size_t>(q)][static_cast<std::size_t>(letter)],
+                             question.AnswerPoints[static_cast<std::size_t>(letter)]);
+    }
+    std::array<QByteArray, 100> smallNumbers;
+    for (int n = 0; n < 100; ++n)
+        AppendFileNumber(smallNumbers[static_cast<std::size_t>(n)], n);
+    const auto appendPoints = [&](int q, const VoterQuestionEntry& entry) {
+        if (entry.Answer >= AnswerCode::A && entry.Answer <= AnswerCode::E
+            && entry.Points
+                == model.SessionQuestions(q).AnswerPoints[static_cast<std::size_t>(entry.Answer)])
+            out += pointTexts[static_cast<std::size_t>(q)][static_cast<std::size_t>(entry.Answer)];
+        else if (entry.Points == 0)
+            out += smallNumbers[0];
+        else
+            AppendFileNumber(out, entry.Points);
+    };
+    const auto appendAttempts = [&](qint16 attempts) {
+        if (attempts >= 0 && attempts < 100)
+            out += smallNumbers[static_cast<std::size_t>(attempts)];
+        else
+            AppendFileNumber(out, attempts);
+    };
+    const SessionNames names(services_.registrations);
+
+    for (int slot = 0; slot <= SessionModel::kVoterSlots; ++slot) {
+        const SessionVoterRecord& voter = model.SessionVoters(slot);
+        if (voter.RemoteID() <= 0)
+            continue;
+        const qsizetype lineStart = out.size() + 2;
+        out += "\r\n#";
+        const QString webId = TrimBlanks(voter.WebVoterID());
+        std::optional<QString> name;
+        if (webId.size() == 12) {
+            out += foundation::ToAnsi(webId);
+        } else {
+            const QString remote = foundation::FormatRemoteId(voter.RemoteID(), services_.logs);
+            out += remote.toLatin1();
+            name = names.nameFor(remote);
+        }
+        if (name) {
+            out += ',' + quotedText(*name) + ',';
+        } else {
+            out += ",,";
+            const qsizetype used = out.size() - lineStart;
+            if (used < kHeadWidth)
+                out.append(QByteArray(kHeadWidth - used, ' '));
+        }
+        AppendFileNumber(out, foundation::RoundHalfEven(voter.question(0).Points * 100) / 100);
+        out += ',';
+
+        for (int q = 1; q <= questions; ++q) {
+            const VoterQuestionEntry& entry = voter.question(q);
+            const bool answered = (entry.Answer >= AnswerCode::A && entry.Answer <= AnswerCode::E)
+                || entry.Answer == AnswerCode::Anonymous;
+            if (anonymous[static_cast<std::size_t>(q)] && !answered) {
+                out += ",,,,,,";
+                continue;
+            }
+            if (anonymous[static_cast<std::size_t>(q)])
+                out += 'X';
+            else
+                appendLetter(out, entry.Answer);
+            out += ',';
+            appendPoints(q, entry);
+            out += ',';
+            AppendFixedText(out, entry.FinalAnswerTime, 3);
+            out += ',';
+            appendAttempts(entry.Attempts);
+            out += ',';
+            if (anonymous[static_cast<std::size_t>(q)])
+                out += 'X';
+            else
+                appendLetter(out, entry.FirstResponse);
+            out += ',';
+            AppendFixedText(out, entry.FirstResponseTime, 3);
+            out += ',';
+        }
+        if (!output.lineDone())
+            return output.result();
+    }
+    output.flush();
+    return output.result();
+}
+
+void SessionLogWriter::WriteTimingFile()
+{
+    TickStatistics& ticks = services_.tickStatistics;
+    const QString setting = services_.parameters.GetParameter(QStringLiteral("WriteTimingInfo"), QStringLiteral("FALSE"));
+    // A later write of the same poll finds no entries; it leaves the poll's file as it is.
+    if (setting.contains(QLatin1String("TRUE")) && ticks.TickStatsCount > 0) {
+        QByteArray text;
+        for (int i = 1; i <= ticks.TickStatsCount; ++i) {
+            const float seconds = ticks.TickTime[static_cast<std::size_t>(i)] - ticks.TickTime[0];
+            AppendFileNumber(text, seconds, foundation::Precision::Single);
+            text += " ,  ";
+            AppendFileNumber(text, ticks.TickVotes[static_cast<std::size_t>(i)]);
+            text += "   ,   ";
+            AppendFileNumber(text, ticks.TickNewVotes[static_cast<std::size_t>(i)]);
+            text += "\r\n";
+        }
+        const QString path = TimingFilePath();
+        const FileResult result = services_.saver(
+            path, [&text](QIODevice& device) { return foundation::WriteAll(device, text); });
+        if (!result.ok && services_.logs)
+            services_.logs->DebugAbove(foundation::Logs::kErrors, QStringLiteral("Unable to write timing file ") + path
+                                                                      + QStringLiteral(" timing information not stored."));
+    }
+    ticks.TickStatsCount = 0;
+}
+
+} // namespace polling

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "foundation/FileResult.h"
+#include "polling/session_records/CourseSettings.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+
+class QIODevice;
+
+namespace foundation {
+class Logs;
+class ParameterTable;
+} // namespace foundation
+namespace platform {
+class MessageBoxes;
+}
+
+namespace polling {
+
+class CorrectAnswerTable;
+class Registrations;
+class SessionModel;
+class WebVotingHooks;
+struct TickStatistics;
+
+// Where the session's files are: the open course's folder and the session log's path relative
+// to it ("SessionData\L<yyMMddHHmm>.csv"; the exit step gives it the extension "raw").
+struct SessionFileNames {
+    QString CourseFolder;
+    QString SessionLogName;
+    bool operator==(const SessionFileNames&) const = default;
+};
+
+// The session log: the record of one class meeting, rewritten whole from the session model
+// after every question, in the layout that the resume step and the gradebook read.
+//
+// Ten header lines (scoring, titles, start and stop times, correct answers, counts and points
+// of A to E), then one line per voter with its total and six cells per question. While it
+// writes, the writer stores the counts, the answer points and every voter's points and total
+// back into the session model.
+class SessionLogWriter {
+public:
+    struct Services {
+        SessionModel& model;
+        CourseConfig& course;
+        Registrations& registrations;
+        CorrectAnswerTable& correctAnswers;
+        foundation::ParameterTable& parameters; // WriteTimingInfo
+        TickStatistics& tickStatistics;
+        WebVotingHooks& web;
+        platform::MessageBoxes& messages;
+        const SessionFileNames& files;
+        foundation::Logs* logs = nullptr;
+        WholeFileSaver saver = {}; // the temporary-file-and-rename write unless a test gives one
+    };
+    struct Hooks {
+        // The command bar's exit and minimise buttons (CmdQuit, cmdMin), off during the write.
+        std::function<void(bool)> setExitAndMinimiseEnabled;
+        // AnonymousQuestion := False: the anonymous mode holds for one question only.
+        std::function<void()> endAnonymousQuestion;
+    };
+
+    explicit SessionLogWriter(Services services);
+
+    void setHooks(Hooks hooks) { hooks_ = std::move(hooks); }
+
+    // Rewrites the session log when a question has been set up. A failed write keeps the old
+    // log, shows the failure message and is never reported to the caller.
+    void WriteSessionLog();
+    // Writes the timing file of the running question when WriteTimingInfo asks for it, then
+    // empties the tick statistics.
+    void WriteTimingFile();
+
+    // The two halves of the write, for tests and benchmarks: the values computed and stored
+    // back into the model, and the bytes of the file for the model as it then stands.
+    void ScoreSession();
+    foundation::FileResult WriteLog(QIODevice& device);
+
+    [[nodiscard]] QString SessionLogPath() const;
+    [[nodiscard]] QString TimingFilePath() const;
+    [[nodiscard]] static QString FailureText(const QString& sessionLogName);
+
+private:
+    [[nodiscard]] int minReply(int questions) const;
+
+    Services services_;
+    Hooks hooks_;
+};
+
+} // namespace polling

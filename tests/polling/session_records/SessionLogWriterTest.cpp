@@ -1,0 +1,283 @@
+#include "tests/polling/session_records/SessionLogFixture.h"
+
+#include "foundation/SaveFile.h"
+#include "tests/support/FailingDevice.h"
+
+#include <QDir>
+
+using namespace sessionlogtest;
+using foundation::FileResult;
+
+namespace {
+
+class SessionLogWriterTest : public ::testing::Test {
+protected:
+    QList<QByteArray> logLines() const { return course.read(kLogFile).split('\n'); }
+    // Line n (1-based) of the written log without its line end.
+    QByteArray line(int n) const { return logLines().value(n - 1).chopped(logLines().size() > n ? 1 : 0); }
+
+    testsupport::TempCourse course;
+    SessionParts s{course};
+};
+
+TEST_F(SessionLogWriterTest, TheGoldenSessionIsWrittenByteForByte)
+{
+    playGoldenSession(s);
+    s.writer.WriteSessionLog();
+    EXPECT_EQ(course.read(kLogFile), fixture("L2609140930.csv"));
+    EXPECT_EQ(s.web.calls, (QStringList{"GetFromServer false", "PostQuestionTotals"}));
+    EXPECT_EQ(s.exitButtons, (QList<bool>{false, true}));
+    EXPECT_EQ(s.anonymousEnded, 1);
+    EXPECT_TRUE(s.boxes.shown().isEmpty());
+    // What the write stores back into the model.
+    EXPECT_EQ(s.model.SessionQuestions(1).CorrectAnswer, 2);
+    EXPECT_EQ(s.model.SessionQuestions(1).AnswerPoints[2], 1.5);
+    EXPECT_EQ(s.model.SessionVoters(1).question(0).Points, 2.0);
+    EXPECT_EQ(s.model.SessionVoters(2).question(1).Points, 1.5);
+}
+
+TEST_F(SessionLogWriterTest, TheGoldenLogReadBackIsWrittenAgainUnchanged)
+{
+    course.write(kLogFile, fixture("L2609140930.csv"));
+    s.reader.LoadSessionLog(kLogName);
+    EXPECT_EQ(s.model.QuestionCounter, 2);
+    EXPECT_EQ(s.model.VoterCount, 2);
+    EXPECT_EQ(s.nextTitle, QStringLiteral("Question 3"));
+    EXPECT_EQ(s.model.SessionQuestions(2).Anonymous, -1);
+    s.model.QuestionCounter += 1; // the resume's caller
+
+    s.files.SessionLogName = QStringLiteral("SessionData\\L2609141030.csv");
+    s.writer.WriteSessionLog();
+    EXPECT_EQ(course.read(QStringLiteral("SessionData/L2609141030.csv")), fixture("L2609140930.csv"));
+}
+
+TEST_F(SessionLogWriterTest, NothingHappensBeforeTheFirstQuestion)
+{
+    s.ticks.Record(1, 1, 1);
+    s.writer.WriteSessionLog();
+    EXPECT_FALSE(course.exists(kLogFile));
+    EXPECT_TRUE(s.web.calls.isEmpty());
+    EXPECT_TRUE(s.exitButtons.isEmpty());
+    EXPECT_EQ(s.anonymousEnded, 0);
+    EXPECT_EQ(s.ticks.TickStatsCount, 1);
+}
+
+TEST_F(SessionLogWriterTest, AFailedWriteKeepsTheOldLogAndSaysSo)
+{
+    course.write(kLogFile, "old log");
+    polling::SessionLogWriter failing{{s.model, s.config, s.registrations, s.correctAnswers, s.parameters, s.ticks,
+                                       s.web, s.boxes, s.files, &s.logs,
+                                       [](const QString& path, const foundation::DeviceWriter& writer) {
+                                           // The disk fills up after 200 bytes of the new file.
+                                           return foundation::SaveWholeFile(path, [&writer](QIODevice& real) {
+                                               testsupport::FailingDevice device(200);
+                                               FileResult result = writer(device);
+                                               if (result.ok)
+                                                   result = foundation::WriteAll(real, device.written());
+                                               return result;
+                                           });
+                                       }}};
+    failing.setHooks({[this](bool enabled) { s.exitButtons << enabled; }, [this] { ++s.anonymousEnded; }});
+    playGoldenSession(s);
+    failing.WriteSessionLog();
+
+    EXPECT_EQ(course.read(kLogFile), QByteArray("old log"));
+    ASSERT_EQ(s.boxes.shown().size(), 1);
+    EXPECT_EQ(s.boxes.shown()[0],
+              (platform::MessageRequest{
+                  "Unable to open file SessionData\\L2609140930.csv. Session data not updated.\r\n"
+                  "Be sure the file is not being used by another program such as excel, and that you have write "
+                  "privileges.\r\n"
+                  "Zantavox will continue to try and update the log file after every question, and when you exit "
+                  "the program.",
+                  "Zantavox", platform::MsgButtons::Ok, platform::MsgIcon::None}));
+    EXPECT_EQ(s.web.calls, QStringList{"GetFromServer false"});
+    EXPECT_EQ(s.exitButtons, (QList<bool>{false, true}));
+    EXPECT_EQ(s.anonymousEnded, 1);
+
+    // The model is whole: the next write puts the full log in place.
+    s.writer.WriteSessionLog();
+    EXPECT_EQ(course.read(kLogFile), fixture("L2609140930.csv"));
+}
+
+// A device that fails after N bytes: before anything, after the header, in a voter row.
+class WriterDeviceFailure : public SessionLogWriterTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(WriterDeviceFailure, ReportsTheDevicesError)
+{
+    playGoldenSession(s);
+    s.writer.WriteSessionLog(); // the model as the golden log holds it
+    const int headerSize = static_cast<int>(fixture("L2609140930.csv").indexOf("#1A2B"));
+    const int limit = GetParam() < 0 ? headerSize - GetParam() - 1 : GetParam();
+    testsupport::FailingDevice device(limit);
+    const FileResult result = s.writer.WriteLog(device);
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.error, QString::fromLatin1(testsupport::FailingDevice::kError));
+    EXPECT_EQ(device.written(), fixture("L2609140930.csv").left(limit));
+}
+
+INSTANTIATE_TEST_SUITE_P(Limits, WriterDeviceFailure, ::testing::Values(0, -1, -31));
+
+struct MinReplyRow {
+    const char* name;
+    int questions;
+    const char* rule;
+    const char* text;
+};
+
+void PrintTo(const MinReplyRow& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class MinReply : public SessionLogWriterTest, public ::testing::WithParamInterface<MinReplyRow> {};
+
+TEST_P(MinReply, FollowsTheParticipationRequirement)
+{
+    s.config.settings().Scoring.PARTICIPATIONREQUIREMENT = QString::fromLatin1(GetParam().rule);
+    for (int q = 0; q < GetParam().questions; ++q)
+        s.startQuestion(QStringLiteral("09:30:00"));
+    s.writer.WriteSessionLog();
+    EXPECT_TRUE(line(1).contains(QByteArray(", Min Reply = ") + GetParam().text + ", Min Correct =  0 ,"))
+        << line(1).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Rules, MinReply,
+                         ::testing::Values(MinReplyRow{"OneQuestionRule1", 1, "1", " 1 "},
+                                           MinReplyRow{"Rule2", 4, "2", " 2 "}, MinReplyRow{"Rule0", 4, "0", " 3 "},
+                                           MinReplyRow{"Rule3", 4, "3", " 4 "}, MinReplyRow{"Rule4", 4, "4", " 1 "},
+                                           MinReplyRow{"Rule7", 4, "7", " 3 "},
+                                           MinReplyRow{"OneQuestionRule0", 1, "0", " 1 "},
+                                           MinReplyRow{"HalfRoundsToEven", 4, " 2.5 ", " 2 "},
+                                           MinReplyRow{"NotANumber", 4, "abc", " 3 "}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(SessionLogWriterTest, VoterHeadsForWebVotersLoansAndTermRegistrations)
+{
+    s.startQuestion(QStringLiteral("09:30:00"));
+    s.model.SetVoterIdentity(1, 1, QStringLiteral(" WEB123456789 "));
+    s.model.SetVoterIdentity(2, 0x1A2B3C);
+    s.model.SetVoterIdentity(3, 0x0ABCDE);
+    s.model.SetVoterIdentity(4, 0x123);
+    s.model.VoterCount = 4;
+    ASSERT_TRUE(s.registrations.AssignRemote(QStringLiteral("ABCDE68"), QStringLiteral("S7")));
+    // A loan of a remote that is also registered for the term is refused; the name stays off.
+    EXPECT_FALSE(s.registrations.AssignRemoteForSession(QStringLiteral("ABCDE68"), QStringLiteral("S8")));
+    ASSERT_TRUE(s.registrations.AssignRemoteForSession(QStringLiteral("12322"), QStringLiteral("12322 ")));
+    s.writer.WriteSessionLog();
+
+    EXPECT_EQ(line(11), QByteArray("#WEB123456789,,") + QByteArray(8, ' ') + " 0 , , 0 ,0.000, 0 , ,0.000,");
+    EXPECT_EQ(line(12), QByteArray("#1A2B3C0D,,") + QByteArray(12, ' ') + " 0 , , 0 ,0.000, 0 , ,0.000,");
+    EXPECT_TRUE(line(13).startsWith(QByteArray("#ABCDE68,,") + QByteArray(13, ' ') + " 0 ,"));
+    // A "loan" whose student is the remote's own text names nobody.
+    EXPECT_TRUE(line(14).startsWith(QByteArray("#12322,,") + QByteArray(15, ' ') + " 0 ,"));
+}
+
+TEST_F(SessionLogWriterTest, TotalsRoundHalvesToTheEvenHundredth)
+{
+    s.config.settings().Scoring.PERFORMANCEANYCHOICE = QStringLiteral("1.0625");
+    s.config.settings().Scoring.PERFORMANCECORRECTCHOICE = QStringLiteral("0");
+    s.startQuestion(QStringLiteral("09:30:00"));
+    s.vote(1, 0x111, 1000);
+    s.startQuestion(QStringLiteral("09:31:00"));
+    s.vote(1, 0x111, 1000);
+    s.writer.WriteSessionLog();
+    EXPECT_EQ(s.model.SessionVoters(1).question(0).Points, 2.125);
+    EXPECT_TRUE(line(11).contains(" 2.12 ,A, 1.0625 ,")) << line(11).toStdString();
+
+    s.config.settings().Scoring.PERFORMANCEANYCHOICE = QStringLiteral("1.1875");
+    s.writer.WriteSessionLog();
+    EXPECT_TRUE(line(11).contains(" 2.38 ,")) << line(11).toStdString();
+}
+
+TEST_F(SessionLogWriterTest, AnAnonymousAnswerReadBackEarnsParticipationPoints)
+{
+    s.config.settings().Scoring.PARTICIPATIONPOINTS = QStringLiteral("3 points");
+    s.startQuestion(QStringLiteral("09:30:00"), true);
+    s.model.SetVoterIdentity(1, 0x111);
+    s.model.VoterCount = 1;
+    s.model.voter(1).editQuestion(1) = {polling::AnswerCode::Anonymous, polling::AnswerCode::Anonymous, 1, 2, 2, 0.25};
+    s.model.question(1).Counts = {0, 4, 0, 0, 0, 0, 0};
+    s.writer.WriteSessionLog();
+    EXPECT_EQ(s.model.SessionVoters(1).question(0).Points, 3.0);
+    EXPECT_EQ(s.model.SessionVoters(1).question(1).Points, 0.25);
+    EXPECT_EQ(s.model.SessionQuestions(1).Counts[1], 4); // counts of answers that are gone stay
+    EXPECT_EQ(line(11), QByteArray("#11110,,") + QByteArray(15, ' ') + " 3 ,X, .25 ,2.000, 1 ,X,2.000,");
+}
+
+TEST_F(SessionLogWriterTest, QuotesAndLineBreaksInTitlesAndNamesCannotBreakTheLayout)
+{
+    s.startQuestion(QStringLiteral("12:00:00 o'clock in the afternoon"));
+    s.model.question(0).Title = QStringLiteral("Lab, \"week\" 2");
+    s.model.question(1).Title = QStringLiteral("Say \"hi\"\r\nnow");
+    ASSERT_TRUE(s.registrations.AssignRemoteForSession(QStringLiteral("11110"), QStringLiteral("O\"Neil\nJr")));
+    s.vote(2, 0x111, 1000);
+    s.writer.WriteSessionLog();
+    EXPECT_TRUE(line(1).endsWith(",\"Lab, 'week' 2\""));
+    EXPECT_TRUE(line(2).startsWith("Question, ,,\"Say 'hi'  now\",Score   ,"));
+    EXPECT_EQ(line(3), "Start Time,,,12:00:00 o'cloc,,,,,");
+    EXPECT_TRUE(line(11).startsWith("#11110,\"O'Neil Jr\", .5 ,B,"));
+    EXPECT_EQ(logLines().size(), 11);
+}
+
+TEST_F(SessionLogWriterTest, AFileWithoutVotersEndsAfterResponseE)
+{
+    s.startQuestion(QStringLiteral("09:30:00"));
+    s.writer.WriteSessionLog();
+    EXPECT_EQ(logLines().size(), 10);
+    EXPECT_EQ(course.read(kLogFile).right(26), QByteArray("Response E,,, 0 , .5 ,,,,,"));
+}
+
+TEST_F(SessionLogWriterTest, TheTimingFileIsWrittenOnlyForAnUpperCaseTrue)
+{
+    s.startQuestion(QStringLiteral("09:30:00"));
+    const QString timing = QStringLiteral("SessionData/L2609140930_Q1.txt");
+    s.ticks.Reset(34200.0);
+    s.ticks.Record(34200.5, 3, 2);
+    s.parameters.SetParameter(QStringLiteral("WriteTimingInfo"), QStringLiteral("true"));
+    s.writer.WriteSessionLog();
+    EXPECT_FALSE(course.exists(timing));
+    EXPECT_EQ(s.ticks.TickStatsCount, 0);
+
+    s.ticks.Record(34200.5, 3, 2);
+    s.ticks.Record(34201.25, 14, 14);
+    s.parameters.SetParameter(QStringLiteral("WriteTimingInfo"), QStringLiteral("xTRUEx"));
+    s.writer.WriteSessionLog();
+    const QByteArray expected = " .5  ,   3    ,    2 \r\n 1.25  ,   14    ,    14 \r\n";
+    EXPECT_EQ(course.read(timing), expected);
+
+    // The second write of the poll has no entries left; the poll's lines stay.
+    s.writer.WriteSessionLog();
+    EXPECT_EQ(course.read(timing), expected);
+}
+
+TEST_F(SessionLogWriterTest, AnUnwritableTimingFileOnlyGoesToTheDebugLog)
+{
+    s.startQuestion(QStringLiteral("09:30:00"));
+    QDir(course.folder()).mkpath(QStringLiteral("SessionData/L2609140930_Q1.txt")); // a folder in the way
+    s.ticks.Record(34200.5, 1, 1);
+    s.parameters.SetParameter(QStringLiteral("WriteTimingInfo"), QStringLiteral("TRUE"));
+    s.writer.WriteSessionLog();
+    EXPECT_TRUE(course.read(QStringLiteral("SessionData/L2609140930.log"))
+                    .contains("Unable to write timing file " + s.writer.TimingFilePath().toLatin1()
+                              + " timing information not stored."));
+    EXPECT_TRUE(course.exists(kLogFile));
+    EXPECT_TRUE(s.boxes.shown().isEmpty());
+}
+
+TEST_F(SessionLogWriterTest, LateWebVotesAreWrittenAndTheMarkedAnswerWins)
+{
+    s.startQuestion(QStringLiteral("09:30:00"));
+    s.web.onGetFromServer = [this] {
+        s.model.SetVoterIdentity(1, 1, QStringLiteral("ABCDEFGHIJKL"));
+        s.model.VoterCount = 1;
+        s.model.voter(1).editQuestion(1).Answer = 4;
+    };
+    s.correctAnswers.SetCorrectAnswer(QStringLiteral("QUESTION 1"), 4);
+    s.writer.WriteSessionLog();
+    EXPECT_EQ(line(5), "Correct Answer,,,4,,,,,");
+    EXPECT_EQ(line(9), "Response D,,, 1 , 1.5 ,,,,,");
+    EXPECT_TRUE(line(11).startsWith(QByteArray("#ABCDEFGHIJKL,,") + QByteArray(8, ' ') + " 1.5 ,D, 1.5 ,"));
+}
+
+} // namespace
