@@ -92,78 +92,104 @@ constexpr double kPowersOfTen[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9
 
 namespace {
 
-// Writes the decimal digits of a whole number at p; returns the end.
+constexpr char kDigitPairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                               "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                               "8081828384858687888990919293949596979899";
+
+// Writes the decimal digits of a whole number at p, two at a time; returns the end.
 char* writeDigits(char* p, unsigned long long n)
 {
     char digits[24];
-    int count = 0;
-    do {
-        digits[count++] = static_cast<char>('0' + n % 10);
-        n /= 10;
-    } while (n != 0);
-    while (count > 0)
-        *p++ = digits[--count];
-    return p;
+    char* end = digits + sizeof digits;
+    char* d = end;
+    while (n >= 100) {
+        const auto pair = static_cast<std::size_t>(n % 100) * 2;
+        n /= 100;
+        *--d = kDigitPairs[pair + 1];
+        *--d = kDigitPairs[pair];
+    }
+    if (n >= 10) {
+        *--d = kDigitPairs[n * 2 + 1];
+        *--d = kDigitPairs[n * 2];
+    } else {
+        *--d = static_cast<char>('0' + n);
+    }
+    const auto count = static_cast<std::size_t>(end - d);
+    std::memcpy(p, d, count);
+    return p + count;
 }
 
 } // namespace
 
-void AppendFixedText(QByteArray& out, double value, int decimals)
+char* WriteFixedText(char* p, double value, int decimals)
 {
     if (!std::isfinite(value)) {
-        out.append(NumberText(value).toLatin1());
-        return;
+        const QByteArray text = NumberText(value).toLatin1();
+        std::memcpy(p, text.constData(), static_cast<std::size_t>(text.size()));
+        return p + text.size();
     }
     decimals = std::clamp(decimals, 0, 9);
     const double power = kPowersOfTen[decimals];
     const double magnitude = std::fabs(value);
     const double scaled = magnitude * power;
     if (scaled >= 4503599627370496.0) { // 2^52: no fraction left to round
-        char buffer[400];
-        std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
-        out.append(buffer);
-        return;
+        const int written = std::snprintf(p, kFixedTextRoom, "%.*f", decimals, value);
+        return p + std::clamp(written, 0, kFixedTextRoom - 1);
     }
-    const double floor = std::floor(scaled);
-    const double fraction = scaled - floor;
+    // Below 2^52 the conversion truncates, which is the floor here; no library call in the
+    // session-log writer's innermost loop.
+    const auto whole = static_cast<unsigned long long>(scaled);
+    const double fraction = scaled - static_cast<double>(whole);
     // At a half the product's exact rounding error decides; halves themselves go away from zero.
     const bool up = fraction > 0.5 || (fraction == 0.5 && std::fma(magnitude, power, -scaled) >= 0);
-    const auto n = static_cast<unsigned long long>(up ? floor + 1 : floor);
-    const auto unit = static_cast<unsigned long long>(power);
+    const unsigned long long n = up ? whole + 1 : whole;
 
-    char buffer[40];
-    char* p = buffer;
     if (value < 0 && n != 0)
         *p++ = '-';
-    p = writeDigits(p, n / unit);
-    if (decimals > 0) {
+    if (decimals == 0)
+        return writeDigits(p, n);
+    // The three decimals of the log's times get constant divisors.
+    if (decimals == 3) {
+        const auto rest = static_cast<std::size_t>(n % 1000);
+        p = writeDigits(p, n / 1000);
         *p++ = '.';
-        unsigned long long rest = n % unit;
-        for (int i = decimals - 1; i >= 0; --i) {
-            p[i] = static_cast<char>('0' + rest % 10);
-            rest /= 10;
-        }
-        p += decimals;
+        *p++ = static_cast<char>('0' + rest / 100);
+        const std::size_t pair = (rest % 100) * 2;
+        *p++ = kDigitPairs[pair];
+        *p++ = kDigitPairs[pair + 1];
+        return p;
     }
-    out.append(buffer, p - buffer);
+    const auto unit = static_cast<unsigned long long>(power);
+    unsigned long long rest = n % unit;
+    p = writeDigits(p, n / unit);
+    *p++ = '.';
+    for (int i = decimals - 1; i >= 0; --i) {
+        p[i] = static_cast<char>('0' + rest % 10);
+        rest /= 10;
+    }
+    return p + decimals;
 }
 
-void AppendFileNumber(QByteArray& out, double value, Precision precision)
+void AppendFixedText(QByteArray& out, double value, int decimals)
+{
+    char buffer[kFixedTextRoom];
+    out.append(buffer, WriteFixedText(buffer, value, decimals) - buffer);
+}
+
+char* WriteFileNumber(char* p, double value, Precision precision)
 {
     if (precision == Precision::Single)
         value = static_cast<double>(static_cast<float>(value));
     const double magnitude = std::fabs(value);
     const double limit = precision == Precision::Single ? 1e7 : 1e11;
     if (std::isfinite(value) && magnitude < limit) {
-        char buffer[40];
-        char* p = buffer;
+        char* const start = p;
         *p++ = value < 0 ? '-' : ' ';
         const double whole = std::floor(magnitude);
         if (whole == magnitude) {
             p = writeDigits(p, static_cast<unsigned long long>(whole));
             *p++ = ' ';
-            out.append(buffer, p - buffer);
-            return;
+            return p;
         }
         // Thousandths: the double nearest to n / 1000 prints as that decimal at 15 digits.
         const long long n = std::llround(magnitude * 1000.0);
@@ -180,11 +206,19 @@ void AppendFileNumber(QByteArray& out, double value, Precision precision)
                     *p++ = static_cast<char>('0' + thousandths % 10);
             }
             *p++ = ' ';
-            out.append(buffer, p - buffer);
-            return;
+            return p;
         }
+        p = start;
     }
-    out.append(FileNumber(value, precision).toLatin1());
+    const QByteArray text = FileNumber(value, precision).toLatin1();
+    std::memcpy(p, text.constData(), static_cast<std::size_t>(text.size()));
+    return p + text.size();
+}
+
+void AppendFileNumber(QByteArray& out, double value, Precision precision)
+{
+    char buffer[kFileNumberRoom];
+    out.append(buffer, WriteFileNumber(buffer, value, precision) - buffer);
 }
 
 double RoundHalfEven(double value)

@@ -31,6 +31,13 @@ enum class Precision { Double, Single };
 void AppendFileNumber(QByteArray& out, double value, Precision precision = Precision::Double);
 void AppendFixedText(QByteArray& out, double value, int decimals);
 
+// The same texts written at p, which must have room for kFileNumberRoom or kFixedTextRoom
+// characters; they return the end of what they wrote.
+inline constexpr int kFileNumberRoom = 64;
+inline constexpr int kFixedTextRoom = 400;
+char* WriteFileNumber(char* p, double value, Precision precision = Precision::Double);
+char* WriteFixedText(char* p, double value, int decimals);
+
 // Rounds to the nearest whole number, halves to the even neighbour (2.5 -> 2, 3.5 -> 4).
 [[nodiscard]] double RoundHalfEven(double value);
 

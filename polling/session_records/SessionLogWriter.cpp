@@ -21,6 +21,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -53,14 +54,11 @@ bool isAnonymous(const SessionQuestionRecord& question)
     return question.Anonymous != 0;
 }
 
-void appendLetter(QByteArray& out, qint16 code)
+char answerLetter(qint16 code)
 {
     if (code >= AnswerCode::A && code <= AnswerCode::E)
-        out.append(static_cast<char>('A' + code - 1));
-    else if (code == AnswerCode::Anonymous)
-        out.append('X');
-    else
-        out.append(' ');
+        return static_cast<char>('A' + code - 1);
+    return code == AnswerCode::Anonymous ? 'X' : ' ';
 }
 
 double numericSetting(const QString& text)
@@ -341,23 +339,30 @@ FileResult SessionLogWriter::WriteLog(QIODevice& device)
     std::array<QByteArray, 100> smallNumbers;
     for (int n = 0; n < 100; ++n)
         AppendFileNumber(smallNumbers[static_cast<std::size_t>(n)], n);
-    const auto appendPoints = [&](int q, const VoterQuestionEntry& entry) {
+    const auto copy = [](char* p, const QByteArray& text) {
+        std::memcpy(p, text.constData(), static_cast<std::size_t>(text.size()));
+        return p + text.size();
+    };
+    const auto writePoints = [&](char* p, int q, const VoterQuestionEntry& entry) {
         if (entry.Answer >= AnswerCode::A && entry.Answer <= AnswerCode::E
             && entry.Points
                 == model.SessionQuestions(q).AnswerPoints[static_cast<std::size_t>(entry.Answer)])
-            out += pointTexts[static_cast<std::size_t>(q)][static_cast<std::size_t>(entry.Answer)];
-        else if (entry.Points == 0)
-            out += smallNumbers[0];
-        else
-            AppendFileNumber(out, entry.Points);
+            return copy(p, pointTexts[static_cast<std::size_t>(q)][static_cast<std::size_t>(entry.Answer)]);
+        if (entry.Points == 0)
+            return copy(p, smallNumbers[0]);
+        return foundation::WriteFileNumber(p, entry.Points);
     };
-    const auto appendAttempts = [&](qint16 attempts) {
+    const auto writeAttempts = [&](char* p, qint16 attempts) {
         if (attempts >= 0 && attempts < 100)
-            out += smallNumbers[static_cast<std::size_t>(attempts)];
-        else
-            AppendFileNumber(out, attempts);
+            return copy(p, smallNumbers[static_cast<std::size_t>(attempts)]);
+        return foundation::WriteFileNumber(p, attempts);
     };
     const SessionNames names(services_.registrations);
+    // A voter's question cells are written straight into one buffer with room for the widest
+    // cells of every question, then appended at once: with 4000 voters and 1000 questions these
+    // are millions of cells.
+    constexpr std::size_t kGroupRoom = 2 * foundation::kFixedTextRoom + 3 * foundation::kFileNumberRoom + 8;
+    std::vector<char> lineBuffer(static_cast<std::size_t>(questions) * kGroupRoom + 1);
 
     for (int slot = 0; slot <= SessionModel::kVoterSlots; ++slot) {
         const SessionVoterRecord& voter = model.SessionVoters(slot);
@@ -385,33 +390,32 @@ FileResult SessionLogWriter::WriteLog(QIODevice& device)
         AppendFileNumber(out, foundation::RoundHalfEven(voter.question(0).Points * 100) / 100);
         out += ',';
 
+        char* const lineStartPtr = lineBuffer.data();
+        char* p = lineStartPtr;
         for (int q = 1; q <= questions; ++q) {
             const VoterQuestionEntry& entry = voter.question(q);
+            const bool isAnonymous = anonymous[static_cast<std::size_t>(q)];
             const bool answered = (entry.Answer >= AnswerCode::A && entry.Answer <= AnswerCode::E)
                 || entry.Answer == AnswerCode::Anonymous;
-            if (anonymous[static_cast<std::size_t>(q)] && !answered) {
-                out += ",,,,,,";
+            if (isAnonymous && !answered) {
+                std::memcpy(p, ",,,,,,", 6);
+                p += 6;
                 continue;
             }
-            if (anonymous[static_cast<std::size_t>(q)])
-                out += 'X';
-            else
-                appendLetter(out, entry.Answer);
-            out += ',';
-            appendPoints(q, entry);
-            out += ',';
-            AppendFixedText(out, entry.FinalAnswerTime, 3);
-            out += ',';
-            appendAttempts(entry.Attempts);
-            out += ',';
-            if (anonymous[static_cast<std::size_t>(q)])
-                out += 'X';
-            else
-                appendLetter(out, entry.FirstResponse);
-            out += ',';
-            AppendFixedText(out, entry.FirstResponseTime, 3);
-            out += ',';
+            *p++ = isAnonymous ? 'X' : answerLetter(entry.Answer);
+            *p++ = ',';
+            p = writePoints(p, q, entry);
+            *p++ = ',';
+            p = foundation::WriteFixedText(p, entry.FinalAnswerTime, 3);
+            *p++ = ',';
+            p = writeAttempts(p, entry.Attempts);
+            *p++ = ',';
+            *p++ = isAnonymous ? 'X' : answerLetter(entry.FirstResponse);
+            *p++ = ',';
+            p = foundation::WriteFixedText(p, entry.FirstResponseTime, 3);
+            *p++ = ',';
         }
+        out.append(lineStartPtr, p - lineStartPtr);
         if (!output.lineDone())
             return output.result();
     }
