@@ -1,0 +1,417 @@
+// One receiver tick at the receiver's largest burst, 55 reports of 14 votes, into a session that
+// already holds 4000 remotes: the tick's budget is 80 ms, and the goal is under 2 ms. The waits
+// between receiver commands run on a clock that does not wait, so only the work is measured.
+#include "foundation/Logs.h"
+#include "foundation/RemoteId.h"
+#include "foundation/WebServiceClient.h"
+#include "platform/Clock.h"
+#include "platform/Hid.h"
+#include "platform/Keys.h"
+#include "platform/MessageBoxes.h"
+#include "platform/SlideShow.h"
+#include "polling/courses/CoursesViews.h"
+#include "polling/receiver/CommandBarPoll.h"
+#include "polling/receiver/PollViews.h"
+#include "polling/receiver/ReceiverLink.h"
+#include "polling/receiver/SessionModel.h"
+#include "polling/receiver/TickStatistics.h"
+#include "polling/results/ResultsViews.h"
+#include "polling/session_records/CorrectAnswerTable.h"
+#include "polling/session_records/CourseSettings.h"
+#include "polling/session_records/Registrations.h"
+#include "polling/session_records/SessionLogWriter.h"
+#include "polling/session_window/CommandBarState.h"
+#include "polling/web_voting/WebVotingHooks.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QHash>
+
+#include <array>
+#include <deque>
+#include <set>
+#include <vector>
+
+namespace {
+
+constexpr int kRemotes = 4000;
+constexpr int kReportsPerBurst = 55;
+constexpr int kVotesPerReport = 14;
+
+// Time moves only by the waits asked for, at once. In local time it is made the way the
+// system clock makes it (milliseconds since the epoch turned into local time, which asks the
+// time-zone database); at a fixed offset from UTC no time-zone lookup is made.
+class ZeroWaitClock final : public platform::Clock {
+public:
+    explicit ZeroWaitClock(bool localTime)
+        : localTime_(localTime), startMs_(QDateTime(QDate(2026, 9, 14), QTime(9, 30), Qt::UTC).toMSecsSinceEpoch())
+    {
+    }
+    [[nodiscard]] QDateTime now() const override
+    {
+        return localTime_ ? QDateTime::fromMSecsSinceEpoch(startMs_ + elapsed_, Qt::LocalTime)
+                          : QDateTime::fromMSecsSinceEpoch(startMs_ + elapsed_, Qt::OffsetFromUTC, 3600);
+    }
+    [[nodiscard]] quint32 tickCount() const override { return static_cast<quint32>(elapsed_); }
+    void processEvents() override {}
+    void waitUpTo(int ms) override { elapsed_ += std::max(ms, 0); }
+
+private:
+    bool localTime_;
+    qint64 startMs_;
+    qint64 elapsed_ = 0;
+};
+
+class NoBoxes final : public platform::MessageBoxes {
+public:
+    [[nodiscard]] platform::MsgAnswer show(const platform::MessageRequest& request) override
+    {
+        return platform::firstAnswer(request.buttons);
+    }
+};
+
+// A receiver that answers each vote-buffer request with the whole burst, numbered from the
+// buffer asked for. The bursts are built once for every starting number.
+class BurstReceiver final : public platform::HidEnumerator {
+public:
+    BurstReceiver()
+    {
+        for (int start = 0; start < 256; ++start) {
+            std::vector<QByteArray>& burst = bursts_[static_cast<std::size_t>(start)];
+            for (int r = 0; r < kReportsPerBurst; ++r) {
+                QByteArray report(65, '\0');
+                report[1] = 2;
+                report[2] = 24;
+                report[3] = r + 1 < kReportsPerBurst ? 1 : 0;
+                report[5] = static_cast<char>((start + r) & 0xFF);
+                report[6] = static_cast<char>((start + r + 1) & 0xFF);
+                report[7] = kVotesPerReport;
+                quint8 check = 0;
+                for (int i = 1; i <= kVotesPerReport; ++i) {
+                    const int vote = (start * kReportsPerBurst + r) * kVotesPerReport + i;
+                    const qint32 id = 0x100000 + 1 + vote % kRemotes;
+                    const int at = 4 * i + 4;
+                    report[at] = static_cast<char>('a' + vote % 5);
+                    report[at + 1] = static_cast<char>(id >> 16);
+                    report[at + 2] = static_cast<char>((id >> 8) & 0xFF);
+                    report[at + 3] = static_cast<char>(id & 0xFF);
+                }
+                for (int p = 8; p <= 63; ++p)
+                    check ^= static_cast<quint8>(report[p]);
+                report[64] = static_cast<char>(check);
+                burst.push_back(report);
+            }
+        }
+    }
+
+    [[nodiscard]] QList<platform::HidDeviceInfo> enumerate() override
+    {
+        return {platform::HidDeviceInfo{"bench", polling::kReceiverVendorId, polling::kReceiverProductId, 65, 65}};
+    }
+    [[nodiscard]] platform::HidOpenResult open(const platform::HidDeviceInfo&) override
+    {
+        return {std::make_unique<Device>(*this), {}};
+    }
+
+private:
+    class Device final : public platform::HidDevice {
+    public:
+        explicit Device(BurstReceiver& owner) : owner_(owner) {}
+        bool write(const QByteArray& report) override
+        {
+            if (report.size() > 4 && report[2] == 23 && report[3] == 1) {
+                const auto& burst = owner_.bursts_[static_cast<quint8>(report[4])];
+                owner_.ring_.insert(owner_.ring_.end(), burst.begin(), burst.end());
+            }
+            return true;
+        }
+        std::optional<QByteArray> read() override
+        {
+            if (owner_.ring_.empty())
+                return std::nullopt;
+            QByteArray report = owner_.ring_.front();
+            owner_.ring_.pop_front();
+            return report;
+        }
+        bool isPresent() override { return true; }
+        void close() override {}
+
+    private:
+        BurstReceiver& owner_;
+    };
+
+    std::array<std::vector<QByteArray>, 256> bursts_;
+    std::deque<QByteArray> ring_;
+};
+
+// The vote grid with its remote-to-cell index, as the real grid keeps one.
+class IndexedGrid final : public polling::VoteGrid {
+public:
+    explicit IndexedGrid(const polling::SessionModel* model = nullptr) : model_(model), captions_(kCells + 1)
+    {
+        for (int cell = 1; cell <= kCells; ++cell)
+            emptyCells_.insert(cell);
+    }
+    void setModel(const polling::SessionModel* model) { model_ = model; }
+
+    [[nodiscard]] bool isLoaded() const override { return true; }
+    [[nodiscard]] bool isVisible() const override { return true; }
+    void setVisible(bool) override {}
+    void unload() override {}
+    [[nodiscard]] int GetCellId(qint32 remoteId) override
+    {
+        const int last = model_ ? model_->VoterCount : kCells;
+        const int cell = cellOf_.value(key(foundation::PadRemoteID(foundation::FormatRemoteId(remoteId))), 0);
+        if (cell >= 1 && cell <= last)
+            return cell;
+        const auto empty = emptyCells_.begin();
+        return empty != emptyCells_.end() && *empty <= last ? *empty : 0;
+    }
+    [[nodiscard]] QString cellCaption(int cell) const override
+    {
+        return valid(cell) ? captions_[static_cast<std::size_t>(cell)] : QString();
+    }
+    [[nodiscard]] bool setCellCaption(int cell, const QString& caption) override
+    {
+        if (!valid(cell))
+            return false;
+        QString& current = captions_[static_cast<std::size_t>(cell)];
+        if (current == caption)
+            return true;
+        if (cellOf_.value(key(current)) == cell)
+            cellOf_.remove(key(current));
+        current = caption;
+        const QString newKey = key(caption);
+        if (newKey.isEmpty())
+            emptyCells_.insert(cell);
+        else
+            emptyCells_.erase(cell);
+        if (!cellOf_.contains(newKey))
+            cellOf_.insert(newKey, cell);
+        return true;
+    }
+    [[nodiscard]] polling::Rgb cellBackColor(int cell) const override
+    {
+        return valid(cell) ? colors_[static_cast<std::size_t>(cell)] : polling::GridColors::White;
+    }
+    [[nodiscard]] bool setCellBackColor(int cell, polling::Rgb color) override
+    {
+        if (!valid(cell))
+            return false;
+        colors_[static_cast<std::size_t>(cell)] = color;
+        return true;
+    }
+    void ClearGrid() override { colors_.fill(polling::GridColors::White); }
+    void FireLoadAgain() override {}
+
+private:
+    static bool valid(int cell) { return cell >= 0 && cell <= kCells; }
+    static QString key(QString text) { return text.remove(u'#').trimmed().toUpper(); }
+
+    const polling::SessionModel* model_;
+    std::vector<QString> captions_;
+    std::array<polling::Rgb, kCells + 1> colors_{};
+    QHash<QString, int> cellOf_; // first cell of each caption
+    std::set<int> emptyCells_;   // cells with a blank caption, lowest first
+};
+
+class NoChart final : public polling::ResultsChart {
+public:
+    [[nodiscard]] bool isLoaded() const override { return true; }
+    [[nodiscard]] bool isVisible() const override { return true; }
+    void setVisible(bool) override {}
+    void showTopMost() override {}
+    void unload() override {}
+    void setDataIsSet(bool) override {}
+    void setGraphDisplayed(bool) override {}
+    void SetBarColors(const std::array<polling::Rgb, 5>&) override {}
+    void SetBorderColors(const std::array<polling::Rgb, 5>&) override {}
+    [[nodiscard]] qint16 MyQuestion() const override { return 1; }
+    void setMyQuestion(qint16) override {}
+    void TestData() override {}
+    void SetGraphHeader(const QString&) override {}
+    void SearchCorrectAnswer() override {}
+    void HighlightCorrectAnswer(int) override {}
+    void SetHighlight(int) override {}
+    void RestoreColor() override {}
+    void setButtonEnabled(polling::ChartButton, bool) override {}
+    [[nodiscard]] bool SavePicGraph(const QString&) override { return true; }
+};
+
+class NoStrip final : public polling::AnswerStrip {
+public:
+    [[nodiscard]] bool isLoaded() const override { return false; }
+    void unload() override {}
+};
+
+class NoRollCall final : public polling::RollCallWindow {
+public:
+    [[nodiscard]] bool isVisible() const override { return false; }
+    void setVisible(bool) override {}
+    void unload() override {}
+    void RegisterStudent(qint16, qint32) override {}
+    [[nodiscard]] QString lblRegStatusCaption() const override { return QStringLiteral("Reg Status"); }
+    void setStartButtonText(const QString&) override {}
+    void setScrollTimerEnabled(bool) override {}
+};
+
+class NoIdDialog final : public polling::RemoteIdDialog {
+public:
+    [[nodiscard]] bool isVisible() const override { return false; }
+    [[nodiscard]] QString remoteIdText() const override { return {}; }
+    void setRemoteIdText(const QString&) override {}
+    void setRollCallButtonVisible(bool) override {}
+    void showModal() override {}
+};
+
+class NoBar final : public polling::CommandBarControls {
+public:
+    void startTextChanged() override {}
+    void setStartEnabled(bool) override {}
+    void setLoanEnabled(bool) override {}
+    void setMinimiseEnabled(bool) override {}
+    void setDisplayText(const QString&) override {}
+    [[nodiscard]] QString timerText() const override { return timer_; }
+    void setTimerText(const QString& text) override { timer_ = text; }
+    void setTimerBackColor(polling::Rgb) override {}
+    void setTimerVisible(bool) override {}
+    void setCountText(const QString&) override {}
+    void setCountVisible(bool) override {}
+    void ShowClock() override {}
+    void HideClock() override {}
+    void ApplyCommandBarSize() override {}
+    void makeTopMost() override {}
+
+private:
+    QString timer_;
+};
+
+class NoWindows final : public polling::PollWindows {
+public:
+    [[nodiscard]] bool questionDialogVisible() const override { return false; }
+    void pressQuestionDialogOk() override {}
+    [[nodiscard]] bool ShowQuestionDialog() override { return false; }
+    void setQuestionDialogLastTitle(const QString&) override {}
+    void setQuestionAnswerEntry(int, const QString&, const QString&) override {}
+    [[nodiscard]] bool frequencyWarningVisible() const override { return false; }
+    void pressFrequencyWarningOk() override {}
+    void ShowFrequencyWarning() override {}
+    [[nodiscard]] bool onTheFlyVisible() const override { return false; }
+    void setOnTheFlyVisible(bool) override {}
+    [[nodiscard]] QString onTheFlyTitle() const override { return {}; }
+    void setOnTheFlyTitle(const QString&) override {}
+    [[nodiscard]] QString onTheFlyAnswer() const override { return {}; }
+    void unloadNotice() override {}
+    void unloadMenu() override {}
+};
+
+class NoRecords final : public polling::PollRecords {
+public:
+    void WriteSessionLog() override {}
+    void Capt_Screen() override {}
+    void SaveChartImage() override {}
+    void TerminateProgram() override {}
+};
+
+class NoWeb final : public polling::WebVotingHooks {
+public:
+    void TrimWebLog(const QString&) override {}
+    void SyncServerTime() override {}
+    [[nodiscard]] bool LoadAutoVotes() override { return false; }
+    void cmdStartPolling_Click() override {}
+    void cmdStopPolling_Click() override {}
+    void cmdEndSession_Click() override {}
+    void setVoteTimerEnabled(bool) override {}
+    [[nodiscard]] bool voteTimerEnabled() const override { return false; }
+    void setCheckPollingEnabled(bool) override {}
+    void GetFromServer(bool) override {}
+    void PostQuestionTotals() override {}
+    void StartFinalVoteWait() override {}
+    void ShowSatelliteWait() override {}
+};
+
+// A running poll in a session of 4000 remotes, each registered to a student and shown in the grid.
+struct RunningPoll {
+    RunningPoll(bool k12, bool localClock)
+        : clock(localClock), config(polling::CourseSettingsEnvironment{k12, 1, 0, 0, {}})
+    {
+        logs.setDiagnosticLevel(5);
+        auto& polling = config.settings().PollingSession;
+        polling.SHOWGRID = QStringLiteral("TRUE");
+        polling.SHOWGRIDVOTES = QStringLiteral("TRUE");
+        polling.TIMER = QStringLiteral("0");
+        config.settings().RegistrationAndExport.ACCEPTUNREGISTEREDVOTES = false;
+        config.settings().RegistrationAndExport.DISPLAYSTUDENTID = true;
+        grid.setModel(&model);
+
+        for (int slot = 1; slot <= kRemotes; ++slot) {
+            const qint32 id = 0x100000 + slot;
+            const QString text = foundation::FormatRemoteId(id);
+            (void)registrations.AssignRemote(text, QStringLiteral("S%1").arg(slot, 7, 10, QLatin1Char('0')));
+            model.SetVoterIdentity(slot, id);
+            (void)grid.setCellCaption(slot, foundation::PadRemoteID(text));
+        }
+        model.VoterCount = kRemotes;
+        model.question(1).Title = QStringLiteral("Question 1");
+        model.QuestionCounter = 2;
+        model.ClearVotes();
+
+        bar.InstructorID = QStringLiteral("12AB348D");
+        bar.StartButtonText = polling::StartText::Stop;
+        bar.Polling = true;
+        (void)link.FindBase();
+        bar.FoundBase = 1;
+        link.RequestVoteBuffer(); // the first burst waits for the first tick
+    }
+
+    ZeroWaitClock clock;
+    NoBoxes boxes;
+    foundation::Logs logs{clock, false};
+    polling::CommandBarState bar;
+    BurstReceiver receiver;
+    polling::ReceiverLink link{clock, boxes, logs, bar, receiver};
+    polling::CourseConfig config;
+    polling::Registrations registrations{boxes};
+    IndexedGrid grid;
+    polling::SessionModel model{{clock, config, registrations, grid, nullptr, nullptr}};
+    polling::TickStatistics ticks;
+    polling::CorrectAnswerTable answers;
+    foundation::SatelliteState satellite;
+    polling::WebVotingState webState;
+    NoWeb web;
+    NoChart chart;
+    NoStrip strip;
+    NoRollCall rollCall;
+    NoIdDialog idDialog;
+    NoBar controls;
+    NoWindows windows;
+    NoRecords records;
+    polling::SessionFileNames files;
+    platform::UnreachableSlideShow slides;
+    platform::NoKeys keys;
+    polling::CommandBarPoll poll{{clock,     boxes,    logs,  bar,    link,     model,    ticks,    config,
+                                  answers,   satellite, webState, web, chart,   strip,    grid,     rollCall,
+                                  idDialog,  controls, windows, records, files,   slides,   keys},
+                                 {false, false}};
+};
+
+void BM_ReceiverTick(benchmark::State& state)
+{
+    RunningPoll running(state.range(0) != 0, state.range(1) != 0);
+    for (auto _ : state) {
+        running.poll.tmrCheckUSB_Timer();
+        if (running.ticks.TickStatsCount >= polling::TickStatistics::kLastEntry)
+            running.ticks.Reset(0);
+    }
+    state.counters["votes_per_tick"] = kReportsPerBurst * kVotesPerReport;
+    state.counters["voters"] = running.model.VoteTally[0];
+}
+
+BENCHMARK(BM_ReceiverTick)
+    ->ArgNames({"k12", "local_clock"})
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

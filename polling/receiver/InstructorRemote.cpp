@@ -1,0 +1,95 @@
+// The instructor's own remote: its keys run the session from the floor instead of voting.
+#include "polling/receiver/CommandBarPoll.h"
+
+#include "platform/Clock.h"
+#include "platform/Keys.h"
+#include "platform/SlideShow.h"
+#include "polling/receiver/PollViews.h"
+#include "polling/receiver/SessionModel.h"
+#include "polling/results/ResultsViews.h"
+#include "polling/session_records/CorrectAnswerTable.h"
+#include "polling/session_window/CommandBarState.h"
+
+namespace polling {
+
+void CommandBarPoll::HandleInstructorRemote(qint16 key)
+{
+    // The receiver reports one press more than once; a repeat of the same key this soon is
+    // dropped, another key never is.
+    const double now = TimeOfDay();
+    if (key == LastInstructorKey.Key && now - LastInstructorKey.Time <= kRepeatWindowSeconds)
+        return;
+    LastInstructorKey = {now, key};
+
+    switch (key) {
+    case 1:
+        if (s_.windows.questionDialogVisible())
+            s_.windows.pressQuestionDialogOk();
+        else if (s_.windows.frequencyWarningVisible())
+            s_.windows.pressFrequencyWarningOk();
+        else
+            Toggle_Polling();
+        break;
+    case 2: {
+        if (s_.windows.frequencyWarningVisible())
+            break;
+        const bool show = !s_.histogram.isVisible();
+        s_.histogram.setVisible(show);
+        s_.controls.makeTopMost();
+        if (show) {
+            s_.controls.setDisplayText(QStringLiteral("HIDE"));
+        } else {
+            s_.controls.setDisplayText(QStringLiteral("DISPLAY"));
+            s_.answerStrip.unload();
+            // Hiding the chart after a poll lets the final-vote wait run to its end.
+            if (s_.controls.timerText() == u"Done")
+                tmrResize_.setEnabled(true);
+        }
+        break;
+    }
+    case 3:
+        stepSlide(true);
+        break;
+    case 4:
+        stepSlide(false);
+        break;
+    case 5: {
+        if (s_.bar.Polling) {
+            Tstop_Increment();
+            break;
+        }
+        const int shown = s_.histogram.MyQuestion();
+        // Only the last question, and only once there is one (record 0 is the session title).
+        if (!s_.histogram.isVisible() || shown < 1 || shown + 1 != s_.model.QuestionCounter)
+            break;
+        SessionQuestionRecord& record = s_.model.question(shown);
+        if (record.Anonymous != 0 || record.ChartType >= 10)
+            break;
+        record.CorrectAnswer = static_cast<qint16>(record.CorrectAnswer >= 5 ? 0 : record.CorrectAnswer + 1);
+        s_.correctAnswers.SetCorrectAnswer(record.Title, record.CorrectAnswer);
+        s_.histogram.TestData();
+        s_.histogram.SearchCorrectAnswer();
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void CommandBarPoll::stepSlide(bool forward)
+{
+    if (StepPowerPointSlide(s_.slideShow, forward))
+        return;
+    // No slide show to step: the arrow key steps whatever presentation is in front.
+    const platform::VirtualKey key = forward ? platform::VirtualKey::Right : platform::VirtualKey::Left;
+    s_.keys.keyDown(key);
+    s_.clock.processEvents();
+    s_.keys.keyUp(key);
+}
+
+bool StepPowerPointSlide(platform::SlideShow& slideShow, bool forward)
+{
+    return slideShow.StepSlide(forward);
+}
+
+} // namespace polling

@@ -1,0 +1,213 @@
+#include "PollFixture.h"
+
+using polltest::PollFixture;
+
+namespace {
+
+class InstructorRemoteTest : public PollFixture {
+protected:
+    // Presses spaced well beyond the repeat filter.
+    void press(qint16 key)
+    {
+        clock.advance(1000);
+        poll.HandleInstructorRemote(key);
+    }
+};
+
+struct KeyRow {
+    const char* name;
+    qint16 key;
+    const char* startText; // the start button afterwards
+    bool chartVisible;
+    const char* keyEvents; // synthesised keys, joined by ";"
+};
+
+class KeyTableTest : public InstructorRemoteTest, public ::testing::WithParamInterface<KeyRow> {};
+
+TEST_P(KeyTableTest, EachKeyDoesItsOneThing)
+{
+    const KeyRow& row = GetParam();
+
+    press(row.key);
+
+    EXPECT_EQ(bar.StartButtonText, QString::fromLatin1(row.startText));
+    EXPECT_EQ(histogram.visible, row.chartVisible);
+    EXPECT_EQ(keys.events.join(u';'), QString::fromLatin1(row.keyEvents));
+    EXPECT_EQ(model.VoterCount, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, KeyTableTest,
+                         ::testing::Values(KeyRow{"A_StartsAPoll", 1, "STOP", false, ""},
+                                           KeyRow{"B_ShowsTheChart", 2, "START", true, ""},
+                                           KeyRow{"C_NextSlide", 3, "START", false, "down 39;up 39"},
+                                           KeyRow{"D_PreviousSlide", 4, "START", false, "down 37;up 37"},
+                                           KeyRow{"E_NothingBetweenPolls", 5, "START", false, ""},
+                                           KeyRow{"SixthKey_Nothing", 6, "START", false, ""}),
+                         polltest::RowName<KeyRow>);
+
+TEST_F(InstructorRemoteTest, TheSameKeyWithinAnEighthOfASecondIsIgnored)
+{
+    press(1);
+    ASSERT_EQ(bar.StartButtonText, QStringLiteral("STOP"));
+    clock.advance(100);
+    poll.HandleInstructorRemote(1);
+    EXPECT_EQ(model.QuestionCounter, 2); // no second toggle
+
+    poll.HandleInstructorRemote(2); // another key is never filtered
+    EXPECT_TRUE(histogram.visible);
+
+    clock.advance(200);
+    poll.HandleInstructorRemote(2);
+    EXPECT_FALSE(histogram.visible);
+}
+
+TEST_F(InstructorRemoteTest, TheSameKeyLaterActsAgain)
+{
+    press(1);
+    tick();
+    ASSERT_TRUE(bar.Polling);
+    clock.advance(200);
+    poll.HandleInstructorRemote(1);
+    EXPECT_FALSE(bar.Polling);
+    EXPECT_TRUE(link.state().BaseStopRequested);
+}
+
+TEST_F(InstructorRemoteTest, AConfirmsAnOpenQuestionDialogOrFrequencyWarning)
+{
+    windows.questionDialog = true;
+    press(1);
+    windows.questionDialog = false;
+    windows.frequencyWarning = true;
+    press(1);
+
+    EXPECT_EQ(windows.calls, (QStringList{"questionDialog OK", "frequencyWarning OK"}));
+    EXPECT_EQ(bar.StartButtonText, QStringLiteral("START"));
+}
+
+TEST_F(InstructorRemoteTest, BShowsAndHidesTheChartAndHidingAfterAPollEndsTheFinalWait)
+{
+    startPoll();
+    poll.Toggle_Polling();
+    tick();
+    poll.TmrResize().setEnabled(false); // as if the chart had been shown before the wait ran out
+    strip.loaded = true;
+
+    press(2);
+    EXPECT_TRUE(histogram.visible);
+    EXPECT_EQ(controls.displayText, QStringLiteral("HIDE"));
+    EXPECT_FALSE(poll.TmrResize().isEnabled());
+
+    press(2);
+    EXPECT_FALSE(histogram.visible);
+    EXPECT_EQ(controls.displayText, QStringLiteral("DISPLAY"));
+    EXPECT_EQ(strip.unloads, 1);
+    EXPECT_TRUE(poll.TmrResize().isEnabled());
+    EXPECT_EQ(controls.calls.count(QStringLiteral("makeTopMost")), 2);
+}
+
+TEST_F(InstructorRemoteTest, BDoesNothingWhileTheFrequencyWarningIsUp)
+{
+    windows.frequencyWarning = true;
+    press(2);
+    EXPECT_FALSE(histogram.visible);
+    EXPECT_TRUE(controls.calls.isEmpty());
+}
+
+TEST_F(InstructorRemoteTest, AReachableSlideShowIsSteppedWithoutArrowKeys)
+{
+    slides.reachable = true;
+    press(3);
+    press(4);
+    EXPECT_EQ(slides.steps, (QList<bool>{true, false}));
+    EXPECT_TRUE(keys.events.isEmpty());
+}
+
+TEST_F(InstructorRemoteTest, EAddsTwentySecondsToARunningCountdownOnly)
+{
+    config.settings().PollingSession.TIMER = QStringLiteral("4");
+    startPoll();
+    press(5);
+    EXPECT_EQ(poll.CountdownLength, 80);
+
+    poll.CountdownLength = 0;
+    press(5);
+    EXPECT_EQ(poll.CountdownLength, 0);
+}
+
+TEST_F(InstructorRemoteTest, EAfterAPollCyclesTheLastQuestionsCorrectAnswer)
+{
+    startPoll();
+    poll.Toggle_Polling();
+    tick();
+    histogram.visible = true;
+    histogram.calls.clear();
+
+    QList<qint16> seen;
+    for (int i = 0; i < 7; ++i) {
+        press(5);
+        seen << model.SessionQuestions(1).CorrectAnswer;
+    }
+
+    EXPECT_EQ(seen, (QList<qint16>{1, 2, 3, 4, 5, 0, 1}));
+    EXPECT_EQ(answers.GetCorrectAnswer(QStringLiteral("question 1")), 1);
+    EXPECT_EQ(histogram.calls.mid(0, 2), (QStringList{"TestData 1", "SearchCorrectAnswer"}));
+}
+
+struct NoMarkRow {
+    const char* name;
+    bool anonymous;
+    qint16 chartType;
+    bool chartVisible;
+    qint16 shownQuestion;
+};
+
+class EWithoutMarkTest : public InstructorRemoteTest, public ::testing::WithParamInterface<NoMarkRow> {};
+
+TEST_P(EWithoutMarkTest, LeavesTheAnswerAlone)
+{
+    const NoMarkRow& row = GetParam();
+    startPoll();
+    poll.Toggle_Polling();
+    tick();
+    startPoll(); // question 2
+    poll.Toggle_Polling();
+    tick();
+    model.question(2).Anonymous = row.anonymous ? -1 : 0;
+    model.question(2).ChartType = row.chartType;
+    histogram.visible = row.chartVisible;
+    histogram.myQuestion = row.shownQuestion;
+
+    press(5);
+
+    EXPECT_EQ(model.SessionQuestions(1).CorrectAnswer, 0);
+    EXPECT_EQ(model.SessionQuestions(2).CorrectAnswer, 0);
+    EXPECT_EQ(answers.GetCorrectAnswer(QStringLiteral("Question 2")), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, EWithoutMarkTest,
+                         ::testing::Values(NoMarkRow{"Anonymous", true, 1, true, 2},
+                                           NoMarkRow{"BarBeingMarked", false, 12, true, 2},
+                                           NoMarkRow{"ChartHidden", false, 1, false, 2},
+                                           NoMarkRow{"EarlierQuestion", false, 1, true, 1}),
+                         polltest::RowName<NoMarkRow>);
+
+TEST_F(InstructorRemoteTest, EBeforeAnyQuestionLeavesTheSessionTitleAlone)
+{
+    histogram.visible = true;
+    histogram.myQuestion = 0;
+    model.question(0).Title = QStringLiteral("Biology");
+
+    press(5);
+
+    EXPECT_EQ(model.SessionQuestions(0).CorrectAnswer, 0);
+    EXPECT_EQ(answers.GetCorrectAnswer(QStringLiteral("Biology")), 0);
+}
+
+TEST(StepPowerPointSlideTest, TheLinuxSlideShowCannotBeReached)
+{
+    platform::UnreachableSlideShow none;
+    EXPECT_FALSE(polling::StepPowerPointSlide(none, true));
+    EXPECT_FALSE(polling::StepPowerPointSlide(none, false));
+}
+
+} // namespace

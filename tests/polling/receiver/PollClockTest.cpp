@@ -1,0 +1,258 @@
+#include "PollFixture.h"
+
+using polltest::PollFixture;
+
+namespace {
+
+struct ClockTextRow {
+    qint32 seconds;
+    const char* text;
+};
+
+class ClockTextTest : public ::testing::TestWithParam<ClockTextRow> {};
+
+TEST_P(ClockTextTest, ShowsMinutesTensAndUnits)
+{
+    EXPECT_EQ(polling::ClockText(GetParam().seconds), QString::fromLatin1(GetParam().text));
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, ClockTextTest,
+                         ::testing::Values(ClockTextRow{0, "0:00"}, ClockTextRow{7, "0:07"}, ClockTextRow{59, "0:59"},
+                                           ClockTextRow{60, "1:00"}, ClockTextRow{150, "2:30"},
+                                           ClockTextRow{725, "12:05"}, ClockTextRow{6000, "100:00"}));
+
+struct TimerRow {
+    const char* setting;
+    qint32 length;
+};
+
+class CountdownLengthTest : public ::testing::TestWithParam<TimerRow> {};
+
+TEST_P(CountdownLengthTest, IsFifteenSecondsPerStepOfTheTimerSetting)
+{
+    EXPECT_EQ(polling::CountdownLengthFor(QString::fromLatin1(GetParam().setting)), GetParam().length);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, CountdownLengthTest,
+                         ::testing::Values(TimerRow{"1", 15}, TimerRow{"4", 60}, TimerRow{" 16 ", 240},
+                                           TimerRow{"0", 0}, TimerRow{"17", 0}, TimerRow{"01", 0},
+                                           TimerRow{"abc", 0}, TimerRow{"", 0}, TimerRow{"-4", 0}));
+
+TEST(ClockDisplayLineTest, PutsTheCountInColumnFourteen)
+{
+    EXPECT_EQ(polling::ClockDisplayLine(QStringLiteral("1:05"), 19), QStringLiteral("1:05         19"));
+    EXPECT_EQ(polling::ClockDisplayLine(QStringLiteral("12:05"), 0), QStringLiteral("12:05        0"));
+}
+
+class PollClockTest : public PollFixture {
+protected:
+    // Votes as the tick records them.
+    void vote(qint16 code, qint32 remote) { model.ProcessVote(code, remote); }
+};
+
+TEST_F(PollClockTest, LineOneShowsTheClockWithTheCountInColumnFourteen)
+{
+    startPoll();
+    clock.advance(65000);
+    for (int remote = 1; remote <= 19; ++remote)
+        vote(1, 0x100000 + remote);
+
+    poll.UpdateClock();
+
+    EXPECT_EQ(controls.timer, QStringLiteral("1:05"));
+    EXPECT_EQ(receiver.displayLine1(), QStringLiteral("1:05         19 "));
+    EXPECT_TRUE(poll.LcdPercentagesDue);
+}
+
+TEST_F(PollClockTest, LineTwoFollowsWithThePercentagesAtTheNextCall)
+{
+    startPoll();
+    clock.advance(1000);
+    vote(2, 0x100001);
+    vote(2, 0x100002);
+    vote(5, 0x100003);
+    vote(6, 0x100004); // the sixth key never counts
+    poll.UpdateClock();
+    EXPECT_NE(receiver.displayLine2(), QStringLiteral(" 0 67  0  0 33  "));
+
+    poll.UpdateClock();
+
+    EXPECT_EQ(receiver.displayLine2(), QStringLiteral(" 0 67  0  0 33  "));
+    EXPECT_FALSE(poll.LcdPercentagesDue);
+}
+
+TEST_F(PollClockTest, APollWithoutVotesKeepsFiveZerosOnLineTwo)
+{
+    startPoll();
+    clock.advance(1000);
+    poll.UpdateClock();
+    poll.UpdateClock();
+    EXPECT_EQ(receiver.displayLine2(), QStringLiteral(" 0  0  0  0  0  "));
+}
+
+TEST_F(PollClockTest, TheChartIsRedrawnOnlyWhenVotesChanged)
+{
+    startPoll();
+    histogram.calls.clear();
+    poll.UpdateClock();
+    EXPECT_TRUE(histogram.calls.isEmpty());
+
+    vote(1, 0x100001);
+    poll.UpdateClock();
+    EXPECT_EQ(histogram.calls, (QStringList{"TestData 1", "SearchCorrectAnswer"}));
+    EXPECT_FALSE(model.VotesChanged);
+}
+
+TEST_F(PollClockTest, DuringRollCallLineOneShowsTheRegistrationStatusAndNoClock)
+{
+    startPoll();
+    bar.Registering = true;
+    clock.advance(5000);
+    controls.timer.clear();
+
+    poll.UpdateClock();
+
+    EXPECT_EQ(receiver.displayLine1(), QStringLiteral("Reg Status      "));
+    EXPECT_TRUE(controls.timer.isEmpty());
+    EXPECT_FALSE(poll.LcdPercentagesDue);
+}
+
+TEST_F(PollClockTest, LineOneChangesOncePerShownSecond)
+{
+    startPoll();
+    clock.advance(1000);
+    poll.UpdateClock();
+    receiver.clearCommands();
+
+    clock.advance(100);
+    poll.UpdateClock(); // the percentages that were due
+    poll.UpdateClock();
+
+    EXPECT_EQ(receiver.commandNames(), QStringList{QStringLiteral("20")});
+}
+
+TEST_F(PollClockTest, ACountUpClockNeverStopsThePoll)
+{
+    config.settings().PollingSession.TIMER = QStringLiteral("17");
+    startPoll();
+    for (int second = 1; second <= 300; ++second) {
+        clock.advance(1000);
+        poll.UpdateClock();
+    }
+    // The display's own pauses run on the same clock, so the poll is a little past 5:00.
+    EXPECT_GE(poll.ElapsedSeconds, 300);
+    EXPECT_EQ(controls.timer, polling::ClockText(poll.ElapsedSeconds));
+    EXPECT_TRUE(bar.Polling);
+    EXPECT_FALSE(link.state().BaseStopRequested);
+}
+
+TEST_F(PollClockTest, ACountdownFlashesAtZeroAndStopsThePoll)
+{
+    config.settings().PollingSession.TIMER = QStringLiteral("4");
+    startPoll();
+    EXPECT_EQ(poll.CountdownLength, 60);
+    clock.advance(1000);
+    poll.UpdateClock();
+    EXPECT_EQ(controls.timer, QStringLiteral("0:59"));
+
+    clock.advance(58000);
+    poll.UpdateClock();
+    EXPECT_EQ(controls.timer, QStringLiteral("0:01"));
+    controls.timerColors.clear();
+    web.calls.clear();
+
+    clock.advance(1000);
+    poll.UpdateClock();
+
+    EXPECT_TRUE(controls.timerTexts.contains(QStringLiteral("0:00")));
+    EXPECT_TRUE(controls.timerTexts.contains(QStringLiteral("STOP")));
+    EXPECT_EQ(controls.timer, QStringLiteral("Done"));
+    const QList<polling::Rgb> flashes = controls.timerColors.mid(0, 10);
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(flashes[i], i % 2 == 0 ? polling::TimerColors::Red : polling::TimerColors::White);
+    EXPECT_EQ(controls.timerColors.last(), polling::TimerColors::Red);
+    EXPECT_EQ(web.calls, (QStringList{"cmdStopPolling", "StartFinalVoteWait"}));
+    EXPECT_FALSE(bar.Polling);
+    EXPECT_TRUE(link.state().BaseStopRequested);
+    EXPECT_EQ(bar.StartButtonText, QStringLiteral("START"));
+
+    records.calls.clear();
+    tick(); // the stop is served
+    EXPECT_FALSE(records.calls.contains(QStringLiteral("Capt_Screen"))); // the start's image stays
+}
+
+struct DecrementRow {
+    const char* name;
+    int secondsLeft;
+    int secondsLeftAfter;
+};
+
+class DecrementTest : public PollClockTest, public ::testing::WithParamInterface<DecrementRow> {};
+
+TEST_P(DecrementTest, TakesTimeOffACountdownDownToFiveSeconds)
+{
+    startPoll();
+    poll.CountdownLength = 60;
+    clock.advance(qint64(60 - GetParam().secondsLeft) * 1000);
+
+    poll.cmdSubtractTime_Click();
+
+    const double left = poll.CountdownLength + model.PollStartTime - model.TimeOfDay();
+    EXPECT_NEAR(left, GetParam().secondsLeftAfter, 0.5);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, DecrementTest,
+                         ::testing::Values(DecrementRow{"FortyLeft", 40, 20}, DecrementRow{"TwentyLeft", 20, 5},
+                                           DecrementRow{"FourLeft", 4, 4}),
+                         polltest::RowName<DecrementRow>);
+
+TEST_F(PollClockTest, PlusAddsTwentySecondsToACountdownOnly)
+{
+    startPoll();
+    poll.CountdownLength = 60;
+    poll.cmdAddTime_Click();
+    EXPECT_EQ(poll.CountdownLength, 80);
+
+    poll.CountdownLength = 0;
+    poll.cmdAddTime_Click();
+    poll.cmdSubtractTime_Click();
+    EXPECT_EQ(poll.CountdownLength, 0);
+}
+
+TEST_F(PollClockTest, ASatellitesTimeButtonsDoNothing)
+{
+    startPoll();
+    satellite.SatelliteMode = true;
+    poll.CountdownLength = 60;
+    poll.cmdAddTime_Click();
+    poll.cmdSubtractTime_Click();
+    EXPECT_EQ(poll.CountdownLength, 60);
+}
+
+TEST_F(PollClockTest, ASatelliteShowsTheHostsClock)
+{
+    startPoll();
+    satellite.SatelliteMode = true;
+    satellite.HostPollStartTime = 50000;
+    webState.ServerTimeAtSync = 40000;
+    webState.TickAtSync = 1000;
+    clock.advance(2000);
+    clock.setTick(1000 + 10000 + 65000); // 65 s after the host's start
+
+    poll.UpdateClock();
+
+    EXPECT_EQ(controls.timer, QStringLiteral("1:05"));
+}
+
+TEST_F(PollClockTest, BetweenPollsOnlyPendingPercentagesAreSent)
+{
+    poll.LcdPercentagesDue = true;
+    clock.advance(5000);
+
+    poll.UpdateClock();
+
+    EXPECT_EQ(receiver.commandNames(), QStringList{QStringLiteral("20")});
+    EXPECT_TRUE(controls.timer.isEmpty());
+}
+
+} // namespace

@@ -1,0 +1,362 @@
+#include "PollFixture.h"
+
+using polltest::PollFixture;
+
+namespace {
+
+class PollControlTest : public PollFixture {};
+
+TEST_F(PollControlTest, AStartSetsUpTheNextQuestionAndAsksTheTickToStartTheReceiver)
+{
+    bar.ShowGrid = true;
+
+    poll.Toggle_Polling();
+
+    const polling::SessionQuestionRecord& q = model.SessionQuestions(1);
+    EXPECT_EQ(q.Title, QStringLiteral("Question 1"));
+    EXPECT_EQ(q.StartTime, QStringLiteral("09:30:00"));
+    EXPECT_EQ(q.ChartType, 1);
+    EXPECT_EQ(q.Anonymous, 0);
+    EXPECT_EQ(model.QuestionCounter, 2);
+    EXPECT_EQ(histogram.header, QStringLiteral("Question 1"));
+    EXPECT_EQ(histogram.myQuestion, 1);
+    EXPECT_EQ(windows.lastTitle, QStringLiteral("Question 1"));
+    EXPECT_EQ(bar.StartButtonText, QStringLiteral("STOP"));
+    EXPECT_FALSE(bar.Polling);
+    EXPECT_TRUE(link.state().BaseStartRequested);
+    EXPECT_EQ(controls.timer, QStringLiteral("Wait"));
+    EXPECT_EQ(controls.timerColor, polling::TimerColors::White);
+    EXPECT_TRUE(controls.countVisible);
+    EXPECT_EQ(controls.count, QStringLiteral("0"));
+    EXPECT_FALSE(controls.minimiseEnabled);
+    EXPECT_FALSE(controls.loanEnabled);
+    EXPECT_TRUE(controls.startEnabled);
+    EXPECT_TRUE(controls.calls.contains(QStringLiteral("ShowClock")));
+    EXPECT_EQ(model.PollStartTime, 9 * 3600 + 30 * 60);
+    EXPECT_EQ(web.calls, QStringList{QStringLiteral("cmdStartPolling")});
+    EXPECT_TRUE(web.voteTimer);
+    EXPECT_EQ(records.calls, QStringList{QStringLiteral("Capt_Screen")}); // once, at the start
+    EXPECT_TRUE(grid.visible);
+    EXPECT_FALSE(histogram.buttons[polling::ChartButton::Type]);
+    EXPECT_TRUE(histogram.buttons[polling::ChartButton::Previous]);
+    EXPECT_FALSE(histogram.buttons[polling::ChartButton::Next]);
+}
+
+TEST_F(PollControlTest, AStopWithTheButtonEndsThePollAndStartsTheFinalVoteWait)
+{
+    startPoll();
+    records.calls.clear();
+    web.calls.clear();
+    clock.advance(42000);
+
+    poll.Toggle_Polling();
+
+    EXPECT_FALSE(bar.Polling);
+    EXPECT_TRUE(link.state().BaseStopRequested);
+    EXPECT_EQ(bar.StartButtonText, QStringLiteral("START"));
+    EXPECT_FALSE(controls.startEnabled);
+    EXPECT_TRUE(controls.minimiseEnabled);
+    EXPECT_TRUE(controls.loanEnabled);
+    EXPECT_EQ(controls.timer, QStringLiteral("Done"));
+    EXPECT_EQ(controls.timerColor, polling::TimerColors::Red);
+    EXPECT_EQ(model.SessionQuestions(1).StopTime, QStringLiteral("09:30:42"));
+    EXPECT_TRUE(poll.TmrResize().isEnabled());
+    EXPECT_EQ(poll.TmrResize().interval(), 4000);
+    EXPECT_EQ(web.calls, (QStringList{"cmdStopPolling", "StartFinalVoteWait"}));
+    EXPECT_FALSE(web.voteTimer);
+    EXPECT_EQ(records.calls, QStringList{QStringLiteral("Capt_Screen")}); // the image after the stop
+}
+
+TEST_F(PollControlTest, TheEndOfTheFinalVoteWaitWritesTheLogAgainAndHidesTheClock)
+{
+    startPoll();
+    poll.Toggle_Polling();
+    tick();
+    records.calls.clear();
+    controls.timerVisible = controls.countVisible = true;
+
+    poll.TmrResize_Timer();
+
+    EXPECT_FALSE(poll.TmrResize().isEnabled());
+    EXPECT_EQ(records.calls, QStringList{QStringLiteral("WriteSessionLog SessionData/L2609140930.csv")});
+    EXPECT_TRUE(windows.calls.contains(QStringLiteral("unloadNotice")));
+    EXPECT_FALSE(controls.timerVisible);
+    EXPECT_FALSE(controls.countVisible);
+    EXPECT_EQ(controls.calls.last(), QStringLiteral("ApplyCommandBarSize"));
+}
+
+TEST_F(PollControlTest, WithoutWebVotingANewStartCancelsThePendingSecondWrite)
+{
+    startPoll();
+    poll.Toggle_Polling();
+    tick();
+    ASSERT_TRUE(poll.TmrResize().isEnabled());
+
+    poll.Toggle_Polling();
+
+    EXPECT_FALSE(poll.TmrResize().isEnabled());
+    EXPECT_EQ(model.QuestionCounter, 3);
+}
+
+TEST_F(PollControlTest, WithWebVotingAStartDuringTheFinalVoteWaitIsRefused)
+{
+    config.settings().General.ENABLEWEBVOTING = true;
+    startPoll();
+    poll.Toggle_Polling();
+    tick();
+    records.calls.clear();
+
+    poll.Toggle_Polling();
+
+    EXPECT_TRUE(poll.TmrResize().isEnabled());
+    EXPECT_EQ(model.QuestionCounter, 2);
+    EXPECT_EQ(bar.StartButtonText, QStringLiteral("START"));
+    EXPECT_TRUE(records.calls.isEmpty());
+}
+
+TEST_F(PollControlTest, AnAnonymousPollHidesTheAnswerColoursUntilAStopWithTheButton)
+{
+    satellite.AnonymousQuestion = true;
+    bar.StartButtonText = polling::StartText::StartAnonymous;
+
+    poll.Toggle_Polling();
+
+    EXPECT_EQ(bar.StartButtonText, QStringLiteral("STOP (*)"));
+    EXPECT_EQ(model.SessionQuestions(1).Anonymous, -1);
+    EXPECT_EQ(model.SessionQuestions(1).CorrectAnswer, 0);
+    EXPECT_EQ(config.settings().PollingSession.SHOWGRIDVOTES, QStringLiteral("FALSE"));
+    EXPECT_EQ(poll.SavedShowGridVotes, QStringLiteral("TRUE"));
+    EXPECT_TRUE(grid.calls.contains(QStringLiteral("FireLoadAgain")));
+
+    tick();
+    poll.Toggle_Polling();
+    EXPECT_EQ(config.settings().PollingSession.SHOWGRIDVOTES, QStringLiteral("TRUE"));
+    EXPECT_TRUE(poll.SavedShowGridVotes.isEmpty());
+}
+
+TEST_F(PollControlTest, AnAnonymousPollEndedByTheCountdownKeepsTheColoursOff)
+{
+    satellite.AnonymousQuestion = true;
+    bar.StartButtonText = polling::StartText::StartAnonymous;
+    startPoll();
+    records.calls.clear();
+
+    poll.toggle_polling_noprompt();
+
+    EXPECT_EQ(config.settings().PollingSession.SHOWGRIDVOTES, QStringLiteral("FALSE"));
+    EXPECT_EQ(poll.SavedShowGridVotes, QStringLiteral("TRUE"));
+    EXPECT_TRUE(records.calls.isEmpty()); // no second capture
+    EXPECT_TRUE(web.voteTimer);           // left running
+    EXPECT_TRUE(link.state().BaseStopRequested);
+    EXPECT_EQ(controls.timer, QStringLiteral("Done"));
+    EXPECT_TRUE(poll.TmrResize().isEnabled());
+    EXPECT_TRUE(histogram.buttons[polling::ChartButton::Type]);
+}
+
+TEST_F(PollControlTest, WithTheQuestionBoxOnACancelledDialogUsesUpNoQuestion)
+{
+    config.settings().PollingSession.SHOWQUESTIONBOX = QStringLiteral(" true ");
+    windows.onQuestionDialog = [] { return false; };
+
+    poll.Toggle_Polling();
+
+    EXPECT_TRUE(bar.ShowQuestionBox);
+    EXPECT_EQ(windows.calls.count(QStringLiteral("ShowQuestionDialog")), 1);
+    EXPECT_TRUE(controls.calls.contains(QStringLiteral("HideClock")));
+    EXPECT_EQ(model.QuestionCounter, 1);
+    EXPECT_EQ(bar.StartButtonText, QStringLiteral("START"));
+    EXPECT_TRUE(controls.loanEnabled);
+    EXPECT_FALSE(controls.minimiseEnabled);
+    EXPECT_FALSE(link.state().BaseStartRequested);
+}
+
+TEST_F(PollControlTest, WithTheQuestionBoxOnTheDialogsOkStartsThePoll)
+{
+    config.settings().PollingSession.SHOWQUESTIONBOX = QStringLiteral("TRUE");
+    windows.onQuestionDialog = [this] {
+        model.question(1).Title = QStringLiteral("Photosynthesis");
+        model.QuestionCounter = 2;
+        return true;
+    };
+
+    poll.Toggle_Polling();
+
+    EXPECT_EQ(bar.StartButtonText, QStringLiteral("STOP"));
+    EXPECT_EQ(histogram.myQuestion, 1);
+    EXPECT_TRUE(link.state().BaseStartRequested);
+}
+
+TEST_F(PollControlTest, ASatelliteNeverShowsTheQuestionBoxAndItsStartButtonDoesNothing)
+{
+    config.settings().PollingSession.SHOWQUESTIONBOX = QStringLiteral("TRUE");
+    satellite.SatelliteMode = true;
+
+    poll.cmdStart_Click();
+    EXPECT_EQ(bar.StartButtonText, QStringLiteral("START"));
+
+    poll.Toggle_Polling(); // the host's poll
+    EXPECT_FALSE(bar.ShowQuestionBox);
+    EXPECT_EQ(bar.StartButtonText, QStringLiteral("STOP"));
+}
+
+TEST_F(PollControlTest, AToggleInTheStartingStateSetsUpASecondQuestion)
+{
+    poll.Toggle_Polling();
+    poll.Toggle_Polling();
+
+    EXPECT_EQ(model.QuestionCounter, 3);
+    EXPECT_EQ(bar.StartButtonText, QStringLiteral("STOP"));
+    EXPECT_TRUE(controls.loanEnabled);
+}
+
+TEST_F(PollControlTest, AStartWithAThousandQuestionsIsRefusedWithAMessage)
+{
+    model.QuestionCounter = 1001;
+
+    poll.Toggle_Polling();
+
+    EXPECT_EQ(boxes.texts(), QStringList{polling::QuestionCapacityText()});
+    EXPECT_EQ(model.QuestionCounter, 1001);
+    EXPECT_EQ(bar.StartButtonText, QStringLiteral("START"));
+    EXPECT_FALSE(link.state().BaseStartRequested);
+    EXPECT_TRUE(records.calls.isEmpty());
+}
+
+TEST_F(PollControlTest, TheThousandthQuestionCanStillBeAsked)
+{
+    model.QuestionCounter = 1000;
+
+    poll.Toggle_Polling();
+
+    EXPECT_TRUE(boxes.texts().isEmpty());
+    EXPECT_EQ(model.SessionQuestions(1000).Title, QStringLiteral("Question 1000"));
+    EXPECT_EQ(model.QuestionCounter, 1001);
+}
+
+struct FrequencyRow {
+    const char* name;
+    const char* alert;
+    bool warn;
+    const char* first;
+    const char* second;
+    bool shown;
+};
+
+class FrequencyWarningTest : public PollControlTest, public ::testing::WithParamInterface<FrequencyRow> {};
+
+TEST_P(FrequencyWarningTest, ComesBeforeAStartOnlyOffTheDefaultFrequency)
+{
+    const FrequencyRow& row = GetParam();
+    config.settings().General.FREQUENCYALERT = QString::fromLatin1(row.alert);
+    config.settings().General.FREQUENCY1 = QString::fromLatin1(row.first);
+    config.settings().General.FREQUENCY2 = QString::fromLatin1(row.second);
+    bar.WarnBaseCode = row.warn;
+
+    poll.Toggle_Polling();
+
+    EXPECT_EQ(windows.calls.contains(QStringLiteral("ShowFrequencyWarning")), row.shown);
+    EXPECT_EQ(bar.StartButtonText, QStringLiteral("STOP"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, FrequencyWarningTest,
+                         ::testing::Values(FrequencyRow{"OffDefault", "1", true, "B", "C", true},
+                                           FrequencyRow{"SecondLetterOnly", "1", true, "a", "D", true},
+                                           FrequencyRow{"DefaultFrequency", "1", true, "A", " a ", false},
+                                           FrequencyRow{"AlertFour", "4", true, "B", "C", false},
+                                           FrequencyRow{"NotWarned", "1", false, "B", "C", false}),
+                         polltest::RowName<FrequencyRow>);
+
+TEST_F(PollControlTest, TheOnTheFlyWindowIsHiddenWhileTheFrequencyWarningIsUp)
+{
+    config.settings().General.FREQUENCY1 = QStringLiteral("C");
+    bar.WarnBaseCode = true;
+    windows.onTheFly = true;
+    windows.onTheFlyTitleText = QStringLiteral("Quick check");
+
+    poll.Toggle_Polling();
+
+    EXPECT_EQ(windows.calls.mid(1, 3), (QStringList{"onTheFly hidden", "ShowFrequencyWarning", "onTheFly shown"}));
+}
+
+struct PointsRow {
+    const char* name;
+    const char* setting;
+    double points;
+};
+
+class AnyChoicePointsTest : public PollControlTest, public ::testing::WithParamInterface<PointsRow> {};
+
+TEST_P(AnyChoicePointsTest, GiveEveryAnswerOfTheNewQuestionItsPoints)
+{
+    config.settings().Scoring.PERFORMANCEANYCHOICE = QString::fromLatin1(GetParam().setting);
+
+    poll.SetNewQuestion();
+
+    for (int answer = 1; answer <= 5; ++answer)
+        EXPECT_EQ(model.SessionQuestions(1).AnswerPoints[static_cast<std::size_t>(answer)], GetParam().points);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, AnyChoicePointsTest,
+                         ::testing::Values(PointsRow{"Zero", "0", 0}, PointsRow{"Text", "abc", 0},
+                                           PointsRow{"Negative", "-2", 0}, PointsRow{"Two", "2", 2},
+                                           PointsRow{"LeadingNumber", "1.5 points", 1.5}),
+                         polltest::RowName<PointsRow>);
+
+TEST_F(PollControlTest, AQuestionOnTheFlyTakesItsTitleAndStoresItsCorrectAnswer)
+{
+    windows.onTheFly = true;
+    windows.onTheFlyTitleText = QStringLiteral("  Cell walls ");
+    windows.onTheFlyAnswerText = QStringLiteral(" c ");
+    config.settings().PollingSession.CHARTTYPE = QStringLiteral("2");
+
+    poll.SetNewQuestion();
+
+    EXPECT_EQ(model.SessionQuestions(1).Title, QStringLiteral("Cell walls"));
+    EXPECT_EQ(model.SessionQuestions(1).ChartType, 2);
+    EXPECT_EQ(windows.answerEntries, QStringList{QStringLiteral("1|Cell walls|c")});
+    EXPECT_EQ(answers.GetCorrectAnswer(QStringLiteral("cell walls")), 3);
+}
+
+TEST_F(PollControlTest, AnEmptyOnTheFlyTitleBecomesTheNumberedTitle)
+{
+    windows.onTheFly = true;
+
+    poll.SetNewQuestion();
+
+    EXPECT_EQ(model.SessionQuestions(1).Title, QString());
+    EXPECT_EQ(windows.onTheFlyTitleText, QStringLiteral("Question 1"));
+}
+
+TEST_F(PollControlTest, AStartClosesTheRollCallsScrollingAndEndsRegistration)
+{
+    rollCall.visible = true;
+    bar.Registering = true;
+
+    poll.Toggle_Polling();
+
+    EXPECT_EQ(rollCall.startButtonText, QStringLiteral("Start"));
+    EXPECT_FALSE(rollCall.scrollTimerEnabled);
+    EXPECT_FALSE(bar.Registering);
+}
+
+TEST_F(PollControlTest, TheAcknowledgementTimeOutEndsTheWait)
+{
+    bar.Command_Confirmed = false;
+    poll.tmrCommandConfirmed_Timer();
+    EXPECT_TRUE(bar.Command_Confirmed);
+}
+
+TEST_F(PollControlTest, TheFinalVoteWaitTakesTheIntervalGivenToIt)
+{
+    poll.setFinalVoteWaitInterval(polling::CommandBarPoll::kWebFinalVoteWaitMs);
+    EXPECT_EQ(poll.TmrResize().interval(), 10000);
+}
+
+TEST(RawSessionLogNameTest, ReplacesTheExtension)
+{
+    EXPECT_EQ(polling::RawSessionLogName(QStringLiteral("SessionData/L2609140930.csv")),
+              QStringLiteral("SessionData/L2609140930.raw"));
+    EXPECT_EQ(polling::RawSessionLogName(QStringLiteral("ab")), QStringLiteral("raw"));
+}
+
+} // namespace

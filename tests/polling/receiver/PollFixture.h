@@ -1,0 +1,265 @@
+#pragma once
+
+#include "foundation/Logs.h"
+#include "foundation/WebServiceClient.h"
+#include "platform/Keys.h"
+#include "platform/SlideShow.h"
+#include "polling/receiver/CommandBarPoll.h"
+#include "polling/receiver/PollViews.h"
+#include "polling/receiver/ReceiverLink.h"
+#include "polling/receiver/SessionModel.h"
+#include "polling/receiver/TickStatistics.h"
+#include "polling/session_records/CorrectAnswerTable.h"
+#include "polling/session_records/CourseSettings.h"
+#include "polling/session_records/Registrations.h"
+#include "polling/session_records/SessionLogWriter.h"
+#include "polling/session_window/CommandBarState.h"
+#include "tests/support/FakeClock.h"
+#include "tests/support/RecordingCoursesViews.h"
+#include "tests/support/RecordingResultsViews.h"
+#include "tests/support/RecordingWebVoting.h"
+#include "tests/support/ScriptedMessageBoxes.h"
+#include "tests/support/SimulatedReceiver.h"
+#include "tests/support/TempCourse.h"
+
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+#include <QStringList>
+
+#include <functional>
+#include <string>
+
+namespace polltest {
+
+// The name of a table row in test names: the row's own name field.
+template <class Row>
+std::string RowName(const ::testing::TestParamInfo<Row>& row)
+{
+    return row.param.name;
+}
+
+// The command bar's controls as the poll code leaves them, with the calls that have no state.
+class RecordingBar final : public polling::CommandBarControls {
+public:
+    explicit RecordingBar(const polling::CommandBarState& state) : state_(state) {}
+
+    void startTextChanged() override { startTexts << state_.StartButtonText; }
+    void setStartEnabled(bool enabled) override { startEnabled = enabled; }
+    void setLoanEnabled(bool enabled) override { loanEnabled = enabled; }
+    void setMinimiseEnabled(bool enabled) override { minimiseEnabled = enabled; }
+    void setDisplayText(const QString& text) override { displayText = text; }
+    [[nodiscard]] QString timerText() const override { return timer; }
+    void setTimerText(const QString& text) override
+    {
+        timer = text;
+        timerTexts << text;
+    }
+    void setTimerBackColor(polling::Rgb color) override
+    {
+        timerColor = color;
+        timerColors << color;
+    }
+    void setTimerVisible(bool visible) override { timerVisible = visible; }
+    void setCountText(const QString& text) override { count = text; }
+    void setCountVisible(bool visible) override { countVisible = visible; }
+    void ShowClock() override { calls << QStringLiteral("ShowClock"); }
+    void HideClock() override { calls << QStringLiteral("HideClock"); }
+    void ApplyCommandBarSize() override { calls << QStringLiteral("ApplyCommandBarSize"); }
+    void makeTopMost() override { calls << QStringLiteral("makeTopMost"); }
+
+    QStringList startTexts;
+    bool startEnabled = true;
+    bool loanEnabled = true;
+    bool minimiseEnabled = true;
+    QString displayText = QStringLiteral("DISPLAY");
+    QString timer;
+    QStringList timerTexts;
+    polling::Rgb timerColor;
+    QList<polling::Rgb> timerColors;
+    bool timerVisible = false;
+    QString count;
+    bool countVisible = false;
+    QStringList calls;
+
+private:
+    const polling::CommandBarState& state_;
+};
+
+// The question dialog, the frequency warning, the on-the-fly window, the notice and the menu.
+class RecordingWindows final : public polling::PollWindows {
+public:
+    [[nodiscard]] bool questionDialogVisible() const override { return questionDialog; }
+    void pressQuestionDialogOk() override { calls << QStringLiteral("questionDialog OK"); }
+    [[nodiscard]] bool ShowQuestionDialog() override
+    {
+        calls << QStringLiteral("ShowQuestionDialog");
+        if (onQuestionDialog)
+            return onQuestionDialog();
+        return false;
+    }
+    void setQuestionDialogLastTitle(const QString& title) override { lastTitle = title; }
+    void setQuestionAnswerEntry(int n, const QString& title, const QString& answerText) override
+    {
+        answerEntries << QStringLiteral("%1|%2|%3").arg(n).arg(title, answerText);
+    }
+    [[nodiscard]] bool frequencyWarningVisible() const override { return frequencyWarning; }
+    void pressFrequencyWarningOk() override { calls << QStringLiteral("frequencyWarning OK"); }
+    void ShowFrequencyWarning() override { calls << QStringLiteral("ShowFrequencyWarning"); }
+    [[nodiscard]] bool onTheFlyVisible() const override { return onTheFly; }
+    void setOnTheFlyVisible(bool visible) override
+    {
+        onTheFly = visible;
+        calls << (visible ? QStringLiteral("onTheFly shown") : QStringLiteral("onTheFly hidden"));
+    }
+    [[nodiscard]] QString onTheFlyTitle() const override { return onTheFlyTitleText; }
+    void setOnTheFlyTitle(const QString& title) override { onTheFlyTitleText = title; }
+    [[nodiscard]] QString onTheFlyAnswer() const override { return onTheFlyAnswerText; }
+    void unloadNotice() override { calls << QStringLiteral("unloadNotice"); }
+    void unloadMenu() override { calls << QStringLiteral("unloadMenu"); }
+
+    bool questionDialog = false;
+    bool frequencyWarning = false;
+    bool onTheFly = false;
+    QString onTheFlyTitleText;
+    QString onTheFlyAnswerText;
+    QString lastTitle;
+    QStringList answerEntries;
+    std::function<bool()> onQuestionDialog;
+    QStringList calls;
+};
+
+// The session-record steps, recorded in order with the log name they ran under.
+class RecordingRecords final : public polling::PollRecords {
+public:
+    explicit RecordingRecords(const polling::SessionFileNames& files) : files_(files) {}
+
+    void WriteSessionLog() override { calls << QStringLiteral("WriteSessionLog ") + files_.SessionLogName; }
+    void Capt_Screen() override { calls << QStringLiteral("Capt_Screen"); }
+    void SaveChartImage() override { calls << QStringLiteral("SaveChartImage"); }
+    void TerminateProgram() override { calls << QStringLiteral("TerminateProgram"); }
+
+    QStringList calls;
+
+private:
+    const polling::SessionFileNames& files_;
+};
+
+class ScriptedSlideShow final : public platform::SlideShow {
+public:
+    [[nodiscard]] bool StepSlide(bool forward) override
+    {
+        steps << forward;
+        return reachable;
+    }
+    bool reachable = false;
+    QList<bool> steps;
+};
+
+class RecordingKeys final : public platform::Keys {
+public:
+    void keyDown(platform::VirtualKey key) override { events << QStringLiteral("down %1").arg(int(key)); }
+    void keyUp(platform::VirtualKey key) override { events << QStringLiteral("up %1").arg(int(key)); }
+    QStringList events;
+};
+
+// The poll logic on a simulated receiver and a fake clock, with recording windows around it.
+class PollFixture : public ::testing::Test {
+protected:
+    explicit PollFixture(bool debugMode = false, bool k12 = false)
+        : config(polling::CourseSettingsEnvironment{k12, 1, 0, 0, {}}, course.folder()),
+          poll(services(), {debugMode, false}, {[this] { ++performExits; }})
+    {
+        logs.setCourseFolder(course.folder());
+        logs.setDebugLogPath(QStringLiteral("SessionData/L2609140930.log"));
+        logs.setDiagnosticLevel(5);
+        files.CourseFolder = course.folder();
+        files.SessionLogName = QStringLiteral("SessionData/L2609140930.csv");
+        grid.voterCount = [this] { return model.VoterCount; };
+        config.settings().PollingSession.SHOWGRID = QStringLiteral("TRUE");
+        config.settings().PollingSession.SHOWGRIDVOTES = QStringLiteral("TRUE");
+        config.settings().PollingSession.CHARTTYPE = QStringLiteral("1");
+        config.settings().PollingSession.TIMER = QStringLiteral("0");
+        config.settings().PollingSession.SHOWQUESTIONBOX = QStringLiteral("FALSE");
+        config.settings().General.FREQUENCY1 = QStringLiteral("A");
+        config.settings().General.FREQUENCY2 = QStringLiteral("A");
+        config.settings().General.FREQUENCYALERT = QStringLiteral("1");
+        bar.InstructorID = QStringLiteral("12AB348D");
+        // The start-up's end: receiver found and set up, the start button ready.
+        EXPECT_TRUE(link.FindBase());
+        bar.FoundBase = 1;
+        bar.StartButtonText = polling::StartText::Start;
+    }
+
+    polling::CommandBarPoll::Services services()
+    {
+        return {clock,    boxes,   logs,    bar,     link,    model,   stats,    config,
+                answers,  satellite, webState, web,  histogram, strip, grid,    rollCall,
+                idDialog, controls, windows, records, files,   slides,  keys};
+    }
+
+    // One receiver tick as the timer runs it.
+    void tick() { poll.tmrCheckUSB_Timer(); }
+    // A tick that asks for the buffer, then one that reads what was served.
+    void tickTwice()
+    {
+        tick();
+        tick();
+    }
+
+    // A poll started with the button and served by the next tick.
+    void startPoll()
+    {
+        poll.Toggle_Polling();
+        tick();
+        ASSERT_TRUE(bar.Polling);
+    }
+
+    // The texts of the debug log's records, without their date and time.
+    QStringList debugLines() const
+    {
+        QStringList texts;
+        if (!course.exists(QStringLiteral("SessionData/L2609140930.log")))
+            return texts;
+        const QString all = QString::fromLatin1(course.read(QStringLiteral("SessionData/L2609140930.log")));
+        for (QString line : all.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts)) {
+            line = line.mid(1, line.size() - 2);
+            texts.append(line.mid(line.indexOf(QStringLiteral(" , ")) + 3));
+        }
+        return texts;
+    }
+
+    // The receiver's commands by name from the given position on.
+    QStringList commandsFrom(int first) const { return receiver.commandNames().mid(first); }
+
+    testsupport::TempCourse course;
+    testsupport::FakeClock clock;
+    testsupport::ScriptedMessageBoxes boxes;
+    foundation::Logs logs{clock};
+    polling::CommandBarState bar;
+    testsupport::SimulatedReceiver receiver{clock};
+    polling::ReceiverLink link{clock, boxes, logs, bar, receiver};
+    polling::CourseConfig config;
+    polling::Registrations registrations{boxes, &logs};
+    testsupport::RecordingVoteGrid grid;
+    polling::SessionModel model{{clock, config, registrations, grid, &logs, &link.usbLog()}};
+    polling::TickStatistics stats;
+    polling::CorrectAnswerTable answers;
+    foundation::SatelliteState satellite;
+    polling::WebVotingState webState;
+    testsupport::RecordingWebVoting web;
+    testsupport::RecordingResultsChart histogram;
+    testsupport::RecordingAnswerStrip strip;
+    testsupport::RecordingRollCallWindow rollCall;
+    testsupport::RecordingRemoteIdDialog idDialog;
+    RecordingBar controls{bar};
+    RecordingWindows windows;
+    polling::SessionFileNames files;
+    RecordingRecords records{files};
+    ScriptedSlideShow slides;
+    RecordingKeys keys;
+    polling::CommandBarPoll poll;
+    int performExits = 0;
+};
+
+} // namespace polltest

@@ -1,0 +1,413 @@
+#include "PollFixture.h"
+
+#include "foundation/NumberText.h"
+#include "foundation/RemoteId.h"
+
+#include <QEventLoop>
+#include <QTimer>
+
+using polling::BaseReportBuffer;
+using polltest::PollFixture;
+
+namespace {
+
+constexpr qint32 kAlice = 0x1A2B3C;
+constexpr qint32 kBob = 0x0000F1;
+constexpr qint32 kInstructor = 0x12AB34; // text 12AB348D
+
+// A vote report as it travels, with the given votes (key letter, ID) and its check byte.
+QByteArray voteReport(int number, int next, bool more, const QList<QPair<char, qint32>>& votes,
+                      bool goodChecksum = true)
+{
+    QByteArray r(65, '\0');
+    r[1] = 2;
+    r[2] = 24;
+    r[3] = more ? 1 : 0;
+    r[5] = static_cast<char>(number);
+    r[6] = static_cast<char>(next);
+    r[7] = static_cast<char>(votes.size());
+    for (int i = 0; i < votes.size() && i < 14; ++i) {
+        const int at = 4 * (i + 1) + 4;
+        r[at] = votes[i].first;
+        r[at + 1] = static_cast<char>((votes[i].second >> 16) & 0xFF);
+        r[at + 2] = static_cast<char>((votes[i].second >> 8) & 0xFF);
+        r[at + 3] = static_cast<char>(votes[i].second & 0xFF);
+    }
+    quint8 check = 0;
+    for (int p = 8; p <= 63; ++p)
+        check ^= static_cast<quint8>(r[p]);
+    r[64] = static_cast<char>(goodChecksum ? check : check ^ 0xFF);
+    return r;
+}
+
+class ReceiverTickTest : public PollFixture {
+protected:
+    void openUsbLog(int level)
+    {
+        ASSERT_TRUE(link.usbLog().Open(course.folder()));
+        link.usbLog().UsbLogEnabled = true;
+        link.usbLog().UsbLogLevel = level;
+    }
+    QString usbLogText() const { return QString::fromLatin1(course.read(QStringLiteral("SessionData/usbdat.log"))); }
+    int countOf(int code) const
+    {
+        int n = 0;
+        for (const testsupport::SimCommand& command : receiver.commands())
+            n += command.code() == code ? 1 : 0;
+        return n;
+    }
+};
+
+TEST_F(ReceiverTickTest, AFinalReportIsReadOnceItsVotesRecordedAndTheClockUpdated)
+{
+    startPoll();
+    link.DrainBaseReports();
+    receiver.clearCommands();
+    openUsbLog(3);
+    receiver.inject(voteReport(0, 1, false, {{'b', kAlice}, {'e', kBob}}));
+    receiver.inject(voteReport(1, 2, false, {{'a', kAlice}}));
+    clock.advance(3000);
+
+    poll.ReadVotePackets();
+
+    EXPECT_EQ(usbLogText().count(QStringLiteral("read, ")), 1);
+    EXPECT_EQ(receiver.pendingReports(), 1);
+    EXPECT_EQ(link.state().ExpectedBufferSeq, 1);
+    EXPECT_EQ(model.VoteTally[0], 2);
+    EXPECT_EQ(model.SessionQuestions(1).Counts[2], 1);
+    EXPECT_EQ(model.SessionQuestions(1).Counts[5], 1);
+    ASSERT_EQ(stats.TickStatsCount, 1);
+    EXPECT_EQ(stats.TickVotes[1], 2);
+    EXPECT_EQ(stats.TickNewVotes[1], 2);
+    // The clock ran: the new second is on the display with the count.
+    EXPECT_EQ(controls.timer, QStringLiteral("0:03"));
+    EXPECT_EQ(receiver.displayLine1(), QStringLiteral("0:03         2  "));
+}
+
+TEST_F(ReceiverTickTest, ABurstOfBuffersChainedByTheMoreFlagIsReadInOneTick)
+{
+    startPoll();
+    tick(); // reads the empty buffer of the start and asks for the next
+    for (int remote = 1; remote <= 30; ++remote)
+        receiver.press(0x100000 + remote, 'C');
+    tick(); // asks for the buffers holding the presses
+    const int before = stats.TickStatsCount;
+
+    tick();
+
+    EXPECT_EQ(model.VoteTally[0], 30);
+    EXPECT_EQ(model.SessionQuestions(1).Counts[3], 30);
+    ASSERT_EQ(stats.TickStatsCount, before + 1);
+    EXPECT_EQ(stats.TickVotes[static_cast<std::size_t>(stats.TickStatsCount)], 30);
+    EXPECT_EQ(link.state().ReceivedVoteCount, 30);
+}
+
+TEST_F(ReceiverTickTest, AReportWithTheWrongBufferNumberIsDumpedAndAskedForAgain)
+{
+    startPoll();
+    tick();
+    openUsbLog(1);
+    receiver.press(kAlice, 'A');
+    receiver.wrongBufferNumberOnce();
+    tick(); // the receiver answers the request with the wrong number
+    const int expected = link.state().ExpectedBufferSeq;
+    receiver.clearCommands();
+
+    tick();
+
+    EXPECT_EQ(model.VoteTally[0], 0);
+    EXPECT_EQ(link.state().ExpectedBufferSeq, expected);
+    EXPECT_TRUE(usbLogText().startsWith(QStringLiteral("Wrong Buffer, expected ") + foundation::FileNumber(expected)
+                                        + QStringLiteral(" Got ") + foundation::FileNumber(expected + 1) + QStringLiteral("\r\n")));
+    EXPECT_TRUE(usbLogText().contains(QStringLiteral("Failed...New Buffer\r\n")));
+    // The same buffer is asked for again and comes this time.
+    ASSERT_FALSE(receiver.commands().isEmpty());
+    const QByteArray request = receiver.commands().last().report;
+    EXPECT_EQ(receiver.commands().last().name(), QStringLiteral("23/1"));
+    EXPECT_EQ(static_cast<quint8>(request[4]), expected);
+    tick();
+    EXPECT_EQ(model.VoteTally[0], 1);
+}
+
+TEST(WrongBufferDumpTest, WritesBothReportsByteForByte)
+{
+    BaseReportBuffer last{};
+    const quint8 lastHead[] = {0, 2, 24, 0, 0, 3, 4, 1, 97, 0x12, 0x34, 0x56};
+    std::copy(std::begin(lastHead), std::end(lastHead), last.begin());
+    BaseReportBuffer dropped{};
+    const quint8 droppedHead[] = {0, 2, 24, 0, 0, 4, 5, 0};
+    std::copy(std::begin(droppedHead), std::end(droppedHead), dropped.begin());
+
+    QString expected = QStringLiteral("Wrong Buffer, expected  3  Got  4 \r\n"
+                                      " 2 , 24 , 0 , 0 , 3 , 4 , 1 , \r\n"
+                                      " 97 , 18 , 52 , 86 , \r\n");
+    for (int i = 2; i <= 14; ++i)
+        expected += QStringLiteral(" 0 , 0 , 0 , 0 , \r\n");
+    expected += QStringLiteral("Failed...New Buffer\r\n"
+                               " 2 , 24 , 0 , 0 , 4 , 5 , 0 , \r\n");
+    for (int i = 1; i <= 14; ++i)
+        expected += QStringLiteral(" 0 , 0 , 0 , 0 , \r\n");
+
+    EXPECT_EQ(polling::WrongBufferDump(3, last, dropped), expected);
+}
+
+struct ChecksumRow {
+    const char* name;
+    int diagnosticLevel;
+    bool logged;
+};
+
+class BadChecksumTest : public ReceiverTickTest, public ::testing::WithParamInterface<ChecksumRow> {};
+
+TEST_P(BadChecksumTest, IsLoggedAboveLevelFourAndTheVotesCountAllTheSame)
+{
+    logs.setDiagnosticLevel(GetParam().diagnosticLevel);
+    startPoll();
+    link.DrainBaseReports();
+    receiver.inject(voteReport(0, 1, false, {{'d', kAlice}}, false));
+
+    poll.ReadVotePackets();
+
+    EXPECT_EQ(debugLines().contains(QStringLiteral("Failed Checksum!")), GetParam().logged);
+    EXPECT_EQ(model.SessionQuestions(1).Counts[4], 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, BadChecksumTest,
+                         ::testing::Values(ChecksumRow{"Level4", 4, false}, ChecksumRow{"Level5", 5, true}),
+                         polltest::RowName<ChecksumRow>);
+
+TEST_F(ReceiverTickTest, FiveSilentTicksChangeNothingTheSixthAndEveryLaterOneResets)
+{
+    tick();
+    tick(); // the receiver's answers are read: the count is back at 0
+    ASSERT_EQ(poll.SilentTickCount, 0);
+    link.DrainBaseReports(); // the answer to the last request is lost too
+    receiver.silenceFor(1000);
+
+    for (int i = 1; i <= 5; ++i)
+        tick();
+    EXPECT_EQ(countOf(24), 0);
+    tick();
+    EXPECT_EQ(countOf(24), 1);
+    tick();
+    EXPECT_EQ(countOf(24), 2);
+    EXPECT_EQ(poll.SilentTickCount, 7);
+}
+
+TEST_F(ReceiverTickTest, AVoteReportEndsTheSilence)
+{
+    for (int i = 1; i <= 5; ++i)
+        poll.ReadVotePackets();
+    receiver.inject(voteReport(0, 0, false, {}));
+    poll.ReadVotePackets();
+    EXPECT_EQ(poll.SilentTickCount, 0);
+    poll.ServiceBase();
+    EXPECT_EQ(countOf(24), 0);
+}
+
+TEST_F(ReceiverTickTest, AStopRequestStopsTheReceiverCollectsTheLastVotesAndWritesTheLog)
+{
+    startPoll();
+    tick();
+    receiver.press(kAlice, 'B');
+    poll.Toggle_Polling(); // stop
+    ASSERT_TRUE(link.state().BaseStopRequested);
+    records.calls.clear();
+    receiver.clearCommands();
+
+    tick();
+
+    EXPECT_FALSE(link.state().BaseStopRequested);
+    EXPECT_FALSE(bar.Polling);
+    EXPECT_FALSE(receiver.votingOn());
+    EXPECT_EQ(model.SessionQuestions(1).Counts[2], 1); // the vote read after the stop
+    const QStringList names = receiver.commandNames();
+    ASSERT_GE(names.size(), 4);
+    EXPECT_EQ(names.mid(0, 4), (QStringList{"22", "23/1", "23/1", "23/4"}));
+    EXPECT_EQ(records.calls, (QStringList{"WriteSessionLog SessionData/L2609140930.csv", "SaveChartImage"}));
+    EXPECT_TRUE(controls.startEnabled);
+}
+
+TEST_F(ReceiverTickTest, AnExitRequestEndsWithTheRawCopyAndTheProgramsEnd)
+{
+    link.state().BaseExitRequested = true;
+
+    tick();
+
+    EXPECT_EQ(records.calls, (QStringList{"WriteSessionLog SessionData/L2609140930.csv",
+                                          "SaveChartImage",
+                                          "WriteSessionLog SessionData/L2609140930.raw",
+                                          "TerminateProgram"}));
+    EXPECT_EQ(receiver.displayLine1(), QStringLiteral("Zantavox System "));
+    EXPECT_EQ(receiver.displayLine2(), QStringLiteral("    USB Base    "));
+    EXPECT_EQ(files.SessionLogName, QStringLiteral("SessionData/L2609140930.raw"));
+}
+
+TEST_F(ReceiverTickTest, AStopAndAnExitSetTogetherAreServedInTwoTicks)
+{
+    startPoll();
+    poll.Toggle_Polling();
+    link.state().BaseExitRequested = true;
+    records.calls.clear();
+
+    tick();
+    EXPECT_FALSE(records.calls.contains(QStringLiteral("TerminateProgram")));
+    EXPECT_EQ(records.calls.count(QStringLiteral("WriteSessionLog SessionData/L2609140930.csv")), 1);
+
+    tick();
+    EXPECT_EQ(records.calls.last(), QStringLiteral("TerminateProgram"));
+}
+
+TEST_F(ReceiverTickTest, AStartRequestStartsTheReceiverAndSetsPolling)
+{
+    poll.Toggle_Polling();
+    EXPECT_FALSE(bar.Polling);
+    EXPECT_EQ(bar.StartButtonText, QStringLiteral("STOP"));
+
+    tick();
+
+    EXPECT_TRUE(bar.Polling);
+    EXPECT_TRUE(receiver.votingOn());
+    EXPECT_EQ(controls.timer, QStringLiteral("Go"));
+    EXPECT_EQ(controls.timerColor, polling::TimerColors::Green);
+}
+
+TEST_F(ReceiverTickTest, WhileTheStartButtonReadsWaitVotesAndInstructorKeysAreDroppedButRollCallGoesOn)
+{
+    bar.StartButtonText = polling::StartText::Wait;
+    receiver.inject(voteReport(0, 1, false, {{'a', kAlice}, {'a', kInstructor}}));
+    poll.ReadVotePackets();
+    EXPECT_EQ(model.VoterCount, 0);
+    EXPECT_TRUE(windows.calls.isEmpty()); // the instructor's A did nothing
+
+    bar.Registering = true;
+    receiver.inject(voteReport(1, 2, false, {{'c', kBob}, {'f', kAlice}, {'a', kInstructor}}));
+    poll.ReadVotePackets();
+    EXPECT_EQ(rollCall.registered, (QList<std::pair<qint16, qint32>>{{3, kBob}, {6, kAlice}}));
+    EXPECT_EQ(model.VoterCount, 0);
+}
+
+TEST_F(ReceiverTickTest, InstructorKeysNeverCountAsVotesNorReachRollCall)
+{
+    startPoll();
+    link.DrainBaseReports();
+    bar.Registering = true;
+    receiver.inject(voteReport(0, 1, false, {{'b', kInstructor}}));
+
+    poll.ReadVotePackets();
+
+    EXPECT_EQ(model.VoterCount, 0);
+    EXPECT_TRUE(rollCall.registered.isEmpty());
+    EXPECT_TRUE(histogram.visible); // B showed the chart
+}
+
+TEST_F(ReceiverTickTest, TheSixthKeyFillsTheEmptyBoxOfTheOpenRemoteIdDialogAndRecordsNothing)
+{
+    startPoll();
+    link.DrainBaseReports();
+    idDialog.visible = true;
+    receiver.inject(voteReport(0, 1, false, {{'f', kAlice}, {'f', kBob}}));
+    poll.ReadVotePackets();
+    EXPECT_EQ(idDialog.text, foundation::FormatRemoteId(kAlice)); // the first press only
+    EXPECT_EQ(model.VoteTally[0], 0);
+
+    idDialog.visible = false;
+    idDialog.text.clear();
+    receiver.inject(voteReport(1, 2, false, {{'f', kBob}}));
+    poll.ReadVotePackets();
+    EXPECT_TRUE(idDialog.text.isEmpty());
+    EXPECT_EQ(model.VoterCount, 0);
+}
+
+TEST_F(ReceiverTickTest, InvalidEntriesAreLoggedAboveLevelTwo)
+{
+    startPoll();
+    link.DrainBaseReports();
+    receiver.inject(voteReport(0, 1, false, {{'g', kAlice}, {'a', 0}}));
+
+    poll.ReadVotePackets();
+
+    EXPECT_TRUE(debugLines().contains(QStringLiteral("Invalid vote. Vote = 7 ID= 1715004")));
+    EXPECT_TRUE(debugLines().contains(QStringLiteral("Invalid vote. Vote = 1 ID= 0")));
+    EXPECT_EQ(model.VoterCount, 0);
+}
+
+TEST_F(ReceiverTickTest, WithoutDebugTheTestRemoteVotesAsItself)
+{
+    startPoll();
+    link.DrainBaseReports();
+    receiver.inject(voteReport(0, 1, false, {{'a', 336}, {'b', 336}, {'c', 336}}));
+
+    poll.ReadVotePackets();
+
+    EXPECT_EQ(model.VoterCount, 1);
+    EXPECT_EQ(model.SessionVoters(1).RemoteID(), 336);
+    EXPECT_EQ(model.SessionVoters(1).question(1).Attempts, 3);
+}
+
+class DebugTickTest : public PollFixture {
+protected:
+    DebugTickTest() : PollFixture(true) {}
+};
+
+TEST_F(DebugTickTest, UnderDebugTheTestRemoteStandsForANewVoterAtEveryVote)
+{
+    startPoll();
+    link.DrainBaseReports();
+    receiver.inject(voteReport(0, 1, false, {{'a', 336}, {'b', 336}, {'c', 336}}));
+
+    poll.ReadVotePackets();
+
+    ASSERT_EQ(model.VoterCount, 3);
+    EXPECT_EQ(model.SessionVoters(1).RemoteID(), 100337);
+    EXPECT_EQ(model.SessionVoters(2).RemoteID(), 100338);
+    EXPECT_EQ(model.SessionVoters(3).RemoteID(), 100339);
+}
+
+TEST_F(DebugTickTest, TheTestRemotesCycleStartsAgainAfterItsLastId)
+{
+    startPoll();
+    link.DrainBaseReports();
+    poll.TestRemoteCycle = 1852;
+    receiver.inject(voteReport(0, 1, false, {{'a', 336}}));
+
+    poll.ReadVotePackets();
+
+    EXPECT_EQ(model.SessionVoters(1).RemoteID(), 100337);
+}
+
+TEST_F(ReceiverTickTest, TheTickTimerIsOffWhileTheTickRunsAndOnAfterIt)
+{
+    poll.setTickEnabled(true);
+    QList<bool> seen;
+    clock.onProcessEvents([&] { seen << poll.tmrCheckUSB().isEnabled(); });
+
+    tick();
+
+    ASSERT_FALSE(seen.isEmpty());
+    EXPECT_FALSE(seen.contains(true));
+    EXPECT_TRUE(poll.tmrCheckUSB().isEnabled());
+    EXPECT_EQ(poll.tmrCheckUSB().interval(), 80);
+}
+
+TEST_F(ReceiverTickTest, ALiveTickTimerRunsTheTickFromTheEventLoop)
+{
+    polling::CommandBarPoll live(services(), {false, true});
+    receiver.clearCommands();
+    live.setTickEnabled(true);
+
+    QEventLoop loop;
+    QTimer check;
+    QObject::connect(&check, &QTimer::timeout, [&] {
+        if (receiver.commandNames().contains(QStringLiteral("23/1")))
+            loop.quit();
+    });
+    check.start(5);
+    QTimer::singleShot(10000, &loop, &QEventLoop::quit); // a bound, not a measurement
+    loop.exec();
+    live.setTickEnabled(false);
+
+    EXPECT_TRUE(receiver.commandNames().contains(QStringLiteral("23/1")));
+}
+
+} // namespace
