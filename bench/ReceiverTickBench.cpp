@@ -23,6 +23,8 @@
 #include "polling/session_window/CommandBarState.h"
 #include "polling/web_voting/WebVotingHooks.h"
 
+#include "bench/BenchDoubles.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QHash>
@@ -62,13 +64,6 @@ private:
     qint64 elapsed_ = 0;
 };
 
-class NoBoxes final : public platform::MessageBoxes {
-public:
-    [[nodiscard]] platform::MsgAnswer show(const platform::MessageRequest& request) override
-    {
-        return platform::firstAnswer(request.buttons);
-    }
-};
 
 // A receiver that answers each vote-buffer request with the whole burst, numbered from the
 // buffer asked for. The bursts are built once for every starting number.
@@ -313,22 +308,6 @@ public:
     void TerminateProgram() override {}
 };
 
-class NoWeb final : public polling::WebVotingHooks {
-public:
-    void TrimWebLog(const QString&) override {}
-    void SyncServerTime() override {}
-    [[nodiscard]] bool LoadAutoVotes() override { return false; }
-    void cmdStartPolling_Click() override {}
-    void cmdStopPolling_Click() override {}
-    void cmdEndSession_Click() override {}
-    void setVoteTimerEnabled(bool) override {}
-    [[nodiscard]] bool voteTimerEnabled() const override { return false; }
-    void setCheckPollingEnabled(bool) override {}
-    void GetFromServer(bool) override {}
-    void PostQuestionTotals() override {}
-    void StartFinalVoteWait() override {}
-    void ShowSatelliteWait() override {}
-};
 
 // A running poll in a session of 4000 remotes, each registered to a student and shown in the grid.
 struct RunningPoll {
@@ -365,7 +344,7 @@ struct RunningPoll {
     }
 
     ZeroWaitClock clock;
-    NoBoxes boxes;
+    bench::NoBoxes boxes;
     foundation::Logs logs{clock, false};
     polling::CommandBarState bar;
     BurstReceiver receiver;
@@ -378,7 +357,7 @@ struct RunningPoll {
     polling::CorrectAnswerTable answers;
     foundation::SatelliteState satellite;
     polling::WebVotingState webState;
-    NoWeb web;
+    bench::NoWeb web;
     NoChart chart;
     NoStrip strip;
     NoRollCall rollCall;

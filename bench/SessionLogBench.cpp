@@ -14,6 +14,8 @@
 #include "polling/session_records/SessionLogWriter.h"
 #include "polling/web_voting/WebVotingHooks.h"
 
+#include "bench/BenchDoubles.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QBuffer>
@@ -32,13 +34,6 @@ public:
     void waitUpTo(int) override {}
 };
 
-class NoBoxes final : public platform::MessageBoxes {
-public:
-    [[nodiscard]] platform::MsgAnswer show(const platform::MessageRequest& request) override
-    {
-        return platform::firstAnswer(request.buttons);
-    }
-};
 
 class NoGrid final : public polling::VoteGrid {
 public:
@@ -55,22 +50,6 @@ public:
     void FireLoadAgain() override {}
 };
 
-class NoWeb final : public polling::WebVotingHooks {
-public:
-    void TrimWebLog(const QString&) override {}
-    void SyncServerTime() override {}
-    [[nodiscard]] bool LoadAutoVotes() override { return false; }
-    void cmdStartPolling_Click() override {}
-    void cmdStopPolling_Click() override {}
-    void cmdEndSession_Click() override {}
-    void setVoteTimerEnabled(bool) override {}
-    [[nodiscard]] bool voteTimerEnabled() const override { return false; }
-    void setCheckPollingEnabled(bool) override {}
-    void GetFromServer(bool) override {}
-    void PostQuestionTotals() override {}
-    void StartFinalVoteWait() override {}
-    void ShowSatelliteWait() override {}
-};
 
 // A full session of generated votes: every remote answers every question, some twice.
 struct FullSession {
@@ -117,14 +96,14 @@ struct FullSession {
 
     QTemporaryDir dir;
     FixedClock clock;
-    NoBoxes boxes;
+    bench::NoBoxes boxes;
     polling::CourseConfig config{polling::CourseSettingsEnvironment{}};
     polling::Registrations registrations{boxes};
     polling::CorrectAnswerTable correctAnswers;
     foundation::ParameterTable parameters;
     polling::TickStatistics ticks;
     NoGrid grid;
-    NoWeb web;
+    bench::NoWeb web;
     polling::SessionFileNames files;
     polling::SessionModel model{{clock, config, registrations, grid, nullptr, nullptr}};
     polling::SessionLogWriter writer{

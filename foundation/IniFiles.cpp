@@ -4,6 +4,7 @@
 #include "foundation/NumberText.h"
 #include "foundation/Paths.h"
 #include "foundation/SaveFile.h"
+#include "foundation/Text.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -34,16 +35,6 @@ QByteArray trimBlanks(const QByteArray& bytes)
     return bytes.mid(from, to - from);
 }
 
-QString trimSpaces(const QString& text)
-{
-    qsizetype from = 0;
-    qsizetype to = text.size();
-    while (from < to && text.at(from) == u' ')
-        ++from;
-    while (to > from && text.at(to - 1) == u' ')
-        --to;
-    return text.mid(from, to - from);
-}
 
 // Names and values reach the file as Windows-1252, so they are compared in that form too.
 QString asStored(const QString& text)
@@ -216,7 +207,7 @@ QString ReadIniString(const QString& section, const QString& key, const QString&
         return kMissing;
     QString text = found->left(kLongestValue);
     text.remove(QChar(0));
-    return trimSpaces(text);
+    return TrimBlanks(text);
 }
 
 QString ReadIniStringFromText(const QString& section, const QString& key, const QString& iniText)
@@ -226,7 +217,7 @@ QString ReadIniStringFromText(const QString& section, const QString& key, const 
         return QStringLiteral("NULL");
     QString text = found->left(kLongestValue);
     text.remove(QChar(0));
-    return trimSpaces(text);
+    return TrimBlanks(text);
 }
 
 FileResult WriteIniString(const QString& section, const QString& key, const QString& value, const QString& file,
