@@ -1,0 +1,274 @@
+// The gradebook's course data at full size: a course of 99 sessions x 4000 remotes x 40
+// questions with 4000 registrations and a 4000-student roster, generated once into a private
+// temporary folder that is removed when the program ends.
+//
+//   gradebook_bench                 the benchmarks (course load beside a plain read-and-split
+//                                   pass, UpdateAllSessionFiles for one remote, scoring of one
+//                                   1000-question x 4000-voter session)
+//   gradebook_bench --peak-rss      generates the course, loads it once and prints the peak
+//                                   resident memory of the process
+
+#include "gradebook/course_data/CourseContext.h"
+#include "gradebook/course_data/CourseLoad.h"
+#include "gradebook/course_data/CourseParameters.h"
+#include "gradebook/course_data/Progress.h"
+#include "gradebook/course_data/Registrations.h"
+#include "gradebook/course_data/RosterTable.h"
+#include "gradebook/course_data/Scoring.h"
+#include "gradebook/course_data/SessionModel.h"
+#include "gradebook/course_data/SessionRewrite.h"
+#include "gradebook/course_data/TextHelpers.h"
+
+#include "foundation/LineReader.h"
+#include "foundation/SaveFile.h"
+
+#include "platform/MessageBoxes.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <random>
+
+namespace {
+
+constexpr int kSessions = 99;
+constexpr int kRemotes = 4000;
+constexpr int kQuestions = 40;
+
+class SilentMessages final : public platform::MessageBoxes {
+public:
+    platform::MsgAnswer show(const platform::MessageRequest&) override
+    {
+        ++shown;
+        return platform::MsgAnswer::Ok;
+    }
+    int shown = 0;
+};
+
+// The text form of a remote: six hexadecimal digits and the two check digits.
+QByteArray remoteText(int n)
+{
+    const quint32 id = 0x100000u + static_cast<quint32>(n) * 97u;
+    const quint32 check = ((id >> 16) ^ (id >> 8) ^ id) & 0xFFu;
+    return QByteArray::number(id, 16).toUpper() + QByteArray::number(check | 0x100u, 16).toUpper().right(2);
+}
+
+// One session log in the polling program's form.
+QByteArray sessionLog(std::mt19937& random)
+{
+    QByteArray out;
+    out.reserve(6 * 1024 * 1024);
+    out += "Scoring,  Performance = -1, Participation = 1, Min Reply =  30 , Min Correct =  0 ,\"\"\r\nQuestion, ,";
+    for (int q = 1; q <= kQuestions; ++q)
+        out += ",\"Question " + QByteArray::number(q) + "\",Score   ,  Final Answer Time, Number of Attempts, First "
+               "Response,  Time ";
+    out += "\r\nStart Time,,";
+    for (int q = 1; q <= kQuestions; ++q)
+        out += ",09:30:05,,,,,";
+    out += "\r\nStop Time,,";
+    for (int q = 1; q <= kQuestions; ++q)
+        out += ",09:31:10,,,,,";
+    out += "\r\nCorrect Answer,,";
+    for (int q = 1; q <= kQuestions; ++q)
+        out += "," + QByteArray::number(q % 5 + 1) + ",,,,,";
+    for (int letter = 1; letter <= 5; ++letter) {
+        out += "\r\nResponse " + QByteArray(1, static_cast<char>('A' + letter - 1)) + ",,,";
+        for (int q = 1; q <= kQuestions; ++q)
+            out += " 800 ," + QByteArray(q % 5 + 1 == letter ? " 1.5 " : " .5 ") + ",,,,,";
+    }
+    std::uniform_int_distribution<int> answer(0, 5);
+    std::uniform_int_distribution<int> millis(1000, 59999);
+    for (int v = 1; v <= kRemotes; ++v) {
+        QByteArray line = "\r\n#" + remoteText(v) + ",,";
+        line += QByteArray(23 - line.size() + 2, ' ');
+        line += " 21.5 ,";
+        for (int q = 1; q <= kQuestions; ++q) {
+            const int a = answer(random);
+            const QByteArray letter = a == 0 ? QByteArray(" ") : QByteArray(1, static_cast<char>('A' + a - 1));
+            const QByteArray time = QByteArray::number(millis(random) / 1000.0, 'f', 3);
+            line += letter + (a == 0 ? ", 0 ," : ", .5 ,") + time + ", 1 ," + letter + "," + time + ",";
+        }
+        out += line;
+    }
+    return out;
+}
+
+// The generated course and the tables of the program's state object.
+struct Course {
+    Course()
+    {
+        folder = dir.path() + QStringLiteral("/Classes/Bench");
+        QDir().mkpath(folder + QStringLiteral("/SessionData"));
+        context.CourseFolder = folder;
+
+        QByteArray remoteIds;
+        for (int n = 1; n <= kRemotes; ++n)
+            remoteIds += "#" + remoteText(n) + ",\"S" + QByteArray::number(10000 + n) + "\"\r\n";
+        (void)foundation::SaveWholeFile(context.remoteIdPath(), remoteIds);
+
+        std::mt19937 random(20100928);
+        for (int s = 1; s <= kSessions; ++s) {
+            const QString name = QStringLiteral("L10%1.csv").arg(s, 8, 10, QLatin1Char('0'));
+            (void)foundation::SaveWholeFile(context.sessionDataPath(name), sessionLog(random));
+            names.append(name);
+        }
+        resetTables();
+    }
+
+    void resetTables()
+    {
+        registrations.LoadRemoteIdFile(context.remoteIdPath());
+        roster.Clear();
+        for (int n = 1; n <= kRemotes; ++n) {
+            const QString id = QStringLiteral("S%1").arg(10000 + n);
+            roster.SetRosterNames(id, QStringLiteral("First %1").arg(n), QStringLiteral("Last %1").arg(n % 997));
+        }
+    }
+
+    QTemporaryDir dir;
+    QString folder;
+    QStringList names;
+    SilentMessages messages;
+    gradebook::NullProgress progress;
+    gradebook::NullCourseGrid grid;
+    gradebook::CourseContext context;
+    gradebook::CourseParameters parameters{progress};
+    gradebook::RegistrationTable registrations{messages, progress, context};
+    gradebook::RosterTable roster{&messages};
+    gradebook::LoadedSession session;
+    gradebook::ParticipationAwardList awards;
+    gradebook::CourseData data;
+    gradebook::CourseServices services{context, parameters, registrations, roster, session,
+                                       awards,  data,       progress,      messages, grid};
+};
+
+std::unique_ptr<Course> gCourse;
+
+Course& course()
+{
+    if (!gCourse)
+        gCourse = std::make_unique<Course>();
+    return *gCourse;
+}
+
+// The floor the course load is measured against: every line of every log read and split,
+// nothing parsed.
+void BM_ReadAndSplitOnly(benchmark::State& state)
+{
+    Course& c = course();
+    QStringList fields;
+    for (auto _ : state) {
+        qint64 total = 0;
+        for (const QString& name : c.names) {
+            QFile file(c.context.sessionDataPath(name));
+            if (!file.open(QIODevice::ReadOnly))
+                state.SkipWithError("cannot open a log");
+            foundation::WindowsLineReader reader(file);
+            QString line;
+            while (reader.readLine(line))
+                total += gradebook::SplitCsvLine(line, fields);
+        }
+        benchmark::DoNotOptimize(total);
+    }
+}
+BENCHMARK(BM_ReadAndSplitOnly)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_CourseLoad(benchmark::State& state)
+{
+    Course& c = course();
+    for (auto _ : state) {
+        gradebook::LoadCourseSessions(c.services);
+        c.awards.ClearParticipationAwards();
+    }
+    state.counters["sessions"] = c.data.SessionCount;
+    state.counters["rows"] = c.data.StudentCount;
+}
+BENCHMARK(BM_CourseLoad)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// One remote given to another student: every log is loaded, scored and rewritten, then the
+// course is loaded once (the caller's second reload is left out).
+void BM_UpdateAllSessionFiles(benchmark::State& state)
+{
+    Course& c = course();
+    gradebook::LoadCourseSessions(c.services);
+    const QString remote = gradebook::RemoteIdKey(QString::fromLatin1(remoteText(17)));
+    for (auto _ : state) {
+        const QStringList failed = gradebook::UpdateAllSessionFiles(c.services, remote, QStringLiteral("S10018"), false, true);
+        if (!failed.isEmpty())
+            state.SkipWithError("a log was not written");
+        c.awards.ClearParticipationAwards();
+    }
+}
+BENCHMARK(BM_UpdateAllSessionFiles)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// One session of 1000 questions and 4000 voters, built in memory.
+void BM_ScoreLoadedSession(benchmark::State& state)
+{
+    gradebook::NullProgress progress;
+    gradebook::CourseParameters parameters(progress);
+    gradebook::ParticipationAwardList awards;
+    auto session = std::make_unique<gradebook::LoadedSession>();
+    session->ScoringSettings = {25, 1, 750, 1};
+    session->QuestionCount = gradebook::LoadedSession::kMaxQuestions;
+    for (int q = 1; q <= session->QuestionCount; ++q) {
+        gradebook::QuestionRecord& row = session->question(q);
+        row.Title = QStringLiteral("Question %1").arg(q);
+        row.LogFileName = QStringLiteral("L1009281430.csv");
+        row.Points = {0, 0.5, 0.5, 1.5, 0.5, 0.5, 0};
+    }
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> answer(0, 7);
+    for (int v = 1; v <= kRemotes; ++v) {
+        gradebook::VoterRecord& voter = session->prepareVoter(v);
+        voter.ID = QStringLiteral("S%1").arg(10000 + v);
+        voter.Remote = QString::fromLatin1(remoteText(v));
+        for (int q = 1; q <= session->QuestionCount; ++q)
+            voter.Questions[static_cast<size_t>(q)].Answer = static_cast<gradebook::AnswerCode>(q % 50 == 0 ? 7 : answer(random) % 7);
+    }
+    session->VoterCount = kRemotes;
+
+    for (auto _ : state) {
+        gradebook::ScoreLoadedSession(*session, parameters, awards);
+        benchmark::DoNotOptimize(session->question(0).Average);
+    }
+}
+BENCHMARK(BM_ScoreLoadedSession)->Unit(benchmark::kMillisecond);
+
+long peakRssKilobytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc > 1 && std::strcmp(argv[1], "--peak-rss") == 0) {
+        Course& c = course();
+        const long beforeLoad = peakRssKilobytes();
+        gradebook::LoadCourseSessions(c.services);
+        std::printf("sessions %d, rows %d\npeak RSS before the load %ld KB, after the load %ld KB\n",
+                    c.data.SessionCount, c.data.StudentCount, beforeLoad, peakRssKilobytes());
+        gCourse.reset();
+        return 0;
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    // Removes the generated course (about half a gigabyte).
+    gCourse.reset();
+    return 0;
+}

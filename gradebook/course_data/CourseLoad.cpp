@@ -1,0 +1,404 @@
+#include "gradebook/course_data/CourseLoad.h"
+
+#include "gradebook/course_data/CourseContext.h"
+#include "gradebook/course_data/CourseParameters.h"
+#include "gradebook/course_data/Progress.h"
+#include "gradebook/course_data/Registrations.h"
+#include "gradebook/course_data/RosterTable.h"
+#include "gradebook/course_data/Scoring.h"
+#include "gradebook/course_data/SessionLogReader.h"
+#include "gradebook/course_data/TextHelpers.h"
+
+#include "foundation/Paths.h"
+
+#include "platform/MessageBoxes.h"
+
+#include <QDir>
+
+#include <algorithm>
+#include <numeric>
+
+namespace gradebook {
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+// The rows of the students table found by ID as a scan from row 1 would find them (the
+// lowest row of a key answers), and the refusal of a row past the table's end.
+class StudentRows {
+public:
+    StudentRows(CourseData& course, platform::MessageBoxes& messages) : course_(course), messages_(messages)
+    {
+        for (int r = course_.StudentCount; r >= 1; --r)
+            index_.insert(StudentKey(course_.row(r).ID), r);
+    }
+
+    [[nodiscard]] int find(const QString& id) const { return index_.value(StudentKey(id), -1); }
+
+    // A new, empty row at the end; -1 (after one message per load) when the table is full.
+    int append(const QString& id, const QString& remote)
+    {
+        if (course_.StudentCount >= CourseData::kRows) {
+            if (!fullReported_) {
+                messages_.inform(QStringLiteral("The students table is full: it holds %1 students and remotes. %2 "
+                                                "and any further new students or remotes were left out of the table.")
+                                     .arg(CourseData::kRows)
+                                     .arg(id),
+                                 QString(), platform::MsgIcon::Exclamation);
+            }
+            fullReported_ = true;
+            return -1;
+        }
+        const int r = ++course_.StudentCount;
+        StudentRecord& record = course_.row(r);
+        record = StudentRecord{};
+        record.ID = id;
+        record.Remote = remote;
+        index_.insert(StudentKey(id), r);
+        return r;
+    }
+
+private:
+    CourseData& course_;
+    platform::MessageBoxes& messages_;
+    QHash<QString, int> index_;
+    bool fullReported_ = false;
+};
+
+bool mergeSession(CourseServices& services, StudentRows& rows, int k)
+{
+    ScoreLoadedSession(services.session, services.parameters, services.awards);
+
+    CourseData& course = services.course;
+    bool listed = false;
+    const size_t column = static_cast<size_t>(k);
+    for (int v = 1; v <= services.session.VoterCount; ++v) {
+        const VoterRecord& voter = services.session.voter(v);
+        int r = rows.find(voter.ID);
+        if (r < 0) {
+            r = rows.append(voter.ID, voter.Remote);
+            if (r < 0)
+                continue;
+            if (!voter.ID.startsWith(u'#'))
+                services.roster.SetRosterRemote(voter.ID, voter.Remote, true);
+        }
+        StudentRecord& record = course.row(r);
+        if (!record.Voted[column]) {
+            record.Score[column] = voter.Points(0);
+            record.Voted[column] = true;
+            record.Score[0] += record.Score[column];
+            continue;
+        }
+        // A second voter line of the same student in this session: the first one counts.
+        QString remotes = services.registrations.GetStudentRemotes(voter.ID);
+        if (TrimSpaces(remotes).isEmpty())
+            continue;
+        if (remotes.endsWith(u','))
+            remotes.chop(1);
+        course.DuplicateRegistrations.AddDuplicateEntry(voter.ID, remotes, GetSessionTitle(course, k));
+        listed = true;
+    }
+    return listed;
+}
+
+void addUnregisteredRosterRows(CourseServices& services, StudentRows& rows)
+{
+    for (int slot = 0; slot < RosterTable::kSlots; ++slot) {
+        const QString& id = services.roster.at(slot).StudentID;
+        if (TrimSpaces(id).isEmpty() || rows.find(id) >= 0)
+            continue;
+        if (rows.append(id, QStringLiteral("Unregistered")) < 0)
+            return;
+    }
+}
+
+// The session logs of the folder: names of exactly 15 characters matching L*.csv without
+// regard to case, in code order.
+QStringList sessionLogNames(const QString& sessionData)
+{
+    const QDir folder(foundation::ResolvePath(sessionData));
+    QStringList names;
+    const QStringList listed =
+        folder.entryList(QStringList{QStringLiteral("L*.csv")}, QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& name : listed) {
+        if (name.size() == 15)
+            names.append(name);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+QString padRight(const QString& text, int width)
+{
+    return text.leftJustified(width, u' ');
+}
+
+} // namespace
+
+void DuplicateRegistrationList::AddDuplicateEntry(const QString& studentId, const QString& remotes,
+                                                  const QString& sessionTitle)
+{
+    const QString key = StudentKey(studentId);
+    if (key.isEmpty())
+        return;
+    const int found = index_.value(key, -1);
+    if (found < 0) {
+        if (static_cast<int>(entries_.size()) >= kEntries)
+            return;
+        index_.insert(key, static_cast<int>(entries_.size()));
+        entries_.push_back(DuplicateRegistrationRecord{studentId, remotes, sessionTitle});
+        return;
+    }
+    DuplicateRegistrationRecord& entry = entries_[static_cast<size_t>(found)];
+    entry.Sessions += u',' + sessionTitle;
+    const QStringList parts = remotes.split(u',');
+    for (const QString& part : parts) {
+        if (!entry.Remotes.contains(part, Qt::CaseInsensitive))
+            entry.Remotes += u',' + part;
+    }
+}
+
+void DuplicateRegistrationList::ClearDuplicateList()
+{
+    entries_.clear();
+    index_.clear();
+}
+
+QString DuplicateRegistrationList::FormatDuplicateReport() const
+{
+    QStringList rows;
+    for (size_t i = 0; i < entries_.size(); ++i) {
+        const DuplicateRegistrationRecord& entry = entries_[i];
+        rows.append(padRight(QString::number(i + 1), 10) + padRight(entry.StudentID.left(12), 20) +
+                    padRight(entry.Remotes.left(i == 0 ? 17 : 21), 29) + entry.Sessions);
+    }
+    return rows.join(kCrLf);
+}
+
+QString DuplicateWarningText(const QString& helpDeskEmail, const QString& report)
+{
+    const QStringList lines = {
+        QStringLiteral("Warning! The student(s) below appear to be registered to multiple remotes used in the "
+                       "following session (also listed)."),
+        QStringLiteral("Often, this occurs when a student is inadvertently registered to the wrong clicker."),
+        QString(),
+        QStringLiteral("To resolve this problem:"),
+        QStringLiteral("1.Find the below listed student(s) on the main screen of Markolin."),
+        QStringLiteral("2.Click on the student's name to view all clickers registered to that student."),
+        QStringLiteral("3.Confirm the correct ID with the student, and remove the incorrect clicker ID."),
+        QString(),
+        QStringLiteral("If you have questions or are unsure about how to proceed, contact ") + helpDeskEmail +
+            QStringLiteral(" for additional assistance."),
+        QString(),
+        QStringLiteral("SrNo   StudentID          Registered Clicker(s)             Affected Session(s)"),
+        report,
+    };
+    return lines.join(kCrLf);
+}
+
+bool MergeSessionScores(CourseServices& services, int k)
+{
+    if (k < 1 || k > CourseData::kSessions)
+        return false;
+    StudentRows rows(services.course, services.messages);
+    return mergeSession(services, rows, k);
+}
+
+void AddUnregisteredRosterRows(CourseServices& services, int /*sessionCount*/)
+{
+    // New rows start with every score 0 and no votes, whatever the session count.
+    StudentRows rows(services.course, services.messages);
+    addUnregisteredRosterRows(services, rows);
+}
+
+void SortStudents(CourseData& course, const RosterTable& roster, int displayNameIndex)
+{
+    const int count = course.StudentCount;
+    const bool byLastName = displayNameIndex != 1;
+
+    std::vector<QString> keys(static_cast<size_t>(count) + 1);
+    if (byLastName) {
+        for (int r = 1; r <= count; ++r) {
+            const QString& id = course.row(r).ID;
+            if (id.startsWith(u'#'))
+                continue;
+            const RosterRecord entry = roster.GetRosterRecord(id);
+            QString last = TrimSpaces(entry.LastName);
+            QString first = TrimSpaces(entry.FirstName);
+            last.replace(u' ', u'_');
+            first.replace(u' ', u'_');
+            keys[static_cast<size_t>(r)] = (last + QStringLiteral("  ") + first + u' ' + entry.StudentID).toUpper();
+        }
+    }
+
+    std::vector<int> order(static_cast<size_t>(count));
+    std::iota(order.begin(), order.end(), 1);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        const QString& idA = course.row(a).ID;
+        const QString& idB = course.row(b).ID;
+        const bool remoteA = idA.startsWith(u'#');
+        const bool remoteB = idB.startsWith(u'#');
+        if (remoteA != remoteB)
+            return !remoteA;
+        if (remoteA || !byLastName)
+            return idA < idB;
+        return keys[static_cast<size_t>(a)] < keys[static_cast<size_t>(b)];
+    });
+
+    std::vector<StudentRecord> sorted;
+    sorted.reserve(static_cast<size_t>(count));
+    for (const int r : order)
+        sorted.push_back(std::move(course.row(r)));
+    for (int place = 1; place <= count; ++place)
+        course.row(place) = std::move(sorted[static_cast<size_t>(place - 1)]);
+}
+
+void ClearSessionScores(CourseData& course)
+{
+    for (int r = 1; r <= course.StudentCount; ++r) {
+        StudentRecord& record = course.row(r);
+        record.ID.clear();
+        record.Score.fill(0);
+        record.Voted.fill(false);
+    }
+}
+
+QString GetSessionDate(const QString& logFileName)
+{
+    return logFileName.mid(3, 2) + u'/' + logFileName.mid(5, 2) + QStringLiteral("/20") + logFileName.mid(1, 2);
+}
+
+QString GetSessionTitle(const CourseData& course, int k)
+{
+    if (k < 0 || k > CourseData::kSessions)
+        return {};
+    const QString& title = course.SessionTitles[static_cast<size_t>(k)];
+    if (!TrimSpaces(title).isEmpty())
+        return title;
+    const QString date = GetSessionDate(course.SessionFileNames[static_cast<size_t>(k)]);
+    int n = 1;
+    while (k - n >= 1 && GetSessionDate(course.SessionFileNames[static_cast<size_t>(k - n)]) == date)
+        ++n;
+    return n == 1 ? date : date + u'-' + QString::number(n);
+}
+
+void GetCourseName(CourseData& course, const CourseParameters& parameters, const CourseContext& context)
+{
+    course.CourseDisplayName = parameters.GetParameter(QStringLiteral("CourseName"), QString());
+    if (!TrimSpaces(course.CourseDisplayName).isEmpty())
+        return;
+    const QString& folder = context.CourseFolder;
+    const qsizetype cut = std::max(folder.lastIndexOf(u'/'), folder.lastIndexOf(u'\\'));
+    course.CourseDisplayName = folder.mid(cut + 1);
+}
+
+int CountUnregisteredRows(const CourseData& course)
+{
+    int n = 0;
+    for (const StudentRecord& record : course.StudentTable) {
+        if (!TrimSpaces(record.ID).isEmpty() && record.ID.startsWith(u'#'))
+            ++n;
+    }
+    return n;
+}
+
+int CountStudentRows(const CourseData& course)
+{
+    int n = 0;
+    for (const StudentRecord& record : course.StudentTable) {
+        if (!TrimSpaces(record.ID).isEmpty())
+            ++n;
+    }
+    return n;
+}
+
+void LoadCourseSessions(CourseServices& services)
+{
+    CourseData& course = services.course;
+    course.DuplicateRegistrations.ClearDuplicateList();
+    bool duplicates = false;
+    WaitCursorScope cursor(services.progress);
+
+    ClearSessionScores(course);
+    services.grid.ClearTable();
+
+    QStringList names = sessionLogNames(foundation::JoinPath(services.context.CourseFolder, QStringLiteral("SessionData")));
+    // With more logs than the table has sessions, the earliest 99 by name (by start time) load.
+    if (names.size() > CourseData::kSessions) {
+        services.messages.inform(QStringLiteral("Too many log files, only able to load the first 99"));
+        names.resize(CourseData::kSessions);
+    }
+
+    course.SessionCount = 1;
+    course.StudentCount = 0;
+    StudentRows rows(course, services.messages);
+
+    services.progress.Show();
+    services.progress.ShowProgressMessage(QStringLiteral("Loading Session Data"));
+    const int n = static_cast<int>(names.size());
+    QStringList notLoaded;
+    for (int i = 1; i <= n; ++i) {
+        const QString& name = names.at(i - 1);
+        services.progress.ShowProgressMessage(QStringLiteral("Loading Session Data in Memory - %1 Of %2").arg(i).arg(n));
+        (void)services.progress.DrawProgressBar(i, n);
+
+        const foundation::FileResult read =
+            LoadSessionFile(services.session, services.registrations, services.context.sessionDataPath(name));
+        if (!read) {
+            notLoaded.append(name + QStringLiteral(" (") + read.error + u')');
+            continue;
+        }
+        if (services.session.QuestionCount <= 0) {
+            notLoaded.append(name + QStringLiteral(" (no questions)"));
+            continue;
+        }
+        const int k = course.SessionCount;
+        course.SessionFileNames[static_cast<size_t>(k)] = name;
+        course.SessionTitles[static_cast<size_t>(k)] = services.session.question(0).Title;
+        if (mergeSession(services, rows, k))
+            duplicates = true;
+        ++course.SessionCount;
+    }
+    --course.SessionCount;
+    for (int k = course.SessionCount + 1; k <= CourseData::kSessions; ++k) {
+        course.SessionFileNames[static_cast<size_t>(k)].clear();
+        course.SessionTitles[static_cast<size_t>(k)].clear();
+    }
+    (void)services.progress.DrawProgressBar(n, n);
+
+    services.progress.ShowProgressMessage(QStringLiteral("Adding Unregistered Students.."));
+    addUnregisteredRosterRows(services, rows);
+
+    GridPaging paging;
+    if (course.SessionCount > 4) {
+        paging.nMaxPages = course.SessionCount;
+        paging.nPageNo = course.SessionCount - 4;
+    }
+    if (course.StudentCount + 1 > 6)
+        paging.studentScrollMax = course.StudentCount - 6;
+    services.grid.SetPaging(paging);
+
+    services.progress.ShowProgressMessage(QStringLiteral("Sorting Data"));
+    SortStudents(course, services.roster, services.grid.DisplayNameIndex());
+
+    if (duplicates) {
+        (void)services.messages.show(platform::MessageRequest{
+            DuplicateWarningText(services.context.HelpDeskEmail, course.DuplicateRegistrations.FormatDuplicateReport()),
+            QStringLiteral("Warning - Multiple clickers Registered with one Student"), platform::MsgButtons::Ok,
+            platform::MsgIcon::Exclamation});
+    }
+
+    services.grid.UpdateTable();
+    services.progress.ShowProgressMessage(QString());
+    services.progress.Unload();
+
+    if (!notLoaded.isEmpty()) {
+        services.messages.inform(QStringLiteral("These session logs could not be loaded and are left out of the "
+                                                "course:") +
+                                     kCrLf + notLoaded.join(kCrLf),
+                                 QString(), platform::MsgIcon::Exclamation);
+    }
+}
+
+} // namespace gradebook

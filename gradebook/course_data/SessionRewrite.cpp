@@ -1,0 +1,303 @@
+#include "gradebook/course_data/SessionRewrite.h"
+
+#include "gradebook/course_data/CourseContext.h"
+#include "gradebook/course_data/CourseParameters.h"
+#include "gradebook/course_data/Progress.h"
+#include "gradebook/course_data/Registrations.h"
+#include "gradebook/course_data/Scoring.h"
+#include "gradebook/course_data/SessionLogReader.h"
+#include "gradebook/course_data/SessionModel.h"
+#include "gradebook/course_data/TextHelpers.h"
+
+#include "foundation/Ansi.h"
+#include "foundation/NumberText.h"
+#include "foundation/ParameterTable.h"
+#include "foundation/SaveFile.h"
+
+#include "platform/MessageBoxes.h"
+
+namespace gradebook {
+
+namespace {
+
+// The gradebook's number form: the runtime's text with a blank before a value that is not
+// negative and one after it (" 2 ", "-1 ", " .25 "). Values beyond 15 digits or below 1E-04
+// take the runtime's exponent form (" 1E-10 "), which both programs' readers accept.
+void appendNumber(QByteArray& out, double value)
+{
+    foundation::AppendFileNumber(out, value);
+}
+
+char letterOf(AnswerCode code)
+{
+    if (IsLetterAnswer(code))
+        return static_cast<char>('A' + code - 1);
+    // An "X" first response on a question that is not anonymous stays an "X".
+    if (code == kAnonymous)
+        return 'X';
+    return ' ';
+}
+
+QString cleanTitle(const QString& title)
+{
+    QString out = TrimSpaces(title).toUpper();
+    out.remove(QStringLiteral("|Y"), Qt::CaseInsensitive);
+    out.remove(QStringLiteral("DELETED :- '"), Qt::CaseInsensitive);
+    out.remove(u'\'');
+    return out;
+}
+
+const QString kDeleteMark = QStringLiteral("Delete");
+
+void appendQuestionColumns(QByteArray& out, const QuestionRecord& row, const VoterRecord& voter, int q)
+{
+    const AnswerCode code = voter.Answer(q);
+    const bool anonymousCells = row.Anonymous;
+    if (anonymousCells != (code == kAnonymous)) {
+        out += ",,,,,,";
+        return;
+    }
+    if (anonymousCells)
+        out += "X,";
+    else {
+        out += letterOf(code);
+        out += ',';
+    }
+    appendNumber(out, voter.Points(q));
+    out += ',';
+    appendNumber(out, voter.FinalAnswerTime(q));
+    out += ',';
+    appendNumber(out, voter.Attempts(q));
+    out += ',';
+    if (anonymousCells)
+        out += "X,";
+    else {
+        out += letterOf(voter.FirstResponse(q));
+        out += ',';
+    }
+    appendNumber(out, voter.FirstResponseTime(q));
+    out += ',';
+}
+
+} // namespace
+
+QByteArray SessionFileBytes(LoadedSession& session, const RegistrationTable& registrations, const QString& remote,
+                            const QString& newOwner, bool deleteFlag)
+{
+    SessionScoringSettings& rules = session.ScoringSettings;
+    if (rules.MinReply == 0)
+        rules.MinReply = 1;
+    rules.MinCorrect = 0;
+
+    const int questionCount = session.QuestionCount;
+    const int voterCount = session.VoterCount;
+
+    QByteArray out;
+    out.reserve(static_cast<qsizetype>(voterCount + 10) * (32 + 48 * static_cast<qsizetype>(questionCount)));
+
+    out += "Scoring,  Performance = ";
+    appendNumber(out, rules.Performance);
+    out += ", Participation = ";
+    appendNumber(out, rules.Participation);
+    out += ", Min Reply = ";
+    appendNumber(out, rules.MinReply);
+    out += ", Min Correct = ";
+    appendNumber(out, rules.MinCorrect);
+    out += ",\"";
+    out += foundation::ToAnsi(session.question(0).Title);
+    out += '"';
+
+    out += "\r\nQuestion, ,";
+    for (int q = 1; q <= questionCount; ++q) {
+        QuestionRecord& row = session.question(q);
+        row.Title = cleanTitle(row.Title);
+        out += " ,\"";
+        out += foundation::ToAnsi(row.Title);
+        if (row.Deleted)
+            out += "|Y";
+        out += "\" ,Score   ,  Final Answer Time, Number of Attempts, First Response,  Time ";
+    }
+
+    out += "\r\nStart Time, , ";
+    for (int q = 1; q <= questionCount; ++q) {
+        out += " ,";
+        out += foundation::ToAnsi(session.question(q).StartTime.left(15));
+        out += ",, , , ,";
+    }
+    out += "\r\nStop Time, ,";
+    for (int q = 1; q <= questionCount; ++q) {
+        out += " ,";
+        out += foundation::ToAnsi(session.question(q).StopTime.left(15));
+        out += ",, , , ,";
+    }
+    out += "\r\nCorrect Answer, ,";
+    for (int q = 1; q <= questionCount; ++q) {
+        out += " ,";
+        out += QByteArray::number(session.question(q).CorrectAnswer);
+        out += ",, , , ,";
+    }
+
+    // The remote change comes first, so that the counts below are those of the lines written.
+    std::vector<char> written(static_cast<size_t>(voterCount) + 1, 0);
+    const bool ownerChange = !newOwner.isEmpty();
+    for (int v = 1; v <= voterCount; ++v) {
+        VoterRecord& voter = session.voter(v);
+        if (deleteFlag) {
+            if (foundation::SameName(voter.Remote, remote))
+                voter.Remote = kDeleteMark;
+        } else if (ownerChange && foundation::SameName(voter.Remote, remote)) {
+            voter.ID.clear();
+        }
+        written[static_cast<size_t>(v)] =
+            !TrimSpaces(voter.Remote).isEmpty() && !foundation::SameName(voter.Remote, kDeleteMark);
+    }
+
+    // A question whose counts cannot be told from the lines (an anonymous one with an "X"
+    // among them) keeps its loaded counts; every other question is counted afresh.
+    for (int q = 1; q <= questionCount; ++q) {
+        QuestionRecord& row = session.question(q);
+        std::array<qint32, 7> counts{};
+        bool keepLoaded = false;
+        for (int v = 1; v <= voterCount; ++v) {
+            if (!written[static_cast<size_t>(v)])
+                continue;
+            const AnswerCode code = session.voter(v).Answer(q);
+            if (row.Anonymous && code == kAnonymous) {
+                keepLoaded = true;
+                break;
+            }
+            if (IsLetterAnswer(code))
+                ++counts[static_cast<size_t>(code)];
+        }
+        if (!keepLoaded) {
+            for (size_t letter = 1; letter <= 5; ++letter)
+                row.Count[letter] = counts[letter];
+        }
+    }
+    for (int letter = 1; letter <= 5; ++letter) {
+        out += "\r\nResponse ";
+        out += static_cast<char>('A' + letter - 1);
+        out += ",    ,   ,";
+        for (int q = 1; q <= questionCount; ++q) {
+            const QuestionRecord& row = session.question(q);
+            appendNumber(out, row.Count[static_cast<size_t>(letter)]);
+            out += ',';
+            appendNumber(out, row.Points[static_cast<size_t>(letter)]);
+            out += ",,,,,";
+        }
+    }
+
+    for (int v = 1; v <= voterCount; ++v) {
+        if (!written[static_cast<size_t>(v)])
+            continue;
+        VoterRecord& voter = session.voter(v);
+        double total = 0;
+        for (int q = 1; q <= questionCount; ++q) {
+            const AnswerCode code = voter.Answer(q);
+            if (IsLetterAnswer(code)) {
+                const double points = session.question(q).Points[static_cast<size_t>(code)];
+                voter.question(q).Points = points;
+                total += points;
+            } else if (code == kAnonymous) {
+                total += rules.Participation;
+            }
+        }
+        voter.question(0).Points = total;
+
+        out += "\r\n#";
+        QString bare = voter.Remote;
+        bare.remove(u'#');
+        bare = TrimSpaces(bare);
+        if (bare.size() == 12) {
+            out += foundation::ToAnsi(bare);
+            out += ", ,";
+        } else if (voter.ID.startsWith(u'#') ||
+                   foundation::SameName(voter.ID, registrations.GetStudentOfRemote(voter.Remote))) {
+            out += foundation::ToAnsi(voter.Remote);
+            out += ", ,";
+        } else {
+            out += foundation::ToAnsi(voter.Remote);
+            out += ",\"";
+            out += foundation::ToAnsi(voter.ID);
+            out += "\",";
+        }
+        appendNumber(out, total);
+        out += ',';
+        for (int q = 1; q <= questionCount; ++q)
+            appendQuestionColumns(out, session.question(q), voter, q);
+    }
+    return out;
+}
+
+foundation::FileResult WriteSessionFile(LoadedSession& session, const RegistrationTable& registrations,
+                                        QIODevice& device, const QString& remote, const QString& newOwner,
+                                        bool deleteFlag)
+{
+    return foundation::WriteAll(device, SessionFileBytes(session, registrations, remote, newOwner, deleteFlag));
+}
+
+foundation::FileResult WriteSessionFile(LoadedSession& session, const RegistrationTable& registrations,
+                                        const QString& path, const QString& remote, const QString& newOwner,
+                                        bool deleteFlag, const WholeFileSaver& saver)
+{
+    if (session.QuestionCount <= 0)
+        return foundation::FileResult::failure(QStringLiteral("the session holds no questions"));
+    const QByteArray bytes = SessionFileBytes(session, registrations, remote, newOwner, deleteFlag);
+    const foundation::DeviceWriter writer = [&bytes](QIODevice& device) { return foundation::WriteAll(device, bytes); };
+    if (saver)
+        return saver(path, writer);
+    return foundation::SaveWholeFile(path, writer);
+}
+
+QStringList UpdateAllSessionFiles(CourseServices& services, const QString& remote, const QString& newOwner,
+                                  bool deleteFlag, bool skipReload)
+{
+    ProgressSink& progress = services.progress;
+    QStringList failed;
+    {
+        WaitCursorScope cursor(progress);
+        progress.Show();
+        progress.ShowProgressMessage(QStringLiteral("Updating Lectures"));
+
+        const CourseData& course = services.course;
+        const int n = course.SessionCount;
+        for (int i = 1; i <= n; ++i) {
+            QString message = QStringLiteral("Updating Lectures - %1 Of %2").arg(i).arg(n);
+            if (deleteFlag)
+                message += QStringLiteral("   Deleting clicker log(s) for '") + remote + u'\'';
+            progress.ShowProgressMessage(message);
+            (void)progress.DrawProgressBar(i, n);
+
+            const QString& name = course.SessionFileNames[static_cast<size_t>(i)];
+            const QString path = services.context.sessionDataPath(name);
+            foundation::FileResult result = LoadSessionFile(services.session, services.registrations, path);
+            if (result && services.session.QuestionCount <= 0)
+                result = foundation::FileResult::failure(QStringLiteral("no questions could be read"));
+            if (result) {
+                ScoreLoadedSession(services.session, services.parameters, services.awards);
+                result = WriteSessionFile(services.session, services.registrations, path, remote, newOwner, deleteFlag,
+                                          services.saver);
+            }
+            if (!result)
+                failed.append(name + QStringLiteral(" (") + result.error + u')');
+        }
+
+        if (failed.isEmpty()) {
+            progress.ShowProgressMessage(QStringLiteral("Lectures Updated Sucessfully"));
+        } else {
+            services.messages.inform(QStringLiteral("These session logs could not be updated and keep their "
+                                                    "earlier content:\r\n") +
+                                         failed.join(QStringLiteral("\r\n")),
+                                     QString(), platform::MsgIcon::Exclamation);
+        }
+        LoadCourseSessions(services);
+        ScoreLoadedSession(services.session, services.parameters, services.awards);
+        progress.ShowProgressMessage(QStringLiteral("Refreshing Data....!"));
+        progress.Unload();
+    }
+    if (!skipReload)
+        LoadCourseSessions(services);
+    return failed;
+}
+
+} // namespace gradebook

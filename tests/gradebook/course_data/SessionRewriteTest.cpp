@@ -1,0 +1,227 @@
+#include "gradebook/course_data/SessionRewrite.h"
+
+#include "gradebook/course_data/SessionLogReader.h"
+
+#include "tests/gradebook/course_data/CourseFixture.h"
+#include "tests/support/FailingDevice.h"
+
+#include <gtest/gtest.h>
+
+using gradebook::ScoreLoadedSession;
+using gradebook::WriteSessionFile;
+using gradebooktest::Lines;
+
+namespace {
+
+const QString kLog = QStringLiteral("L1009281430.csv");
+
+// The rewrite fixture: four voters (a registered remote, a named one, a web voter and an
+// unregistered remote) on an ordinary question, an anonymous one and an excluded one.
+class Rewrite : public ::testing::Test {
+protected:
+    Rewrite()
+    {
+        fx.registerRemotes("#A1B2C3,\"S001\"\r\n");
+        fx.writeLog(kLog, gradebooktest::FixtureBytes(QStringLiteral("gradebook/rewrite/L1009281430.csv")));
+    }
+    void loadAndScore(const QString& name = kLog)
+    {
+        ASSERT_TRUE(gradebook::LoadSessionFile(fx.session, fx.registrations, fx.logPath(name)).ok);
+        ScoreLoadedSession(fx.session, fx.parameters, fx.awards);
+    }
+    QByteArray rewrite(const QString& remote = {}, const QString& owner = {}, bool deleteFlag = false)
+    {
+        loadAndScore();
+        const foundation::FileResult result =
+            WriteSessionFile(fx.session, fx.registrations, fx.logPath(kLog), remote, owner, deleteFlag);
+        EXPECT_TRUE(result.ok) << result.error.toStdString();
+        return fx.read(QStringLiteral("SessionData/") + kLog);
+    }
+    [[nodiscard]] static QList<QByteArray> lines(const QByteArray& bytes) { return bytes.split('\n'); }
+
+    gradebooktest::CourseFixture fx;
+};
+
+TEST_F(Rewrite, WritesTheGradebookFormByteForByte)
+{
+    EXPECT_EQ(rewrite(), gradebooktest::FixtureBytes(QStringLiteral("gradebook/rewrite/L1009281430.expected.csv")));
+}
+
+TEST_F(Rewrite, LeavesTheLoadedSessionAsItWroteIt)
+{
+    (void)rewrite();
+    const gradebook::LoadedSession& s = fx.session;
+    EXPECT_EQ(s.ScoringSettings.MinReply, 1);
+    EXPECT_EQ(s.ScoringSettings.MinCorrect, 0);
+    EXPECT_EQ(s.question(1).Title, QStringLiteral("DONT FORGET"));
+    EXPECT_EQ(s.question(3).Title, QStringLiteral("OLD ONE"));
+    EXPECT_EQ(s.voter(1).Points(0), 3.25); // the written total, not the scored one
+    EXPECT_EQ(s.question(3).Count[1], 2);
+}
+
+// The gradebook's own form reads back as written: a second rewrite gives the same bytes and
+// the same scores. (The first rewrite forces Min Correct to 0, so voters who answered without
+// earning points now earn participation.)
+TEST_F(Rewrite, TheGradebookFormReadsBackTheSame)
+{
+    const QByteArray first = rewrite();
+    loadAndScore();
+    std::vector<double> scored;
+    for (int v = 1; v <= fx.session.VoterCount; ++v)
+        scored.push_back(fx.session.voter(v).Points(0));
+    EXPECT_EQ(scored, (std::vector<double>{2.25, 1.5, 2.25, 0}));
+
+    EXPECT_EQ(rewrite(), first);
+    loadAndScore();
+    for (int v = 1; v <= fx.session.VoterCount; ++v)
+        EXPECT_EQ(fx.session.voter(v).Points(0), scored[static_cast<size_t>(v - 1)]) << v;
+}
+
+// The counts written with a deletion already leave the deleted remote's votes out.
+TEST_F(Rewrite, DeletingARemoteDropsItsLinesAndItsVotes)
+{
+    const QList<QByteArray> written = lines(rewrite(QStringLiteral("1b2c3d4"), QString(), true));
+    EXPECT_EQ(written.size(), 13);
+    EXPECT_EQ(written.at(5), "Response A,    ,   , 0 , .5 ,,,,, 0 , 0 ,,,,, 1 , 1 ,,,,,\r");
+    for (const QByteArray& line : written)
+        EXPECT_FALSE(line.contains("1B2C3D4")) << line.constData();
+}
+
+struct OwnerCase {
+    const char* name;
+    const char* remote;
+    QByteArray head;
+};
+
+class NewOwner : public Rewrite, public ::testing::WithParamInterface<OwnerCase> {};
+
+// The name field is emptied so that the next load takes the student from the registrations.
+TEST_P(NewOwner, EmptiesTheNameOfTheRemote)
+{
+    const QList<QByteArray> written = lines(rewrite(QString::fromLatin1(GetParam().remote), QStringLiteral("S009"), false));
+    bool found = false;
+    for (const QByteArray& line : written)
+        found = found || line.startsWith(GetParam().head);
+    EXPECT_TRUE(found) << GetParam().head.constData();
+}
+
+INSTANTIATE_TEST_SUITE_P(Heads, NewOwner,
+                         ::testing::Values(OwnerCase{"RegisteredRemote", "A1B2C3", "#A1B2C3,\"\", 3.25 ,"},
+                                           OwnerCase{"NamedRemote", "1B2C3D4", "#1B2C3D4, , 1.5 ,"},
+                                           OwnerCase{"UnregisteredRemote", "2C3D4E5", "#2C3D4E5, , 0 ,"}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(Rewrite, TotalsAreUnroundedAndTinyOrHugeNumbersTakeTheExponentForm)
+{
+    fx.writeLog(kLog, Lines({"Scoring,  Performance = 1E+20, Participation = 1",
+                             "Question, ,,\"Q1\",a,b,c,d,e,\"Q2\",a,b,c,d,e",
+                             "Start Time,,,1,,,,,,2,,,,,", "Stop Time,,,1,,,,,,2,,,,,", "Correct Answer,,,1,,,,,,1,,,,,",
+                             "Response A,,, 1 , 2.125 ,,,,, 1 , 1E-10 ,,,,,", "Response B", "Response C", "Response D",
+                             "Response E", "#1A2B3C,, 0 ,A, 0 ,0.000, 1 ,A,0.000,A, 0 ,0.000, 1 ,A,0.000,"}));
+    const QList<QByteArray> written = lines(rewrite());
+    EXPECT_EQ(written.at(0), "Scoring,  Performance =  1E+20 , Participation =  1 , Min Reply =  1 , Min Correct =  0 ,\"\"\r");
+    EXPECT_EQ(written.at(5), "Response A,    ,   , 1 , 2.125 ,,,,, 1 , 1E-10 ,,,,,\r");
+    EXPECT_TRUE(written.at(10).startsWith("#1A2B3C, , 2.1250000001 ,A, 2.125 ,")) << written.at(10).constData();
+}
+
+TEST_F(Rewrite, ASessionWithoutQuestionsIsNotWritten)
+{
+    fx.writeLog(kLog, "Scoring\r\n");
+    loadAndScore();
+    EXPECT_FALSE(WriteSessionFile(fx.session, fx.registrations, fx.logPath(kLog), {}, {}, false).ok);
+    EXPECT_EQ(fx.read(QStringLiteral("SessionData/") + kLog), "Scoring\r\n");
+}
+
+class FailingWrite : public Rewrite, public ::testing::WithParamInterface<qint64> {};
+
+TEST_P(FailingWrite, IsReported)
+{
+    loadAndScore();
+    testsupport::FailingDevice device(GetParam());
+    const foundation::FileResult result = WriteSessionFile(fx.session, fx.registrations, device, {}, {}, false);
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.error, QString::fromLatin1(testsupport::FailingDevice::kError));
+}
+
+// Nothing, the scoring line, and the middle of a voter line.
+INSTANTIATE_TEST_SUITE_P(Limits, FailingWrite, ::testing::Values(0, 90, 1000));
+
+// ---- all logs of the course -------------------------------------------------------------------
+
+class UpdateAll : public Rewrite {
+protected:
+    UpdateAll()
+    {
+        const QByteArray log = gradebooktest::FixtureBytes(QStringLiteral("gradebook/rewrite/L1009281430.csv"));
+        fx.writeLog(QStringLiteral("L1009211430.csv"), log);
+        fx.writeLog(QStringLiteral("L1009301430.csv"), log);
+        gradebook::LoadCourseSessions(fx.services);
+        fx.progress.messages.clear();
+    }
+    [[nodiscard]] QStringList updateMessages() const
+    {
+        QStringList out;
+        for (const QString& message : fx.progress.messages) {
+            if (message.startsWith(QLatin1String("Updating")) || message.startsWith(QLatin1String("Lectures")) ||
+                message.startsWith(QLatin1String("Refreshing")))
+                out.append(message);
+        }
+        return out;
+    }
+};
+
+TEST_F(UpdateAll, DeletingARemoteRewritesEveryLogAndReloads)
+{
+    const QStringList failed = gradebook::UpdateAllSessionFiles(fx.services, QStringLiteral("1B2C3D4"), {}, true, true);
+    EXPECT_TRUE(failed.isEmpty());
+    EXPECT_EQ(updateMessages(),
+              (QStringList{QStringLiteral("Updating Lectures"),
+                           QStringLiteral("Updating Lectures - 1 Of 3   Deleting clicker log(s) for '1B2C3D4'"),
+                           QStringLiteral("Updating Lectures - 2 Of 3   Deleting clicker log(s) for '1B2C3D4'"),
+                           QStringLiteral("Updating Lectures - 3 Of 3   Deleting clicker log(s) for '1B2C3D4'"),
+                           QStringLiteral("Lectures Updated Sucessfully"), QStringLiteral("Refreshing Data....!")}));
+    for (const QString& name : {QStringLiteral("L1009211430.csv"), kLog, QStringLiteral("L1009301430.csv")})
+        EXPECT_FALSE(fx.read(QStringLiteral("SessionData/") + name).contains("1B2C3D4")) << name.toStdString();
+    // The student stays in the course (the roster keeps every student met) without votes.
+    bool found = false;
+    for (int r = 1; r <= fx.data.StudentCount; ++r) {
+        const gradebook::StudentRecord& row = fx.data.row(r);
+        if (row.ID != QStringLiteral("S002"))
+            continue;
+        found = true;
+        EXPECT_EQ(row.Remote, QStringLiteral("Unregistered"));
+        EXPECT_EQ(row.Score[0], 0.0);
+    }
+    EXPECT_TRUE(found);
+    EXPECT_EQ(fx.progress.cursorDepth, 0);
+    EXPECT_EQ(fx.grid.calls.count(QStringLiteral("UpdateTable")), 2); // the setup's load and one reload
+}
+
+TEST_F(UpdateAll, ReloadsTwiceUnlessTheCallerReloads)
+{
+    (void)gradebook::UpdateAllSessionFiles(fx.services, QStringLiteral("2C3D4E5"), QStringLiteral("S003"), false, false);
+    EXPECT_EQ(fx.grid.calls.count(QStringLiteral("UpdateTable")), 3);
+    EXPECT_FALSE(updateMessages().at(1).contains(QLatin1String("Deleting")));
+}
+
+// A log that cannot be written keeps its content and is named; the others are written.
+TEST_F(UpdateAll, ALogThatCannotBeWrittenIsReportedAndNotCalledASuccess)
+{
+    fx.services.saver = [](const QString& path, const foundation::DeviceWriter& writer) {
+        if (path.endsWith(QLatin1String("L1009281430.csv")))
+            return foundation::FileResult::failure(QStringLiteral("disk full"));
+        return foundation::SaveWholeFile(path, writer);
+    };
+    const QByteArray before = fx.read(QStringLiteral("SessionData/") + kLog);
+    const QStringList failed = gradebook::UpdateAllSessionFiles(fx.services, QStringLiteral("1B2C3D4"), {}, true, true);
+
+    EXPECT_EQ(failed, QStringList{QStringLiteral("L1009281430.csv (disk full)")});
+    EXPECT_FALSE(updateMessages().contains(QStringLiteral("Lectures Updated Sucessfully")));
+    ASSERT_EQ(fx.boxes.shown().size(), 1);
+    EXPECT_EQ(fx.boxes.shown().at(0).text, QStringLiteral("These session logs could not be updated and keep their "
+                                                          "earlier content:\r\nL1009281430.csv (disk full)"));
+    EXPECT_EQ(fx.read(QStringLiteral("SessionData/") + kLog), before);
+    EXPECT_FALSE(fx.read(QStringLiteral("SessionData/L1009211430.csv")).contains("1B2C3D4"));
+}
+
+} // namespace
