@@ -20,9 +20,18 @@ struct HidDeviceInfo {
     // report descriptor gives 65 and 65.
     int inputReportLength = 65;
     int outputReportLength = 65;
+    // The device puts a report ID in front of each report it sends (its descriptor declares
+    // report IDs). Learnt with the lengths, so opening the device need not read them again.
+    bool numberedReports = false;
 
     bool operator==(const HidDeviceInfo&) const = default;
 };
+
+// Whether the device has this vendor and product ID; 0 matches any.
+[[nodiscard]] inline bool HidDeviceMatches(const HidDeviceInfo& device, quint16 vendorId, quint16 productId)
+{
+    return (vendorId == 0 || device.vendorId == vendorId) && (productId == 0 || device.productId == productId);
+}
 
 // An open HID device. All calls come from the one user-interface thread; a backend that
 // reads on a thread of its own guards its device and ring itself.
@@ -65,6 +74,20 @@ public:
 
     // Every HID interface present now, in the order the system lists them.
     [[nodiscard]] virtual QList<HidDeviceInfo> enumerate() = 0;
+
+    // The interfaces present now with this vendor and product ID, in the same order; 0 matches
+    // any. A backend that has to read something of each device to describe it reads it only
+    // for these, so a caller that knows what it looks for should ask this way.
+    [[nodiscard]] virtual QList<HidDeviceInfo> enumerateMatching(quint16 vendorId, quint16 productId)
+    {
+        QList<HidDeviceInfo> devices = enumerate();
+        devices.removeIf(
+            [vendorId, productId](const HidDeviceInfo& d) { return !HidDeviceMatches(d, vendorId, productId); });
+        return devices;
+    }
+
+    // Opens a device as an enumeration described it; the description's report facts are
+    // trusted, not learnt again.
     [[nodiscard]] virtual HidOpenResult open(const HidDeviceInfo& device) = 0;
 };
 

@@ -180,9 +180,9 @@ private:
 
 class HidapiDevice final : public HidDevice {
 public:
-    HidapiDevice(std::shared_ptr<hidapi::Library> library, hid_device* handle, HidDeviceInfo info, bool numberedReports)
+    HidapiDevice(std::shared_ptr<hidapi::Library> library, hid_device* handle, HidDeviceInfo info)
         : library_(std::move(library)), info_(std::move(info)),
-          reader_(std::make_unique<Reader>(handle, numberedReports))
+          reader_(std::make_unique<Reader>(handle, info_.numberedReports))
     {
     }
     ~HidapiDevice() override { close(); }
@@ -237,10 +237,17 @@ HidapiEnumerator::~HidapiEnumerator() = default;
 
 QList<HidDeviceInfo> HidapiEnumerator::enumerate()
 {
+    return enumerateMatching(0, 0);
+}
+
+QList<HidDeviceInfo> HidapiEnumerator::enumerateMatching(quint16 vendorId, quint16 productId)
+{
     QList<HidDeviceInfo> devices;
     if (!library_->ready())
         return devices;
-    const Enumeration list = enumerateHid(0, 0);
+    // hidapi filters by the IDs itself, so only the devices asked for have their report
+    // descriptor read; keyboards and mice are left alone.
+    const Enumeration list = enumerateHid(vendorId, productId);
     for (const hid_device_info* d = list.get(); d; d = d->next) {
         if (!d->path)
             continue;
@@ -251,6 +258,7 @@ QList<HidDeviceInfo> HidapiEnumerator::enumerate()
         const ReportLengths lengths = ReportLengthsOrFallback(readDescriptorLengths(info.path));
         info.inputReportLength = lengths.input;
         info.outputReportLength = lengths.output;
+        info.numberedReports = lengths.numberedReports;
         devices.append(info);
     }
     return devices;
@@ -266,10 +274,9 @@ HidOpenResult HidapiEnumerator::open(const HidDeviceInfo& device)
             return {nullptr, HidPermissionProblemText(device.path)};
         return {nullptr, QStringLiteral("The HID device %1 is no longer present.").arg(QString::fromLocal8Bit(device.path))};
     }
-    hid_set_nonblocking(handle, 1);
-    const std::optional<ReportLengths> lengths = readDescriptorLengths(device.path);
-    const bool numbered = lengths && lengths->numberedReports;
-    return {std::make_unique<HidapiDevice>(library_, handle, device, numbered), {}};
+    // No hid_set_nonblocking: it only changes hid_read, and the reader calls hid_read_timeout
+    // with a timeout of its own.
+    return {std::make_unique<HidapiDevice>(library_, handle, device), {}};
 }
 
 QString HidrawDescriptorPath(const QByteArray& devicePath, const QString& sysRoot)

@@ -14,8 +14,9 @@ class Library;
 }
 
 // The HID seam on hidapi's hidraw backend. Every enumeration is one hid_enumerate in the order
-// the system lists the devices; each opened device gets a reader thread that drains its
-// input reports into a ring of 256, so a read never blocks.
+// the system lists the devices, and reads the report descriptor of each device it lists; each
+// opened device gets a reader thread that drains its input reports into a ring of 256, so a
+// read never blocks.
 class HidapiEnumerator final : public HidEnumerator {
 public:
     HidapiEnumerator();
@@ -23,6 +24,7 @@ public:
     Q_DISABLE_COPY_MOVE(HidapiEnumerator)
 
     [[nodiscard]] QList<HidDeviceInfo> enumerate() override;
+    [[nodiscard]] QList<HidDeviceInfo> enumerateMatching(quint16 vendorId, quint16 productId) override;
     [[nodiscard]] HidOpenResult open(const HidDeviceInfo& device) override;
 
 private:

@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QLocalSocket>
 
+#include <deque>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -131,10 +133,11 @@ public:
             stream_->setBroken();
             return false;
         }
-        // The reports the write produced come ahead of its answer.
+        // The reports the write produced come ahead of its answer, and they must be taken off
+        // the socket to reach it.
         while (std::optional<Frame> frame = stream_->await(deadline)) {
             if (frame->type == FrameType::Report) {
-                ring_.push(frame->payload);
+                keep(std::move(frame->payload));
             } else if (frame->type == FrameType::Written) {
                 return frame->payload == QByteArray(1, '\1');
             } else {
@@ -151,8 +154,9 @@ public:
     {
         if (!usable())
             return std::nullopt;
+        moveOverflowToRing();
         // Reports stay in the socket until the ring has room, so none is lost to a full ring.
-        while (!ring_.full()) {
+        while (overflow_.empty() && !ring_.full()) {
             std::optional<Frame> frame = stream_->poll();
             if (!frame)
                 break;
@@ -160,7 +164,7 @@ public:
                 stream_->setBroken();
                 return std::nullopt;
             }
-            ring_.push(frame->payload);
+            keep(std::move(frame->payload));
         }
         if (!usable())
             return std::nullopt;
@@ -190,9 +194,29 @@ public:
 private:
     [[nodiscard]] bool usable() const { return socket_ && stream_ && !stream_->broken(); }
 
+    // Every report taken off the socket is kept, in order: in the ring while it has room, else
+    // in the overflow until reads make room. A write cannot leave reports in the socket the way
+    // a read does, since its answer comes after them.
+    void keep(QByteArray report)
+    {
+        if (overflow_.empty() && !ring_.full())
+            ring_.push(std::move(report));
+        else
+            overflow_.push_back(std::move(report));
+    }
+
+    void moveOverflowToRing()
+    {
+        while (!overflow_.empty() && !ring_.full()) {
+            ring_.push(std::move(overflow_.front()));
+            overflow_.pop_front();
+        }
+    }
+
     std::unique_ptr<QLocalSocket> socket_;
     std::unique_ptr<FrameStream> stream_;
     ReportRing ring_;
+    std::deque<QByteArray> overflow_;
     const int replyTimeoutMs_;
 };
 
@@ -205,9 +229,15 @@ SocketHidEnumerator::SocketHidEnumerator(QString socketName, int replyTimeoutMs)
 
 QList<HidDeviceInfo> SocketHidEnumerator::enumerate()
 {
+    return enumerateMatching(0, 0);
+}
+
+QList<HidDeviceInfo> SocketHidEnumerator::enumerateMatching(quint16 vendorId, quint16 productId)
+{
     QString error;
     const std::unique_ptr<QLocalSocket> socket = connectTo(socketName_, replyTimeoutMs_, error);
-    if (!socket || !sendFrame(*socket, FrameType::List, {}, replyTimeoutMs_))
+    const QByteArray filter = sockethid::EncodeListFilter({vendorId, productId});
+    if (!socket || !sendFrame(*socket, FrameType::List, filter, replyTimeoutMs_))
         return {};
     FrameStream stream(*socket);
     const std::optional<Frame> frame = stream.await(QDeadlineTimer(replyTimeoutMs_));

@@ -24,6 +24,8 @@ public:
     Q_DISABLE_COPY_MOVE(SocketHidEnumerator)
 
     [[nodiscard]] QList<HidDeviceInfo> enumerate() override;
+    // The server asks its own devices for these IDs only.
+    [[nodiscard]] QList<HidDeviceInfo> enumerateMatching(quint16 vendorId, quint16 productId) override;
     [[nodiscard]] HidOpenResult open(const HidDeviceInfo& device) override;
 
     [[nodiscard]] const QString& socketName() const { return socketName_; }

@@ -8,6 +8,9 @@ namespace platform::sockethid {
 
 namespace {
 
+// A device's flags in the device list.
+constexpr int kNumberedReportsFlag = 0x0001;
+
 bool knownType(quint8 type)
 {
     switch (static_cast<FrameType>(type)) {
@@ -88,6 +91,27 @@ FrameTake TakeFrame(QByteArray& buffer)
     return {std::move(frame), false};
 }
 
+QByteArray EncodeListFilter(const ListFilter& filter)
+{
+    QByteArray out;
+    appendU16(out, filter.vendorId);
+    appendU16(out, filter.productId);
+    return out;
+}
+
+std::optional<ListFilter> DecodeListFilter(const QByteArray& payload)
+{
+    if (payload.isEmpty())
+        return ListFilter{};
+    PayloadReader in(payload);
+    ListFilter filter;
+    filter.vendorId = in.u16();
+    filter.productId = in.u16();
+    if (!in.ok() || !in.atEnd())
+        return std::nullopt;
+    return filter;
+}
+
 QByteArray EncodeDeviceList(const QList<HidDeviceInfo>& devices)
 {
     QByteArray out;
@@ -97,6 +121,7 @@ QByteArray EncodeDeviceList(const QList<HidDeviceInfo>& devices)
         appendU16(out, d.productId);
         appendU16(out, d.inputReportLength);
         appendU16(out, d.outputReportLength);
+        appendU16(out, d.numberedReports ? kNumberedReportsFlag : 0);
         appendU16(out, static_cast<int>(d.path.size()));
         out.append(d.path.left(0xFFFF));
     }
@@ -114,6 +139,7 @@ std::optional<QList<HidDeviceInfo>> DecodeDeviceList(const QByteArray& payload)
         d.productId = in.u16();
         d.inputReportLength = in.u16();
         d.outputReportLength = in.u16();
+        d.numberedReports = (in.u16() & kNumberedReportsFlag) != 0;
         d.path = in.take(in.u16());
         devices.append(d);
     }

@@ -9,15 +9,15 @@
 
 // The framing between the socket HID backend and a server that stands in for the receiver.
 // Every frame is a 4-byte big-endian length, then a type byte and its payload (the length
-// counts both). A connection either lists the devices (List, answered by Devices, then the
-// server closes) or opens one (Open, answered by Opened or OpenFailed) and then carries
-// Write frames one way, each answered by Written, and Report frames the other. The server
-// sends the reports a write produced before its Written, so they are waiting when the write
-// returns. Closing the connection is unplugging the device.
+// counts both). A connection either lists the devices (List with the vendor and product ID
+// wanted, answered by Devices, then the server closes) or opens one (Open, answered by Opened
+// or OpenFailed) and then carries Write frames one way, each answered by Written, and Report
+// frames the other. The server sends the reports a write produced before its Written, so they
+// are waiting when the write returns. Closing the connection is unplugging the device.
 namespace platform::sockethid {
 
 enum class FrameType : quint8 {
-    List = 'L',       // client: list the devices; no payload
+    List = 'L',       // client: list the devices (EncodeListFilter)
     Devices = 'D',    // server: the device list (EncodeDeviceList)
     Open = 'O',       // client: open the device with this path
     Opened = 'H',     // server: the device is open; no payload
@@ -45,6 +45,16 @@ struct FrameTake {
 };
 // Takes the first whole frame off the buffer; nothing while it is incomplete.
 [[nodiscard]] FrameTake TakeFrame(QByteArray& buffer);
+
+// The vendor and product ID a listing asks for, each 0 for any. An empty payload asks for all.
+struct ListFilter {
+    quint16 vendorId = 0;
+    quint16 productId = 0;
+
+    bool operator==(const ListFilter&) const = default;
+};
+[[nodiscard]] QByteArray EncodeListFilter(const ListFilter& filter);
+[[nodiscard]] std::optional<ListFilter> DecodeListFilter(const QByteArray& payload);
 
 [[nodiscard]] QByteArray EncodeDeviceList(const QList<HidDeviceInfo>& devices);
 [[nodiscard]] std::optional<QList<HidDeviceInfo>> DecodeDeviceList(const QByteArray& payload);

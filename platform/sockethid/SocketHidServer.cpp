@@ -105,10 +105,15 @@ int SocketHidServer::openDevices() const
                                           [](const std::unique_ptr<Connection>& c) { return c->device != nullptr; }));
 }
 
+SocketHidServer::Connections::iterator SocketHidServer::position(QLocalSocket* socket)
+{
+    return std::find_if(connections_.begin(), connections_.end(),
+                        [socket](const std::unique_ptr<Connection>& c) { return c->socket == socket; });
+}
+
 SocketHidServer::Connection* SocketHidServer::find(QLocalSocket* socket)
 {
-    const auto it = std::find_if(connections_.begin(), connections_.end(),
-                                 [socket](const std::unique_ptr<Connection>& c) { return c->socket == socket; });
+    const auto it = position(socket);
     return it == connections_.end() ? nullptr : it->get();
 }
 
@@ -148,10 +153,17 @@ void SocketHidServer::handle(Connection& connection, int type, const QByteArray&
 {
     QLocalSocket& socket = *connection.socket;
     switch (static_cast<FrameType>(type)) {
-    case FrameType::List:
-        socket.write(EncodeFrame(FrameType::Devices, sockethid::EncodeDeviceList(devices_.enumerate())));
+    case FrameType::List: {
+        const std::optional<sockethid::ListFilter> filter = sockethid::DecodeListFilter(payload);
+        if (!filter) {
+            finish(connection, false);
+            return;
+        }
+        const QList<HidDeviceInfo> listed = devices_.enumerateMatching(filter->vendorId, filter->productId);
+        socket.write(EncodeFrame(FrameType::Devices, sockethid::EncodeDeviceList(listed)));
         finish(connection, true);
         return;
+    }
     case FrameType::Open: {
         if (connection.device) {
             socket.write(EncodeFrame(FrameType::OpenFailed, QByteArrayLiteral("A device is already open on this connection.")));
@@ -233,8 +245,7 @@ void SocketHidServer::finish(Connection& connection, bool flushFirst)
 
 void SocketHidServer::forget(QLocalSocket* socket)
 {
-    const auto it = std::find_if(connections_.begin(), connections_.end(),
-                                 [socket](const std::unique_ptr<Connection>& c) { return c->socket == socket; });
+    const auto it = position(socket);
     if (it == connections_.end())
         return;
     std::unique_ptr<Connection> connection = std::move(*it);

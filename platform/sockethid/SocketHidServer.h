@@ -52,6 +52,7 @@ Q_SIGNALS:
 
 private:
     struct Connection;
+    using Connections = std::vector<std::unique_ptr<Connection>>;
 
     void accept();
     void receive(Connection& connection);
@@ -60,13 +61,14 @@ private:
     void finish(Connection& connection, bool flushFirst);
     void forget(QLocalSocket* socket);
     void updatePumpTimer();
+    Connections::iterator position(QLocalSocket* socket);
     Connection* find(QLocalSocket* socket);
 
     HidEnumerator& devices_;
     QLocalServer* server_;
     QTimer* pumpTimer_;
     QString error_;
-    std::vector<std::unique_ptr<Connection>> connections_;
+    Connections connections_;
 };
 
 } // namespace platform

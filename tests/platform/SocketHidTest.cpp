@@ -48,7 +48,7 @@ bool eventually(const std::function<bool()>& condition)
 // acknowledgement (1, the written code) and reports can be queued to arrive on their own.
 class FakeHid final : public platform::HidEnumerator {
 public:
-    const HidDeviceInfo info{"/dev/hidraw-fake", 0x1881, 0x0150, 65, 64};
+    const HidDeviceInfo info{"/dev/hidraw-fake", 0x1881, 0x0150, 65, 64, true};
 
     QList<HidDeviceInfo> enumerate() override
     {
@@ -263,6 +263,30 @@ TEST_F(SocketHid, MoreThan256WaitingReportsAllArriveInOrder)
     ASSERT_EQ(got.size(), kReports);
     for (int i = 0; i < kReports; ++i)
         EXPECT_EQ(got[i], QByteArray(1, '\0') + QByteArray::number(i));
+    EXPECT_EQ(device->droppedReports(), 0u);
+}
+
+TEST_F(SocketHid, AFullRingDuringAWriteLosesNoReport)
+{
+    const std::unique_ptr<platform::HidDevice> device = openFake();
+    ASSERT_TRUE(device);
+    // All of them come ahead of the write's answer, more than the ring holds.
+    constexpr int kWaiting = 300;
+    QList<QByteArray> expected;
+    for (int i = 0; i < kWaiting; ++i) {
+        expected.append(QByteArray(1, '\0') + QByteArray::number(i));
+        hid_.queue(expected.back());
+    }
+    QByteArray command(65, '\0');
+    command[1] = 1;
+    command[2] = 22;
+    ASSERT_TRUE(device->write(command));
+    expected.append(QByteArray("\0\1\x16", 3)); // the write's acknowledgement, last
+
+    QList<QByteArray> got;
+    while (std::optional<QByteArray> report = device->read())
+        got.append(*report);
+    EXPECT_EQ(got, expected);
     EXPECT_EQ(device->droppedReports(), 0u);
 }
 

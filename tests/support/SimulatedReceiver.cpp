@@ -2,6 +2,7 @@
 
 #include "foundation/Ansi.h"
 #include "platform/Clock.h"
+#include "platform/ReportRing.h"
 
 #include <algorithm>
 #include <deque>
@@ -32,9 +33,8 @@ struct SimulatedReceiver::Core {
     const platform::Clock& clock;
     int inputLength = 65;
     int outputLength = 65;
-    int ringCapacity = 256;
-    std::deque<QByteArray> ring;
-    quint64 dropped = 0;
+    std::unique_ptr<platform::ReportRing> ring = std::make_unique<platform::ReportRing>();
+    quint64 droppedBeforeResize = 0; // by rings that a new capacity replaced
 
     struct Delayed {
         quint32 sentAt;
@@ -98,14 +98,26 @@ struct SimulatedReceiver::Core {
         }
     }
 
+    // A report as the receiver sends it: padded to the input report length.
     void push(QByteArray report)
     {
         report.resize(inputLength, '\0');
-        if (static_cast<int>(ring.size()) >= ringCapacity) {
-            ++dropped;
-            return;
-        }
-        ring.push_back(report);
+        enqueue(std::move(report));
+    }
+
+    // Into the ring as it stands; a full ring drops it and counts it.
+    void enqueue(QByteArray report) { ring->push(std::move(report)); }
+
+    [[nodiscard]] quint64 dropped() const { return droppedBeforeResize + ring->dropped(); }
+
+    // A new ring of this capacity that keeps the reports waiting and the count of drops.
+    void resizeRing(int capacity)
+    {
+        auto resized = std::make_unique<platform::ReportRing>(capacity);
+        while (std::optional<QByteArray> report = ring->take())
+            resized->push(std::move(*report));
+        droppedBeforeResize += ring->dropped();
+        ring = std::move(resized);
     }
 
     // Sent after the acknowledgement, with its delay, so the order holds.
@@ -223,7 +235,7 @@ struct SimulatedReceiver::Core {
         buffers.clear();
         nextNumber = 0;
         lastRequested = 0;
-        ring.clear();
+        ring->clear();
         delayed.clear();
         voting = false;
     }
@@ -333,15 +345,13 @@ public:
 
     std::optional<QByteArray> read() override
     {
-        if (!alive() || core_->ring.empty())
+        if (!alive())
             return std::nullopt;
-        QByteArray report = core_->ring.front();
-        core_->ring.pop_front();
-        return report;
+        return core_->ring->take();
     }
 
     bool isPresent() override { return alive(); }
-    quint64 droppedReports() const override { return core_->dropped; }
+    quint64 droppedReports() const override { return core_->dropped(); }
     void close() override { closed_ = true; }
 
 private:
@@ -433,7 +443,7 @@ void SimulatedReceiver::setReportLengths(int input, int output)
 
 void SimulatedReceiver::setRingCapacity(int reports)
 {
-    core_->ringCapacity = reports;
+    core_->resizeRing(reports);
 }
 
 void SimulatedReceiver::addForeignDevice(const platform::HidDeviceInfo& device, bool beforeReceiver, bool openable)
@@ -459,10 +469,7 @@ void SimulatedReceiver::press(qint32 remoteId, char key)
 
 void SimulatedReceiver::inject(const QByteArray& report)
 {
-    if (static_cast<int>(core_->ring.size()) >= core_->ringCapacity)
-        ++core_->dropped;
-    else
-        core_->ring.push_back(report);
+    core_->enqueue(report);
 }
 
 void SimulatedReceiver::dropAcknowledgements(int count)
@@ -589,7 +596,7 @@ QList<QByteArray> SimulatedReceiver::openAttempts() const
 
 int SimulatedReceiver::pendingReports() const
 {
-    return static_cast<int>(core_->ring.size());
+    return core_->ring->size();
 }
 
 int SimulatedReceiver::queuedVotes() const
@@ -602,7 +609,7 @@ int SimulatedReceiver::queuedVotes() const
 
 quint64 SimulatedReceiver::droppedReports() const
 {
-    return core_->dropped;
+    return core_->dropped();
 }
 
 void SimulatedReceiver::setStatistics(quint16 messages, quint16 checksumErrors, quint16 fullBufferErrors,

@@ -51,6 +51,7 @@ public:
     // --- Set-up ---
     [[nodiscard]] platform::HidDeviceInfo info() const;
     void setReportLengths(int input, int output);
+    // At least 1; reports already waiting beyond the new capacity are dropped and counted.
     void setRingCapacity(int reports);
     // Further interfaces in the listing, before or after the receiver. Opening one fails
     // unless openable is set; an opened one takes writes and never has a report.
