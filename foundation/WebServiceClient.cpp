@@ -12,7 +12,11 @@
 #include "platform/Http.h"
 #include "platform/MessageBoxes.h"
 
+#include <QFile>
+#include <QFileInfo>
+
 #include <limits>
+#include <optional>
 
 namespace foundation {
 
@@ -31,6 +35,11 @@ QString encodedForUrl(const QString& base64)
 {
     QString text = base64;
     return text.replace(kCrLf, kEncodedCrLf);
+}
+
+QString plainServiceUrl(const QString& host, const QString& fnc, const QString& param)
+{
+    return host + QStringLiteral("?fnc=") + fnc + QStringLiteral("&param=") + encodedForUrl(param);
 }
 
 // The function a URL calls: the Base64 text after "fnc=", without its quotes, decoded.
@@ -129,9 +138,30 @@ QString UrlWithoutParameter(const QString& url)
 
 QString LastPathPart(const QString& path)
 {
-    const qsizetype at = std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));
-    return path.mid(at + 1).trimmed();
+    return LastPathElement(path).trimmed();
 }
+
+struct WebServiceClient::Settings {
+    bool exists = false;
+    // The file's text; nothing when it exists but cannot be read, so every value reads "NULL".
+    std::optional<QString> text;
+
+    // The profile read of the value: "NULL" when it is missing.
+    [[nodiscard]] QString raw(const QString& section, const QString& key) const
+    {
+        return text ? ReadIniStringFromText(section, key, *text) : kNull;
+    }
+
+    // Trimmed; empty when the value reads "NULL".
+    [[nodiscard]] QString value(const QString& section, const QString& key) const
+    {
+        const QString found = raw(section, key).trimmed();
+        return found.toUpper() == kNull ? QString() : found;
+    }
+
+    // A missing "wsHost" reads "NULL" and makes a host that cannot be reached.
+    [[nodiscard]] QString host() const { return raw(kWebVoting, QStringLiteral("wsHost")).trimmed(); }
+};
 
 WebServiceClient::WebServiceClient(platform::Http& http, platform::Clock& clock, QString resourcesFolder)
     : http_(http), clock_(clock), resourcesFolder_(std::move(resourcesFolder))
@@ -148,53 +178,62 @@ bool WebServiceClient::WebVotingConfigExists() const
     return FileExists(configFile());
 }
 
-QString WebServiceClient::configValue(const QString& section, const QString& key) const
+WebServiceClient::Settings WebServiceClient::readSettings() const
 {
-    const QString value = ReadIniString(section, key, configFile()).trimmed();
-    return value.toUpper() == kNull ? QString() : value;
+    Settings settings;
+    const QString path = configFile();
+    settings.exists = FileExists(path);
+    if (!settings.exists)
+        return settings;
+    QFile in(path);
+    if (QFileInfo(path).isFile() && in.open(QIODevice::ReadOnly))
+        settings.text = FromAnsi(in.readAll());
+    return settings;
 }
 
 QString WebServiceClient::GetInstructorEmail() const
 {
-    return configValue(kInstDetails, QStringLiteral("Email"));
+    return readSettings().value(kInstDetails, QStringLiteral("Email"));
 }
 
 QString WebServiceClient::GetInstructorPassword() const
 {
-    return configValue(kInstDetails, QStringLiteral("Pwd"));
+    return readSettings().value(kInstDetails, QStringLiteral("Pwd"));
 }
 
 QString WebServiceClient::GetAuthFlag() const
 {
-    return configValue(kWebVoting, QStringLiteral("AuthFlag"));
+    return readSettings().value(kWebVoting, QStringLiteral("AuthFlag"));
 }
 
 QString WebServiceClient::GetAuthUser() const
 {
-    return configValue(kWebVoting, QStringLiteral("AuthUser"));
+    return readSettings().value(kWebVoting, QStringLiteral("AuthUser"));
 }
 
 QString WebServiceClient::GetAuthPassword() const
 {
-    return configValue(kWebVoting, QStringLiteral("AuthPwd"));
+    return readSettings().value(kWebVoting, QStringLiteral("AuthPwd"));
 }
 
 QString WebServiceClient::BuildServiceUrl(const QString& fnc, const QString& param) const
 {
-    // A missing "wsHost" reads "NULL" and makes a host that cannot be reached.
-    const QString host = ReadIniString(kWebVoting, QStringLiteral("wsHost"), configFile()).trimmed();
-    return host + QStringLiteral("?fnc=") + fnc + QStringLiteral("&param=") + encodedForUrl(param);
+    return plainServiceUrl(readSettings().host(), fnc, param);
 }
 
 QString WebServiceClient::BuildRequestUrl(const ServiceRequest& request) const
+{
+    return buildRequestUrl(readSettings(), request);
+}
+
+QString WebServiceClient::buildRequestUrl(const Settings& settings, const ServiceRequest& request)
 {
     const QString fnc = EncodeBase64(request.function);
     const QString text = request.parameterText();
     const QString param = request.encodeParameter ? EncodeBase64(text) : text;
     if (request.form == UrlForm::Plain)
-        return BuildServiceUrl(fnc, param);
-    const QString host = ReadIniString(kWebVoting, QStringLiteral("wsHost"), configFile()).trimmed();
-    QString url = host + QStringLiteral("?fnc='") + fnc + u'\'';
+        return plainServiceUrl(settings.host(), fnc, param);
+    QString url = settings.host() + QStringLiteral("?fnc='") + fnc + u'\'';
     if (request.hasParameter)
         url += QStringLiteral("&param='") + encodedForUrl(param) + u'\'';
     return url;
@@ -202,13 +241,20 @@ QString WebServiceClient::BuildRequestUrl(const ServiceRequest& request) const
 
 QString WebServiceClient::GetWebResponse(const QString& url)
 {
+    return getWebResponse(readSettings(), url);
+}
+
+QString WebServiceClient::getWebResponse(const Settings& settings, const QString& url)
+{
     lastError_.clear();
-    if (!WebVotingConfigExists())
+    if (!settings.exists)
         return {};
-    const QString flag = GetAuthFlag();
+    const QString flag = settings.value(kWebVoting, QStringLiteral("AuthFlag"));
     const bool giveAccount = flag.trimmed().toUpper() == QStringLiteral("TRUE");
-    const QString user = giveAccount ? DecodeBase64(GetAuthUser()).trimmed() : QString();
-    const QString password = giveAccount ? DecodeBase64(GetAuthPassword()).trimmed() : QString();
+    const QString user =
+        giveAccount ? DecodeBase64(settings.value(kWebVoting, QStringLiteral("AuthUser"))).trimmed() : QString();
+    const QString password =
+        giveAccount ? DecodeBase64(settings.value(kWebVoting, QStringLiteral("AuthPwd"))).trimmed() : QString();
 
     const qint64 t0 = static_cast<qint64>(clock_.tickCount()) % kTickModulus;
 
@@ -227,7 +273,7 @@ QString WebServiceClient::GetWebResponse(const QString& url)
         return {};
     }
 
-    const QString body = SecureGet(rest, user, password, secure);
+    const QString body = secureGet(settings, rest, user, password, secure);
 
     const qint64 t1 = static_cast<qint64>(clock_.tickCount()) % kTickModulus;
     if (logs_) {
@@ -241,6 +287,12 @@ QString WebServiceClient::GetWebResponse(const QString& url)
 QString WebServiceClient::SecureGet(const QString& hostAndPath, const QString& user, const QString& password,
                                     bool secure)
 {
+    return secureGet(readSettings(), hostAndPath, user, password, secure);
+}
+
+QString WebServiceClient::secureGet(const Settings& settings, const QString& hostAndPath, const QString& user,
+                                    const QString& password, bool secure)
+{
     lastError_.clear();
     const QString text = hostAndPath.trimmed();
     const HostAndPort host = SplitHostPort(GetHostPart(text));
@@ -251,9 +303,9 @@ QString WebServiceClient::SecureGet(const QString& hostAndPath, const QString& u
     request.port = host.port;
     request.target = ToAnsi(GetPathPart(text));
     request.connection = {ToAnsi(user.trimmed()), ToAnsi(password.trimmed())};
-    const QString challengeUser = configValue(kWebVoting, QStringLiteral("ChallengeUser"));
+    const QString challengeUser = settings.value(kWebVoting, QStringLiteral("ChallengeUser"));
     if (!challengeUser.isEmpty())
-        request.challenge = {ToAnsi(challengeUser), ToAnsi(configValue(kWebVoting, QStringLiteral("ChallengePwd")))};
+        request.challenge = {ToAnsi(challengeUser), ToAnsi(settings.value(kWebVoting, QStringLiteral("ChallengePwd")))};
 
     const platform::HttpResult result = http_.get(request);
     if (result.refused) {
@@ -274,9 +326,10 @@ QString WebServiceClient::SecureGet(const QString& hostAndPath, const QString& u
 
 ServiceReply WebServiceClient::Send(const ServiceRequest& request)
 {
-    if (!WebVotingConfigExists())
+    const Settings settings = readSettings();
+    if (!settings.exists)
         return {};
-    return ServiceReply::fromBody(GetWebResponse(BuildRequestUrl(request)));
+    return ServiceReply::fromBody(getWebResponse(settings, buildRequestUrl(settings, request)));
 }
 
 bool WebServiceClient::CheckStartSession(SatelliteState& state)

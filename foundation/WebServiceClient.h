@@ -40,7 +40,7 @@ struct HostAndPort {
 // no field of any request reaches a log.
 [[nodiscard]] QString UrlWithoutParameter(const QString& url);
 
-// The text after the last folder separator, trimmed: a course folder's course name.
+// LastPathElement trimmed: a course folder's course name.
 [[nodiscard]] QString LastPathPart(const QString& path);
 
 // The satellite's view of its host course. The join of a host course fills the first three;
@@ -115,7 +115,14 @@ public:
     [[nodiscard]] PollCheck CheckStartPolling(SatelliteState& state);
 
 private:
-    [[nodiscard]] QString configValue(const QString& section, const QString& key) const;
+    // The settings file as one request reads it: opened once, so that every value the
+    // request uses comes from one reading, and read again for the next request.
+    struct Settings;
+    [[nodiscard]] Settings readSettings() const;
+    [[nodiscard]] static QString buildRequestUrl(const Settings& settings, const ServiceRequest& request);
+    [[nodiscard]] QString getWebResponse(const Settings& settings, const QString& url);
+    [[nodiscard]] QString secureGet(const Settings& settings, const QString& hostAndPath, const QString& user,
+                                    const QString& password, bool secure);
     void debugLog(const QString& text) const;
     void inform(const QString& text) const;
 

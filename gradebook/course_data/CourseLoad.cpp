@@ -10,6 +10,7 @@
 #include "gradebook/course_data/TextHelpers.h"
 
 #include "foundation/Paths.h"
+#include "foundation/Text.h"
 
 #include "platform/MessageBoxes.h"
 
@@ -31,10 +32,10 @@ public:
     StudentRows(CourseData& course, platform::MessageBoxes& messages) : course_(course), messages_(messages)
     {
         for (int r = course_.StudentCount; r >= 1; --r)
-            index_.insert(StudentKey(course_.row(r).ID), r);
+            index_.insert(foundation::CompareKey(course_.row(r).ID), r);
     }
 
-    [[nodiscard]] int find(const QString& id) const { return index_.value(StudentKey(id), -1); }
+    [[nodiscard]] int find(const QString& id) const { return index_.value(foundation::CompareKey(id), -1); }
 
     // A new, empty row at the end; -1 (after one message per load) when the table is full.
     int append(const QString& id, const QString& remote)
@@ -55,7 +56,7 @@ public:
         record = StudentRecord{};
         record.ID = id;
         record.Remote = remote;
-        index_.insert(StudentKey(id), r);
+        index_.insert(foundation::CompareKey(id), r);
         return r;
     }
 
@@ -92,7 +93,7 @@ bool mergeSession(CourseServices& services, StudentRows& rows, int k)
         }
         // A second voter line of the same student in this session: the first one counts.
         QString remotes = services.registrations.GetStudentRemotes(voter.ID);
-        if (TrimSpaces(remotes).isEmpty())
+        if (foundation::TrimBlanks(remotes).isEmpty())
             continue;
         if (remotes.endsWith(u','))
             remotes.chop(1);
@@ -106,7 +107,7 @@ void addUnregisteredRosterRows(CourseServices& services, StudentRows& rows)
 {
     for (int slot = 0; slot < RosterTable::kSlots; ++slot) {
         const QString& id = services.roster.at(slot).StudentID;
-        if (TrimSpaces(id).isEmpty() || rows.find(id) >= 0)
+        if (foundation::TrimBlanks(id).isEmpty() || rows.find(id) >= 0)
             continue;
         if (rows.append(id, QStringLiteral("Unregistered")) < 0)
             return;
@@ -139,7 +140,7 @@ QString padRight(const QString& text, int width)
 void DuplicateRegistrationList::AddDuplicateEntry(const QString& studentId, const QString& remotes,
                                                   const QString& sessionTitle)
 {
-    const QString key = StudentKey(studentId);
+    const QString key = foundation::CompareKey(studentId);
     if (key.isEmpty())
         return;
     const int found = index_.value(key, -1);
@@ -224,8 +225,8 @@ void SortStudents(CourseData& course, const RosterTable& roster, int displayName
             if (id.startsWith(u'#'))
                 continue;
             const RosterRecord entry = roster.GetRosterRecord(id);
-            QString last = TrimSpaces(entry.LastName);
-            QString first = TrimSpaces(entry.FirstName);
+            QString last = foundation::TrimBlanks(entry.LastName);
+            QString first = foundation::TrimBlanks(entry.FirstName);
             last.replace(u' ', u'_');
             first.replace(u' ', u'_');
             keys[static_cast<size_t>(r)] = (last + QStringLiteral("  ") + first + u' ' + entry.StudentID).toUpper();
@@ -274,7 +275,7 @@ QString GetSessionTitle(const CourseData& course, int k)
     if (k < 0 || k > CourseData::kSessions)
         return {};
     const QString& title = course.SessionTitles[static_cast<size_t>(k)];
-    if (!TrimSpaces(title).isEmpty())
+    if (!foundation::TrimBlanks(title).isEmpty())
         return title;
     const QString date = GetSessionDate(course.SessionFileNames[static_cast<size_t>(k)]);
     int n = 1;
@@ -286,7 +287,7 @@ QString GetSessionTitle(const CourseData& course, int k)
 void GetCourseName(CourseData& course, const CourseParameters& parameters, const CourseContext& context)
 {
     course.CourseDisplayName = parameters.GetParameter(QStringLiteral("CourseName"), QString());
-    if (!TrimSpaces(course.CourseDisplayName).isEmpty())
+    if (!foundation::TrimBlanks(course.CourseDisplayName).isEmpty())
         return;
     const QString& folder = context.CourseFolder;
     const qsizetype cut = std::max(folder.lastIndexOf(u'/'), folder.lastIndexOf(u'\\'));
@@ -297,7 +298,7 @@ int CountUnregisteredRows(const CourseData& course)
 {
     int n = 0;
     for (const StudentRecord& record : course.StudentTable) {
-        if (!TrimSpaces(record.ID).isEmpty() && record.ID.startsWith(u'#'))
+        if (!foundation::TrimBlanks(record.ID).isEmpty() && record.ID.startsWith(u'#'))
             ++n;
     }
     return n;
@@ -307,7 +308,7 @@ int CountStudentRows(const CourseData& course)
 {
     int n = 0;
     for (const StudentRecord& record : course.StudentTable) {
-        if (!TrimSpaces(record.ID).isEmpty())
+        if (!foundation::TrimBlanks(record.ID).isEmpty())
             ++n;
     }
     return n;

@@ -8,6 +8,7 @@
 #include "foundation/ParameterTable.h"
 #include "foundation/Paths.h"
 #include "foundation/SaveFile.h"
+#include "foundation/Text.h"
 
 #include <QFile>
 
@@ -69,7 +70,7 @@ qsizetype CourseParameters::indexOf(const QString& name) const
 QString CourseParameters::GetParameter(const QString& name, const QString& defaultValue) const
 {
     const qsizetype i = indexOf(name);
-    return i < 0 ? defaultValue : TrimSpaces(entries_[i].Value);
+    return i < 0 ? defaultValue : foundation::TrimBlanks(entries_[i].Value);
 }
 
 void CourseParameters::SetParameter(const QString& name, const QString& value)
@@ -81,15 +82,16 @@ void CourseParameters::SetParameter(const QString& name, const QString& value)
     }
     if (entries_.size() >= kCapacity)
         return;
-    entries_.append(ParameterEntry{TrimSpaces(name), TrimSpaces(value), QString()});
+    entries_.append(ParameterEntry{foundation::TrimBlanks(name), foundation::TrimBlanks(value), QString()});
 }
 
 foundation::FileResult CourseParameters::WriteParameters(QIODevice& device) const
 {
     QByteArray bytes;
     for (const ParameterEntry& entry : entries_) {
-        bytes += '"' + foundation::ToAnsi(TrimSpaces(entry.Name)) + "\" ,\"" +
-                 foundation::ToAnsi(TrimSpaces(entry.Value)) + "\" ,\"" + foundation::ToAnsi(entry.Extra) + "\"\r\n";
+        bytes += '"' + foundation::ToAnsi(foundation::TrimBlanks(entry.Name)) + "\" ,\"" +
+                 foundation::ToAnsi(foundation::TrimBlanks(entry.Value)) + "\" ,\"" +
+                 foundation::ToAnsi(entry.Extra) + "\"\r\n";
     }
     return foundation::WriteAll(device, bytes);
 }

@@ -9,6 +9,7 @@
 #include "foundation/Paths.h"
 #include "foundation/RemoteId.h"
 #include "foundation/SaveFile.h"
+#include "foundation/Text.h"
 
 #include "platform/Clock.h"
 #include "platform/MessageBoxes.h"
@@ -25,12 +26,18 @@ QString remoteKey(const QString& remote)
 {
     QString text = remote;
     text.remove(u'#');
-    return TrimSpaces(text.toUpper());
+    return foundation::TrimBlanks(text.toUpper());
 }
 
 bool isFilled(const RegistrationWorkRecord& record)
 {
-    return !TrimSpaces(record.Student).isEmpty() && !TrimSpaces(record.Remote).isEmpty();
+    return !foundation::TrimBlanks(record.Student).isEmpty() && !foundation::TrimBlanks(record.Remote).isEmpty();
+}
+
+// Free for a new entry: a half-filled entry is neither filled nor free.
+bool isEmpty(const RegistrationWorkRecord& record)
+{
+    return foundation::TrimBlanks(record.Student).isEmpty() && foundation::TrimBlanks(record.Remote).isEmpty();
 }
 
 } // namespace
@@ -62,6 +69,14 @@ RegistrationUpkeep::RegistrationUpkeep(platform::MessageBoxes& messages, platfor
 {
 }
 
+int RegistrationUpkeep::nextFree(int from) const
+{
+    int entry = from;
+    while (entry < kWorkListSlots && !isEmpty(work_[static_cast<size_t>(entry)]))
+        ++entry;
+    return entry;
+}
+
 void RegistrationUpkeep::setEntry(int entry, const QString& student, const QString& remote)
 {
     RegistrationWorkRecord& record = work_[static_cast<size_t>(entry)];
@@ -78,7 +93,7 @@ void RegistrationUpkeep::setEntry(int entry, const QString& student, const QStri
 
 bool RegistrationUpkeep::IsStudentInRoster(const QString& studentId)
 {
-    if (!TrimSpaces(studentId).isEmpty() && roster_.GetRosterRecord(studentId).StudentID.size() > 0)
+    if (!foundation::TrimBlanks(studentId).isEmpty() && roster_.GetRosterRecord(studentId).StudentID.size() > 0)
         return true;
     rosterChanged_ = true;
     return false;
@@ -102,17 +117,14 @@ bool RegistrationUpkeep::IsRemoteInWorkList(const QString& remote) const
 
 bool RegistrationUpkeep::AddToWorkList(const QString& student, const QString& remote)
 {
-    int entry = firstFree_;
-    while (entry < kWorkListSlots && (!TrimSpaces(work_[static_cast<size_t>(entry)].Student).isEmpty() ||
-                                      !TrimSpaces(work_[static_cast<size_t>(entry)].Remote).isEmpty()))
-        ++entry;
+    const int entry = nextFree(firstFree_);
     if (entry >= kWorkListSlots) {
         firstFree_ = kWorkListSlots;
         if (!fullReported_) {
             messages_.inform(QStringLiteral("The list of registrations is full (%1 entries). The alias ID %2 of "
                                             "student %3, and any further ones, were not added.")
                                  .arg(kWorkListSlots)
-                                 .arg(remote, TrimSpaces(student)),
+                                 .arg(remote, foundation::TrimBlanks(student)),
                              QString(), platform::MsgIcon::Exclamation);
             fullReported_ = true;
         }
@@ -120,7 +132,7 @@ bool RegistrationUpkeep::AddToWorkList(const QString& student, const QString& re
     }
     QString bare = remote;
     bare.remove(u'#');
-    setEntry(entry, TrimSpaces(student), u'#' + TrimSpaces(bare));
+    setEntry(entry, foundation::TrimBlanks(student), u'#' + foundation::TrimBlanks(bare));
     firstFree_ = entry + 1;
     return true;
 }
@@ -151,10 +163,7 @@ bool RegistrationUpkeep::readIntoWorkList(const QString& path, Fill fill)
         fill(entry, fields.at(0), fields.at(1));
         ++entry;
     }
-    firstFree_ = 0;
-    while (firstFree_ < kWorkListSlots && (!TrimSpaces(work_[static_cast<size_t>(firstFree_)].Student).isEmpty() ||
-                                           !TrimSpaces(work_[static_cast<size_t>(firstFree_)].Remote).isEmpty()))
-        ++firstFree_;
+    firstFree_ = nextFree(0);
     return true;
 }
 
@@ -197,9 +206,9 @@ void RegistrationUpkeep::PruneRemovedStudents(const QString& path)
     for (RegistrationWorkRecord& record : work_)
         record.InRoster = false;
     const bool read = readIntoWorkList(path, [this](int entry, const QString& remote, const QString& student) {
-        const QString id = TrimSpaces(student);
+        const QString id = foundation::TrimBlanks(student);
         work_[static_cast<size_t>(entry)].InRoster = IsStudentInRoster(id);
-        setEntry(entry, id, TrimSpaces(remote));
+        setEntry(entry, id, foundation::TrimBlanks(remote));
     });
     if (!read || !rosterChanged_)
         return;
@@ -229,9 +238,9 @@ void RegistrationUpkeep::AddAliasRegistrations(const QString& path)
         return;
 
     const bool read = readIntoWorkList(path, [this](int entry, const QString& remote, const QString& student) {
-        QString bare = TrimSpaces(remote).toUpper();
+        QString bare = foundation::TrimBlanks(remote).toUpper();
         bare.remove(u'#');
-        setEntry(entry, TrimSpaces(student), u'#' + foundation::PadRemoteID(bare));
+        setEntry(entry, foundation::TrimBlanks(student), u'#' + foundation::PadRemoteID(bare));
     });
     if (!read)
         return;
@@ -254,7 +263,7 @@ void RegistrationUpkeep::AddAliasRegistrations(const QString& path)
             continue;
         const QString alias = foundation::FormatRemoteId(*id);
         if (!IsRemoteInWorkList(alias))
-            (void)AddToWorkList(TrimSpaces(record.Student), TrimSpaces(alias));
+            (void)AddToWorkList(foundation::TrimBlanks(record.Student), foundation::TrimBlanks(alias));
     }
     if (!eligibleSeen)
         return;

@@ -70,6 +70,8 @@ public:
 
 private:
     void setEntry(int entry, const QString& student, const QString& remote);
+    // The first entry from `from` on with both fields blank; kWorkListSlots when none is.
+    [[nodiscard]] int nextFree(int from) const;
     // Reads the file into the work list from entry 0; false (after a message) when the file
     // has more usable lines than the list has entries. `fill` stores one line's two fields.
     template <typename Fill>

@@ -9,6 +9,7 @@
 #include "foundation/LineReader.h"
 #include "foundation/Paths.h"
 #include "foundation/SaveFile.h"
+#include "foundation/Text.h"
 
 #include "platform/MessageBoxes.h"
 
@@ -19,16 +20,6 @@ namespace gradebook {
 namespace {
 
 const QString kVacated = QStringLiteral("??");
-
-// The remote in the padded display form that roster entries are compared in.
-QString paddedRemote(const QString& remote)
-{
-    QString text = TrimSpaces(remote).toUpper();
-    text.remove(u'#');
-    if (text.size() <= 7)
-        text.prepend(QString(8 - text.size(), u'0'));
-    return text;
-}
 
 } // namespace
 
@@ -61,7 +52,7 @@ void RegistrationTable::rebuildIndexes()
         byStudentExact_.insert(pair.Student, slot);
     }
     for (int slot = 1; slot <= count_; ++slot)
-        byStudentKey_[StudentKey(slots_[static_cast<size_t>(slot)].Student)].append(slot);
+        byStudentKey_[foundation::CompareKey(slots_[static_cast<size_t>(slot)].Student)].append(slot);
 }
 
 void RegistrationTable::append(const RegistrationPair& pair)
@@ -73,7 +64,7 @@ void RegistrationTable::append(const RegistrationPair& pair)
         byRemote_.insert(remoteKey, count_);
     if (!byStudentExact_.contains(pair.Student))
         byStudentExact_.insert(pair.Student, count_);
-    byStudentKey_[StudentKey(pair.Student)].append(count_);
+    byStudentKey_[foundation::CompareKey(pair.Student)].append(count_);
 }
 
 bool RegistrationTable::refuseWhenFull(const QString& what)
@@ -149,9 +140,9 @@ void RegistrationTable::LoadRemoteIdFile(const QString& path)
         }
 
         const QString remote = RemoteIdKey(fields.at(0));
-        QString student = TrimSpaces(fields.at(1));
+        QString student = foundation::TrimBlanks(fields.at(1));
         student.remove(u'#');
-        student = TrimSpaces(student);
+        student = foundation::TrimBlanks(student);
 
         const int holder = byRemote_.value(remote, -1);
         const QString owner = holder < 0 ? student : slots_[static_cast<size_t>(holder)].Student;
@@ -181,9 +172,9 @@ foundation::FileResult RegistrationTable::WriteRemoteIdFile(QIODevice& device) c
     for (int slot = 1; slot <= count_; ++slot) {
         const RegistrationPair& pair = slots_[static_cast<size_t>(slot)];
         bytes += '#';
-        bytes += foundation::ToAnsi(TrimSpaces(pair.RemoteID));
+        bytes += foundation::ToAnsi(foundation::TrimBlanks(pair.RemoteID));
         bytes += ",\"";
-        bytes += foundation::ToAnsi(TrimSpaces(pair.Student));
+        bytes += foundation::ToAnsi(foundation::TrimBlanks(pair.Student));
         bytes += "\"\r\n";
     }
     for (const QByteArray& line : overflow_) {
@@ -211,7 +202,7 @@ bool RegistrationTable::AddRemoteRegistration(const QString& remote, const QStri
 {
     if (refuseWhenFull(QStringLiteral("Remote ") + remote))
         return false;
-    append(RegistrationPair{TrimRightSpaces(TrimLeftSpaces(student)), StripLeadingHash(remote)});
+    append(RegistrationPair{foundation::TrimBlanks(student), StripLeadingHash(remote)});
     return true;
 }
 
@@ -244,10 +235,11 @@ foundation::FileResult RegistrationTable::RemoveRemoteRegistration(const QString
         rebuildIndexes();
     }
 
-    const QString padded = paddedRemote(remote);
+    // Roster entries are compared in the padded display form.
+    const QString padded = StripAndPadRemoteID(foundation::CompareKey(remote));
     for (int slot = 0; slot < RosterTable::kSlots; ++slot) {
         const QString& stored = roster.at(slot).RemoteID;
-        if (!TrimSpaces(stored).isEmpty() && paddedRemote(stored) == padded)
+        if (!foundation::TrimBlanks(stored).isEmpty() && StripAndPadRemoteID(foundation::CompareKey(stored)) == padded)
             roster.setRemoteAt(slot, QString());
     }
 
@@ -271,12 +263,12 @@ QString RegistrationTable::GetRemoteOfStudent(const QString& student) const
 QString RegistrationTable::GetStudentRemotes(const QString& student) const
 {
     QString list;
-    const auto it = byStudentKey_.constFind(StudentKey(student));
+    const auto it = byStudentKey_.constFind(foundation::CompareKey(student));
     if (it == byStudentKey_.constEnd())
         return list;
     for (const int slot : it.value()) {
         const QString& remote = slots_[static_cast<size_t>(slot)].RemoteID;
-        if (list.contains(TrimSpaces(remote), Qt::CaseInsensitive))
+        if (list.contains(foundation::TrimBlanks(remote), Qt::CaseInsensitive))
             continue;
         list += remote;
         list += u',';

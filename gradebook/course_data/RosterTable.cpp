@@ -2,6 +2,8 @@
 
 #include "gradebook/course_data/TextHelpers.h"
 
+#include "foundation/Text.h"
+
 #include "platform/MessageBoxes.h"
 
 #include <algorithm>
@@ -15,7 +17,7 @@ RosterTable::RosterTable(platform::MessageBoxes* messages)
 
 int RosterTable::find(const QString& studentId) const
 {
-    const QString key = StudentKey(studentId);
+    const QString key = foundation::CompareKey(studentId);
     if (key.isEmpty())
         return -1;
     return index_.value(key, -1);
@@ -24,9 +26,9 @@ int RosterTable::find(const QString& studentId) const
 void RosterTable::setStudentId(int slot, const QString& studentId)
 {
     RosterRecord& record = slots_.at(static_cast<size_t>(slot));
-    const QString oldKey = StudentKey(record.StudentID);
+    const QString oldKey = foundation::CompareKey(record.StudentID);
     record.StudentID = studentId;
-    const QString newKey = StudentKey(studentId);
+    const QString newKey = foundation::CompareKey(studentId);
     if (oldKey == newKey)
         return;
 
@@ -34,7 +36,7 @@ void RosterTable::setStudentId(int slot, const QString& studentId)
         // The old ID may still stand in a later slot; the lowest one answers for it now.
         index_.remove(oldKey);
         for (int s = slot + 1; s < kSlots; ++s) {
-            if (StudentKey(slots_[static_cast<size_t>(s)].StudentID) == oldKey) {
+            if (foundation::CompareKey(slots_[static_cast<size_t>(s)].StudentID) == oldKey) {
                 index_.insert(oldKey, s);
                 break;
             }
@@ -55,7 +57,7 @@ bool RosterTable::refuseWhenFull(const QString& studentId)
         messages_->inform(QStringLiteral("The class roster is full: it holds %1 students. Student %2 and any further "
                                          "students were not added to the roster.")
                               .arg(kSlots)
-                              .arg(TrimSpaces(studentId)),
+                              .arg(foundation::TrimBlanks(studentId)),
                           QString(), platform::MsgIcon::Exclamation);
     }
     fullReported_ = true;
@@ -65,7 +67,7 @@ bool RosterTable::refuseWhenFull(const QString& studentId)
 int RosterTable::FindRosterStudent(const QString& studentId, bool add)
 {
     int slot = find(studentId);
-    if (slot >= 0 || !add || StudentKey(studentId).isEmpty())
+    if (slot >= 0 || !add || foundation::CompareKey(studentId).isEmpty())
         return slot;
     if (refuseWhenFull(studentId))
         return -1;
@@ -77,7 +79,7 @@ int RosterTable::FindRosterStudent(const QString& studentId, bool add)
 
 void RosterTable::SetRosterNames(const QString& studentId, const QString& firstName, const QString& lastName)
 {
-    if (StudentKey(studentId).isEmpty())
+    if (foundation::CompareKey(studentId).isEmpty())
         return;
     int slot = find(studentId);
     const bool added = slot < 0;
@@ -100,7 +102,7 @@ void RosterTable::SetRosterRemote(const QString& studentId, const QString& remot
     if (slot < 0)
         return;
     RosterRecord& record = slots_[static_cast<size_t>(slot)];
-    if (keep && !TrimSpaces(record.RemoteID).isEmpty() && record.RemoteID != remoteId)
+    if (keep && !foundation::TrimBlanks(record.RemoteID).isEmpty() && record.RemoteID != remoteId)
         return;
     record.RemoteID = remoteId;
 }

@@ -4,6 +4,7 @@
 #include "gradebook/course_data/TextHelpers.h"
 
 #include "foundation/NumberText.h"
+#include "foundation/Text.h"
 
 #include <cmath>
 
@@ -13,12 +14,12 @@ namespace {
 
 QString logKey(const QString& logFileName)
 {
-    return TrimSpaces(logFileName).toUpper();
+    return foundation::TrimBlanks(logFileName).toUpper();
 }
 
 bool titleEndsExcluded(const QString& title)
 {
-    return TrimSpaces(title).toUpper().endsWith(QLatin1String("|Y"));
+    return foundation::TrimBlanks(title).toUpper().endsWith(QLatin1String("|Y"));
 }
 
 } // namespace
@@ -32,10 +33,10 @@ void ParticipationAwardList::Record(const QString& voterId, double points, const
     if (lastLogKey_.isEmpty())
         return;
     VoterAwards& awards = byLog_[lastLogKey_];
-    const QString voter = StudentKey(voterId);
+    const QString voter = foundation::CompareKey(voterId);
     if (awards.contains(voter))
         return;
-    awards.insert(voter, Award{TrimSpaces(voterId), points});
+    awards.insert(voter, Award{foundation::TrimBlanks(voterId), points});
     ++count_;
 }
 
@@ -44,7 +45,7 @@ std::optional<double> ParticipationAwardList::Find(const QString& voterId, const
     const auto log = byLog_.constFind(logKey(logFileName));
     if (log == byLog_.constEnd())
         return std::nullopt;
-    const auto award = log->constFind(StudentKey(voterId));
+    const auto award = log->constFind(foundation::CompareKey(voterId));
     if (award == log->constEnd())
         return std::nullopt;
     return award->Points;
@@ -71,7 +72,7 @@ void ParticipationAwardList::ClearParticipationAwards()
 
 bool IsCountedQuestion(const QuestionRecord& row)
 {
-    return !row.Deleted && !TrimSpaces(row.Title).toUpper().contains(QLatin1String("|Y"));
+    return !row.Deleted && !foundation::TrimBlanks(row.Title).toUpper().contains(QLatin1String("|Y"));
 }
 
 void ScoreLoadedSession(LoadedSession& session, const CourseParameters& parameters, ParticipationAwardList& awards)
@@ -117,7 +118,7 @@ void ScoreLoadedSession(LoadedSession& session, const CourseParameters& paramete
         row.Anonymous = false;
     for (int q = 1; q <= questionCount; ++q) {
         QuestionRecord& row = session.question(q);
-        if (TrimSpaces(row.Title).isEmpty())
+        if (foundation::TrimBlanks(row.Title).isEmpty())
             continue;
         for (int v = 1; v <= voterCount; ++v) {
             const AnswerCode code = session.voter(v).Answer(q);
@@ -184,7 +185,7 @@ int CountUndeletedQuestions(const LoadedSession& session)
     int n = 0;
     for (int q = 1; q <= session.QuestionCount; ++q) {
         const QuestionRecord& row = session.question(q);
-        if (!TrimSpaces(row.Title).isEmpty() && !titleEndsExcluded(row.Title) && !row.Deleted)
+        if (!foundation::TrimBlanks(row.Title).isEmpty() && !titleEndsExcluded(row.Title) && !row.Deleted)
             ++n;
     }
     return n;

@@ -6,6 +6,7 @@
 #include "foundation/LineReader.h"
 #include "foundation/NumberText.h"
 #include "foundation/Paths.h"
+#include "foundation/Text.h"
 
 #include <QFile>
 
@@ -131,7 +132,7 @@ bool scoringValue(const QStringList& fields, int lastIndex, int i, double& value
 QString fileNameOf(const QString& path)
 {
     const qsizetype cut = std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));
-    return TrimSpaces(path.mid(cut + 1));
+    return foundation::TrimBlanks(path.mid(cut + 1));
 }
 
 // A column of a voter line read as a number: an empty column is 0, one that is not a number
@@ -204,7 +205,7 @@ void readScoringLine(LoadedSession& session, const QStringList& fields, int last
     QuestionRecord& sessionRow = session.question(0);
     sessionRow.Title.clear();
     if (lastIndex >= 5) {
-        sessionRow.Title = TrimSpaces(fields.at(5));
+        sessionRow.Title = foundation::TrimBlanks(fields.at(5));
         sessionRow.Deleted = sessionRow.Title.contains(QStringLiteral("|Y"), Qt::CaseInsensitive);
         if (sessionRow.Deleted)
             sessionRow.Title = RemoveExclusionMarks(sessionRow.Title);
@@ -214,7 +215,7 @@ void readScoringLine(LoadedSession& session, const QStringList& fields, int last
 // The correct-answer field of line 5.
 void readCorrectAnswer(QuestionRecord& row, QStringView field)
 {
-    const QString upper = TrimSpaces(field.toString()).toUpper();
+    const QString upper = foundation::TrimBlanks(field.toString()).toUpper();
     if (upper.left(7) == QLatin1String("DELETED")) {
         row.Deleted = true;
         row.Title = RemoveExclusionMarks(row.Title) + QStringLiteral("|Y");
@@ -291,10 +292,10 @@ bool LoadQuestion(foundation::WindowsLineReader& file, LoadedSession& session, c
         const int titles = lastIndex >= 3 ? (lastIndex - 3) / 6 + 1 : 0;
         if (titles > LoadedSession::kMaxQuestions)
             throw HeaderFailure{};
-        const QString logFileName = TrimSpaces(path).isEmpty() ? QString() : fileNameOf(path);
+        const QString logFileName = foundation::TrimBlanks(path).isEmpty() ? QString() : fileNameOf(path);
         for (int q = 1; q <= titles; ++q) {
             QuestionRecord& row = session.question(q);
-            row.Title = TrimSpaces(fields.at(3 + 6 * (q - 1)));
+            row.Title = foundation::TrimBlanks(fields.at(3 + 6 * (q - 1)));
             row.Deleted = row.Title.contains(QStringLiteral("|Y"), Qt::CaseInsensitive);
             if (row.Deleted)
                 row.Title = RemoveExclusionMarks(row.Title);
@@ -359,7 +360,7 @@ int parseVoterLine(LoadedSession& session, const RegistrationTable& registration
         return 0;
 
     VoterRecord& voter = session.prepareVoter(slot);
-    const QString remoteField = TrimSpaces(fields.at(0));
+    const QString remoteField = foundation::TrimBlanks(fields.at(0));
     voter.Remote = StripLeadingZeros(StripLeadingHash(remoteField));
 
     QString bare = remoteField;
@@ -370,7 +371,7 @@ int parseVoterLine(LoadedSession& session, const RegistrationTable& registration
             session.RetryRemotePrefixes = false;
     }
 
-    voter.ID = lastIndex >= 1 ? TrimSpaces(fields.at(1)) : QString();
+    voter.ID = lastIndex >= 1 ? foundation::TrimBlanks(fields.at(1)) : QString();
     if (voter.ID.isEmpty())
         voter.ID = registrations.GetStudentOfRemote(voter.Remote);
     if (voter.ID.isEmpty())

@@ -13,6 +13,7 @@
 #include "foundation/NumberText.h"
 #include "foundation/ParameterTable.h"
 #include "foundation/SaveFile.h"
+#include "foundation/Text.h"
 
 #include "platform/MessageBoxes.h"
 
@@ -40,7 +41,7 @@ char letterOf(AnswerCode code)
 
 QString cleanTitle(const QString& title)
 {
-    QString out = TrimSpaces(title).toUpper();
+    QString out = foundation::TrimBlanks(title).toUpper();
     out.remove(QStringLiteral("|Y"), Qt::CaseInsensitive);
     out.remove(QStringLiteral("DELETED :- '"), Qt::CaseInsensitive);
     out.remove(u'\'');
@@ -149,7 +150,7 @@ QByteArray SessionFileBytes(LoadedSession& session, const RegistrationTable& reg
             voter.ID.clear();
         }
         written[static_cast<size_t>(v)] =
-            !TrimSpaces(voter.Remote).isEmpty() && !foundation::SameName(voter.Remote, kDeleteMark);
+            !foundation::TrimBlanks(voter.Remote).isEmpty() && !foundation::SameName(voter.Remote, kDeleteMark);
     }
 
     // A question whose counts cannot be told from the lines (an anonymous one with an "X"
@@ -207,7 +208,7 @@ QByteArray SessionFileBytes(LoadedSession& session, const RegistrationTable& reg
         out += "\r\n#";
         QString bare = voter.Remote;
         bare.remove(u'#');
-        bare = TrimSpaces(bare);
+        bare = foundation::TrimBlanks(bare);
         if (bare.size() == 12) {
             out += foundation::ToAnsi(bare);
             out += ", ,";

@@ -2,9 +2,9 @@
 
 #include "foundation/Paths.h"
 #include "foundation/SaveFile.h"
+#include "foundation/Text.h"
 
 #include <QFile>
-#include <QFileInfo>
 
 #include <filesystem>
 #include <system_error>
@@ -74,11 +74,6 @@ QString TrimRightSpaces(const QString& text)
     return text.left(last);
 }
 
-QString TrimSpaces(const QString& text)
-{
-    return TrimRightSpaces(TrimLeftSpaces(text));
-}
-
 namespace {
 
 QString stripLeading(const QString& text, QChar c)
@@ -122,32 +117,7 @@ QString StripAndPadRemoteID(const QString& text)
 
 QString RemoteIdKey(const QString& remote)
 {
-    return StripLeadingZeros(StripLeadingHash(TrimSpaces(remote).toUpper()));
-}
-
-bool SameRemoteId(const QString& a, const QString& b)
-{
-    return RemoteIdKey(a) == RemoteIdKey(b);
-}
-
-QString StudentKey(const QString& student)
-{
-    return TrimSpaces(student).toUpper();
-}
-
-bool FileExists(const QString& path)
-{
-    if (path.isEmpty())
-        return false;
-    const QFileInfo info(foundation::ResolvePath(path));
-    return info.exists() && !info.isDir();
-}
-
-bool IsDirectory(const QString& path)
-{
-    if (path.isEmpty())
-        return false;
-    return QFileInfo(foundation::ResolvePath(path)).isDir();
+    return StripLeadingZeros(StripLeadingHash(foundation::TrimBlanks(remote).toUpper()));
 }
 
 foundation::FileResult MoveFileReplace(const QString& source, const QString& target)

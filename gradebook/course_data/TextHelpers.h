@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/FileHelpers.h"
 #include "foundation/FileResult.h"
 
 #include <QString>
@@ -21,11 +22,10 @@ namespace gradebook {
 inline constexpr int kUnbounded = -1;
 int SplitCsvLine(const QString& line, QStringList& fields, int upperBound = kUnbounded);
 
-// Only the space character is removed; "" when nothing else is left.
+// Only the space character is removed; "" when nothing else is left. Both ends at once is
+// foundation::TrimBlanks.
 [[nodiscard]] QString TrimLeftSpaces(const QString& text);
 [[nodiscard]] QString TrimRightSpaces(const QString& text);
-// Both ends, spaces only (the original runtime's Trim; tabs stay).
-[[nodiscard]] QString TrimSpaces(const QString& text);
 
 // Leading "#" or "0" characters removed, never the last character ("##" -> "#",
 // "000" -> "0", "0012" -> "12").
@@ -39,19 +39,14 @@ void TrimLeadingZeros(QString& text);
 [[nodiscard]] QString StripAndPadRemoteID(const QString& text);
 
 // The key under which remote IDs are compared: trimmed of spaces, upper-cased, leading "#"
-// then leading "0" characters removed (each keeps the last character).
+// then leading "0" characters removed (each keeps the last character). Student IDs are
+// compared under foundation::CompareKey.
 [[nodiscard]] QString RemoteIdKey(const QString& remote);
-// True when two remote ID texts name the same remote under RemoteIdKey.
-[[nodiscard]] bool SameRemoteId(const QString& a, const QString& b);
-// The key under which student IDs are compared: trimmed of spaces and upper-cased, so that
-// two IDs have one key exactly when foundation::SameName holds for them.
-[[nodiscard]] QString StudentKey(const QString& student);
 
-// Every path is resolved without regard to letter case (foundation::ResolvePath).
-// True for an existing file (not a folder).
-[[nodiscard]] bool FileExists(const QString& path);
-// True for an existing folder.
-[[nodiscard]] bool IsDirectory(const QString& path);
+// The gradebook's file tests are the foundation's: letter case ignored, a folder is no file.
+using foundation::FileExists;
+using foundation::IsDirectory;
+
 // Moves a file over the target in one rename, so a reader finds the old target or the new
 // one, never neither; across file systems it copies through a temporary file and renames.
 foundation::FileResult MoveFileReplace(const QString& source, const QString& target);

@@ -5,7 +5,7 @@
 #include "foundation/Ansi.h"
 #include "foundation/LineReader.h"
 #include "foundation/Paths.h"
-#include "foundation/SaveFile.h"
+#include "foundation/Text.h"
 
 #include "platform/Http.h"
 
@@ -69,11 +69,6 @@ QString ReadIniString(const QString& section, const QString& key, const QString&
     return missing;
 }
 
-foundation::FileResult WriteTextFile(const QString& path, const QString& text)
-{
-    return foundation::SaveWholeFile(path, foundation::ToAnsi(text) + "\r\n");
-}
-
 QString ReadTextFile(const QString& path)
 {
     QFile file(foundation::ResolvePath(path));
@@ -91,7 +86,7 @@ QString ReadTextFile(const QString& path)
 
 QString OpenUrl(platform::Http& http, const QString& url)
 {
-    const QString text = TrimSpaces(url);
+    const QString text = foundation::TrimBlanks(url);
     const QUrl address(text, QUrl::TolerantMode);
     const QString scheme = address.scheme().toLower();
     if (!address.isValid() || address.host().isEmpty() ||
@@ -121,14 +116,14 @@ QString OpenUrl(platform::Http& http, const QString& url)
         return {};
 
     const QString body = foundation::FromAnsi(reply.body);
-    const QString trimmed = TrimSpaces(body);
+    const QString trimmed = foundation::TrimBlanks(body);
     const QString declaration = QStringLiteral("<!DOCTYPE");
     const qsizetype at = trimmed.indexOf(declaration, 0, Qt::CaseInsensitive);
     if (trimmed.isEmpty() || at < 0)
         return body;
     if (at == 0)
         return {};
-    return TrimSpaces(TrimSpaces(trimmed.left(at)));
+    return foundation::TrimBlanks(foundation::TrimBlanks(trimmed.left(at)));
 }
 
 } // namespace gradebook

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/FileResult.h"
+#include "foundation/FileHelpers.h"
 
 #include <QString>
 
@@ -20,7 +20,7 @@ namespace gradebook {
 
 // Replaces the file whole (through a temporary file and a rename) with the text in
 // Windows-1252 followed by CR LF. A missing folder or a failed write is returned.
-foundation::FileResult WriteTextFile(const QString& path, const QString& text);
+using foundation::WriteTextFile;
 
 // The whole text of a file, every line (the last one too) followed by CR LF; lines end at CR
 // or CR LF, a lone LF stays inside its line. "" when the file cannot be opened.

@@ -1,5 +1,7 @@
 #include "gradebook/course_data/TextHelpers.h"
 
+#include "foundation/Text.h"
+
 #include "tests/support/TempCourse.h"
 
 #include <QDir>
@@ -111,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
         TextRow{"PadWebVoter", StripAndPadRemoteID, QStringLiteral("#ABCDEF123456"), QStringLiteral("ABCDEF123456")},
         TextRow{"PadHashAnywhere", StripAndPadRemoteID, QStringLiteral("1A#2B"), QStringLiteral("00001A2B")},
         TextRow{"RemoteKey", RemoteIdKey, QStringLiteral("  #001a2b3c "), QStringLiteral("1A2B3C")},
-        TextRow{"StudentKey", StudentKey, QStringLiteral(" s1001  "), QStringLiteral("S1001")}),
+        TextRow{"StudentKey", foundation::CompareKey, QStringLiteral(" s1001  "), QStringLiteral("S1001")}),
     [](const ::testing::TestParamInfo<TextRow>& rowInfo) { return std::string(rowInfo.param.name); });
 
 TEST(TextHelpers, InPlaceRemoversChangeTheCallersText)
@@ -121,12 +123,6 @@ TEST(TextHelpers, InPlaceRemoversChangeTheCallersText)
     EXPECT_EQ(remote, QStringLiteral("007"));
     TrimLeadingZeros(remote);
     EXPECT_EQ(remote, QStringLiteral("7"));
-}
-
-TEST(TextHelpers, SameRemoteIdIgnoresCaseHashesZerosAndBlanks)
-{
-    EXPECT_TRUE(SameRemoteId(QStringLiteral("#001a2b3c"), QStringLiteral(" 1A2B3C ")));
-    EXPECT_FALSE(SameRemoteId(QStringLiteral("1A2B3C"), QStringLiteral("1A2B3D")));
 }
 
 TEST(FileHelpers, FileExistsAndIsDirectoryIgnoreLetterCase)
