@@ -44,6 +44,11 @@ FileResult SaveWholeFile(const QString& path, const QByteArray& bytes)
     return SaveWholeFile(path, [&bytes](QIODevice& device) { return WriteAll(device, bytes); });
 }
 
+WholeFileSaver DefaultWholeFileSaver()
+{
+    return [](const QString& path, const DeviceWriter& writer) { return SaveWholeFile(path, writer); };
+}
+
 FileResult AppendToFile(const QString& path, const QByteArray& bytes)
 {
     QFile file(ResolvePath(path));

@@ -12,6 +12,9 @@ class QIODevice;
 namespace foundation {
 
 using DeviceWriter = std::function<FileResult(QIODevice&)>;
+// Writes a whole file; the classes that rewrite course files take one, so that a test can put
+// a failing one in its place.
+using WholeFileSaver = std::function<FileResult(const QString& path, const DeviceWriter& writer)>;
 
 // Writes all bytes or reports why not.
 FileResult WriteAll(QIODevice& device, const QByteArray& bytes);
@@ -21,6 +24,8 @@ FileResult WriteAll(QIODevice& device, const QByteArray& bytes);
 // a failed write leaves the old file as it was. The path is resolved without letter case.
 FileResult SaveWholeFile(const QString& path, const DeviceWriter& writer);
 FileResult SaveWholeFile(const QString& path, const QByteArray& bytes);
+// SaveWholeFile as a saver: what those classes use when no other is given.
+[[nodiscard]] WholeFileSaver DefaultWholeFileSaver();
 
 // Appends to a file, creating it when missing (logs).
 FileResult AppendToFile(const QString& path, const QByteArray& bytes);

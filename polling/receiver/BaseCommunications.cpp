@@ -3,6 +3,7 @@
 
 #include "foundation/Logs.h"
 #include "foundation/RemoteId.h"
+#include "polling/receiver/TimeOfDay.h"
 #include "polling/session_window/CommandBarState.h"
 
 namespace polling {
@@ -126,7 +127,7 @@ void ReceiverLink::ResetBase()
     wait(1500);
     (void)FindBase();
     if (usbLog_.above(UsbDataLog::kReports))
-        usbLog_.Write(UsbResetLine(timeOfDay()));
+        usbLog_.Write(UsbResetLine(TimeOfDaySeconds(clock_)));
     if (bar_.Polling)
         state_.BaseStartRequested = true;
 }

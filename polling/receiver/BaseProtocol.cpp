@@ -88,28 +88,10 @@ void ShiftInReportId(BaseReportBuffer& buffer, int outputLength)
     buffer[0] = 0;
 }
 
-BaseReportBuffer ReportBufferFrom(QByteArrayView bytes)
-{
-    BaseReportBuffer buffer{};
-    const qsizetype n = std::min<qsizetype>(bytes.size(), static_cast<qsizetype>(buffer.size()));
-    for (qsizetype i = 0; i < n; ++i)
-        buffer[i] = static_cast<quint8>(bytes[i]);
-    return buffer;
-}
-
 QByteArray ReportBytes(const BaseReportBuffer& buffer, int length)
 {
     const int n = std::clamp(length, 0, static_cast<int>(buffer.size()));
     return QByteArray(reinterpret_cast<const char*>(buffer.data()), n);
-}
-
-BaseReportKind KindOfReport(const BaseReportBuffer& report)
-{
-    if (report[1] == 1)
-        return BaseReportKind::Acknowledgement;
-    if (report[1] == 2 && report[2] == 24)
-        return report[3] == 22 ? BaseReportKind::Statistics : BaseReportKind::VoteBuffer;
-    return BaseReportKind::Unknown;
 }
 
 bool IsAcknowledgementOf(const BaseReportBuffer& report, quint8 code)

@@ -1,11 +1,12 @@
 #pragma once
 
 #include <QByteArray>
-#include <QByteArrayView>
 #include <QList>
 #include <QString>
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
 #include <optional>
 
 namespace polling {
@@ -58,14 +59,8 @@ inline constexpr int kVotesPerBuffer = 14;
 // that positions 0 .. outputLength - 1 are the report to write.
 void ShiftInReportId(BaseReportBuffer& buffer, int outputLength);
 
-// A buffer holding the given bytes from position 0, the rest 0 (bytes past 66 are left out).
-[[nodiscard]] BaseReportBuffer ReportBufferFrom(QByteArrayView bytes);
 // Positions 0 .. length - 1 as bytes.
 [[nodiscard]] QByteArray ReportBytes(const BaseReportBuffer& buffer, int length);
-
-// Input reports, told apart by positions 1 to 3.
-enum class BaseReportKind { Acknowledgement, VoteBuffer, Statistics, Unknown };
-[[nodiscard]] BaseReportKind KindOfReport(const BaseReportBuffer& report);
 
 // True when the report acknowledges the command with that code.
 [[nodiscard]] bool IsAcknowledgementOf(const BaseReportBuffer& report, quint8 code);
@@ -77,12 +72,35 @@ struct VoteEntry {
     bool operator==(const VoteEntry&) const = default;
 };
 
+// The entries of one vote buffer, kept in place: the receiver tick decodes every report it
+// reads, and this costs it no allocation.
+class VoteEntries {
+public:
+    // An entry past the fourteenth is left out.
+    void append(const VoteEntry& entry)
+    {
+        if (count_ < kVotesPerBuffer)
+            items_[static_cast<std::size_t>(count_++)] = entry;
+    }
+    [[nodiscard]] const VoteEntry* begin() const { return items_.data(); }
+    [[nodiscard]] const VoteEntry* end() const { return items_.data() + count_; }
+    [[nodiscard]] int size() const { return count_; }
+    [[nodiscard]] bool isEmpty() const { return count_ == 0; }
+    bool operator==(const VoteEntries& other) const { return std::equal(begin(), end(), other.begin(), other.end()); }
+    // For callers that collect the votes of several buffers in one list.
+    operator QList<VoteEntry>() const { return QList<VoteEntry>(begin(), end()); }
+
+private:
+    std::array<VoteEntry, kVotesPerBuffer> items_{};
+    int count_ = 0;
+};
+
 struct VoteBuffer {
     bool more = false; // the receiver holds a further buffer
     int bufferNumber = 0;
     int nextBufferNumber = 0;
-    int declaredCount = 0;    // the count byte as sent
-    QList<VoteEntry> entries; // at most 14, however many the count byte claims
+    int declaredCount = 0; // the count byte as sent
+    VoteEntries entries;   // at most 14, however many the count byte claims
     quint8 checkByte = 0;
     quint8 computedCheck = 0;
     [[nodiscard]] bool checksumMatches() const { return checkByte == computedCheck; }

@@ -4,6 +4,7 @@
 
 #include "foundation/Logs.h"
 #include "foundation/NumberText.h"
+#include "foundation/Text.h"
 #include "foundation/WebServiceClient.h"
 #include "platform/Clock.h"
 #include "polling/receiver/PollViews.h"
@@ -101,13 +102,13 @@ bool CommandBarPoll::webOrRemoteVoting() const
 
 bool CommandBarPoll::startButtonReads(const QString& text) const
 {
-    return s_.bar.StartButtonText.trimmed().toUpper() == text;
+    return foundation::CompareKey(s_.bar.StartButtonText) == text;
 }
 
 qint32 CountdownLengthFor(const QString& timerSetting)
 {
     bool ok = false;
-    const QString text = timerSetting.trimmed().toUpper();
+    const QString text = foundation::CompareKey(timerSetting);
     const int steps = text.toInt(&ok);
     // Only the plain texts "1" to "16" choose a countdown; "01" or "+4" do not.
     if (!ok || steps < 1 || steps > 16 || QString::number(steps) != text)

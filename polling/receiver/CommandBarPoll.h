@@ -193,7 +193,6 @@ public:
 
 private:
     void dispatchVote(int code, qint32 id);
-    void dumpWrongBuffer(const BaseReportBuffer& dropped);
     void wait(double ms);
     void stepSlide(bool forward);
     [[nodiscard]] bool webOrRemoteVoting() const;

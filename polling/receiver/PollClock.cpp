@@ -90,7 +90,6 @@ void CommandBarPoll::UpdateClock()
 
 void CommandBarPoll::TStop_Set()
 {
-    CountdownLength = 0;
     CountdownLength = CountdownLengthFor(s_.course.settings().PollingSession.TIMER);
 }
 

@@ -5,6 +5,7 @@
 #include "foundation/Logs.h"
 #include "foundation/NumberText.h"
 #include "foundation/RemoteId.h"
+#include "foundation/Text.h"
 #include "foundation/WebServiceClient.h"
 #include "platform/Clock.h"
 #include "platform/MessageBoxes.h"
@@ -34,7 +35,7 @@ void CommandBarPoll::Toggle_Polling()
     CourseSettings& settings = s_.course.settings();
     s_.windows.unloadMenu();
     s_.bar.ShowQuestionBox =
-        settings.PollingSession.SHOWQUESTIONBOX.trimmed().toUpper() == u"TRUE" && !s_.satellite.SatelliteMode;
+        foundation::CompareKey(settings.PollingSession.SHOWQUESTIONBOX) == u"TRUE" && !s_.satellite.SatelliteMode;
 
     // Question records end at 1000: a start that would need record 1001 is refused.
     if (!s_.bar.Polling && !s_.model.canStartQuestion()) {
@@ -47,14 +48,14 @@ void CommandBarPoll::Toggle_Polling()
         // A course with web or remote voting waits for the late votes of the last poll.
         if (webOrRemoteVoting() && tmrResize_.isEnabled())
             return;
-        if (SavedShowGridVotes.trimmed().isEmpty() && s_.satellite.AnonymousQuestion) {
+        if (foundation::TrimBlanks(SavedShowGridVotes).isEmpty() && s_.satellite.AnonymousQuestion) {
             SavedShowGridVotes = settings.PollingSession.SHOWGRIDVOTES;
             settings.PollingSession.SHOWGRIDVOTES = QStringLiteral("FALSE");
             s_.grid.FireLoadAgain();
         }
         s_.histogram.setButtonEnabled(ChartButton::Type, false);
-        const QString first = settings.General.FREQUENCY1.trimmed().toUpper();
-        const QString second = settings.General.FREQUENCY2.trimmed().toUpper();
+        const QString first = foundation::CompareKey(settings.General.FREQUENCY1);
+        const QString second = foundation::CompareKey(settings.General.FREQUENCY2);
         if (settings.General.FREQUENCYALERT != u"4" && s_.bar.WarnBaseCode && (first != u"A" || second != u"A")) {
             const bool hidOnTheFly = s_.windows.onTheFlyVisible();
             if (hidOnTheFly)
@@ -97,7 +98,7 @@ void CommandBarPoll::Toggle_Polling()
         s_.controls.setTimerText(QStringLiteral("Done"));
         tmrResize_.setEnabled(true);
         s_.web.StartFinalVoteWait();
-        if (!SavedShowGridVotes.trimmed().isEmpty()) {
+        if (!foundation::TrimBlanks(SavedShowGridVotes).isEmpty()) {
             settings.PollingSession.SHOWGRIDVOTES = SavedShowGridVotes;
             SavedShowGridVotes.clear();
             s_.grid.FireLoadAgain();
@@ -119,7 +120,7 @@ void CommandBarPoll::Toggle_Polling()
     s_.clock.processEvents();
     QString text = s_.bar.StartButtonText;
     text.remove(QStringLiteral("(*)"), Qt::CaseInsensitive);
-    if (text.trimmed().toUpper() != StartText::Stop)
+    if (foundation::CompareKey(text) != StartText::Stop)
         s_.records.Capt_Screen();
     s_.clock.processEvents();
 }

@@ -4,6 +4,7 @@
 #include "platform/Clock.h"
 #include "platform/Hid.h"
 #include "platform/MessageBoxes.h"
+#include "polling/receiver/TimeOfDay.h"
 #include "polling/session_window/CommandBarState.h"
 
 #include <algorithm>
@@ -66,7 +67,9 @@ bool ReceiverLink::FindBase()
 {
     if (closed_)
         return false;
-    const QList<platform::HidDeviceInfo> devices = hid_.enumerate();
+    // Asked by ID, so the backend describes only the receivers and not every keyboard and mouse;
+    // the check below stays for a backend that lists more than it was asked for.
+    const QList<platform::HidDeviceInfo> devices = hid_.enumerateMatching(kReceiverVendorId, kReceiverProductId);
     for (const platform::HidDeviceInfo& info : devices) {
         if (info.vendorId != kReceiverVendorId || info.productId != kReceiverProductId)
             continue;
@@ -167,7 +170,7 @@ bool ReceiverLink::writeReport(BaseReportBuffer& buffer)
     const bool ok = device_ && device_->write(ReportBytes(buffer, outputLength_));
     const int result = ok ? 1 : 0;
     if (usbLog_.above(UsbDataLog::kReports))
-        usbLog_.Write(UsbWroteLine(result, timeOfDay(), buffer));
+        usbLog_.Write(UsbWroteLine(result, TimeOfDaySeconds(clock_), buffer));
     if (!ok)
         logs_.DebugAbove(Logs::kErrors, QStringLiteral("Error sending message to base: ") + QString::number(result));
     return ok;
@@ -238,7 +241,7 @@ int ReceiverLink::ReadBaseReport(BaseReportBuffer& buffer)
         return 0;
     const bool timings = usbLog_.above(UsbDataLog::kTimings);
     if (timings)
-        usbLog_.Write(UsbReadingItem(timeOfDay()));
+        usbLog_.Write(UsbReadingItem(TimeOfDaySeconds(clock_)));
 
     const std::optional<QByteArray> report = device_ ? device_->read() : std::nullopt;
     const int readResult = report ? 1 : 0;
@@ -249,16 +252,16 @@ int ReceiverLink::ReadBaseReport(BaseReportBuffer& buffer)
     }
 
     if (timings) {
-        usbLog_.Write(UsbReadingItem(timeOfDay()));
-        usbLog_.Write(UsbReadUsbLine(timeOfDay(), readResult, bytesRead));
+        usbLog_.Write(UsbReadingItem(TimeOfDaySeconds(clock_)));
+        usbLog_.Write(UsbReadUsbLine(TimeOfDaySeconds(clock_), readResult, bytesRead));
     }
     pumpEvents();
     if (timings)
-        usbLog_.Write(UsbReadUsbLine(timeOfDay(), readResult, bytesRead));
+        usbLog_.Write(UsbReadUsbLine(TimeOfDaySeconds(clock_), readResult, bytesRead));
 
     if (report && bytesRead == inputLength_) {
         if (usbLog_.above(UsbDataLog::kReports))
-            usbLog_.Write(UsbReadLine(readResult, timeOfDay(), buffer));
+            usbLog_.Write(UsbReadLine(readResult, TimeOfDaySeconds(clock_), buffer));
         return bytesRead - 1;
     }
     std::fill_n(buffer.begin(), 9, quint8(0));
@@ -286,11 +289,6 @@ void ReceiverLink::wait(double ms)
     foundation::WaitMilliseconds(clock_, ms);
     if (confirmTimerEnabled_ && clock_.tickCount() - confirmTimerStart_ >= quint32(kConfirmTimeoutMs))
         tmrCommandConfirmed_Timer();
-}
-
-double ReceiverLink::timeOfDay() const
-{
-    return clock_.now().time().msecsSinceStartOfDay() / 1000.0;
 }
 
 } // namespace polling

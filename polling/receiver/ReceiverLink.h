@@ -127,7 +127,6 @@ private:
     // Lets events run and fires the acknowledgement timer once its time has come.
     void pumpEvents();
     void wait(double ms);
-    [[nodiscard]] double timeOfDay() const;
 
     platform::Clock& clock_;
     platform::MessageBoxes& boxes_;

@@ -20,8 +20,6 @@ using foundation::Logs;
 
 namespace {
 
-constexpr int kFirstEntryPosition = 8;
-
 void appendNumber(QString& out, int value)
 {
     out += foundation::FileNumber(value);
@@ -85,38 +83,37 @@ void CommandBarPoll::ReadVotePackets()
         BaseReportBuffer report{};
         if (s_.link.ReadBaseReport(report) <= 0)
             continue;
-        if (report[1] != 2 || report[2] != 24)
+        const std::optional<VoteBuffer> buffer = DecodeVoteBuffer(report);
+        if (!buffer)
             continue;
         SilentTickCount = 0;
         // A bad check byte is only logged; the report is used all the same.
-        if (VoteBufferChecksum(report) != report[64])
+        if (!buffer->checksumMatches())
             s_.logs.DebugAbove(Logs::kChecksums, QStringLiteral("Failed Checksum!"));
-        more = report[3] == 1;
+        more = buffer->more;
 
-        if (report[5] != receiver.ExpectedBufferSeq) {
+        if (buffer->bufferNumber != receiver.ExpectedBufferSeq) {
             // Dropped; the request at the tick's end asks for the expected buffer again.
             if (s_.link.usbLog().isOpen())
                 s_.link.usbLog().Write(WrongBufferDump(receiver.ExpectedBufferSeq, LastBaseReport, report));
             continue;
         }
 
-        receiver.ExpectedBufferSeq = report[6];
-        const int count = std::min<int>(report[7], kVotesPerBuffer);
-        for (int i = 1; i <= count; ++i) {
+        receiver.ExpectedBufferSeq = buffer->nextBufferNumber;
+        // An invalid entry is logged and skipped; the entries after it still count.
+        for (VoteEntry entry : buffer->entries) {
             ++entries;
-            const std::size_t at = static_cast<std::size_t>(4 * i + 4);
-            const int code = static_cast<int>(report[at]) - 96;
-            qint32 id = report[at + 1] * 65536 + report[at + 2] * 256 + report[at + 3];
-            if (options_.debugMode && id == kTestRemote) {
+            if (options_.debugMode && entry.id == kTestRemote) {
                 // One test remote stands for a whole class: each of its votes comes from a new ID.
                 TestRemoteCycle = TestRemoteCycle >= kTestRemoteCycleLength ? 1 : TestRemoteCycle + 1;
-                id = 100000 + kTestRemote + TestRemoteCycle;
+                entry.id = 100000 + kTestRemote + TestRemoteCycle;
             }
-            if (code >= 1 && code <= 6 && id > 0)
-                dispatchVote(code, id);
+            if (entry.isValid())
+                dispatchVote(entry.code, entry.id);
             else
-                s_.logs.DebugAbove(Logs::kReceiverDetails, QStringLiteral("Invalid vote. Vote = ") + QString::number(code)
-                                                               + QStringLiteral(" ID= ") + QString::number(id));
+                s_.logs.DebugAbove(Logs::kReceiverDetails, QStringLiteral("Invalid vote. Vote = ")
+                                                               + QString::number(entry.code) + QStringLiteral(" ID= ")
+                                                               + QString::number(entry.id));
         }
         std::copy(report.begin() + 1, report.begin() + 65, LastBaseReport.begin() + 1);
         done = !more;
@@ -150,7 +147,7 @@ void CommandBarPoll::dispatchVote(int code, qint32 id)
     } else if (s_.bar.Registering) {
         s_.rollCall.RegisterStudent(static_cast<qint16>(code), id);
     } else if (!waiting) {
-        s_.model.ProcessVote(static_cast<qint16>(code), id);
+        s_.model.ProcessVote(static_cast<qint16>(code), id, text);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "foundation/NumberText.h"
 #include "foundation/RemoteId.h"
 #include "platform/Clock.h"
+#include "polling/receiver/TimeOfDay.h"
 #include "polling/receiver/UsbDataLog.h"
 #include "polling/results/ResultsViews.h"
 #include "polling/session_records/CourseSettings.h"
@@ -163,7 +164,7 @@ const VoteHistoryRecord& SessionModel::VoteHistory(int slot) const
 
 double SessionModel::TimeOfDay() const
 {
-    return services_.clock.now().time().msecsSinceStartOfDay() / 1000.0;
+    return TimeOfDaySeconds(services_.clock);
 }
 
 bool SessionModel::k12RefusesUnregistered() const
@@ -175,13 +176,17 @@ void SessionModel::ProcessVote(qint16 code, qint32 remoteId)
 {
     if (code >= AnswerCode::SixthKey || code < 0)
         return;
+    ProcessVote(code, remoteId, foundation::FormatRemoteId(remoteId, services_.logs));
+}
+
+void SessionModel::ProcessVote(qint16 code, qint32 remoteId, const QString& remoteText)
+{
+    if (code >= AnswerCode::SixthKey || code < 0)
+        return;
 
     const bool k12Refusing = k12RefusesUnregistered();
-    if (k12Refusing) {
-        const QString text = foundation::FormatRemoteId(remoteId, services_.logs);
-        if (services_.registrations.GetStudentForRemote(text) == text)
-            return;
-    }
+    if (k12Refusing && services_.registrations.GetStudentForRemote(remoteText) == remoteText)
+        return;
 
     int slot = FindVoterSlot(remoteId);
     if (slot == 0)
@@ -190,7 +195,7 @@ void SessionModel::ProcessVote(qint16 code, qint32 remoteId)
         if (services_.logs)
             services_.logs->DebugAbove(foundation::Logs::kErrors,
                                        QStringLiteral("Too many students, vote ignored from in ProcessVote ID = ")
-                                           + foundation::FormatRemoteId(remoteId, services_.logs));
+                                           + remoteText);
         return;
     }
 
@@ -200,11 +205,9 @@ void SessionModel::ProcessVote(qint16 code, qint32 remoteId)
     }
     SessionVoterRecord& record = voters_[static_cast<std::size_t>(slot)];
     const bool k12Names = k12Refusing && services_.course.settings().RegistrationAndExport.DISPLAYSTUDENTID;
-    if (k12Names) {
-        record.Name = services_.registrations
-                          .GetStudentForRemote(foundation::FormatRemoteId(record.RemoteID(), services_.logs))
-                          .left(8);
-    }
+    // The slot holds this remote, so its text is the vote's.
+    if (k12Names)
+        record.Name = services_.registrations.GetStudentForRemote(remoteText).left(8);
 
     const int q = RunningQuestion();
     if (!validQuestion(q))
@@ -252,24 +255,26 @@ void SessionModel::ProcessVote(qint16 code, qint32 remoteId)
     if (hooks_.showVoteCount)
         hooks_.showVoteCount(QString::number(VoteTally[0]));
 
-    updateGrid(slot, remoteId, code);
+    updateGrid(slot, remoteId, remoteText, code);
 }
 
-void SessionModel::updateGrid(int slot, qint32 remoteId, qint16 code)
+void SessionModel::updateGrid(int slot, qint32 remoteId, const QString& remoteText, qint16 code)
 {
-    VoteGrid& grid = services_.grid;
-    int cell = grid.GetCellId(remoteId);
     const CourseSettings& settings = services_.course.settings();
     if (CompareKey(settings.PollingSession.SHOWGRID) != QLatin1String("TRUE"))
         return;
 
-    // A grid that refuses a cell ends the update; the vote stays recorded.
+    // A grid that refuses a cell ends the update; the vote stays recorded. K-12 names go to
+    // the voter's own slot; otherwise the grid finds the remote's cell.
+    VoteGrid& grid = services_.grid;
+    int cell = slot;
     if (k12RefusesUnregistered() && settings.RegistrationAndExport.DISPLAYSTUDENTID) {
-        cell = slot;
         if (!grid.setCellCaption(cell, voters_[static_cast<std::size_t>(slot)].Name))
             return;
-    } else if (!grid.setCellCaption(cell, foundation::PadRemoteID(foundation::FormatRemoteId(remoteId, services_.logs)))) {
-        return;
+    } else {
+        cell = grid.GetCellId(remoteId);
+        if (!grid.setCellCaption(cell, foundation::PadRemoteID(remoteText)))
+            return;
     }
 
     Rgb color;

@@ -150,19 +150,17 @@ QString comparablePath(const QString& path)
 
 } // namespace
 
-CourseConfig::CourseConfig(CourseSettingsEnvironment environment, QString courseFolder, WholeFileSaver saver)
+CourseConfig::CourseConfig(CourseSettingsEnvironment environment, QString courseFolder,
+                           foundation::WholeFileSaver saver)
     : environment_(std::move(environment)), courseFolder_(std::move(courseFolder)), saver_(std::move(saver))
 {
-    if (!saver_) {
-        saver_ = [](const QString& path, const foundation::DeviceWriter& writer) {
-            return foundation::SaveWholeFile(path, writer);
-        };
-    }
+    if (!saver_)
+        saver_ = foundation::DefaultWholeFileSaver();
 }
 
 QString CourseConfig::ConfigPath() const
 {
-    return foundation::JoinPath(courseFolder_, QStringLiteral("SessionData/Config.CSV"));
+    return foundation::ParameterTable::ConfigPath(courseFolder_);
 }
 
 void CourseConfig::applyLine(CourseSettings& s, const QString& line) const
@@ -414,7 +412,7 @@ bool CourseConfig::AcceptsUnregisteredVotes() const
 bool CourseConfig::IsWebVotingEnabled(const QString& courseFolder)
 {
     QStringList lines;
-    if (!foundation::ReadTextLines(foundation::JoinPath(courseFolder, QStringLiteral("SessionData/Config.CSV")), lines))
+    if (!foundation::ReadTextLines(foundation::ParameterTable::ConfigPath(courseFolder), lines))
         return false;
     for (QString line : std::as_const(lines)) {
         line.remove(u'"');

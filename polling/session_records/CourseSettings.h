@@ -101,9 +101,6 @@ inline constexpr ParameterOnlyKey ParameterOnlyKeys[] = {
     {"WriteTimingInfo", "FALSE"},
 };
 
-// Writes a whole file; tests put a failing one in its place.
-using WholeFileSaver = std::function<foundation::FileResult(const QString& path, const foundation::DeviceWriter& writer)>;
-
 // The course settings of the polling program: the record of the open course, its file
 // SessionData/Config.csv, and the operations that load, change and write it.
 class CourseConfig {
@@ -111,7 +108,7 @@ public:
     static constexpr int kSeedLineLimit = 10000;
 
     explicit CourseConfig(CourseSettingsEnvironment environment, QString courseFolder = {},
-                          WholeFileSaver saver = {});
+                          foundation::WholeFileSaver saver = {});
 
     [[nodiscard]] CourseSettings& settings() { return settings_; }
     [[nodiscard]] const CourseSettings& settings() const { return settings_; }
@@ -166,7 +163,7 @@ private:
 
     CourseSettingsEnvironment environment_;
     QString courseFolder_;
-    WholeFileSaver saver_;
+    foundation::WholeFileSaver saver_;
     CourseSettings settings_;
     bool loaded_ = false;
 };

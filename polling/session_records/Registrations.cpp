@@ -52,14 +52,12 @@ void StripLeadingHash(QString& text)
     stripLeading(text, u'#');
 }
 
-Registrations::Registrations(platform::MessageBoxes& messages, foundation::Logs* logs, WholeFileSaver saver)
+Registrations::Registrations(platform::MessageBoxes& messages, foundation::Logs* logs,
+                             foundation::WholeFileSaver saver)
     : messages_(messages), logs_(logs), saver_(std::move(saver)), pairs_(kSlots), sessionPairs_(kSlots)
 {
-    if (!saver_) {
-        saver_ = [](const QString& path, const foundation::DeviceWriter& writer) {
-            return foundation::SaveWholeFile(path, writer);
-        };
-    }
+    if (!saver_)
+        saver_ = foundation::DefaultWholeFileSaver();
 }
 
 bool Registrations::sessionSlotInUse(int slot) const
@@ -84,6 +82,20 @@ void Registrations::rebuildIndex()
         const QString key = CompareKey(pairs_[slot].RemoteID);
         if (!firstSlotOf_.contains(key))
             firstSlotOf_.insert(key, slot);
+    }
+}
+
+void Registrations::rebuildSessionIndex()
+{
+    firstSessionSlotOf_.clear();
+    firstFreeSessionSlot_ = 0;
+    for (int slot = 1; slot <= kCapacity; ++slot) {
+        const RegistrationPair& pair = sessionPairs_[slot];
+        if (firstFreeSessionSlot_ == 0 && isFree(pair))
+            firstFreeSessionSlot_ = slot;
+        const QString key = CompareKey(pair.RemoteID);
+        if (!key.isEmpty() && !firstSessionSlotOf_.contains(key))
+            firstSessionSlotOf_.insert(key, slot);
     }
 }
 
@@ -181,11 +193,7 @@ bool Registrations::AssignRemoteForSession(const QString& remote, const QString&
         messages_.inform(QStringLiteral("Sorry remote ") + remote + QStringLiteral(" already assigned to ") + owner);
         return false;
     }
-    int freeSlot = 0;
-    for (int slot = 1; slot <= kCapacity && freeSlot == 0; ++slot) {
-        if (isFree(sessionPairs_[slot]))
-            freeSlot = slot;
-    }
+    const int freeSlot = firstFreeSessionSlot_;
     if (freeSlot == 0) {
         messages_.inform(QStringLiteral("Sorry remote ") + remote + QStringLiteral(" not assigned to ") + student
                              + QStringLiteral(". The session already has 4000 assigned remotes."),
@@ -194,6 +202,20 @@ bool Registrations::AssignRemoteForSession(const QString& remote, const QString&
     }
     ++sessionCount_;
     sessionPairs_[freeSlot] = RegistrationPair{student, CompareKey(remote)};
+    const QString key = CompareKey(sessionPairs_[freeSlot].RemoteID);
+    if (!key.isEmpty()) {
+        const auto earlier = firstSessionSlotOf_.constFind(key);
+        if (earlier == firstSessionSlotOf_.cend() || *earlier > freeSlot)
+            firstSessionSlotOf_.insert(key, freeSlot);
+    }
+    // A pair of two blanks leaves its slot free.
+    firstFreeSessionSlot_ = 0;
+    for (int slot = freeSlot; slot <= kCapacity; ++slot) {
+        if (isFree(sessionPairs_[slot])) {
+            firstFreeSessionSlot_ = slot;
+            break;
+        }
+    }
     return true;
 }
 
@@ -221,6 +243,8 @@ void Registrations::UnassignRemote(const QString& remote)
         for (int later = slot; later < last; ++later)
             sessionPairs_[later] = sessionPairs_[later + 1];
         sessionPairs_[last] = RegistrationPair{kVacated, kVacated};
+        // Rare (a lent remote taken back): the moved slots are indexed afresh.
+        rebuildSessionIndex();
         sessionCount_ = qMax(0, sessionCount_ - 1);
         nRegistered_ = count_;
         return;
@@ -238,13 +262,11 @@ QString Registrations::GetStudentForRemote(const QString& remote)
         sessionPairFound_ = false;
         return pairs_[*permanent].Student;
     }
-    for (const RegistrationPair& pair : sessionPairs_) {
-        if (TrimBlanks(pair.RemoteID).isEmpty() || CompareKey(pair.RemoteID) != key)
-            continue;
-        sessionPairFound_ = true;
-        return pair.Student;
-    }
-    return remote;
+    const auto session = firstSessionSlotOf_.constFind(key);
+    if (session == firstSessionSlotOf_.cend())
+        return remote;
+    sessionPairFound_ = true;
+    return sessionPairs_[*session].Student;
 }
 
 QString Registrations::GetRemoteForStudent(const QString& student) const

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "foundation/FileResult.h"
-#include "polling/session_records/CourseSettings.h"
+#include "foundation/SaveFile.h"
 
 #include <QHash>
 #include <QList>
@@ -40,7 +40,7 @@ public:
     static inline const QString kVacated = QStringLiteral("??");
 
     explicit Registrations(platform::MessageBoxes& messages, foundation::Logs* logs = nullptr,
-                           WholeFileSaver saver = {});
+                           foundation::WholeFileSaver saver = {});
 
     // The permanent table. Slots above RegistrationCount may hold older contents.
     [[nodiscard]] const QList<RegistrationPair>& RegistrationPairs() const { return pairs_; }
@@ -86,10 +86,11 @@ private:
     [[nodiscard]] bool sessionSlotInUse(int slot) const;
     [[nodiscard]] int lastSessionSlotInUse() const;
     void rebuildIndex();
+    void rebuildSessionIndex();
 
     platform::MessageBoxes& messages_;
     foundation::Logs* logs_;
-    WholeFileSaver saver_;
+    foundation::WholeFileSaver saver_;
 
     QList<RegistrationPair> pairs_;        // slots 0..4000
     int count_ = 0;
@@ -102,6 +103,11 @@ private:
     // The first permanent slot of each remote (key: trimmed, upper-cased remote); a remote is
     // looked up for every vote, and a file of 4000 lines checks each new line against it.
     QHash<QString, int> firstSlotOf_;
+    // The same for the session table: the first session slot of each remote, vacated slots
+    // ("??") included, as a look-up going through the slots in order would find them.
+    QHash<QString, int> firstSessionSlotOf_;
+    // The first free session slot, 0 when none is left; every slot before it is taken.
+    int firstFreeSessionSlot_ = 1;
 };
 
 } // namespace polling

@@ -11,6 +11,7 @@
 #include "polling/receiver/SessionModel.h"
 #include "polling/receiver/TickStatistics.h"
 #include "polling/session_records/CorrectAnswerTable.h"
+#include "polling/session_records/CourseSettings.h"
 #include "polling/session_records/RecordText.h"
 #include "polling/session_records/Registrations.h"
 #include "polling/web_voting/WebVotingHooks.h"
@@ -19,6 +20,7 @@
 #include <QIODevice>
 #include <QSet>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -134,9 +136,7 @@ private:
 SessionLogWriter::SessionLogWriter(Services services) : services_(std::move(services))
 {
     if (!services_.saver)
-        services_.saver = [](const QString& path, const foundation::DeviceWriter& writer) {
-            return foundation::SaveWholeFile(path, writer);
-        };
+        services_.saver = foundation::DefaultWholeFileSaver();
 }
 
 QString SessionLogWriter::SessionLogPath() const
@@ -146,7 +146,10 @@ QString SessionLogWriter::SessionLogPath() const
 
 QString SessionLogWriter::TimingFilePath() const
 {
-    return foundation::JoinPath(services_.files.CourseFolder, services_.files.SessionLogName.chopped(4)) + QStringLiteral("_Q")
+    // The session log's name without its four-character extension; a shorter name leaves nothing.
+    const QString& name = services_.files.SessionLogName;
+    const QString stem = name.left(std::max<qsizetype>(name.size() - 4, 0));
+    return foundation::JoinPath(services_.files.CourseFolder, stem) + QStringLiteral("_Q")
         + QString::number(services_.model.RunningQuestion()) + QStringLiteral(".txt");
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "foundation/FileResult.h"
-#include "polling/session_records/CourseSettings.h"
+#include "foundation/SaveFile.h"
 
 #include <QByteArray>
 #include <QString>
@@ -21,6 +21,7 @@ class MessageBoxes;
 namespace polling {
 
 class CorrectAnswerTable;
+class CourseConfig;
 class Registrations;
 class SessionModel;
 class WebVotingHooks;
@@ -54,7 +55,7 @@ public:
         platform::MessageBoxes& messages;
         const SessionFileNames& files;
         foundation::Logs* logs = nullptr;
-        WholeFileSaver saver = {}; // the temporary-file-and-rename write unless a test gives one
+        foundation::WholeFileSaver saver = {}; // the temporary-file-and-rename write unless a test gives one
     };
     struct Hooks {
         // The command bar's exit and minimise buttons (CmdQuit, cmdMin), off during the write.

@@ -29,10 +29,13 @@ QByteArray padded(const char* hex, int length)
 // the check byte (when given) at position 64.
 BaseReportBuffer received(const char* hex, int checkByte = -1)
 {
-    QByteArray bytes = padded(hex, 65);
+    const QByteArray bytes = padded(hex, 65);
+    BaseReportBuffer report{};
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        report[static_cast<std::size_t>(i)] = static_cast<quint8>(bytes[i]);
     if (checkByte >= 0)
-        bytes[64] = static_cast<char>(checkByte);
-    return ReportBufferFrom(bytes);
+        report[64] = static_cast<quint8>(checkByte);
+    return report;
 }
 
 struct CommandRow {
@@ -124,7 +127,6 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(BaseReports, AcknowledgementCarriesTheCommandCode)
 {
     const BaseReportBuffer ack = received("00 01 10");
-    EXPECT_EQ(KindOfReport(ack), BaseReportKind::Acknowledgement);
     EXPECT_TRUE(IsAcknowledgementOf(ack, 16));
     EXPECT_FALSE(IsAcknowledgementOf(ack, 22));
     EXPECT_FALSE(DecodeVoteBuffer(ack).has_value());
@@ -146,10 +148,13 @@ TEST_P(VoteReports, DecodeFromTheWire)
     EXPECT_EQ(*decoded, GetParam().expected);
 }
 
-VoteBuffer voteBuffer(bool more, int number, int next, int declared, QList<VoteEntry> entries, quint8 check,
+VoteBuffer voteBuffer(bool more, int number, int next, int declared, const QList<VoteEntry>& entries, quint8 check,
                       quint8 computed)
 {
-    return VoteBuffer{more, number, next, declared, std::move(entries), check, computed};
+    VoteEntries held;
+    for (const VoteEntry& entry : entries)
+        held.append(entry);
+    return VoteBuffer{more, number, next, declared, held, check, computed};
 }
 
 // Fourteen entries "a" from remotes 1 to 14 while the count byte claims fifteen: the check
@@ -198,15 +203,12 @@ TEST(BaseReports, OtherReportsAreNoVoteBuffers)
 {
     for (const char* hex : {"00 00", "00 02 17 00", "00 03 18 00", "00 01 18"})
         EXPECT_FALSE(DecodeVoteBuffer(received(hex)).has_value()) << hex;
-    EXPECT_EQ(KindOfReport(received("00 05 18")), BaseReportKind::Unknown);
-    EXPECT_EQ(KindOfReport(received("00 02 18 01")), BaseReportKind::VoteBuffer);
 }
 
 TEST(BaseReports, StatisticsCountersAreSixteenBitsHighByteFirst)
 {
     // Counters at 4/5, 6/7, 8/9, 12/13, 18/19; the bytes between them are not counters.
     const BaseReportBuffer report = received("00 02 18 16 0102 0304 ffff aaaa 0506 bbbbbbbb 0708");
-    EXPECT_EQ(KindOfReport(report), BaseReportKind::Statistics);
     EXPECT_EQ(DecodeStatistics(report), (BaseStatistics{0x0102, 0x0304, 0xFFFF, 0x0506, 0x0708}));
     EXPECT_FALSE(DecodeStatistics(received("00 02 18 00 0102")).has_value());
     EXPECT_FALSE(DecodeStatistics(received("00 01 17")).has_value());

@@ -197,7 +197,7 @@ TEST_F(SessionModelTest, GridProblemsNeverCostTheVote)
     config.settings().PollingSession.SHOWGRID = QStringLiteral("FALSE");
     vote(A);
     EXPECT_TRUE(grid.captions[1].isEmpty());
-    EXPECT_EQ(grid.cellLookups, 1);
+    EXPECT_EQ(grid.cellLookups, 0);
 
     config.settings().PollingSession.SHOWGRID = QStringLiteral("TRUE");
     grid.failCaptions = true;

@@ -458,7 +458,7 @@ TEST_P(FailedWriteTest, IsReportedAndKeepsTheOldFile)
 
     const FileResult result = cfg.WriteCourseConfig();
     EXPECT_FALSE(result.ok);
-    EXPECT_TRUE(result.error.contains(QStringLiteral("Config.CSV"))) << result.error.toStdString();
+    EXPECT_TRUE(result.error.contains(QStringLiteral("Config.csv"))) << result.error.toStdString();
     EXPECT_TRUE(result.error.endsWith(QStringLiteral("No space left on device")));
     EXPECT_EQ(configBytes(), old);
     EXPECT_EQ(QDir(course.path(QStringLiteral("SessionData"))).entryList(QDir::Files).size(), 1);

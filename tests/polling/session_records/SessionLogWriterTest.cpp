@@ -1,5 +1,6 @@
 #include "tests/polling/session_records/SessionLogFixture.h"
 
+#include "foundation/Paths.h"
 #include "foundation/SaveFile.h"
 #include "tests/support/FailingDevice.h"
 
@@ -263,6 +264,24 @@ TEST_F(SessionLogWriterTest, AnUnwritableTimingFileOnlyGoesToTheDebugLog)
                               + " timing information not stored."));
     EXPECT_TRUE(course.exists(kLogFile));
     EXPECT_TRUE(s.boxes.shown().isEmpty());
+}
+
+TEST_F(SessionLogWriterTest, ATimingFileNameDropsAtMostTheFourCharactersALogNameHas)
+{
+    s.startQuestion(QStringLiteral("09:30:00"));
+    const std::pair<const char*, const char*> rows[] = {
+        {"SessionData\\L2609140930.csv", "SessionData/L2609140930"},
+        {"L.csv", "L"},
+        {".csv", ""},
+        {"abc", ""},
+        {"", ""},
+    };
+    for (const auto& [logName, stem] : rows) {
+        s.files.SessionLogName = QString::fromLatin1(logName);
+        EXPECT_EQ(s.writer.TimingFilePath(),
+                  foundation::JoinPath(course.folder(), QString::fromLatin1(stem)) + QStringLiteral("_Q1.txt"))
+            << logName;
+    }
 }
 
 TEST_F(SessionLogWriterTest, LateWebVotesAreWrittenAndTheMarkedAnswerWins)
