@@ -196,28 +196,22 @@ void IniDocument::setValue(const QString& section, const QString& key, const QSt
     insertLine(after, keyText + '=' + valueText);
 }
 
-QString ReadIniString(const QString& section, const QString& key, const QString& file)
+QString ReadIniString(const IniDocument& document, const QString& section, const QString& key)
 {
-    static const QString kMissing = QStringLiteral("NULL");
-    QFile in(ResolvePath(file));
-    if (!QFileInfo(in.fileName()).isFile() || !in.open(QIODevice::ReadOnly))
-        return kMissing;
-    const std::optional<QString> found = IniDocument::fromBytes(in.readAll()).value(section, key);
-    if (!found)
-        return kMissing;
-    QString text = found->left(kLongestValue);
-    text.remove(QChar(0));
-    return TrimBlanks(text);
-}
-
-QString ReadIniStringFromText(const QString& section, const QString& key, const QString& iniText)
-{
-    const std::optional<QString> found = IniDocument::fromBytes(ToAnsi(iniText)).value(section, key);
+    const std::optional<QString> found = document.value(section, key);
     if (!found)
         return QStringLiteral("NULL");
     QString text = found->left(kLongestValue);
     text.remove(QChar(0));
     return TrimBlanks(text);
+}
+
+QString ReadIniString(const QString& section, const QString& key, const QString& file)
+{
+    QFile in(ResolvePath(file));
+    if (!QFileInfo(in.fileName()).isFile() || !in.open(QIODevice::ReadOnly))
+        return QStringLiteral("NULL");
+    return ReadIniString(IniDocument::fromBytes(in.readAll()), section, key);
 }
 
 FileResult WriteIniString(const QString& section, const QString& key, const QString& value, const QString& file,

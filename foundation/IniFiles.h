@@ -63,8 +63,9 @@ enum class IniFileMode { Default, OwnerOnly };
 // Callers treat "NULL" as "not set". The path is resolved without letter case.
 [[nodiscard]] QString ReadIniString(const QString& section, const QString& key, const QString& file);
 
-// The same read of an INI document held in memory (the web service's replies).
-[[nodiscard]] QString ReadIniStringFromText(const QString& section, const QString& key, const QString& iniText);
+// The same read of an INI document held in memory (the web service's replies, a settings file
+// read once for several values).
+[[nodiscard]] QString ReadIniString(const IniDocument& document, const QString& section, const QString& key);
 
 // The private-profile string write: the file and the section are created when missing, and
 // the whole file is rewritten through a temporary file renamed over the old one.

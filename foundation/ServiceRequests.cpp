@@ -1,5 +1,7 @@
 #include "foundation/ServiceRequests.h"
 
+#include "foundation/Ansi.h"
+
 #include "foundation/Encodings.h"
 #include "foundation/IniFiles.h"
 #include "foundation/NumberText.h"
@@ -196,12 +198,13 @@ ServiceReply ServiceReply::fromText(const QString& iniText)
 {
     ServiceReply reply;
     reply.text_ = iniText;
+    reply.document_ = IniDocument::fromBytes(ToAnsi(iniText));
     return reply;
 }
 
 QString ServiceReply::value(const QString& section, const QString& key) const
 {
-    return ReadIniStringFromText(section, key, text_);
+    return ReadIniString(document_, section, key);
 }
 
 QString ServiceReply::valueOrEmpty(const QString& section, const QString& key) const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/IniFiles.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -148,6 +150,7 @@ public:
 
 private:
     QString text_;
+    IniDocument document_; // the text parsed once; a reply is read key by key
 };
 
 } // namespace foundation

@@ -143,13 +143,14 @@ QString LastPathPart(const QString& path)
 
 struct WebServiceClient::Settings {
     bool exists = false;
-    // The file's text; nothing when it exists but cannot be read, so every value reads "NULL".
-    std::optional<QString> text;
+    // The file, read once per request; nothing when it exists but cannot be read, so every
+    // value reads "NULL".
+    std::optional<IniDocument> document;
 
     // The profile read of the value: "NULL" when it is missing.
     [[nodiscard]] QString raw(const QString& section, const QString& key) const
     {
-        return text ? ReadIniStringFromText(section, key, *text) : kNull;
+        return document ? ReadIniString(*document, section, key) : kNull;
     }
 
     // Trimmed; empty when the value reads "NULL".
@@ -187,7 +188,7 @@ WebServiceClient::Settings WebServiceClient::readSettings() const
         return settings;
     QFile in(path);
     if (QFileInfo(path).isFile() && in.open(QIODevice::ReadOnly))
-        settings.text = FromAnsi(in.readAll());
+        settings.document = IniDocument::fromBytes(in.readAll());
     return settings;
 }
 
