@@ -40,9 +40,8 @@ constexpr int kRemotes = 4000;
 constexpr int kReportsPerBurst = 55;
 constexpr int kVotesPerReport = 14;
 
-// Time moves only by the waits asked for, at once. In local time it is made the way the
-// system clock makes it (milliseconds since the epoch turned into local time, which asks the
-// time-zone database); at a fixed offset from UTC no time-zone lookup is made.
+// Waits take no time. In local time the time of day comes from the system clock, as the
+// program takes it; at a fixed offset from UTC no time-zone lookup is made at all.
 class ZeroWaitClock final : public platform::Clock {
 public:
     explicit ZeroWaitClock(bool localTime)
@@ -51,8 +50,11 @@ public:
     }
     [[nodiscard]] QDateTime now() const override
     {
-        return localTime_ ? QDateTime::fromMSecsSinceEpoch(startMs_ + elapsed_, Qt::LocalTime)
-                          : QDateTime::fromMSecsSinceEpoch(startMs_ + elapsed_, Qt::OffsetFromUTC, 3600);
+        return localTime_ ? system_.now() : QDateTime::fromMSecsSinceEpoch(startMs_ + elapsed_, Qt::OffsetFromUTC, 3600);
+    }
+    [[nodiscard]] int msecsSinceStartOfDay() const override
+    {
+        return localTime_ ? system_.msecsSinceStartOfDay() : now().time().msecsSinceStartOfDay();
     }
     [[nodiscard]] quint32 tickCount() const override { return static_cast<quint32>(elapsed_); }
     void processEvents() override {}
@@ -60,10 +62,10 @@ public:
 
 private:
     bool localTime_;
+    platform::SystemClock system_;
     qint64 startMs_;
     qint64 elapsed_ = 0;
 };
-
 
 // A receiver that answers each vote-buffer request with the whole burst, numbered from the
 // buffer asked for. The bursts are built once for every starting number.

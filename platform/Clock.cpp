@@ -29,6 +29,19 @@ QDateTime SystemClock::now() const
     return QDateTime::currentDateTime();
 }
 
+int SystemClock::msecsSinceStartOfDay() const
+{
+    constexpr qint64 kDayMs = 24 * 60 * 60 * 1000;
+    const qint64 utcMs = QDateTime::currentMSecsSinceEpoch();
+    const qint64 second = utcMs / 1000;
+    if (second != offsetSecond_) {
+        offsetMs_ = static_cast<qint64>(QDateTime::fromMSecsSinceEpoch(second * 1000).offsetFromUtc()) * 1000;
+        offsetSecond_ = second;
+    }
+    const qint64 local = (utcMs + offsetMs_) % kDayMs;
+    return static_cast<int>(local < 0 ? local + kDayMs : local);
+}
+
 quint32 SystemClock::tickCount() const
 {
     return static_cast<quint32>(monotonicMs() - startMs_);

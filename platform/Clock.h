@@ -12,6 +12,8 @@ public:
     virtual ~Clock() = default;
 
     [[nodiscard]] virtual QDateTime now() const = 0;
+    // The local time of day in milliseconds, as now() gives it; every vote asks for it.
+    [[nodiscard]] virtual int msecsSinceStartOfDay() const { return now().time().msecsSinceStartOfDay(); }
     // Milliseconds since an arbitrary start; wraps around at 2^32 like the system counter.
     [[nodiscard]] virtual quint32 tickCount() const = 0;
     // Lets pending window events and timers run, then returns.
@@ -24,12 +26,17 @@ class SystemClock final : public Clock {
 public:
     SystemClock();
     [[nodiscard]] QDateTime now() const override;
+    [[nodiscard]] int msecsSinceStartOfDay() const override;
     [[nodiscard]] quint32 tickCount() const override;
     void processEvents() override;
     void waitUpTo(int ms) override;
 
 private:
     qint64 startMs_;
+    // The local time's offset from UTC, found once per UTC second: the time-zone look-up behind
+    // a local time costs far more than the rest of recording a vote.
+    mutable qint64 offsetSecond_ = -1;
+    mutable qint64 offsetMs_ = 0;
 };
 
 } // namespace platform

@@ -8,7 +8,7 @@ namespace polling {
 // usbdat.log lines count in.
 [[nodiscard]] inline double TimeOfDaySeconds(const platform::Clock& clock)
 {
-    return clock.now().time().msecsSinceStartOfDay() / 1000.0;
+    return clock.msecsSinceStartOfDay() / 1000.0;
 }
 
 } // namespace polling
