@@ -2,6 +2,8 @@
 
 #include "platform/TempFolder.h"
 
+#include "tests/support/FileBytes.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -10,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+using testsupport::readFile;
+using testsupport::writeFile;
 using foundation::CreateFolderPath;
 using foundation::CutAtNul;
 using foundation::DriveSpaceInfo;
@@ -24,19 +28,6 @@ using foundation::TextBeforeParen;
 using foundation::WriteTextFile;
 
 namespace {
-
-QByteArray readFile(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(f.write(bytes), bytes.size());
-}
 
 // A folder holding SessionData/ and Config.csv (with text) and Empty.csv (empty).
 class CourseFiles : public ::testing::Test {

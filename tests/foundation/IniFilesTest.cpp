@@ -1,6 +1,7 @@
 #include "foundation/IniFiles.h"
 
 #include "tests/support/TempCourse.h"
+#include "tests/support/FileBytes.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+using testsupport::readFile;
+using testsupport::writeFile;
 using foundation::FileResult;
 using foundation::GetScreenSetting;
 using foundation::IniFileMode;
@@ -18,19 +21,6 @@ using foundation::WriteIniString;
 using testsupport::TempCourse;
 
 namespace {
-
-QByteArray readFile(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(f.write(bytes), bytes.size());
-}
 
 // One file with the shapes the readers meet: comments, blanks, quotes, repeated keys,
 // a key above every section and Windows-1252 text.

@@ -1,6 +1,7 @@
 #include "foundation/SaveFile.h"
 
 #include "tests/support/FailingDevice.h"
+#include "tests/support/FileBytes.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,19 +9,10 @@
 
 #include <gtest/gtest.h>
 
+using testsupport::readFile;
 using foundation::FileResult;
 using foundation::SaveWholeFile;
 using foundation::WriteAll;
-
-namespace {
-
-QByteArray readFile(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-} // namespace
 
 TEST(SaveWholeFile, ReplacesTheFileSpeltInAnyLetterCase)
 {
