@@ -1,5 +1,6 @@
 #include "foundation/Logs.h"
 
+#include "tests/support/DebugLogTexts.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/TempCourse.h"
 
@@ -55,10 +56,8 @@ TEST_F(LogsFixture, DebugLinesFollowTheDiagnosticLevel)
         logs.DebugAbove(Logs::kChecksums, QStringLiteral("checksum"));
         logs.DebugAbove(Logs::kStepTraces, QStringLiteral("step"));
         QByteArray got;
-        for (const QByteArray& line : course.read(QStringLiteral("SessionData/L2609140930.log")).split('\n')) {
-            if (!line.isEmpty())
-                got += line.mid(line.indexOf(" , ") + 3).chopped(2) + '|';
-        }
+        for (const QString& text : testsupport::DebugLogTexts(course))
+            got += text.toLatin1() + '|';
         EXPECT_EQ(got, row.expected) << row.level;
     }
 }

@@ -1,5 +1,6 @@
 #include "polling/receiver/BaseProtocol.h"
 #include "polling/receiver/UsbDataLog.h"
+#include "tests/support/NamedRows.h"
 
 #include <gtest/gtest.h>
 
@@ -9,14 +10,6 @@
 using namespace polling;
 
 namespace {
-
-// Rows print as their names in test listings.
-template <typename Row>
-    requires requires(const Row& r) { r.name; }
-void PrintTo(const Row& row, std::ostream* os)
-{
-    *os << row.name;
-}
 
 QByteArray padded(const char* hex, int length)
 {

@@ -14,6 +14,7 @@
 #include "polling/session_records/Registrations.h"
 #include "polling/session_records/SessionLogWriter.h"
 #include "polling/session_window/CommandBarState.h"
+#include "tests/support/DebugLogTexts.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/RecordingCoursesViews.h"
 #include "tests/support/RecordingResultsViews.h"
@@ -216,18 +217,7 @@ protected:
     }
 
     // The texts of the debug log's records, without their date and time.
-    QStringList debugLines() const
-    {
-        QStringList texts;
-        if (!course.exists(QStringLiteral("SessionData/L2609140930.log")))
-            return texts;
-        const QString all = QString::fromLatin1(course.read(QStringLiteral("SessionData/L2609140930.log")));
-        for (QString line : all.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts)) {
-            line = line.mid(1, line.size() - 2);
-            texts.append(line.mid(line.indexOf(QStringLiteral(" , ")) + 3));
-        }
-        return texts;
-    }
+    QStringList debugLines() const { return testsupport::DebugLogTexts(course); }
 
     // The receiver's commands by name from the given position on.
     QStringList commandsFrom(int first) const { return receiver.commandNames().mid(first); }

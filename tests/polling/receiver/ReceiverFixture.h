@@ -3,6 +3,7 @@
 #include "foundation/Logs.h"
 #include "polling/receiver/ReceiverLink.h"
 #include "polling/session_window/CommandBarState.h"
+#include "tests/support/DebugLogTexts.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/ScriptedMessageBoxes.h"
 #include "tests/support/SimulatedReceiver.h"
@@ -42,18 +43,7 @@ protected:
     }
 
     // The texts of the debug log's records, without their date and time.
-    QStringList debugLines() const
-    {
-        QStringList texts;
-        if (!course.exists(QStringLiteral("SessionData/L2609140930.log")))
-            return texts;
-        const QString all = QString::fromLatin1(course.read(QStringLiteral("SessionData/L2609140930.log")));
-        for (QString line : all.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts)) {
-            line = line.mid(1, line.size() - 2); // the record's quotes
-            texts.append(line.mid(line.indexOf(QStringLiteral(" , ")) + 3));
-        }
-        return texts;
-    }
+    QStringList debugLines() const { return testsupport::DebugLogTexts(course); }
 
     // What the receiver tick does with the reports of one request, reduced to the votes:
     // up to 55 reads while more are waiting, a report taken only with the expected number.

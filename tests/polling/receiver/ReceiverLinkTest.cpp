@@ -1,4 +1,5 @@
 #include "ReceiverFixture.h"
+#include "tests/support/NamedRows.h"
 
 #include <functional>
 #include <ostream>
@@ -8,14 +9,6 @@ using receivertest::ReceiverFixture;
 using receivertest::wire;
 
 namespace {
-
-// Rows print as their names in test listings.
-template <typename Row>
-    requires requires(const Row& r) { r.name; }
-void PrintTo(const Row& row, std::ostream* os)
-{
-    *os << row.name;
-}
 
 platform::HidDeviceInfo device(const char* path, quint16 vendor, quint16 product)
 {
