@@ -31,6 +31,14 @@ struct CourseSettingsFixture : ::testing::Test {
         return CourseSettingsEnvironment{k12, 3, 1, 7, resources.path()};
     }
     CourseConfig config(bool k12 = false) const { return CourseConfig(environment(k12), course.folder()); }
+    // The course's settings at their defaults, as a new session gives them.
+    CourseConfig defaultConfig() const
+    {
+        CourseConfig cfg = config();
+        polling::CommandBarState bar;
+        cfg.SetDefaultCourseSettings(bar);
+        return cfg;
+    }
 
     void writeSeed(const QByteArray& bytes) const
     {
@@ -128,18 +136,14 @@ TEST_F(CourseSettingsFixture, DefaultsFollowTheEdition)
 
 TEST_F(CourseSettingsFixture, WritesTheThirtyLinesByteForByte)
 {
-    CourseConfig cfg = config();
-    polling::CommandBarState bar;
-    cfg.SetDefaultCourseSettings(bar);
+    CourseConfig cfg = defaultConfig();
     ASSERT_TRUE(cfg.WriteCourseConfig().ok);
     EXPECT_EQ(configBytes(), kDefaultFile);
 }
 
 TEST_F(CourseSettingsFixture, WritesValuesAsHeldBooleansAsWordsAndTheRunningVersion)
 {
-    CourseConfig cfg = config();
-    polling::CommandBarState bar;
-    cfg.SetDefaultCourseSettings(bar);
+    CourseConfig cfg = defaultConfig();
     CourseSettings& s = cfg.settings();
     s.General.COURSENAME = QStringLiteral(" Biolog\u00e9, Section 2 ");
     s.General.ENABLEWEBVOTING = true;
@@ -163,9 +167,7 @@ TEST_F(CourseSettingsFixture, RewritingAnExistingFileKeepsExactlyTheThirtySettin
 {
     course.write(QStringLiteral("SessionData/config.CSV"),
                  "\"DiagnosticLevel\" ,\"9\" ,\"\"\r\n\"SOMETHINGELSE\",\"x\",\"\"\r\n\"COURSENAME\",\"Old\",\"\"\r\n");
-    CourseConfig cfg = config();
-    polling::CommandBarState bar;
-    cfg.SetDefaultCourseSettings(bar);
+    CourseConfig cfg = defaultConfig();
     writeSeed("\"CMS\",\"BLACKBOARD\",\"\"\r\n"); // not used: the file exists
     ASSERT_TRUE(cfg.WriteCourseConfig().ok);
 
@@ -249,9 +251,7 @@ INSTANTIATE_TEST_SUITE_P(Lines, ParseConfigLineTest, ::testing::ValuesIn(kParseR
 
 TEST_F(CourseSettingsFixture, UnknownParameterOnlyAndEmptyLinesChangeNothing)
 {
-    CourseConfig cfg = config();
-    polling::CommandBarState bar;
-    cfg.SetDefaultCourseSettings(bar);
+    CourseConfig cfg = defaultConfig();
     const CourseSettings before = cfg.settings();
     for (const char* line : {"\"DiagnosticLevel\",\"9\",\"\"", "\"WriteTimingInfo\",\"TRUE\"", "\"UNKNOWN\",\"x\"", "",
                              "   ", "\"\"", ",,,", "\"\",\"COURSENAME\""})
@@ -298,9 +298,7 @@ TEST_F(CourseSettingsFixture, LoadingAMissingFileOnlyMarksTheSettingsLoaded)
 
 TEST_F(CourseSettingsFixture, WithoutFileOrSeedTheRecordIsWritten)
 {
-    CourseConfig cfg = config();
-    polling::CommandBarState bar;
-    cfg.SetDefaultCourseSettings(bar);
+    CourseConfig cfg = defaultConfig();
     cfg.settings().General.COURSENAME = QStringLiteral("Physics");
     ASSERT_TRUE(cfg.WriteCourseConfig().ok);
     EXPECT_EQ(writtenValue(configBytes(), QStringLiteral("COURSENAME")), QStringLiteral("Physics"));
@@ -318,9 +316,7 @@ TEST_F(CourseSettingsFixture, SeedingWritesTheSeedLinesWithTheCoursesValues)
               "\"TIMER\",\"5\",\"\"\r\n"
               "\"INTEGRATE\",\"2\",\"\"\r\n"
               "\"ENABLEWEBVOTING\",\"FALSE\",\"\"\r\n");
-    CourseConfig cfg = config();
-    polling::CommandBarState bar;
-    cfg.SetDefaultCourseSettings(bar);
+    CourseConfig cfg = defaultConfig();
     cfg.settings().General.COURSENAME = QStringLiteral("Biology, Section 2");
     cfg.settings().PollingSession.TIMER = QStringLiteral("2");
     cfg.settings().General.ENABLEWEBVOTING = true;
@@ -378,18 +374,14 @@ TEST_F(CourseSettingsFixture, RenameAndVotingModesOnACourseWithoutAFileSurviveSe
 TEST_F(CourseSettingsFixture, ASeedWithoutLinesGivesTheThirtyLines)
 {
     writeSeed("\r\n   \r\n");
-    CourseConfig cfg = config();
-    polling::CommandBarState bar;
-    cfg.SetDefaultCourseSettings(bar);
+    CourseConfig cfg = defaultConfig();
     ASSERT_TRUE(cfg.WriteCourseConfig().ok);
     EXPECT_EQ(configBytes(), kDefaultFile);
 }
 
 TEST_F(CourseSettingsFixture, VotingModesForAnotherCourseLeaveTheOpenCoursesSettingsAlone)
 {
-    CourseConfig cfg = config();
-    polling::CommandBarState bar;
-    cfg.SetDefaultCourseSettings(bar);
+    CourseConfig cfg = defaultConfig();
     cfg.settings().General.COURSENAME = QStringLiteral("Open course");
     cfg.settings().PollingSession.TIMER = QStringLiteral("2"); // set for this session only
     const CourseSettings before = cfg.settings();
@@ -486,9 +478,7 @@ TEST_F(CourseSettingsFixture, StoresSeventeenSettingsAsParameters)
     foundation::ParameterTable parameters;
     ASSERT_TRUE(parameters.LoadParameters(course.folder()));
 
-    CourseConfig cfg = config();
-    polling::CommandBarState bar;
-    cfg.SetDefaultCourseSettings(bar);
+    CourseConfig cfg = defaultConfig();
     cfg.settings().General.COURSENAME = QStringLiteral("New");
     cfg.settings().PollingSession.TIMER = QStringLiteral("4");
     cfg.settings().RegistrationAndExport.WEBCODE = QStringLiteral("W1");
