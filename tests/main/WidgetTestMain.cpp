@@ -1,0 +1,16 @@
+// The main of the window suites: an offscreen QApplication with a pinned locale and 96 DPI, so
+// that widget tests never need a display and number texts never follow the machine's settings.
+#include "tests/main/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+int main(int argc, char** argv)
+{
+    tests::pinEnvironment();
+    ::testing::InitGoogleTest(&argc, argv);
+    QApplication app(argc, argv);
+    tests::pinLocale();
+    return RUN_ALL_TESTS();
+}
