@@ -17,7 +17,8 @@
 #include "gradebook/course_data/Scoring.h"
 #include "gradebook/course_data/SessionModel.h"
 #include "gradebook/course_data/SessionRewrite.h"
-#include "gradebook/course_data/TextHelpers.h"
+#include "gradebook/course_data/CsvSplit.h"
+#include "gradebook/course_data/RemoteIdText.h"
 
 #include "foundation/LineReader.h"
 #include "foundation/SaveFile.h"

@@ -7,7 +7,6 @@
 #include "gradebook/course_data/RosterTable.h"
 #include "gradebook/course_data/Scoring.h"
 #include "gradebook/course_data/SessionLogReader.h"
-#include "gradebook/course_data/TextHelpers.h"
 
 #include "foundation/Paths.h"
 #include "foundation/Text.h"

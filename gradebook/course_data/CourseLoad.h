@@ -8,7 +8,6 @@
 #include <QStringList>
 
 #include <array>
-#include <functional>
 #include <optional>
 #include <vector>
 
@@ -120,9 +119,6 @@ public:
     void SetPaging(const GridPaging&) override {}
 };
 
-// Writes a whole file through a temporary file and a rename; tests may give another.
-using WholeFileSaver = std::function<foundation::FileResult(const QString& path, const foundation::DeviceWriter& writer)>;
-
 // Everything the course load, the scoring and the log rewrite work on, handed in by the
 // program's state object.
 struct CourseServices {
@@ -136,7 +132,7 @@ struct CourseServices {
     ProgressSink& progress;
     platform::MessageBoxes& messages;
     CourseGridView& grid;
-    WholeFileSaver saver = {}; // foundation::SaveWholeFile unless a test gives one
+    foundation::WholeFileSaver saver = {}; // foundation::SaveWholeFile unless a test gives one
 };
 
 // Rebuilds the students-by-sessions table from every session log of the course's

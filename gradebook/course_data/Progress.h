@@ -31,8 +31,8 @@ public:
     virtual void EndWaitCursor() = 0;
 };
 
-// Shows the hourglass for the life of the object, as the original's CMouseCursor did for
-// the procedure that made it.
+// Shows the hourglass for the life of the object, through the sink, for the procedure that
+// made it (the progress window's host turns each begin into a BusyCursor).
 class WaitCursorScope {
 public:
     explicit WaitCursorScope(ProgressSink& sink) : sink_(sink) { sink_.BeginWaitCursor(); }

@@ -2,9 +2,10 @@
 
 #include "gradebook/course_data/CourseContext.h"
 #include "gradebook/course_data/RosterTable.h"
-#include "gradebook/course_data/TextHelpers.h"
+#include "gradebook/course_data/FileMoves.h"
 
 #include "foundation/Ansi.h"
+#include "foundation/FileHelpers.h"
 #include "foundation/LineReader.h"
 #include "foundation/Paths.h"
 #include "foundation/RemoteId.h"
@@ -44,8 +45,8 @@ bool isEmpty(const RegistrationWorkRecord& record)
 
 bool IsLectorbridgeInstalled(const QString& appFolder)
 {
-    return FileExists(foundation::JoinPath(appFolder, QStringLiteral("Resources/Lectorbridge.exe"))) ||
-           FileExists(foundation::JoinPath(appFolder, QStringLiteral("Lectorbridge.exe")));
+    return foundation::FileExists(foundation::JoinPath(appFolder, QStringLiteral("Resources/Lectorbridge.exe"))) ||
+           foundation::FileExists(foundation::JoinPath(appFolder, QStringLiteral("Lectorbridge.exe")));
 }
 
 QString RemoteIdBackupPath(const QString& remoteIdPath, const QDate& date, const QLocale& locale)
@@ -198,7 +199,7 @@ bool RegistrationUpkeep::rewrite(const QString& path, Keep keep)
 void RegistrationUpkeep::PruneRemovedStudents(const QString& path)
 {
     rosterChanged_ = false;
-    if (!FileExists(path) || !roster_.hasStudents())
+    if (!foundation::FileExists(path) || !roster_.hasStudents())
         return;
 
     // Entries of an earlier course must not reach this course's file.
@@ -234,7 +235,7 @@ void RegistrationUpkeep::AddAliasRegistrations(const QString& path)
     if (!IsLectorbridgeInstalled(context_.AppFolder))
         return;
     rosterChanged_ = false;
-    if (!FileExists(path))
+    if (!foundation::FileExists(path))
         return;
 
     const bool read = readIntoWorkList(path, [this](int entry, const QString& remote, const QString& student) {

@@ -3,7 +3,8 @@
 #include "gradebook/course_data/CourseContext.h"
 #include "gradebook/course_data/Progress.h"
 #include "gradebook/course_data/RosterTable.h"
-#include "gradebook/course_data/TextHelpers.h"
+#include "gradebook/course_data/CsvSplit.h"
+#include "gradebook/course_data/RemoteIdText.h"
 
 #include "foundation/Ansi.h"
 #include "foundation/LineReader.h"

@@ -1,6 +1,5 @@
 #include "gradebook/course_data/RosterTable.h"
 
-#include "gradebook/course_data/TextHelpers.h"
 
 #include "foundation/Text.h"
 

@@ -1,7 +1,6 @@
 #include "gradebook/course_data/Scoring.h"
 
 #include "gradebook/course_data/CourseParameters.h"
-#include "gradebook/course_data/TextHelpers.h"
 
 #include "foundation/NumberText.h"
 #include "foundation/Text.h"

@@ -1,7 +1,9 @@
 #include "gradebook/course_data/SessionLogReader.h"
 
 #include "gradebook/course_data/Registrations.h"
-#include "gradebook/course_data/TextHelpers.h"
+#include "gradebook/course_data/CsvSplit.h"
+#include "gradebook/course_data/RemoteIdText.h"
+#include "gradebook/course_data/SpaceTrim.h"
 
 #include "foundation/LineReader.h"
 #include "foundation/NumberText.h"

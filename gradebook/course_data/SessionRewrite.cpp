@@ -7,7 +7,6 @@
 #include "gradebook/course_data/Scoring.h"
 #include "gradebook/course_data/SessionLogReader.h"
 #include "gradebook/course_data/SessionModel.h"
-#include "gradebook/course_data/TextHelpers.h"
 
 #include "foundation/Ansi.h"
 #include "foundation/NumberText.h"
@@ -239,7 +238,7 @@ foundation::FileResult WriteSessionFile(LoadedSession& session, const Registrati
 
 foundation::FileResult WriteSessionFile(LoadedSession& session, const RegistrationTable& registrations,
                                         const QString& path, const QString& remote, const QString& newOwner,
-                                        bool deleteFlag, const WholeFileSaver& saver)
+                                        bool deleteFlag, const foundation::WholeFileSaver& saver)
 {
     if (session.QuestionCount <= 0)
         return foundation::FileResult::failure(QStringLiteral("the session holds no questions"));

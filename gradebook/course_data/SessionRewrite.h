@@ -3,6 +3,7 @@
 #include "gradebook/course_data/CourseLoad.h"
 
 #include "foundation/FileResult.h"
+#include "foundation/SaveFile.h"
 
 #include <QByteArray>
 #include <QString>
@@ -36,7 +37,7 @@ class RegistrationTable;
 // keeps the old log. A session without questions is not written (that would empty the log).
 foundation::FileResult WriteSessionFile(LoadedSession& session, const RegistrationTable& registrations,
                                         const QString& path, const QString& remote, const QString& newOwner,
-                                        bool deleteFlag, const WholeFileSaver& saver = {});
+                                        bool deleteFlag, const foundation::WholeFileSaver& saver = {});
 // The same bytes to a device.
 foundation::FileResult WriteSessionFile(LoadedSession& session, const RegistrationTable& registrations,
                                         QIODevice& device, const QString& remote, const QString& newOwner,

@@ -1,6 +1,6 @@
 #include "gradebook/course_data/widgets/ProgressWindow.h"
 
-#include "gradebook/course_data/widgets/CMouseCursor.h"
+#include "gradebook/course_data/widgets/BusyCursor.h"
 #include "gradebook/course_data/widgets/WindowHelpers.h"
 
 #include "platform/Clock.h"
@@ -199,8 +199,7 @@ bool ProgressWindowHost::DrawProgressBar(qint32 value, qint32 maximum)
 
 void ProgressWindowHost::BeginWaitCursor()
 {
-    cursors_.push_back(std::make_unique<CMouseCursor>());
-    cursors_.back()->SetCursor(CMouseCursor::kHourglass);
+    cursors_.push_back(std::make_unique<BusyCursor>());
 }
 
 void ProgressWindowHost::EndWaitCursor()

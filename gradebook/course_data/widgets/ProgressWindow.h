@@ -17,7 +17,7 @@ class Clock;
 
 namespace gradebook {
 
-class CMouseCursor;
+class BusyCursor;
 
 // The picture box `Pb` of the progress window: it keeps its drawing in an image, as the
 // original's persistent picture did, and shows that image.
@@ -86,7 +86,7 @@ private:
     ProgressBarState& state_;
     QPointer<QWidget> mainWindow_;
     std::unique_ptr<ProgressWindow> window_;
-    std::vector<std::unique_ptr<CMouseCursor>> cursors_;
+    std::vector<std::unique_ptr<BusyCursor>> cursors_;
 };
 
 } // namespace gradebook

@@ -1,6 +1,6 @@
 #include "gradebook/course_data/widgets/ProgressWindow.h"
 
-#include "gradebook/course_data/widgets/CMouseCursor.h"
+#include "gradebook/course_data/widgets/BusyCursor.h"
 
 #include "tests/support/FakeClock.h"
 
@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-using gradebook::CMouseCursor;
+using gradebook::BusyCursor;
 using gradebook::ProgressBarState;
 using gradebook::ProgressWindowHost;
 
@@ -100,18 +100,19 @@ TEST_F(ProgressWindowTest, WaitCursorsNestAndComeBack)
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 
-TEST(CMouseCursorTest, AnUnusedGuardChangesNothing)
+TEST(BusyCursorTest, ShowsTheHourglassForItsLifeAndNests)
 {
+    ASSERT_EQ(QGuiApplication::overrideCursor(), nullptr);
     {
-        CMouseCursor guard;
-    }
-    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
-    {
-        CMouseCursor guard;
-        guard.SetCursor(CMouseCursor::kHourglass);
-        guard.SetCursor(CMouseCursor::kArrow);
+        BusyCursor outer;
         ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
-        EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::ArrowCursor);
+        EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+        {
+            BusyCursor inner;
+            EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+        }
+        ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+        EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
     }
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }

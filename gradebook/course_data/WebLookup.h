@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+namespace platform {
+class Http;
+}
+
+namespace gradebook {
+
+// The web registration look-ups' plain GET of a full http or https address. The reply is
+// taken as Windows-1252 text. When its trimmed text contains "<!DOCTYPE" (any case), the
+// reply is an error page: "" when it begins with the declaration, else the trimmed text
+// before it, trimmed again. Any other reply is returned as received, blanks included.
+// A failed request or an address that is not http or https gives "".
+[[nodiscard]] QString OpenUrl(platform::Http& http, const QString& url);
+
+} // namespace gradebook
