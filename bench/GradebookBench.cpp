@@ -3,7 +3,7 @@
 // temporary folder that is removed when the program ends.
 //
 //   gradebook_bench                 the benchmarks (course load beside a plain read-and-split
-//                                   pass, UpdateAllSessionFiles for one remote, scoring of one
+//                                   pass, updateAllSessionFiles for one remote, scoring of one
 //                                   1000-question x 4000-voter session)
 //   gradebook_bench --peak-rss      generates the course, loads it once and prints the peak
 //                                   resident memory of the process
@@ -109,7 +109,7 @@ struct Course {
     {
         folder = dir.path() + QStringLiteral("/Classes/Bench");
         QDir().mkpath(folder + QStringLiteral("/SessionData"));
-        context.CourseFolder = folder;
+        context.courseFolder = folder;
 
         QByteArray remoteIds;
         for (int n = 1; n <= kRemotes; ++n)
@@ -127,11 +127,11 @@ struct Course {
 
     void resetTables()
     {
-        registrations.LoadRemoteIdFile(context.remoteIdPath());
-        roster.Clear();
+        registrations.loadRemoteIdFile(context.remoteIdPath());
+        roster.clear();
         for (int n = 1; n <= kRemotes; ++n) {
             const QString id = QStringLiteral("S%1").arg(10000 + n);
-            roster.SetRosterNames(id, QStringLiteral("First %1").arg(n), QStringLiteral("Last %1").arg(n % 997));
+            roster.setRosterNames(id, QStringLiteral("First %1").arg(n), QStringLiteral("Last %1").arg(n % 997));
         }
     }
 
@@ -152,13 +152,13 @@ struct Course {
                                        awards,  data,       progress,      messages, grid};
 };
 
-std::unique_ptr<Course> gCourse;
+std::unique_ptr<Course> sharedCourse;
 
 Course& course()
 {
-    if (!gCourse)
-        gCourse = std::make_unique<Course>();
-    return *gCourse;
+    if (!sharedCourse)
+        sharedCourse = std::make_unique<Course>();
+    return *sharedCourse;
 }
 
 // The floor the course load is measured against: every line of every log read and split,
@@ -176,7 +176,7 @@ void BM_ReadAndSplitOnly(benchmark::State& state)
             foundation::WindowsLineReader reader(file);
             QString line;
             while (reader.readLine(line))
-                total += gradebook::SplitCsvLine(line, fields);
+                total += gradebook::splitCsvLine(line, fields);
         }
         benchmark::DoNotOptimize(total);
     }
@@ -187,11 +187,11 @@ void BM_CourseLoad(benchmark::State& state)
 {
     Course& c = course();
     for (auto _ : state) {
-        gradebook::LoadCourseSessions(c.services);
-        c.awards.ClearParticipationAwards();
+        gradebook::loadCourseSessions(c.services);
+        c.awards.clearParticipationAwards();
     }
-    state.counters["sessions"] = c.data.SessionCount;
-    state.counters["rows"] = c.data.StudentCount;
+    state.counters["sessions"] = c.data.sessionCount;
+    state.counters["rows"] = c.data.studentCount;
 }
 BENCHMARK(BM_CourseLoad)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -200,13 +200,13 @@ BENCHMARK(BM_CourseLoad)->Unit(benchmark::kMillisecond)->Iterations(3);
 void BM_UpdateAllSessionFiles(benchmark::State& state)
 {
     Course& c = course();
-    gradebook::LoadCourseSessions(c.services);
-    const QString remote = gradebook::RemoteIdKey(QString::fromLatin1(remoteText(17)));
+    gradebook::loadCourseSessions(c.services);
+    const QString remote = gradebook::remoteIdKey(QString::fromLatin1(remoteText(17)));
     for (auto _ : state) {
-        const QStringList failed = gradebook::UpdateAllSessionFiles(c.services, remote, QStringLiteral("S10018"), false, true);
+        const QStringList failed = gradebook::updateAllSessionFiles(c.services, remote, QStringLiteral("S10018"), false, true);
         if (!failed.isEmpty())
             state.SkipWithError("a log was not written");
-        c.awards.ClearParticipationAwards();
+        c.awards.clearParticipationAwards();
     }
 }
 BENCHMARK(BM_UpdateAllSessionFiles)->Unit(benchmark::kMillisecond)->Iterations(2);
@@ -218,28 +218,28 @@ void BM_ScoreLoadedSession(benchmark::State& state)
     gradebook::CourseParameters parameters(progress);
     gradebook::ParticipationAwardList awards;
     auto session = std::make_unique<gradebook::LoadedSession>();
-    session->ScoringSettings = {25, 1, 750, 1};
-    session->QuestionCount = gradebook::LoadedSession::kMaxQuestions;
-    for (int q = 1; q <= session->QuestionCount; ++q) {
+    session->scoringSettings = {25, 1, 750, 1};
+    session->questionCount = gradebook::LoadedSession::kMaxQuestions;
+    for (int q = 1; q <= session->questionCount; ++q) {
         gradebook::QuestionRecord& row = session->question(q);
-        row.Title = QStringLiteral("Question %1").arg(q);
-        row.LogFileName = QStringLiteral("L1009281430.csv");
-        row.Points = {0, 0.5, 0.5, 1.5, 0.5, 0.5, 0};
+        row.title = QStringLiteral("Question %1").arg(q);
+        row.logFileName = QStringLiteral("L1009281430.csv");
+        row.points = {0, 0.5, 0.5, 1.5, 0.5, 0.5, 0};
     }
     std::mt19937 random(7);
     std::uniform_int_distribution<int> answer(0, 7);
     for (int v = 1; v <= kRemotes; ++v) {
         gradebook::VoterRecord& voter = session->prepareVoter(v);
-        voter.ID = QStringLiteral("S%1").arg(10000 + v);
-        voter.Remote = QString::fromLatin1(remoteText(v));
-        for (int q = 1; q <= session->QuestionCount; ++q)
-            voter.Questions[static_cast<size_t>(q)].Answer = static_cast<gradebook::AnswerCode>(q % 50 == 0 ? 7 : answer(random) % 7);
+        voter.id = QStringLiteral("S%1").arg(10000 + v);
+        voter.remote = QString::fromLatin1(remoteText(v));
+        for (int q = 1; q <= session->questionCount; ++q)
+            voter.questions[static_cast<size_t>(q)].answer = static_cast<gradebook::AnswerCode>(q % 50 == 0 ? 7 : answer(random) % 7);
     }
-    session->VoterCount = kRemotes;
+    session->voterCount = kRemotes;
 
     for (auto _ : state) {
-        gradebook::ScoreLoadedSession(*session, parameters, awards);
-        benchmark::DoNotOptimize(session->question(0).Average);
+        gradebook::scoreLoadedSession(*session, parameters, awards);
+        benchmark::DoNotOptimize(session->question(0).average);
     }
 }
 BENCHMARK(BM_ScoreLoadedSession)->Unit(benchmark::kMillisecond);
@@ -258,10 +258,10 @@ int main(int argc, char** argv)
     if (argc > 1 && std::strcmp(argv[1], "--peak-rss") == 0) {
         Course& c = course();
         const long beforeLoad = peakRssKilobytes();
-        gradebook::LoadCourseSessions(c.services);
+        gradebook::loadCourseSessions(c.services);
         std::printf("sessions %d, rows %d\npeak RSS before the load %ld KB, after the load %ld KB\n",
-                    c.data.SessionCount, c.data.StudentCount, beforeLoad, peakRssKilobytes());
-        gCourse.reset();
+                    c.data.sessionCount, c.data.studentCount, beforeLoad, peakRssKilobytes());
+        sharedCourse.reset();
         return 0;
     }
     benchmark::Initialize(&argc, argv);
@@ -270,6 +270,6 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     // Removes the generated course (about half a gigabyte).
-    gCourse.reset();
+    sharedCourse.reset();
     return 0;
 }

@@ -6,7 +6,7 @@ namespace gradebook {
 
 QString CourseContext::sessionDataPath(const QString& fileName) const
 {
-    return foundation::JoinPath(CourseFolder, QStringLiteral("SessionData/") + fileName);
+    return foundation::JoinPath(courseFolder, QStringLiteral("SessionData/") + fileName);
 }
 
 QString CourseContext::remoteIdPath() const

@@ -9,11 +9,11 @@ namespace gradebook {
 // letter case when a file is opened.
 struct CourseContext {
     // The data root until a course is opened, then the course folder.
-    QString CourseFolder;
+    QString courseFolder;
     // The program's folder (Resources, the Lectorbridge integration program).
-    QString AppFolder;
+    QString appFolder;
     // The maker's help-desk address that the warnings and the report summary name.
-    QString HelpDeskEmail = QStringLiteral("support@zantavox.org");
+    QString helpDeskEmail = QStringLiteral("support@zantavox.org");
 
     [[nodiscard]] QString sessionDataPath(const QString& fileName) const;
     // <course>/SessionData/RemoteID.csv

@@ -30,8 +30,8 @@ class StudentRows {
 public:
     StudentRows(CourseData& course, platform::MessageBoxes& messages) : course_(course), messages_(messages)
     {
-        for (int r = course_.StudentCount; r >= 1; --r)
-            index_.insert(foundation::CompareKey(course_.row(r).ID), r);
+        for (int r = course_.studentCount; r >= 1; --r)
+            index_.insert(foundation::CompareKey(course_.row(r).id), r);
     }
 
     [[nodiscard]] int find(const QString& id) const { return index_.value(foundation::CompareKey(id), -1); }
@@ -39,7 +39,7 @@ public:
     // A new, empty row at the end; -1 (after one message per load) when the table is full.
     int append(const QString& id, const QString& remote)
     {
-        if (course_.StudentCount >= CourseData::kRows) {
+        if (course_.studentCount >= CourseData::kRows) {
             if (!fullReported_) {
                 messages_.inform(QStringLiteral("The students table is full: it holds %1 students and remotes. %2 "
                                                 "and any further new students or remotes were left out of the table.")
@@ -50,11 +50,11 @@ public:
             fullReported_ = true;
             return -1;
         }
-        const int r = ++course_.StudentCount;
+        const int r = ++course_.studentCount;
         StudentRecord& record = course_.row(r);
         record = StudentRecord{};
-        record.ID = id;
-        record.Remote = remote;
+        record.id = id;
+        record.remote = remote;
         index_.insert(foundation::CompareKey(id), r);
         return r;
     }
@@ -68,44 +68,44 @@ private:
 
 bool mergeSession(CourseServices& services, StudentRows& rows, int k)
 {
-    ScoreLoadedSession(services.session, services.parameters, services.awards);
+    scoreLoadedSession(services.session, services.parameters, services.awards);
 
     CourseData& course = services.course;
     bool listed = false;
     const size_t column = static_cast<size_t>(k);
-    for (int v = 1; v <= services.session.VoterCount; ++v) {
+    for (int v = 1; v <= services.session.voterCount; ++v) {
         const VoterRecord& voter = services.session.voter(v);
-        int r = rows.find(voter.ID);
+        int r = rows.find(voter.id);
         if (r < 0) {
-            r = rows.append(voter.ID, voter.Remote);
+            r = rows.append(voter.id, voter.remote);
             if (r < 0)
                 continue;
-            if (!voter.ID.startsWith(u'#'))
-                services.roster.SetRosterRemote(voter.ID, voter.Remote, true);
+            if (!voter.id.startsWith(u'#'))
+                services.roster.setRosterRemote(voter.id, voter.remote, true);
         }
         StudentRecord& record = course.row(r);
-        if (!record.Voted[column]) {
-            record.Score[column] = voter.Points(0);
-            record.Voted[column] = true;
-            record.Score[0] += record.Score[column];
+        if (!record.voted[column]) {
+            record.score[column] = voter.points(0);
+            record.voted[column] = true;
+            record.score[0] += record.score[column];
             continue;
         }
         // A second voter line of the same student in this session: the first one counts.
-        QString remotes = services.registrations.GetStudentRemotes(voter.ID);
+        QString remotes = services.registrations.getStudentRemotes(voter.id);
         if (foundation::TrimBlanks(remotes).isEmpty())
             continue;
         if (remotes.endsWith(u','))
             remotes.chop(1);
-        course.DuplicateRegistrations.AddDuplicateEntry(voter.ID, remotes, GetSessionTitle(course, k));
+        course.duplicateRegistrations.addDuplicateEntry(voter.id, remotes, getSessionTitle(course, k));
         listed = true;
     }
     return listed;
 }
 
-void addUnregisteredRosterRows(CourseServices& services, StudentRows& rows)
+void appendRosterRowsWithoutVotes(CourseServices& services, StudentRows& rows)
 {
     for (int slot = 0; slot < RosterTable::kSlots; ++slot) {
-        const QString& id = services.roster.at(slot).StudentID;
+        const QString& id = services.roster.at(slot).studentId;
         if (foundation::TrimBlanks(id).isEmpty() || rows.find(id) >= 0)
             continue;
         if (rows.append(id, QStringLiteral("Unregistered")) < 0)
@@ -136,7 +136,7 @@ QString padRight(const QString& text, int width)
 
 } // namespace
 
-void DuplicateRegistrationList::AddDuplicateEntry(const QString& studentId, const QString& remotes,
+void DuplicateRegistrationList::addDuplicateEntry(const QString& studentId, const QString& remotes,
                                                   const QString& sessionTitle)
 {
     const QString key = foundation::CompareKey(studentId);
@@ -151,32 +151,32 @@ void DuplicateRegistrationList::AddDuplicateEntry(const QString& studentId, cons
         return;
     }
     DuplicateRegistrationRecord& entry = entries_[static_cast<size_t>(found)];
-    entry.Sessions += u',' + sessionTitle;
+    entry.sessions += u',' + sessionTitle;
     const QStringList parts = remotes.split(u',');
     for (const QString& part : parts) {
-        if (!entry.Remotes.contains(part, Qt::CaseInsensitive))
-            entry.Remotes += u',' + part;
+        if (!entry.remotes.contains(part, Qt::CaseInsensitive))
+            entry.remotes += u',' + part;
     }
 }
 
-void DuplicateRegistrationList::ClearDuplicateList()
+void DuplicateRegistrationList::clearDuplicateList()
 {
     entries_.clear();
     index_.clear();
 }
 
-QString DuplicateRegistrationList::FormatDuplicateReport() const
+QString DuplicateRegistrationList::formatDuplicateReport() const
 {
     QStringList rows;
     for (size_t i = 0; i < entries_.size(); ++i) {
         const DuplicateRegistrationRecord& entry = entries_[i];
-        rows.append(padRight(QString::number(i + 1), 10) + padRight(entry.StudentID.left(12), 20) +
-                    padRight(entry.Remotes.left(i == 0 ? 17 : 21), 29) + entry.Sessions);
+        rows.append(padRight(QString::number(i + 1), 10) + padRight(entry.studentId.left(12), 20) +
+                    padRight(entry.remotes.left(i == 0 ? 17 : 21), 29) + entry.sessions);
     }
     return rows.join(kCrLf);
 }
 
-QString DuplicateWarningText(const QString& helpDeskEmail, const QString& report)
+QString duplicateWarningText(const QString& helpDeskEmail, const QString& report)
 {
     const QStringList lines = {
         QStringLiteral("Warning! The student(s) below appear to be registered to multiple remotes used in the "
@@ -197,7 +197,7 @@ QString DuplicateWarningText(const QString& helpDeskEmail, const QString& report
     return lines.join(kCrLf);
 }
 
-bool MergeSessionScores(CourseServices& services, int k)
+bool mergeSessionScores(CourseServices& services, int k)
 {
     if (k < 1 || k > CourseData::kSessions)
         return false;
@@ -205,38 +205,38 @@ bool MergeSessionScores(CourseServices& services, int k)
     return mergeSession(services, rows, k);
 }
 
-void AddUnregisteredRosterRows(CourseServices& services, int /*sessionCount*/)
+void addUnregisteredRosterRows(CourseServices& services, int /*sessionCount*/)
 {
     // New rows start with every score 0 and no votes, whatever the session count.
     StudentRows rows(services.course, services.messages);
-    addUnregisteredRosterRows(services, rows);
+    appendRosterRowsWithoutVotes(services, rows);
 }
 
-void SortStudents(CourseData& course, const RosterTable& roster, int displayNameIndex)
+void sortStudents(CourseData& course, const RosterTable& roster, int displayNameIndex)
 {
-    const int count = course.StudentCount;
+    const int count = course.studentCount;
     const bool byLastName = displayNameIndex != 1;
 
     std::vector<QString> keys(static_cast<size_t>(count) + 1);
     if (byLastName) {
         for (int r = 1; r <= count; ++r) {
-            const QString& id = course.row(r).ID;
+            const QString& id = course.row(r).id;
             if (id.startsWith(u'#'))
                 continue;
-            const RosterRecord entry = roster.GetRosterRecord(id);
-            QString last = foundation::TrimBlanks(entry.LastName);
-            QString first = foundation::TrimBlanks(entry.FirstName);
+            const RosterRecord entry = roster.getRosterRecord(id);
+            QString last = foundation::TrimBlanks(entry.lastName);
+            QString first = foundation::TrimBlanks(entry.firstName);
             last.replace(u' ', u'_');
             first.replace(u' ', u'_');
-            keys[static_cast<size_t>(r)] = (last + QStringLiteral("  ") + first + u' ' + entry.StudentID).toUpper();
+            keys[static_cast<size_t>(r)] = (last + QStringLiteral("  ") + first + u' ' + entry.studentId).toUpper();
         }
     }
 
     std::vector<int> order(static_cast<size_t>(count));
     std::iota(order.begin(), order.end(), 1);
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-        const QString& idA = course.row(a).ID;
-        const QString& idB = course.row(b).ID;
+        const QString& idA = course.row(a).id;
+        const QString& idB = course.row(b).id;
         const bool remoteA = idA.startsWith(u'#');
         const bool remoteB = idB.startsWith(u'#');
         if (remoteA != remoteB)
@@ -254,144 +254,144 @@ void SortStudents(CourseData& course, const RosterTable& roster, int displayName
         course.row(place) = std::move(sorted[static_cast<size_t>(place - 1)]);
 }
 
-void ClearSessionScores(CourseData& course)
+void clearSessionScores(CourseData& course)
 {
-    for (int r = 1; r <= course.StudentCount; ++r) {
+    for (int r = 1; r <= course.studentCount; ++r) {
         StudentRecord& record = course.row(r);
-        record.ID.clear();
-        record.Score.fill(0);
-        record.Voted.fill(false);
+        record.id.clear();
+        record.score.fill(0);
+        record.voted.fill(false);
     }
 }
 
-QString GetSessionDate(const QString& logFileName)
+QString getSessionDate(const QString& logFileName)
 {
     return logFileName.mid(3, 2) + u'/' + logFileName.mid(5, 2) + QStringLiteral("/20") + logFileName.mid(1, 2);
 }
 
-QString GetSessionTitle(const CourseData& course, int k)
+QString getSessionTitle(const CourseData& course, int k)
 {
     if (k < 0 || k > CourseData::kSessions)
         return {};
-    const QString& title = course.SessionTitles[static_cast<size_t>(k)];
+    const QString& title = course.sessionTitles[static_cast<size_t>(k)];
     if (!foundation::TrimBlanks(title).isEmpty())
         return title;
-    const QString date = GetSessionDate(course.SessionFileNames[static_cast<size_t>(k)]);
+    const QString date = getSessionDate(course.sessionFileNames[static_cast<size_t>(k)]);
     int n = 1;
-    while (k - n >= 1 && GetSessionDate(course.SessionFileNames[static_cast<size_t>(k - n)]) == date)
+    while (k - n >= 1 && getSessionDate(course.sessionFileNames[static_cast<size_t>(k - n)]) == date)
         ++n;
     return n == 1 ? date : date + u'-' + QString::number(n);
 }
 
-void GetCourseName(CourseData& course, const CourseParameters& parameters, const CourseContext& context)
+void getCourseName(CourseData& course, const CourseParameters& parameters, const CourseContext& context)
 {
-    course.CourseDisplayName = parameters.GetParameter(QStringLiteral("CourseName"), QString());
-    if (!foundation::TrimBlanks(course.CourseDisplayName).isEmpty())
+    course.courseDisplayName = parameters.getParameter(QStringLiteral("CourseName"), QString());
+    if (!foundation::TrimBlanks(course.courseDisplayName).isEmpty())
         return;
-    const QString& folder = context.CourseFolder;
+    const QString& folder = context.courseFolder;
     const qsizetype cut = std::max(folder.lastIndexOf(u'/'), folder.lastIndexOf(u'\\'));
-    course.CourseDisplayName = folder.mid(cut + 1);
+    course.courseDisplayName = folder.mid(cut + 1);
 }
 
-int CountUnregisteredRows(const CourseData& course)
+int countUnregisteredRows(const CourseData& course)
 {
     int n = 0;
-    for (const StudentRecord& record : course.StudentTable) {
-        if (!foundation::TrimBlanks(record.ID).isEmpty() && record.ID.startsWith(u'#'))
+    for (const StudentRecord& record : course.studentTable) {
+        if (!foundation::TrimBlanks(record.id).isEmpty() && record.id.startsWith(u'#'))
             ++n;
     }
     return n;
 }
 
-int CountStudentRows(const CourseData& course)
+int countStudentRows(const CourseData& course)
 {
     int n = 0;
-    for (const StudentRecord& record : course.StudentTable) {
-        if (!foundation::TrimBlanks(record.ID).isEmpty())
+    for (const StudentRecord& record : course.studentTable) {
+        if (!foundation::TrimBlanks(record.id).isEmpty())
             ++n;
     }
     return n;
 }
 
-void LoadCourseSessions(CourseServices& services)
+void loadCourseSessions(CourseServices& services)
 {
     CourseData& course = services.course;
-    course.DuplicateRegistrations.ClearDuplicateList();
+    course.duplicateRegistrations.clearDuplicateList();
     bool duplicates = false;
     WaitCursorScope cursor(services.progress);
 
-    ClearSessionScores(course);
-    services.grid.ClearTable();
+    clearSessionScores(course);
+    services.grid.clearTable();
 
-    QStringList names = sessionLogNames(foundation::JoinPath(services.context.CourseFolder, QStringLiteral("SessionData")));
+    QStringList names = sessionLogNames(foundation::JoinPath(services.context.courseFolder, QStringLiteral("SessionData")));
     // With more logs than the table has sessions, the earliest 99 by name (by start time) load.
     if (names.size() > CourseData::kSessions) {
         services.messages.inform(QStringLiteral("Too many log files, only able to load the first 99"));
         names.resize(CourseData::kSessions);
     }
 
-    course.SessionCount = 1;
-    course.StudentCount = 0;
+    course.sessionCount = 1;
+    course.studentCount = 0;
     StudentRows rows(course, services.messages);
 
-    services.progress.Show();
-    services.progress.ShowProgressMessage(QStringLiteral("Loading Session Data"));
+    services.progress.show();
+    services.progress.showProgressMessage(QStringLiteral("Loading Session Data"));
     const int n = static_cast<int>(names.size());
     QStringList notLoaded;
     for (int i = 1; i <= n; ++i) {
         const QString& name = names.at(i - 1);
-        services.progress.ShowProgressMessage(QStringLiteral("Loading Session Data in Memory - %1 Of %2").arg(i).arg(n));
-        (void)services.progress.DrawProgressBar(i, n);
+        services.progress.showProgressMessage(QStringLiteral("Loading Session Data in Memory - %1 Of %2").arg(i).arg(n));
+        (void)services.progress.drawProgressBar(i, n);
 
         const foundation::FileResult read =
-            LoadSessionFile(services.session, services.registrations, services.context.sessionDataPath(name));
+            loadSessionFile(services.session, services.registrations, services.context.sessionDataPath(name));
         if (!read) {
             notLoaded.append(name + QStringLiteral(" (") + read.error + u')');
             continue;
         }
-        if (services.session.QuestionCount <= 0) {
+        if (services.session.questionCount <= 0) {
             notLoaded.append(name + QStringLiteral(" (no questions)"));
             continue;
         }
-        const int k = course.SessionCount;
-        course.SessionFileNames[static_cast<size_t>(k)] = name;
-        course.SessionTitles[static_cast<size_t>(k)] = services.session.question(0).Title;
+        const int k = course.sessionCount;
+        course.sessionFileNames[static_cast<size_t>(k)] = name;
+        course.sessionTitles[static_cast<size_t>(k)] = services.session.question(0).title;
         if (mergeSession(services, rows, k))
             duplicates = true;
-        ++course.SessionCount;
+        ++course.sessionCount;
     }
-    --course.SessionCount;
-    for (int k = course.SessionCount + 1; k <= CourseData::kSessions; ++k) {
-        course.SessionFileNames[static_cast<size_t>(k)].clear();
-        course.SessionTitles[static_cast<size_t>(k)].clear();
+    --course.sessionCount;
+    for (int k = course.sessionCount + 1; k <= CourseData::kSessions; ++k) {
+        course.sessionFileNames[static_cast<size_t>(k)].clear();
+        course.sessionTitles[static_cast<size_t>(k)].clear();
     }
-    (void)services.progress.DrawProgressBar(n, n);
+    (void)services.progress.drawProgressBar(n, n);
 
-    services.progress.ShowProgressMessage(QStringLiteral("Adding Unregistered Students.."));
-    addUnregisteredRosterRows(services, rows);
+    services.progress.showProgressMessage(QStringLiteral("Adding Unregistered Students.."));
+    appendRosterRowsWithoutVotes(services, rows);
 
     GridPaging paging;
-    if (course.SessionCount > 4) {
-        paging.nMaxPages = course.SessionCount;
-        paging.nPageNo = course.SessionCount - 4;
+    if (course.sessionCount > 4) {
+        paging.maxPages = course.sessionCount;
+        paging.pageNumber = course.sessionCount - 4;
     }
-    if (course.StudentCount + 1 > 6)
-        paging.studentScrollMax = course.StudentCount - 6;
-    services.grid.SetPaging(paging);
+    if (course.studentCount + 1 > 6)
+        paging.studentScrollMax = course.studentCount - 6;
+    services.grid.setPaging(paging);
 
-    services.progress.ShowProgressMessage(QStringLiteral("Sorting Data"));
-    SortStudents(course, services.roster, services.grid.DisplayNameIndex());
+    services.progress.showProgressMessage(QStringLiteral("Sorting Data"));
+    sortStudents(course, services.roster, services.grid.displayNameIndex());
 
     if (duplicates) {
         (void)services.messages.show(platform::MessageRequest{
-            DuplicateWarningText(services.context.HelpDeskEmail, course.DuplicateRegistrations.FormatDuplicateReport()),
+            duplicateWarningText(services.context.helpDeskEmail, course.duplicateRegistrations.formatDuplicateReport()),
             QStringLiteral("Warning - Multiple clickers Registered with one Student"), platform::MsgButtons::Ok,
             platform::MsgIcon::Exclamation});
     }
 
-    services.grid.UpdateTable();
-    services.progress.ShowProgressMessage(QString());
-    services.progress.Unload();
+    services.grid.updateTable();
+    services.progress.showProgressMessage(QString());
+    services.progress.unload();
 
     if (!notLoaded.isEmpty()) {
         services.messages.inform(QStringLiteral("These session logs could not be loaded and are left out of the "

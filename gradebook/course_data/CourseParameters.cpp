@@ -20,64 +20,64 @@ constexpr int kFieldUpperBound = 9; // fields 0..9 per line, the rest joined int
 
 } // namespace
 
-QString CourseParameters::ConfigPath(const QString& courseFolder)
+QString CourseParameters::configPath(const QString& courseFolder)
 {
     return foundation::JoinPath(courseFolder, QStringLiteral("SessionData/Config.csv"));
 }
 
-void CourseParameters::LoadParameters(const QString& courseFolder)
+void CourseParameters::loadParameters(const QString& courseFolder)
 {
     entries_.clear();
-    progress_.ShowProgressMessage(QStringLiteral("Reading Configuration File ...."));
-    QFile file(foundation::ResolvePath(ConfigPath(courseFolder)));
+    progress_.showProgressMessage(QStringLiteral("Reading Configuration File ...."));
+    QFile file(foundation::ResolvePath(configPath(courseFolder)));
     if (!file.open(QIODevice::ReadOnly))
         return;
-    LoadParameters(file);
+    loadParameters(file);
 }
 
-void CourseParameters::LoadParameters(QIODevice& device)
+void CourseParameters::loadParameters(QIODevice& device)
 {
     entries_.clear();
     foundation::WindowsLineReader reader(device);
     QString line;
     QStringList fields;
     while (reader.readLine(line)) {
-        const int lastIndex = SplitCsvLine(line, fields, kFieldUpperBound);
+        const int lastIndex = splitCsvLine(line, fields, kFieldUpperBound);
         if (lastIndex < 1)
             continue;
         if (entries_.size() >= kCapacity)
             break;
         ParameterEntry entry{fields.at(0).toUpper(), fields.at(1), QString()};
         for (int i = 3; i <= lastIndex; ++i)
-            entry.Extra += u',' + fields.at(i);
+            entry.extra += u',' + fields.at(i);
         entries_.append(entry);
     }
     // A read that ended in an error is not a successful read.
     if (const auto* file = qobject_cast<QFileDevice*>(&device); file && file->error() != QFileDevice::NoError)
         return;
-    progress_.ShowProgressMessage(QStringLiteral("File read sucessfully ...."));
+    progress_.showProgressMessage(QStringLiteral("File read sucessfully ...."));
 }
 
 qsizetype CourseParameters::indexOf(const QString& name) const
 {
     for (qsizetype i = 0; i < entries_.size(); ++i) {
-        if (foundation::SameName(entries_[i].Name, name))
+        if (foundation::SameName(entries_[i].name, name))
             return i;
     }
     return -1;
 }
 
-QString CourseParameters::GetParameter(const QString& name, const QString& defaultValue) const
+QString CourseParameters::getParameter(const QString& name, const QString& defaultValue) const
 {
     const qsizetype i = indexOf(name);
-    return i < 0 ? defaultValue : foundation::TrimBlanks(entries_[i].Value);
+    return i < 0 ? defaultValue : foundation::TrimBlanks(entries_[i].value);
 }
 
-void CourseParameters::SetParameter(const QString& name, const QString& value)
+void CourseParameters::setParameter(const QString& name, const QString& value)
 {
     const qsizetype i = indexOf(name);
     if (i >= 0) {
-        entries_[i].Value = value;
+        entries_[i].value = value;
         return;
     }
     if (entries_.size() >= kCapacity)
@@ -85,21 +85,21 @@ void CourseParameters::SetParameter(const QString& name, const QString& value)
     entries_.append(ParameterEntry{foundation::TrimBlanks(name), foundation::TrimBlanks(value), QString()});
 }
 
-foundation::FileResult CourseParameters::WriteParameters(QIODevice& device) const
+foundation::FileResult CourseParameters::writeParameters(QIODevice& device) const
 {
     QByteArray bytes;
     for (const ParameterEntry& entry : entries_) {
-        bytes += '"' + foundation::ToAnsi(foundation::TrimBlanks(entry.Name)) + "\" ,\"" +
-                 foundation::ToAnsi(foundation::TrimBlanks(entry.Value)) + "\" ,\"" +
-                 foundation::ToAnsi(entry.Extra) + "\"\r\n";
+        bytes += '"' + foundation::ToAnsi(foundation::TrimBlanks(entry.name)) + "\" ,\"" +
+                 foundation::ToAnsi(foundation::TrimBlanks(entry.value)) + "\" ,\"" +
+                 foundation::ToAnsi(entry.extra) + "\"\r\n";
     }
     return foundation::WriteAll(device, bytes);
 }
 
-foundation::FileResult CourseParameters::SaveParameters(const QString& courseFolder) const
+foundation::FileResult CourseParameters::saveParameters(const QString& courseFolder) const
 {
-    return foundation::SaveWholeFile(ConfigPath(courseFolder),
-                                     [this](QIODevice& device) { return WriteParameters(device); });
+    return foundation::SaveWholeFile(configPath(courseFolder),
+                                     [this](QIODevice& device) { return writeParameters(device); });
 }
 
 } // namespace gradebook

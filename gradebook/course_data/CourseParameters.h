@@ -12,9 +12,9 @@ namespace gradebook {
 class ProgressSink;
 
 struct ParameterEntry {
-    QString Name;  // upper-cased as read; trimmed as added
-    QString Value; // as read or set; readers get it trimmed
-    QString Extra; // the line's fields from the fourth on, each after a comma
+    QString name;  // upper-cased as read; trimmed as added
+    QString value; // as read or set; readers get it trimmed
+    QString extra; // the line's fields from the fourth on, each after a comma
     bool operator==(const ParameterEntry&) const = default;
 };
 
@@ -30,25 +30,25 @@ public:
 
     explicit CourseParameters(ProgressSink& progress) : progress_(progress) {}
 
-    [[nodiscard]] static QString ConfigPath(const QString& courseFolder);
+    [[nodiscard]] static QString configPath(const QString& courseFolder);
 
     // Empties the table and reads the course's Config.csv: "Reading Configuration File ...."
     // before the file is opened (also when it is missing), "File read sucessfully ...." after
     // a read to the end. A line with fewer than two fields is skipped; reading stops at 99
     // entries. A missing file leaves the table empty, silently.
-    void LoadParameters(const QString& courseFolder);
-    void LoadParameters(QIODevice& device);
+    void loadParameters(const QString& courseFolder);
+    void loadParameters(QIODevice& device);
 
     // The trimmed value of the first entry of that name, else the default exactly as given.
-    [[nodiscard]] QString GetParameter(const QString& name, const QString& defaultValue) const;
+    [[nodiscard]] QString getParameter(const QString& name, const QString& defaultValue) const;
     // Replaces the first entry's value (as passed), or appends the trimmed name and value
     // while there is room; a full table stores nothing.
-    void SetParameter(const QString& name, const QString& value);
+    void setParameter(const QString& name, const QString& value);
 
     // Rewrites Config.csv whole, one line "NAME" ,"VALUE" ,"EXTRA" per entry (name and value
     // trimmed). A failed write keeps the old file; nothing is shown.
-    foundation::FileResult SaveParameters(const QString& courseFolder) const;
-    foundation::FileResult WriteParameters(QIODevice& device) const;
+    foundation::FileResult saveParameters(const QString& courseFolder) const;
+    foundation::FileResult writeParameters(QIODevice& device) const;
 
     [[nodiscard]] int count() const { return static_cast<int>(entries_.size()); }
     [[nodiscard]] const QList<ParameterEntry>& entries() const { return entries_; }

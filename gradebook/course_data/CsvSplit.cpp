@@ -2,7 +2,7 @@
 
 namespace gradebook {
 
-int SplitCsvLine(const QString& line, QStringList& fields, int upperBound)
+int splitCsvLine(const QString& line, QStringList& fields, int upperBound)
 {
     // Runs of ordinary characters are copied as slices rather than one character at a time:
     // a session log line of a thousand questions holds six thousand fields.

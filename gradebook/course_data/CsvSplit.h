@@ -17,6 +17,6 @@ namespace gradebook {
 // Pass kUnbounded to split a line of any length, as the session-log reader does.
 // Returns lastIndex.
 inline constexpr int kUnbounded = -1;
-int SplitCsvLine(const QString& line, QStringList& fields, int upperBound = kUnbounded);
+int splitCsvLine(const QString& line, QStringList& fields, int upperBound = kUnbounded);
 
 } // namespace gradebook

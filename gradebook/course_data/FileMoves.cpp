@@ -11,7 +11,7 @@
 
 namespace gradebook {
 
-foundation::FileResult MoveFileReplace(const QString& source, const QString& target)
+foundation::FileResult moveFileReplace(const QString& source, const QString& target)
 {
     const QString from = foundation::ResolvePath(source);
     const QString to = foundation::ResolvePath(target);
@@ -38,7 +38,7 @@ foundation::FileResult MoveFileReplace(const QString& source, const QString& tar
     return foundation::FileResult::success();
 }
 
-foundation::FileResult CopyFileIfMissing(const QString& source, const QString& target)
+foundation::FileResult copyFileIfMissing(const QString& source, const QString& target)
 {
     if (foundation::FileExists(target) || foundation::IsDirectory(target) || !foundation::FileExists(source))
         return foundation::FileResult::success();

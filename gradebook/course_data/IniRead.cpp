@@ -24,7 +24,7 @@ QString trimIniBlanks(const QString& text)
 
 } // namespace
 
-QString ReadIniString(const QString& section, const QString& key, const QString& file)
+QString readIniString(const QString& section, const QString& key, const QString& file)
 {
     const QString missing = QStringLiteral("NULL");
     QFile in(foundation::ResolvePath(file));

@@ -10,6 +10,6 @@ namespace gradebook {
 // removed and one pair of enclosing quotes dropped. "NULL" when the file, the section or the
 // key is missing; "" for a key with an empty value; a value is cut to 9,999 characters.
 // Callers trim the result and treat "NULL" as "not set".
-[[nodiscard]] QString ReadIniString(const QString& section, const QString& key, const QString& file);
+[[nodiscard]] QString readIniString(const QString& section, const QString& key, const QString& file);
 
 } // namespace gradebook

@@ -21,7 +21,7 @@ int clampByte(int value)
 
 } // namespace
 
-void SplitColor(quint32 colour, int& red, int& green, int& blue)
+void splitColor(quint32 colour, int& red, int& green, int& blue)
 {
     red = static_cast<int>(colour & 0xFF);
     green = static_cast<int>((colour >> 8) & 0xFF);
@@ -46,7 +46,7 @@ std::optional<ProgressBarPlan> ProgressBarState::plan(qint32 value, qint32 maxim
     int r = 0;
     int g = 0;
     int b = 0;
-    SplitColor(kBarForeColor, r, g, b);
+    splitColor(kBarForeColor, r, g, b);
     const double fillEnd = std::clamp(static_cast<double>(e) * (static_cast<double>(value) - 1.0), -1.0,
                                       static_cast<double>(width) - 1.0);
     const int lastColumn = roundToInt(fillEnd);

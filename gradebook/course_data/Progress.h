@@ -17,26 +17,26 @@ public:
     virtual ~ProgressSink() = default;
 
     // Loads the window when needed and shows it without waiting for it.
-    virtual void Show() = 0;
+    virtual void show() = 0;
     // Closes the window; a later message loads it again, hidden.
-    virtual void Unload() = 0;
+    virtual void unload() = 0;
     // Lets pending events run, sets the message line, lets pending events run again. A
     // message to a window that is not loaded loads it hidden.
-    virtual void ShowProgressMessage(const QString& text) = 0;
-    // The bar at `value` of `maximum` (DrawProgressBar with the colours every caller passes:
+    virtual void showProgressMessage(const QString& text) = 0;
+    // The bar at `value` of `maximum` (drawProgressBar with the colours every caller passes:
     // white ground, blue fill, black percentage text). True when it drew.
-    virtual bool DrawProgressBar(qint32 value, qint32 maximum) = 0;
+    virtual bool drawProgressBar(qint32 value, qint32 maximum) = 0;
     // The hourglass pointer; calls nest, and each begin is matched by one end.
-    virtual void BeginWaitCursor() = 0;
-    virtual void EndWaitCursor() = 0;
+    virtual void beginWaitCursor() = 0;
+    virtual void endWaitCursor() = 0;
 };
 
 // Shows the hourglass for the life of the object, through the sink, for the procedure that
 // made it (the progress window's host turns each begin into a BusyCursor).
 class WaitCursorScope {
 public:
-    explicit WaitCursorScope(ProgressSink& sink) : sink_(sink) { sink_.BeginWaitCursor(); }
-    ~WaitCursorScope() { sink_.EndWaitCursor(); }
+    explicit WaitCursorScope(ProgressSink& sink) : sink_(sink) { sink_.beginWaitCursor(); }
+    ~WaitCursorScope() { sink_.endWaitCursor(); }
     WaitCursorScope(const WaitCursorScope&) = delete;
     WaitCursorScope& operator=(const WaitCursorScope&) = delete;
 
@@ -47,12 +47,12 @@ private:
 // A sink for runs without a window (batch use, benchmarks).
 class NullProgress final : public ProgressSink {
 public:
-    void Show() override {}
-    void Unload() override {}
-    void ShowProgressMessage(const QString&) override {}
-    bool DrawProgressBar(qint32, qint32) override { return false; }
-    void BeginWaitCursor() override {}
-    void EndWaitCursor() override {}
+    void show() override {}
+    void unload() override {}
+    void showProgressMessage(const QString&) override {}
+    bool drawProgressBar(qint32, qint32) override { return false; }
+    void beginWaitCursor() override {}
+    void endWaitCursor() override {}
 };
 
 struct RgbColor {
@@ -63,14 +63,14 @@ struct RgbColor {
 };
 
 // Splits a colour value of the form 0x00BBGGRR: red is the lowest byte.
-void SplitColor(quint32 colour, int& red, int& green, int& blue);
+void splitColor(quint32 colour, int& red, int& green, int& blue);
 
 // The colours of the bar in the 0x00BBGGRR form, as every caller passes them.
 inline constexpr quint32 kBarBackColor = 0xFFFFFF;
 inline constexpr quint32 kBarForeColor = 0xFF0000; // pure blue
 inline constexpr quint32 kBarTextColor = 0x000000;
 
-// What one DrawProgressBar call paints into a box of width x height pixels, worked out
+// What one drawProgressBar call paints into a box of width x height pixels, worked out
 // without any drawing so that it can be tested on its own. The painter applies it in order:
 // clear, columns, text, recolouring.
 struct ProgressBarPlan {
@@ -97,7 +97,7 @@ public:
     // a maximum of 0 or less, or a box without size.
     [[nodiscard]] std::optional<ProgressBarPlan> plan(qint32 value, qint32 maximum, int width, int height);
 
-    [[nodiscard]] qint32 LastProgressValue() const { return lastProgressValue_; }
+    [[nodiscard]] qint32 lastProgressValue() const { return lastProgressValue_; }
 
 private:
     qint32 lastProgressValue_ = 0;

@@ -32,24 +32,24 @@ QString remoteKey(const QString& remote)
 
 bool isFilled(const RegistrationWorkRecord& record)
 {
-    return !foundation::TrimBlanks(record.Student).isEmpty() && !foundation::TrimBlanks(record.Remote).isEmpty();
+    return !foundation::TrimBlanks(record.student).isEmpty() && !foundation::TrimBlanks(record.remote).isEmpty();
 }
 
 // Free for a new entry: a half-filled entry is neither filled nor free.
 bool isEmpty(const RegistrationWorkRecord& record)
 {
-    return foundation::TrimBlanks(record.Student).isEmpty() && foundation::TrimBlanks(record.Remote).isEmpty();
+    return foundation::TrimBlanks(record.student).isEmpty() && foundation::TrimBlanks(record.remote).isEmpty();
 }
 
 } // namespace
 
-bool IsLectorbridgeInstalled(const QString& appFolder)
+bool isLectorbridgeInstalled(const QString& appFolder)
 {
     return foundation::FileExists(foundation::JoinPath(appFolder, QStringLiteral("Resources/Lectorbridge.exe"))) ||
            foundation::FileExists(foundation::JoinPath(appFolder, QStringLiteral("Lectorbridge.exe")));
 }
 
-QString RemoteIdBackupPath(const QString& remoteIdPath, const QDate& date, const QLocale& locale)
+QString remoteIdBackupPath(const QString& remoteIdPath, const QDate& date, const QLocale& locale)
 {
     QString format = locale.dateFormat(QLocale::ShortFormat);
     if (!format.contains(QStringLiteral("yyyy")))
@@ -82,41 +82,41 @@ void RegistrationUpkeep::setEntry(int entry, const QString& student, const QStri
 {
     RegistrationWorkRecord& record = work_[static_cast<size_t>(entry)];
     if (isFilled(record)) {
-        auto it = filledRemotes_.find(remoteKey(record.Remote));
+        auto it = filledRemotes_.find(remoteKey(record.remote));
         if (it != filledRemotes_.end() && --it.value() == 0)
             filledRemotes_.erase(it);
     }
-    record.Student = student;
-    record.Remote = remote;
+    record.student = student;
+    record.remote = remote;
     if (isFilled(record))
-        ++filledRemotes_[remoteKey(record.Remote)];
+        ++filledRemotes_[remoteKey(record.remote)];
 }
 
-bool RegistrationUpkeep::IsStudentInRoster(const QString& studentId)
+bool RegistrationUpkeep::isStudentInRoster(const QString& studentId)
 {
-    if (!foundation::TrimBlanks(studentId).isEmpty() && roster_.GetRosterRecord(studentId).StudentID.size() > 0)
+    if (!foundation::TrimBlanks(studentId).isEmpty() && roster_.getRosterRecord(studentId).studentId.size() > 0)
         return true;
     rosterChanged_ = true;
     return false;
 }
 
-void RegistrationUpkeep::ClearRegistrationWorkList()
+void RegistrationUpkeep::clearRegistrationWorkList()
 {
     for (RegistrationWorkRecord& record : work_) {
-        record.Student.clear();
-        record.Remote.clear();
+        record.student.clear();
+        record.remote.clear();
     }
     filledRemotes_.clear();
     firstFree_ = 0;
     fullReported_ = false;
 }
 
-bool RegistrationUpkeep::IsRemoteInWorkList(const QString& remote) const
+bool RegistrationUpkeep::isRemoteInWorkList(const QString& remote) const
 {
     return filledRemotes_.contains(remoteKey(remote));
 }
 
-bool RegistrationUpkeep::AddToWorkList(const QString& student, const QString& remote)
+bool RegistrationUpkeep::addToWorkList(const QString& student, const QString& remote)
 {
     const int entry = nextFree(firstFree_);
     if (entry >= kWorkListSlots) {
@@ -171,8 +171,8 @@ bool RegistrationUpkeep::readIntoWorkList(const QString& path, Fill fill)
 template <typename Keep>
 bool RegistrationUpkeep::rewrite(const QString& path, Keep keep)
 {
-    const QString backup = RemoteIdBackupPath(path, clock_.now().date());
-    if (foundation::FileResult copied = CopyFileIfMissing(path, backup); !copied) {
+    const QString backup = remoteIdBackupPath(path, clock_.now().date());
+    if (foundation::FileResult copied = copyFileIfMissing(path, backup); !copied) {
         messages_.inform(QStringLiteral("Unable to back up the remote id file ") + path + QStringLiteral(" to ") +
                              backup + QStringLiteral(". The file was left as it was."),
                          QString(), platform::MsgIcon::Exclamation);
@@ -183,9 +183,9 @@ bool RegistrationUpkeep::rewrite(const QString& path, Keep keep)
     for (const RegistrationWorkRecord& record : work_) {
         if (!isFilled(record) || !keep(record))
             continue;
-        QString remote = record.Remote;
+        QString remote = record.remote;
         remote.remove(u'#');
-        bytes += "\"#" + foundation::ToAnsi(remote) + "\",\"" + foundation::ToAnsi(record.Student) + "\"\r\n";
+        bytes += "\"#" + foundation::ToAnsi(remote) + "\",\"" + foundation::ToAnsi(record.student) + "\"\r\n";
     }
     if (foundation::FileResult written = foundation::SaveWholeFile(path, bytes); !written) {
         messages_.inform(QStringLiteral("Unable to write remote id file ") + path +
@@ -196,19 +196,19 @@ bool RegistrationUpkeep::rewrite(const QString& path, Keep keep)
     return true;
 }
 
-void RegistrationUpkeep::PruneRemovedStudents(const QString& path)
+void RegistrationUpkeep::pruneRemovedStudents(const QString& path)
 {
     rosterChanged_ = false;
     if (!foundation::FileExists(path) || !roster_.hasStudents())
         return;
 
     // Entries of an earlier course must not reach this course's file.
-    ClearRegistrationWorkList();
+    clearRegistrationWorkList();
     for (RegistrationWorkRecord& record : work_)
-        record.InRoster = false;
+        record.inRoster = false;
     const bool read = readIntoWorkList(path, [this](int entry, const QString& remote, const QString& student) {
         const QString id = foundation::TrimBlanks(student);
-        work_[static_cast<size_t>(entry)].InRoster = IsStudentInRoster(id);
+        work_[static_cast<size_t>(entry)].inRoster = isStudentInRoster(id);
         setEntry(entry, id, foundation::TrimBlanks(remote));
     });
     if (!read || !rosterChanged_)
@@ -222,17 +222,17 @@ void RegistrationUpkeep::PruneRemovedStudents(const QString& path)
     if (answer != platform::MsgAnswer::Yes)
         return;
 
-    if (!rewrite(path, [](const RegistrationWorkRecord& record) { return record.InRoster; }))
+    if (!rewrite(path, [](const RegistrationWorkRecord& record) { return record.inRoster; }))
         return;
     messages_.inform(QStringLiteral("Students have been removed from your course roster. You can now click the "
                                     "missing students' remote(ID)s in the Markolin main screen to remove them. "
                                     "\r\nOr, you can assign the ID(s) to a different student."));
 }
 
-void RegistrationUpkeep::AddAliasRegistrations(const QString& path)
+void RegistrationUpkeep::addAliasRegistrations(const QString& path)
 {
-    ClearRegistrationWorkList();
-    if (!IsLectorbridgeInstalled(context_.AppFolder))
+    clearRegistrationWorkList();
+    if (!isLectorbridgeInstalled(context_.appFolder))
         return;
     rosterChanged_ = false;
     if (!foundation::FileExists(path))
@@ -252,19 +252,19 @@ void RegistrationUpkeep::AddAliasRegistrations(const QString& path)
         const RegistrationWorkRecord& record = work_[static_cast<size_t>(entry)];
         if (!isFilled(record))
             continue;
-        QString bare = record.Remote;
+        QString bare = record.remote;
         bare.remove(u'#');
         if (bare.size() == 12)
             continue; // a web voter's ID has no alias
-        if (!record.Remote.startsWith(QStringLiteral("#3")) && !record.Remote.startsWith(QStringLiteral("#9")))
+        if (!record.remote.startsWith(QStringLiteral("#3")) && !record.remote.startsWith(QStringLiteral("#9")))
             continue;
         eligibleSeen = true;
         const std::optional<qint32> id = foundation::ParseRemoteId(u'1' + bare.mid(1));
         if (!id)
             continue;
         const QString alias = foundation::FormatRemoteId(*id);
-        if (!IsRemoteInWorkList(alias))
-            (void)AddToWorkList(foundation::TrimBlanks(record.Student), foundation::TrimBlanks(alias));
+        if (!isRemoteInWorkList(alias))
+            (void)addToWorkList(foundation::TrimBlanks(record.student), foundation::TrimBlanks(alias));
     }
     if (!eligibleSeen)
         return;

@@ -18,21 +18,21 @@ struct CourseContext;
 class RosterTable;
 
 struct RegistrationWorkRecord {
-    QString Student;       // trimmed
-    QString Remote;        // in the alias step always "#" followed by the remote
-    bool InRoster = false; // prune step only
+    QString student;       // trimmed
+    QString remote;        // in the alias step always "#" followed by the remote
+    bool inRoster = false; // prune step only
 
     bool operator==(const RegistrationWorkRecord&) const = default;
 };
 
 // True when the course-management integration program lies in the program's folder or in
 // its Resources folder.
-[[nodiscard]] bool IsLectorbridgeInstalled(const QString& appFolder);
+[[nodiscard]] bool isLectorbridgeInstalled(const QString& appFolder);
 
 // The name of the day's backup of RemoteID.csv: the path with "RemoteID.csv" (any letter
 // case) replaced by "RemoteID_Copy_<date>.csv", where <date> is the locale's short date with
 // a four-digit year and every "/", " " and ":" turned into "_" (9/28/2010 -> 9_28_2010).
-[[nodiscard]] QString RemoteIdBackupPath(const QString& remoteIdPath, const QDate& date,
+[[nodiscard]] QString remoteIdBackupPath(const QString& remoteIdPath, const QDate& date,
                                          const QLocale& locale = QLocale());
 
 // The two tidying steps that run on RemoteID.csv when a course opens, after the roster is
@@ -49,23 +49,23 @@ public:
     // Registrations of students who are no longer in the roster: asks, and on Yes backs the
     // file up and keeps only the roster students' lines. Does nothing while the roster is
     // empty, so a missing roster file cannot empty the registrations.
-    void PruneRemovedStudents(const QString& path);
+    void pruneRemovedStudents(const QString& path);
     // When Lectorbridge is installed: every registered remote beginning with 3 or 9 gets a
     // second registration for the same student under the alias that begins with 1.
-    void AddAliasRegistrations(const QString& path);
+    void addAliasRegistrations(const QString& path);
 
     // True when a roster slot holds the student (trimmed, without case); otherwise sets
-    // RosterChanged.
-    bool IsStudentInRoster(const QString& studentId);
-    // Blanks Student and Remote of every entry (InRoster stays).
-    void ClearRegistrationWorkList();
+    // rosterChanged.
+    bool isStudentInRoster(const QString& studentId);
+    // Blanks student and remote of every entry (inRoster stays).
+    void clearRegistrationWorkList();
     // True when an entry with both fields filled holds the remote ("#" removed, upper case).
-    [[nodiscard]] bool IsRemoteInWorkList(const QString& remote) const;
+    [[nodiscard]] bool isRemoteInWorkList(const QString& remote) const;
     // Fills the first free entry with "#" + the remote (without "#", trimmed) and the
     // trimmed student. A full list refuses with a message and returns false.
-    bool AddToWorkList(const QString& student, const QString& remote);
+    bool addToWorkList(const QString& student, const QString& remote);
 
-    [[nodiscard]] bool RosterChanged() const { return rosterChanged_; }
+    [[nodiscard]] bool rosterChanged() const { return rosterChanged_; }
     [[nodiscard]] const RegistrationWorkRecord& workAt(int entry) const { return work_.at(static_cast<size_t>(entry)); }
 
 private:

@@ -49,23 +49,23 @@ void RegistrationTable::rebuildIndexes()
     // From the last slot down, so that the first slot of each key is the one left.
     for (int slot = count_; slot >= 1; --slot) {
         const RegistrationPair& pair = slots_[static_cast<size_t>(slot)];
-        byRemote_.insert(RemoteIdKey(pair.RemoteID), slot);
-        byStudentExact_.insert(pair.Student, slot);
+        byRemote_.insert(remoteIdKey(pair.remoteId), slot);
+        byStudentExact_.insert(pair.student, slot);
     }
     for (int slot = 1; slot <= count_; ++slot)
-        byStudentKey_[foundation::CompareKey(slots_[static_cast<size_t>(slot)].Student)].append(slot);
+        byStudentKey_[foundation::CompareKey(slots_[static_cast<size_t>(slot)].student)].append(slot);
 }
 
 void RegistrationTable::append(const RegistrationPair& pair)
 {
     ++count_;
     slots_[static_cast<size_t>(count_)] = pair;
-    const QString remoteKey = RemoteIdKey(pair.RemoteID);
+    const QString remoteKey = remoteIdKey(pair.remoteId);
     if (!byRemote_.contains(remoteKey))
         byRemote_.insert(remoteKey, count_);
-    if (!byStudentExact_.contains(pair.Student))
-        byStudentExact_.insert(pair.Student, count_);
-    byStudentKey_[foundation::CompareKey(pair.Student)].append(count_);
+    if (!byStudentExact_.contains(pair.student))
+        byStudentExact_.insert(pair.student, count_);
+    byStudentKey_[foundation::CompareKey(pair.student)].append(count_);
 }
 
 bool RegistrationTable::refuseWhenFull(const QString& what)
@@ -97,7 +97,7 @@ void RegistrationTable::showConflict(const QString& remote, const QString& owner
         QStringLiteral("2. Click on the underlined students' names to view all clickers registered to each student."),
         QStringLiteral("3. Confirm the correct ID with the students and add or remove the incorrect clicker."),
         QString(),
-        QStringLiteral("If you have questions or are unsure about how to proceed, contact ") + context_.HelpDeskEmail +
+        QStringLiteral("If you have questions or are unsure about how to proceed, contact ") + context_.helpDeskEmail +
             QStringLiteral(" for additional assistance."),
     };
     (void)messages_.show(platform::MessageRequest{lines.join(QStringLiteral("\r\n")),
@@ -105,9 +105,9 @@ void RegistrationTable::showConflict(const QString& remote, const QString& owner
                                                   platform::MsgButtons::Ok, platform::MsgIcon::Exclamation});
 }
 
-void RegistrationTable::LoadRemoteIdFile(const QString& path)
+void RegistrationTable::loadRemoteIdFile(const QString& path)
 {
-    progress_.ShowProgressMessage(QStringLiteral("Reading Remote Id(s) .... Patience requested"));
+    progress_.showProgressMessage(QStringLiteral("Reading Remote Id(s) .... Patience requested"));
     clear();
 
     QFile file(foundation::ResolvePath(path));
@@ -123,14 +123,14 @@ void RegistrationTable::LoadRemoteIdFile(const QString& path)
             overflow_.append(raw);
             QString rest = foundation::FromAnsi(raw);
             rest.remove(u'"');
-            if (SplitCsvLine(rest, fields) >= 1)
+            if (splitCsvLine(rest, fields) >= 1)
                 ++usableUnloaded;
             continue;
         }
 
         QString line = foundation::FromAnsi(raw);
         line.remove(u'"');
-        if (SplitCsvLine(line, fields) <= 0)
+        if (splitCsvLine(line, fields) <= 0)
             continue;
 
         if (count_ >= kCapacity) {
@@ -140,13 +140,13 @@ void RegistrationTable::LoadRemoteIdFile(const QString& path)
             continue;
         }
 
-        const QString remote = RemoteIdKey(fields.at(0));
+        const QString remote = remoteIdKey(fields.at(0));
         QString student = foundation::TrimBlanks(fields.at(1));
         student.remove(u'#');
         student = foundation::TrimBlanks(student);
 
         const int holder = byRemote_.value(remote, -1);
-        const QString owner = holder < 0 ? student : slots_[static_cast<size_t>(holder)].Student;
+        const QString owner = holder < 0 ? student : slots_[static_cast<size_t>(holder)].student;
         if (student == owner)
             append(RegistrationPair{student, remote});
         else
@@ -154,7 +154,7 @@ void RegistrationTable::LoadRemoteIdFile(const QString& path)
     }
     file.close();
 
-    progress_.ShowProgressMessage(QStringLiteral("Remote Id(s) file read sucessfully"));
+    progress_.showProgressMessage(QStringLiteral("Remote Id(s) file read sucessfully"));
     if (usableUnloaded > 0) {
         messages_.inform(QStringLiteral("The remote ID file %1 holds more registrations than Markolin can load (%2). "
                                         "%3 registration line(s) after the first %2 were not loaded; they are kept "
@@ -166,16 +166,16 @@ void RegistrationTable::LoadRemoteIdFile(const QString& path)
     }
 }
 
-foundation::FileResult RegistrationTable::WriteRemoteIdFile(QIODevice& device) const
+foundation::FileResult RegistrationTable::writeRemoteIdFile(QIODevice& device) const
 {
     QByteArray bytes;
     bytes.reserve(static_cast<qsizetype>(count_ + overflow_.size()) * 24);
     for (int slot = 1; slot <= count_; ++slot) {
         const RegistrationPair& pair = slots_[static_cast<size_t>(slot)];
         bytes += '#';
-        bytes += foundation::ToAnsi(foundation::TrimBlanks(pair.RemoteID));
+        bytes += foundation::ToAnsi(foundation::TrimBlanks(pair.remoteId));
         bytes += ",\"";
-        bytes += foundation::ToAnsi(foundation::TrimBlanks(pair.Student));
+        bytes += foundation::ToAnsi(foundation::TrimBlanks(pair.student));
         bytes += "\"\r\n";
     }
     for (const QByteArray& line : overflow_) {
@@ -185,11 +185,11 @@ foundation::FileResult RegistrationTable::WriteRemoteIdFile(QIODevice& device) c
     return foundation::WriteAll(device, bytes);
 }
 
-foundation::FileResult RegistrationTable::SaveRemoteIdFile(const QString& path)
+foundation::FileResult RegistrationTable::saveRemoteIdFile(const QString& path)
 {
     foundation::FileResult result = foundation::SaveWholeFile(path, [this](QIODevice& device) {
-        progress_.ShowProgressMessage(QStringLiteral("Updating Remote File with new Information"));
-        return WriteRemoteIdFile(device);
+        progress_.showProgressMessage(QStringLiteral("Updating Remote File with new Information"));
+        return writeRemoteIdFile(device);
     });
     if (!result) {
         (void)messages_.show(platform::MessageRequest{QStringLiteral("Unable to write remote id file ") + path +
@@ -199,15 +199,15 @@ foundation::FileResult RegistrationTable::SaveRemoteIdFile(const QString& path)
     return result;
 }
 
-bool RegistrationTable::AddRemoteRegistration(const QString& remote, const QString& student)
+bool RegistrationTable::addRemoteRegistration(const QString& remote, const QString& student)
 {
     if (refuseWhenFull(QStringLiteral("Remote ") + remote))
         return false;
-    append(RegistrationPair{foundation::TrimBlanks(student), StripLeadingHash(remote)});
+    append(RegistrationPair{foundation::TrimBlanks(student), stripLeadingHash(remote)});
     return true;
 }
 
-bool RegistrationTable::AddRegistrationPair(const QString& student, const QString& remote)
+bool RegistrationTable::addRegistrationPair(const QString& student, const QString& remote)
 {
     if (refuseWhenFull(QStringLiteral("Remote ") + remote))
         return false;
@@ -215,15 +215,15 @@ bool RegistrationTable::AddRegistrationPair(const QString& student, const QStrin
     return true;
 }
 
-foundation::FileResult RegistrationTable::RemoveRemoteRegistration(const QString& remote, RosterTable& roster)
+foundation::FileResult RegistrationTable::removeRemoteRegistration(const QString& remote, RosterTable& roster)
 {
-    progress_.ShowProgressMessage(QStringLiteral("Removing Remote ID from Memory"));
+    progress_.showProgressMessage(QStringLiteral("Removing Remote ID from Memory"));
 
-    const QString key = RemoteIdKey(remote);
+    const QString key = remoteIdKey(remote);
     int kept = 0;
     for (int slot = 1; slot <= count_; ++slot) {
         RegistrationPair& pair = slots_[static_cast<size_t>(slot)];
-        if (RemoteIdKey(pair.RemoteID) == key)
+        if (remoteIdKey(pair.remoteId) == key)
             continue;
         ++kept;
         if (kept != slot)
@@ -237,38 +237,38 @@ foundation::FileResult RegistrationTable::RemoveRemoteRegistration(const QString
     }
 
     // Roster entries are compared in the padded display form.
-    const QString padded = StripAndPadRemoteID(foundation::CompareKey(remote));
+    const QString padded = stripAndPadRemoteId(foundation::CompareKey(remote));
     for (int slot = 0; slot < RosterTable::kSlots; ++slot) {
-        const QString& stored = roster.at(slot).RemoteID;
-        if (!foundation::TrimBlanks(stored).isEmpty() && StripAndPadRemoteID(foundation::CompareKey(stored)) == padded)
+        const QString& stored = roster.at(slot).remoteId;
+        if (!foundation::TrimBlanks(stored).isEmpty() && stripAndPadRemoteId(foundation::CompareKey(stored)) == padded)
             roster.setRemoteAt(slot, QString());
     }
 
-    return SaveRemoteIdFile(context_.remoteIdPath());
+    return saveRemoteIdFile(context_.remoteIdPath());
 }
 
-QString RegistrationTable::GetStudentOfRemote(const QString& remote) const
+QString RegistrationTable::getStudentOfRemote(const QString& remote) const
 {
-    const int slot = byRemote_.value(RemoteIdKey(remote), -1);
-    return slot < 0 ? QString() : slots_[static_cast<size_t>(slot)].Student;
+    const int slot = byRemote_.value(remoteIdKey(remote), -1);
+    return slot < 0 ? QString() : slots_[static_cast<size_t>(slot)].student;
 }
 
-QString RegistrationTable::GetRemoteOfStudent(const QString& student) const
+QString RegistrationTable::getRemoteOfStudent(const QString& student) const
 {
     if (student.isEmpty())
         return {};
     const int slot = byStudentExact_.value(student, -1);
-    return slot < 0 ? QStringLiteral("Not Registered") : slots_[static_cast<size_t>(slot)].RemoteID;
+    return slot < 0 ? QStringLiteral("Not Registered") : slots_[static_cast<size_t>(slot)].remoteId;
 }
 
-QString RegistrationTable::GetStudentRemotes(const QString& student) const
+QString RegistrationTable::getStudentRemotes(const QString& student) const
 {
     QString list;
     const auto it = byStudentKey_.constFind(foundation::CompareKey(student));
     if (it == byStudentKey_.constEnd())
         return list;
     for (const int slot : it.value()) {
-        const QString& remote = slots_[static_cast<size_t>(slot)].RemoteID;
+        const QString& remote = slots_[static_cast<size_t>(slot)].remoteId;
         if (list.contains(foundation::TrimBlanks(remote), Qt::CaseInsensitive))
             continue;
         list += remote;
@@ -277,7 +277,7 @@ QString RegistrationTable::GetStudentRemotes(const QString& student) const
     return list;
 }
 
-void LogClickerConflict(const CourseContext& context, bool& openedConflictFile, const QString& text)
+void logClickerConflict(const CourseContext& context, bool& openedConflictFile, const QString& text)
 {
     const QString path = context.sessionDataPath(QStringLiteral("ClickerCheck.txt"));
     const QByteArray entry = '"' + foundation::ToAnsi(text) + "\"\r\n";

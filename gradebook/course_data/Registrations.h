@@ -23,16 +23,16 @@ class RosterTable;
 
 // One registration: a remote bound to a student.
 struct RegistrationPair {
-    QString Student;
+    QString student;
     // Normalised (upper case, no leading "#" or "0") when read from RemoteID.csv; as the
     // adding code stored it otherwise.
-    QString RemoteID;
+    QString remoteId;
 
     bool operator==(const RegistrationPair&) const = default;
 };
 
 // The gradebook's copy of the course's permanent registrations (RemoteID.csv), with the
-// look-ups that turn remotes into students. Pairs sit in slots 1..RegistrationCount in file
+// look-ups that turn remotes into students. Pairs sit in slots 1..registrationCount in file
 // order followed by pairs added since; slot 0 is never used. Look-ups give the result of a
 // scan from slot 1 (first match wins) through indexes kept beside the slots.
 //
@@ -43,7 +43,7 @@ public:
     static constexpr int kCapacity = 4000;
     static constexpr int kSlots = kCapacity + 1;
 
-    // The context's course folder names the file that RemoveRemoteRegistration saves, and its
+    // The context's course folder names the file that removeRemoteRegistration saves, and its
     // help-desk address stands in the conflict warning. All three are kept by reference.
     RegistrationTable(platform::MessageBoxes& messages, ProgressSink& progress, const CourseContext& context);
 
@@ -53,36 +53,36 @@ public:
     // already belongs to another student (compared exactly) is dropped with the conflict
     // warning. Once 4000 pairs are held the rest of the file is not loaded: one message says
     // so, and those lines are written back unchanged after the pairs at the next save.
-    void LoadRemoteIdFile(const QString& path);
+    void loadRemoteIdFile(const QString& path);
 
     // Replaces the file whole with "#<remote>,"<student>"" lines (both trimmed), CR LF each.
     // A failure keeps the old file and shows "Unable to write remote id file <path> new
     // registrations not stored."; the table is unchanged either way.
-    foundation::FileResult SaveRemoteIdFile(const QString& path);
+    foundation::FileResult saveRemoteIdFile(const QString& path);
     // The file's bytes, for a device (tests pass a failing one).
-    foundation::FileResult WriteRemoteIdFile(QIODevice& device) const;
+    foundation::FileResult writeRemoteIdFile(QIODevice& device) const;
 
     // Appends (remote without leading "#", student trimmed) with no check for duplicates; the
     // caller saves. A full table refuses with a message and returns false.
-    bool AddRemoteRegistration(const QString& remote, const QString& student);
+    bool addRemoteRegistration(const QString& remote, const QString& student);
     // The web registration sync's append: both texts as given, no check; refused when full.
-    bool AddRegistrationPair(const QString& student, const QString& remote);
+    bool addRegistrationPair(const QString& student, const QString& remote);
 
     // Removes every pair of the remote (compared as remote IDs), blanks each roster remote
     // that is the same remote in its padded display form, and saves the course's
     // RemoteID.csv. Vacated slots above the count hold "??" in both fields.
-    foundation::FileResult RemoveRemoteRegistration(const QString& remote, RosterTable& roster);
+    foundation::FileResult removeRemoteRegistration(const QString& remote, RosterTable& roster);
 
     // The student of the first pair holding the remote (compared as remote IDs); "" when none.
-    [[nodiscard]] QString GetStudentOfRemote(const QString& remote) const;
+    [[nodiscard]] QString getStudentOfRemote(const QString& remote) const;
     // The remote of the first pair whose student is exactly `student`; "Not Registered" when
     // none; "" for an empty student.
-    [[nodiscard]] QString GetRemoteOfStudent(const QString& student) const;
+    [[nodiscard]] QString getRemoteOfStudent(const QString& student) const;
     // Every remote of the student (compared trimmed, without case), each followed by ",";
     // a remote already in the list (a substring test without case) is not repeated.
-    [[nodiscard]] QString GetStudentRemotes(const QString& student) const;
+    [[nodiscard]] QString getStudentRemotes(const QString& student) const;
 
-    [[nodiscard]] int RegistrationCount() const { return count_; }
+    [[nodiscard]] int registrationCount() const { return count_; }
     // Slots 0..4000.
     [[nodiscard]] const RegistrationPair& pairAt(int slot) const { return slots_.at(static_cast<size_t>(slot)); }
     // Lines of the file that did not fit the table at the last load.
@@ -110,6 +110,6 @@ private:
 // Writes one entry (the text between double quotes, then CR LF) to the course's
 // SessionData/ClickerCheck.txt: the first entry of a web registration sync replaces the file
 // and sets `openedConflictFile`; later entries are appended. Failures are silent.
-void LogClickerConflict(const CourseContext& context, bool& openedConflictFile, const QString& text);
+void logClickerConflict(const CourseContext& context, bool& openedConflictFile, const QString& text);
 
 } // namespace gradebook

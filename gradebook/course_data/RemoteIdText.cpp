@@ -16,27 +16,27 @@ QString stripLeading(const QString& text, QChar c)
 
 } // namespace
 
-QString StripLeadingHash(const QString& text)
+QString stripLeadingHash(const QString& text)
 {
     return stripLeading(text, u'#');
 }
 
-QString StripLeadingZeros(const QString& text)
+QString stripLeadingZeros(const QString& text)
 {
     return stripLeading(text, u'0');
 }
 
-void TrimLeadingHash(QString& text)
+void trimLeadingHash(QString& text)
 {
-    text = StripLeadingHash(text);
+    text = stripLeadingHash(text);
 }
 
-void TrimLeadingZeros(QString& text)
+void trimLeadingZeros(QString& text)
 {
-    text = StripLeadingZeros(text);
+    text = stripLeadingZeros(text);
 }
 
-QString StripAndPadRemoteID(const QString& text)
+QString stripAndPadRemoteId(const QString& text)
 {
     QString out = text;
     out.remove(u'#');
@@ -45,9 +45,9 @@ QString StripAndPadRemoteID(const QString& text)
     return out;
 }
 
-QString RemoteIdKey(const QString& remote)
+QString remoteIdKey(const QString& remote)
 {
-    return StripLeadingZeros(StripLeadingHash(foundation::TrimBlanks(remote).toUpper()));
+    return stripLeadingZeros(stripLeadingHash(foundation::TrimBlanks(remote).toUpper()));
 }
 
 } // namespace gradebook

@@ -6,18 +6,18 @@ namespace gradebook {
 
 // Leading "#" or "0" characters removed, never the last character ("##" -> "#",
 // "000" -> "0", "0012" -> "12").
-[[nodiscard]] QString StripLeadingHash(const QString& text);
-[[nodiscard]] QString StripLeadingZeros(const QString& text);
-void TrimLeadingHash(QString& text);
-void TrimLeadingZeros(QString& text);
+[[nodiscard]] QString stripLeadingHash(const QString& text);
+[[nodiscard]] QString stripLeadingZeros(const QString& text);
+void trimLeadingHash(QString& text);
+void trimLeadingZeros(QString& text);
 
 // The 8-character display form of a remote ID: every "#" removed, then "0" put in front of
 // a result of 7 characters or fewer. A 12-character web voter ID keeps its length.
-[[nodiscard]] QString StripAndPadRemoteID(const QString& text);
+[[nodiscard]] QString stripAndPadRemoteId(const QString& text);
 
 // The key under which remote IDs are compared: trimmed of spaces, upper-cased, leading "#"
 // then leading "0" characters removed (each keeps the last character). Student IDs are
 // compared under foundation::CompareKey.
-[[nodiscard]] QString RemoteIdKey(const QString& remote);
+[[nodiscard]] QString remoteIdKey(const QString& remote);
 
 } // namespace gradebook

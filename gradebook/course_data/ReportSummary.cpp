@@ -4,7 +4,7 @@
 
 namespace gradebook {
 
-const std::array<ReportLink, 3>& ReportLinks()
+const std::array<ReportLink, 3>& reportLinks()
 {
     static const std::array<ReportLink, 3> links = {{
         {QStringLiteral("LblReport1"), QStringLiteral("1. Term / Session Summary and Review:"),
@@ -18,14 +18,14 @@ const std::array<ReportLink, 3>& ReportLinks()
     return links;
 }
 
-QString ReportLinkPath(const QString& courseFolder, int index)
+QString reportLinkPath(const QString& courseFolder, int index)
 {
-    if (index < 0 || index >= static_cast<int>(ReportLinks().size()))
+    if (index < 0 || index >= static_cast<int>(reportLinks().size()))
         return {};
-    return foundation::JoinPath(courseFolder, ReportLinks()[static_cast<size_t>(index)].relativePath);
+    return foundation::JoinPath(courseFolder, reportLinks()[static_cast<size_t>(index)].relativePath);
 }
 
-QString ReportSummaryIntro(const QString& helpDeskEmail)
+QString reportSummaryIntro(const QString& helpDeskEmail)
 {
     return QStringLiteral("You have now generated (or updated, if you have used this function before) two HTML reports "
                           "containing your class polling data. These printable reports may be posted to your course web "
@@ -34,7 +34,7 @@ QString ReportSummaryIntro(const QString& helpDeskEmail)
            QStringLiteral(" You may access these reports from your ");
 }
 
-QString ReportSummaryFolderText(const QString& intro, const QString& courseFolder)
+QString reportSummaryFolderText(const QString& intro, const QString& courseFolder)
 {
     return intro + QStringLiteral(" '") + courseFolder + QStringLiteral("'  Folder");
 }

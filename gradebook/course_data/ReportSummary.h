@@ -15,15 +15,15 @@ struct ReportLink {
 };
 
 // The three report pages, in the window's order.
-[[nodiscard]] const std::array<ReportLink, 3>& ReportLinks();
+[[nodiscard]] const std::array<ReportLink, 3>& reportLinks();
 
 // The file of link `index` (0..2) in the course folder; letter case on disk is found as the
 // file is opened, so "STUDENT VOTING DATA.html" reaches "Student Voting Data.html".
-[[nodiscard]] QString ReportLinkPath(const QString& courseFolder, int index);
+[[nodiscard]] QString reportLinkPath(const QString& courseFolder, int index);
 
 // The introduction above the links, before the course folder is appended.
-[[nodiscard]] QString ReportSummaryIntro(const QString& helpDeskEmail);
+[[nodiscard]] QString reportSummaryIntro(const QString& helpDeskEmail);
 // What the window's load makes of it: the intro, then " '<folder>'  Folder".
-[[nodiscard]] QString ReportSummaryFolderText(const QString& intro, const QString& courseFolder);
+[[nodiscard]] QString reportSummaryFolderText(const QString& intro, const QString& courseFolder);
 
 } // namespace gradebook

@@ -25,8 +25,8 @@ int RosterTable::find(const QString& studentId) const
 void RosterTable::setStudentId(int slot, const QString& studentId)
 {
     RosterRecord& record = slots_.at(static_cast<size_t>(slot));
-    const QString oldKey = foundation::CompareKey(record.StudentID);
-    record.StudentID = studentId;
+    const QString oldKey = foundation::CompareKey(record.studentId);
+    record.studentId = studentId;
     const QString newKey = foundation::CompareKey(studentId);
     if (oldKey == newKey)
         return;
@@ -35,7 +35,7 @@ void RosterTable::setStudentId(int slot, const QString& studentId)
         // The old ID may still stand in a later slot; the lowest one answers for it now.
         index_.remove(oldKey);
         for (int s = slot + 1; s < kSlots; ++s) {
-            if (foundation::CompareKey(slots_[static_cast<size_t>(s)].StudentID) == oldKey) {
+            if (foundation::CompareKey(slots_[static_cast<size_t>(s)].studentId) == oldKey) {
                 index_.insert(oldKey, s);
                 break;
             }
@@ -63,7 +63,7 @@ bool RosterTable::refuseWhenFull(const QString& studentId)
     return true;
 }
 
-int RosterTable::FindRosterStudent(const QString& studentId, bool add)
+int RosterTable::findRosterStudent(const QString& studentId, bool add)
 {
     int slot = find(studentId);
     if (slot >= 0 || !add || foundation::CompareKey(studentId).isEmpty())
@@ -76,7 +76,7 @@ int RosterTable::FindRosterStudent(const QString& studentId, bool add)
     return slot;
 }
 
-void RosterTable::SetRosterNames(const QString& studentId, const QString& firstName, const QString& lastName)
+void RosterTable::setRosterNames(const QString& studentId, const QString& firstName, const QString& lastName)
 {
     if (foundation::CompareKey(studentId).isEmpty())
         return;
@@ -89,24 +89,24 @@ void RosterTable::SetRosterNames(const QString& studentId, const QString& firstN
     }
     setStudentId(slot, studentId);
     RosterRecord& record = slots_[static_cast<size_t>(slot)];
-    record.FirstName = firstName;
-    record.LastName = lastName;
+    record.firstName = firstName;
+    record.lastName = lastName;
     if (added)
         ++rosterCount_;
 }
 
-void RosterTable::SetRosterRemote(const QString& studentId, const QString& remoteId, bool keep)
+void RosterTable::setRosterRemote(const QString& studentId, const QString& remoteId, bool keep)
 {
-    const int slot = FindRosterStudent(studentId, true);
+    const int slot = findRosterStudent(studentId, true);
     if (slot < 0)
         return;
     RosterRecord& record = slots_[static_cast<size_t>(slot)];
-    if (keep && !foundation::TrimBlanks(record.RemoteID).isEmpty() && record.RemoteID != remoteId)
+    if (keep && !foundation::TrimBlanks(record.remoteId).isEmpty() && record.remoteId != remoteId)
         return;
-    record.RemoteID = remoteId;
+    record.remoteId = remoteId;
 }
 
-RosterRecord RosterTable::GetRosterRecord(const QString& studentId) const
+RosterRecord RosterTable::getRosterRecord(const QString& studentId) const
 {
     const int slot = find(studentId);
     if (slot < 0)
@@ -120,14 +120,14 @@ void RosterTable::setRosterCount(int count)
     rosterCount_ = std::clamp(count, 0, kSlots);
 }
 
-void RosterTable::Clear()
+void RosterTable::clear()
 {
     for (RosterRecord& record : slots_) {
-        record.StudentID.clear();
-        record.RemoteID.clear();
-        record.FirstName.clear();
-        record.LastName.clear();
-        record.MatchScore = 0;
+        record.studentId.clear();
+        record.remoteId.clear();
+        record.firstName.clear();
+        record.lastName.clear();
+        record.matchScore = 0;
     }
     index_.clear();
     rosterCount_ = 0;

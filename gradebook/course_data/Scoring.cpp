@@ -23,7 +23,7 @@ bool titleEndsExcluded(const QString& title)
 
 } // namespace
 
-void ParticipationAwardList::Record(const QString& voterId, double points, const QString& logFileName)
+void ParticipationAwardList::record(const QString& voterId, double points, const QString& logFileName)
 {
     if (logFileName != lastLog_ || lastLogKey_.isEmpty()) {
         lastLog_ = logFileName;
@@ -39,7 +39,7 @@ void ParticipationAwardList::Record(const QString& voterId, double points, const
     ++count_;
 }
 
-std::optional<double> ParticipationAwardList::Find(const QString& voterId, const QString& logFileName) const
+std::optional<double> ParticipationAwardList::find(const QString& voterId, const QString& logFileName) const
 {
     const auto log = byLog_.constFind(logKey(logFileName));
     if (log == byLog_.constEnd())
@@ -47,7 +47,7 @@ std::optional<double> ParticipationAwardList::Find(const QString& voterId, const
     const auto award = log->constFind(foundation::CompareKey(voterId));
     if (award == log->constEnd())
         return std::nullopt;
-    return award->Points;
+    return award->points;
 }
 
 std::vector<ParticipationAwardRecord> ParticipationAwardList::entries() const
@@ -56,12 +56,12 @@ std::vector<ParticipationAwardRecord> ParticipationAwardList::entries() const
     out.reserve(static_cast<size_t>(count_));
     for (auto log = byLog_.constBegin(); log != byLog_.constEnd(); ++log) {
         for (auto award = log->constBegin(); award != log->constEnd(); ++award)
-            out.push_back(ParticipationAwardRecord{award->VoterID, award->Points, log.key()});
+            out.push_back(ParticipationAwardRecord{award->voterId, award->points, log.key()});
     }
     return out;
 }
 
-void ParticipationAwardList::ClearParticipationAwards()
+void ParticipationAwardList::clearParticipationAwards()
 {
     byLog_.clear();
     count_ = 0;
@@ -69,68 +69,68 @@ void ParticipationAwardList::ClearParticipationAwards()
     lastLogKey_.clear();
 }
 
-bool IsCountedQuestion(const QuestionRecord& row)
+bool isCountedQuestion(const QuestionRecord& row)
 {
-    return !row.Deleted && !foundation::TrimBlanks(row.Title).toUpper().contains(QLatin1String("|Y"));
+    return !row.deleted && !foundation::TrimBlanks(row.title).toUpper().contains(QLatin1String("|Y"));
 }
 
-void ScoreLoadedSession(LoadedSession& session, const CourseParameters& parameters, ParticipationAwardList& awards)
+void scoreLoadedSession(LoadedSession& session, const CourseParameters& parameters, ParticipationAwardList& awards)
 {
-    const int questionCount = session.QuestionCount;
-    const int voterCount = session.VoterCount;
-    const SessionScoringSettings rules = session.ScoringSettings;
-    const bool capped = rules.Performance >= 0;
-    const double anyChoice = foundation::Val(parameters.GetParameter(QStringLiteral("PerformanceAnyChoice"),
+    const int questionCount = session.questionCount;
+    const int voterCount = session.voterCount;
+    const SessionScoringSettings rules = session.scoringSettings;
+    const bool capped = rules.performance >= 0;
+    const double anyChoice = foundation::Val(parameters.getParameter(QStringLiteral("PerformanceAnyChoice"),
                                                                      QStringLiteral("0")));
 
     // The counted test reads the title; it is worked out once per question here.
     std::vector<char> counted(static_cast<size_t>(questionCount) + 1, 0);
     QuestionRecord& sessionRow = session.question(0);
-    sessionRow.MaxPoints = 0;
+    sessionRow.maxPoints = 0;
     for (int q = 1; q <= questionCount; ++q) {
         QuestionRecord& row = session.question(q);
-        counted[static_cast<size_t>(q)] = IsCountedQuestion(row) ? 1 : 0;
+        counted[static_cast<size_t>(q)] = isCountedQuestion(row) ? 1 : 0;
         if (!counted[static_cast<size_t>(q)]) {
-            row.Deleted = true;
+            row.deleted = true;
             // Left over from an earlier scoring while the question still counted.
-            row.MaxPoints = 0;
-            row.Average = 0;
-            row.Count[6] = 0;
+            row.maxPoints = 0;
+            row.average = 0;
+            row.count[6] = 0;
             continue;
         }
-        row.Average = 0;
-        row.MaxPoints = 0;
+        row.average = 0;
+        row.maxPoints = 0;
         for (size_t letter = 1; letter <= 5; ++letter) {
-            if (row.Points[letter] > row.MaxPoints)
-                row.MaxPoints = row.Points[letter];
+            if (row.points[letter] > row.maxPoints)
+                row.maxPoints = row.points[letter];
         }
-        row.Count[6] = 0;
-        sessionRow.MaxPoints += row.MaxPoints;
+        row.count[6] = 0;
+        sessionRow.maxPoints += row.maxPoints;
         // A session whose questions are all worth nothing still has a maximum above 0.
-        if (sessionRow.MaxPoints == 0)
-            sessionRow.MaxPoints = 1e-10;
+        if (sessionRow.maxPoints == 0)
+            sessionRow.maxPoints = 1e-10;
     }
-    if (capped && sessionRow.MaxPoints > rules.Performance)
-        sessionRow.MaxPoints = rules.Performance;
+    if (capped && sessionRow.maxPoints > rules.performance)
+        sessionRow.maxPoints = rules.performance;
 
-    for (QuestionRecord& row : session.QuestionTable)
-        row.Anonymous = false;
+    for (QuestionRecord& row : session.questionTable)
+        row.anonymous = false;
     for (int q = 1; q <= questionCount; ++q) {
         QuestionRecord& row = session.question(q);
-        if (foundation::TrimBlanks(row.Title).isEmpty())
+        if (foundation::TrimBlanks(row.title).isEmpty())
             continue;
         for (int v = 1; v <= voterCount; ++v) {
-            const AnswerCode code = session.voter(v).Answer(q);
-            if (IsLetterAnswer(code)) {
-                row.Anonymous = false;
+            const AnswerCode code = session.voter(v).answer(q);
+            if (isLetterAnswer(code)) {
+                row.anonymous = false;
                 break;
             }
             if (code == kAnonymous)
-                row.Anonymous = true;
+                row.anonymous = true;
         }
     }
 
-    const QString& logFileName = questionCount > 0 ? session.question(questionCount).LogFileName : QString();
+    const QString& logFileName = questionCount > 0 ? session.question(questionCount).logFileName : QString();
     double classSum = 0;
     for (int v = 1; v <= voterCount; ++v) {
         VoterRecord& voter = session.voter(v);
@@ -141,64 +141,64 @@ void ScoreLoadedSession(LoadedSession& session, const CourseParameters& paramete
             if (!counted[static_cast<size_t>(q)])
                 continue;
             QuestionRecord& row = session.question(q);
-            const AnswerCode code = voter.Answer(q);
+            const AnswerCode code = voter.answer(q);
             if (code == kAnonymous) {
                 ++answered;
                 total += anyChoice;
                 continue;
             }
-            const double points = IsLetterAnswer(code) ? row.Points[static_cast<size_t>(code)] : 0.0;
-            row.Average += points / voterCount;
-            voter.question(q).Points = points;
+            const double points = isLetterAnswer(code) ? row.points[static_cast<size_t>(code)] : 0.0;
+            row.average += points / voterCount;
+            voter.question(q).points = points;
             total += points;
-            if (capped && total > rules.Performance)
-                total = rules.Performance;
+            if (capped && total > rules.performance)
+                total = rules.performance;
             if (points > 0)
                 ++earning;
-            if (IsLetterAnswer(code))
+            if (isLetterAnswer(code))
                 ++answered;
         }
-        if (answered >= rules.MinReply && earning >= rules.MinCorrect) {
-            total += rules.Participation;
-            awards.Record(voter.ID, rules.Participation, logFileName);
+        if (answered >= rules.minReply && earning >= rules.minCorrect) {
+            total += rules.participation;
+            awards.record(voter.id, rules.participation, logFileName);
         }
-        voter.question(0).Points = total;
+        voter.question(0).points = total;
         classSum += total;
     }
-    sessionRow.Average = voterCount > 0 ? classSum / voterCount : 0.0;
+    sessionRow.average = voterCount > 0 ? classSum / voterCount : 0.0;
 
     for (int q = 1; q <= questionCount; ++q) {
         QuestionRecord& row = session.question(q);
-        if (row.Anonymous)
+        if (row.anonymous)
             continue;
-        row.Count[0] = 0;
+        row.count[0] = 0;
         if (counted[static_cast<size_t>(q)]) {
             for (size_t letter = 1; letter <= 6; ++letter)
-                row.Count[0] += row.Count[letter];
+                row.count[0] += row.count[letter];
         }
     }
 }
 
-int CountUndeletedQuestions(const LoadedSession& session)
+int countUndeletedQuestions(const LoadedSession& session)
 {
     int n = 0;
-    for (int q = 1; q <= session.QuestionCount; ++q) {
+    for (int q = 1; q <= session.questionCount; ++q) {
         const QuestionRecord& row = session.question(q);
-        if (!foundation::TrimBlanks(row.Title).isEmpty() && !titleEndsExcluded(row.Title) && !row.Deleted)
+        if (!foundation::TrimBlanks(row.title).isEmpty() && !titleEndsExcluded(row.title) && !row.deleted)
             ++n;
     }
     return n;
 }
 
-int GetMinReply(LoadedSession& session, const CourseParameters& parameters)
+int getMinReply(LoadedSession& session, const CourseParameters& parameters)
 {
-    const int n = CountUndeletedQuestions(session);
+    const int n = countUndeletedQuestions(session);
     if (n <= 0) {
-        session.ScoringSettings.MinReply = 0;
+        session.scoringSettings.minReply = 0;
         return 0;
     }
     const double rule =
-        foundation::RoundHalfEven(foundation::Val(parameters.GetParameter(QStringLiteral("ParticipationRequirement"),
+        foundation::RoundHalfEven(foundation::Val(parameters.getParameter(QStringLiteral("ParticipationRequirement"),
                                                                           QStringLiteral("1"))));
     if (rule == 0)
         return n - 1;
@@ -211,9 +211,9 @@ int GetMinReply(LoadedSession& session, const CourseParameters& parameters)
     return static_cast<int>(std::floor(0.75 * n));
 }
 
-void SetMinReply(LoadedSession& session, const CourseParameters& parameters)
+void setMinReply(LoadedSession& session, const CourseParameters& parameters)
 {
-    session.ScoringSettings.MinReply = static_cast<qint16>(GetMinReply(session, parameters));
+    session.scoringSettings.minReply = static_cast<qint16>(getMinReply(session, parameters));
 }
 
 } // namespace gradebook

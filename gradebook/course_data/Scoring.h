@@ -14,9 +14,9 @@ namespace gradebook {
 class CourseParameters;
 
 struct ParticipationAwardRecord {
-    QString VoterID;     // the voter's trimmed ID
-    double Points = 0;   // participation points awarded
-    QString LogFileName; // file name of the scored session's log
+    QString voterId;     // the voter's trimmed ID
+    double points = 0;   // participation points awarded
+    QString logFileName; // file name of the scored session's log
 
     bool operator==(const ParticipationAwardRecord&) const = default;
 };
@@ -30,19 +30,19 @@ class ParticipationAwardList {
 public:
     // Records the award unless the voter already has one for that log. A blank log name
     // records nothing (such an entry would count as free).
-    void Record(const QString& voterId, double points, const QString& logFileName);
+    void record(const QString& voterId, double points, const QString& logFileName);
     // The points of the voter's award in that log; nothing when there is none.
-    [[nodiscard]] std::optional<double> Find(const QString& voterId, const QString& logFileName) const;
+    [[nodiscard]] std::optional<double> find(const QString& voterId, const QString& logFileName) const;
     // Every award, by log and then by voter (keys in upper case).
     [[nodiscard]] std::vector<ParticipationAwardRecord> entries() const;
     [[nodiscard]] int size() const { return count_; }
 
-    void ClearParticipationAwards();
+    void clearParticipationAwards();
 
 private:
     struct Award {
-        QString VoterID;
-        double Points = 0;
+        QString voterId;
+        double points = 0;
     };
     using VoterAwards = QHash<QString, Award>; // voter key -> award
 
@@ -54,24 +54,24 @@ private:
 };
 
 // True when question q takes part in scoring: not deleted, and no "|Y" in its title.
-[[nodiscard]] bool IsCountedQuestion(const QuestionRecord& row);
+[[nodiscard]] bool isCountedQuestion(const QuestionRecord& row);
 
 // Scores the loaded session in place: per counted question its highest points and the
 // voters' average; for the session its maximum performance points (under the cap) and the
-// class average; for each voter the session total in Points(0), with participation when the
-// voter answered MinReply questions and earned points on MinCorrect of them. The course
+// class average; for each voter the session total in points(0), with participation when the
+// voter answered minReply questions and earned points on minCorrect of them. The course
 // parameter PerformanceAnyChoice gives the points of an anonymous "X" vote. Every award is
 // recorded in `awards`.
-void ScoreLoadedSession(LoadedSession& session, const CourseParameters& parameters, ParticipationAwardList& awards);
+void scoreLoadedSession(LoadedSession& session, const CourseParameters& parameters, ParticipationAwardList& awards);
 
 // The questions with a title that does not end in "|Y" and that are not deleted.
-[[nodiscard]] int CountUndeletedQuestions(const LoadedSession& session);
+[[nodiscard]] int countUndeletedQuestions(const LoadedSession& session);
 
 // The Min Reply that the course parameter ParticipationRequirement gives for the loaded
-// session (n = CountUndeletedQuestions): rule 0 n - 1, 1 Int(0.75 n), 2 Int(n / 2), 3 n,
-// 4 1, any other Int(0.75 n). With n 0 or less, MinReply becomes 0 and the result is 0.
-[[nodiscard]] int GetMinReply(LoadedSession& session, const CourseParameters& parameters);
-// The same, stored in the session's MinReply.
-void SetMinReply(LoadedSession& session, const CourseParameters& parameters);
+// session (n = countUndeletedQuestions): rule 0 n - 1, 1 Int(0.75 n), 2 Int(n / 2), 3 n,
+// 4 1, any other Int(0.75 n). With n 0 or less, minReply becomes 0 and the result is 0.
+[[nodiscard]] int getMinReply(LoadedSession& session, const CourseParameters& parameters);
+// The same, stored in the session's minReply.
+void setMinReply(LoadedSession& session, const CourseParameters& parameters);
 
 } // namespace gradebook

@@ -185,32 +185,32 @@ qint16 requireInt16(double value)
 // Line 1: the scoring rules and the session title.
 void readScoringLine(LoadedSession& session, const QStringList& fields, int lastIndex)
 {
-    SessionScoringSettings& rules = session.ScoringSettings;
+    SessionScoringSettings& rules = session.scoringSettings;
     double value = 0.0;
-    rules.Performance = -1;
+    rules.performance = -1;
     if (scoringValue(fields, lastIndex, 1, value)) {
         requireFinite(value);
-        rules.Performance = value;
+        rules.performance = value;
     }
-    rules.Participation = 1;
+    rules.participation = 1;
     if (scoringValue(fields, lastIndex, 2, value)) {
         requireFinite(value);
-        rules.Participation = value;
+        rules.participation = value;
     }
-    rules.MinReply = 1;
+    rules.minReply = 1;
     if (scoringValue(fields, lastIndex, 3, value))
-        rules.MinReply = requireInt16(value);
-    rules.MinCorrect = 1;
+        rules.minReply = requireInt16(value);
+    rules.minCorrect = 1;
     if (scoringValue(fields, lastIndex, 4, value))
-        rules.MinCorrect = requireInt16(value);
+        rules.minCorrect = requireInt16(value);
 
     QuestionRecord& sessionRow = session.question(0);
-    sessionRow.Title.clear();
+    sessionRow.title.clear();
     if (lastIndex >= 5) {
-        sessionRow.Title = foundation::TrimBlanks(fields.at(5));
-        sessionRow.Deleted = sessionRow.Title.contains(QStringLiteral("|Y"), Qt::CaseInsensitive);
-        if (sessionRow.Deleted)
-            sessionRow.Title = RemoveExclusionMarks(sessionRow.Title);
+        sessionRow.title = foundation::TrimBlanks(fields.at(5));
+        sessionRow.deleted = sessionRow.title.contains(QStringLiteral("|Y"), Qt::CaseInsensitive);
+        if (sessionRow.deleted)
+            sessionRow.title = removeExclusionMarks(sessionRow.title);
     }
 }
 
@@ -219,30 +219,30 @@ void readCorrectAnswer(QuestionRecord& row, QStringView field)
 {
     const QString upper = foundation::TrimBlanks(field.toString()).toUpper();
     if (upper.left(7) == QLatin1String("DELETED")) {
-        row.Deleted = true;
-        row.Title = RemoveExclusionMarks(row.Title) + QStringLiteral("|Y");
+        row.deleted = true;
+        row.title = removeExclusionMarks(row.title) + QStringLiteral("|Y");
     }
     double value = 0.0;
     if (numericValue(field, value)) {
-        row.CorrectAnswer = requireInt16(value);
+        row.correctAnswer = requireInt16(value);
         return;
     }
     QString letter = upper;
     letter.remove(QStringLiteral("DELETED_"));
     // An empty answer means none was marked; "A" would be a guess.
-    row.CorrectAnswer = letter.isEmpty() ? 0 : static_cast<qint16>(QStringLiteral("ABCDE").indexOf(letter) + 1);
+    row.correctAnswer = letter.isEmpty() ? 0 : static_cast<qint16>(QStringLiteral("ABCDE").indexOf(letter) + 1);
 }
 
 } // namespace
 
-QString RemoveExclusionMarks(const QString& title)
+QString removeExclusionMarks(const QString& title)
 {
     QString out = title;
     out.remove(QStringLiteral("|Y"), Qt::CaseInsensitive);
     return out;
 }
 
-AnswerCode AnswerCodeFromText(QStringView text)
+AnswerCode answerCodeFromText(QStringView text)
 {
     if (text.size() == 1) {
         const char16_t c = text[0].unicode() & ~0x20; // upper case for letters
@@ -274,37 +274,37 @@ AnswerCode AnswerCodeFromText(QStringView text)
     return kNoAnswer;
 }
 
-bool LoadQuestion(foundation::WindowsLineReader& file, LoadedSession& session, const QString& path)
+bool loadQuestion(foundation::WindowsLineReader& file, LoadedSession& session, const QString& path)
 {
-    SessionScoringSettings& rules = session.ScoringSettings;
+    SessionScoringSettings& rules = session.scoringSettings;
     rules = SessionScoringSettings{};
-    session.QuestionCount = 0;
+    session.questionCount = 0;
 
     QString line;
     QStringList fields;
     try {
         if (!file.readLine(line))
             throw HeaderFailure{};
-        int lastIndex = SplitCsvLine(line, fields);
+        int lastIndex = splitCsvLine(line, fields);
         readScoringLine(session, fields, lastIndex);
 
         if (!file.readLine(line))
             return true;
-        lastIndex = SplitCsvLine(line, fields);
+        lastIndex = splitCsvLine(line, fields);
         const int titles = lastIndex >= 3 ? (lastIndex - 3) / 6 + 1 : 0;
         if (titles > LoadedSession::kMaxQuestions)
             throw HeaderFailure{};
         const QString logFileName = foundation::TrimBlanks(path).isEmpty() ? QString() : fileNameOf(path);
         for (int q = 1; q <= titles; ++q) {
             QuestionRecord& row = session.question(q);
-            row.Title = foundation::TrimBlanks(fields.at(3 + 6 * (q - 1)));
-            row.Deleted = row.Title.contains(QStringLiteral("|Y"), Qt::CaseInsensitive);
-            if (row.Deleted)
-                row.Title = RemoveExclusionMarks(row.Title);
+            row.title = foundation::TrimBlanks(fields.at(3 + 6 * (q - 1)));
+            row.deleted = row.title.contains(QStringLiteral("|Y"), Qt::CaseInsensitive);
+            if (row.deleted)
+                row.title = removeExclusionMarks(row.title);
             if (!logFileName.isEmpty())
-                row.LogFileName = logFileName;
+                row.logFileName = logFileName;
         }
-        session.QuestionCount = titles;
+        session.questionCount = titles;
 
         // Lines 3 to 10 fill the columns of the questions named in line 2; a log that ends
         // among them keeps what it gave.
@@ -314,38 +314,38 @@ bool LoadQuestion(foundation::WindowsLineReader& file, LoadedSession& session, c
         };
         if (!file.readLine(line))
             return true;
-        lastIndex = SplitCsvLine(line, fields);
-        eachQuestion(lastIndex, [&](QuestionRecord& row, int f) { row.StartTime = fields.at(f); });
+        lastIndex = splitCsvLine(line, fields);
+        eachQuestion(lastIndex, [&](QuestionRecord& row, int f) { row.startTime = fields.at(f); });
 
         if (!file.readLine(line))
             return true;
-        lastIndex = SplitCsvLine(line, fields);
-        eachQuestion(lastIndex, [&](QuestionRecord& row, int f) { row.StopTime = fields.at(f); });
+        lastIndex = splitCsvLine(line, fields);
+        eachQuestion(lastIndex, [&](QuestionRecord& row, int f) { row.stopTime = fields.at(f); });
 
         if (!file.readLine(line))
             return true;
-        lastIndex = SplitCsvLine(line, fields);
+        lastIndex = splitCsvLine(line, fields);
         eachQuestion(lastIndex, [&](QuestionRecord& row, int f) { readCorrectAnswer(row, fields.at(f)); });
 
         for (int letter = 1; letter <= 5; ++letter) {
             if (!file.readLine(line))
                 return true;
-            lastIndex = SplitCsvLine(line, fields);
+            lastIndex = splitCsvLine(line, fields);
             eachQuestion(lastIndex, [&](QuestionRecord& row, int f) {
                 if (letter == 1)
-                    row.Count[0] = 0;
+                    row.count[0] = 0;
                 const double count = leadingNumber(fieldAt(fields, lastIndex, f));
                 requireFinite(count);
-                row.Count[static_cast<size_t>(letter)] = requireInt16(count);
+                row.count[static_cast<size_t>(letter)] = requireInt16(count);
                 const double points = leadingNumber(fieldAt(fields, lastIndex, f + 1));
                 requireFinite(points);
-                row.Points[static_cast<size_t>(letter)] = points;
-                row.Count[0] += row.Count[static_cast<size_t>(letter)];
-                row.Points[6] = 0;
+                row.points[static_cast<size_t>(letter)] = points;
+                row.count[0] += row.count[static_cast<size_t>(letter)];
+                row.points[6] = 0;
             });
         }
     } catch (const HeaderFailure&) {
-        session.QuestionCount = 0;
+        session.questionCount = 0;
         return false;
     }
     return true;
@@ -353,92 +353,92 @@ bool LoadQuestion(foundation::WindowsLineReader& file, LoadedSession& session, c
 
 namespace {
 
-// ParseVoterLine with the caller's field list, whose buffers serve line after line.
-int parseVoterLine(LoadedSession& session, const RegistrationTable& registrations, const QString& line, int slot,
-                   QStringList& fields)
+// parseVoterLine into the caller's field list, whose buffers serve line after line.
+int parseVoterLineInto(LoadedSession& session, const RegistrationTable& registrations, const QString& line, int slot,
+                       QStringList& fields)
 {
-    const int lastIndex = SplitCsvLine(line, fields);
+    const int lastIndex = splitCsvLine(line, fields);
     if (lastIndex < 0)
         return 0;
 
     VoterRecord& voter = session.prepareVoter(slot);
     const QString remoteField = foundation::TrimBlanks(fields.at(0));
-    voter.Remote = StripLeadingZeros(StripLeadingHash(remoteField));
+    voter.remote = stripLeadingZeros(stripLeadingHash(remoteField));
 
     QString bare = remoteField;
     bare.remove(u'#');
     if (bare.size() != 12 && !bare.isEmpty()) {
         const QChar first = bare.at(0);
         if (first == u'2' || first == u'3' || first == u'4' || first == u'8' || first == u'9')
-            session.RetryRemotePrefixes = false;
+            session.retryRemotePrefixes = false;
     }
 
-    voter.ID = lastIndex >= 1 ? foundation::TrimBlanks(fields.at(1)) : QString();
-    if (voter.ID.isEmpty())
-        voter.ID = registrations.GetStudentOfRemote(voter.Remote);
-    if (voter.ID.isEmpty())
-        voter.ID = u'#' + voter.Remote;
+    voter.id = lastIndex >= 1 ? foundation::TrimBlanks(fields.at(1)) : QString();
+    if (voter.id.isEmpty())
+        voter.id = registrations.getStudentOfRemote(voter.remote);
+    if (voter.id.isEmpty())
+        voter.id = u'#' + voter.remote;
 
     if (lastIndex < 2)
         return 0;
 
-    voter.question(0).Points = leadingNumber(fields.at(2));
+    voter.question(0).points = leadingNumber(fields.at(2));
 
     int k = 1;
     for (int r = 3; r < lastIndex; r += 6, ++k) {
-        if (k > session.QuestionCount)
+        if (k > session.questionCount)
             continue; // columns of questions the header does not name
-        VoterQuestion& cell = voter.Questions[static_cast<size_t>(k)];
-        cell.Answer = AnswerCodeFromText(fieldAt(fields, lastIndex, r));
-        readColumn(fieldAt(fields, lastIndex, r + 1), cell.Points);
-        readColumn(fieldAt(fields, lastIndex, r + 2), cell.FinalAnswerTime);
-        readAttempts(fieldAt(fields, lastIndex, r + 3), cell.Attempts);
-        cell.FirstResponse = AnswerCodeFromText(fieldAt(fields, lastIndex, r + 4));
-        readColumn(fieldAt(fields, lastIndex, r + 5), cell.FirstResponseTime);
+        VoterQuestion& cell = voter.questions[static_cast<size_t>(k)];
+        cell.answer = answerCodeFromText(fieldAt(fields, lastIndex, r));
+        readColumn(fieldAt(fields, lastIndex, r + 1), cell.points);
+        readColumn(fieldAt(fields, lastIndex, r + 2), cell.finalAnswerTime);
+        readAttempts(fieldAt(fields, lastIndex, r + 3), cell.attempts);
+        cell.firstResponse = answerCodeFromText(fieldAt(fields, lastIndex, r + 4));
+        readColumn(fieldAt(fields, lastIndex, r + 5), cell.firstResponseTime);
     }
     return k - 1;
 }
 
 } // namespace
 
-int ParseVoterLine(LoadedSession& session, const RegistrationTable& registrations, const QString& line, int slot)
+int parseVoterLine(LoadedSession& session, const RegistrationTable& registrations, const QString& line, int slot)
 {
     if (slot < 1)
         return 0;
     QStringList fields;
-    return parseVoterLine(session, registrations, line, slot, fields);
+    return parseVoterLineInto(session, registrations, line, slot, fields);
 }
 
-void TrimQuestionFields(LoadedSession& session)
+void trimQuestionFields(LoadedSession& session)
 {
-    for (int q = 1; q <= session.QuestionCount; ++q) {
+    for (int q = 1; q <= session.questionCount; ++q) {
         QuestionRecord& row = session.question(q);
-        row.StartTime = TrimLeftSpaces(row.StartTime);
-        row.StopTime = TrimLeftSpaces(row.StopTime);
-        row.Title = TrimLeftSpaces(row.Title);
+        row.startTime = trimLeftSpaces(row.startTime);
+        row.stopTime = trimLeftSpaces(row.stopTime);
+        row.title = trimLeftSpaces(row.title);
     }
 }
 
-void LoadSessionFile(LoadedSession& session, const RegistrationTable& registrations, QIODevice& device,
+void loadSessionFile(LoadedSession& session, const RegistrationTable& registrations, QIODevice& device,
                      const QString& logFileName)
 {
     session.clear();
     foundation::WindowsLineReader file(device);
-    if (LoadQuestion(file, session, logFileName) && session.QuestionCount > 0) {
+    if (loadQuestion(file, session, logFileName) && session.questionCount > 0) {
         QString line;
         QStringList fields;
         while (file.readLine(line)) {
-            if (parseVoterLine(session, registrations, line, session.VoterCount + 1, fields) > 0)
-                ++session.VoterCount;
+            if (parseVoterLineInto(session, registrations, line, session.voterCount + 1, fields) > 0)
+                ++session.voterCount;
         }
     }
-    TrimQuestionFields(session);
+    trimQuestionFields(session);
 }
 
-foundation::FileResult LoadSessionFile(LoadedSession& session, const RegistrationTable& registrations,
+foundation::FileResult loadSessionFile(LoadedSession& session, const RegistrationTable& registrations,
                                        const QString& path)
 {
-    session.VoterCount = 0;
+    session.voterCount = 0;
     if (path.isEmpty())
         return foundation::FileResult::success();
     QFile file(foundation::ResolvePath(path));
@@ -446,7 +446,7 @@ foundation::FileResult LoadSessionFile(LoadedSession& session, const Registratio
         session.clear();
         return foundation::FileResult::failure(file.errorString());
     }
-    LoadSessionFile(session, registrations, file, path);
+    loadSessionFile(session, registrations, file, path);
     return foundation::FileResult::success();
 }
 

@@ -10,46 +10,46 @@ const VoterQuestion kEmptyQuestion{};
 
 const VoterQuestion& VoterRecord::at(int q) const
 {
-    if (q < 0 || static_cast<size_t>(q) >= Questions.size())
+    if (q < 0 || static_cast<size_t>(q) >= questions.size())
         return kEmptyQuestion;
-    return Questions[static_cast<size_t>(q)];
+    return questions[static_cast<size_t>(q)];
 }
 
 VoterQuestion& VoterRecord::question(int q)
 {
-    if (static_cast<size_t>(q) >= Questions.size())
-        Questions.resize(static_cast<size_t>(q) + 1);
-    return Questions[static_cast<size_t>(q)];
+    if (static_cast<size_t>(q) >= questions.size())
+        questions.resize(static_cast<size_t>(q) + 1);
+    return questions[static_cast<size_t>(q)];
 }
 
 void VoterRecord::reset(int questionCount)
 {
-    ID.clear();
-    Remote.clear();
-    Questions.assign(static_cast<size_t>(questionCount) + 1, VoterQuestion{});
+    id.clear();
+    remote.clear();
+    questions.assign(static_cast<size_t>(questionCount) + 1, VoterQuestion{});
 }
 
 void LoadedSession::clear()
 {
-    for (QuestionRecord& row : QuestionTable)
+    for (QuestionRecord& row : questionTable)
         row = QuestionRecord{};
-    QuestionCount = 0;
-    for (size_t slot = 1; slot < VoterTable.size(); ++slot) {
-        VoterRecord& record = VoterTable[slot];
-        record.ID.clear();
-        record.Remote.clear();
-        record.Questions.clear();
+    questionCount = 0;
+    for (size_t slot = 1; slot < voterTable.size(); ++slot) {
+        VoterRecord& record = voterTable[slot];
+        record.id.clear();
+        record.remote.clear();
+        record.questions.clear();
     }
-    VoterCount = 0;
-    ScoringSettings = SessionScoringSettings{};
+    voterCount = 0;
+    scoringSettings = SessionScoringSettings{};
 }
 
 VoterRecord& LoadedSession::prepareVoter(int v)
 {
-    if (static_cast<size_t>(v) >= VoterTable.size())
-        VoterTable.resize(static_cast<size_t>(v) + 1);
-    VoterRecord& record = VoterTable[static_cast<size_t>(v)];
-    record.reset(QuestionCount);
+    if (static_cast<size_t>(v) >= voterTable.size())
+        voterTable.resize(static_cast<size_t>(v) + 1);
+    VoterRecord& record = voterTable[static_cast<size_t>(v)];
+    record.reset(questionCount);
     return record;
 }
 

@@ -15,53 +15,53 @@ inline constexpr AnswerCode kNoValue = 0;
 inline constexpr AnswerCode kNoAnswer = 6;
 inline constexpr AnswerCode kAnonymous = 7;
 
-[[nodiscard]] constexpr bool IsLetterAnswer(int code) { return code >= 1 && code <= 5; }
+[[nodiscard]] constexpr bool isLetterAnswer(int code) { return code >= 1 && code <= 5; }
 
 // One question of the loaded session; row 0 of the table describes the session itself.
 struct QuestionRecord {
-    QString Title;
-    QString StartTime;
-    QString StopTime;
-    qint16 CorrectAnswer = 0;       // 0 none, 1..5 = A..E
-    std::array<qint32, 7> Count{};  // 1..5 votes for A..E; 0 their sum; 6 zeroed by scoring
-    std::array<double, 7> Points{}; // 1..5 points for choosing A..E; 0 and 6 stay 0
-    double MaxPoints = 0;
-    double Average = 0;
-    bool Deleted = false;   // excluded from scoring
-    bool Anonymous = false; // set by scoring
-    QString LogFileName;    // rows 1..QuestionCount: the log's file name, no folder
+    QString title;
+    QString startTime;
+    QString stopTime;
+    qint16 correctAnswer = 0;       // 0 none, 1..5 = A..E
+    std::array<qint32, 7> count{};  // 1..5 votes for A..E; 0 their sum; 6 zeroed by scoring
+    std::array<double, 7> points{}; // 1..5 points for choosing A..E; 0 and 6 stay 0
+    double maxPoints = 0;
+    double average = 0;
+    bool deleted = false;   // excluded from scoring
+    bool anonymous = false; // set by scoring
+    QString logFileName;    // rows 1..questionCount: the log's file name, no folder
 
     bool operator==(const QuestionRecord&) const = default;
 };
 
-// One voter's columns for one question. Element 0 of a voter's list carries only Points, the
+// One voter's columns for one question. Element 0 of a voter's list carries only points, the
 // voter's session total.
 struct VoterQuestion {
-    double Points = 0;
-    double FinalAnswerTime = 0;
-    double FirstResponseTime = 0;
-    qint16 Attempts = 0;
-    AnswerCode Answer = kNoValue;
-    AnswerCode FirstResponse = kNoValue;
+    double points = 0;
+    double finalAnswerTime = 0;
+    double firstResponseTime = 0;
+    qint16 attempts = 0;
+    AnswerCode answer = kNoValue;
+    AnswerCode firstResponse = kNoValue;
 
     bool operator==(const VoterQuestion&) const = default;
 };
 
 // One voter line of the loaded session. The per-question columns are sized by the session
-// that was read (QuestionCount + 1 elements), not by the 1000-question capacity, so that a
+// that was read (questionCount + 1 elements), not by the 1000-question capacity, so that a
 // course of thousands of voters stays small in memory. Reading an element beyond the
 // session gives 0; writing one grows the list.
 struct VoterRecord {
-    QString ID;     // student ID, else "#" followed by the remote
-    QString Remote; // without leading "#" and "0"
-    std::vector<VoterQuestion> Questions;
+    QString id;     // student ID, else "#" followed by the remote
+    QString remote; // without leading "#" and "0"
+    std::vector<VoterQuestion> questions;
 
-    [[nodiscard]] AnswerCode Answer(int q) const { return at(q).Answer; }
-    [[nodiscard]] AnswerCode FirstResponse(int q) const { return at(q).FirstResponse; }
-    [[nodiscard]] double Points(int q) const { return at(q).Points; }
-    [[nodiscard]] double FinalAnswerTime(int q) const { return at(q).FinalAnswerTime; }
-    [[nodiscard]] double FirstResponseTime(int q) const { return at(q).FirstResponseTime; }
-    [[nodiscard]] qint16 Attempts(int q) const { return at(q).Attempts; }
+    [[nodiscard]] AnswerCode answer(int q) const { return at(q).answer; }
+    [[nodiscard]] AnswerCode firstResponse(int q) const { return at(q).firstResponse; }
+    [[nodiscard]] double points(int q) const { return at(q).points; }
+    [[nodiscard]] double finalAnswerTime(int q) const { return at(q).finalAnswerTime; }
+    [[nodiscard]] double firstResponseTime(int q) const { return at(q).firstResponseTime; }
+    [[nodiscard]] qint16 attempts(int q) const { return at(q).attempts; }
     // The element for writing; grows the list when q lies beyond it.
     VoterQuestion& question(int q);
 
@@ -77,10 +77,10 @@ private:
 
 // The rules of the loaded session, from line 1 of its log.
 struct SessionScoringSettings {
-    double Performance = 0;   // cap on a voter's performance points; negative = no cap
-    double Participation = 0; // participation points of the session
-    qint16 MinReply = 0;      // answers needed for participation
-    qint16 MinCorrect = 0;    // point-earning answers needed for participation
+    double performance = 0;   // cap on a voter's performance points; negative = no cap
+    double participation = 0; // participation points of the session
+    qint16 minReply = 0;      // answers needed for participation
+    qint16 minCorrect = 0;    // point-earning answers needed for participation
 
     bool operator==(const SessionScoringSettings&) const = default;
 };
@@ -91,23 +91,23 @@ struct SessionScoringSettings {
 struct LoadedSession {
     static constexpr int kMaxQuestions = 1000;
 
-    LoadedSession() : QuestionTable(static_cast<size_t>(kMaxQuestions + 1)), VoterTable(1) {}
+    LoadedSession() : questionTable(static_cast<size_t>(kMaxQuestions + 1)), voterTable(1) {}
 
-    std::vector<QuestionRecord> QuestionTable; // rows 0..1000
-    int QuestionCount = 0;
-    // Slots 1..VoterCount hold the voter lines in file order; slot 0 is never filled. The
+    std::vector<QuestionRecord> questionTable; // rows 0..1000
+    int questionCount = 0;
+    // Slots 1..voterCount hold the voter lines in file order; slot 0 is never filled. The
     // table grows with the log, so no voter line is dropped.
-    std::vector<VoterRecord> VoterTable;
-    int VoterCount = 0;
-    SessionScoringSettings ScoringSettings;
+    std::vector<VoterRecord> voterTable;
+    int voterCount = 0;
+    SessionScoringSettings scoringSettings;
     // True from program start until a log names a receiver remote whose ID begins with 2, 3,
     // 4, 8 or 9; the web registration sync reads it.
-    bool RetryRemotePrefixes = true;
+    bool retryRemotePrefixes = true;
 
-    [[nodiscard]] QuestionRecord& question(int q) { return QuestionTable[static_cast<size_t>(q)]; }
-    [[nodiscard]] const QuestionRecord& question(int q) const { return QuestionTable[static_cast<size_t>(q)]; }
-    [[nodiscard]] VoterRecord& voter(int v) { return VoterTable[static_cast<size_t>(v)]; }
-    [[nodiscard]] const VoterRecord& voter(int v) const { return VoterTable[static_cast<size_t>(v)]; }
+    [[nodiscard]] QuestionRecord& question(int q) { return questionTable[static_cast<size_t>(q)]; }
+    [[nodiscard]] const QuestionRecord& question(int q) const { return questionTable[static_cast<size_t>(q)]; }
+    [[nodiscard]] VoterRecord& voter(int v) { return voterTable[static_cast<size_t>(v)]; }
+    [[nodiscard]] const VoterRecord& voter(int v) const { return voterTable[static_cast<size_t>(v)]; }
 
     // Blanks every question row and voter slot and the scoring line, so that nothing of an
     // earlier session shows through a shorter log. The voter slots keep their storage.

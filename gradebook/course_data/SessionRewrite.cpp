@@ -30,7 +30,7 @@ void appendNumber(QByteArray& out, double value)
 
 char letterOf(AnswerCode code)
 {
-    if (IsLetterAnswer(code))
+    if (isLetterAnswer(code))
         return static_cast<char>('A' + code - 1);
     // An "X" first response on a question that is not anonymous stays an "X".
     if (code == kAnonymous)
@@ -51,8 +51,8 @@ const QString kDeleteMark = QStringLiteral("Delete");
 
 void appendQuestionColumns(QByteArray& out, const QuestionRecord& row, const VoterRecord& voter, int q)
 {
-    const AnswerCode code = voter.Answer(q);
-    const bool anonymousCells = row.Anonymous;
+    const AnswerCode code = voter.answer(q);
+    const bool anonymousCells = row.anonymous;
     if (anonymousCells != (code == kAnonymous)) {
         out += ",,,,,,";
         return;
@@ -63,57 +63,57 @@ void appendQuestionColumns(QByteArray& out, const QuestionRecord& row, const Vot
         out += letterOf(code);
         out += ',';
     }
-    appendNumber(out, voter.Points(q));
+    appendNumber(out, voter.points(q));
     out += ',';
-    appendNumber(out, voter.FinalAnswerTime(q));
+    appendNumber(out, voter.finalAnswerTime(q));
     out += ',';
-    appendNumber(out, voter.Attempts(q));
+    appendNumber(out, voter.attempts(q));
     out += ',';
     if (anonymousCells)
         out += "X,";
     else {
-        out += letterOf(voter.FirstResponse(q));
+        out += letterOf(voter.firstResponse(q));
         out += ',';
     }
-    appendNumber(out, voter.FirstResponseTime(q));
+    appendNumber(out, voter.firstResponseTime(q));
     out += ',';
 }
 
 } // namespace
 
-QByteArray SessionFileBytes(LoadedSession& session, const RegistrationTable& registrations, const QString& remote,
+QByteArray sessionFileBytes(LoadedSession& session, const RegistrationTable& registrations, const QString& remote,
                             const QString& newOwner, bool deleteFlag)
 {
-    SessionScoringSettings& rules = session.ScoringSettings;
-    if (rules.MinReply == 0)
-        rules.MinReply = 1;
-    rules.MinCorrect = 0;
+    SessionScoringSettings& rules = session.scoringSettings;
+    if (rules.minReply == 0)
+        rules.minReply = 1;
+    rules.minCorrect = 0;
 
-    const int questionCount = session.QuestionCount;
-    const int voterCount = session.VoterCount;
+    const int questionCount = session.questionCount;
+    const int voterCount = session.voterCount;
 
     QByteArray out;
     out.reserve(static_cast<qsizetype>(voterCount + 10) * (32 + 48 * static_cast<qsizetype>(questionCount)));
 
     out += "Scoring,  Performance = ";
-    appendNumber(out, rules.Performance);
+    appendNumber(out, rules.performance);
     out += ", Participation = ";
-    appendNumber(out, rules.Participation);
+    appendNumber(out, rules.participation);
     out += ", Min Reply = ";
-    appendNumber(out, rules.MinReply);
+    appendNumber(out, rules.minReply);
     out += ", Min Correct = ";
-    appendNumber(out, rules.MinCorrect);
+    appendNumber(out, rules.minCorrect);
     out += ",\"";
-    out += foundation::ToAnsi(session.question(0).Title);
+    out += foundation::ToAnsi(session.question(0).title);
     out += '"';
 
     out += "\r\nQuestion, ,";
     for (int q = 1; q <= questionCount; ++q) {
         QuestionRecord& row = session.question(q);
-        row.Title = cleanTitle(row.Title);
+        row.title = cleanTitle(row.title);
         out += " ,\"";
-        out += foundation::ToAnsi(row.Title);
-        if (row.Deleted)
+        out += foundation::ToAnsi(row.title);
+        if (row.deleted)
             out += "|Y";
         out += "\" ,Score   ,  Final Answer Time, Number of Attempts, First Response,  Time ";
     }
@@ -121,19 +121,19 @@ QByteArray SessionFileBytes(LoadedSession& session, const RegistrationTable& reg
     out += "\r\nStart Time, , ";
     for (int q = 1; q <= questionCount; ++q) {
         out += " ,";
-        out += foundation::ToAnsi(session.question(q).StartTime.left(15));
+        out += foundation::ToAnsi(session.question(q).startTime.left(15));
         out += ",, , , ,";
     }
     out += "\r\nStop Time, ,";
     for (int q = 1; q <= questionCount; ++q) {
         out += " ,";
-        out += foundation::ToAnsi(session.question(q).StopTime.left(15));
+        out += foundation::ToAnsi(session.question(q).stopTime.left(15));
         out += ",, , , ,";
     }
     out += "\r\nCorrect Answer, ,";
     for (int q = 1; q <= questionCount; ++q) {
         out += " ,";
-        out += QByteArray::number(session.question(q).CorrectAnswer);
+        out += QByteArray::number(session.question(q).correctAnswer);
         out += ",, , , ,";
     }
 
@@ -143,13 +143,13 @@ QByteArray SessionFileBytes(LoadedSession& session, const RegistrationTable& reg
     for (int v = 1; v <= voterCount; ++v) {
         VoterRecord& voter = session.voter(v);
         if (deleteFlag) {
-            if (foundation::SameName(voter.Remote, remote))
-                voter.Remote = kDeleteMark;
-        } else if (ownerChange && foundation::SameName(voter.Remote, remote)) {
-            voter.ID.clear();
+            if (foundation::SameName(voter.remote, remote))
+                voter.remote = kDeleteMark;
+        } else if (ownerChange && foundation::SameName(voter.remote, remote)) {
+            voter.id.clear();
         }
         written[static_cast<size_t>(v)] =
-            !foundation::TrimBlanks(voter.Remote).isEmpty() && !foundation::SameName(voter.Remote, kDeleteMark);
+            !foundation::TrimBlanks(voter.remote).isEmpty() && !foundation::SameName(voter.remote, kDeleteMark);
     }
 
     // A question whose counts cannot be told from the lines (an anonymous one with an "X"
@@ -161,17 +161,17 @@ QByteArray SessionFileBytes(LoadedSession& session, const RegistrationTable& reg
         for (int v = 1; v <= voterCount; ++v) {
             if (!written[static_cast<size_t>(v)])
                 continue;
-            const AnswerCode code = session.voter(v).Answer(q);
-            if (row.Anonymous && code == kAnonymous) {
+            const AnswerCode code = session.voter(v).answer(q);
+            if (row.anonymous && code == kAnonymous) {
                 keepLoaded = true;
                 break;
             }
-            if (IsLetterAnswer(code))
+            if (isLetterAnswer(code))
                 ++counts[static_cast<size_t>(code)];
         }
         if (!keepLoaded) {
             for (size_t letter = 1; letter <= 5; ++letter)
-                row.Count[letter] = counts[letter];
+                row.count[letter] = counts[letter];
         }
     }
     for (int letter = 1; letter <= 5; ++letter) {
@@ -180,9 +180,9 @@ QByteArray SessionFileBytes(LoadedSession& session, const RegistrationTable& reg
         out += ",    ,   ,";
         for (int q = 1; q <= questionCount; ++q) {
             const QuestionRecord& row = session.question(q);
-            appendNumber(out, row.Count[static_cast<size_t>(letter)]);
+            appendNumber(out, row.count[static_cast<size_t>(letter)]);
             out += ',';
-            appendNumber(out, row.Points[static_cast<size_t>(letter)]);
+            appendNumber(out, row.points[static_cast<size_t>(letter)]);
             out += ",,,,,";
         }
     }
@@ -193,32 +193,32 @@ QByteArray SessionFileBytes(LoadedSession& session, const RegistrationTable& reg
         VoterRecord& voter = session.voter(v);
         double total = 0;
         for (int q = 1; q <= questionCount; ++q) {
-            const AnswerCode code = voter.Answer(q);
-            if (IsLetterAnswer(code)) {
-                const double points = session.question(q).Points[static_cast<size_t>(code)];
-                voter.question(q).Points = points;
+            const AnswerCode code = voter.answer(q);
+            if (isLetterAnswer(code)) {
+                const double points = session.question(q).points[static_cast<size_t>(code)];
+                voter.question(q).points = points;
                 total += points;
             } else if (code == kAnonymous) {
-                total += rules.Participation;
+                total += rules.participation;
             }
         }
-        voter.question(0).Points = total;
+        voter.question(0).points = total;
 
         out += "\r\n#";
-        QString bare = voter.Remote;
+        QString bare = voter.remote;
         bare.remove(u'#');
         bare = foundation::TrimBlanks(bare);
         if (bare.size() == 12) {
             out += foundation::ToAnsi(bare);
             out += ", ,";
-        } else if (voter.ID.startsWith(u'#') ||
-                   foundation::SameName(voter.ID, registrations.GetStudentOfRemote(voter.Remote))) {
-            out += foundation::ToAnsi(voter.Remote);
+        } else if (voter.id.startsWith(u'#') ||
+                   foundation::SameName(voter.id, registrations.getStudentOfRemote(voter.remote))) {
+            out += foundation::ToAnsi(voter.remote);
             out += ", ,";
         } else {
-            out += foundation::ToAnsi(voter.Remote);
+            out += foundation::ToAnsi(voter.remote);
             out += ",\"";
-            out += foundation::ToAnsi(voter.ID);
+            out += foundation::ToAnsi(voter.id);
             out += "\",";
         }
         appendNumber(out, total);
@@ -229,53 +229,53 @@ QByteArray SessionFileBytes(LoadedSession& session, const RegistrationTable& reg
     return out;
 }
 
-foundation::FileResult WriteSessionFile(LoadedSession& session, const RegistrationTable& registrations,
+foundation::FileResult writeSessionFile(LoadedSession& session, const RegistrationTable& registrations,
                                         QIODevice& device, const QString& remote, const QString& newOwner,
                                         bool deleteFlag)
 {
-    return foundation::WriteAll(device, SessionFileBytes(session, registrations, remote, newOwner, deleteFlag));
+    return foundation::WriteAll(device, sessionFileBytes(session, registrations, remote, newOwner, deleteFlag));
 }
 
-foundation::FileResult WriteSessionFile(LoadedSession& session, const RegistrationTable& registrations,
+foundation::FileResult writeSessionFile(LoadedSession& session, const RegistrationTable& registrations,
                                         const QString& path, const QString& remote, const QString& newOwner,
                                         bool deleteFlag, const foundation::WholeFileSaver& saver)
 {
-    if (session.QuestionCount <= 0)
+    if (session.questionCount <= 0)
         return foundation::FileResult::failure(QStringLiteral("the session holds no questions"));
-    const QByteArray bytes = SessionFileBytes(session, registrations, remote, newOwner, deleteFlag);
+    const QByteArray bytes = sessionFileBytes(session, registrations, remote, newOwner, deleteFlag);
     const foundation::DeviceWriter writer = [&bytes](QIODevice& device) { return foundation::WriteAll(device, bytes); };
     if (saver)
         return saver(path, writer);
     return foundation::SaveWholeFile(path, writer);
 }
 
-QStringList UpdateAllSessionFiles(CourseServices& services, const QString& remote, const QString& newOwner,
+QStringList updateAllSessionFiles(CourseServices& services, const QString& remote, const QString& newOwner,
                                   bool deleteFlag, bool skipReload)
 {
     ProgressSink& progress = services.progress;
     QStringList failed;
     {
         WaitCursorScope cursor(progress);
-        progress.Show();
-        progress.ShowProgressMessage(QStringLiteral("Updating Lectures"));
+        progress.show();
+        progress.showProgressMessage(QStringLiteral("Updating Lectures"));
 
         const CourseData& course = services.course;
-        const int n = course.SessionCount;
+        const int n = course.sessionCount;
         for (int i = 1; i <= n; ++i) {
             QString message = QStringLiteral("Updating Lectures - %1 Of %2").arg(i).arg(n);
             if (deleteFlag)
                 message += QStringLiteral("   Deleting clicker log(s) for '") + remote + u'\'';
-            progress.ShowProgressMessage(message);
-            (void)progress.DrawProgressBar(i, n);
+            progress.showProgressMessage(message);
+            (void)progress.drawProgressBar(i, n);
 
-            const QString& name = course.SessionFileNames[static_cast<size_t>(i)];
+            const QString& name = course.sessionFileNames[static_cast<size_t>(i)];
             const QString path = services.context.sessionDataPath(name);
-            foundation::FileResult result = LoadSessionFile(services.session, services.registrations, path);
-            if (result && services.session.QuestionCount <= 0)
+            foundation::FileResult result = loadSessionFile(services.session, services.registrations, path);
+            if (result && services.session.questionCount <= 0)
                 result = foundation::FileResult::failure(QStringLiteral("no questions could be read"));
             if (result) {
-                ScoreLoadedSession(services.session, services.parameters, services.awards);
-                result = WriteSessionFile(services.session, services.registrations, path, remote, newOwner, deleteFlag,
+                scoreLoadedSession(services.session, services.parameters, services.awards);
+                result = writeSessionFile(services.session, services.registrations, path, remote, newOwner, deleteFlag,
                                           services.saver);
             }
             if (!result)
@@ -283,20 +283,20 @@ QStringList UpdateAllSessionFiles(CourseServices& services, const QString& remot
         }
 
         if (failed.isEmpty()) {
-            progress.ShowProgressMessage(QStringLiteral("Lectures Updated Sucessfully"));
+            progress.showProgressMessage(QStringLiteral("Lectures Updated Sucessfully"));
         } else {
             services.messages.inform(QStringLiteral("These session logs could not be updated and keep their "
                                                     "earlier content:\r\n") +
                                          failed.join(QStringLiteral("\r\n")),
                                      QString(), platform::MsgIcon::Exclamation);
         }
-        LoadCourseSessions(services);
-        ScoreLoadedSession(services.session, services.parameters, services.awards);
-        progress.ShowProgressMessage(QStringLiteral("Refreshing Data....!"));
-        progress.Unload();
+        loadCourseSessions(services);
+        scoreLoadedSession(services.session, services.parameters, services.awards);
+        progress.showProgressMessage(QStringLiteral("Refreshing Data....!"));
+        progress.unload();
     }
     if (!skipReload)
-        LoadCourseSessions(services);
+        loadCourseSessions(services);
     return failed;
 }
 

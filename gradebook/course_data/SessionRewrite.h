@@ -19,27 +19,27 @@ class RegistrationTable;
 // The gradebook's rewrite of a session log from the loaded, freshly scored session: the
 // polling program's lines and columns with the gradebook's own spacing and number forms.
 //
-// A remote change concerns the voters whose Remote is `remote` (trimmed, without case):
+// A remote change concerns the voters whose remote is `remote` (trimmed, without case):
 // with `deleteFlag` their lines are left out, and the response counts of the same rewrite
 // already leave their votes out; with a non-empty `newOwner` their name field is emptied, so
 // that the next load takes the student from the registrations. Callers that only rewrite
 // pass "", "" and false.
 //
-// Writing changes the loaded session as the file says: a MinReply of 0 becomes 1, MinCorrect
+// Writing changes the loaded session as the file says: a minReply of 0 becomes 1, minCorrect
 // becomes 0, titles are cleaned (trimmed, upper-cased, "|Y", "DELETED :- '" and apostrophes
-// removed), counts are recounted, and every voter's written total lands in Points(0).
+// removed), counts are recounted, and every voter's written total lands in points(0).
 
 // The file's bytes (Windows-1252; lines joined by CR LF, none after the last).
-[[nodiscard]] QByteArray SessionFileBytes(LoadedSession& session, const RegistrationTable& registrations,
+[[nodiscard]] QByteArray sessionFileBytes(LoadedSession& session, const RegistrationTable& registrations,
                                           const QString& remote, const QString& newOwner, bool deleteFlag);
 
 // Rewrites the log at `path` whole, through a temporary file and a rename, so a failed write
 // keeps the old log. A session without questions is not written (that would empty the log).
-foundation::FileResult WriteSessionFile(LoadedSession& session, const RegistrationTable& registrations,
+foundation::FileResult writeSessionFile(LoadedSession& session, const RegistrationTable& registrations,
                                         const QString& path, const QString& remote, const QString& newOwner,
                                         bool deleteFlag, const foundation::WholeFileSaver& saver = {});
 // The same bytes to a device.
-foundation::FileResult WriteSessionFile(LoadedSession& session, const RegistrationTable& registrations,
+foundation::FileResult writeSessionFile(LoadedSession& session, const RegistrationTable& registrations,
                                         QIODevice& device, const QString& remote, const QString& newOwner,
                                         bool deleteFlag);
 
@@ -47,7 +47,7 @@ foundation::FileResult WriteSessionFile(LoadedSession& session, const Registrati
 // (twice unless `skipReload`; the second reload is then the caller's). Each log that could
 // not be read or written is named in one message, and "Lectures Updated Sucessfully" is
 // shown only when every log was written. Returns the logs that were not rewritten.
-QStringList UpdateAllSessionFiles(CourseServices& services, const QString& remote, const QString& newOwner,
+QStringList updateAllSessionFiles(CourseServices& services, const QString& remote, const QString& newOwner,
                                   bool deleteFlag, bool skipReload);
 
 } // namespace gradebook

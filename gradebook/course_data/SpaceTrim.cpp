@@ -2,7 +2,7 @@
 
 namespace gradebook {
 
-QString TrimLeftSpaces(const QString& text)
+QString trimLeftSpaces(const QString& text)
 {
     qsizetype first = 0;
     while (first < text.size() && text.at(first) == u' ')
@@ -10,7 +10,7 @@ QString TrimLeftSpaces(const QString& text)
     return text.mid(first);
 }
 
-QString TrimRightSpaces(const QString& text)
+QString trimRightSpaces(const QString& text)
 {
     qsizetype last = text.size();
     while (last > 0 && text.at(last - 1) == u' ')

@@ -6,7 +6,7 @@ namespace gradebook {
 
 // Only the space character is removed; "" when nothing else is left. Both ends at once is
 // foundation::TrimBlanks.
-[[nodiscard]] QString TrimLeftSpaces(const QString& text);
-[[nodiscard]] QString TrimRightSpaces(const QString& text);
+[[nodiscard]] QString trimLeftSpaces(const QString& text);
+[[nodiscard]] QString trimRightSpaces(const QString& text);
 
 } // namespace gradebook

@@ -7,7 +7,7 @@
 
 namespace gradebook {
 
-QString ReadTextFile(const QString& path)
+QString readTextFile(const QString& path)
 {
     QFile file(foundation::ResolvePath(path));
     if (path.isEmpty() || !file.open(QIODevice::ReadOnly))

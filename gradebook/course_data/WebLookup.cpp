@@ -9,7 +9,7 @@
 
 namespace gradebook {
 
-QString OpenUrl(platform::Http& http, const QString& url)
+QString openUrl(platform::Http& http, const QString& url)
 {
     const QString text = foundation::TrimBlanks(url);
     const QUrl address(text, QUrl::TolerantMode);

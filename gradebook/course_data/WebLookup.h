@@ -13,6 +13,6 @@ namespace gradebook {
 // reply is an error page: "" when it begins with the declaration, else the trimmed text
 // before it, trimmed again. Any other reply is returned as received, blanks included.
 // A failed request or an address that is not http or https gives "".
-[[nodiscard]] QString OpenUrl(platform::Http& http, const QString& url);
+[[nodiscard]] QString openUrl(platform::Http& http, const QString& url);
 
 } // namespace gradebook

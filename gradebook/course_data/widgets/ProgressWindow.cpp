@@ -22,7 +22,7 @@ QColor toColor(quint32 bgr)
     int red = 0;
     int green = 0;
     int blue = 0;
-    SplitColor(bgr, red, green, blue);
+    splitColor(bgr, red, green, blue);
     return QColor(red, green, blue);
 }
 
@@ -114,24 +114,24 @@ ProgressWindow::ProgressWindow(ProgressBarState& state, QWidget* mainWindow)
     palette.setColor(QPalette::Window, kBackground);
     setPalette(palette);
     setAutoFillBackground(true);
-    setFixedSize(TwipsToPixels(*this, 12285), TwipsToPixels(*this, 930));
+    setFixedSize(twipsToPixels(*this, 12285), twipsToPixels(*this, 930));
 
-    lblMsg_ = new QLabel(this);
-    lblMsg_->setObjectName(QStringLiteral("lblMsg"));
+    messageLine_ = new QLabel(this);
+    messageLine_->setObjectName(QStringLiteral("lblMsg"));
     QFont messageFont(QStringLiteral("Trebuchet MS"));
     messageFont.setPointSizeF(15.75);
     messageFont.setBold(true);
-    lblMsg_->setFont(messageFont);
-    QPalette ink = lblMsg_->palette();
+    messageLine_->setFont(messageFont);
+    QPalette ink = messageLine_->palette();
     ink.setColor(QPalette::WindowText, Qt::black);
-    lblMsg_->setPalette(ink);
-    lblMsg_->setAutoFillBackground(false);
-    lblMsg_->setTextFormat(Qt::PlainText);
-    lblMsg_->move(TwipsToPixels(*this, 120), TwipsToPixels(*this, 120));
+    messageLine_->setPalette(ink);
+    messageLine_->setAutoFillBackground(false);
+    messageLine_->setTextFormat(Qt::PlainText);
+    messageLine_->move(twipsToPixels(*this, 120), twipsToPixels(*this, 120));
 
     bar_ = new ProgressBarBox(this);
-    bar_->setGeometry(TwipsToPixels(*this, 120), TwipsToPixels(*this, 615), TwipsToPixels(*this, 12030),
-                      TwipsToPixels(*this, 240));
+    bar_->setGeometry(twipsToPixels(*this, 120), twipsToPixels(*this, 615), twipsToPixels(*this, 12030),
+                      twipsToPixels(*this, 240));
 
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->geometry();
@@ -141,13 +141,13 @@ ProgressWindow::ProgressWindow(ProgressBarState& state, QWidget* mainWindow)
 
 void ProgressWindow::setMessage(const QString& text)
 {
-    lblMsg_->setText(text);
-    lblMsg_->adjustSize();
+    messageLine_->setText(text);
+    messageLine_->adjustSize();
 }
 
 QString ProgressWindow::message() const
 {
-    return lblMsg_->text();
+    return messageLine_->text();
 }
 
 bool ProgressWindow::drawBar(qint32 value, qint32 maximum)
@@ -173,36 +173,36 @@ ProgressWindow& ProgressWindowHost::load()
     return *window_;
 }
 
-void ProgressWindowHost::Show()
+void ProgressWindowHost::show()
 {
     ProgressWindow& window = load();
     window.show();
     window.raise();
 }
 
-void ProgressWindowHost::Unload()
+void ProgressWindowHost::unload()
 {
     window_.reset();
 }
 
-void ProgressWindowHost::ShowProgressMessage(const QString& text)
+void ProgressWindowHost::showProgressMessage(const QString& text)
 {
     clock_.processEvents();
     load().setMessage(text);
     clock_.processEvents();
 }
 
-bool ProgressWindowHost::DrawProgressBar(qint32 value, qint32 maximum)
+bool ProgressWindowHost::drawProgressBar(qint32 value, qint32 maximum)
 {
     return load().drawBar(value, maximum);
 }
 
-void ProgressWindowHost::BeginWaitCursor()
+void ProgressWindowHost::beginWaitCursor()
 {
     cursors_.push_back(std::make_unique<BusyCursor>());
 }
 
-void ProgressWindowHost::EndWaitCursor()
+void ProgressWindowHost::endWaitCursor()
 {
     if (!cursors_.empty())
         cursors_.pop_back();

@@ -46,13 +46,13 @@ public:
 
     void setMessage(const QString& text);
     [[nodiscard]] QString message() const;
-    // DrawProgressBar on `Pb`: true when it drew.
+    // drawProgressBar on `Pb`: true when it drew.
     bool drawBar(qint32 value, qint32 maximum);
     [[nodiscard]] ProgressBarBox& bar() { return *bar_; }
 
 private:
     ProgressBarState& state_;
-    QLabel* lblMsg_;
+    QLabel* messageLine_;
     ProgressBarBox* bar_;
 };
 
@@ -69,12 +69,12 @@ public:
     // The window whose icon the progress window takes (the layout that is open).
     void setMainWindow(QWidget* mainWindow) { mainWindow_ = mainWindow; }
 
-    void Show() override;
-    void Unload() override;
-    void ShowProgressMessage(const QString& text) override;
-    bool DrawProgressBar(qint32 value, qint32 maximum) override;
-    void BeginWaitCursor() override;
-    void EndWaitCursor() override;
+    void show() override;
+    void unload() override;
+    void showProgressMessage(const QString& text) override;
+    bool drawProgressBar(qint32 value, qint32 maximum) override;
+    void beginWaitCursor() override;
+    void endWaitCursor() override;
 
     // The loaded window, or null.
     [[nodiscard]] ProgressWindow* window() const { return window_.get(); }

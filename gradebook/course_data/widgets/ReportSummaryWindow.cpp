@@ -42,7 +42,7 @@ ReportSummaryWindow::ReportSummaryWindow(const CourseContext& context, platform:
     setObjectName(QStringLiteral("FrmReportSummay"));
     setModal(true);
     setFont(trebuchet(11.25));
-    setFixedSize(TwipsToPixels(*this, 8490), TwipsToPixels(*this, 6900));
+    setFixedSize(twipsToPixels(*this, 8490), twipsToPixels(*this, 6900));
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, QColor(255, 254, 230));
     palette.setColor(QPalette::WindowText, Qt::black);
@@ -57,15 +57,15 @@ ReportSummaryWindow::ReportSummaryWindow(const CourseContext& context, platform:
     title->adjustSize();
 
     QLabel* folder = addLabel(QStringLiteral("lblFolder"),
-                              ReportSummaryFolderText(ReportSummaryIntro(context_.HelpDeskEmail), context_.CourseFolder),
+                              reportSummaryFolderText(reportSummaryIntro(context_.helpDeskEmail), context_.courseFolder),
                               105, 570);
     folder->setWordWrap(true);
     folder->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    folder->setFixedSize(TwipsToPixels(*this, 8145), TwipsToPixels(*this, 2370));
+    folder->setFixedSize(twipsToPixels(*this, 8145), twipsToPixels(*this, 2370));
 
     const std::array<std::pair<int, int>, 3> linkPlaces = {{{75, 3000}, {75, 4680}, {15, 5385}}};
     for (size_t i = 0; i < links_.size(); ++i) {
-        const ReportLink& link = ReportLinks()[i];
+        const ReportLink& link = reportLinks()[i];
         QLabel* label = addLabel(link.labelName, link.text, linkPlaces[i].first, linkPlaces[i].second);
         QFont font = trebuchet(11.25);
         font.setUnderline(true);
@@ -79,15 +79,15 @@ ReportSummaryWindow::ReportSummaryWindow(const CourseContext& context, platform:
     }
 
     addLabel(QStringLiteral("Label2"), QStringLiteral("Details both your cumulative and "), 4470, 3000);
-    QLabel* label3 = addLabel(
+    QLabel* summaryReportDetails = addLabel(
         QStringLiteral("Label3"),
         QStringLiteral("individual session polling data. No individual student scores or votes are included. For each "
                        "session, we provide individual question statistics, your question (via the screenshot taken "
                        "when you began polling), and the graph with voting results. This report is a great study and "
                        "review tool for students."),
         75, 3330);
-    label3->setWordWrap(true);
-    label3->setFixedSize(TwipsToPixels(*this, 8325), TwipsToPixels(*this, 1230));
+    summaryReportDetails->setWordWrap(true);
+    summaryReportDetails->setFixedSize(twipsToPixels(*this, 8325), twipsToPixels(*this, 1230));
     addLabel(QStringLiteral("Label4"), QStringLiteral("This report contains your individual students' polling "), 2655,
              4680);
     addLabel(QStringLiteral("Label5"),
@@ -95,18 +95,18 @@ ReportSummaryWindow::ReportSummaryWindow(const CourseContext& context, platform:
              5040);
     addLabel(QStringLiteral("Label6"), QStringLiteral("which provides you with an easily printable overview "), 3075,
              5385);
-    QLabel* label7 = addLabel(QStringLiteral("Label7"),
-                              QStringLiteral("of your students' entire performance with Zantavox. This is a great "
-                                             "resource for you, especially for struggling students."),
-                              75, 5745);
-    label7->setWordWrap(true);
-    label7->setFixedSize(TwipsToPixels(*this, 8325), TwipsToPixels(*this, 675));
+    QLabel* termReportDetails = addLabel(QStringLiteral("Label7"),
+                                         QStringLiteral("of your students' entire performance with Zantavox. This is "
+                                                        "a great resource for you, especially for struggling students."),
+                                         75, 5745);
+    termReportDetails->setWordWrap(true);
+    termReportDetails->setFixedSize(twipsToPixels(*this, 8325), twipsToPixels(*this, 675));
 
     auto* close = new QPushButton(QStringLiteral("Close"), this);
     close->setObjectName(QStringLiteral("lvButtons_H1"));
     close->setFont(trebuchet(11.25, true));
-    close->setGeometry(TwipsToPixels(*this, 7335), TwipsToPixels(*this, 6480), TwipsToPixels(*this, 1080),
-                       TwipsToPixels(*this, 375));
+    close->setGeometry(twipsToPixels(*this, 7335), twipsToPixels(*this, 6480), twipsToPixels(*this, 1080),
+                       twipsToPixels(*this, 375));
     connect(close, &QPushButton::clicked, this, [this] { hide(); });
 
     if (const QScreen* screen = QGuiApplication::primaryScreen())
@@ -118,12 +118,12 @@ QLabel* ReportSummaryWindow::addLabel(const QString& name, const QString& text, 
     auto* label = new QLabel(text, this);
     label->setObjectName(name);
     label->setTextFormat(Qt::PlainText);
-    label->move(TwipsToPixels(*this, left), TwipsToPixels(*this, top));
+    label->move(twipsToPixels(*this, left), twipsToPixels(*this, top));
     label->adjustSize();
     return label;
 }
 
-void ReportSummaryWindow::ResetReportLinks()
+void ReportSummaryWindow::resetReportLinks()
 {
     setCursor(Qt::ArrowCursor);
     for (QLabel* link : links_) {
@@ -136,10 +136,10 @@ void ReportSummaryWindow::ResetReportLinks()
 
 void ReportSummaryWindow::openLink(int index)
 {
-    ResetReportLinks();
+    resetReportLinks();
     // The path travels as a file URL, so blanks in the course folder need no quoting; a
     // missing report opens nothing and, as before, says nothing.
-    (void)desktop_.openFile(foundation::ResolvePath(ReportLinkPath(context_.CourseFolder, index)));
+    (void)desktop_.openFile(foundation::ResolvePath(reportLinkPath(context_.courseFolder, index)));
 }
 
 bool ReportSummaryWindow::eventFilter(QObject* watched, QEvent* event)
@@ -175,7 +175,7 @@ bool ReportSummaryWindow::eventFilter(QObject* watched, QEvent* event)
 
 void ReportSummaryWindow::mouseMoveEvent(QMouseEvent* event)
 {
-    ResetReportLinks();
+    resetReportLinks();
     QDialog::mouseMoveEvent(event);
 }
 

@@ -25,7 +25,7 @@ public:
     ReportSummaryWindow(const CourseContext& context, platform::Desktop& desktop, QWidget* parent = nullptr);
 
     // All three links regular and the arrow pointer (the mouse over the window's ground).
-    void ResetReportLinks();
+    void resetReportLinks();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

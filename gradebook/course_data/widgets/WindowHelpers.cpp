@@ -9,12 +9,12 @@
 
 namespace gradebook {
 
-int TwipsToPixels(const QWidget& widget, int twips)
+int twipsToPixels(const QWidget& widget, int twips)
 {
     return static_cast<int>(foundation::RoundHalfEven(static_cast<double>(twips) * widget.logicalDpiX() / 1440.0));
 }
 
-void SetFormColors(QWidget& window)
+void setFormColors(QWidget& window)
 {
     const QColor ground(249, 250, 248);
     auto paint = [&ground](QWidget& widget) {
@@ -29,7 +29,7 @@ void SetFormColors(QWidget& window)
         paint(*child);
 }
 
-void DragForm(QWidget& window)
+void dragForm(QWidget& window)
 {
     QWidget* top = window.window();
     if (QWindow* handle = top->windowHandle())

@@ -6,13 +6,13 @@ namespace gradebook {
 
 // Window sizes and places are given in twips (1/1440 inch): pixels = round(twips * dpi / 1440)
 // at the widget's logical DPI.
-[[nodiscard]] int TwipsToPixels(const QWidget& widget, int twips);
+[[nodiscard]] int twipsToPixels(const QWidget& widget, int twips);
 
 // Paints the window and every control on it in the gradebook's ground colour RGB(249, 250, 248).
-void SetFormColors(QWidget& window);
+void setFormColors(QWidget& window);
 
 // Lets the user move a window without a title bar by dragging its background: call it from
 // the window's mouse-press handler.
-void DragForm(QWidget& window);
+void dragForm(QWidget& window);
 
 } // namespace gradebook

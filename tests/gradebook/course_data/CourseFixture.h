@@ -23,19 +23,19 @@ namespace gradebooktest {
 // A main window stand-in that records what the course load did to it.
 class RecordingGrid final : public gradebook::CourseGridView {
 public:
-    void ClearTable() override { calls.append(QStringLiteral("ClearTable")); }
-    void UpdateTable() override { calls.append(QStringLiteral("UpdateTable")); }
-    [[nodiscard]] int DisplayNameIndex() const override { return displayNameIndex; }
-    void SetPaging(const gradebook::GridPaging& value) override { paging = value; }
+    void clearTable() override { calls.append(QStringLiteral("ClearTable")); }
+    void updateTable() override { calls.append(QStringLiteral("UpdateTable")); }
+    [[nodiscard]] int displayNameIndex() const override { return nameIndex; }
+    void setPaging(const gradebook::GridPaging& value) override { paging = value; }
 
-    int displayNameIndex = 0;
+    int nameIndex = 0; // what displayNameIndex answers
     gradebook::GridPaging paging;
     QStringList calls;
 };
 
 // One course with every table the gradebook's course data works on, built afresh per test.
 struct CourseFixture {
-    CourseFixture() { context.CourseFolder = course.folder(); }
+    CourseFixture() { context.courseFolder = course.folder(); }
 
     // A file under the course folder, e.g. "SessionData/L1009281430.csv".
     void write(const QString& relative, const QByteArray& bytes) const { course.write(relative, bytes); }
@@ -45,7 +45,7 @@ struct CourseFixture {
     void registerRemotes(const QByteArray& remoteIdCsv)
     {
         write(QStringLiteral("SessionData/RemoteID.csv"), remoteIdCsv);
-        registrations.LoadRemoteIdFile(context.remoteIdPath());
+        registrations.loadRemoteIdFile(context.remoteIdPath());
     }
 
     testsupport::TempCourse course;
@@ -64,7 +64,7 @@ struct CourseFixture {
 };
 
 // The bytes of a fixture under tests/data.
-inline QByteArray FixtureBytes(const QString& relative)
+inline QByteArray fixtureBytes(const QString& relative)
 {
     QFile file(QStringLiteral(ZV_TEST_DATA_DIR "/") + relative);
     if (!file.open(QIODevice::ReadOnly))
@@ -73,7 +73,7 @@ inline QByteArray FixtureBytes(const QString& relative)
 }
 
 // Lines joined with CR LF and no line end after the last, as session logs are written.
-inline QByteArray Lines(const QList<QByteArray>& lines)
+inline QByteArray joinCrLf(const QList<QByteArray>& lines)
 {
     return lines.join("\r\n");
 }
@@ -85,7 +85,7 @@ struct QuestionRow {
 
 // A voter line in the polling program's form with one cell group per character of
 // `answers`: a letter A..E, "X" for an anonymous vote, "-" for no answer.
-inline QByteArray VoterLine(const QByteArray& remote, const QByteArray& name, const QByteArray& answers)
+inline QByteArray voterLine(const QByteArray& remote, const QByteArray& name, const QByteArray& answers)
 {
     QByteArray line = "#" + remote + "," + name + ", 0 ,";
     for (const char c : answers) {
@@ -99,7 +99,7 @@ inline QByteArray VoterLine(const QByteArray& remote, const QByteArray& name, co
 
 // A session log in the polling program's form: the scoring line, the nine header lines of
 // the questions (no counts, the given points) and the voter lines.
-inline QByteArray MakeLog(const QByteArray& scoring, const QList<QuestionRow>& questions,
+inline QByteArray makeLog(const QByteArray& scoring, const QList<QuestionRow>& questions,
                           const QList<QByteArray>& voters)
 {
     QList<QByteArray> lines{scoring, "Question, ,", "Start Time,,", "Stop Time,,", "Correct Answer,,"};
@@ -116,7 +116,7 @@ inline QByteArray MakeLog(const QByteArray& scoring, const QList<QuestionRow>& q
         lines.append(line);
     }
     lines.append(voters);
-    return Lines(lines);
+    return joinCrLf(lines);
 }
 
 } // namespace gradebooktest

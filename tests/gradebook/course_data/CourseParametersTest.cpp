@@ -20,7 +20,7 @@ protected:
     void load(const QByteArray& bytes)
     {
         course.write(kConfig, bytes);
-        table.LoadParameters(course.folder());
+        table.loadParameters(course.folder());
     }
 
     testsupport::TempCourse course;
@@ -38,9 +38,9 @@ TEST_F(Parameters, LoadReportsBothProgressTexts)
 
 TEST_F(Parameters, AMissingFileGivesDefaultsAndOnlyTheFirstText)
 {
-    table.LoadParameters(course.folder());
+    table.loadParameters(course.folder());
     EXPECT_EQ(table.count(), 0);
-    EXPECT_EQ(table.GetParameter(QStringLiteral("CMS"), QStringLiteral(" General ")), QStringLiteral(" General "));
+    EXPECT_EQ(table.getParameter(QStringLiteral("CMS"), QStringLiteral(" General ")), QStringLiteral(" General "));
     EXPECT_EQ(progress.messages, QStringList{QStringLiteral("Reading Configuration File ....")});
 }
 
@@ -51,28 +51,28 @@ TEST_F(Parameters, TheGradebooksSplitterKeepsBlanksThatLookUpsTrim)
     EXPECT_EQ(table.entries().at(0), (ParameterEntry{QStringLiteral("COURSENAME "), QStringLiteral("Physics 101 "),
                                                      QString()}));
     EXPECT_EQ(table.entries().at(2), (ParameterEntry{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral(",D,E")}));
-    EXPECT_EQ(table.GetParameter(QStringLiteral(" coursename"), QString()), QStringLiteral("Physics 101"));
-    EXPECT_EQ(table.GetParameter(QStringLiteral("PARTICIPATIONREQUIREMENT"), QStringLiteral("1")), QStringLiteral("3"));
+    EXPECT_EQ(table.getParameter(QStringLiteral(" coursename"), QString()), QStringLiteral("Physics 101"));
+    EXPECT_EQ(table.getParameter(QStringLiteral("PARTICIPATIONREQUIREMENT"), QStringLiteral("1")), QStringLiteral("3"));
 }
 
 TEST_F(Parameters, RepeatedSavesDoNotGrowBlanks)
 {
     load("\"CMS\" ,\"BB\" ,\"\"\r\n\"Web\" ,\" x \" ,\"\"\r\n");
-    ASSERT_TRUE(table.SaveParameters(course.folder()).ok);
+    ASSERT_TRUE(table.saveParameters(course.folder()).ok);
     const QByteArray once = course.read(kConfig);
     EXPECT_EQ(once, QByteArray("\"CMS\" ,\"BB\" ,\"\"\r\n\"WEB\" ,\"x\" ,\"\"\r\n"));
-    table.LoadParameters(course.folder());
-    ASSERT_TRUE(table.SaveParameters(course.folder()).ok);
+    table.loadParameters(course.folder());
+    ASSERT_TRUE(table.saveParameters(course.folder()).ok);
     EXPECT_EQ(course.read(kConfig), once);
 }
 
 TEST_F(Parameters, SetParameterChangesTheFirstEntryOrAppendsTrimmed)
 {
     load("\"CMS\" ,\"BB\" ,\"\"\r\n\"cms\" ,\"ANGEL\" ,\"\"\r\n");
-    table.SetParameter(QStringLiteral(" Cms "), QStringLiteral(" Moodle "));
-    EXPECT_EQ(table.entries().at(0).Value, QStringLiteral(" Moodle "));
-    EXPECT_EQ(table.entries().at(1).Value, QStringLiteral("ANGEL "));
-    table.SetParameter(QStringLiteral(" markolin.exe.major "), QStringLiteral(" 6 "));
+    table.setParameter(QStringLiteral(" Cms "), QStringLiteral(" Moodle "));
+    EXPECT_EQ(table.entries().at(0).value, QStringLiteral(" Moodle "));
+    EXPECT_EQ(table.entries().at(1).value, QStringLiteral("ANGEL "));
+    table.setParameter(QStringLiteral(" markolin.exe.major "), QStringLiteral(" 6 "));
     EXPECT_EQ(table.entries().at(2), (ParameterEntry{QStringLiteral("markolin.exe.major"), QStringLiteral("6"), QString()}));
 }
 
@@ -83,15 +83,15 @@ TEST_F(Parameters, TheTableHoldsNinetyNineEntries)
         bytes += "\"P" + QByteArray::number(i) + "\" ,\"v\" ,\"\"\r\n";
     load(bytes);
     EXPECT_EQ(table.count(), CourseParameters::kCapacity);
-    EXPECT_EQ(table.GetParameter(QStringLiteral("P100"), QStringLiteral("none")), QStringLiteral("none"));
-    table.SetParameter(QStringLiteral("NEW"), QStringLiteral("1"));
+    EXPECT_EQ(table.getParameter(QStringLiteral("P100"), QStringLiteral("none")), QStringLiteral("none"));
+    table.setParameter(QStringLiteral("NEW"), QStringLiteral("1"));
     EXPECT_EQ(table.count(), CourseParameters::kCapacity);
 }
 
 TEST_F(Parameters, LongLinesJoinTheirLastFieldsIntoTheExtraText)
 {
     load("N,V,x,1,2,3,4,5,6,7,8,9\r\n");
-    EXPECT_EQ(table.entries().at(0).Extra, QStringLiteral(",1,2,3,4,5,6,7:8:9"));
+    EXPECT_EQ(table.entries().at(0).extra, QStringLiteral(",1,2,3,4,5,6,7:8:9"));
 }
 
 class FailingParameterWrites : public Parameters, public ::testing::WithParamInterface<qint64> {};
@@ -100,15 +100,15 @@ TEST_P(FailingParameterWrites, ReportTheErrorAndAFailedSaveKeepsTheFile)
 {
     load("\"CMS\" ,\"BB\" ,\"\"\r\n\"Web\" ,\"x\" ,\"\"\r\n");
     testsupport::FailingDevice device(GetParam());
-    EXPECT_FALSE(table.WriteParameters(device).ok);
+    EXPECT_FALSE(table.writeParameters(device).ok);
 }
 
 INSTANTIATE_TEST_SUITE_P(Limits, FailingParameterWrites, ::testing::Values(0, 6, 25));
 
 TEST_F(Parameters, ASaveIntoAMissingFolderFailsWithoutTouchingAnything)
 {
-    table.SetParameter(QStringLiteral("CMS"), QStringLiteral("BB"));
-    EXPECT_FALSE(table.SaveParameters(course.path(QStringLiteral("Missing"))).ok);
+    table.setParameter(QStringLiteral("CMS"), QStringLiteral("BB"));
+    EXPECT_FALSE(table.saveParameters(course.path(QStringLiteral("Missing"))).ok);
 }
 
 } // namespace

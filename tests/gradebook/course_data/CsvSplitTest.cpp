@@ -22,13 +22,13 @@ TEST_P(SplitCsvLineTest, FillsTheFieldsUpToTheLastIndex)
 {
     const SplitRow& row = GetParam();
     QStringList fields;
-    const int lastIndex = SplitCsvLine(row.line, fields, row.upperBound);
+    const int lastIndex = splitCsvLine(row.line, fields, row.upperBound);
     ASSERT_EQ(lastIndex, row.lastIndex);
     EXPECT_EQ(fields.mid(0, lastIndex + 1), row.fields);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Lines, SplitCsvLineTest,
+    joinCrLf, SplitCsvLineTest,
     ::testing::Values(
         SplitRow{"QuotedCommaAndEmptyField", QStringLiteral("a,\"b,c\",,d"), kUnbounded, 3,
                  {QStringLiteral("a"), QStringLiteral("b,c"), QString(), QStringLiteral("d")}},
@@ -46,23 +46,23 @@ INSTANTIATE_TEST_SUITE_P(
                  {QStringLiteral("a"), QString()}}),
     [](const ::testing::TestParamInfo<SplitRow>& rowInfo) { return std::string(rowInfo.param.name); });
 
-TEST(SplitCsvLine, ReadsAThousandQuestionLineWhole)
+TEST(CsvSplit, ReadsAThousandQuestionLineWhole)
 {
     // A voter line of 1000 questions has 3 + 6000 fields; none may be lost or joined.
     QString line = QStringLiteral("#1A2B3C2D,S1,12");
     for (int q = 1; q <= 1000; ++q)
         line += QStringLiteral(",A,1,2.5,1,B,%1").arg(q);
     QStringList fields;
-    ASSERT_EQ(SplitCsvLine(line, fields), 6002);
+    ASSERT_EQ(splitCsvLine(line, fields), 6002);
     EXPECT_EQ(fields.at(6002), QStringLiteral("1000"));
     EXPECT_EQ(fields.at(3 + 6 * 999), QStringLiteral("A"));
 }
 
-TEST(SplitCsvLine, ReusedListDoesNotLeakTheEarlierLine)
+TEST(CsvSplit, ReusedListDoesNotLeakTheEarlierLine)
 {
     QStringList fields;
-    (void)SplitCsvLine(QStringLiteral("a,b,c,d"), fields);
-    ASSERT_EQ(SplitCsvLine(QStringLiteral("x,"), fields), 0);
+    (void)splitCsvLine(QStringLiteral("a,b,c,d"), fields);
+    ASSERT_EQ(splitCsvLine(QStringLiteral("x,"), fields), 0);
     EXPECT_EQ(fields.at(0), QStringLiteral("x"));
     EXPECT_TRUE(fields.at(1).isEmpty());
 }

@@ -30,13 +30,13 @@ TEST(FileMoves, CopyFileIfMissingLeavesAnExistingTargetAlone)
     testsupport::TempCourse course;
     course.write(QStringLiteral("a.csv"), "source");
     course.write(QStringLiteral("b.csv"), "target");
-    EXPECT_TRUE(CopyFileIfMissing(course.path(QStringLiteral("a.csv")), course.path(QStringLiteral("B.CSV"))).ok);
+    EXPECT_TRUE(copyFileIfMissing(course.path(QStringLiteral("a.csv")), course.path(QStringLiteral("B.CSV"))).ok);
     EXPECT_EQ(course.read(QStringLiteral("b.csv")), QByteArray("target"));
 
-    EXPECT_TRUE(CopyFileIfMissing(course.path(QStringLiteral("a.csv")), course.path(QStringLiteral("c.csv"))).ok);
+    EXPECT_TRUE(copyFileIfMissing(course.path(QStringLiteral("a.csv")), course.path(QStringLiteral("c.csv"))).ok);
     EXPECT_EQ(course.read(QStringLiteral("c.csv")), QByteArray("source"));
 
-    EXPECT_TRUE(CopyFileIfMissing(course.path(QStringLiteral("none.csv")), course.path(QStringLiteral("d.csv"))).ok);
+    EXPECT_TRUE(copyFileIfMissing(course.path(QStringLiteral("none.csv")), course.path(QStringLiteral("d.csv"))).ok);
     EXPECT_FALSE(course.exists(QStringLiteral("d.csv")));
 }
 
@@ -45,7 +45,7 @@ TEST(FileMoves, MoveFileReplaceReplacesTheTargetInAnyLetterCase)
     testsupport::TempCourse course;
     course.write(QStringLiteral("SessionData/Q1.jpg"), "new");
     course.write(QStringLiteral("Images/q1.JPG"), "old");
-    ASSERT_TRUE(MoveFileReplace(course.path(QStringLiteral("SessionData/Q1.jpg")),
+    ASSERT_TRUE(moveFileReplace(course.path(QStringLiteral("SessionData/Q1.jpg")),
                                 course.path(QStringLiteral("Images/Q1.jpg")))
                     .ok);
     EXPECT_FALSE(course.exists(QStringLiteral("SessionData/Q1.jpg")));
@@ -57,7 +57,7 @@ TEST(FileMoves, MoveFileReplaceOfAMissingSourceReportsAndKeepsTheTarget)
 {
     testsupport::TempCourse course;
     course.write(QStringLiteral("Images/q1.jpg"), "old");
-    EXPECT_FALSE(MoveFileReplace(course.path(QStringLiteral("SessionData/none.jpg")),
+    EXPECT_FALSE(moveFileReplace(course.path(QStringLiteral("SessionData/none.jpg")),
                                  course.path(QStringLiteral("Images/q1.jpg")))
                      .ok);
     EXPECT_EQ(course.read(QStringLiteral("Images/q1.jpg")), QByteArray("old"));

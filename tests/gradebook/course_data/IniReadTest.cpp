@@ -23,22 +23,22 @@ protected:
 
 TEST_F(IniFile, ReadsValuesAndNullForWhatIsMissing)
 {
-    EXPECT_EQ(ReadIniString(QStringLiteral("appsettings"), QStringLiteral("usenewwebsync"), path), QStringLiteral("TRUE"));
-    EXPECT_EQ(ReadIniString(QStringLiteral("HelpIndex"), QStringLiteral("frmSubject"), path),
+    EXPECT_EQ(readIniString(QStringLiteral("appsettings"), QStringLiteral("usenewwebsync"), path), QStringLiteral("TRUE"));
+    EXPECT_EQ(readIniString(QStringLiteral("HelpIndex"), QStringLiteral("frmSubject"), path),
               QStringLiteral("12 main.htm"));
-    EXPECT_EQ(ReadIniString(QStringLiteral("AppSettings"), QStringLiteral("Empty"), path), QString());
-    EXPECT_EQ(ReadIniString(QStringLiteral("AppSettings"), QStringLiteral("Quoted"), path), QStringLiteral(" a b "));
-    EXPECT_EQ(ReadIniString(QStringLiteral("AppSettings"), QStringLiteral("Absent"), path), QStringLiteral("NULL"));
-    EXPECT_EQ(ReadIniString(QStringLiteral("NoSection"), QStringLiteral("frmSubject"), path), QStringLiteral("NULL"));
-    EXPECT_EQ(ReadIniString(QStringLiteral("AppSettings"), QStringLiteral("Later"), path), QStringLiteral("NULL"));
-    EXPECT_EQ(ReadIniString(QStringLiteral("A"), QStringLiteral("B"), course.path(QStringLiteral("none.ini"))),
+    EXPECT_EQ(readIniString(QStringLiteral("AppSettings"), QStringLiteral("Empty"), path), QString());
+    EXPECT_EQ(readIniString(QStringLiteral("AppSettings"), QStringLiteral("Quoted"), path), QStringLiteral(" a b "));
+    EXPECT_EQ(readIniString(QStringLiteral("AppSettings"), QStringLiteral("Absent"), path), QStringLiteral("NULL"));
+    EXPECT_EQ(readIniString(QStringLiteral("NoSection"), QStringLiteral("frmSubject"), path), QStringLiteral("NULL"));
+    EXPECT_EQ(readIniString(QStringLiteral("AppSettings"), QStringLiteral("Later"), path), QStringLiteral("NULL"));
+    EXPECT_EQ(readIniString(QStringLiteral("A"), QStringLiteral("B"), course.path(QStringLiteral("none.ini"))),
               QStringLiteral("NULL"));
 }
 
 TEST_F(IniFile, LongValuesAreCut)
 {
     course.write(QStringLiteral("long.ini"), "[S]\r\nK=" + QByteArray(12000, 'x') + "\r\n");
-    EXPECT_EQ(ReadIniString(QStringLiteral("S"), QStringLiteral("K"), course.path(QStringLiteral("long.ini"))).size(),
+    EXPECT_EQ(readIniString(QStringLiteral("S"), QStringLiteral("K"), course.path(QStringLiteral("long.ini"))).size(),
               9999);
 }
 

@@ -45,7 +45,7 @@ TEST(ProgressBar, TheLastValueIsSharedByTheNextOperation)
     ProgressBarState state;
     ASSERT_TRUE(state.plan(4, 4, kWidth, kHeight));
     EXPECT_FALSE(state.plan(4, 9, kWidth, kHeight));
-    EXPECT_EQ(state.LastProgressValue(), 4);
+    EXPECT_EQ(state.lastProgressValue(), 4);
 }
 
 TEST(ProgressBar, AtTheMaximumTheFillCoversAllButTheLastUnit)
@@ -117,7 +117,7 @@ TEST(ProgressBar, AZeroMaximumOrNoBoxDrawsNothing)
     ProgressBarState state;
     EXPECT_FALSE(state.plan(1, 0, kWidth, kHeight));
     EXPECT_FALSE(state.plan(1, 10, 0, kHeight));
-    EXPECT_EQ(state.LastProgressValue(), 0);
+    EXPECT_EQ(state.lastProgressValue(), 0);
 }
 
 TEST(ProgressBar, HugeValuesStayInsideTheBox)
@@ -128,12 +128,12 @@ TEST(ProgressBar, HugeValuesStayInsideTheBox)
     EXPECT_EQ(plan->columns.size(), kWidth);
 }
 
-TEST(SplitColor, TakesRedFromTheLowestByte)
+TEST(ColorSplit, TakesRedFromTheLowestByte)
 {
     int r = 0;
     int g = 0;
     int b = 0;
-    gradebook::SplitColor(0x00C08040, r, g, b);
+    gradebook::splitColor(0x00C08040, r, g, b);
     EXPECT_EQ(r, 0x40);
     EXPECT_EQ(g, 0x80);
     EXPECT_EQ(b, 0xC0);

@@ -13,20 +13,20 @@ namespace gradebooktest {
 // progress without a window.
 class RecordingProgress final : public gradebook::ProgressSink {
 public:
-    void Show() override { ++shows; }
-    void Unload() override { ++unloads; }
-    void ShowProgressMessage(const QString& text) override { messages.append(text); }
-    bool DrawProgressBar(qint32 value, qint32 maximum) override
+    void show() override { ++shows; }
+    void unload() override { ++unloads; }
+    void showProgressMessage(const QString& text) override { messages.append(text); }
+    bool drawProgressBar(qint32 value, qint32 maximum) override
     {
         bars.append({value, maximum});
         return true;
     }
-    void BeginWaitCursor() override
+    void beginWaitCursor() override
     {
         ++cursorDepth;
         ++cursorBegins;
     }
-    void EndWaitCursor() override { --cursorDepth; }
+    void endWaitCursor() override { --cursorDepth; }
 
     QStringList messages;
     QList<std::pair<qint32, qint32>> bars;

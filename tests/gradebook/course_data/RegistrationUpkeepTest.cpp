@@ -31,15 +31,15 @@ class Upkeep : public ::testing::Test {
 protected:
     Upkeep()
     {
-        context.CourseFolder = course.folder();
-        context.AppFolder = course.path(QStringLiteral("App"));
-        QDir().mkpath(context.AppFolder);
+        context.courseFolder = course.folder();
+        context.appFolder = course.path(QStringLiteral("App"));
+        QDir().mkpath(context.appFolder);
     }
 
     void rosterOf(const QStringList& ids)
     {
         for (const QString& id : ids)
-            roster.SetRosterNames(id, QString(), QString());
+            roster.setRosterNames(id, QString(), QString());
     }
     void installLectorbridge(const QString& relative = QStringLiteral("App/Lectorbridge.exe"))
     {
@@ -55,10 +55,10 @@ protected:
     RegistrationUpkeep upkeep{boxes, clock, roster, context};
 };
 
-TEST(RemoteIdBackupPath, NamesTheDaysCopyBesideTheFile)
+TEST(RemoteIdBackup, NamesTheDaysCopyBesideTheFile)
 {
     const QLocale us(QLocale::English, QLocale::UnitedStates);
-    EXPECT_EQ(gradebook::RemoteIdBackupPath(QStringLiteral("/c/SessionData/remoteid.CSV"), QDate(2010, 9, 28), us),
+    EXPECT_EQ(gradebook::remoteIdBackupPath(QStringLiteral("/c/SessionData/remoteid.CSV"), QDate(2010, 9, 28), us),
               QStringLiteral("/c/SessionData/RemoteID_Copy_9_28_2010.csv"));
 }
 
@@ -67,8 +67,8 @@ TEST_F(Upkeep, AllStudentsInTheRosterLeaveTheFileUntouched)
     const QByteArray bytes = "#1A2B3C2D,\"S1\"\r\n#AB12CD0F,\" s2 \"\r\n";
     course.write(kFile, bytes);
     rosterOf({QStringLiteral("S1"), QStringLiteral("S2")});
-    upkeep.PruneRemovedStudents(file());
-    EXPECT_FALSE(upkeep.RosterChanged());
+    upkeep.pruneRemovedStudents(file());
+    EXPECT_FALSE(upkeep.rosterChanged());
     EXPECT_TRUE(boxes.shown().isEmpty());
     EXPECT_EQ(course.read(kFile), bytes);
     EXPECT_FALSE(course.exists(kBackup));
@@ -80,7 +80,7 @@ TEST_F(Upkeep, YesBacksUpAndKeepsOnlyRosterStudents)
     course.write(kFile, bytes);
     rosterOf({QStringLiteral("S1"), QStringLiteral("S3")});
     boxes.answerNext(MsgAnswer::Yes);
-    upkeep.PruneRemovedStudents(file());
+    upkeep.pruneRemovedStudents(file());
 
     ASSERT_EQ(boxes.shown().size(), 2);
     EXPECT_EQ(boxes.shown().at(0), (platform::MessageRequest{kPruneQuestion, QString(), platform::MsgButtons::YesNo,
@@ -96,8 +96,8 @@ TEST_F(Upkeep, NoLeavesTheFileAndMakesNoBackup)
     course.write(kFile, bytes);
     rosterOf({QStringLiteral("S1")});
     boxes.answerNext(MsgAnswer::No);
-    upkeep.PruneRemovedStudents(file());
-    EXPECT_TRUE(upkeep.RosterChanged());
+    upkeep.pruneRemovedStudents(file());
+    EXPECT_TRUE(upkeep.rosterChanged());
     EXPECT_EQ(boxes.shown().size(), 1);
     EXPECT_EQ(course.read(kFile), bytes);
     EXPECT_FALSE(course.exists(kBackup));
@@ -109,7 +109,7 @@ TEST_F(Upkeep, TheDaysExistingBackupIsNotReplaced)
     course.write(kFile, "#1A2B3C2D,\"S1\"\r\n#AB12CD0F,\"GONE\"\r\n");
     rosterOf({QStringLiteral("S1")});
     boxes.answerNext(MsgAnswer::Yes);
-    upkeep.PruneRemovedStudents(file());
+    upkeep.pruneRemovedStudents(file());
     EXPECT_EQ(course.read(kBackup), QByteArray("first copy of the day"));
     EXPECT_EQ(course.read(kFile), QByteArray("\"#1A2B3C2D\",\"S1\"\r\n"));
 }
@@ -118,7 +118,7 @@ TEST_F(Upkeep, AnEmptyRosterPrunesNothing)
 {
     const QByteArray bytes = "#1A2B3C2D,\"S1\"\r\n";
     course.write(kFile, bytes);
-    upkeep.PruneRemovedStudents(file());
+    upkeep.pruneRemovedStudents(file());
     EXPECT_TRUE(boxes.shown().isEmpty());
     EXPECT_EQ(course.read(kFile), bytes);
 }
@@ -127,8 +127,8 @@ TEST_F(Upkeep, AMissingFileStopsBothStepsQuietly)
 {
     rosterOf({QStringLiteral("S1")});
     installLectorbridge();
-    upkeep.PruneRemovedStudents(file());
-    upkeep.AddAliasRegistrations(file());
+    upkeep.pruneRemovedStudents(file());
+    upkeep.addAliasRegistrations(file());
     EXPECT_TRUE(boxes.shown().isEmpty());
     EXPECT_FALSE(course.exists(kFile));
 }
@@ -137,13 +137,13 @@ TEST_F(Upkeep, AliasesOfRemotesBeginningWithThreeOrNine)
 {
     installLectorbridge();
     course.write(kFile, "#3A1B2C0D,\"S1001\"\r\n#9abcde12,\"S1002\"\r\n");
-    upkeep.AddAliasRegistrations(file());
+    upkeep.addAliasRegistrations(file());
     const QByteArray once = course.read(kFile);
     EXPECT_EQ(once, QByteArray("\"#3A1B2C0D\",\"S1001\"\r\n\"#9ABCDE12\",\"S1002\"\r\n"
                                "\"#1A1B2C2D\",\"S1001\"\r\n\"#1ABCDE78\",\"S1002\"\r\n"));
     EXPECT_TRUE(course.exists(kBackup));
 
-    upkeep.AddAliasRegistrations(file());
+    upkeep.addAliasRegistrations(file());
     EXPECT_EQ(course.read(kFile), once);
     EXPECT_TRUE(boxes.shown().isEmpty());
 }
@@ -152,7 +152,7 @@ TEST_F(Upkeep, LectorbridgeInResourcesCountsToo)
 {
     installLectorbridge(QStringLiteral("App/Resources/Lectorbridge.exe"));
     course.write(kFile, "#3A1B2C0D,\"S1001\"\r\n");
-    upkeep.AddAliasRegistrations(file());
+    upkeep.addAliasRegistrations(file());
     EXPECT_TRUE(course.read(kFile).contains("\"#1A1B2C2D\",\"S1001\""));
 }
 
@@ -175,7 +175,7 @@ TEST_P(AliasCases, RewriteOrLeaveTheFile)
     if (GetParam().installed)
         installLectorbridge();
     course.write(kFile, GetParam().file);
-    upkeep.AddAliasRegistrations(file());
+    upkeep.addAliasRegistrations(file());
     EXPECT_EQ(course.read(kFile), GetParam().expected.isEmpty() ? GetParam().file : GetParam().expected);
     EXPECT_EQ(course.exists(kBackup), !GetParam().expected.isEmpty());
 }
@@ -196,42 +196,42 @@ TEST_F(Upkeep, AnEarlierCoursesWorkListDoesNotReachThisFile)
 {
     rosterOf({QStringLiteral("S1"), QStringLiteral("S2"), QStringLiteral("S3")});
     course.write(kFile, "#3A1B2C0D,\"S1\"\r\n#9A1B2C0D,\"S2\"\r\n#9B1B2C0D,\"S3\"\r\n");
-    upkeep.PruneRemovedStudents(file());
+    upkeep.pruneRemovedStudents(file());
     ASSERT_TRUE(boxes.shown().isEmpty());
 
     testsupport::TempCourse other(QStringLiteral("Chemistry"));
     other.write(kFile, "#1A2B3C2D,\"S1\"\r\n#AB12CD0F,\"GONE\"\r\n");
-    context.CourseFolder = other.folder();
+    context.courseFolder = other.folder();
     boxes.answerNext(MsgAnswer::Yes);
-    upkeep.PruneRemovedStudents(other.path(kFile));
+    upkeep.pruneRemovedStudents(other.path(kFile));
     EXPECT_EQ(other.read(kFile), QByteArray("\"#1A2B3C2D\",\"S1\"\r\n"));
 }
 
 TEST_F(Upkeep, WorkListHelpers)
 {
-    upkeep.ClearRegistrationWorkList();
-    EXPECT_TRUE(upkeep.AddToWorkList(QStringLiteral(" S1 "), QStringLiteral(" #1a2b ")));
-    EXPECT_EQ(upkeep.workAt(0).Student, QStringLiteral("S1"));
-    EXPECT_EQ(upkeep.workAt(0).Remote, QStringLiteral("#1a2b"));
-    EXPECT_TRUE(upkeep.IsRemoteInWorkList(QStringLiteral("1A2B")));
-    EXPECT_FALSE(upkeep.IsRemoteInWorkList(QStringLiteral("1A2C")));
+    upkeep.clearRegistrationWorkList();
+    EXPECT_TRUE(upkeep.addToWorkList(QStringLiteral(" S1 "), QStringLiteral(" #1a2b ")));
+    EXPECT_EQ(upkeep.workAt(0).student, QStringLiteral("S1"));
+    EXPECT_EQ(upkeep.workAt(0).remote, QStringLiteral("#1a2b"));
+    EXPECT_TRUE(upkeep.isRemoteInWorkList(QStringLiteral("1A2B")));
+    EXPECT_FALSE(upkeep.isRemoteInWorkList(QStringLiteral("1A2C")));
 
     rosterOf({QStringLiteral("S1")});
-    EXPECT_TRUE(upkeep.IsStudentInRoster(QStringLiteral(" s1 ")));
-    EXPECT_FALSE(upkeep.RosterChanged());
-    EXPECT_FALSE(upkeep.IsStudentInRoster(QString()));
-    EXPECT_TRUE(upkeep.RosterChanged());
+    EXPECT_TRUE(upkeep.isStudentInRoster(QStringLiteral(" s1 ")));
+    EXPECT_FALSE(upkeep.rosterChanged());
+    EXPECT_FALSE(upkeep.isStudentInRoster(QString()));
+    EXPECT_TRUE(upkeep.rosterChanged());
 }
 
 TEST_F(Upkeep, AFullWorkListRefusesWithOneMessage)
 {
-    upkeep.ClearRegistrationWorkList();
+    upkeep.clearRegistrationWorkList();
     for (int i = 0; i < RegistrationUpkeep::kWorkListSlots; ++i)
-        ASSERT_TRUE(upkeep.AddToWorkList(QStringLiteral("S"), QString::number(i)));
-    EXPECT_FALSE(upkeep.AddToWorkList(QStringLiteral("S"), QStringLiteral("X1")));
-    EXPECT_FALSE(upkeep.AddToWorkList(QStringLiteral("S"), QStringLiteral("X2")));
+        ASSERT_TRUE(upkeep.addToWorkList(QStringLiteral("S"), QString::number(i)));
+    EXPECT_FALSE(upkeep.addToWorkList(QStringLiteral("S"), QStringLiteral("X1")));
+    EXPECT_FALSE(upkeep.addToWorkList(QStringLiteral("S"), QStringLiteral("X2")));
     EXPECT_EQ(boxes.shown().size(), 1);
-    EXPECT_FALSE(upkeep.IsRemoteInWorkList(QStringLiteral("X1")));
+    EXPECT_FALSE(upkeep.isRemoteInWorkList(QStringLiteral("X1")));
 }
 
 TEST_F(Upkeep, AFileLargerThanTheWorkListIsLeftAsItIs)
@@ -241,7 +241,7 @@ TEST_F(Upkeep, AFileLargerThanTheWorkListIsLeftAsItIs)
         bytes += "#" + QByteArray::number(0x300000 + i, 16) + ",\"GONE\"\r\n";
     course.write(kFile, bytes);
     rosterOf({QStringLiteral("S1")});
-    upkeep.PruneRemovedStudents(file());
+    upkeep.pruneRemovedStudents(file());
     ASSERT_EQ(boxes.shown().size(), 1);
     EXPECT_TRUE(boxes.texts().at(0).contains(QStringLiteral("was left as it was")));
     EXPECT_EQ(course.read(kFile), bytes);

@@ -21,17 +21,17 @@ const QString kFile = QStringLiteral("SessionData/RemoteID.csv");
 
 class Registrations : public ::testing::Test {
 protected:
-    Registrations() { context.CourseFolder = course.folder(); }
+    Registrations() { context.courseFolder = course.folder(); }
 
     void load(const QByteArray& bytes)
     {
         course.write(kFile, bytes);
-        table.LoadRemoteIdFile(course.path(kFile));
+        table.loadRemoteIdFile(course.path(kFile));
     }
     [[nodiscard]] QList<RegistrationPair> pairs() const
     {
         QList<RegistrationPair> out;
-        for (int slot = 1; slot <= table.RegistrationCount(); ++slot)
+        for (int slot = 1; slot <= table.registrationCount(); ++slot)
             out.append(table.pairAt(slot));
         return out;
     }
@@ -67,14 +67,14 @@ TEST_F(Registrations, LoadReportsItsProgress)
 TEST_F(Registrations, AMissingFileLeavesTheTableEmptyWithoutAMessage)
 {
     load("#1A2B3C2D,\"S1\"\r\n");
-    table.LoadRemoteIdFile(course.path(QStringLiteral("SessionData/None.csv")));
-    EXPECT_EQ(table.RegistrationCount(), 0);
+    table.loadRemoteIdFile(course.path(QStringLiteral("SessionData/None.csv")));
+    EXPECT_EQ(table.registrationCount(), 0);
     EXPECT_TRUE(boxes.shown().isEmpty());
 }
 
 TEST_F(Registrations, ARemoteGivenToASecondStudentIsRefusedWithTheWarning)
 {
-    context.HelpDeskEmail = QStringLiteral("help@example.org");
+    context.helpDeskEmail = QStringLiteral("help@example.org");
     load("#1A2B3C2D,\"S1001\"\r\n#1A2B3C2D,\"S1002\"\r\n#AB12CD0F,\"S1003\"\r\n");
     EXPECT_EQ(pairs(), (QList<RegistrationPair>{{QStringLiteral("S1001"), QStringLiteral("1A2B3C2D")},
                                                 {QStringLiteral("S1003"), QStringLiteral("AB12CD0F")}}));
@@ -113,9 +113,9 @@ TEST_F(Registrations, StudentIdsLoseEveryHashAndShortLinesAreSkipped)
 
 TEST_F(Registrations, SaveWritesTrimmedPairsInTheLineForm)
 {
-    ASSERT_TRUE(table.AddRemoteRegistration(QStringLiteral("#1A2B3C2D "), QStringLiteral("  S1001 ")));
-    ASSERT_TRUE(table.AddRegistrationPair(QStringLiteral(" S2 "), QStringLiteral(" ab12cd0f")));
-    ASSERT_TRUE(table.SaveRemoteIdFile(course.path(kFile)).ok);
+    ASSERT_TRUE(table.addRemoteRegistration(QStringLiteral("#1A2B3C2D "), QStringLiteral("  S1001 ")));
+    ASSERT_TRUE(table.addRegistrationPair(QStringLiteral(" S2 "), QStringLiteral(" ab12cd0f")));
+    ASSERT_TRUE(table.saveRemoteIdFile(course.path(kFile)).ok);
     EXPECT_EQ(course.read(kFile), QByteArray("#1A2B3C2D,\"S1001\"\r\n#ab12cd0f,\"S2\"\r\n"));
     EXPECT_EQ(progress.messages, QStringList{QStringLiteral("Updating Remote File with new Information")});
 }
@@ -123,15 +123,15 @@ TEST_F(Registrations, SaveWritesTrimmedPairsInTheLineForm)
 TEST_F(Registrations, AFailedSaveKeepsTheOldFileAndSaysSo)
 {
     load("#1A2B3C2D,\"S1\"\r\n");
-    ASSERT_TRUE(table.AddRemoteRegistration(QStringLiteral("AB12CD0F"), QStringLiteral("S2")));
+    ASSERT_TRUE(table.addRemoteRegistration(QStringLiteral("AB12CD0F"), QStringLiteral("S2")));
     const QString badPath = course.path(QStringLiteral("NoFolder/RemoteID.csv"));
-    EXPECT_FALSE(table.SaveRemoteIdFile(badPath).ok);
+    EXPECT_FALSE(table.saveRemoteIdFile(badPath).ok);
     ASSERT_EQ(boxes.shown().size(), 1);
     EXPECT_EQ(boxes.shown().at(0),
               (platform::MessageRequest{QStringLiteral("Unable to write remote id file ") + badPath +
                                             QStringLiteral(" new registrations not stored."),
                                         QString(), MsgButtons::Ok, MsgIcon::None}));
-    EXPECT_EQ(table.RegistrationCount(), 2);
+    EXPECT_EQ(table.registrationCount(), 2);
     EXPECT_EQ(course.read(kFile), QByteArray("#1A2B3C2D,\"S1\"\r\n"));
 }
 
@@ -141,7 +141,7 @@ TEST_P(FailingWrites, ReportTheDeviceError)
 {
     load("#1A2B3C2D,\"S1\"\r\n#AB12CD0F,\"S2\"\r\n");
     testsupport::FailingDevice device(GetParam());
-    const foundation::FileResult result = table.WriteRemoteIdFile(device);
+    const foundation::FileResult result = table.writeRemoteIdFile(device);
     EXPECT_FALSE(result.ok);
     EXPECT_EQ(result.error, QString::fromLatin1(testsupport::FailingDevice::kError));
 }
@@ -150,39 +150,39 @@ INSTANTIATE_TEST_SUITE_P(Limits, FailingWrites, ::testing::Values(0, 10, 20));
 
 TEST_F(Registrations, AddRemoteRegistrationKeepsTheRemoteAsGivenApartFromHashes)
 {
-    ASSERT_TRUE(table.AddRemoteRegistration(QStringLiteral("##00ab12 "), QStringLiteral(" S1 ")));
+    ASSERT_TRUE(table.addRemoteRegistration(QStringLiteral("##00ab12 "), QStringLiteral(" S1 ")));
     EXPECT_EQ(table.pairAt(1), (RegistrationPair{QStringLiteral("S1"), QStringLiteral("00ab12 ")}));
-    EXPECT_EQ(table.GetStudentOfRemote(QStringLiteral("AB12")), QStringLiteral("S1"));
+    EXPECT_EQ(table.getStudentOfRemote(QStringLiteral("AB12")), QStringLiteral("S1"));
     EXPECT_FALSE(course.exists(kFile));
 }
 
 TEST_F(Registrations, LookUps)
 {
     load("#1A2B3C2D,\"S1001\"\r\n#AB12CD0F,\"S1001\"\r\n#1A2B3C2D,\"S1001\"\r\n#2B2B3C2D,\"S2\"\r\n");
-    EXPECT_EQ(table.GetStudentRemotes(QStringLiteral(" s1001 ")), QStringLiteral("1A2B3C2D,AB12CD0F,"));
-    EXPECT_EQ(table.GetStudentRemotes(QStringLiteral("S3")), QString());
-    EXPECT_EQ(table.GetRemoteOfStudent(QStringLiteral("S2")), QStringLiteral("2B2B3C2D"));
-    EXPECT_EQ(table.GetRemoteOfStudent(QStringLiteral("s2")), QStringLiteral("Not Registered"));
-    EXPECT_EQ(table.GetRemoteOfStudent(QString()), QString());
-    EXPECT_EQ(table.GetStudentOfRemote(QStringLiteral("#0ab12cd0f")), QStringLiteral("S1001"));
-    EXPECT_EQ(table.GetStudentOfRemote(QStringLiteral("FFFFFF")), QString());
+    EXPECT_EQ(table.getStudentRemotes(QStringLiteral(" s1001 ")), QStringLiteral("1A2B3C2D,AB12CD0F,"));
+    EXPECT_EQ(table.getStudentRemotes(QStringLiteral("S3")), QString());
+    EXPECT_EQ(table.getRemoteOfStudent(QStringLiteral("S2")), QStringLiteral("2B2B3C2D"));
+    EXPECT_EQ(table.getRemoteOfStudent(QStringLiteral("s2")), QStringLiteral("Not Registered"));
+    EXPECT_EQ(table.getRemoteOfStudent(QString()), QString());
+    EXPECT_EQ(table.getStudentOfRemote(QStringLiteral("#0ab12cd0f")), QStringLiteral("S1001"));
+    EXPECT_EQ(table.getStudentOfRemote(QStringLiteral("FFFFFF")), QString());
 }
 
 TEST_F(Registrations, RemovingARemoteRemovesEveryPairOfItAndItsRosterRemotes)
 {
     load("#1A2B3C2D,\"S1\"\r\n#AB12CD0F,\"S2\"\r\n");
-    ASSERT_TRUE(table.AddRemoteRegistration(QStringLiteral("#001a2b3c2d"), QStringLiteral("S1")));
-    roster.SetRosterRemote(QStringLiteral("S1"), QStringLiteral("#1a2b3c2d"), false);
-    roster.SetRosterRemote(QStringLiteral("S2"), QStringLiteral("AB12CD0F"), false);
+    ASSERT_TRUE(table.addRemoteRegistration(QStringLiteral("#001a2b3c2d"), QStringLiteral("S1")));
+    roster.setRosterRemote(QStringLiteral("S1"), QStringLiteral("#1a2b3c2d"), false);
+    roster.setRosterRemote(QStringLiteral("S2"), QStringLiteral("AB12CD0F"), false);
     progress.messages.clear();
 
-    ASSERT_TRUE(table.RemoveRemoteRegistration(QStringLiteral("1A2B3C2D"), roster).ok);
+    ASSERT_TRUE(table.removeRemoteRegistration(QStringLiteral("1A2B3C2D"), roster).ok);
     EXPECT_EQ(pairs(), (QList<RegistrationPair>{{QStringLiteral("S2"), QStringLiteral("AB12CD0F")}}));
     EXPECT_EQ(table.pairAt(2), (RegistrationPair{QStringLiteral("??"), QStringLiteral("??")}));
     EXPECT_EQ(table.pairAt(3), (RegistrationPair{QStringLiteral("??"), QStringLiteral("??")}));
-    EXPECT_EQ(table.GetStudentOfRemote(QStringLiteral("1A2B3C2D")), QString());
-    EXPECT_EQ(roster.GetRosterRecord(QStringLiteral("S1")).RemoteID, QString());
-    EXPECT_EQ(roster.GetRosterRecord(QStringLiteral("S2")).RemoteID, QStringLiteral("AB12CD0F"));
+    EXPECT_EQ(table.getStudentOfRemote(QStringLiteral("1A2B3C2D")), QString());
+    EXPECT_EQ(roster.getRosterRecord(QStringLiteral("S1")).remoteId, QString());
+    EXPECT_EQ(roster.getRosterRecord(QStringLiteral("S2")).remoteId, QStringLiteral("AB12CD0F"));
     EXPECT_EQ(course.read(kFile), QByteArray("#AB12CD0F,\"S2\"\r\n"));
     EXPECT_EQ(progress.messages.first(), QStringLiteral("Removing Remote ID from Memory"));
 }
@@ -190,19 +190,19 @@ TEST_F(Registrations, RemovingARemoteRemovesEveryPairOfItAndItsRosterRemotes)
 TEST_F(Registrations, RemovingTheLastPairLeavesQuestionMarksInItsSlot)
 {
     load("#1A2B3C2D,\"S1\"\r\n#AB12CD0F,\"S2\"\r\n");
-    ASSERT_TRUE(table.RemoveRemoteRegistration(QStringLiteral("AB12CD0F"), roster).ok);
-    EXPECT_EQ(table.RegistrationCount(), 1);
+    ASSERT_TRUE(table.removeRemoteRegistration(QStringLiteral("AB12CD0F"), roster).ok);
+    EXPECT_EQ(table.registrationCount(), 1);
     EXPECT_EQ(table.pairAt(2), (RegistrationPair{QStringLiteral("??"), QStringLiteral("??")}));
 }
 
 TEST_F(Registrations, RemovingAnUnregisteredRemoteStillClearsTheRosterAndRewrites)
 {
     course.write(kFile, "#1A2B3C2D , \"S1\"\r\n");
-    table.LoadRemoteIdFile(course.path(kFile));
-    roster.SetRosterRemote(QStringLiteral("S9"), QStringLiteral("00C0FFEE"), false);
-    ASSERT_TRUE(table.RemoveRemoteRegistration(QStringLiteral("#c0ffee"), roster).ok);
-    EXPECT_EQ(table.RegistrationCount(), 1);
-    EXPECT_EQ(roster.GetRosterRecord(QStringLiteral("S9")).RemoteID, QString());
+    table.loadRemoteIdFile(course.path(kFile));
+    roster.setRosterRemote(QStringLiteral("S9"), QStringLiteral("00C0FFEE"), false);
+    ASSERT_TRUE(table.removeRemoteRegistration(QStringLiteral("#c0ffee"), roster).ok);
+    EXPECT_EQ(table.registrationCount(), 1);
+    EXPECT_EQ(roster.getRosterRecord(QStringLiteral("S9")).remoteId, QString());
     EXPECT_EQ(course.read(kFile), QByteArray("#1A2B3C2D,\"S1\"\r\n"));
 }
 
@@ -213,14 +213,14 @@ TEST_F(Registrations, LinesBeyondTheTableAreReportedAndKeptAtTheNextSave)
         bytes += "#" + QByteArray::number(0x100000 + i, 16).toUpper() + ",\"S" + QByteArray::number(i) + "\"\r\n";
     bytes += "junk\r\n";
     load(bytes);
-    EXPECT_EQ(table.RegistrationCount(), RegistrationTable::kCapacity);
+    EXPECT_EQ(table.registrationCount(), RegistrationTable::kCapacity);
     ASSERT_EQ(boxes.shown().size(), 1);
     EXPECT_TRUE(boxes.texts().at(0).contains(QStringLiteral("3 registration line(s)")));
     EXPECT_EQ(table.unloadedLines().size(), 4);
 
-    EXPECT_FALSE(table.AddRemoteRegistration(QStringLiteral("C0FFEE"), QStringLiteral("S9")));
+    EXPECT_FALSE(table.addRemoteRegistration(QStringLiteral("C0FFEE"), QStringLiteral("S9")));
     EXPECT_EQ(boxes.shown().size(), 2);
-    ASSERT_TRUE(table.SaveRemoteIdFile(course.path(kFile)).ok);
+    ASSERT_TRUE(table.saveRemoteIdFile(course.path(kFile)).ok);
     EXPECT_EQ(course.read(kFile), bytes);
 }
 
@@ -228,9 +228,9 @@ TEST_F(Registrations, ConflictLogReplacesTheFileOncePerSyncThenAppends)
 {
     course.write(QStringLiteral("SessionData/ClickerCheck.txt"), "\"old entry\"\r\n");
     bool opened = false;
-    gradebook::LogClickerConflict(context, opened, QStringLiteral("first\r\nline"));
+    gradebook::logClickerConflict(context, opened, QStringLiteral("first\r\nline"));
     EXPECT_TRUE(opened);
-    gradebook::LogClickerConflict(context, opened, QStringLiteral("second"));
+    gradebook::logClickerConflict(context, opened, QStringLiteral("second"));
     EXPECT_EQ(course.read(QStringLiteral("SessionData/ClickerCheck.txt")),
               QByteArray("\"first\r\nline\"\r\n\"second\"\r\n"));
 }

@@ -6,11 +6,11 @@
 
 #include <gtest/gtest.h>
 
-using gradebook::ScoreLoadedSession;
-using gradebooktest::Lines;
-using gradebooktest::MakeLog;
+using gradebook::scoreLoadedSession;
+using gradebooktest::joinCrLf;
+using gradebooktest::makeLog;
 using gradebooktest::QuestionRow;
-using gradebooktest::VoterLine;
+using gradebooktest::voterLine;
 
 namespace {
 
@@ -22,11 +22,11 @@ protected:
     void loadAndScore(const QByteArray& bytes, const QString& name = QStringLiteral("L1009281430.csv"))
     {
         fx.writeLog(name, bytes);
-        ASSERT_TRUE(gradebook::LoadSessionFile(fx.session, fx.registrations, fx.logPath(name)).ok);
-        ScoreLoadedSession(fx.session, fx.parameters, fx.awards);
+        ASSERT_TRUE(gradebook::loadSessionFile(fx.session, fx.registrations, fx.logPath(name)).ok);
+        scoreLoadedSession(fx.session, fx.parameters, fx.awards);
     }
-    [[nodiscard]] double total(int v) const { return fx.session.voter(v).Points(0); }
-    [[nodiscard]] double sessionMax() const { return fx.session.question(0).MaxPoints; }
+    [[nodiscard]] double total(int v) const { return fx.session.voter(v).points(0); }
+    [[nodiscard]] double sessionMax() const { return fx.session.question(0).maxPoints; }
 
     gradebooktest::CourseFixture fx;
 };
@@ -42,10 +42,10 @@ class SessionMaximum : public Scoring, public ::testing::WithParamInterface<CapC
 
 TEST_P(SessionMaximum, IsTheSumOfTheQuestionsUnderTheCap)
 {
-    loadAndScore(MakeLog(QByteArray("Scoring,  Performance = ") + GetParam().performance,
+    loadAndScore(makeLog(QByteArray("Scoring,  Performance = ") + GetParam().performance,
                          {{"Q1", kBWorthOne}, {"Q2", kBWorthOne}, {"Q3", kBWorthOne}}, {}));
     EXPECT_EQ(sessionMax(), GetParam().maximum);
-    EXPECT_EQ(fx.session.question(2).MaxPoints, 1.0);
+    EXPECT_EQ(fx.session.question(2).maxPoints, 1.0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Caps, SessionMaximum,
@@ -53,9 +53,9 @@ INSTANTIATE_TEST_SUITE_P(Caps, SessionMaximum,
 
 TEST_F(Scoring, QuestionsWorthNothingStillGiveASessionMaximumAboveZero)
 {
-    loadAndScore(MakeLog("Scoring", {{"Q1", kNothing}}, {}));
+    loadAndScore(makeLog("Scoring", {{"Q1", kNothing}}, {}));
     EXPECT_EQ(sessionMax(), 1e-10);
-    loadAndScore(MakeLog("Scoring", {{"Q1", kNothing}, {"Q2", kBWorthOne}}, {}));
+    loadAndScore(makeLog("Scoring", {{"Q1", kNothing}, {"Q2", kBWorthOne}}, {}));
     EXPECT_EQ(sessionMax(), 1e-10 + 1.0);
 }
 
@@ -65,24 +65,24 @@ TEST_F(Scoring, QuestionsWorthNothingStillGiveASessionMaximumAboveZero)
 // participation comes on top of the cap.
 TEST_F(Scoring, TheCapStopsPerformanceButNotParticipation)
 {
-    loadAndScore(MakeLog("Scoring,  Performance = 2, Participation = 1, Min Reply = 1, Min Correct = 1",
+    loadAndScore(makeLog("Scoring,  Performance = 2, Participation = 1, Min Reply = 1, Min Correct = 1",
                          {{"Q1", kBWorthOne}, {"Q2", kBWorthOne}, {"Q3", kBWorthOne}, {"Q4", kBWorthOne}},
-                         {VoterLine("1A2B3C", "", "BBBB"), VoterLine("D4E5F6", "", "AAAA")}));
+                         {voterLine("1A2B3C", "", "BBBB"), voterLine("D4E5F6", "", "AAAA")}));
     EXPECT_EQ(total(1), 3.0);
-    EXPECT_EQ(fx.session.voter(1).Points(4), 1.0);
+    EXPECT_EQ(fx.session.voter(1).points(4), 1.0);
     EXPECT_EQ(total(2), 0.0); // answered four, earned on none: no participation
-    EXPECT_EQ(fx.session.question(0).Average, 1.5);
-    EXPECT_EQ(fx.session.question(1).Average, 0.5);
+    EXPECT_EQ(fx.session.question(0).average, 1.5);
+    EXPECT_EQ(fx.session.question(1).average, 0.5);
 }
 
 TEST_F(Scoring, WithEveryQuestionDeletedOnlyParticipationIsLeft)
 {
-    loadAndScore(MakeLog("Scoring,  Performance = -1, Participation = 2, Min Reply = 0, Min Correct = 0",
-                         {{"Q1|Y", kBWorthOne}, {"Q2|Y", kBWorthOne}}, {VoterLine("1A2B3C", "", "BB")}));
+    loadAndScore(makeLog("Scoring,  Performance = -1, Participation = 2, Min Reply = 0, Min Correct = 0",
+                         {{"Q1|Y", kBWorthOne}, {"Q2|Y", kBWorthOne}}, {voterLine("1A2B3C", "", "BB")}));
     EXPECT_EQ(sessionMax(), 0.0);
     EXPECT_EQ(total(1), 2.0);
-    EXPECT_TRUE(fx.session.question(1).Deleted);
-    EXPECT_EQ(fx.session.question(1).MaxPoints, 0.0);
+    EXPECT_TRUE(fx.session.question(1).deleted);
+    EXPECT_EQ(fx.session.question(1).maxPoints, 0.0);
 }
 
 struct AnonymousCase {
@@ -96,8 +96,8 @@ class AnonymousVote : public Scoring, public ::testing::WithParamInterface<Anony
 // A voter whose only answer is an "X" has answered once and earned nothing.
 TEST_P(AnonymousVote, CountsAsAnAnswerThatEarnsNothing)
 {
-    loadAndScore(MakeLog(GetParam().scoring, {{"Opinion", kBWorthOne}}, {VoterLine("1A2B3C", "", "X")}));
-    EXPECT_TRUE(fx.session.question(1).Anonymous);
+    loadAndScore(makeLog(GetParam().scoring, {{"Opinion", kBWorthOne}}, {voterLine("1A2B3C", "", "X")}));
+    EXPECT_TRUE(fx.session.question(1).anonymous);
     EXPECT_EQ(total(1), GetParam().total);
 }
 
@@ -111,10 +111,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Scoring, AnXBesideALetterLeavesTheQuestionOpenAndEarnsTheAnyChoicePoints)
 {
-    fx.parameters.SetParameter(QStringLiteral("PERFORMANCEANYCHOICE"), QStringLiteral("0.25"));
-    loadAndScore(MakeLog("Scoring,  Performance = 0, Participation = 0, Min Reply = 9",
-                         {{"Q1", kBWorthOne}}, {VoterLine("1A2B3C", "", "X"), VoterLine("D4E5F6", "", "B")}));
-    EXPECT_FALSE(fx.session.question(1).Anonymous);
+    fx.parameters.setParameter(QStringLiteral("PERFORMANCEANYCHOICE"), QStringLiteral("0.25"));
+    loadAndScore(makeLog("Scoring,  Performance = 0, Participation = 0, Min Reply = 9",
+                         {{"Q1", kBWorthOne}}, {voterLine("1A2B3C", "", "X"), voterLine("D4E5F6", "", "B")}));
+    EXPECT_FALSE(fx.session.question(1).anonymous);
     // Any-choice points are not capped (the cap is 0 here); the letter's point is.
     EXPECT_EQ(total(1), 0.25);
     EXPECT_EQ(total(2), 0.0);
@@ -124,48 +124,48 @@ TEST_F(Scoring, TheAverageOfAQuestionIsOverEveryVoter)
 {
     QList<QByteArray> voters;
     for (int v = 0; v < 10; ++v)
-        voters.append(VoterLine(QByteArray::number(0x100000 + v, 16).toUpper(), "", v < 4 ? "A" : "C"));
-    loadAndScore(MakeLog("Scoring", {{"Q1", {2, 0, 0, 0, 0}}}, voters));
-    EXPECT_DOUBLE_EQ(fx.session.question(1).Average, 0.8);
+        voters.append(voterLine(QByteArray::number(0x100000 + v, 16).toUpper(), "", v < 4 ? "A" : "C"));
+    loadAndScore(makeLog("Scoring", {{"Q1", {2, 0, 0, 0, 0}}}, voters));
+    EXPECT_DOUBLE_EQ(fx.session.question(1).average, 0.8);
 }
 
 TEST_F(Scoring, CountTotalsFollowTheQuestionKind)
 {
-    QByteArray log = MakeLog("Scoring", {{"Q1", kBWorthOne}, {"Q2|Y", kBWorthOne}, {"Opinion", kBWorthOne}},
-                             {VoterLine("1A2B3C", "", "B-X")});
+    QByteArray log = makeLog("Scoring", {{"Q1", kBWorthOne}, {"Q2|Y", kBWorthOne}, {"Opinion", kBWorthOne}},
+                             {voterLine("1A2B3C", "", "B-X")});
     log.replace("Response A,,, 0 ,0 ,,,,, 0 ,0 ,,,,, 0 ,", "Response A,,, 3 ,0 ,,,,, 3 ,0 ,,,,, 3 ,");
     loadAndScore(log);
-    EXPECT_EQ(fx.session.question(1).Count[0], 3); // counted
-    EXPECT_EQ(fx.session.question(2).Count[0], 0); // excluded
-    EXPECT_TRUE(fx.session.question(3).Anonymous);
-    EXPECT_EQ(fx.session.question(3).Count[0], 3); // anonymous: the loaded sum
+    EXPECT_EQ(fx.session.question(1).count[0], 3); // counted
+    EXPECT_EQ(fx.session.question(2).count[0], 0); // excluded
+    EXPECT_TRUE(fx.session.question(3).anonymous);
+    EXPECT_EQ(fx.session.question(3).count[0], 3); // anonymous: the loaded sum
 }
 
 // ---- participation awards -----------------------------------------------------------------------
 
 TEST_F(Scoring, EveryParticipationAwardIsKeptByVoterAndLog)
 {
-    const QByteArray log = MakeLog("Scoring,  Performance = -1, Participation = 1.5, Min Reply = 1, Min Correct = 1",
+    const QByteArray log = makeLog("Scoring,  Performance = -1, Participation = 1.5, Min Reply = 1, Min Correct = 1",
                                    {{"Q1", kBWorthOne}},
-                                   {VoterLine("1A2B3C", "\"s1\"", "B"), VoterLine("D4E5F6", "", "A")});
+                                   {voterLine("1A2B3C", "\"s1\"", "B"), voterLine("D4E5F6", "", "A")});
     loadAndScore(log, QStringLiteral("L1009281430.csv"));
-    ScoreLoadedSession(fx.session, fx.parameters, fx.awards); // a second run adds nothing new
+    scoreLoadedSession(fx.session, fx.parameters, fx.awards); // a second run adds nothing new
     loadAndScore(log, QStringLiteral("L1009291430.csv"));
 
     EXPECT_EQ(fx.awards.size(), 2);
-    EXPECT_EQ(fx.awards.Find(QStringLiteral(" S1 "), QStringLiteral("l1009281430.CSV")), 1.5);
-    EXPECT_EQ(fx.awards.Find(QStringLiteral("s1"), QStringLiteral("L1009291430.csv")), 1.5);
-    EXPECT_EQ(fx.awards.Find(QStringLiteral("#D4E5F6"), QStringLiteral("L1009281430.csv")), std::nullopt);
-    fx.awards.ClearParticipationAwards();
+    EXPECT_EQ(fx.awards.find(QStringLiteral(" S1 "), QStringLiteral("l1009281430.CSV")), 1.5);
+    EXPECT_EQ(fx.awards.find(QStringLiteral("s1"), QStringLiteral("L1009291430.csv")), 1.5);
+    EXPECT_EQ(fx.awards.find(QStringLiteral("#D4E5F6"), QStringLiteral("L1009281430.csv")), std::nullopt);
+    fx.awards.clearParticipationAwards();
     EXPECT_EQ(fx.awards.size(), 0);
 }
 
 TEST(ParticipationAwards, TheFirstAwardOfAVoterInALogStands)
 {
     gradebook::ParticipationAwardList awards;
-    awards.Record(QStringLiteral("S1"), 1, QStringLiteral("L1.csv"));
-    awards.Record(QStringLiteral("s1 "), 2, QStringLiteral("L1.csv"));
-    awards.Record(QStringLiteral("S1"), 3, QStringLiteral(" "));
+    awards.record(QStringLiteral("S1"), 1, QStringLiteral("L1.csv"));
+    awards.record(QStringLiteral("s1 "), 2, QStringLiteral("L1.csv"));
+    awards.record(QStringLiteral("S1"), 3, QStringLiteral(" "));
     EXPECT_EQ(awards.entries(), (std::vector<gradebook::ParticipationAwardRecord>{
                                     {QStringLiteral("S1"), 1, QStringLiteral("L1.CSV")}}));
 }
@@ -175,9 +175,9 @@ TEST(ParticipationAwards, HaveNoCapacity)
 {
     gradebook::ParticipationAwardList awards;
     for (int i = 0; i < 200100; ++i)
-        awards.Record(QString::number(i), 1, QStringLiteral("L1.csv"));
+        awards.record(QString::number(i), 1, QStringLiteral("L1.csv"));
     EXPECT_EQ(awards.size(), 200100);
-    EXPECT_EQ(awards.Find(QStringLiteral("200099"), QStringLiteral("L1.csv")), 1.0);
+    EXPECT_EQ(awards.find(QStringLiteral("200099"), QStringLiteral("L1.csv")), 1.0);
 }
 
 // ---- Min Reply ------------------------------------------------------------------------------------
@@ -191,15 +191,15 @@ class MinReplyRule : public Scoring, public ::testing::WithParamInterface<MinRep
 
 TEST_P(MinReplyRule, GivesTheAnswersNeededForFiveQuestions)
 {
-    fx.parameters.SetParameter(QStringLiteral("ParticipationRequirement"), QString::fromLatin1(GetParam().rule));
-    loadAndScore(MakeLog("Scoring,1,1,7,1", {{"Q1", kNothing}, {"Q2", kNothing}, {"Q3", kNothing}, {"Q4", kNothing},
+    fx.parameters.setParameter(QStringLiteral("ParticipationRequirement"), QString::fromLatin1(GetParam().rule));
+    loadAndScore(makeLog("Scoring,1,1,7,1", {{"Q1", kNothing}, {"Q2", kNothing}, {"Q3", kNothing}, {"Q4", kNothing},
                                              {"Q5", kNothing}, {"Gone|Y", kNothing}, {"", kNothing}},
                          {}));
-    EXPECT_EQ(gradebook::CountUndeletedQuestions(fx.session), 5);
-    EXPECT_EQ(gradebook::GetMinReply(fx.session, fx.parameters), GetParam().minReply);
-    EXPECT_EQ(fx.session.ScoringSettings.MinReply, 7); // GetMinReply only reads
-    gradebook::SetMinReply(fx.session, fx.parameters);
-    EXPECT_EQ(fx.session.ScoringSettings.MinReply, GetParam().minReply);
+    EXPECT_EQ(gradebook::countUndeletedQuestions(fx.session), 5);
+    EXPECT_EQ(gradebook::getMinReply(fx.session, fx.parameters), GetParam().minReply);
+    EXPECT_EQ(fx.session.scoringSettings.minReply, 7); // getMinReply only reads
+    gradebook::setMinReply(fx.session, fx.parameters);
+    EXPECT_EQ(fx.session.scoringSettings.minReply, GetParam().minReply);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rules, MinReplyRule,
@@ -210,10 +210,10 @@ INSTANTIATE_TEST_SUITE_P(Rules, MinReplyRule,
 TEST_F(Scoring, WithoutQuestionsMinReplyIsZeroUnderEveryRule)
 {
     for (const char* rule : {"0", "1", "3", "4"}) {
-        fx.parameters.SetParameter(QStringLiteral("ParticipationRequirement"), QString::fromLatin1(rule));
-        loadAndScore(MakeLog("Scoring,1,1,7,1", {{"Gone|Y", kNothing}}, {}));
-        EXPECT_EQ(gradebook::GetMinReply(fx.session, fx.parameters), 0) << rule;
-        EXPECT_EQ(fx.session.ScoringSettings.MinReply, 0) << rule;
+        fx.parameters.setParameter(QStringLiteral("ParticipationRequirement"), QString::fromLatin1(rule));
+        loadAndScore(makeLog("Scoring,1,1,7,1", {{"Gone|Y", kNothing}}, {}));
+        EXPECT_EQ(gradebook::getMinReply(fx.session, fx.parameters), 0) << rule;
+        EXPECT_EQ(fx.session.scoringSettings.minReply, 0) << rule;
     }
 }
 
@@ -221,13 +221,13 @@ TEST_F(Scoring, WithoutQuestionsMinReplyIsZeroUnderEveryRule)
 // ends with it, and it leaves blank titles out while scoring counts them.
 TEST_F(Scoring, TheTwoExclusionTestsDifferAtTheirEdges)
 {
-    loadAndScore(MakeLog("Scoring", {{"Q1", kBWorthOne}, {"", kBWorthOne}, {"Q3", kBWorthOne}}, {}));
-    fx.session.question(3).Title = QStringLiteral("Q3|Y later");
-    EXPECT_EQ(gradebook::CountUndeletedQuestions(fx.session), 2); // Q1 and Q3; not the blank title
-    ScoreLoadedSession(fx.session, fx.parameters, fx.awards);
+    loadAndScore(makeLog("Scoring", {{"Q1", kBWorthOne}, {"", kBWorthOne}, {"Q3", kBWorthOne}}, {}));
+    fx.session.question(3).title = QStringLiteral("Q3|Y later");
+    EXPECT_EQ(gradebook::countUndeletedQuestions(fx.session), 2); // Q1 and Q3; not the blank title
+    scoreLoadedSession(fx.session, fx.parameters, fx.awards);
     EXPECT_EQ(sessionMax(), 2.0); // Q1 and the blank title; not Q3
-    EXPECT_TRUE(fx.session.question(3).Deleted);
-    EXPECT_EQ(gradebook::CountUndeletedQuestions(fx.session), 1);
+    EXPECT_TRUE(fx.session.question(3).deleted);
+    EXPECT_EQ(gradebook::countUndeletedQuestions(fx.session), 1);
 }
 
 // ---- the polling program's log ------------------------------------------------------------------
@@ -235,19 +235,19 @@ TEST_F(Scoring, TheTwoExclusionTestsDifferAtTheirEdges)
 TEST_F(Scoring, ALogWrittenByThePollingProgramScores)
 {
     fx.registerRemotes("#1A2B3C0D,\"S001\"\r\n");
-    loadAndScore(gradebooktest::FixtureBytes(QStringLiteral("session_log/L2609140930.csv")),
+    loadAndScore(gradebooktest::fixtureBytes(QStringLiteral("session_log/L2609140930.csv")),
                  QStringLiteral("L2609140930.csv"));
     EXPECT_EQ(sessionMax(), 2.0);
-    EXPECT_FALSE(fx.session.question(1).Anonymous);
-    EXPECT_TRUE(fx.session.question(2).Anonymous);
-    EXPECT_EQ(fx.session.question(1).Count[0], 2);
-    EXPECT_EQ(fx.session.question(2).Count[0], 1);
-    EXPECT_EQ(fx.session.voter(1).ID, QStringLiteral("S001"));
+    EXPECT_FALSE(fx.session.question(1).anonymous);
+    EXPECT_TRUE(fx.session.question(2).anonymous);
+    EXPECT_EQ(fx.session.question(1).count[0], 2);
+    EXPECT_EQ(fx.session.question(2).count[0], 1);
+    EXPECT_EQ(fx.session.voter(1).id, QStringLiteral("S001"));
     EXPECT_EQ(total(1), 2.0); // B 1.5, "X" 0, participation .5
     EXPECT_EQ(total(2), 2.0); // B 1.5, participation .5
-    EXPECT_EQ(fx.session.question(0).Average, 2.0);
-    EXPECT_EQ(fx.awards.Find(QStringLiteral("S001"), QStringLiteral("L2609140930.csv")), 0.5);
-    EXPECT_EQ(fx.awards.Find(QStringLiteral("S042"), QStringLiteral("L2609140930.csv")), 0.5);
+    EXPECT_EQ(fx.session.question(0).average, 2.0);
+    EXPECT_EQ(fx.awards.find(QStringLiteral("S001"), QStringLiteral("L2609140930.csv")), 0.5);
+    EXPECT_EQ(fx.awards.find(QStringLiteral("S042"), QStringLiteral("L2609140930.csv")), 0.5);
 }
 
 } // namespace

@@ -9,10 +9,10 @@
 #include <gtest/gtest.h>
 
 using gradebook::AnswerCode;
-using gradebook::AnswerCodeFromText;
-using gradebook::LoadSessionFile;
+using gradebook::answerCodeFromText;
+using gradebook::loadSessionFile;
 using gradebook::SessionScoringSettings;
-using gradebooktest::Lines;
+using gradebooktest::joinCrLf;
 
 namespace {
 
@@ -43,13 +43,13 @@ protected:
     void load(const QByteArray& bytes, const QString& name = QStringLiteral("L1009281430.csv"))
     {
         fx.writeLog(name, bytes);
-        ASSERT_TRUE(LoadSessionFile(fx.session, fx.registrations, fx.logPath(name)).ok);
+        ASSERT_TRUE(loadSessionFile(fx.session, fx.registrations, fx.logPath(name)).ok);
     }
     void loadHeaderWith(const QList<QByteArray>& voterLines)
     {
         QList<QByteArray> lines = kTwoQuestionHeader;
         lines.append(voterLines);
-        load(Lines(lines));
+        load(joinCrLf(lines));
     }
 
     gradebooktest::CourseFixture fx;
@@ -68,9 +68,9 @@ class ScoringLine : public Reader, public ::testing::WithParamInterface<ScoringC
 
 TEST_P(ScoringLine, GivesTheRulesAndTheTitle)
 {
-    load(Lines({GetParam().line, kTitles}));
-    EXPECT_EQ(fx.session.ScoringSettings, GetParam().expected);
-    EXPECT_EQ(fx.session.question(0).Title, QString::fromLatin1(GetParam().title));
+    load(joinCrLf({GetParam().line, kTitles}));
+    EXPECT_EQ(fx.session.scoringSettings, GetParam().expected);
+    EXPECT_EQ(fx.session.question(0).title, QString::fromLatin1(GetParam().title));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -93,9 +93,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Reader, AnExclusionMarkOnTheSessionTitleMarksRowZeroDeleted)
 {
-    load(Lines({"Scoring,1,1,1,1,\"Quiz|Y\"", kTitles}));
-    EXPECT_TRUE(fx.session.question(0).Deleted);
-    EXPECT_EQ(fx.session.question(0).Title, QStringLiteral("Quiz"));
+    load(joinCrLf({"Scoring,1,1,1,1,\"Quiz|Y\"", kTitles}));
+    EXPECT_TRUE(fx.session.question(0).deleted);
+    EXPECT_EQ(fx.session.question(0).title, QStringLiteral("Quiz"));
 }
 
 // ---- header lines 2 to 10 -------------------------------------------------------------------
@@ -103,24 +103,24 @@ TEST_F(Reader, AnExclusionMarkOnTheSessionTitleMarksRowZeroDeleted)
 TEST_F(Reader, HeaderLinesFillTheQuestionRows)
 {
     loadHeaderWith({});
-    ASSERT_EQ(fx.session.QuestionCount, 2);
+    ASSERT_EQ(fx.session.questionCount, 2);
     const gradebook::QuestionRecord& q1 = fx.session.question(1);
-    EXPECT_EQ(q1.Title, QStringLiteral("Q1"));
-    EXPECT_EQ(q1.StartTime, QStringLiteral("09:30:05"));
-    EXPECT_EQ(q1.StopTime, QStringLiteral("09:31:10"));
-    EXPECT_EQ(q1.CorrectAnswer, 2);
-    EXPECT_EQ(q1.Count, (std::array<qint32, 7>{2, 0, 2, 0, 0, 0, 0}));
-    EXPECT_EQ(q1.Points, (std::array<double, 7>{0, 0.5, 1.5, 0.5, 0.5, 0.5, 0}));
-    EXPECT_EQ(q1.LogFileName, QStringLiteral("L1009281430.csv"));
-    EXPECT_EQ(fx.session.question(2).Count[1], 1);
-    EXPECT_EQ(fx.session.question(2).Points[1], 1.0);
+    EXPECT_EQ(q1.title, QStringLiteral("Q1"));
+    EXPECT_EQ(q1.startTime, QStringLiteral("09:30:05"));
+    EXPECT_EQ(q1.stopTime, QStringLiteral("09:31:10"));
+    EXPECT_EQ(q1.correctAnswer, 2);
+    EXPECT_EQ(q1.count, (std::array<qint32, 7>{2, 0, 2, 0, 0, 0, 0}));
+    EXPECT_EQ(q1.points, (std::array<double, 7>{0, 0.5, 1.5, 0.5, 0.5, 0.5, 0}));
+    EXPECT_EQ(q1.logFileName, QStringLiteral("L1009281430.csv"));
+    EXPECT_EQ(fx.session.question(2).count[1], 1);
+    EXPECT_EQ(fx.session.question(2).points[1], 1.0);
 }
 
 TEST_F(Reader, TitlesAndTimesLoseTheirLeadingBlanks)
 {
-    load(Lines({"Scoring", "Question, , ,\"  Q1\" ,x,x,x,x,x", "Start Time, ,  ,  09:30:05,, , , ,"}));
-    EXPECT_EQ(fx.session.question(1).Title, QStringLiteral("Q1"));
-    EXPECT_EQ(fx.session.question(1).StartTime, QStringLiteral("09:30:05"));
+    load(joinCrLf({"Scoring", "Question, , ,\"  Q1\" ,x,x,x,x,x", "Start Time, ,  ,  09:30:05,, , , ,"}));
+    EXPECT_EQ(fx.session.question(1).title, QStringLiteral("Q1"));
+    EXPECT_EQ(fx.session.question(1).startTime, QStringLiteral("09:30:05"));
 }
 
 struct CorrectAnswerCase {
@@ -135,13 +135,13 @@ class CorrectAnswerField : public Reader, public ::testing::WithParamInterface<C
 
 TEST_P(CorrectAnswerField, GivesAnswerAndExclusion)
 {
-    load(Lines({"Scoring", "Question, ,,\"Question 4\",a,b,c,d,e",
+    load(joinCrLf({"Scoring", "Question, ,,\"Question 4\",a,b,c,d,e",
                 "Start Time,,,1,,,,,", "Stop Time,,,1,,,,,",
                 QByteArray("Correct Answer,,,") + GetParam().field + ",,,,,"}));
-    ASSERT_EQ(fx.session.QuestionCount, 1);
-    EXPECT_EQ(fx.session.question(1).CorrectAnswer, GetParam().answer);
-    EXPECT_EQ(fx.session.question(1).Deleted, GetParam().deleted);
-    EXPECT_EQ(fx.session.question(1).Title, QString::fromLatin1(GetParam().title));
+    ASSERT_EQ(fx.session.questionCount, 1);
+    EXPECT_EQ(fx.session.question(1).correctAnswer, GetParam().answer);
+    EXPECT_EQ(fx.session.question(1).deleted, GetParam().deleted);
+    EXPECT_EQ(fx.session.question(1).title, QString::fromLatin1(GetParam().title));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -160,11 +160,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Reader, ATitleMarkedExcludedLoadsWithoutTheMark)
 {
-    load(Lines({"Scoring", "Question, ,,\"Question 4|Y\",a,b,c,d,e,\"Q5|y\",a,b,c,d,e"}));
-    EXPECT_EQ(fx.session.question(1).Title, QStringLiteral("Question 4"));
-    EXPECT_TRUE(fx.session.question(1).Deleted);
-    EXPECT_EQ(fx.session.question(2).Title, QStringLiteral("Q5"));
-    EXPECT_TRUE(fx.session.question(2).Deleted);
+    load(joinCrLf({"Scoring", "Question, ,,\"Question 4|Y\",a,b,c,d,e,\"Q5|y\",a,b,c,d,e"}));
+    EXPECT_EQ(fx.session.question(1).title, QStringLiteral("Question 4"));
+    EXPECT_TRUE(fx.session.question(1).deleted);
+    EXPECT_EQ(fx.session.question(2).title, QStringLiteral("Q5"));
+    EXPECT_TRUE(fx.session.question(2).deleted);
 }
 
 struct BrokenHeaderCase {
@@ -178,8 +178,8 @@ class BrokenHeader : public Reader, public ::testing::WithParamInterface<BrokenH
 TEST_P(BrokenHeader, LeavesTheQuestionsItCouldRead)
 {
     load(GetParam().bytes);
-    EXPECT_EQ(fx.session.QuestionCount, GetParam().questions);
-    EXPECT_EQ(fx.session.VoterCount, 0);
+    EXPECT_EQ(fx.session.questionCount, GetParam().questions);
+    EXPECT_EQ(fx.session.voterCount, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -187,19 +187,19 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(BrokenHeaderCase{"EmptyFile", "", 0},
                       BrokenHeaderCase{"EndsBeforeTitles", "Scoring", 0},
                       BrokenHeaderCase{"MinReplyBeyondItsRange",
-                                       Lines(withScoringLine("Scoring,1,1,40000,1") +
+                                       joinCrLf(withScoringLine("Scoring,1,1,40000,1") +
                                              QList<QByteArray>{"#1A2B3C,,1,A,1,1,1,A,1,"}),
                                        0},
                       BrokenHeaderCase{"CountBeyondItsRange",
-                                       Lines({"Scoring", kTitles, "S", "S", "C", "Response A,,, 70000 , 1 ,"}), 0}),
+                                       joinCrLf({"Scoring", kTitles, "S", "S", "C", "Response A,,, 70000 , 1 ,"}), 0}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(Reader, ALogEndingAmongTheHeaderLinesKeepsItsQuestions)
 {
-    load(Lines({"Scoring", kTitles, "Start Time,,,09:30:05,,,,,,09:32:00,,,,,"}));
-    EXPECT_EQ(fx.session.QuestionCount, 2);
-    EXPECT_EQ(fx.session.question(2).StartTime, QStringLiteral("09:32:00"));
-    EXPECT_EQ(fx.session.VoterCount, 0);
+    load(joinCrLf({"Scoring", kTitles, "Start Time,,,09:30:05,,,,,,09:32:00,,,,,"}));
+    EXPECT_EQ(fx.session.questionCount, 2);
+    EXPECT_EQ(fx.session.question(2).startTime, QStringLiteral("09:32:00"));
+    EXPECT_EQ(fx.session.voterCount, 0);
 }
 
 TEST_F(Reader, MoreThanAThousandTitlesLoadNoQuestion)
@@ -207,8 +207,8 @@ TEST_F(Reader, MoreThanAThousandTitlesLoadNoQuestion)
     QByteArray titles = "Question, ,";
     for (int q = 1; q <= 1001; ++q)
         titles += ",\"T" + QByteArray::number(q) + "\",a,b,c,d,e";
-    load(Lines({"Scoring", titles}));
-    EXPECT_EQ(fx.session.QuestionCount, 0);
+    load(joinCrLf({"Scoring", titles}));
+    EXPECT_EQ(fx.session.questionCount, 0);
 }
 
 // A thousand questions are read whole: no field limit cuts the line, so the last question
@@ -224,13 +224,13 @@ TEST_F(Reader, AThousandQuestionLogIsReadWhole)
         counts += " 1 , 2 ,,,,,";
         voter += (q == 1000 ? "E" : "A") + QByteArray(", 2 ,1.000, 1 ,A,1.000,");
     }
-    load(Lines({"Scoring", titles, "S", "S", "C", counts, "B", "C", "D", "E", voter}));
-    ASSERT_EQ(fx.session.QuestionCount, 1000);
-    EXPECT_EQ(fx.session.question(1000).Title, QStringLiteral("Title 1000"));
-    EXPECT_EQ(fx.session.question(1000).Points[1], 2.0);
-    ASSERT_EQ(fx.session.VoterCount, 1);
-    EXPECT_EQ(fx.session.voter(1).Answer(1000), 5);
-    EXPECT_EQ(fx.session.voter(1).Answer(999), 1);
+    load(joinCrLf({"Scoring", titles, "S", "S", "C", counts, "B", "C", "D", "E", voter}));
+    ASSERT_EQ(fx.session.questionCount, 1000);
+    EXPECT_EQ(fx.session.question(1000).title, QStringLiteral("Title 1000"));
+    EXPECT_EQ(fx.session.question(1000).points[1], 2.0);
+    ASSERT_EQ(fx.session.voterCount, 1);
+    EXPECT_EQ(fx.session.voter(1).answer(1000), 5);
+    EXPECT_EQ(fx.session.voter(1).answer(999), 1);
 }
 
 // ---- voter lines --------------------------------------------------------------------------------
@@ -238,53 +238,53 @@ TEST_F(Reader, AThousandQuestionLogIsReadWhole)
 TEST_F(Reader, AVoterLineOfAnUnregisteredRemote)
 {
     loadHeaderWith({"#00A1B2C3,,3,B,1,12.5,2,A,4.25,"});
-    ASSERT_EQ(fx.session.VoterCount, 1);
+    ASSERT_EQ(fx.session.voterCount, 1);
     const gradebook::VoterRecord& voter = fx.session.voter(1);
-    EXPECT_EQ(voter.Remote, QStringLiteral("A1B2C3"));
-    EXPECT_EQ(voter.ID, QStringLiteral("#A1B2C3"));
-    EXPECT_EQ(voter.Points(0), 3.0);
-    EXPECT_EQ(voter.Answer(1), 2);
-    EXPECT_EQ(voter.Points(1), 1.0);
-    EXPECT_EQ(voter.FinalAnswerTime(1), 12.5);
-    EXPECT_EQ(voter.Attempts(1), 2);
-    EXPECT_EQ(voter.FirstResponse(1), 1);
-    EXPECT_EQ(voter.FirstResponseTime(1), 4.25);
-    EXPECT_EQ(voter.Answer(2), gradebook::kNoValue);
+    EXPECT_EQ(voter.remote, QStringLiteral("A1B2C3"));
+    EXPECT_EQ(voter.id, QStringLiteral("#A1B2C3"));
+    EXPECT_EQ(voter.points(0), 3.0);
+    EXPECT_EQ(voter.answer(1), 2);
+    EXPECT_EQ(voter.points(1), 1.0);
+    EXPECT_EQ(voter.finalAnswerTime(1), 12.5);
+    EXPECT_EQ(voter.attempts(1), 2);
+    EXPECT_EQ(voter.firstResponse(1), 1);
+    EXPECT_EQ(voter.firstResponseTime(1), 4.25);
+    EXPECT_EQ(voter.answer(2), gradebook::kNoValue);
 }
 
 TEST_F(Reader, TheVoterIsTheNamedStudentElseTheRegisteredOne)
 {
     fx.registerRemotes("#A1B2C3,\"S1001\"\r\n#D4E5F6,\"S1002\"\r\n");
     loadHeaderWith({"#00A1B2C3,,3,B,1,12.5,2,A,4.25,", "#D4E5F6,\" S2002 \",3,B,1,12.5,2,A,4.25,"});
-    ASSERT_EQ(fx.session.VoterCount, 2);
-    EXPECT_EQ(fx.session.voter(1).ID, QStringLiteral("S1001"));
-    EXPECT_EQ(fx.session.voter(2).ID, QStringLiteral("S2002"));
+    ASSERT_EQ(fx.session.voterCount, 2);
+    EXPECT_EQ(fx.session.voter(1).id, QStringLiteral("S1001"));
+    EXPECT_EQ(fx.session.voter(2).id, QStringLiteral("S2002"));
 }
 
 TEST_F(Reader, LinesThatAreNotVotersTakeNoSlot)
 {
     loadHeaderWith({"#123ABC,\"S42\"", "", "#123ABC,,2", "#D4E5F6,,1,C,1,1,1,C,1,"});
-    ASSERT_EQ(fx.session.VoterCount, 1);
-    EXPECT_EQ(fx.session.voter(1).Remote, QStringLiteral("D4E5F6"));
+    ASSERT_EQ(fx.session.voterCount, 1);
+    EXPECT_EQ(fx.session.voter(1).remote, QStringLiteral("D4E5F6"));
 }
 
 TEST_F(Reader, ASlotBelowOneIsNotFilled)
 {
     loadHeaderWith({});
-    EXPECT_EQ(gradebook::ParseVoterLine(fx.session, fx.registrations, QStringLiteral("#1A2B3C,,1,A,1,1,1,A,1,"), 0), 0);
-    EXPECT_EQ(gradebook::ParseVoterLine(fx.session, fx.registrations, QStringLiteral("#1A2B3C,,1,A,1,1,1,A,1,"), -3), 0);
-    EXPECT_EQ(gradebook::ParseVoterLine(fx.session, fx.registrations, QStringLiteral("#1A2B3C,,1,A,1,1,1,A,1,"), 1), 1);
+    EXPECT_EQ(gradebook::parseVoterLine(fx.session, fx.registrations, QStringLiteral("#1A2B3C,,1,A,1,1,1,A,1,"), 0), 0);
+    EXPECT_EQ(gradebook::parseVoterLine(fx.session, fx.registrations, QStringLiteral("#1A2B3C,,1,A,1,1,1,A,1,"), -3), 0);
+    EXPECT_EQ(gradebook::parseVoterLine(fx.session, fx.registrations, QStringLiteral("#1A2B3C,,1,A,1,1,1,A,1,"), 1), 1);
 }
 
 TEST_F(Reader, ColumnsThatAreNotNumbersLeaveTheirElementEmpty)
 {
     loadHeaderWith({"#1A2B3C,,x,B,lots,1E-10,2.5,A,"});
     const gradebook::VoterRecord& voter = fx.session.voter(1);
-    EXPECT_EQ(voter.Points(0), 0.0);
-    EXPECT_EQ(voter.Points(1), 0.0);
-    EXPECT_EQ(voter.FinalAnswerTime(1), 1e-10);
-    EXPECT_EQ(voter.Attempts(1), 2);
-    EXPECT_EQ(voter.FirstResponseTime(1), 0.0); // missing column
+    EXPECT_EQ(voter.points(0), 0.0);
+    EXPECT_EQ(voter.points(1), 0.0);
+    EXPECT_EQ(voter.finalAnswerTime(1), 1e-10);
+    EXPECT_EQ(voter.attempts(1), 2);
+    EXPECT_EQ(voter.firstResponseTime(1), 0.0); // missing column
 }
 
 struct RemotePrefixCase {
@@ -297,10 +297,10 @@ class RemotePrefixes : public Reader, public ::testing::WithParamInterface<Remot
 TEST_P(RemotePrefixes, ClearTheRetryFlagOnlyForReceiverRemotes)
 {
     loadHeaderWith({QByteArray(GetParam().remote) + ",,1,A,1,1,1,A,1,"});
-    EXPECT_EQ(fx.session.RetryRemotePrefixes, GetParam().retry);
+    EXPECT_EQ(fx.session.retryRemotePrefixes, GetParam().retry);
 }
 
-INSTANTIATE_TEST_SUITE_P(Remotes, RemotePrefixes,
+INSTANTIATE_TEST_SUITE_P(RemoteRows, RemotePrefixes,
                          ::testing::Values(RemotePrefixCase{"#2F0A1B3C", false}, RemotePrefixCase{"#9ABCDE", false},
                                            RemotePrefixCase{"#1A2B3C", true}, RemotePrefixCase{"#21234567890A", true},
                                            RemotePrefixCase{"#02F0A1B3C", true}));
@@ -314,7 +314,7 @@ class Letters : public ::testing::TestWithParam<LetterCase> {};
 
 TEST_P(Letters, GiveTheirAnswerCode)
 {
-    EXPECT_EQ(AnswerCodeFromText(QString::fromLatin1(GetParam().text)), GetParam().code);
+    EXPECT_EQ(answerCodeFromText(QString::fromLatin1(GetParam().text)), GetParam().code);
 }
 
 INSTANTIATE_TEST_SUITE_P(LetterTexts, Letters,
@@ -328,76 +328,76 @@ INSTANTIATE_TEST_SUITE_P(LetterTexts, Letters,
 TEST_F(Reader, TheTablesAreClearedBeforeEachLog)
 {
     loadHeaderWith({"#1A2B3C,\"S1\",1,A,1,1,1,A,1,B,2,2,2,B,2,", "#D4E5F6,,1,C,1,1,1,C,1,"});
-    load(Lines({"Scoring", "Question, ,,\"Only\",a,b,c,d,e", "S", "S", "C", "Response A,,, 7 , 1 ,",
+    load(joinCrLf({"Scoring", "Question, ,,\"Only\",a,b,c,d,e", "S", "S", "C", "Response A,,, 7 , 1 ,",
                 "#1A2B3C,,1,"}));
-    ASSERT_EQ(fx.session.QuestionCount, 1);
+    ASSERT_EQ(fx.session.questionCount, 1);
     EXPECT_EQ(fx.session.question(2), gradebook::QuestionRecord{});
-    EXPECT_EQ(fx.session.question(1).StartTime, QString()); // line 3 gives no column
-    EXPECT_EQ(fx.session.question(1).Count[2], 0);
-    EXPECT_EQ(fx.session.VoterCount, 0); // "#1A2B3C,,1," has no question group
-    EXPECT_EQ(fx.session.voter(1).Answer(1), gradebook::kNoValue);
-    EXPECT_EQ(fx.session.voter(2).ID, QString());
+    EXPECT_EQ(fx.session.question(1).startTime, QString()); // line 3 gives no column
+    EXPECT_EQ(fx.session.question(1).count[2], 0);
+    EXPECT_EQ(fx.session.voterCount, 0); // "#1A2B3C,,1," has no question group
+    EXPECT_EQ(fx.session.voter(1).answer(1), gradebook::kNoValue);
+    EXPECT_EQ(fx.session.voter(2).id, QString());
 }
 
 TEST_F(Reader, AnEmptyPathOnlyEmptiesTheVoters)
 {
     loadHeaderWith({"#1A2B3C,,1,A,1,1,1,A,1,"});
-    ASSERT_TRUE(LoadSessionFile(fx.session, fx.registrations, QString()).ok);
-    EXPECT_EQ(fx.session.VoterCount, 0);
-    EXPECT_EQ(fx.session.QuestionCount, 2);
-    EXPECT_EQ(fx.session.question(1).Title, QStringLiteral("Q1"));
+    ASSERT_TRUE(loadSessionFile(fx.session, fx.registrations, QString()).ok);
+    EXPECT_EQ(fx.session.voterCount, 0);
+    EXPECT_EQ(fx.session.questionCount, 2);
+    EXPECT_EQ(fx.session.question(1).title, QStringLiteral("Q1"));
 }
 
 TEST_F(Reader, AMissingLogIsAFailureWithAnEmptySession)
 {
     loadHeaderWith({"#1A2B3C,,1,A,1,1,1,A,1,"});
-    EXPECT_FALSE(LoadSessionFile(fx.session, fx.registrations, fx.logPath(QStringLiteral("L0000000000.csv"))).ok);
-    EXPECT_EQ(fx.session.QuestionCount, 0);
-    EXPECT_EQ(fx.session.VoterCount, 0);
+    EXPECT_FALSE(loadSessionFile(fx.session, fx.registrations, fx.logPath(QStringLiteral("L0000000000.csv"))).ok);
+    EXPECT_EQ(fx.session.questionCount, 0);
+    EXPECT_EQ(fx.session.voterCount, 0);
 }
 
 TEST_F(Reader, TheLogNameIsFoundWithoutLetterCase)
 {
-    fx.writeLog(QStringLiteral("l1009281430.CSV"), Lines(kTwoQuestionHeader));
-    ASSERT_TRUE(LoadSessionFile(fx.session, fx.registrations, fx.logPath(QStringLiteral("L1009281430.csv"))).ok);
-    EXPECT_EQ(fx.session.QuestionCount, 2);
+    fx.writeLog(QStringLiteral("l1009281430.CSV"), joinCrLf(kTwoQuestionHeader));
+    ASSERT_TRUE(loadSessionFile(fx.session, fx.registrations, fx.logPath(QStringLiteral("L1009281430.csv"))).ok);
+    EXPECT_EQ(fx.session.questionCount, 2);
 }
 
 // ---- the polling program's log --------------------------------------------------------------
 
 TEST_F(Reader, ALogWrittenByThePollingProgramLoads)
 {
-    load(gradebooktest::FixtureBytes(QStringLiteral("session_log/L2609140930.csv")), QStringLiteral("L2609140930.csv"));
+    load(gradebooktest::fixtureBytes(QStringLiteral("session_log/L2609140930.csv")), QStringLiteral("L2609140930.csv"));
     const gradebook::LoadedSession& s = fx.session;
-    EXPECT_EQ(s.ScoringSettings, (SessionScoringSettings{2, 0.5, 1, 0}));
-    EXPECT_EQ(s.question(0).Title, QString());
-    ASSERT_EQ(s.QuestionCount, 2);
-    EXPECT_EQ(s.question(1).Title, QStringLiteral("Question 1"));
-    EXPECT_EQ(s.question(1).CorrectAnswer, 2);
-    EXPECT_EQ(s.question(1).Points[2], 1.5);
-    EXPECT_EQ(s.question(2).StartTime, QStringLiteral("09:32:00"));
-    EXPECT_EQ(s.question(2).Count[3], 1);
-    ASSERT_EQ(s.VoterCount, 2);
-    EXPECT_EQ(s.voter(1).ID, QStringLiteral("#1A2B3C0D"));
-    EXPECT_EQ(s.voter(1).Points(0), 2.0);
-    EXPECT_EQ(s.voter(1).FinalAnswerTime(1), 7.5);
-    EXPECT_EQ(s.voter(1).Answer(2), gradebook::kAnonymous);
-    EXPECT_EQ(s.voter(1).FirstResponse(2), gradebook::kAnonymous);
-    EXPECT_EQ(s.voter(2).ID, QStringLiteral("S042"));
-    EXPECT_EQ(s.voter(2).Remote, QStringLiteral("ABCDE68"));
-    EXPECT_EQ(s.voter(2).Answer(2), gradebook::kNoAnswer);
+    EXPECT_EQ(s.scoringSettings, (SessionScoringSettings{2, 0.5, 1, 0}));
+    EXPECT_EQ(s.question(0).title, QString());
+    ASSERT_EQ(s.questionCount, 2);
+    EXPECT_EQ(s.question(1).title, QStringLiteral("Question 1"));
+    EXPECT_EQ(s.question(1).correctAnswer, 2);
+    EXPECT_EQ(s.question(1).points[2], 1.5);
+    EXPECT_EQ(s.question(2).startTime, QStringLiteral("09:32:00"));
+    EXPECT_EQ(s.question(2).count[3], 1);
+    ASSERT_EQ(s.voterCount, 2);
+    EXPECT_EQ(s.voter(1).id, QStringLiteral("#1A2B3C0D"));
+    EXPECT_EQ(s.voter(1).points(0), 2.0);
+    EXPECT_EQ(s.voter(1).finalAnswerTime(1), 7.5);
+    EXPECT_EQ(s.voter(1).answer(2), gradebook::kAnonymous);
+    EXPECT_EQ(s.voter(1).firstResponse(2), gradebook::kAnonymous);
+    EXPECT_EQ(s.voter(2).id, QStringLiteral("S042"));
+    EXPECT_EQ(s.voter(2).remote, QStringLiteral("ABCDE68"));
+    EXPECT_EQ(s.voter(2).answer(2), gradebook::kNoAnswer);
 }
 
 TEST(ReaderDevice, ReadsFromAnOpenDevice)
 {
     gradebooktest::CourseFixture fx;
-    QByteArray bytes = Lines(kTwoQuestionHeader) + "\r\n#1A2B3C,,1,A,1,1,1,A,1,";
+    QByteArray bytes = joinCrLf(kTwoQuestionHeader) + "\r\n#1A2B3C,,1,A,1,1,1,A,1,";
     QBuffer buffer(&bytes);
     ASSERT_TRUE(buffer.open(QIODevice::ReadOnly));
-    gradebook::LoadSessionFile(fx.session, fx.registrations, buffer, QStringLiteral("L1009281430.csv"));
-    EXPECT_EQ(fx.session.QuestionCount, 2);
-    EXPECT_EQ(fx.session.VoterCount, 1);
-    EXPECT_EQ(fx.session.question(2).LogFileName, QStringLiteral("L1009281430.csv"));
+    gradebook::loadSessionFile(fx.session, fx.registrations, buffer, QStringLiteral("L1009281430.csv"));
+    EXPECT_EQ(fx.session.questionCount, 2);
+    EXPECT_EQ(fx.session.voterCount, 1);
+    EXPECT_EQ(fx.session.question(2).logFileName, QStringLiteral("L1009281430.csv"));
 }
 
 } // namespace

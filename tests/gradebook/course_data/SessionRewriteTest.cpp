@@ -7,9 +7,9 @@
 
 #include <gtest/gtest.h>
 
-using gradebook::ScoreLoadedSession;
-using gradebook::WriteSessionFile;
-using gradebooktest::Lines;
+using gradebook::scoreLoadedSession;
+using gradebook::writeSessionFile;
+using gradebooktest::joinCrLf;
 
 namespace {
 
@@ -22,18 +22,18 @@ protected:
     Rewrite()
     {
         fx.registerRemotes("#A1B2C3,\"S001\"\r\n");
-        fx.writeLog(kLog, gradebooktest::FixtureBytes(QStringLiteral("gradebook/rewrite/L1009281430.csv")));
+        fx.writeLog(kLog, gradebooktest::fixtureBytes(QStringLiteral("gradebook/rewrite/L1009281430.csv")));
     }
     void loadAndScore(const QString& name = kLog)
     {
-        ASSERT_TRUE(gradebook::LoadSessionFile(fx.session, fx.registrations, fx.logPath(name)).ok);
-        ScoreLoadedSession(fx.session, fx.parameters, fx.awards);
+        ASSERT_TRUE(gradebook::loadSessionFile(fx.session, fx.registrations, fx.logPath(name)).ok);
+        scoreLoadedSession(fx.session, fx.parameters, fx.awards);
     }
     QByteArray rewrite(const QString& remote = {}, const QString& owner = {}, bool deleteFlag = false)
     {
         loadAndScore();
         const foundation::FileResult result =
-            WriteSessionFile(fx.session, fx.registrations, fx.logPath(kLog), remote, owner, deleteFlag);
+            writeSessionFile(fx.session, fx.registrations, fx.logPath(kLog), remote, owner, deleteFlag);
         EXPECT_TRUE(result.ok) << result.error.toStdString();
         return fx.read(QStringLiteral("SessionData/") + kLog);
     }
@@ -44,19 +44,19 @@ protected:
 
 TEST_F(Rewrite, WritesTheGradebookFormByteForByte)
 {
-    EXPECT_EQ(rewrite(), gradebooktest::FixtureBytes(QStringLiteral("gradebook/rewrite/L1009281430.expected.csv")));
+    EXPECT_EQ(rewrite(), gradebooktest::fixtureBytes(QStringLiteral("gradebook/rewrite/L1009281430.expected.csv")));
 }
 
 TEST_F(Rewrite, LeavesTheLoadedSessionAsItWroteIt)
 {
     (void)rewrite();
     const gradebook::LoadedSession& s = fx.session;
-    EXPECT_EQ(s.ScoringSettings.MinReply, 1);
-    EXPECT_EQ(s.ScoringSettings.MinCorrect, 0);
-    EXPECT_EQ(s.question(1).Title, QStringLiteral("DONT FORGET"));
-    EXPECT_EQ(s.question(3).Title, QStringLiteral("OLD ONE"));
-    EXPECT_EQ(s.voter(1).Points(0), 3.25); // the written total, not the scored one
-    EXPECT_EQ(s.question(3).Count[1], 2);
+    EXPECT_EQ(s.scoringSettings.minReply, 1);
+    EXPECT_EQ(s.scoringSettings.minCorrect, 0);
+    EXPECT_EQ(s.question(1).title, QStringLiteral("DONT FORGET"));
+    EXPECT_EQ(s.question(3).title, QStringLiteral("OLD ONE"));
+    EXPECT_EQ(s.voter(1).points(0), 3.25); // the written total, not the scored one
+    EXPECT_EQ(s.question(3).count[1], 2);
 }
 
 // The gradebook's own form reads back as written: a second rewrite gives the same bytes and
@@ -67,14 +67,14 @@ TEST_F(Rewrite, TheGradebookFormReadsBackTheSame)
     const QByteArray first = rewrite();
     loadAndScore();
     std::vector<double> scored;
-    for (int v = 1; v <= fx.session.VoterCount; ++v)
-        scored.push_back(fx.session.voter(v).Points(0));
+    for (int v = 1; v <= fx.session.voterCount; ++v)
+        scored.push_back(fx.session.voter(v).points(0));
     EXPECT_EQ(scored, (std::vector<double>{2.25, 1.5, 2.25, 0}));
 
     EXPECT_EQ(rewrite(), first);
     loadAndScore();
-    for (int v = 1; v <= fx.session.VoterCount; ++v)
-        EXPECT_EQ(fx.session.voter(v).Points(0), scored[static_cast<size_t>(v - 1)]) << v;
+    for (int v = 1; v <= fx.session.voterCount; ++v)
+        EXPECT_EQ(fx.session.voter(v).points(0), scored[static_cast<size_t>(v - 1)]) << v;
 }
 
 // The counts written with a deletion already leave the deleted remote's votes out.
@@ -113,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(Heads, NewOwner,
 
 TEST_F(Rewrite, TotalsAreUnroundedAndTinyOrHugeNumbersTakeTheExponentForm)
 {
-    fx.writeLog(kLog, Lines({"Scoring,  Performance = 1E+20, Participation = 1",
+    fx.writeLog(kLog, joinCrLf({"Scoring,  Performance = 1E+20, Participation = 1",
                              "Question, ,,\"Q1\",a,b,c,d,e,\"Q2\",a,b,c,d,e",
                              "Start Time,,,1,,,,,,2,,,,,", "Stop Time,,,1,,,,,,2,,,,,", "Correct Answer,,,1,,,,,,1,,,,,",
                              "Response A,,, 1 , 2.125 ,,,,, 1 , 1E-10 ,,,,,", "Response B", "Response C", "Response D",
@@ -128,7 +128,7 @@ TEST_F(Rewrite, ASessionWithoutQuestionsIsNotWritten)
 {
     fx.writeLog(kLog, "Scoring\r\n");
     loadAndScore();
-    EXPECT_FALSE(WriteSessionFile(fx.session, fx.registrations, fx.logPath(kLog), {}, {}, false).ok);
+    EXPECT_FALSE(writeSessionFile(fx.session, fx.registrations, fx.logPath(kLog), {}, {}, false).ok);
     EXPECT_EQ(fx.read(QStringLiteral("SessionData/") + kLog), "Scoring\r\n");
 }
 
@@ -138,7 +138,7 @@ TEST_P(FailingWrite, IsReported)
 {
     loadAndScore();
     testsupport::FailingDevice device(GetParam());
-    const foundation::FileResult result = WriteSessionFile(fx.session, fx.registrations, device, {}, {}, false);
+    const foundation::FileResult result = writeSessionFile(fx.session, fx.registrations, device, {}, {}, false);
     EXPECT_FALSE(result.ok);
     EXPECT_EQ(result.error, QString::fromLatin1(testsupport::FailingDevice::kError));
 }
@@ -152,10 +152,10 @@ class UpdateAll : public Rewrite {
 protected:
     UpdateAll()
     {
-        const QByteArray log = gradebooktest::FixtureBytes(QStringLiteral("gradebook/rewrite/L1009281430.csv"));
+        const QByteArray log = gradebooktest::fixtureBytes(QStringLiteral("gradebook/rewrite/L1009281430.csv"));
         fx.writeLog(QStringLiteral("L1009211430.csv"), log);
         fx.writeLog(QStringLiteral("L1009301430.csv"), log);
-        gradebook::LoadCourseSessions(fx.services);
+        gradebook::loadCourseSessions(fx.services);
         fx.progress.messages.clear();
     }
     [[nodiscard]] QStringList updateMessages() const
@@ -172,7 +172,7 @@ protected:
 
 TEST_F(UpdateAll, DeletingARemoteRewritesEveryLogAndReloads)
 {
-    const QStringList failed = gradebook::UpdateAllSessionFiles(fx.services, QStringLiteral("1B2C3D4"), {}, true, true);
+    const QStringList failed = gradebook::updateAllSessionFiles(fx.services, QStringLiteral("1B2C3D4"), {}, true, true);
     EXPECT_TRUE(failed.isEmpty());
     EXPECT_EQ(updateMessages(),
               (QStringList{QStringLiteral("Updating Lectures"),
@@ -184,13 +184,13 @@ TEST_F(UpdateAll, DeletingARemoteRewritesEveryLogAndReloads)
         EXPECT_FALSE(fx.read(QStringLiteral("SessionData/") + name).contains("1B2C3D4")) << name.toStdString();
     // The student stays in the course (the roster keeps every student met) without votes.
     bool found = false;
-    for (int r = 1; r <= fx.data.StudentCount; ++r) {
+    for (int r = 1; r <= fx.data.studentCount; ++r) {
         const gradebook::StudentRecord& row = fx.data.row(r);
-        if (row.ID != QStringLiteral("S002"))
+        if (row.id != QStringLiteral("S002"))
             continue;
         found = true;
-        EXPECT_EQ(row.Remote, QStringLiteral("Unregistered"));
-        EXPECT_EQ(row.Score[0], 0.0);
+        EXPECT_EQ(row.remote, QStringLiteral("Unregistered"));
+        EXPECT_EQ(row.score[0], 0.0);
     }
     EXPECT_TRUE(found);
     EXPECT_EQ(fx.progress.cursorDepth, 0);
@@ -199,7 +199,7 @@ TEST_F(UpdateAll, DeletingARemoteRewritesEveryLogAndReloads)
 
 TEST_F(UpdateAll, ReloadsTwiceUnlessTheCallerReloads)
 {
-    (void)gradebook::UpdateAllSessionFiles(fx.services, QStringLiteral("2C3D4E5"), QStringLiteral("S003"), false, false);
+    (void)gradebook::updateAllSessionFiles(fx.services, QStringLiteral("2C3D4E5"), QStringLiteral("S003"), false, false);
     EXPECT_EQ(fx.grid.calls.count(QStringLiteral("UpdateTable")), 3);
     EXPECT_FALSE(updateMessages().at(1).contains(QLatin1String("Deleting")));
 }
@@ -213,7 +213,7 @@ TEST_F(UpdateAll, ALogThatCannotBeWrittenIsReportedAndNotCalledASuccess)
         return foundation::SaveWholeFile(path, writer);
     };
     const QByteArray before = fx.read(QStringLiteral("SessionData/") + kLog);
-    const QStringList failed = gradebook::UpdateAllSessionFiles(fx.services, QStringLiteral("1B2C3D4"), {}, true, true);
+    const QStringList failed = gradebook::updateAllSessionFiles(fx.services, QStringLiteral("1B2C3D4"), {}, true, true);
 
     EXPECT_EQ(failed, QStringList{QStringLiteral("L1009281430.csv (disk full)")});
     EXPECT_FALSE(updateMessages().contains(QStringLiteral("Lectures Updated Sucessfully")));

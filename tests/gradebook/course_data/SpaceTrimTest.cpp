@@ -25,11 +25,11 @@ TEST_P(SpaceTrimTest, GivesTheExpectedText)
 INSTANTIATE_TEST_SUITE_P(
     Texts, SpaceTrimTest,
     ::testing::Values(
-        TextRow{"TrimLeftOneLetter", TrimLeftSpaces, QStringLiteral(" a"), QStringLiteral("a")},
-        TextRow{"TrimLeftAllSpaces", TrimLeftSpaces, QStringLiteral("   "), QString()},
-        TextRow{"TrimLeftKeepsTabs", TrimLeftSpaces, QStringLiteral("\t a "), QStringLiteral("\t a ")},
-        TextRow{"TrimRight", TrimRightSpaces, QStringLiteral(" a  "), QStringLiteral(" a")},
-        TextRow{"TrimRightAllSpaces", TrimRightSpaces, QStringLiteral("   "), QString()}),
+        TextRow{"TrimLeftOneLetter", trimLeftSpaces, QStringLiteral(" a"), QStringLiteral("a")},
+        TextRow{"TrimLeftAllSpaces", trimLeftSpaces, QStringLiteral("   "), QString()},
+        TextRow{"TrimLeftKeepsTabs", trimLeftSpaces, QStringLiteral("\t a "), QStringLiteral("\t a ")},
+        TextRow{"TrimRight", trimRightSpaces, QStringLiteral(" a  "), QStringLiteral(" a")},
+        TextRow{"TrimRightAllSpaces", trimRightSpaces, QStringLiteral("   "), QString()}),
     [](const ::testing::TestParamInfo<TextRow>& rowInfo) { return std::string(rowInfo.param.name); });
 
 } // namespace

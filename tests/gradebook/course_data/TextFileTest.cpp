@@ -18,8 +18,8 @@ TEST(TextFiles, WriteTextFileReplacesTheFileAndReadTextFileEndsEveryLine)
     EXPECT_EQ(course.read(QStringLiteral("reply.ini")), QByteArray("[S]\r\nK=\xe9\r\n"));
 
     course.write(QStringLiteral("lines.txt"), "a\r\nb\rc\nd");
-    EXPECT_EQ(ReadTextFile(course.path(QStringLiteral("lines.txt"))), QStringLiteral("a\r\nb\r\nc\nd\r\n"));
-    EXPECT_EQ(ReadTextFile(course.path(QStringLiteral("none.txt"))), QString());
+    EXPECT_EQ(readTextFile(course.path(QStringLiteral("lines.txt"))), QStringLiteral("a\r\nb\r\nc\nd\r\n"));
+    EXPECT_EQ(readTextFile(course.path(QStringLiteral("none.txt"))), QString());
 }
 
 TEST(TextFiles, WriteTextFileIntoAMissingFolderFails)

@@ -37,7 +37,7 @@ TEST_P(OpenUrlReplies, CutErrorPagesAndKeepOtherReplies)
     ScriptedHttp http;
     http.reply.status = 200;
     http.reply.body = GetParam().body;
-    EXPECT_EQ(OpenUrl(http, QStringLiteral("https://sync.example.org/look?id=1A2B3C2D")), GetParam().expected);
+    EXPECT_EQ(openUrl(http, QStringLiteral("https://sync.example.org/look?id=1A2B3C2D")), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -49,20 +49,20 @@ INSTANTIATE_TEST_SUITE_P(
                       UrlRow{"WindowsBytes", "Z\xfcrich", QStringLiteral("Z\u00fcrich")}),
     [](const ::testing::TestParamInfo<UrlRow>& rowInfo) { return std::string(rowInfo.param.name); });
 
-TEST(OpenUrl, SendsOneGetToTheAddressAndGivesNothingOnFailure)
+TEST(WebLookup, SendsOneGetToTheAddressAndGivesNothingOnFailure)
 {
     ScriptedHttp http;
     http.reply.failedStep = platform::HttpStep::Send;
     http.reply.body = "partial";
-    EXPECT_EQ(OpenUrl(http, QStringLiteral("http://sync.example.org:8080/a/b?x=1&y=%41")), QString());
+    EXPECT_EQ(openUrl(http, QStringLiteral("http://sync.example.org:8080/a/b?x=1&y=%41")), QString());
     ASSERT_EQ(http.requests.size(), 1);
     EXPECT_FALSE(http.requests.at(0).secure);
     EXPECT_EQ(http.requests.at(0).host, QStringLiteral("sync.example.org"));
     EXPECT_EQ(http.requests.at(0).port, 8080);
     EXPECT_EQ(http.requests.at(0).target, QByteArray("/a/b?x=1&y=%41"));
 
-    EXPECT_EQ(OpenUrl(http, QStringLiteral("file:///etc/passwd")), QString());
-    EXPECT_EQ(OpenUrl(http, QStringLiteral("not a url")), QString());
+    EXPECT_EQ(openUrl(http, QStringLiteral("file:///etc/passwd")), QString());
+    EXPECT_EQ(openUrl(http, QStringLiteral("not a url")), QString());
     EXPECT_EQ(http.requests.size(), 1);
 }
 

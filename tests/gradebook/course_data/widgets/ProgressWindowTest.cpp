@@ -32,7 +32,7 @@ protected:
 TEST_F(ProgressWindowTest, AMessageLoadsTheWindowHiddenAndLetsEventsRunAroundIt)
 {
     ASSERT_EQ(host.window(), nullptr);
-    host.ShowProgressMessage(QStringLiteral("Loading Session Data"));
+    host.showProgressMessage(QStringLiteral("Loading Session Data"));
     ASSERT_NE(host.window(), nullptr);
     EXPECT_FALSE(host.window()->isVisible());
     EXPECT_EQ(host.window()->objectName(), QStringLiteral("frmProgressBar"));
@@ -43,20 +43,20 @@ TEST_F(ProgressWindowTest, AMessageLoadsTheWindowHiddenAndLetsEventsRunAroundIt)
 
 TEST_F(ProgressWindowTest, ShowThenUnload)
 {
-    host.Show();
+    host.show();
     ASSERT_NE(host.window(), nullptr);
     EXPECT_TRUE(host.window()->isVisible());
     EXPECT_EQ(host.window()->windowTitle(),
               QStringLiteral("This might take several minutes, depending on the size of your session data folder.... "
                              "Please Stand By....."));
     EXPECT_TRUE(host.window()->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-    host.Unload();
+    host.unload();
     EXPECT_EQ(host.window(), nullptr);
 }
 
 TEST_F(ProgressWindowTest, TheWindowAndItsBarHaveTheirTwipSizesAt96Dpi)
 {
-    host.Show();
+    host.show();
     EXPECT_EQ(host.window()->size(), QSize(819, 62));
     ASSERT_NE(bar(), nullptr);
     EXPECT_EQ(bar()->size(), QSize(802, 16));
@@ -64,15 +64,15 @@ TEST_F(ProgressWindowTest, TheWindowAndItsBarHaveTheirTwipSizesAt96Dpi)
 
 TEST_F(ProgressWindowTest, TheBarIsPaintedFromTheLeftAndClearedWhenTheValueFalls)
 {
-    host.Show();
-    ASSERT_TRUE(host.DrawProgressBar(100, 100));
+    host.show();
+    ASSERT_TRUE(host.drawProgressBar(100, 100));
     const QImage full = bar()->image();
     EXPECT_EQ(full.pixel(0, 0), qRgb(252, 127, 3));
     EXPECT_EQ(full.pixel(794, 15), qRgb(0, 0, 255));
     EXPECT_EQ(full.pixel(801, 8), qRgb(255, 255, 255));
-    EXPECT_FALSE(host.DrawProgressBar(100, 100));
+    EXPECT_FALSE(host.drawProgressBar(100, 100));
 
-    ASSERT_TRUE(host.DrawProgressBar(10, 100));
+    ASSERT_TRUE(host.drawProgressBar(10, 100));
     const QImage low = bar()->image();
     EXPECT_EQ(low.pixel(700, 8), qRgb(255, 255, 255));
     EXPECT_EQ(low.pixel(5, 8), full.pixel(5, 8));
@@ -80,7 +80,7 @@ TEST_F(ProgressWindowTest, TheBarIsPaintedFromTheLeftAndClearedWhenTheValueFalls
 
 TEST_F(ProgressWindowTest, ABarCallLoadsTheWindowHiddenToo)
 {
-    EXPECT_TRUE(host.DrawProgressBar(1, 4));
+    EXPECT_TRUE(host.drawProgressBar(1, 4));
     ASSERT_NE(host.window(), nullptr);
     EXPECT_FALSE(host.window()->isVisible());
 }
@@ -126,7 +126,7 @@ TEST(ProgressWindowIcon, TakesTheMainWindowsIcon)
     testsupport::FakeClock clock;
     ProgressBarState state;
     ProgressWindowHost host(clock, state, &main);
-    host.Show();
+    host.show();
     EXPECT_FALSE(host.window()->windowIcon().isNull());
     EXPECT_EQ(host.window()->windowIcon().cacheKey(), main.windowIcon().cacheKey());
 }

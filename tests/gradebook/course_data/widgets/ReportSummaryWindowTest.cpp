@@ -36,8 +36,8 @@ class ReportSummary : public ::testing::Test {
 protected:
     ReportSummary()
     {
-        context.CourseFolder = course.folder(); // ".../Classes/Physics 101": a blank in the path
-        context.HelpDeskEmail = QStringLiteral("help@example.org");
+        context.courseFolder = course.folder(); // ".../Classes/Physics 101": a blank in the path
+        context.helpDeskEmail = QStringLiteral("help@example.org");
     }
     [[nodiscard]] QLabel* label(ReportSummaryWindow& window, const char* name) const
     {
@@ -119,13 +119,13 @@ TEST_F(ReportSummary, CloseHidesTheWindow)
     EXPECT_FALSE(window.isVisible());
 }
 
-TEST(ReportLinks, NameTheThreeReportFiles)
+TEST(ReportLinkFiles, NameTheThreeReportFiles)
 {
-    EXPECT_EQ(gradebook::ReportLinkPath(QStringLiteral("/data/Classes/Bio 1"), 1),
+    EXPECT_EQ(gradebook::reportLinkPath(QStringLiteral("/data/Classes/Bio 1"), 1),
               QStringLiteral("/data/Classes/Bio 1/STUDENT VOTING DATA.html"));
-    EXPECT_EQ(gradebook::ReportLinkPath(QStringLiteral("/data/Classes/Bio 1"), 2),
+    EXPECT_EQ(gradebook::reportLinkPath(QStringLiteral("/data/Classes/Bio 1"), 2),
               QStringLiteral("/data/Classes/Bio 1/Reports/StudentTermReport.html"));
-    EXPECT_EQ(gradebook::ReportLinkPath(QStringLiteral("/c"), 3), QString());
+    EXPECT_EQ(gradebook::reportLinkPath(QStringLiteral("/c"), 3), QString());
 }
 
 } // namespace

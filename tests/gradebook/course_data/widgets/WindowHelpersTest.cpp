@@ -13,7 +13,7 @@ TEST(WindowHelpers, SetFormColorsPaintsTheWindowAndEveryControl)
     auto* label = new QLabel(QStringLiteral("x"), &window);
     auto* inner = new QWidget(&window);
     auto* nested = new QLabel(QStringLiteral("y"), inner);
-    gradebook::SetFormColors(window);
+    gradebook::setFormColors(window);
     const QColor ground(249, 250, 248);
     for (const QWidget* widget : {static_cast<const QWidget*>(&window), static_cast<const QWidget*>(label),
                                   static_cast<const QWidget*>(inner), static_cast<const QWidget*>(nested)}) {
@@ -26,10 +26,10 @@ TEST(WindowHelpers, TwipsBecomePixelsAtTheLogicalDpi)
 {
     QWidget widget;
     ASSERT_EQ(widget.logicalDpiX(), 96);
-    EXPECT_EQ(gradebook::TwipsToPixels(widget, 1440), 96);
-    EXPECT_EQ(gradebook::TwipsToPixels(widget, 12030), 802);
-    EXPECT_EQ(gradebook::TwipsToPixels(widget, 7), 0);    // 0.47
-    EXPECT_EQ(gradebook::TwipsToPixels(widget, 75), 5);   // 5.0
+    EXPECT_EQ(gradebook::twipsToPixels(widget, 1440), 96);
+    EXPECT_EQ(gradebook::twipsToPixels(widget, 12030), 802);
+    EXPECT_EQ(gradebook::twipsToPixels(widget, 7), 0);    // 0.47
+    EXPECT_EQ(gradebook::twipsToPixels(widget, 75), 5);   // 5.0
 }
 
 } // namespace
