@@ -285,7 +285,7 @@ QString getSessionTitle(const CourseData& course, int k)
 
 void getCourseName(CourseData& course, const CourseParameters& parameters, const CourseContext& context)
 {
-    course.courseDisplayName = parameters.getParameter(QStringLiteral("CourseName"), QString());
+    course.courseDisplayName = parameters.getParameter(CourseParameters::kCourseName, QString());
     if (!foundation::TrimBlanks(course.courseDisplayName).isEmpty())
         return;
     const QString& folder = context.courseFolder;

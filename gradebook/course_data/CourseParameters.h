@@ -28,6 +28,11 @@ class CourseParameters {
 public:
     static constexpr int kCapacity = 99;
 
+    // The names the gradebook looks up in Config.csv; the file keeps whatever else it holds.
+    static inline const QString kCourseName = QStringLiteral("CourseName");
+    static inline const QString kPerformanceAnyChoice = QStringLiteral("PerformanceAnyChoice");
+    static inline const QString kParticipationRequirement = QStringLiteral("ParticipationRequirement");
+
     explicit CourseParameters(ProgressSink& progress) : progress_(progress) {}
 
     [[nodiscard]] static QString configPath(const QString& courseFolder);

@@ -80,8 +80,8 @@ void scoreLoadedSession(LoadedSession& session, const CourseParameters& paramete
     const int voterCount = session.voterCount;
     const SessionScoringSettings rules = session.scoringSettings;
     const bool capped = rules.performance >= 0;
-    const double anyChoice = foundation::Val(parameters.getParameter(QStringLiteral("PerformanceAnyChoice"),
-                                                                     QStringLiteral("0")));
+    const double anyChoice =
+        foundation::Val(parameters.getParameter(CourseParameters::kPerformanceAnyChoice, QStringLiteral("0")));
 
     // The counted test reads the title; it is worked out once per question here.
     std::vector<char> counted(static_cast<size_t>(questionCount) + 1, 0);
@@ -198,7 +198,7 @@ int getMinReply(LoadedSession& session, const CourseParameters& parameters)
         return 0;
     }
     const double rule =
-        foundation::RoundHalfEven(foundation::Val(parameters.getParameter(QStringLiteral("ParticipationRequirement"),
+        foundation::RoundHalfEven(foundation::Val(parameters.getParameter(CourseParameters::kParticipationRequirement,
                                                                           QStringLiteral("1"))));
     if (rule == 0)
         return n - 1;

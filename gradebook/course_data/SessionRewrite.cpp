@@ -16,6 +16,9 @@
 
 #include "platform/MessageBoxes.h"
 
+#include <array>
+#include <vector>
+
 namespace gradebook {
 
 namespace {
@@ -79,22 +82,19 @@ void appendQuestionColumns(QByteArray& out, const QuestionRecord& row, const Vot
     out += ',';
 }
 
-} // namespace
-
-QByteArray sessionFileBytes(LoadedSession& session, const RegistrationTable& registrations, const QString& remote,
-                            const QString& newOwner, bool deleteFlag)
+// The rules as the rewritten file states them: a session always asks for one reply at least,
+// and point-earning answers are no longer asked for.
+void normaliseScoringRules(SessionScoringSettings& rules)
 {
-    SessionScoringSettings& rules = session.scoringSettings;
     if (rules.minReply == 0)
         rules.minReply = 1;
     rules.minCorrect = 0;
+}
 
-    const int questionCount = session.questionCount;
-    const int voterCount = session.voterCount;
-
-    QByteArray out;
-    out.reserve(static_cast<qsizetype>(voterCount + 10) * (32 + 48 * static_cast<qsizetype>(questionCount)));
-
+// Line 1: the scoring rules and the session's own title.
+void appendScoringLine(QByteArray& out, const LoadedSession& session)
+{
+    const SessionScoringSettings& rules = session.scoringSettings;
     out += "Scoring,  Performance = ";
     appendNumber(out, rules.performance);
     out += ", Participation = ";
@@ -106,9 +106,13 @@ QByteArray sessionFileBytes(LoadedSession& session, const RegistrationTable& reg
     out += ",\"";
     out += foundation::ToAnsi(session.question(0).title);
     out += '"';
+}
 
+// Line 2: the question titles, cleaned in the loaded session as they are written.
+void appendQuestionLine(QByteArray& out, LoadedSession& session)
+{
     out += "\r\nQuestion, ,";
-    for (int q = 1; q <= questionCount; ++q) {
+    for (int q = 1; q <= session.questionCount; ++q) {
         QuestionRecord& row = session.question(q);
         row.title = cleanTitle(row.title);
         out += " ,\"";
@@ -117,7 +121,12 @@ QByteArray sessionFileBytes(LoadedSession& session, const RegistrationTable& reg
             out += "|Y";
         out += "\" ,Score   ,  Final Answer Time, Number of Attempts, First Response,  Time ";
     }
+}
 
+// Lines 3 to 5: the questions' start and stop times and their correct answers.
+void appendTimeAndAnswerLines(QByteArray& out, const LoadedSession& session)
+{
+    const int questionCount = session.questionCount;
     out += "\r\nStart Time, , ";
     for (int q = 1; q <= questionCount; ++q) {
         out += " ,";
@@ -136,9 +145,18 @@ QByteArray sessionFileBytes(LoadedSession& session, const RegistrationTable& reg
         out += QByteArray::number(session.question(q).correctAnswer);
         out += ",, , , ,";
     }
+}
 
-    // The remote change comes first, so that the counts below are those of the lines written.
-    std::vector<char> written(static_cast<size_t>(voterCount) + 1, 0);
+// Element v is 1 when voter v's line is written, 0 when the remote change drops it.
+using WrittenVoters = std::vector<char>;
+
+// Applies the remote change to the voters (a deleted remote is marked, a remote given to a
+// new owner loses its name) and tells which voter lines are written.
+WrittenVoters applyRemoteChange(LoadedSession& session, const QString& remote, const QString& newOwner,
+                                bool deleteFlag)
+{
+    const int voterCount = session.voterCount;
+    WrittenVoters written(static_cast<size_t>(voterCount) + 1, 0);
     const bool ownerChange = !newOwner.isEmpty();
     for (int v = 1; v <= voterCount; ++v) {
         VoterRecord& voter = session.voter(v);
@@ -151,10 +169,16 @@ QByteArray sessionFileBytes(LoadedSession& session, const RegistrationTable& reg
         written[static_cast<size_t>(v)] =
             !foundation::TrimBlanks(voter.remote).isEmpty() && !foundation::SameName(voter.remote, kDeleteMark);
     }
+    return written;
+}
 
-    // A question whose counts cannot be told from the lines (an anonymous one with an "X"
-    // among them) keeps its loaded counts; every other question is counted afresh.
-    for (int q = 1; q <= questionCount; ++q) {
+// A question whose counts cannot be told from the lines (an anonymous one with an "X"
+// among them) keeps its loaded counts; every other question is counted afresh from the
+// lines that are written.
+void recountResponses(LoadedSession& session, const WrittenVoters& written)
+{
+    const int voterCount = session.voterCount;
+    for (int q = 1; q <= session.questionCount; ++q) {
         QuestionRecord& row = session.question(q);
         std::array<qint32, 7> counts{};
         bool keepLoaded = false;
@@ -174,11 +198,16 @@ QByteArray sessionFileBytes(LoadedSession& session, const RegistrationTable& reg
                 row.count[letter] = counts[letter];
         }
     }
+}
+
+// Lines 6 to 10: per letter, each question's count and points.
+void appendResponseLines(QByteArray& out, const LoadedSession& session)
+{
     for (int letter = 1; letter <= 5; ++letter) {
         out += "\r\nResponse ";
         out += static_cast<char>('A' + letter - 1);
         out += ",    ,   ,";
-        for (int q = 1; q <= questionCount; ++q) {
+        for (int q = 1; q <= session.questionCount; ++q) {
             const QuestionRecord& row = session.question(q);
             appendNumber(out, row.count[static_cast<size_t>(letter)]);
             out += ',';
@@ -186,45 +215,82 @@ QByteArray sessionFileBytes(LoadedSession& session, const RegistrationTable& reg
             out += ",,,,,";
         }
     }
+}
 
-    for (int v = 1; v <= voterCount; ++v) {
+// The voter's points per question from the question's points for the chosen letter, an
+// anonymous vote earning the participation points; the total lands in points(0) and is
+// returned.
+double rescoreVoter(VoterRecord& voter, const LoadedSession& session)
+{
+    const double participation = session.scoringSettings.participation;
+    double total = 0;
+    for (int q = 1; q <= session.questionCount; ++q) {
+        const AnswerCode code = voter.answer(q);
+        if (isLetterAnswer(code)) {
+            const double points = session.question(q).points[static_cast<size_t>(code)];
+            voter.question(q).points = points;
+            total += points;
+        } else if (code == kAnonymous) {
+            total += participation;
+        }
+    }
+    voter.question(0).points = total;
+    return total;
+}
+
+// One voter line: the remote, the name only where the registrations would not give that
+// student back, the total and the question columns.
+void appendVoterLine(QByteArray& out, const LoadedSession& session, const RegistrationTable& registrations,
+                     const VoterRecord& voter, double total)
+{
+    out += "\r\n#";
+    QString bare = voter.remote;
+    bare.remove(u'#');
+    bare = foundation::TrimBlanks(bare);
+    if (bare.size() == 12) {
+        out += foundation::ToAnsi(bare);
+        out += ", ,";
+    } else if (voter.id.startsWith(u'#') ||
+               foundation::SameName(voter.id, registrations.getStudentOfRemote(voter.remote))) {
+        out += foundation::ToAnsi(voter.remote);
+        out += ", ,";
+    } else {
+        out += foundation::ToAnsi(voter.remote);
+        out += ",\"";
+        out += foundation::ToAnsi(voter.id);
+        out += "\",";
+    }
+    appendNumber(out, total);
+    out += ',';
+    for (int q = 1; q <= session.questionCount; ++q)
+        appendQuestionColumns(out, session.question(q), voter, q);
+}
+
+} // namespace
+
+QByteArray sessionFileBytes(LoadedSession& session, const RegistrationTable& registrations, const QString& remote,
+                            const QString& newOwner, bool deleteFlag)
+{
+    normaliseScoringRules(session.scoringSettings);
+
+    QByteArray out;
+    out.reserve(static_cast<qsizetype>(session.voterCount + 10) *
+                (32 + 48 * static_cast<qsizetype>(session.questionCount)));
+    appendScoringLine(out, session);
+    appendQuestionLine(out, session);
+    appendTimeAndAnswerLines(out, session);
+
+    // The remote change comes first, so that the counts are those of the lines written.
+    const WrittenVoters written = applyRemoteChange(session, remote, newOwner, deleteFlag);
+    recountResponses(session, written);
+    appendResponseLines(out, session);
+
+    for (int v = 1; v <= session.voterCount; ++v) {
         if (!written[static_cast<size_t>(v)])
             continue;
         VoterRecord& voter = session.voter(v);
-        double total = 0;
-        for (int q = 1; q <= questionCount; ++q) {
-            const AnswerCode code = voter.answer(q);
-            if (isLetterAnswer(code)) {
-                const double points = session.question(q).points[static_cast<size_t>(code)];
-                voter.question(q).points = points;
-                total += points;
-            } else if (code == kAnonymous) {
-                total += rules.participation;
-            }
-        }
-        voter.question(0).points = total;
-
-        out += "\r\n#";
-        QString bare = voter.remote;
-        bare.remove(u'#');
-        bare = foundation::TrimBlanks(bare);
-        if (bare.size() == 12) {
-            out += foundation::ToAnsi(bare);
-            out += ", ,";
-        } else if (voter.id.startsWith(u'#') ||
-                   foundation::SameName(voter.id, registrations.getStudentOfRemote(voter.remote))) {
-            out += foundation::ToAnsi(voter.remote);
-            out += ", ,";
-        } else {
-            out += foundation::ToAnsi(voter.remote);
-            out += ",\"";
-            out += foundation::ToAnsi(voter.id);
-            out += "\",";
-        }
-        appendNumber(out, total);
-        out += ',';
-        for (int q = 1; q <= questionCount; ++q)
-            appendQuestionColumns(out, session.question(q), voter, q);
+        const double total = rescoreVoter(voter, session);
+        appendVoterLine(out, session, registrations, voter, total);
     }
     return out;
 }
