@@ -1,7 +1,7 @@
 #include "gradebook/course_data/CourseParameters.h"
 
-#include "gradebook/course_data/Progress.h"
 #include "gradebook/course_data/CsvSplit.h"
+#include "gradebook/course_data/Progress.h"
 
 #include "foundation/Ansi.h"
 #include "foundation/LineReader.h"

@@ -1,8 +1,8 @@
 #include "gradebook/course_data/RegistrationUpkeep.h"
 
 #include "gradebook/course_data/CourseContext.h"
-#include "gradebook/course_data/RosterTable.h"
 #include "gradebook/course_data/FileMoves.h"
+#include "gradebook/course_data/RosterTable.h"
 
 #include "foundation/Ansi.h"
 #include "foundation/FileHelpers.h"

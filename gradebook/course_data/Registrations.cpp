@@ -1,10 +1,10 @@
 #include "gradebook/course_data/Registrations.h"
 
 #include "gradebook/course_data/CourseContext.h"
-#include "gradebook/course_data/Progress.h"
-#include "gradebook/course_data/RosterTable.h"
 #include "gradebook/course_data/CsvSplit.h"
+#include "gradebook/course_data/Progress.h"
 #include "gradebook/course_data/RemoteIdText.h"
+#include "gradebook/course_data/RosterTable.h"
 
 #include "foundation/Ansi.h"
 #include "foundation/LineReader.h"

@@ -1,7 +1,7 @@
 #include "gradebook/course_data/SessionLogReader.h"
 
-#include "gradebook/course_data/Registrations.h"
 #include "gradebook/course_data/CsvSplit.h"
+#include "gradebook/course_data/Registrations.h"
 #include "gradebook/course_data/RemoteIdText.h"
 #include "gradebook/course_data/SpaceTrim.h"
 
