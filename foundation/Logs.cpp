@@ -24,23 +24,23 @@ QString Logs::stamp() const
 
 QString Logs::debugLogFile() const
 {
-    if (courseFolder_.isEmpty() || debugLogPath_.isEmpty())
+    if (course_.folder.isEmpty() || debugLogPath_.isEmpty())
         return {};
-    return JoinPath(courseFolder_, debugLogPath_);
+    return JoinPath(course_.folder, debugLogPath_);
 }
 
 QString Logs::traceLogFile() const
 {
-    if (courseFolder_.isEmpty())
+    if (course_.folder.isEmpty())
         return {};
-    return JoinPath(courseFolder_, QStringLiteral("TraceLog/zantavox_system_trace_log.txt"));
+    return JoinPath(course_.folder, QStringLiteral("TraceLog/zantavox_system_trace_log.txt"));
 }
 
 QString Logs::webLogFile() const
 {
-    if (courseFolder_.isEmpty())
+    if (course_.folder.isEmpty())
         return {};
-    return JoinPath(courseFolder_, QStringLiteral("orbelalog.txt"));
+    return JoinPath(course_.folder, QStringLiteral("orbelalog.txt"));
 }
 
 void Logs::WriteDebugLog(const QString& text)
@@ -58,7 +58,7 @@ void Logs::WriteTraceLog(const QString& text)
     const QString file = traceLogFile();
     if (!enabled_ || file.isEmpty())
         return;
-    QDir().mkpath(JoinPath(courseFolder_, QStringLiteral("TraceLog")));
+    QDir().mkpath(JoinPath(course_.folder, QStringLiteral("TraceLog")));
     (void)AppendToFile(ResolvePath(file), ToAnsi(text) + kCrLf + kCrLf);
 }
 

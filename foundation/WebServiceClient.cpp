@@ -28,18 +28,30 @@ const QString kNull = QStringLiteral("NULL");
 const QString kCrLf = QStringLiteral("\r\n");
 const QString kEncodedCrLf = QStringLiteral("%0D%0A");
 
-// Tick counts in the web log are taken modulo the largest 32-bit signed value.
-constexpr qint64 kTickModulus = 2147483647;
-
 QString encodedForUrl(const QString& base64)
 {
     QString text = base64;
     return text.replace(kCrLf, kEncodedCrLf);
 }
 
-QString plainServiceUrl(const QString& host, const QString& fnc, const QString& param)
+// Form 1 of a request's query.
+QString plainQuery(const QString& fnc, const QString& param)
 {
-    return host + QStringLiteral("?fnc=") + fnc + QStringLiteral("&param=") + encodedForUrl(param);
+    return QStringLiteral("?fnc=") + fnc + QStringLiteral("&param=") + encodedForUrl(param);
+}
+
+// The request's query in its table form, function name and parameter encoded.
+QString requestQuery(const ServiceRequest& request)
+{
+    const QString fnc = EncodeBase64(request.function);
+    const QString text = request.parameterText();
+    const QString param = request.encodeParameter ? EncodeBase64(text) : text;
+    if (request.form == UrlForm::Plain)
+        return plainQuery(fnc, param);
+    QString query = QStringLiteral("?fnc='") + fnc + u'\'';
+    if (request.hasParameter)
+        query += QStringLiteral("&param='") + encodedForUrl(param) + u'\'';
+    return query;
 }
 
 // The function a URL calls: the Base64 text after "fnc=", without its quotes, decoded.
@@ -71,40 +83,6 @@ std::optional<qint32> toLong(const QString& text)
 }
 
 } // namespace
-
-QString GetHostPart(const QString& hostAndPath)
-{
-    const qsizetype slash = hostAndPath.indexOf(u'/');
-    return slash < 0 ? hostAndPath : hostAndPath.left(slash);
-}
-
-QString GetPathPart(const QString& hostAndPath)
-{
-    const qsizetype slash = hostAndPath.indexOf(u'/');
-    return slash < 0 ? QString() : hostAndPath.mid(slash);
-}
-
-HostAndPort SplitHostPort(const QString& hostPart)
-{
-    qsizetype colon = -1;
-    if (hostPart.startsWith(u'[')) {
-        const qsizetype close = hostPart.indexOf(u']');
-        if (close > 0 && close + 1 < hostPart.size() && hostPart.at(close + 1) == u':')
-            colon = close + 1;
-    } else if (hostPart.count(u':') == 1) {
-        colon = hostPart.indexOf(u':');
-    }
-    if (colon < 0)
-        return {hostPart, 0};
-    const QString digits = hostPart.mid(colon + 1);
-    bool ok = !digits.isEmpty();
-    for (const QChar c : digits)
-        ok = ok && c >= u'0' && c <= u'9';
-    const int port = ok && digits.size() <= 5 ? digits.toInt() : 0;
-    if (port < 1 || port > 65535)
-        return {hostPart, 0};
-    return {hostPart.left(colon), static_cast<quint16>(port)};
-}
 
 QString HttpErrorText(platform::HttpStep step, quint32 code)
 {
@@ -219,33 +197,21 @@ QString WebServiceClient::GetAuthPassword() const
 
 QString WebServiceClient::BuildServiceUrl(const QString& fnc, const QString& param) const
 {
-    return plainServiceUrl(readSettings().host(), fnc, param);
+    return readSettings().host() + plainQuery(fnc, param);
 }
 
 QString WebServiceClient::BuildRequestUrl(const ServiceRequest& request) const
 {
-    return buildRequestUrl(readSettings(), request);
-}
-
-QString WebServiceClient::buildRequestUrl(const Settings& settings, const ServiceRequest& request)
-{
-    const QString fnc = EncodeBase64(request.function);
-    const QString text = request.parameterText();
-    const QString param = request.encodeParameter ? EncodeBase64(text) : text;
-    if (request.form == UrlForm::Plain)
-        return plainServiceUrl(settings.host(), fnc, param);
-    QString url = settings.host() + QStringLiteral("?fnc='") + fnc + u'\'';
-    if (request.hasParameter)
-        url += QStringLiteral("&param='") + encodedForUrl(param) + u'\'';
-    return url;
+    return readSettings().host() + requestQuery(request);
 }
 
 QString WebServiceClient::GetWebResponse(const QString& url)
 {
-    return getWebResponse(readSettings(), url);
+    return fetch(readSettings(), ServiceAddress::fromUrl(url).request(), functionOf(url), url);
 }
 
-QString WebServiceClient::getWebResponse(const Settings& settings, const QString& url)
+QString WebServiceClient::fetch(const Settings& settings, const platform::HttpRequest& target,
+                                const QString& function, const QString& url)
 {
     lastError_.clear();
     if (!settings.exists)
@@ -257,26 +223,19 @@ QString WebServiceClient::getWebResponse(const Settings& settings, const QString
     const QString password =
         giveAccount ? DecodeBase64(settings.value(kWebVoting, QStringLiteral("AuthPwd"))).trimmed() : QString();
 
-    const qint64 t0 = static_cast<qint64>(clock_.tickCount()) % kTickModulus;
-
-    QString rest = url.trimmed();
-    const bool secure = rest.left(5).toUpper() == QStringLiteral("HTTPS");
-    const QString scheme = secure ? QStringLiteral("https://") : QStringLiteral("http://");
-    if (rest.startsWith(scheme, Qt::CaseInsensitive))
-        rest.remove(0, scheme.size());
+    const qint64 t0 = static_cast<qint64>(clock_.tickCount()) % platform::kTickModulus;
 
     // Accounts travel over HTTPS, or in the clear to this computer only.
-    const bool carriesAccount = CarriesInstructorAccount(functionOf(url)) || !user.isEmpty();
-    const QString host = SplitHostPort(GetHostPart(rest.trimmed())).name;
-    if (carriesAccount && !platform::MayCarryAccount(secure, host)) {
+    const bool carriesAccount = CarriesInstructorAccount(function) || !user.isEmpty();
+    if (carriesAccount && !platform::MayCarryAccount(target.secure, target.host)) {
         debugLog(QStringLiteral("Web request not sent: it carries an account and the service address ") +
                  QStringLiteral("is neither https nor this computer: ") + UrlWithoutParameter(url));
         return {};
     }
 
-    const QString body = secureGet(settings, rest, user, password, secure);
+    const QString body = secureGet(settings, target, user, password);
 
-    const qint64 t1 = static_cast<qint64>(clock_.tickCount()) % kTickModulus;
+    const qint64 t1 = static_cast<qint64>(clock_.tickCount()) % platform::kTickModulus;
     if (logs_) {
         logs_->WriteWebLog(QStringLiteral("sUrl ") + UrlWithoutParameter(url));
         logs_->WriteWebLog(QStringLiteral("Round trip ") + QString::number(t0) + u' ' + QString::number(t1) + u' ' +
@@ -288,21 +247,13 @@ QString WebServiceClient::getWebResponse(const Settings& settings, const QString
 QString WebServiceClient::SecureGet(const QString& hostAndPath, const QString& user, const QString& password,
                                     bool secure)
 {
-    return secureGet(readSettings(), hostAndPath, user, password, secure);
+    return secureGet(readSettings(), ServiceAddress::fromHostAndPath(hostAndPath, secure).request(), user, password);
 }
 
-QString WebServiceClient::secureGet(const Settings& settings, const QString& hostAndPath, const QString& user,
-                                    const QString& password, bool secure)
+QString WebServiceClient::secureGet(const Settings& settings, platform::HttpRequest request, const QString& user,
+                                    const QString& password)
 {
     lastError_.clear();
-    const QString text = hostAndPath.trimmed();
-    const HostAndPort host = SplitHostPort(GetHostPart(text));
-
-    platform::HttpRequest request;
-    request.secure = secure;
-    request.host = host.name;
-    request.port = host.port;
-    request.target = ToAnsi(GetPathPart(text));
     request.connection = {ToAnsi(user.trimmed()), ToAnsi(password.trimmed())};
     const QString challengeUser = settings.value(kWebVoting, QStringLiteral("ChallengeUser"));
     if (!challengeUser.isEmpty())
@@ -330,7 +281,12 @@ ServiceReply WebServiceClient::Send(const ServiceRequest& request)
     const Settings settings = readSettings();
     if (!settings.exists)
         return {};
-    return ServiceReply::fromBody(getWebResponse(settings, buildRequestUrl(settings, request)));
+    // The address is read once from the settings and the request built from it; the URL
+    // text is made for the web log only.
+    const QString host = settings.host();
+    const QString query = requestQuery(request);
+    const platform::HttpRequest target = ServiceAddress::fromUrl(host).request(query);
+    return ServiceReply::fromBody(fetch(settings, target, request.function, host + query));
 }
 
 bool WebServiceClient::CheckStartSession(SatelliteState& state)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/ServiceAddress.h"
 #include "foundation/ServiceRequests.h"
 
 #include <QString>
@@ -13,25 +14,12 @@ class Clock;
 class Http;
 class MessageBoxes;
 enum class HttpStep;
+struct HttpRequest;
 } // namespace platform
 
 namespace foundation {
 
 class Logs;
-
-// The text before the first "/" of a host-and-path text (all of it when there is none), and
-// the text from that "/" on (empty when there is none).
-[[nodiscard]] QString GetHostPart(const QString& hostAndPath);
-[[nodiscard]] QString GetPathPart(const QString& hostAndPath);
-
-// A host part "name:port" split; without a port, or with one that is not 1..65535, the
-// whole text is the name and the port is 0 (the scheme's own).
-struct HostAndPort {
-    QString name;
-    quint16 port = 0;
-    bool operator==(const HostAndPort&) const = default;
-};
-[[nodiscard]] HostAndPort SplitHostPort(const QString& hostPart);
 
 // "HttpSendRequest call failed; Error code: 12029." and its siblings.
 [[nodiscard]] QString HttpErrorText(platform::HttpStep step, quint32 code);
@@ -119,10 +107,12 @@ private:
     // request uses comes from one reading, and read again for the next request.
     struct Settings;
     [[nodiscard]] Settings readSettings() const;
-    [[nodiscard]] static QString buildRequestUrl(const Settings& settings, const ServiceRequest& request);
-    [[nodiscard]] QString getWebResponse(const Settings& settings, const QString& url);
-    [[nodiscard]] QString secureGet(const Settings& settings, const QString& hostAndPath, const QString& user,
-                                    const QString& password, bool secure);
+    // Sends the GET with the account the settings give and writes the web log. The URL is
+    // the request's text for the log; the function decides whether it carries an account.
+    [[nodiscard]] QString fetch(const Settings& settings, const platform::HttpRequest& target,
+                                const QString& function, const QString& url);
+    [[nodiscard]] QString secureGet(const Settings& settings, platform::HttpRequest request, const QString& user,
+                                    const QString& password);
     void debugLog(const QString& text) const;
     void inform(const QString& text) const;
 

@@ -17,11 +17,11 @@ namespace {
 struct LogsFixture : ::testing::Test {
     testsupport::TempCourse course;
     testsupport::FakeClock clock{QDateTime(QDate(2026, 9, 14), QTime(9, 30, 5))};
-    Logs logs{clock};
+    foundation::OpenCourse openCourse{course.folder()};
+    Logs logs{clock, openCourse};
 
     void SetUp() override
     {
-        logs.setCourseFolder(course.folder());
         logs.setDebugLogPath(QStringLiteral("SessionData\\L2609140930.log"));
     }
 };
@@ -97,8 +97,8 @@ TEST(Logs, TheGradebooksDisabledLogsWriteNothing)
 {
     testsupport::TempCourse course;
     testsupport::FakeClock clock;
-    Logs logs(clock, false);
-    logs.setCourseFolder(course.folder());
+    const foundation::OpenCourse openCourse{course.folder()};
+    Logs logs(clock, openCourse, false);
     logs.setDebugLogPath(QStringLiteral("SessionData/L2609140930.log"));
     logs.setDiagnosticLevel(9);
     logs.WriteDebugLog(QStringLiteral("x"));

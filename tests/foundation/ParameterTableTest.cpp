@@ -316,8 +316,8 @@ TEST(ParameterTableFull, RefusesANewNameAndLogsByDiagnosticLevel)
     for (const int level : {0, 1, 5}) {
         testsupport::TempCourse course;
         testsupport::FakeClock clock(QDateTime(QDate(2026, 9, 14), QTime(9, 30, 5)));
-        Logs logs(clock);
-        logs.setCourseFolder(course.folder());
+        const foundation::OpenCourse openCourse{course.folder()};
+        Logs logs(clock, openCourse);
         logs.setDebugLogPath(logName);
         logs.setDiagnosticLevel(level);
 

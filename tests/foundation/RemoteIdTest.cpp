@@ -189,11 +189,11 @@ namespace {
 struct RemoteIdDebugLog : ::testing::Test {
     testsupport::TempCourse course;
     testsupport::FakeClock clock;
-    Logs logs{clock};
+    foundation::OpenCourse openCourse{course.folder()};
+    Logs logs{clock, openCourse};
 
     void SetUp() override
     {
-        logs.setCourseFolder(course.folder());
         logs.setDebugLogPath(QStringLiteral("SessionData/L2609140930.log"));
     }
     [[nodiscard]] QByteArray log() const { return course.read(QStringLiteral("SessionData/L2609140930.log")); }

@@ -4,7 +4,7 @@
 #include "platform/Clock.h"
 #include "platform/sockethid/SocketHidClient.h"
 #include "platform/sockethid/SocketHidServer.h"
-#include "tests/support/SimulatedReceiver.h"
+#include "tools/receiver-sim/SimulatedReceiver.h"
 #include "tools/receiver-sim/KeyPressScript.h"
 
 #include <QCommandLineParser>
@@ -100,7 +100,7 @@ int main(int argc, char** argv)
         : QRandomGenerator(QRandomGenerator::global()->generate());
 
     platform::SystemClock clock;
-    testsupport::SimulatedReceiver receiver(clock);
+    receiversim::SimulatedReceiver receiver(clock);
     platform::SocketHidServer server(receiver);
     if (!server.listen(socketName))
         return fail(server.errorString());

@@ -1,6 +1,6 @@
 // The web client against the fake service over plain HTTP: reply rules, the satellite
 // checks, failures and their messages, accounts, challenges and the web log.
-#include "tests/web/WebFixture.h"
+#include "tests/foundation/WebFixture.h"
 
 #include "foundation/Encodings.h"
 #include "foundation/ServiceRequests.h"

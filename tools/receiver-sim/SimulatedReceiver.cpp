@@ -1,4 +1,4 @@
-#include "tests/support/SimulatedReceiver.h"
+#include "tools/receiver-sim/SimulatedReceiver.h"
 
 #include "foundation/Ansi.h"
 #include "platform/Clock.h"
@@ -8,7 +8,7 @@
 #include <deque>
 #include <vector>
 
-namespace testsupport {
+namespace receiversim {
 
 namespace {
 
@@ -620,4 +620,4 @@ void SimulatedReceiver::setStatistics(quint16 messages, quint16 checksumErrors, 
     std::copy(std::begin(values), std::end(values), std::begin(core_->statistics));
 }
 
-} // namespace testsupport
+} // namespace receiversim

@@ -1,6 +1,6 @@
 // Every function of the service table: its URL form, its fields in order as the service
 // reads them, and the URL texts themselves.
-#include "tests/web/WebFixture.h"
+#include "tests/foundation/WebFixture.h"
 
 #include "foundation/ServiceRequests.h"
 

@@ -1,6 +1,6 @@
 // The client over TLS: the test authority, handed to the client, is trusted; any other
 // certificate fails, and the check is never switched off.
-#include "tests/web/WebFixture.h"
+#include "tests/foundation/WebFixture.h"
 
 #include "foundation/ServiceRequests.h"
 

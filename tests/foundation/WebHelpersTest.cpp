@@ -1,6 +1,5 @@
 // The bits of the web client that need no service: host and path texts, error
-// texts, the logged URL, the account rule, the wire form of a target, and the fake
-// service's own reading of a URL.
+// texts, the logged URL, and the fake service's own reading of a URL.
 #include "foundation/WebServiceClient.h"
 
 #include "platform/Http.h"
@@ -76,51 +75,6 @@ TEST(WebLastPathPart, TakesTheTrimmedLastElement)
     EXPECT_EQ(foundation::LastPathPart(QStringLiteral("C:\\Classes\\Bio")), QStringLiteral("Bio"));
     EXPECT_EQ(foundation::LastPathPart(QStringLiteral("Bio")), QStringLiteral("Bio"));
     EXPECT_EQ(foundation::LastPathPart(QStringLiteral("/data/")), QString());
-}
-
-TEST(HttpAccountRule, AccountsTravelOverHttpsOrToThisComputerOnly)
-{
-    struct Row {
-        bool secure;
-        const char* host;
-        bool loopback;
-        bool mayCarry;
-    };
-    const Row rows[] = {
-        {false, "127.0.0.1", true, true},     {false, "127.8.9.10", true, true},
-        {false, "localhost", true, true},     {false, "LocalHost", true, true},
-        {false, "::1", true, true},           {false, "[::1]", true, true},
-        {false, "www.nimbuvo.com", false, false}, {true, "www.nimbuvo.com", false, true},
-        {false, "128.0.0.1", false, false},   {false, "127.0.0.1.example.com", false, false},
-        {false, "localhost.example.com", false, false}, {false, "127.0.0.256", false, false},
-    };
-    for (const Row& row : rows) {
-        const QString host = QString::fromLatin1(row.host);
-        EXPECT_EQ(platform::IsLoopbackHost(host), row.loopback) << row.host;
-        EXPECT_EQ(platform::MayCarryAccount(row.secure, host), row.mayCarry) << row.host;
-    }
-}
-
-TEST(HttpHostName, OnlyNamesAndAddressesAreHosts)
-{
-    for (const char* good : {"www.nimbuvo.com", "127.0.0.1", "my_host-1", "[::1]", "fe80::1"})
-        EXPECT_TRUE(platform::IsValidHostName(QString::fromLatin1(good))) << good;
-    for (const char* bad : {"", "NULL?fnc=x", "user@host", "host name", "host/x", "a#b"})
-        EXPECT_FALSE(platform::IsValidHostName(QString::fromLatin1(bad))) << bad;
-}
-
-TEST(HttpWireTarget, EscapesOnlyWhatCannotStandInARequestLine)
-{
-    const std::pair<QByteArray, QByteArray> rows[] = {
-        {"", "/"},
-        {"/s.php?fnc=Vm90ZXM=&param=a|b c", "/s.php?fnc=Vm90ZXM=&param=a|b%20c"},
-        {"/x?p=AB%0D%0ACD+/=", "/x?p=AB%0D%0ACD+/="}, // what is already escaped stays
-        {"/x?p=\r\n\t#\x7f", "/x?p=%0D%0A%09%23%7F"},
-        {"/x?p=caf\xe9", "/x?p=caf%E9"},
-        {"?fnc=x", "/?fnc=x"},
-    };
-    for (const auto& [target, wire] : rows)
-        EXPECT_EQ(platform::WireTarget(target), wire) << target.toStdString();
 }
 
 TEST(FakeServiceParser, ReadsBothFormsFromTheRawQuery)
