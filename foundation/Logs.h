@@ -36,15 +36,15 @@ public:
     [[nodiscard]] int diagnosticLevel() const { return diagnosticLevel_; }
     [[nodiscard]] bool enabled() const { return enabled_; }
 
-    void WriteDebugLog(const QString& text);
+    void writeDebugLog(const QString& text);
     // Writes the debug line only when DiagnosticLevel is above the threshold.
-    void DebugAbove(int threshold, const QString& text)
+    void debugAbove(int threshold, const QString& text)
     {
         if (diagnosticLevel_ > threshold)
-            WriteDebugLog(text);
+            writeDebugLog(text);
     }
-    void WriteTraceLog(const QString& text);
-    void WriteWebLog(const QString& text);
+    void writeTraceLog(const QString& text);
+    void writeWebLog(const QString& text);
 
     // Full paths of the three files (empty while they cannot be named yet).
     [[nodiscard]] QString debugLogFile() const;
@@ -65,6 +65,6 @@ private:
 // Returns after at least `milliseconds`, letting pending events run all the while (timers and
 // clicks run in the middle of the caller's wait). The elapsed time is taken modulo 2^32, so
 // the tick counter's wrap neither ends the wait early nor prolongs it. 0 returns at once.
-void WaitMilliseconds(platform::Clock& clock, double milliseconds);
+void waitMilliseconds(platform::Clock& clock, double milliseconds);
 
 } // namespace foundation

@@ -19,19 +19,19 @@ QString withoutTrailingSpace(const QString& text)
 
 } // namespace
 
-QString GetHostPart(const QString& hostAndPath)
+QString getHostPart(const QString& hostAndPath)
 {
     const qsizetype slash = hostAndPath.indexOf(u'/');
     return slash < 0 ? hostAndPath : hostAndPath.left(slash);
 }
 
-QString GetPathPart(const QString& hostAndPath)
+QString getPathPart(const QString& hostAndPath)
 {
     const qsizetype slash = hostAndPath.indexOf(u'/');
     return slash < 0 ? QString() : hostAndPath.mid(slash);
 }
 
-HostAndPort SplitHostPort(const QString& hostPart)
+HostAndPort splitHostPort(const QString& hostPart)
 {
     qsizetype colon = -1;
     if (hostPart.startsWith(u'[')) {
@@ -66,8 +66,8 @@ ServiceAddress ServiceAddress::fromUrl(const QString& url)
 ServiceAddress ServiceAddress::fromHostAndPath(const QString& hostAndPath, bool secure)
 {
     const QString text = hostAndPath.trimmed();
-    const HostAndPort host = SplitHostPort(GetHostPart(text));
-    return {secure, host.name, host.port, GetPathPart(text)};
+    const HostAndPort host = splitHostPort(getHostPart(text));
+    return {secure, host.name, host.port, getPathPart(text)};
 }
 
 platform::HttpRequest ServiceAddress::request(const QString& query) const
@@ -77,14 +77,14 @@ platform::HttpRequest ServiceAddress::request(const QString& query) const
     if (!path.isEmpty() || query.isEmpty()) {
         request.host = host;
         request.port = port;
-        request.target = ToAnsi(path + withoutTrailingSpace(query));
+        request.target = toAnsi(path + withoutTrailingSpace(query));
         return request;
     }
     const QString hostPart = port == 0 ? host : host + u':' + QString::number(port);
     const ServiceAddress joined = fromHostAndPath(hostPart + query, secure);
     request.host = joined.host;
     request.port = joined.port;
-    request.target = ToAnsi(joined.path);
+    request.target = toAnsi(joined.path);
     return request;
 }
 

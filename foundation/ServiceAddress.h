@@ -11,8 +11,8 @@ namespace foundation {
 
 // The text before the first "/" of a host-and-path text (all of it when there is none), and
 // the text from that "/" on (empty when there is none).
-[[nodiscard]] QString GetHostPart(const QString& hostAndPath);
-[[nodiscard]] QString GetPathPart(const QString& hostAndPath);
+[[nodiscard]] QString getHostPart(const QString& hostAndPath);
+[[nodiscard]] QString getPathPart(const QString& hostAndPath);
 
 // A host part "name:port" split; without a port, or with one that is not 1..65535, the
 // whole text is the name and the port is 0 (the scheme's own).
@@ -21,7 +21,7 @@ struct HostAndPort {
     quint16 port = 0;
     bool operator==(const HostAndPort&) const = default;
 };
-[[nodiscard]] HostAndPort SplitHostPort(const QString& hostPart);
+[[nodiscard]] HostAndPort splitHostPort(const QString& hostPart);
 
 // Where the web service's requests go, read once from its address (the settings' "wsHost")
 // or from a whole URL: the scheme, the host and its port, and the path of the service script.

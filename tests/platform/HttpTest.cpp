@@ -22,17 +22,17 @@ TEST(HttpAccountRule, AccountsTravelOverHttpsOrToThisComputerOnly)
     };
     for (const Row& row : rows) {
         const QString host = QString::fromLatin1(row.host);
-        EXPECT_EQ(platform::IsLoopbackHost(host), row.loopback) << row.host;
-        EXPECT_EQ(platform::MayCarryAccount(row.secure, host), row.mayCarry) << row.host;
+        EXPECT_EQ(platform::isLoopbackHost(host), row.loopback) << row.host;
+        EXPECT_EQ(platform::mayCarryAccount(row.secure, host), row.mayCarry) << row.host;
     }
 }
 
 TEST(HttpHostName, OnlyNamesAndAddressesAreHosts)
 {
     for (const char* good : {"www.nimbuvo.com", "127.0.0.1", "my_host-1", "[::1]", "fe80::1"})
-        EXPECT_TRUE(platform::IsValidHostName(QString::fromLatin1(good))) << good;
+        EXPECT_TRUE(platform::isValidHostName(QString::fromLatin1(good))) << good;
     for (const char* bad : {"", "NULL?fnc=x", "user@host", "host name", "host/x", "a#b"})
-        EXPECT_FALSE(platform::IsValidHostName(QString::fromLatin1(bad))) << bad;
+        EXPECT_FALSE(platform::isValidHostName(QString::fromLatin1(bad))) << bad;
 }
 
 TEST(HttpWireTarget, EscapesOnlyWhatCannotStandInARequestLine)
@@ -46,5 +46,5 @@ TEST(HttpWireTarget, EscapesOnlyWhatCannotStandInARequestLine)
         {"?fnc=x", "/?fnc=x"},
     };
     for (const auto& [target, wire] : rows)
-        EXPECT_EQ(platform::WireTarget(target), wire) << target.toStdString();
+        EXPECT_EQ(platform::wireTarget(target), wire) << target.toStdString();
 }

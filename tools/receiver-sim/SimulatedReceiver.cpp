@@ -279,10 +279,10 @@ struct SimulatedReceiver::Core {
             acknowledge(17);
             break;
         case 19:
-            line1 = foundation::FromAnsi(report.mid(3, 16));
+            line1 = foundation::fromAnsi(report.mid(3, 16));
             break;
         case 20:
-            line2 = foundation::FromAnsi(report.mid(3, 16));
+            line2 = foundation::fromAnsi(report.mid(3, 16));
             break;
         case 22:
             voting = false;
