@@ -140,7 +140,7 @@ ServiceRequest getUnivDetailRequest(const QString& zipCode, const QString& unive
     return plain(ServiceFunction::kGetUnivDetail, {zipCode, university});
 }
 
-ServiceRequest ZipRequest(const QString& zipCode)
+ServiceRequest zipRequest(const QString& zipCode)
 {
     return quoted(ServiceFunction::kZip, {zipCode});
 }

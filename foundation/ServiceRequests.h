@@ -100,7 +100,7 @@ struct PostTotalFields {
 
 // Course lists and the instructor's registration.
 [[nodiscard]] ServiceRequest getUnivDetailRequest(const QString& zipCode, const QString& university);
-[[nodiscard]] ServiceRequest ZipRequest(const QString& zipCode);
+[[nodiscard]] ServiceRequest zipRequest(const QString& zipCode);
 [[nodiscard]] ServiceRequest getCourseDetailRequest(const QString& email, const QString& password);
 [[nodiscard]] ServiceRequest courseListRequest(const QString& email, const QString& password);
 [[nodiscard]] ServiceRequest deleteCourseRequest(const QString& email, const QString& password,

@@ -109,7 +109,7 @@ const FunctionRow kRows[] = {
     {"getservertime", [] { return getServerTimeRequest(); }, QStringLiteral("getservertime"), true, {}},
     {"GetUnivDetail", [] { return getUnivDetailRequest(QStringLiteral("12345"), QStringLiteral("State U")); },
      QStringLiteral("GetUnivDetail"), false, {QStringLiteral("12345"), QStringLiteral("State U")}},
-    {"zip", [] { return ZipRequest(QStringLiteral("12345")); }, QStringLiteral("zip"), true, {QStringLiteral("12345")}},
+    {"zip", [] { return zipRequest(QStringLiteral("12345")); }, QStringLiteral("zip"), true, {QStringLiteral("12345")}},
     {"GETCOURSEDETAIL", [] { return getCourseDetailRequest(kEmail, kPassword); }, QStringLiteral("GETCOURSEDETAIL"),
      true, {kEmail, kPassword}},
     {"courselist", [] { return courseListRequest(kEmail, kPassword); }, QStringLiteral("courselist"), true,
@@ -174,7 +174,7 @@ TEST(ServiceUrls, BothFormsAreBuiltFromTheTrimmedHost)
 
     EXPECT_EQ(client.buildRequestUrl(checkStartSessionRequest(QStringLiteral("C7"), kCourse)),
               QStringLiteral("http://www.nimbuvo.com/ws/svc.php?fnc=Q2hlY2tTdGFydFNlc3Npb24=&param=Qzd8UGh5c2ljcyAxMDE="));
-    EXPECT_EQ(client.buildRequestUrl(ZipRequest(QStringLiteral("12345"))),
+    EXPECT_EQ(client.buildRequestUrl(zipRequest(QStringLiteral("12345"))),
               QStringLiteral("http://www.nimbuvo.com/ws/svc.php?fnc='emlw'&param='MTIzNDU='"));
     EXPECT_EQ(client.buildRequestUrl(getServerTimeRequest()),
               QStringLiteral("http://www.nimbuvo.com/ws/svc.php?fnc='Z2V0c2VydmVydGltZQ=='"));
@@ -193,7 +193,7 @@ TEST(ServiceUrls, AMissingHostReadsNull)
     platform::CurlHttp http;
     course.write(QStringLiteral("../../Resources/web_voting_config.ini"), "[InstDetails]\r\nEmail=x\r\n");
     WebServiceClient client(http, clock, course.root() + QStringLiteral("/Resources"));
-    EXPECT_EQ(client.buildRequestUrl(ZipRequest(QStringLiteral("1"))), QStringLiteral("NULL?fnc='emlw'&param='MQ=='"));
+    EXPECT_EQ(client.buildRequestUrl(zipRequest(QStringLiteral("1"))), QStringLiteral("NULL?fnc='emlw'&param='MQ=='"));
 }
 
 TEST_F(WebFixture, ALongParameterCarriesItsLineBreaksEscapedAndArrivesWhole)
@@ -263,7 +263,7 @@ TEST_F(WebFixture, UniversitiesCoursesServerTimeAndWebRegistrations)
     service->addWebRegistration(QStringLiteral("1A2B3C4D"), QStringLiteral("Ada"), QStringLiteral("Lovelace"),
                                 QStringLiteral("S001"));
 
-    EXPECT_EQ(client->send(ZipRequest(QStringLiteral("12345"))).value(QStringLiteral("UnivData"), QStringLiteral("UnivName")),
+    EXPECT_EQ(client->send(zipRequest(QStringLiteral("12345"))).value(QStringLiteral("UnivData"), QStringLiteral("UnivName")),
               QStringLiteral("State U"));
     EXPECT_EQ(client->send(getUnivDetailRequest(QStringLiteral("12345"), QStringLiteral("State U")))
                   .value(QStringLiteral("UnivCourseDetails"), QStringLiteral("Data")),

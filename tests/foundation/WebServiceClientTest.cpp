@@ -240,20 +240,20 @@ TEST_F(WebFixture, ARefusedConnectionIsReportedOnlyOutsideAClass)
     const QString message =
         QStringLiteral("Unable to connect to Nimbuvo server Error:'HttpSendRequest call failed; Error code: 12029.'");
 
-    EXPECT_FALSE(client->send(ZipRequest(QStringLiteral("1"))).arrived());
+    EXPECT_FALSE(client->send(zipRequest(QStringLiteral("1"))).arrived());
     EXPECT_EQ(client->lastError(), QStringLiteral("HttpSendRequest call failed; Error code: 12029."));
     EXPECT_EQ(boxes.texts(), QStringList{message});
 
     // While the command bar is on screen a class is running: silent.
     boxes.clear();
     barVisible = true;
-    EXPECT_FALSE(client->send(ZipRequest(QStringLiteral("1"))).arrived());
+    EXPECT_FALSE(client->send(zipRequest(QStringLiteral("1"))).arrived());
     EXPECT_TRUE(boxes.shown().isEmpty());
 
     // The gradebook shows nothing at all.
     barVisible = false;
     client->setMessageBoxes(nullptr);
-    EXPECT_FALSE(client->send(ZipRequest(QStringLiteral("1"))).arrived());
+    EXPECT_FALSE(client->send(zipRequest(QStringLiteral("1"))).arrived());
     EXPECT_TRUE(boxes.shown().isEmpty());
     // Each attempt is still in the web log.
     EXPECT_EQ(webLog().count("sUrl "), 3);
@@ -264,7 +264,7 @@ TEST_F(WebFixture, AReplySlowerThanTheTimeOutFails)
     start(FakeWebService::Transport::Http, {}, {}, 250);
     service->setSlowDelayMs(1500);
     service->queueFault(Fault::Slow);
-    EXPECT_FALSE(client->send(ZipRequest(QStringLiteral("1"))).arrived());
+    EXPECT_FALSE(client->send(zipRequest(QStringLiteral("1"))).arrived());
     EXPECT_EQ(client->lastError(), QStringLiteral("HttpSendRequest call failed; Error code: 12002."));
     EXPECT_EQ(boxes.texts(),
               QStringList{QStringLiteral(
@@ -278,7 +278,7 @@ TEST_F(WebFixture, AMissingHostFailsToConnect)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write("[WebVoting]\r\nAuthFlag=FALSE\r\n");
     file.close();
-    EXPECT_FALSE(client->send(ZipRequest(QStringLiteral("1"))).arrived());
+    EXPECT_FALSE(client->send(zipRequest(QStringLiteral("1"))).arrived());
     EXPECT_EQ(client->lastError(), QStringLiteral("HttpSendRequest call failed; Error code: 12007."));
     EXPECT_EQ(service->requestCount(), 0);
 }
@@ -288,7 +288,7 @@ TEST_F(WebFixture, NoSettingsFileSendsNothing)
     start();
     QFile::remove(client->configFile());
     EXPECT_FALSE(client->webVotingConfigExists());
-    EXPECT_FALSE(client->send(ZipRequest(QStringLiteral("1"))).arrived());
+    EXPECT_FALSE(client->send(zipRequest(QStringLiteral("1"))).arrived());
     EXPECT_EQ(client->getWebResponse(service->wsHost() + QStringLiteral("?fnc='emlw'")), QString());
     EXPECT_EQ(service->requestCount(), 0);
     EXPECT_TRUE(boxes.shown().isEmpty());
@@ -317,9 +317,9 @@ TEST_F(WebFixture, TheConnectionAccountIsGivenOnlyWhenTheFlagSaysSo)
     const QString account = QStringLiteral("AuthUser=") + base64(QStringLiteral(" svc ")) + QStringLiteral("\r\nAuthPwd=") +
                             base64(QStringLiteral("tok en")) + QStringLiteral("\r\n");
     writeConfig(service->wsHost(), QStringLiteral("AuthFlag=false\r\n") + account);
-    (void)client->send(ZipRequest(QStringLiteral("1")));
+    (void)client->send(zipRequest(QStringLiteral("1")));
     writeConfig(service->wsHost(), QStringLiteral("AuthFlag= TRUE\r\n") + account);
-    (void)client->send(ZipRequest(QStringLiteral("1")));
+    (void)client->send(zipRequest(QStringLiteral("1")));
     const QList<testsupport::FakeRequest> seen = service->requests();
     ASSERT_EQ(seen.size(), 2);
     EXPECT_FALSE(seen.at(0).headers.contains("authorization"));
@@ -409,7 +409,7 @@ TEST_F(WebFixture, AccountsAreNeverSentInTheClearToAnotherComputer)
         recorder.requests.clear();
         writeConfig(QString::fromLatin1(row.host), QString::fromLatin1(row.lines));
         const ServiceRequest request = row.instructorFunction ? votesRequest(kEmail, kPassword, QStringLiteral("WS1"))
-                                                              : ZipRequest(QStringLiteral("1"));
+                                                              : zipRequest(QStringLiteral("1"));
         (void)offline.send(request);
         EXPECT_EQ(recorder.requests.size(), row.sent ? 1 : 0) << row.name;
     }
@@ -441,7 +441,7 @@ TEST_F(WebFixture, TheWebLogHoldsTheUrlBeforeItsParameterAndTheRoundTrip)
     // The gradebook writes no web log.
     QFile::remove(course.path(QStringLiteral("orbelalog.txt")));
     client->setLogs(nullptr);
-    (void)client->send(ZipRequest(QStringLiteral("1")));
+    (void)client->send(zipRequest(QStringLiteral("1")));
     EXPECT_FALSE(course.exists(QStringLiteral("orbelalog.txt")));
 }
 
