@@ -28,7 +28,7 @@ char encodeOne(char16_t c)
 
 } // namespace
 
-QByteArray ToAnsi(const QString& text)
+QByteArray toAnsi(const QString& text)
 {
     QByteArray out;
     out.reserve(text.size());
@@ -42,7 +42,7 @@ QByteArray ToAnsi(const QString& text)
     return out;
 }
 
-QString FromAnsi(const char* bytes, qsizetype length)
+QString fromAnsi(const char* bytes, qsizetype length)
 {
     QString out(length, Qt::Uninitialized);
     QChar* dst = out.data();
@@ -53,9 +53,9 @@ QString FromAnsi(const char* bytes, qsizetype length)
     return out;
 }
 
-QString FromAnsi(const QByteArray& bytes)
+QString fromAnsi(const QByteArray& bytes)
 {
-    return FromAnsi(bytes.constData(), bytes.size());
+    return fromAnsi(bytes.constData(), bytes.size());
 }
 
 } // namespace foundation

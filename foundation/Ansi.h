@@ -7,8 +7,8 @@ namespace foundation {
 
 // Files and web requests carry Windows-1252 bytes. A character that code page cannot hold
 // becomes '?', as the original conversion did.
-[[nodiscard]] QByteArray ToAnsi(const QString& text);
-[[nodiscard]] QString FromAnsi(const QByteArray& bytes);
-[[nodiscard]] QString FromAnsi(const char* bytes, qsizetype length);
+[[nodiscard]] QByteArray toAnsi(const QString& text);
+[[nodiscard]] QString fromAnsi(const QByteArray& bytes);
+[[nodiscard]] QString fromAnsi(const char* bytes, qsizetype length);
 
 } // namespace foundation

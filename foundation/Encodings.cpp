@@ -32,7 +32,7 @@ bool isBlankOnly(const QString& text)
 
 } // namespace
 
-QString EncodeBase64Bytes(const QByteArray& bytes)
+QString encodeBase64Bytes(const QByteArray& bytes)
 {
     const qsizetype n = bytes.size();
     if (n == 0)
@@ -65,17 +65,17 @@ QString EncodeBase64Bytes(const QByteArray& bytes)
     return out;
 }
 
-QString EncodeBase64(const QString& text)
+QString encodeBase64(const QString& text)
 {
     if (isBlankOnly(text))
         return {};
-    return EncodeBase64Bytes(ToAnsi(text));
+    return encodeBase64Bytes(toAnsi(text));
 }
 
-QByteArray DecodeBase64Bytes(const QString& text)
+QByteArray decodeBase64Bytes(const QString& text)
 {
     // Pairs first, then padding: that order is what decides a text like CR "=" LF.
-    QByteArray in = ToAnsi(text);
+    QByteArray in = toAnsi(text);
     in.replace("\r\n", "");
     in.replace('=', "");
 
@@ -105,17 +105,17 @@ QByteArray DecodeBase64Bytes(const QString& text)
     return out;
 }
 
-QString DecodeBase64(const QString& text)
+QString decodeBase64(const QString& text)
 {
     if (isBlankOnly(text))
         return {};
-    return FromAnsi(DecodeBase64Bytes(text));
+    return fromAnsi(decodeBase64Bytes(text));
 }
 
-QString UrlEncode(const QString& text, bool spaceAsPlus)
+QString urlEncode(const QString& text, bool spaceAsPlus)
 {
-    // ToAnsi gives one byte per character (a character it cannot hold becomes '?').
-    const QByteArray bytes = ToAnsi(text);
+    // toAnsi gives one byte per character (a character it cannot hold becomes '?').
+    const QByteArray bytes = toAnsi(text);
     QString out;
     out.reserve(bytes.size() * 3);
     for (const char ch : bytes) {
@@ -132,7 +132,7 @@ QString UrlEncode(const QString& text, bool spaceAsPlus)
     return out;
 }
 
-QString DecodeHtmlEntities(const QString& text)
+QString decodeHtmlEntities(const QString& text)
 {
     // QString::replace resumes after what it inserted, so each entity is decoded once per
     // pass; only the later passes see the earlier ones' output.

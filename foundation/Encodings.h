@@ -11,23 +11,23 @@ namespace foundation {
 // Base64 (RFC 4648 alphabet, "=" padding) with CR LF after every 76 characters, never at the
 // end. A text of blanks only encodes to the empty text; otherwise the untrimmed text is
 // encoded. An empty byte array gives the empty text.
-[[nodiscard]] QString EncodeBase64(const QString& text);
-[[nodiscard]] QString EncodeBase64Bytes(const QByteArray& bytes);
+[[nodiscard]] QString encodeBase64(const QString& text);
+[[nodiscard]] QString encodeBase64Bytes(const QByteArray& bytes);
 
 // Decoding drops every CR LF pair and then every "=", wherever they stand. Any other
 // character outside the alphabet counts as 0 and keeps its place, so bad input gives wrong
 // bytes but never an error. A text of blanks only decodes to the empty text.
-[[nodiscard]] QString DecodeBase64(const QString& text);
-[[nodiscard]] QByteArray DecodeBase64Bytes(const QString& text);
+[[nodiscard]] QString decodeBase64(const QString& text);
+[[nodiscard]] QByteArray decodeBase64Bytes(const QString& text);
 
 // Copies 0-9, A-Z and a-z; a blank becomes "+" (spaceAsPlus) or "%20"; every other character
 // becomes "%" and the two upper-case hexadecimal digits of its Windows-1252 byte ("?" for a
 // character that code page cannot hold).
-[[nodiscard]] QString UrlEncode(const QString& text, bool spaceAsPlus);
+[[nodiscard]] QString urlEncode(const QString& text, bool spaceAsPlus);
 
 // Replaces "&amp;", then "&quot;", then "&lt;", then "&gt;", each in one pass and without
 // regard to letter case. The order is kept because the service's texts are read that way:
 // "&amp;lt;" gives "<". Other entities stay as they are.
-[[nodiscard]] QString DecodeHtmlEntities(const QString& text);
+[[nodiscard]] QString decodeHtmlEntities(const QString& text);
 
 } // namespace foundation

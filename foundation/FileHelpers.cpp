@@ -28,33 +28,33 @@ std::int32_t clampToInt32(qint64 value)
 
 } // namespace
 
-bool FileExists(const QString& path)
+bool fileExists(const QString& path)
 {
     if (path.isEmpty())
         return false;
-    const QFileInfo info(ResolvePath(path));
+    const QFileInfo info(resolvePath(path));
     return info.exists() && !info.isDir();
 }
 
-bool IsDirectory(const QString& path)
+bool isDirectory(const QString& path)
 {
-    return !path.isEmpty() && QFileInfo(ResolvePath(path)).isDir();
+    return !path.isEmpty() && QFileInfo(resolvePath(path)).isDir();
 }
 
-bool CreateFolderPath(const QString& path)
+bool createFolderPath(const QString& path)
 {
     if (path.isEmpty())
         return false;
-    const QString resolved = ResolvePath(path);
+    const QString resolved = resolvePath(path);
     return QDir().mkpath(resolved) && QFileInfo(resolved).isDir();
 }
 
-bool EnsureFolderExists(const QString& path)
+bool ensureFolderExists(const QString& path)
 {
-    return CreateFolderPath(path);
+    return createFolderPath(path);
 }
 
-QString MakeTempFileName(const platform::TempFolder& folder, const QString& prefix)
+QString makeTempFileName(const platform::TempFolder& folder, const QString& prefix)
 {
     if (!folder.isValid())
         return {};
@@ -77,43 +77,43 @@ QString MakeTempFileName(const platform::TempFolder& folder, const QString& pref
     return {};
 }
 
-FileResult WriteTextFile(const QString& path, const QString& text)
+FileResult writeTextFile(const QString& path, const QString& text)
 {
-    return SaveWholeFile(path, ToAnsi(text) + QByteArrayLiteral("\r\n"));
+    return saveWholeFile(path, toAnsi(text) + QByteArrayLiteral("\r\n"));
 }
 
-void GetProgramDriveSpace(const QString& programFolder, DriveSpaceInfo& info)
+void getProgramDriveSpace(const QString& programFolder, DriveSpaceInfo& info)
 {
     if (programFolder.isEmpty())
         return;
-    const QStorageInfo storage(ResolvePath(programFolder));
+    const QStorageInfo storage(resolvePath(programFolder));
     if (!storage.isValid() || !storage.isReady())
         return;
     const qint64 blockSize = std::max<qint64>(storage.blockSize(), kBytesPerSector);
     const std::int32_t sectorsPerCluster = clampToInt32(blockSize / kBytesPerSector);
     const qint64 clusterBytes = qint64(sectorsPerCluster) * kBytesPerSector;
 
-    info.SectorsPerCluster = sectorsPerCluster;
-    info.BytesPerSector = kBytesPerSector;
-    info.FreeClusters = clampToInt32(storage.bytesAvailable() / clusterBytes);
-    info.TotalClusters = clampToInt32(storage.bytesTotal() / clusterBytes);
+    info.sectorsPerCluster = sectorsPerCluster;
+    info.bytesPerSector = kBytesPerSector;
+    info.freeClusters = clampToInt32(storage.bytesAvailable() / clusterBytes);
+    info.totalClusters = clampToInt32(storage.bytesTotal() / clusterBytes);
     // The cluster size in 64 bits: large clusters must not overflow and lose the free space.
-    info.FreeBytes = double(info.FreeClusters) * double(clusterBytes);
+    info.freeBytes = double(info.freeClusters) * double(clusterBytes);
 }
 
-QString LastPathElement(const QString& text)
+QString lastPathElement(const QString& text)
 {
     const qsizetype slash = std::max(text.lastIndexOf(u'\\'), text.lastIndexOf(u'/'));
     return slash < 0 ? text : text.mid(slash + 1);
 }
 
-QString CutAtNul(const QString& text)
+QString cutAtNul(const QString& text)
 {
     const qsizetype nul = text.indexOf(QChar(0));
     return nul < 0 ? text : text.left(nul);
 }
 
-QString TextBeforeParen(const QString& text)
+QString textBeforeParen(const QString& text)
 {
     const qsizetype paren = text.indexOf(u'(');
     if (paren < 2)

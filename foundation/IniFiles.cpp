@@ -39,7 +39,7 @@ QByteArray trimBlanks(const QByteArray& bytes)
 // Names and values reach the file as Windows-1252, so they are compared in that form too.
 QString asStored(const QString& text)
 {
-    return FromAnsi(ToAnsi(text));
+    return fromAnsi(toAnsi(text));
 }
 
 // A text handed to a write ends at a NUL, as the API's strings did, and never breaks a line.
@@ -63,7 +63,7 @@ std::optional<QString> sectionName(const QByteArray& text)
     qsizetype close = trimmed.indexOf(']');
     if (close < 0)
         close = trimmed.size();
-    return FromAnsi(trimBlanks(trimmed.mid(1, close - 1)));
+    return fromAnsi(trimBlanks(trimmed.mid(1, close - 1)));
 }
 
 struct KeyLine {
@@ -141,7 +141,7 @@ qsizetype IniDocument::findKey(const SectionRange& range, const QString& key) co
     const QString wanted = asStored(key).trimmed();
     for (qsizetype i = range.first; i < range.end; ++i) {
         const std::optional<KeyLine> line = keyLine(lines_.at(i).text);
-        if (line && FromAnsi(line->key).compare(wanted, Qt::CaseInsensitive) == 0)
+        if (line && fromAnsi(line->key).compare(wanted, Qt::CaseInsensitive) == 0)
             return i;
     }
     return -1;
@@ -155,7 +155,7 @@ std::optional<QString> IniDocument::value(const QString& section, const QString&
     const qsizetype index = findKey(*range, key);
     if (index < 0)
         return std::nullopt;
-    return FromAnsi(unquoted(keyLine(lines_.at(index).text)->value));
+    return fromAnsi(unquoted(keyLine(lines_.at(index).text)->value));
 }
 
 void IniDocument::insertLine(qsizetype index, const QByteArray& text)
@@ -168,18 +168,18 @@ void IniDocument::insertLine(qsizetype index, const QByteArray& text)
 
 void IniDocument::setValue(const QString& section, const QString& key, const QString& value)
 {
-    const QByteArray sectionText = ToAnsi(oneLine(section).trimmed());
-    const QByteArray keyText = ToAnsi(oneLine(key).trimmed());
-    const QByteArray valueText = ToAnsi(oneLine(value));
+    const QByteArray sectionText = toAnsi(oneLine(section).trimmed());
+    const QByteArray keyText = toAnsi(oneLine(key).trimmed());
+    const QByteArray valueText = toAnsi(oneLine(value));
 
-    const std::optional<SectionRange> range = findSection(FromAnsi(sectionText));
+    const std::optional<SectionRange> range = findSection(fromAnsi(sectionText));
     if (!range) {
         insertLine(lines_.size(), '[' + sectionText + ']');
         insertLine(lines_.size(), keyText + '=' + valueText);
         return;
     }
 
-    const qsizetype index = findKey(*range, FromAnsi(keyText));
+    const qsizetype index = findKey(*range, fromAnsi(keyText));
     if (index >= 0) {
         Line& line = lines_[index];
         line.text = keyLine(line.text)->key + '=' + valueText;
@@ -196,28 +196,28 @@ void IniDocument::setValue(const QString& section, const QString& key, const QSt
     insertLine(after, keyText + '=' + valueText);
 }
 
-QString ReadIniString(const IniDocument& document, const QString& section, const QString& key)
+QString readIniString(const IniDocument& document, const QString& section, const QString& key)
 {
     const std::optional<QString> found = document.value(section, key);
     if (!found)
         return QStringLiteral("NULL");
     QString text = found->left(kLongestValue);
     text.remove(QChar(0));
-    return TrimBlanks(text);
+    return trimBlanks(text);
 }
 
-QString ReadIniString(const QString& section, const QString& key, const QString& file)
+QString readIniString(const QString& section, const QString& key, const QString& file)
 {
-    QFile in(ResolvePath(file));
+    QFile in(resolvePath(file));
     if (!QFileInfo(in.fileName()).isFile() || !in.open(QIODevice::ReadOnly))
         return QStringLiteral("NULL");
-    return ReadIniString(IniDocument::fromBytes(in.readAll()), section, key);
+    return readIniString(IniDocument::fromBytes(in.readAll()), section, key);
 }
 
-FileResult WriteIniString(const QString& section, const QString& key, const QString& value, const QString& file,
+FileResult writeIniString(const QString& section, const QString& key, const QString& value, const QString& file,
                           IniFileMode mode)
 {
-    const QString path = ResolvePath(file);
+    const QString path = resolvePath(file);
     QByteArray old;
     if (QFileInfo::exists(path)) {
         // A file that cannot be read is left alone rather than replaced by one key.
@@ -233,25 +233,25 @@ FileResult WriteIniString(const QString& section, const QString& key, const QStr
     doc.setValue(section, key, value);
     const QByteArray bytes = doc.toBytes();
 
-    return SaveWholeFile(path, [&bytes, mode](QIODevice& device) {
+    return saveWholeFile(path, [&bytes, mode](QIODevice& device) {
         if (mode == IniFileMode::OwnerOnly) {
             // Before any byte is written, so the secret is never readable by others.
             auto* fileDevice = qobject_cast<QFileDevice*>(&device);
             if (!fileDevice || !fileDevice->setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
                 return FileResult::failure(QStringLiteral("Cannot make the file private: ") + device.errorString());
         }
-        return WriteAll(device, bytes);
+        return writeAll(device, bytes);
     });
 }
 
-QString ScreenMasterPath(const QString& courseFolder)
+QString screenMasterPath(const QString& courseFolder)
 {
-    return ResolvePath(JoinPath(courseFolder, QStringLiteral("SCREENMASTER.INI")));
+    return resolvePath(joinPath(courseFolder, QStringLiteral("SCREENMASTER.INI")));
 }
 
-int GetScreenSetting(const QString& courseFolder, const QString& section, const QString& key)
+int getScreenSetting(const QString& courseFolder, const QString& section, const QString& key)
 {
-    const QString text = ReadIniString(section, key, ScreenMasterPath(courseFolder));
+    const QString text = readIniString(section, key, screenMasterPath(courseFolder));
     qsizetype i = 0;
     while (i < text.size() && (text.at(i) == u' ' || text.at(i) == u'\t'))
         ++i;
@@ -268,17 +268,17 @@ int GetScreenSetting(const QString& courseFolder, const QString& section, const 
     return static_cast<int>(std::clamp<qint64>(number, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
-void SetScreenSetting(const QString& courseFolder, const QString& section, const QString& key, const QString& value)
+void setScreenSetting(const QString& courseFolder, const QString& section, const QString& key, const QString& value)
 {
-    (void)WriteIniString(section, key, value, ScreenMasterPath(courseFolder));
+    (void)writeIniString(section, key, value, screenMasterPath(courseFolder));
 }
 
-void SaveFormPosition(const QString& courseFolder, const QString& windowName, float height, float width, float top,
+void saveFormPosition(const QString& courseFolder, const QString& windowName, float height, float width, float top,
                       float left)
 {
     const std::pair<const char*, float> values[] = {{"Height", height}, {"Width", width}, {"Top", top}, {"Left", left}};
     for (const auto& [key, twips] : values)
-        SetScreenSetting(courseFolder, windowName, QString::fromLatin1(key), NumberText(twips, Precision::Single));
+        setScreenSetting(courseFolder, windowName, QString::fromLatin1(key), numberText(twips, Precision::Single));
 }
 
 } // namespace foundation

@@ -61,32 +61,32 @@ enum class IniFileMode { Default, OwnerOnly };
 // is missing; an existing key with an empty value gives the empty text. NUL characters are
 // dropped, blanks around the value trimmed, and a value is cut after 99,999 characters.
 // Callers treat "NULL" as "not set". The path is resolved without letter case.
-[[nodiscard]] QString ReadIniString(const QString& section, const QString& key, const QString& file);
+[[nodiscard]] QString readIniString(const QString& section, const QString& key, const QString& file);
 
 // The same read of an INI document held in memory (the web service's replies, a settings file
 // read once for several values).
-[[nodiscard]] QString ReadIniString(const IniDocument& document, const QString& section, const QString& key);
+[[nodiscard]] QString readIniString(const IniDocument& document, const QString& section, const QString& key);
 
 // The private-profile string write: the file and the section are created when missing, and
 // the whole file is rewritten through a temporary file renamed over the old one.
-FileResult WriteIniString(const QString& section, const QString& key, const QString& value, const QString& file,
+FileResult writeIniString(const QString& section, const QString& key, const QString& value, const QString& file,
                           IniFileMode mode = IniFileMode::Default);
 
 // <courseFolder>/SCREENMASTER.INI, whatever its letter case on disk.
-[[nodiscard]] QString ScreenMasterPath(const QString& courseFolder);
+[[nodiscard]] QString screenMasterPath(const QString& courseFolder);
 
 // The private-profile integer read of SCREENMASTER.INI with default 0: optional blanks, an
 // optional minus sign, then digits; a value that does not start so gives 0, a fraction its
 // whole part.
-[[nodiscard]] int GetScreenSetting(const QString& courseFolder, const QString& section, const QString& key);
+[[nodiscard]] int getScreenSetting(const QString& courseFolder, const QString& section, const QString& key);
 
 // Writes the value into SCREENMASTER.INI; a failed write goes unnoticed, as window
 // positions and small choices are not worth a message.
-void SetScreenSetting(const QString& courseFolder, const QString& section, const QString& key, const QString& value);
+void setScreenSetting(const QString& courseFolder, const QString& section, const QString& key, const QString& value);
 
 // Writes "Height", "Width", "Top" and "Left" of a window, in twips and in this order, under
 // the section named after the window. Whole twips give plain digits.
-void SaveFormPosition(const QString& courseFolder, const QString& windowName, float height, float width, float top,
+void saveFormPosition(const QString& courseFolder, const QString& windowName, float height, float width, float top,
                       float left);
 
 } // namespace foundation

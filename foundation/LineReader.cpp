@@ -73,11 +73,11 @@ bool WindowsLineReader::readLine(QString& line)
     QByteArray bytes;
     if (!readLine(bytes))
         return false;
-    line = FromAnsi(bytes);
+    line = fromAnsi(bytes);
     return true;
 }
 
-QList<QByteArray> SplitWindowsLines(const QByteArray& bytes)
+QList<QByteArray> splitWindowsLines(const QByteArray& bytes)
 {
     QList<QByteArray> lines;
     qsizetype start = 0;
@@ -96,10 +96,10 @@ QList<QByteArray> SplitWindowsLines(const QByteArray& bytes)
     return lines;
 }
 
-bool ReadTextLines(const QString& path, QStringList& lines)
+bool readTextLines(const QString& path, QStringList& lines)
 {
     lines.clear();
-    QFile file(ResolvePath(path));
+    QFile file(resolvePath(path));
     if (!file.open(QIODevice::ReadOnly))
         return false;
     WindowsLineReader reader(file);

@@ -28,10 +28,10 @@ private:
     qsizetype pos_ = 0;
 };
 
-[[nodiscard]] QList<QByteArray> SplitWindowsLines(const QByteArray& bytes);
+[[nodiscard]] QList<QByteArray> splitWindowsLines(const QByteArray& bytes);
 
 // All lines of a file (path resolved without letter case), decoded from Windows-1252.
 // Returns false when the file cannot be opened.
-[[nodiscard]] bool ReadTextLines(const QString& path, QStringList& lines);
+[[nodiscard]] bool readTextLines(const QString& path, QStringList& lines);
 
 } // namespace foundation

@@ -24,55 +24,55 @@ QString Logs::stamp() const
 
 QString Logs::debugLogFile() const
 {
-    if (courseFolder_.isEmpty() || debugLogPath_.isEmpty())
+    if (course_.folder.isEmpty() || debugLogPath_.isEmpty())
         return {};
-    return JoinPath(courseFolder_, debugLogPath_);
+    return joinPath(course_.folder, debugLogPath_);
 }
 
 QString Logs::traceLogFile() const
 {
-    if (courseFolder_.isEmpty())
+    if (course_.folder.isEmpty())
         return {};
-    return JoinPath(courseFolder_, QStringLiteral("TraceLog/zantavox_system_trace_log.txt"));
+    return joinPath(course_.folder, QStringLiteral("TraceLog/zantavox_system_trace_log.txt"));
 }
 
 QString Logs::webLogFile() const
 {
-    if (courseFolder_.isEmpty())
+    if (course_.folder.isEmpty())
         return {};
-    return JoinPath(courseFolder_, QStringLiteral("orbelalog.txt"));
+    return joinPath(course_.folder, QStringLiteral("orbelalog.txt"));
 }
 
-void Logs::WriteDebugLog(const QString& text)
+void Logs::writeDebugLog(const QString& text)
 {
     const QString file = debugLogFile();
     if (!enabled_ || file.isEmpty())
         return;
     // One quoted field; quotes and line breaks inside the text stay as they are.
-    const QByteArray record = '"' + ToAnsi(stamp() + QStringLiteral(" , ") + text) + '"' + kCrLf;
-    (void)AppendToFile(file, record);
+    const QByteArray record = '"' + toAnsi(stamp() + QStringLiteral(" , ") + text) + '"' + kCrLf;
+    (void)appendToFile(file, record);
 }
 
-void Logs::WriteTraceLog(const QString& text)
+void Logs::writeTraceLog(const QString& text)
 {
     const QString file = traceLogFile();
     if (!enabled_ || file.isEmpty())
         return;
-    QDir().mkpath(JoinPath(courseFolder_, QStringLiteral("TraceLog")));
-    (void)AppendToFile(ResolvePath(file), ToAnsi(text) + kCrLf + kCrLf);
+    QDir().mkpath(joinPath(course_.folder, QStringLiteral("TraceLog")));
+    (void)appendToFile(resolvePath(file), toAnsi(text) + kCrLf + kCrLf);
 }
 
-void Logs::WriteWebLog(const QString& text)
+void Logs::writeWebLog(const QString& text)
 {
     const QString file = webLogFile();
     if (!enabled_ || file.isEmpty())
         return;
     // The quoted field spans two lines: the closing quote stands alone on the second.
-    const QByteArray record = '"' + ToAnsi(stamp() + u' ' + text) + kCrLf + '"' + kCrLf;
-    (void)AppendToFile(file, record);
+    const QByteArray record = '"' + toAnsi(stamp() + u' ' + text) + kCrLf + '"' + kCrLf;
+    (void)appendToFile(file, record);
 }
 
-void WaitMilliseconds(platform::Clock& clock, double milliseconds)
+void waitMilliseconds(platform::Clock& clock, double milliseconds)
 {
     if (!(milliseconds > 0.0))
         return;

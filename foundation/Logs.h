@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/OpenCourse.h"
+
 #include <QString>
 
 namespace platform {
@@ -22,10 +24,11 @@ public:
     static constexpr int kChecksums = 4;
     static constexpr int kStepTraces = 8;
 
-    explicit Logs(platform::Clock& clock, bool enabled = true) : clock_(clock), enabled_(enabled) {}
-
-    void setCourseFolder(const QString& folder) { courseFolder_ = folder; }
-    [[nodiscard]] const QString& courseFolder() const { return courseFolder_; }
+    // The files lie in the folder of the course that is open now; the record must outlive the logs.
+    Logs(platform::Clock& clock, const OpenCourse& course, bool enabled = true)
+        : clock_(clock), course_(course), enabled_(enabled)
+    {
+    }
     // Relative to the course folder: the session log's name with "log" for "csv".
     void setDebugLogPath(const QString& relative) { debugLogPath_ = relative; }
     [[nodiscard]] const QString& debugLogPath() const { return debugLogPath_; }
@@ -33,15 +36,15 @@ public:
     [[nodiscard]] int diagnosticLevel() const { return diagnosticLevel_; }
     [[nodiscard]] bool enabled() const { return enabled_; }
 
-    void WriteDebugLog(const QString& text);
+    void writeDebugLog(const QString& text);
     // Writes the debug line only when DiagnosticLevel is above the threshold.
-    void DebugAbove(int threshold, const QString& text)
+    void debugAbove(int threshold, const QString& text)
     {
         if (diagnosticLevel_ > threshold)
-            WriteDebugLog(text);
+            writeDebugLog(text);
     }
-    void WriteTraceLog(const QString& text);
-    void WriteWebLog(const QString& text);
+    void writeTraceLog(const QString& text);
+    void writeWebLog(const QString& text);
 
     // Full paths of the three files (empty while they cannot be named yet).
     [[nodiscard]] QString debugLogFile() const;
@@ -53,8 +56,8 @@ public:
 
 private:
     platform::Clock& clock_;
+    const OpenCourse& course_;
     bool enabled_;
-    QString courseFolder_;
     QString debugLogPath_;
     int diagnosticLevel_ = 0;
 };
@@ -62,11 +65,6 @@ private:
 // Returns after at least `milliseconds`, letting pending events run all the while (timers and
 // clicks run in the middle of the caller's wait). The elapsed time is taken modulo 2^32, so
 // the tick counter's wrap neither ends the wait early nor prolongs it. 0 returns at once.
-void WaitMilliseconds(platform::Clock& clock, double milliseconds);
-
-// Call sites of the original that did nothing; kept as named no-ops so their callers read the
-// same way.
-inline void EmptySaveHook() {}
-inline void StatusLogStub(const QString&) {}
+void waitMilliseconds(platform::Clock& clock, double milliseconds);
 
 } // namespace foundation

@@ -28,7 +28,7 @@ QString exponentForm(const std::string& digits, int exponent)
 
 } // namespace
 
-QString NumberText(double value, Precision precision)
+QString numberText(double value, Precision precision)
 {
     if (precision == Precision::Single)
         value = static_cast<double>(static_cast<float>(value));
@@ -66,21 +66,21 @@ QString NumberText(double value, Precision precision)
     return value < 0 ? u'-' + body : body;
 }
 
-QString StrNumber(double value, Precision precision)
+QString strNumber(double value, Precision precision)
 {
-    const QString text = NumberText(value, precision);
+    const QString text = numberText(value, precision);
     return text.startsWith(u'-') ? text : u' ' + text;
 }
 
-QString FileNumber(double value, Precision precision)
+QString fileNumber(double value, Precision precision)
 {
-    return StrNumber(value, precision) + u' ';
+    return strNumber(value, precision) + u' ';
 }
 
-QString FixedText(double value, int decimals)
+QString fixedText(double value, int decimals)
 {
     QByteArray out;
-    AppendFixedText(out, value, decimals);
+    appendFixedText(out, value, decimals);
     return QString::fromLatin1(out);
 }
 
@@ -121,10 +121,10 @@ char* writeDigits(char* p, unsigned long long n)
 
 } // namespace
 
-char* WriteFixedText(char* p, double value, int decimals)
+char* writeFixedText(char* p, double value, int decimals)
 {
     if (!std::isfinite(value)) {
-        const QByteArray text = NumberText(value).toLatin1();
+        const QByteArray text = numberText(value).toLatin1();
         std::memcpy(p, text.constData(), static_cast<std::size_t>(text.size()));
         return p + text.size();
     }
@@ -170,13 +170,13 @@ char* WriteFixedText(char* p, double value, int decimals)
     return p + decimals;
 }
 
-void AppendFixedText(QByteArray& out, double value, int decimals)
+void appendFixedText(QByteArray& out, double value, int decimals)
 {
     char buffer[kFixedTextRoom];
-    out.append(buffer, WriteFixedText(buffer, value, decimals) - buffer);
+    out.append(buffer, writeFixedText(buffer, value, decimals) - buffer);
 }
 
-char* WriteFileNumber(char* p, double value, Precision precision)
+char* writeFileNumber(char* p, double value, Precision precision)
 {
     if (precision == Precision::Single)
         value = static_cast<double>(static_cast<float>(value));
@@ -210,18 +210,18 @@ char* WriteFileNumber(char* p, double value, Precision precision)
         }
         p = start;
     }
-    const QByteArray text = FileNumber(value, precision).toLatin1();
+    const QByteArray text = fileNumber(value, precision).toLatin1();
     std::memcpy(p, text.constData(), static_cast<std::size_t>(text.size()));
     return p + text.size();
 }
 
-void AppendFileNumber(QByteArray& out, double value, Precision precision)
+void appendFileNumber(QByteArray& out, double value, Precision precision)
 {
     char buffer[kFileNumberRoom];
-    out.append(buffer, WriteFileNumber(buffer, value, precision) - buffer);
+    out.append(buffer, writeFileNumber(buffer, value, precision) - buffer);
 }
 
-double RoundHalfEven(double value)
+double roundHalfEven(double value)
 {
     if (!std::isfinite(value))
         return value;
@@ -291,7 +291,7 @@ double parsePrefix(std::string s, std::size_t length)
 
 } // namespace
 
-double Val(const QString& text)
+double val(const QString& text)
 {
     std::string s;
     s.reserve(static_cast<std::size_t>(text.size()));
@@ -307,7 +307,7 @@ double Val(const QString& text)
     return parsePrefix(s, length);
 }
 
-bool IsNumeric(const QString& text)
+bool isNumeric(const QString& text)
 {
     const QString trimmed = text.trimmed();
     if (trimmed.isEmpty())

@@ -14,39 +14,39 @@ namespace foundation {
 enum class Precision { Double, Single };
 
 // The plain text: 2.5 -> "2.5", -1 -> "-1", 0.25 -> ".25".
-[[nodiscard]] QString NumberText(double value, Precision precision = Precision::Double);
+[[nodiscard]] QString numberText(double value, Precision precision = Precision::Double);
 
 // The form the runtime printed into files and Str() produced: a blank before a value that is
-// not negative (a minus sign otherwise), and for FileNumber one blank after: 2 -> " 2 ".
-[[nodiscard]] QString StrNumber(double value, Precision precision = Precision::Double);
-[[nodiscard]] QString FileNumber(double value, Precision precision = Precision::Double);
+// not negative (a minus sign otherwise), and for fileNumber one blank after: 2 -> " 2 ".
+[[nodiscard]] QString strNumber(double value, Precision precision = Precision::Double);
+[[nodiscard]] QString fileNumber(double value, Precision precision = Precision::Double);
 
 // The runtime's Format with a "0.000"-style pattern: rounded to `decimals` places, at least one
 // digit before the point, no blanks: 0 -> "0.000", 12.5 -> "12.500", -0.25 -> "-0.250".
 // Halves go away from zero (.0625 -> "0.063"); a value that rounds to zero has no sign.
-[[nodiscard]] QString FixedText(double value, int decimals);
+[[nodiscard]] QString fixedText(double value, int decimals);
 
-// FileNumber and FixedText appended to a byte buffer as ASCII, for writers of large files;
+// fileNumber and fixedText appended to a byte buffer as ASCII, for writers of large files;
 // the texts are the same, whole numbers and short fractions without a detour through QString.
-void AppendFileNumber(QByteArray& out, double value, Precision precision = Precision::Double);
-void AppendFixedText(QByteArray& out, double value, int decimals);
+void appendFileNumber(QByteArray& out, double value, Precision precision = Precision::Double);
+void appendFixedText(QByteArray& out, double value, int decimals);
 
 // The same texts written at p, which must have room for kFileNumberRoom or kFixedTextRoom
 // characters; they return the end of what they wrote.
 inline constexpr int kFileNumberRoom = 64;
 inline constexpr int kFixedTextRoom = 400;
-char* WriteFileNumber(char* p, double value, Precision precision = Precision::Double);
-char* WriteFixedText(char* p, double value, int decimals);
+char* writeFileNumber(char* p, double value, Precision precision = Precision::Double);
+char* writeFixedText(char* p, double value, int decimals);
 
 // Rounds to the nearest whole number, halves to the even neighbour (2.5 -> 2, 3.5 -> 4).
-[[nodiscard]] double RoundHalfEven(double value);
+[[nodiscard]] double roundHalfEven(double value);
 
 // The leading number of a text as the runtime's Val read it: blanks, tabs and line feeds are
 // skipped anywhere, then an optional sign, digits with an optional point and an optional
 // exponent (E or D); reading stops at the first other character; no number gives 0.
-[[nodiscard]] double Val(const QString& text);
+[[nodiscard]] double val(const QString& text);
 
 // True when the text, blanks around it aside, is a single decimal number.
-[[nodiscard]] bool IsNumeric(const QString& text);
+[[nodiscard]] bool isNumeric(const QString& text);
 
 } // namespace foundation

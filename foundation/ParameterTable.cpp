@@ -19,12 +19,12 @@ constexpr int kConfigFields = 10;
 
 } // namespace
 
-bool SameName(const QString& a, const QString& b)
+bool sameName(const QString& a, const QString& b)
 {
-    return CompareKey(a) == CompareKey(b);
+    return compareKey(a) == compareKey(b);
 }
 
-int SplitCsvLine(const QString& line, QStringList& fields, QChar separator)
+int splitCsvLine(const QString& line, QStringList& fields, QChar separator)
 {
     if (fields.isEmpty())
         fields.append(QString());
@@ -38,7 +38,7 @@ int SplitCsvLine(const QString& line, QStringList& fields, QChar separator)
             inQuotes = !inQuotes;
         } else if (c == separator && !inQuotes) {
             if (lastIndex < upper) {
-                fields[lastIndex] = TrimBlanks(fields[lastIndex]);
+                fields[lastIndex] = trimBlanks(fields[lastIndex]);
                 ++lastIndex;
                 fields[lastIndex].clear();
             } else {
@@ -53,38 +53,38 @@ int SplitCsvLine(const QString& line, QStringList& fields, QChar separator)
     return lastIndex;
 }
 
-QString ParameterTable::ConfigPath(const QString& courseFolder)
+QString ParameterTable::configPath(const QString& courseFolder)
 {
-    return JoinPath(courseFolder, QStringLiteral("SessionData/Config.csv"));
+    return joinPath(courseFolder, QStringLiteral("SessionData/Config.csv"));
 }
 
-bool ParameterTable::LoadParameters(const QString& courseFolder)
+bool ParameterTable::loadParameters(const QString& courseFolder)
 {
     entries_.clear();
-    QFile file(ResolvePath(ConfigPath(courseFolder)));
+    QFile file(resolvePath(configPath(courseFolder)));
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    return LoadParameters(file);
+    return loadParameters(file);
 }
 
-bool ParameterTable::LoadParameters(QIODevice& device)
+bool ParameterTable::loadParameters(QIODevice& device)
 {
     entries_.clear();
     WindowsLineReader reader(device);
     QStringList fields(kConfigFields);
     QString line;
     while (reader.readLine(line)) {
-        const int lastIndex = SplitCsvLine(line, fields);
+        const int lastIndex = splitCsvLine(line, fields);
         if (lastIndex < 1)
             continue;
         if (entries_.size() >= kCapacity)
             return true; // the table is full: the rest of the file stays unread
         ParameterEntry entry;
-        entry.Name = fields[0].toUpper();
-        entry.Value = fields[1];
+        entry.name = fields[0].toUpper();
+        entry.value = fields[1];
         // The third column is what this table writes as Extra; it is not read back.
         for (int i = 3; i <= lastIndex; ++i)
-            entry.Extra += u',' + fields[i];
+            entry.extra += u',' + fields[i];
         entries_.append(entry);
     }
     if (auto* file = qobject_cast<QFileDevice*>(&device))
@@ -95,50 +95,50 @@ bool ParameterTable::LoadParameters(QIODevice& device)
 qsizetype ParameterTable::indexOf(const QString& name) const
 {
     for (qsizetype i = 0; i < entries_.size(); ++i) {
-        if (SameName(entries_[i].Name, name))
+        if (sameName(entries_[i].name, name))
             return i;
     }
     return -1;
 }
 
-QString ParameterTable::GetParameter(const QString& name, const QString& defaultValue) const
+QString ParameterTable::getParameter(const QString& name, const QString& defaultValue) const
 {
     const qsizetype i = indexOf(name);
-    return i < 0 ? defaultValue : TrimBlanks(entries_[i].Value);
+    return i < 0 ? defaultValue : trimBlanks(entries_[i].value);
 }
 
-void ParameterTable::SetParameter(const QString& name, const QString& value)
+void ParameterTable::setParameter(const QString& name, const QString& value)
 {
     const qsizetype i = indexOf(name);
     if (i >= 0) {
-        entries_[i].Value = value;
+        entries_[i].value = value;
         return;
     }
     if (entries_.size() >= kCapacity) {
         if (logs_)
-            logs_->DebugAbove(Logs::kErrors, QStringLiteral("Unable to set parameter ") + name
+            logs_->debugAbove(Logs::kErrors, QStringLiteral("Unable to set parameter ") + name
                                                  + QStringLiteral(". Too many parameters"));
         return;
     }
-    entries_.append(ParameterEntry{TrimBlanks(name), TrimBlanks(value), QString()});
+    entries_.append(ParameterEntry{trimBlanks(name), trimBlanks(value), QString()});
 }
 
-FileResult ParameterTable::WriteParameters(QIODevice& device) const
+FileResult ParameterTable::writeParameters(QIODevice& device) const
 {
     // Nothing inside a column is escaped: a value holding a double quote does not read back.
     for (const ParameterEntry& entry : entries_) {
-        const QString line = u'"' + TrimBlanks(entry.Name) + QStringLiteral("\" ,\"") + entry.Value
-                             + QStringLiteral("\" ,\"") + entry.Extra + u'"';
-        FileResult written = WriteAll(device, ToAnsi(line) + QByteArrayLiteral("\r\n"));
+        const QString line = u'"' + trimBlanks(entry.name) + QStringLiteral("\" ,\"") + entry.value
+                             + QStringLiteral("\" ,\"") + entry.extra + u'"';
+        FileResult written = writeAll(device, toAnsi(line) + QByteArrayLiteral("\r\n"));
         if (!written.ok)
             return written;
     }
     return FileResult::success();
 }
 
-FileResult ParameterTable::SaveParameters(const QString& courseFolder) const
+FileResult ParameterTable::saveParameters(const QString& courseFolder) const
 {
-    return SaveWholeFile(ConfigPath(courseFolder), [this](QIODevice& device) { return WriteParameters(device); });
+    return saveWholeFile(configPath(courseFolder), [this](QIODevice& device) { return writeParameters(device); });
 }
 
 } // namespace foundation

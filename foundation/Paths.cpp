@@ -22,7 +22,7 @@ QString matchInFolder(const QString& folder, const QString& name)
 
 } // namespace
 
-QString ResolvePath(const QString& path)
+QString resolvePath(const QString& path)
 {
     if (path.isEmpty() || QFileInfo::exists(path))
         return path;
@@ -56,7 +56,7 @@ QString ResolvePath(const QString& path)
     return current;
 }
 
-QString JoinPath(const QString& folder, const QString& relative)
+QString joinPath(const QString& folder, const QString& relative)
 {
     QString rel = relative;
     rel.replace(u'\\', u'/');

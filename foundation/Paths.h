@@ -8,9 +8,9 @@ namespace foundation {
 // and config.csv are one file. Resolves each component of the path against what exists on
 // disk (an exact match first, else the first case-blind match in name order); the part that
 // does not exist yet keeps the spelling given, so a new file gets the canonical name.
-[[nodiscard]] QString ResolvePath(const QString& path);
+[[nodiscard]] QString resolvePath(const QString& path);
 
 // Joins a folder and a relative path given with '/' or '\' separators.
-[[nodiscard]] QString JoinPath(const QString& folder, const QString& relative);
+[[nodiscard]] QString joinPath(const QString& folder, const QString& relative);
 
 } // namespace foundation

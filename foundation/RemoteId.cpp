@@ -28,12 +28,12 @@ int hexValue(QChar c)
 void reportBadId(Logs* logs, const QString& t)
 {
     if (logs)
-        logs->DebugAbove(Logs::kErrors, QStringLiteral("Error bad remoteid ") + t + QString::number(t.size()));
+        logs->debugAbove(Logs::kErrors, QStringLiteral("Error bad remoteid ") + t + QString::number(t.size()));
 }
 
 } // namespace
 
-QString FormatRemoteId(qint32 id, Logs* logs)
+QString formatRemoteId(qint32 id, Logs* logs)
 {
     // Built in a small buffer: the receiver tick formats every vote's ID.
     const auto value = static_cast<quint32>(id);
@@ -62,7 +62,7 @@ QString FormatRemoteId(qint32 id, Logs* logs)
     return QString::fromLatin1(text, length);
 }
 
-std::optional<qint32> ParseRemoteId(const QString& text)
+std::optional<qint32> parseRemoteId(const QString& text)
 {
     // The last two characters are the check digits, whatever they hold.
     const qsizetype digitEnd = text.size() - 2;
@@ -78,9 +78,9 @@ std::optional<qint32> ParseRemoteId(const QString& text)
     return static_cast<qint32>(value);
 }
 
-void RemoteIdToBytes(const QString& hexText, RemoteIdBytes& bytes, Logs* logs)
+void remoteIdToBytes(const QString& hexText, RemoteIdBytes& bytes, Logs* logs)
 {
-    QString t = TrimBlanks(hexText);
+    QString t = trimBlanks(hexText);
     if (t.size() < 6)
         t.prepend(QString(6 - t.size(), u'0'));
     if (t.size() != 6) {
@@ -95,22 +95,22 @@ void RemoteIdToBytes(const QString& hexText, RemoteIdBytes& bytes, Logs* logs)
     }
 }
 
-bool IsValidRemoteId(const QString& text, Logs* logs)
+bool isValidRemoteId(const QString& text, Logs* logs)
 {
-    const std::optional<qint32> id = ParseRemoteId(text);
-    return id && SameName(text, FormatRemoteId(*id, logs));
+    const std::optional<qint32> id = parseRemoteId(text);
+    return id && sameName(text, formatRemoteId(*id, logs));
 }
 
-QString PadRemoteID(const QString& text)
+QString padRemoteId(const QString& text)
 {
     if (text.size() >= 8)
         return text;
     return QString(8 - text.size(), u'0') + text;
 }
 
-int AnswerLetterToCode(const QString& text)
+int answerLetterToCode(const QString& text)
 {
-    const QString t = TrimBlanks(text);
+    const QString t = trimBlanks(text);
     if (t.size() != 1)
         return 0;
     const char16_t c = t.at(0).toUpper().unicode();

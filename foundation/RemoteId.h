@@ -15,19 +15,19 @@ using RemoteIdBytes = std::array<quint8, 3>; // high, middle, low
 // the exclusive or of its three bytes as two hexadecimal digits. An ID beyond 24 bits (or a
 // negative one, written as its 32-bit two's complement) gets the check digits "00" and a
 // debug line.
-[[nodiscard]] QString FormatRemoteId(qint32 id, Logs* logs = nullptr);
+[[nodiscard]] QString formatRemoteId(qint32 id, Logs* logs = nullptr);
 // The ID of a remote's text; the check digits are not verified. A text whose digit part
 // does not fit a 32-bit signed number gives no ID.
-[[nodiscard]] std::optional<qint32> ParseRemoteId(const QString& text);
+[[nodiscard]] std::optional<qint32> parseRemoteId(const QString& text);
 // The three bytes of a hexadecimal ID text of at most six digits; a longer text leaves the
 // bytes as they were and writes a debug line.
-void RemoteIdToBytes(const QString& hexText, RemoteIdBytes& bytes, Logs* logs = nullptr);
+void remoteIdToBytes(const QString& hexText, RemoteIdBytes& bytes, Logs* logs = nullptr);
 // True when the text, blanks around it and letter case aside, is exactly the text form of
 // some ID. A text that gives no ID is not valid.
-[[nodiscard]] bool IsValidRemoteId(const QString& text, Logs* logs = nullptr);
+[[nodiscard]] bool isValidRemoteId(const QString& text, Logs* logs = nullptr);
 // Left-fills a text shorter than 8 characters with "0"; the text is not trimmed.
-[[nodiscard]] QString PadRemoteID(const QString& text);
+[[nodiscard]] QString padRemoteId(const QString& text);
 // 1 to 5 for the letters A to E (blanks around and letter case aside), else 0.
-[[nodiscard]] int AnswerLetterToCode(const QString& text);
+[[nodiscard]] int answerLetterToCode(const QString& text);
 
 } // namespace foundation

@@ -7,7 +7,7 @@
 
 namespace foundation {
 
-FileResult WriteAll(QIODevice& device, const QByteArray& bytes)
+FileResult writeAll(QIODevice& device, const QByteArray& bytes)
 {
     qint64 done = 0;
     while (done < bytes.size()) {
@@ -19,9 +19,9 @@ FileResult WriteAll(QIODevice& device, const QByteArray& bytes)
     return FileResult::success();
 }
 
-FileResult SaveWholeFile(const QString& path, const DeviceWriter& writer)
+FileResult saveWholeFile(const QString& path, const DeviceWriter& writer)
 {
-    QSaveFile file(ResolvePath(path));
+    QSaveFile file(resolvePath(path));
     if (!file.open(QIODevice::WriteOnly))
         return FileResult::failure(file.errorString());
     FileResult written = writer(file);
@@ -39,22 +39,22 @@ FileResult SaveWholeFile(const QString& path, const DeviceWriter& writer)
     return FileResult::success();
 }
 
-FileResult SaveWholeFile(const QString& path, const QByteArray& bytes)
+FileResult saveWholeFile(const QString& path, const QByteArray& bytes)
 {
-    return SaveWholeFile(path, [&bytes](QIODevice& device) { return WriteAll(device, bytes); });
+    return saveWholeFile(path, [&bytes](QIODevice& device) { return writeAll(device, bytes); });
 }
 
-WholeFileSaver DefaultWholeFileSaver()
+WholeFileSaver defaultWholeFileSaver()
 {
-    return [](const QString& path, const DeviceWriter& writer) { return SaveWholeFile(path, writer); };
+    return [](const QString& path, const DeviceWriter& writer) { return saveWholeFile(path, writer); };
 }
 
-FileResult AppendToFile(const QString& path, const QByteArray& bytes)
+FileResult appendToFile(const QString& path, const QByteArray& bytes)
 {
-    QFile file(ResolvePath(path));
+    QFile file(resolvePath(path));
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
         return FileResult::failure(file.errorString());
-    FileResult result = WriteAll(file, bytes);
+    FileResult result = writeAll(file, bytes);
     file.close();
     if (result.ok && file.error() != QFileDevice::NoError)
         return FileResult::failure(file.errorString());

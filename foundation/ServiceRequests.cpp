@@ -37,7 +37,7 @@ QString answerLetter(int code)
 
 QString notNegative(const QString& setting)
 {
-    return Val(setting) < 0 ? QStringLiteral("0") : setting;
+    return val(setting) < 0 ? QStringLiteral("0") : setting;
 }
 
 ServiceRequest registration(const QString& function, const RegistrationFields& r, bool encodeCourse)
@@ -46,10 +46,10 @@ ServiceRequest registration(const QString& function, const RegistrationFields& r
     course.remove(QStringLiteral("(*)"));
     course = course.trimmed();
     ServiceRequest request = plain(function, {r.firstName.trimmed(), r.middleName.trimmed(), r.lastName.trimmed(),
-                                              EncodeBase64(r.email.trimmed()), EncodeBase64(r.password),
-                                              encodeCourse ? UrlEncode(course, false) : course,
+                                              encodeBase64(r.email.trimmed()), encodeBase64(r.password),
+                                              encodeCourse ? urlEncode(course, false) : course,
                                               QStringLiteral("000000"), QStringLiteral("000000"),
-                                              UrlEncode(r.university.trimmed(), false), r.zipCode.trimmed(),
+                                              urlEncode(r.university.trimmed(), false), r.zipCode.trimmed(),
                                               trueFalse(r.enabled)});
     request.encodeParameter = false;
     return request;
@@ -57,154 +57,154 @@ ServiceRequest registration(const QString& function, const RegistrationFields& r
 
 } // namespace
 
-bool CarriesInstructorAccount(const QString& function)
+bool carriesInstructorAccount(const QString& function)
 {
     static const QStringList withAccount = {
-        ServiceFunction::StartSession,    ServiceFunction::EndSession,   ServiceFunction::Votes,
-        ServiceFunction::GetCourseDetail, ServiceFunction::CourseList,   ServiceFunction::DeleteCourse,
-        ServiceFunction::RenameCourse,    ServiceFunction::InstRegister, ServiceFunction::InstRegisterRemote,
-        ServiceFunction::GetInstDetail,
+        ServiceFunction::kStartSession,    ServiceFunction::kEndSession,   ServiceFunction::kVotes,
+        ServiceFunction::kGetCourseDetail, ServiceFunction::kCourseList,   ServiceFunction::kDeleteCourse,
+        ServiceFunction::kRenameCourse,    ServiceFunction::kInstRegister, ServiceFunction::kInstRegisterRemote,
+        ServiceFunction::kGetInstDetail,
     };
     return withAccount.contains(function);
 }
 
-ServiceRequest CheckStartSessionRequest(const QString& hostCourseId, const QString& hostCourseName)
+ServiceRequest checkStartSessionRequest(const QString& hostCourseId, const QString& hostCourseName)
 {
-    return plain(ServiceFunction::CheckStartSession, {hostCourseId, hostCourseName});
+    return plain(ServiceFunction::kCheckStartSession, {hostCourseId, hostCourseName});
 }
 
-ServiceRequest CheckStartPollingRequest(const QString& hostSessionId)
+ServiceRequest checkStartPollingRequest(const QString& hostSessionId)
 {
-    return plain(ServiceFunction::CheckStartPolling, {hostSessionId});
+    return plain(ServiceFunction::kCheckStartPolling, {hostSessionId});
 }
 
-ServiceRequest AcceptVotesRequest(const QString& hostSessionId, const QString& hostPollIndex, const QString& remoteId,
+ServiceRequest acceptVotesRequest(const QString& hostSessionId, const QString& hostPollIndex, const QString& remoteId,
                                   int answerCode)
 {
-    return plain(ServiceFunction::AcceptVotes,
+    return plain(ServiceFunction::kAcceptVotes,
                  {hostSessionId, hostPollIndex, remoteId + u',' + QString::number(answerCode)});
 }
 
-ServiceRequest GetServerTimeRequest()
+ServiceRequest getServerTimeRequest()
 {
-    ServiceRequest request = quoted(ServiceFunction::GetServerTime, {});
+    ServiceRequest request = quoted(ServiceFunction::kGetServerTime, {});
     request.hasParameter = false;
     return request;
 }
 
-ServiceRequest StartSessionRequest(const QString& email, const QString& password, const QString& courseName)
+ServiceRequest startSessionRequest(const QString& email, const QString& password, const QString& courseName)
 {
-    return plain(ServiceFunction::StartSession, {email, password, courseName});
+    return plain(ServiceFunction::kStartSession, {email, password, courseName});
 }
 
-ServiceRequest EndSessionRequest(const QString& email, const QString& password, const QString& courseName)
+ServiceRequest endSessionRequest(const QString& email, const QString& password, const QString& courseName)
 {
-    return plain(ServiceFunction::EndSession, {email, password, courseName});
+    return plain(ServiceFunction::kEndSession, {email, password, courseName});
 }
 
-ServiceRequest StartPollingRequest(const StartPollingFields& poll)
+ServiceRequest startPollingRequest(const StartPollingFields& poll)
 {
-    ServiceRequest request = plain(ServiceFunction::StartPolling,
-                                   {poll.WebSessionId, QString::number(poll.questionNumber), poll.title,
-                                    poll.ParticipationPoints, poll.ParticipationRequirement, poll.PerformanceAnyChoice,
-                                    notNegative(poll.PerformanceMaxPoints), poll.PerformanceCorrectChoice,
-                                    notNegative(poll.PerformanceMaxPoints), poll.pollTimer, poll.pollTimer,
+    ServiceRequest request = plain(ServiceFunction::kStartPolling,
+                                   {poll.webSessionId, QString::number(poll.questionNumber), poll.title,
+                                    poll.participationPoints, poll.participationRequirement, poll.performanceAnyChoice,
+                                    notNegative(poll.performanceMaxPoints), poll.performanceCorrectChoice,
+                                    notNegative(poll.performanceMaxPoints), poll.pollTimer, poll.pollTimer,
                                     trueFalse(poll.anonymous), poll.questionText, answerLetter(poll.correctAnswer)});
     request.separator = u',';
     return request;
 }
 
-ServiceRequest EndPollingRequest(const QString& webSessionId, int questionNumber)
+ServiceRequest endPollingRequest(const QString& webSessionId, int questionNumber)
 {
-    return plain(ServiceFunction::EndPolling, {webSessionId, QString::number(questionNumber)});
+    return plain(ServiceFunction::kEndPolling, {webSessionId, QString::number(questionNumber)});
 }
 
-ServiceRequest VotesRequest(const QString& email, const QString& password, const QString& webSessionId)
+ServiceRequest votesRequest(const QString& email, const QString& password, const QString& webSessionId)
 {
-    ServiceRequest request = plain(ServiceFunction::Votes, {email, password, webSessionId});
+    ServiceRequest request = plain(ServiceFunction::kVotes, {email, password, webSessionId});
     request.encodeParameter = false;
     return request;
 }
 
-ServiceRequest PostTotalRequest(const PostTotalFields& total)
+ServiceRequest postTotalRequest(const PostTotalFields& total)
 {
-    QStringList fields = {total.WebSessionId, QString::number(total.questionNumber), total.title};
+    QStringList fields = {total.webSessionId, QString::number(total.questionNumber), total.title};
     for (const int count : total.counts)
         fields << QString::number(count);
     fields << QString::number(total.correctAnswer);
-    return plain(ServiceFunction::PostTotal, fields);
+    return plain(ServiceFunction::kPostTotal, fields);
 }
 
-ServiceRequest GetUnivDetailRequest(const QString& zipCode, const QString& university)
+ServiceRequest getUnivDetailRequest(const QString& zipCode, const QString& university)
 {
-    return plain(ServiceFunction::GetUnivDetail, {zipCode, university});
+    return plain(ServiceFunction::kGetUnivDetail, {zipCode, university});
 }
 
-ServiceRequest ZipRequest(const QString& zipCode)
+ServiceRequest zipRequest(const QString& zipCode)
 {
-    return quoted(ServiceFunction::Zip, {zipCode});
+    return quoted(ServiceFunction::kZip, {zipCode});
 }
 
-ServiceRequest GetCourseDetailRequest(const QString& email, const QString& password)
+ServiceRequest getCourseDetailRequest(const QString& email, const QString& password)
 {
-    return quoted(ServiceFunction::GetCourseDetail, {email, password});
+    return quoted(ServiceFunction::kGetCourseDetail, {email, password});
 }
 
-ServiceRequest CourseListRequest(const QString& email, const QString& password)
+ServiceRequest courseListRequest(const QString& email, const QString& password)
 {
-    return quoted(ServiceFunction::CourseList, {email, password});
+    return quoted(ServiceFunction::kCourseList, {email, password});
 }
 
-ServiceRequest DeleteCourseRequest(const QString& email, const QString& password, const QString& courseName)
+ServiceRequest deleteCourseRequest(const QString& email, const QString& password, const QString& courseName)
 {
-    return quoted(ServiceFunction::DeleteCourse, {email, password, courseName});
+    return quoted(ServiceFunction::kDeleteCourse, {email, password, courseName});
 }
 
-ServiceRequest RenameCourseRequest(const QString& email, const QString& password, const QString& oldName,
+ServiceRequest renameCourseRequest(const QString& email, const QString& password, const QString& oldName,
                                    const QString& newName)
 {
-    return quoted(ServiceFunction::RenameCourse, {email, password, oldName, newName});
+    return quoted(ServiceFunction::kRenameCourse, {email, password, oldName, newName});
 }
 
-ServiceRequest GetInstDetailRequest(const QString& email, const QString& password, const QString& courseName)
+ServiceRequest getInstDetailRequest(const QString& email, const QString& password, const QString& courseName)
 {
-    return plain(ServiceFunction::GetInstDetail, {email, password, courseName});
+    return plain(ServiceFunction::kGetInstDetail, {email, password, courseName});
 }
 
-ServiceRequest InstRegisterRequest(const RegistrationFields& registrationFields)
+ServiceRequest instRegisterRequest(const RegistrationFields& registrationFields)
 {
-    return registration(ServiceFunction::InstRegister, registrationFields, true);
+    return registration(ServiceFunction::kInstRegister, registrationFields, true);
 }
 
-ServiceRequest InstRegisterRemoteRequest(const RegistrationFields& registrationFields)
+ServiceRequest instRegisterRemoteRequest(const RegistrationFields& registrationFields)
 {
-    return registration(ServiceFunction::InstRegisterRemote, registrationFields, false);
+    return registration(ServiceFunction::kInstRegisterRemote, registrationFields, false);
 }
 
-ServiceRequest WebSyncRequest(const QString& remoteTableId)
+ServiceRequest webSyncRequest(const QString& remoteTableId)
 {
     QString id = remoteTableId;
     if (id.startsWith(u'#'))
         id.remove(0, 1);
-    return plain(ServiceFunction::WebSync, {id});
+    return plain(ServiceFunction::kWebSync, {id});
 }
 
 ServiceReply ServiceReply::fromBody(const QString& body)
 {
-    return fromText(DecodeBase64(body));
+    return fromText(decodeBase64(body));
 }
 
 ServiceReply ServiceReply::fromText(const QString& iniText)
 {
     ServiceReply reply;
     reply.text_ = iniText;
-    reply.document_ = IniDocument::fromBytes(ToAnsi(iniText));
+    reply.document_ = IniDocument::fromBytes(toAnsi(iniText));
     return reply;
 }
 
 QString ServiceReply::value(const QString& section, const QString& key) const
 {
-    return ReadIniString(document_, section, key);
+    return readIniString(document_, section, key);
 }
 
 QString ServiceReply::valueOrEmpty(const QString& section, const QString& key) const

@@ -9,30 +9,30 @@ namespace foundation {
 
 // The names of the web service's functions, as the service spells them.
 namespace ServiceFunction {
-inline const QString CheckStartSession = QStringLiteral("CheckStartSession");
-inline const QString CheckStartPolling = QStringLiteral("CheckStartPolling");
-inline const QString StartSession = QStringLiteral("StartSession");
-inline const QString EndSession = QStringLiteral("EndSession");
-inline const QString StartPolling = QStringLiteral("StartPolling");
-inline const QString EndPolling = QStringLiteral("EndPolling");
-inline const QString Votes = QStringLiteral("Votes");
-inline const QString AcceptVotes = QStringLiteral("AcceptVotes");
-inline const QString PostTotal = QStringLiteral("PostTotal");
-inline const QString GetServerTime = QStringLiteral("getservertime");
-inline const QString GetUnivDetail = QStringLiteral("GetUnivDetail");
-inline const QString Zip = QStringLiteral("zip");
-inline const QString GetCourseDetail = QStringLiteral("GETCOURSEDETAIL");
-inline const QString CourseList = QStringLiteral("courselist");
-inline const QString DeleteCourse = QStringLiteral("delc");
-inline const QString RenameCourse = QStringLiteral("renc");
-inline const QString InstRegister = QStringLiteral("InstRegister");
-inline const QString InstRegisterRemote = QStringLiteral("InstRegisterRemote");
-inline const QString GetInstDetail = QStringLiteral("GetInstDetail");
-inline const QString WebSync = QStringLiteral("WEBSYNC");
+inline const QString kCheckStartSession = QStringLiteral("CheckStartSession");
+inline const QString kCheckStartPolling = QStringLiteral("CheckStartPolling");
+inline const QString kStartSession = QStringLiteral("StartSession");
+inline const QString kEndSession = QStringLiteral("EndSession");
+inline const QString kStartPolling = QStringLiteral("StartPolling");
+inline const QString kEndPolling = QStringLiteral("EndPolling");
+inline const QString kVotes = QStringLiteral("Votes");
+inline const QString kAcceptVotes = QStringLiteral("AcceptVotes");
+inline const QString kPostTotal = QStringLiteral("PostTotal");
+inline const QString kGetServerTime = QStringLiteral("getservertime");
+inline const QString kGetUnivDetail = QStringLiteral("GetUnivDetail");
+inline const QString kZip = QStringLiteral("zip");
+inline const QString kGetCourseDetail = QStringLiteral("GETCOURSEDETAIL");
+inline const QString kCourseList = QStringLiteral("courselist");
+inline const QString kDeleteCourse = QStringLiteral("delc");
+inline const QString kRenameCourse = QStringLiteral("renc");
+inline const QString kInstRegister = QStringLiteral("InstRegister");
+inline const QString kInstRegisterRemote = QStringLiteral("InstRegisterRemote");
+inline const QString kGetInstDetail = QStringLiteral("GetInstDetail");
+inline const QString kWebSync = QStringLiteral("WEBSYNC");
 } // namespace ServiceFunction
 
 // The functions whose fields carry the instructor's e-mail address and password.
-[[nodiscard]] bool CarriesInstructorAccount(const QString& function);
+[[nodiscard]] bool carriesInstructorAccount(const QString& function);
 
 // Form 1: "?fnc=<name>&param=<parameter>". Form 2 quotes both: "?fnc='<name>'&param='<parameter>'".
 enum class UrlForm { Plain, Quoted };
@@ -54,28 +54,28 @@ struct ServiceRequest {
 };
 
 // Satellite.
-[[nodiscard]] ServiceRequest CheckStartSessionRequest(const QString& hostCourseId, const QString& hostCourseName);
-[[nodiscard]] ServiceRequest CheckStartPollingRequest(const QString& hostSessionId);
-[[nodiscard]] ServiceRequest AcceptVotesRequest(const QString& hostSessionId, const QString& hostPollIndex,
+[[nodiscard]] ServiceRequest checkStartSessionRequest(const QString& hostCourseId, const QString& hostCourseName);
+[[nodiscard]] ServiceRequest checkStartPollingRequest(const QString& hostSessionId);
+[[nodiscard]] ServiceRequest acceptVotesRequest(const QString& hostSessionId, const QString& hostPollIndex,
                                                 const QString& remoteId, int answerCode);
-[[nodiscard]] ServiceRequest GetServerTimeRequest();
+[[nodiscard]] ServiceRequest getServerTimeRequest();
 
 // Host with web voting. E-mail and password are the decoded values of the settings file.
-[[nodiscard]] ServiceRequest StartSessionRequest(const QString& email, const QString& password,
+[[nodiscard]] ServiceRequest startSessionRequest(const QString& email, const QString& password,
                                                  const QString& courseName);
-[[nodiscard]] ServiceRequest EndSessionRequest(const QString& email, const QString& password,
+[[nodiscard]] ServiceRequest endSessionRequest(const QString& email, const QString& password,
                                                const QString& courseName);
 
 // The course settings and question details a poll start reports; settings are their texts.
 struct StartPollingFields {
-    QString WebSessionId;
+    QString webSessionId;
     int questionNumber = 0;
     QString title;
-    QString ParticipationPoints;
-    QString ParticipationRequirement;
-    QString PerformanceAnyChoice;
-    QString PerformanceMaxPoints;
-    QString PerformanceCorrectChoice;
+    QString participationPoints;
+    QString participationRequirement;
+    QString performanceAnyChoice;
+    QString performanceMaxPoints;
+    QString performanceCorrectChoice;
     QString pollTimer;
     bool anonymous = false;
     QString questionText;
@@ -83,12 +83,12 @@ struct StartPollingFields {
 
     bool operator==(const StartPollingFields&) const = default;
 };
-[[nodiscard]] ServiceRequest StartPollingRequest(const StartPollingFields& poll);
-[[nodiscard]] ServiceRequest EndPollingRequest(const QString& webSessionId, int questionNumber);
-[[nodiscard]] ServiceRequest VotesRequest(const QString& email, const QString& password, const QString& webSessionId);
+[[nodiscard]] ServiceRequest startPollingRequest(const StartPollingFields& poll);
+[[nodiscard]] ServiceRequest endPollingRequest(const QString& webSessionId, int questionNumber);
+[[nodiscard]] ServiceRequest votesRequest(const QString& email, const QString& password, const QString& webSessionId);
 
 struct PostTotalFields {
-    QString WebSessionId;
+    QString webSessionId;
     int questionNumber = 0;
     QString title;
     int counts[5] = {0, 0, 0, 0, 0}; // votes for A..E
@@ -96,18 +96,18 @@ struct PostTotalFields {
 
     bool operator==(const PostTotalFields&) const = default;
 };
-[[nodiscard]] ServiceRequest PostTotalRequest(const PostTotalFields& total);
+[[nodiscard]] ServiceRequest postTotalRequest(const PostTotalFields& total);
 
 // Course lists and the instructor's registration.
-[[nodiscard]] ServiceRequest GetUnivDetailRequest(const QString& zipCode, const QString& university);
-[[nodiscard]] ServiceRequest ZipRequest(const QString& zipCode);
-[[nodiscard]] ServiceRequest GetCourseDetailRequest(const QString& email, const QString& password);
-[[nodiscard]] ServiceRequest CourseListRequest(const QString& email, const QString& password);
-[[nodiscard]] ServiceRequest DeleteCourseRequest(const QString& email, const QString& password,
+[[nodiscard]] ServiceRequest getUnivDetailRequest(const QString& zipCode, const QString& university);
+[[nodiscard]] ServiceRequest zipRequest(const QString& zipCode);
+[[nodiscard]] ServiceRequest getCourseDetailRequest(const QString& email, const QString& password);
+[[nodiscard]] ServiceRequest courseListRequest(const QString& email, const QString& password);
+[[nodiscard]] ServiceRequest deleteCourseRequest(const QString& email, const QString& password,
                                                  const QString& courseName);
-[[nodiscard]] ServiceRequest RenameCourseRequest(const QString& email, const QString& password,
+[[nodiscard]] ServiceRequest renameCourseRequest(const QString& email, const QString& password,
                                                  const QString& oldName, const QString& newName);
-[[nodiscard]] ServiceRequest GetInstDetailRequest(const QString& email, const QString& password,
+[[nodiscard]] ServiceRequest getInstDetailRequest(const QString& email, const QString& password,
                                                   const QString& courseName);
 
 // What the set-up window's fields hold; the builders trim and encode them.
@@ -124,11 +124,11 @@ struct RegistrationFields {
 
     bool operator==(const RegistrationFields&) const = default;
 };
-[[nodiscard]] ServiceRequest InstRegisterRequest(const RegistrationFields& registration);
-[[nodiscard]] ServiceRequest InstRegisterRemoteRequest(const RegistrationFields& registration);
+[[nodiscard]] ServiceRequest instRegisterRequest(const RegistrationFields& registration);
+[[nodiscard]] ServiceRequest instRegisterRemoteRequest(const RegistrationFields& registration);
 
 // Gradebook: the remote's table ID; a leading "#" is dropped.
-[[nodiscard]] ServiceRequest WebSyncRequest(const QString& remoteTableId);
+[[nodiscard]] ServiceRequest webSyncRequest(const QString& remoteTableId);
 
 // The decoded reply of the service: an INI document held in memory. Missing sections and
 // keys read "NULL", as they would from a file.

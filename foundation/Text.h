@@ -5,7 +5,7 @@
 namespace foundation {
 
 // The original runtime's Trim: spaces only; a tab or other white space is part of the text.
-[[nodiscard]] inline QString TrimBlanks(const QString& text)
+[[nodiscard]] inline QString trimBlanks(const QString& text)
 {
     qsizetype begin = 0;
     qsizetype end = text.size();
@@ -18,9 +18,9 @@ namespace foundation {
 
 // Names, keys, question titles, remote IDs and students are compared in this form, so that
 // letter case and surrounding blanks never make two entries of one thing.
-[[nodiscard]] inline QString CompareKey(const QString& text)
+[[nodiscard]] inline QString compareKey(const QString& text)
 {
-    return TrimBlanks(text).toUpper();
+    return trimBlanks(text).toUpper();
 }
 
 } // namespace foundation

@@ -28,18 +28,30 @@ const QString kNull = QStringLiteral("NULL");
 const QString kCrLf = QStringLiteral("\r\n");
 const QString kEncodedCrLf = QStringLiteral("%0D%0A");
 
-// Tick counts in the web log are taken modulo the largest 32-bit signed value.
-constexpr qint64 kTickModulus = 2147483647;
-
 QString encodedForUrl(const QString& base64)
 {
     QString text = base64;
     return text.replace(kCrLf, kEncodedCrLf);
 }
 
-QString plainServiceUrl(const QString& host, const QString& fnc, const QString& param)
+// Form 1 of a request's query.
+QString plainQuery(const QString& fnc, const QString& param)
 {
-    return host + QStringLiteral("?fnc=") + fnc + QStringLiteral("&param=") + encodedForUrl(param);
+    return QStringLiteral("?fnc=") + fnc + QStringLiteral("&param=") + encodedForUrl(param);
+}
+
+// The request's query in its table form, function name and parameter encoded.
+QString requestQuery(const ServiceRequest& request)
+{
+    const QString fnc = encodeBase64(request.function);
+    const QString text = request.parameterText();
+    const QString param = request.encodeParameter ? encodeBase64(text) : text;
+    if (request.form == UrlForm::Plain)
+        return plainQuery(fnc, param);
+    QString query = QStringLiteral("?fnc='") + fnc + u'\'';
+    if (request.hasParameter)
+        query += QStringLiteral("&param='") + encodedForUrl(param) + u'\'';
+    return query;
 }
 
 // The function a URL calls: the Base64 text after "fnc=", without its quotes, decoded.
@@ -54,16 +66,16 @@ QString functionOf(const QString& url)
         name.truncate(end);
     name.remove(u'\'');
     name.replace(kEncodedCrLf, kCrLf, Qt::CaseInsensitive);
-    return DecodeBase64(name);
+    return decodeBase64(name);
 }
 
 // A text that can be a 32-bit whole number the way the runtime converted it: a decimal
 // number, halves rounded to even.
 std::optional<qint32> toLong(const QString& text)
 {
-    if (!IsNumeric(text))
+    if (!isNumeric(text))
         return std::nullopt;
-    const double value = RoundHalfEven(Val(text));
+    const double value = roundHalfEven(val(text));
     if (value < static_cast<double>(std::numeric_limits<qint32>::min()) ||
         value > static_cast<double>(std::numeric_limits<qint32>::max()))
         return std::nullopt;
@@ -72,41 +84,7 @@ std::optional<qint32> toLong(const QString& text)
 
 } // namespace
 
-QString GetHostPart(const QString& hostAndPath)
-{
-    const qsizetype slash = hostAndPath.indexOf(u'/');
-    return slash < 0 ? hostAndPath : hostAndPath.left(slash);
-}
-
-QString GetPathPart(const QString& hostAndPath)
-{
-    const qsizetype slash = hostAndPath.indexOf(u'/');
-    return slash < 0 ? QString() : hostAndPath.mid(slash);
-}
-
-HostAndPort SplitHostPort(const QString& hostPart)
-{
-    qsizetype colon = -1;
-    if (hostPart.startsWith(u'[')) {
-        const qsizetype close = hostPart.indexOf(u']');
-        if (close > 0 && close + 1 < hostPart.size() && hostPart.at(close + 1) == u':')
-            colon = close + 1;
-    } else if (hostPart.count(u':') == 1) {
-        colon = hostPart.indexOf(u':');
-    }
-    if (colon < 0)
-        return {hostPart, 0};
-    const QString digits = hostPart.mid(colon + 1);
-    bool ok = !digits.isEmpty();
-    for (const QChar c : digits)
-        ok = ok && c >= u'0' && c <= u'9';
-    const int port = ok && digits.size() <= 5 ? digits.toInt() : 0;
-    if (port < 1 || port > 65535)
-        return {hostPart, 0};
-    return {hostPart.left(colon), static_cast<quint16>(port)};
-}
-
-QString HttpErrorText(platform::HttpStep step, quint32 code)
+QString httpErrorText(platform::HttpStep step, quint32 code)
 {
     QString literal;
     switch (step) {
@@ -128,7 +106,7 @@ QString HttpErrorText(platform::HttpStep step, quint32 code)
     return literal + QString::number(code) + u'.';
 }
 
-QString UrlWithoutParameter(const QString& url)
+QString urlWithoutParameter(const QString& url)
 {
     qsizetype cut = url.indexOf(QStringLiteral("'&param="), 0, Qt::CaseInsensitive);
     if (cut < 0)
@@ -136,9 +114,9 @@ QString UrlWithoutParameter(const QString& url)
     return cut < 0 ? url : url.left(cut);
 }
 
-QString LastPathPart(const QString& path)
+QString lastPathPart(const QString& path)
 {
-    return LastPathElement(path).trimmed();
+    return lastPathElement(path).trimmed();
 }
 
 struct WebServiceClient::Settings {
@@ -150,7 +128,7 @@ struct WebServiceClient::Settings {
     // The profile read of the value: "NULL" when it is missing.
     [[nodiscard]] QString raw(const QString& section, const QString& key) const
     {
-        return document ? ReadIniString(*document, section, key) : kNull;
+        return document ? readIniString(*document, section, key) : kNull;
     }
 
     // Trimmed; empty when the value reads "NULL".
@@ -171,19 +149,19 @@ WebServiceClient::WebServiceClient(platform::Http& http, platform::Clock& clock,
 
 QString WebServiceClient::configFile() const
 {
-    return ResolvePath(JoinPath(resourcesFolder_, QStringLiteral("web_voting_config.ini")));
+    return resolvePath(joinPath(resourcesFolder_, QStringLiteral("web_voting_config.ini")));
 }
 
-bool WebServiceClient::WebVotingConfigExists() const
+bool WebServiceClient::webVotingConfigExists() const
 {
-    return FileExists(configFile());
+    return fileExists(configFile());
 }
 
 WebServiceClient::Settings WebServiceClient::readSettings() const
 {
     Settings settings;
     const QString path = configFile();
-    settings.exists = FileExists(path);
+    settings.exists = fileExists(path);
     if (!settings.exists)
         return settings;
     QFile in(path);
@@ -192,60 +170,48 @@ WebServiceClient::Settings WebServiceClient::readSettings() const
     return settings;
 }
 
-QString WebServiceClient::GetInstructorEmail() const
+QString WebServiceClient::getInstructorEmail() const
 {
     return readSettings().value(kInstDetails, QStringLiteral("Email"));
 }
 
-QString WebServiceClient::GetInstructorPassword() const
+QString WebServiceClient::getInstructorPassword() const
 {
     return readSettings().value(kInstDetails, QStringLiteral("Pwd"));
 }
 
-QString WebServiceClient::GetAuthFlag() const
+QString WebServiceClient::getAuthFlag() const
 {
     return readSettings().value(kWebVoting, QStringLiteral("AuthFlag"));
 }
 
-QString WebServiceClient::GetAuthUser() const
+QString WebServiceClient::getAuthUser() const
 {
     return readSettings().value(kWebVoting, QStringLiteral("AuthUser"));
 }
 
-QString WebServiceClient::GetAuthPassword() const
+QString WebServiceClient::getAuthPassword() const
 {
     return readSettings().value(kWebVoting, QStringLiteral("AuthPwd"));
 }
 
-QString WebServiceClient::BuildServiceUrl(const QString& fnc, const QString& param) const
+QString WebServiceClient::buildServiceUrl(const QString& fnc, const QString& param) const
 {
-    return plainServiceUrl(readSettings().host(), fnc, param);
+    return readSettings().host() + plainQuery(fnc, param);
 }
 
-QString WebServiceClient::BuildRequestUrl(const ServiceRequest& request) const
+QString WebServiceClient::buildRequestUrl(const ServiceRequest& request) const
 {
-    return buildRequestUrl(readSettings(), request);
+    return readSettings().host() + requestQuery(request);
 }
 
-QString WebServiceClient::buildRequestUrl(const Settings& settings, const ServiceRequest& request)
+QString WebServiceClient::getWebResponse(const QString& url)
 {
-    const QString fnc = EncodeBase64(request.function);
-    const QString text = request.parameterText();
-    const QString param = request.encodeParameter ? EncodeBase64(text) : text;
-    if (request.form == UrlForm::Plain)
-        return plainServiceUrl(settings.host(), fnc, param);
-    QString url = settings.host() + QStringLiteral("?fnc='") + fnc + u'\'';
-    if (request.hasParameter)
-        url += QStringLiteral("&param='") + encodedForUrl(param) + u'\'';
-    return url;
+    return fetch(readSettings(), ServiceAddress::fromUrl(url).request(), functionOf(url), url);
 }
 
-QString WebServiceClient::GetWebResponse(const QString& url)
-{
-    return getWebResponse(readSettings(), url);
-}
-
-QString WebServiceClient::getWebResponse(const Settings& settings, const QString& url)
+QString WebServiceClient::fetch(const Settings& settings, const platform::HttpRequest& target,
+                                const QString& function, const QString& url)
 {
     lastError_.clear();
     if (!settings.exists)
@@ -253,60 +219,45 @@ QString WebServiceClient::getWebResponse(const Settings& settings, const QString
     const QString flag = settings.value(kWebVoting, QStringLiteral("AuthFlag"));
     const bool giveAccount = flag.trimmed().toUpper() == QStringLiteral("TRUE");
     const QString user =
-        giveAccount ? DecodeBase64(settings.value(kWebVoting, QStringLiteral("AuthUser"))).trimmed() : QString();
+        giveAccount ? decodeBase64(settings.value(kWebVoting, QStringLiteral("AuthUser"))).trimmed() : QString();
     const QString password =
-        giveAccount ? DecodeBase64(settings.value(kWebVoting, QStringLiteral("AuthPwd"))).trimmed() : QString();
+        giveAccount ? decodeBase64(settings.value(kWebVoting, QStringLiteral("AuthPwd"))).trimmed() : QString();
 
-    const qint64 t0 = static_cast<qint64>(clock_.tickCount()) % kTickModulus;
-
-    QString rest = url.trimmed();
-    const bool secure = rest.left(5).toUpper() == QStringLiteral("HTTPS");
-    const QString scheme = secure ? QStringLiteral("https://") : QStringLiteral("http://");
-    if (rest.startsWith(scheme, Qt::CaseInsensitive))
-        rest.remove(0, scheme.size());
+    const qint64 t0 = static_cast<qint64>(clock_.tickCount()) % platform::kTickModulus;
 
     // Accounts travel over HTTPS, or in the clear to this computer only.
-    const bool carriesAccount = CarriesInstructorAccount(functionOf(url)) || !user.isEmpty();
-    const QString host = SplitHostPort(GetHostPart(rest.trimmed())).name;
-    if (carriesAccount && !platform::MayCarryAccount(secure, host)) {
+    const bool carriesAccount = carriesInstructorAccount(function) || !user.isEmpty();
+    if (carriesAccount && !platform::mayCarryAccount(target.secure, target.host)) {
         debugLog(QStringLiteral("Web request not sent: it carries an account and the service address ") +
-                 QStringLiteral("is neither https nor this computer: ") + UrlWithoutParameter(url));
+                 QStringLiteral("is neither https nor this computer: ") + urlWithoutParameter(url));
         return {};
     }
 
-    const QString body = secureGet(settings, rest, user, password, secure);
+    const QString body = secureGet(settings, target, user, password);
 
-    const qint64 t1 = static_cast<qint64>(clock_.tickCount()) % kTickModulus;
+    const qint64 t1 = static_cast<qint64>(clock_.tickCount()) % platform::kTickModulus;
     if (logs_) {
-        logs_->WriteWebLog(QStringLiteral("sUrl ") + UrlWithoutParameter(url));
-        logs_->WriteWebLog(QStringLiteral("Round trip ") + QString::number(t0) + u' ' + QString::number(t1) + u' ' +
+        logs_->writeWebLog(QStringLiteral("sUrl ") + urlWithoutParameter(url));
+        logs_->writeWebLog(QStringLiteral("Round trip ") + QString::number(t0) + u' ' + QString::number(t1) + u' ' +
                            QString::number(t1 - t0) + QStringLiteral("ms"));
     }
     return body;
 }
 
-QString WebServiceClient::SecureGet(const QString& hostAndPath, const QString& user, const QString& password,
+QString WebServiceClient::secureGet(const QString& hostAndPath, const QString& user, const QString& password,
                                     bool secure)
 {
-    return secureGet(readSettings(), hostAndPath, user, password, secure);
+    return secureGet(readSettings(), ServiceAddress::fromHostAndPath(hostAndPath, secure).request(), user, password);
 }
 
-QString WebServiceClient::secureGet(const Settings& settings, const QString& hostAndPath, const QString& user,
-                                    const QString& password, bool secure)
+QString WebServiceClient::secureGet(const Settings& settings, platform::HttpRequest request, const QString& user,
+                                    const QString& password)
 {
     lastError_.clear();
-    const QString text = hostAndPath.trimmed();
-    const HostAndPort host = SplitHostPort(GetHostPart(text));
-
-    platform::HttpRequest request;
-    request.secure = secure;
-    request.host = host.name;
-    request.port = host.port;
-    request.target = ToAnsi(GetPathPart(text));
-    request.connection = {ToAnsi(user.trimmed()), ToAnsi(password.trimmed())};
+    request.connection = {toAnsi(user.trimmed()), toAnsi(password.trimmed())};
     const QString challengeUser = settings.value(kWebVoting, QStringLiteral("ChallengeUser"));
     if (!challengeUser.isEmpty())
-        request.challenge = {ToAnsi(challengeUser), ToAnsi(settings.value(kWebVoting, QStringLiteral("ChallengePwd")))};
+        request.challenge = {toAnsi(challengeUser), toAnsi(settings.value(kWebVoting, QStringLiteral("ChallengePwd")))};
 
     const platform::HttpResult result = http_.get(request);
     if (result.refused) {
@@ -315,47 +266,52 @@ QString WebServiceClient::secureGet(const Settings& settings, const QString& hos
         return {};
     }
     if (result.failedStep != platform::HttpStep::None) {
-        lastError_ = HttpErrorText(result.failedStep, result.errorCode);
-        if (result.errorCode == platform::HttpError::InvalidCertificateAuthority)
+        lastError_ = httpErrorText(result.failedStep, result.errorCode);
+        if (result.errorCode == platform::HttpError::kInvalidCertificateAuthority)
             inform(QStringLiteral("Invalid CA"));
         if (!commandBarVisible_ || !commandBarVisible_())
             inform(QStringLiteral("Unable to connect to Nimbuvo server Error:'") + lastError_ + u'\'');
         return {};
     }
-    return FromAnsi(result.body);
+    return fromAnsi(result.body);
 }
 
-ServiceReply WebServiceClient::Send(const ServiceRequest& request)
+ServiceReply WebServiceClient::send(const ServiceRequest& request)
 {
     const Settings settings = readSettings();
     if (!settings.exists)
         return {};
-    return ServiceReply::fromBody(getWebResponse(settings, buildRequestUrl(settings, request)));
+    // The address is read once from the settings and the request built from it; the URL
+    // text is made for the web log only.
+    const QString host = settings.host();
+    const QString query = requestQuery(request);
+    const platform::HttpRequest target = ServiceAddress::fromUrl(host).request(query);
+    return ServiceReply::fromBody(fetch(settings, target, request.function, host + query));
 }
 
-bool WebServiceClient::CheckStartSession(SatelliteState& state)
+bool WebServiceClient::checkStartSession(SatelliteState& state)
 {
-    state.HostSessionId.clear();
-    if (state.SatelliteMode && WebVotingConfigExists() && !state.HostCourseId.trimmed().isEmpty() &&
-        !state.HostCourseName.trimmed().isEmpty()) {
-        const ServiceReply reply = Send(CheckStartSessionRequest(state.HostCourseId, state.HostCourseName));
+    state.hostSessionId.clear();
+    if (state.satelliteMode && webVotingConfigExists() && !state.hostCourseId.trimmed().isEmpty() &&
+        !state.hostCourseName.trimmed().isEmpty()) {
+        const ServiceReply reply = send(checkStartSessionRequest(state.hostCourseId, state.hostCourseName));
         const QString section = QStringLiteral("Session");
         if (reply.succeeded(section))
-            state.HostSessionId = reply.valueOrEmpty(section, QStringLiteral("SessionID")).trimmed();
+            state.hostSessionId = reply.valueOrEmpty(section, QStringLiteral("SessionID")).trimmed();
     }
-    return !state.HostSessionId.trimmed().isEmpty();
+    return !state.hostSessionId.trimmed().isEmpty();
 }
 
-PollCheck WebServiceClient::CheckStartPolling(SatelliteState& state)
+PollCheck WebServiceClient::checkStartPolling(SatelliteState& state)
 {
     PollCheck check;
-    state.HostPollIndex.clear();
-    if (!CheckStartSession(state))
+    state.hostPollIndex.clear();
+    if (!checkStartSession(state))
         return check;
-    if (!state.SatelliteMode || !WebVotingConfigExists() || state.HostSessionId.trimmed().isEmpty())
+    if (!state.satelliteMode || !webVotingConfigExists() || state.hostSessionId.trimmed().isEmpty())
         return check;
 
-    const ServiceReply reply = Send(CheckStartPollingRequest(state.HostSessionId));
+    const ServiceReply reply = send(checkStartPollingRequest(state.hostSessionId));
     if (!reply.arrived())
         return check;
     const QString section = QStringLiteral("Polling");
@@ -364,21 +320,21 @@ PollCheck WebServiceClient::CheckStartPolling(SatelliteState& state)
         const std::optional<qint32> start = toLong(reply.valueOrEmpty(section, QStringLiteral("ServerTimeStart")));
         // A poll without an index or a start time the satellite can use is no poll to follow.
         if (!index.isEmpty() && start) {
-            state.HostPollIndex = index;
-            state.HostPollStartTime = *start;
+            state.hostPollIndex = index;
+            state.hostPollStartTime = *start;
             const QString timer = reply.value(section, QStringLiteral("TimerMode")).trimmed().toUpper();
-            check.TimerMode = timer == kNull ? QStringLiteral("0") : timer;
+            check.timerMode = timer == kNull ? QStringLiteral("0") : timer;
         }
     }
-    state.AnonymousQuestion = reply.value(section, QStringLiteral("AnonFlag")).trimmed().toUpper() == u"TRUE";
-    check.polling = !state.HostPollIndex.trimmed().isEmpty();
+    state.anonymousQuestion = reply.value(section, QStringLiteral("AnonFlag")).trimmed().toUpper() == u"TRUE";
+    check.polling = !state.hostPollIndex.trimmed().isEmpty();
     return check;
 }
 
 void WebServiceClient::debugLog(const QString& text) const
 {
     if (logs_)
-        logs_->DebugAbove(Logs::kErrors, text);
+        logs_->debugAbove(Logs::kErrors, text);
 }
 
 void WebServiceClient::inform(const QString& text) const

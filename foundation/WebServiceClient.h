@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/ServiceAddress.h"
 #include "foundation/ServiceRequests.h"
 
 #include <QString>
@@ -13,46 +14,33 @@ class Clock;
 class Http;
 class MessageBoxes;
 enum class HttpStep;
+struct HttpRequest;
 } // namespace platform
 
 namespace foundation {
 
 class Logs;
 
-// The text before the first "/" of a host-and-path text (all of it when there is none), and
-// the text from that "/" on (empty when there is none).
-[[nodiscard]] QString GetHostPart(const QString& hostAndPath);
-[[nodiscard]] QString GetPathPart(const QString& hostAndPath);
-
-// A host part "name:port" split; without a port, or with one that is not 1..65535, the
-// whole text is the name and the port is 0 (the scheme's own).
-struct HostAndPort {
-    QString name;
-    quint16 port = 0;
-    bool operator==(const HostAndPort&) const = default;
-};
-[[nodiscard]] HostAndPort SplitHostPort(const QString& hostPart);
-
 // "HttpSendRequest call failed; Error code: 12029." and its siblings.
-[[nodiscard]] QString HttpErrorText(platform::HttpStep step, quint32 code);
+[[nodiscard]] QString httpErrorText(platform::HttpStep step, quint32 code);
 
 // The URL with everything from the text that introduces its parameter on cut off, so that
 // no field of any request reaches a log.
-[[nodiscard]] QString UrlWithoutParameter(const QString& url);
+[[nodiscard]] QString urlWithoutParameter(const QString& url);
 
-// LastPathElement trimmed: a course folder's course name.
-[[nodiscard]] QString LastPathPart(const QString& path);
+// lastPathElement trimmed: a course folder's course name.
+[[nodiscard]] QString lastPathPart(const QString& path);
 
 // The satellite's view of its host course. The join of a host course fills the first three;
-// CheckStartSession and CheckStartPolling fill the rest from the service's answers.
+// checkStartSession and checkStartPolling fill the rest from the service's answers.
 struct SatelliteState {
-    bool SatelliteMode = false;
-    QString HostCourseId;
-    QString HostCourseName;
-    QString HostSessionId;
-    QString HostPollIndex;
-    qint32 HostPollStartTime = 0; // the service's clock
-    bool AnonymousQuestion = false;
+    bool satelliteMode = false;
+    QString hostCourseId;
+    QString hostCourseName;
+    QString hostSessionId;
+    QString hostPollIndex;
+    qint32 hostPollStartTime = 0; // the service's clock
+    bool anonymousQuestion = false;
 
     bool operator==(const SatelliteState&) const = default;
 };
@@ -61,7 +49,7 @@ struct PollCheck {
     bool polling = false;
     // The host's poll timer, for the course's poll-timer setting; set only when the host
     // is polling.
-    std::optional<QString> TimerMode;
+    std::optional<QString> timerMode;
 
     bool operator==(const PollCheck&) const = default;
 };
@@ -84,45 +72,47 @@ public:
     void setCommandBarVisible(std::function<bool()> visible) { commandBarVisible_ = std::move(visible); }
 
     [[nodiscard]] QString configFile() const;
-    [[nodiscard]] bool WebVotingConfigExists() const;
+    [[nodiscard]] bool webVotingConfigExists() const;
 
     // Trimmed; empty when the value reads "NULL". Base64 values are returned as stored.
-    [[nodiscard]] QString GetInstructorEmail() const;
-    [[nodiscard]] QString GetInstructorPassword() const;
-    [[nodiscard]] QString GetAuthFlag() const;
-    [[nodiscard]] QString GetAuthUser() const;
-    [[nodiscard]] QString GetAuthPassword() const;
+    [[nodiscard]] QString getInstructorEmail() const;
+    [[nodiscard]] QString getInstructorPassword() const;
+    [[nodiscard]] QString getAuthFlag() const;
+    [[nodiscard]] QString getAuthUser() const;
+    [[nodiscard]] QString getAuthPassword() const;
 
     // Form 1 from a function name and a parameter already encoded as the table says. The
     // CR LF pairs of a Base64 parameter travel as %0D%0A.
-    [[nodiscard]] QString BuildServiceUrl(const QString& fnc, const QString& param) const;
+    [[nodiscard]] QString buildServiceUrl(const QString& fnc, const QString& param) const;
     // The request's URL in its table form, function name and parameter encoded.
-    [[nodiscard]] QString BuildRequestUrl(const ServiceRequest& request) const;
+    [[nodiscard]] QString buildRequestUrl(const ServiceRequest& request) const;
 
     // The response body, or the empty text when the request failed or was not sent.
-    [[nodiscard]] QString GetWebResponse(const QString& url);
+    [[nodiscard]] QString getWebResponse(const QString& url);
     // One GET of a host-and-path text; the error text of a failure is lastError().
-    [[nodiscard]] QString SecureGet(const QString& hostAndPath, const QString& user, const QString& password,
+    [[nodiscard]] QString secureGet(const QString& hostAndPath, const QString& user, const QString& password,
                                     bool secure);
     [[nodiscard]] const QString& lastError() const { return lastError_; }
 
     // One request as every sender makes it; no reply when the settings file is missing.
-    [[nodiscard]] ServiceReply Send(const ServiceRequest& request);
+    [[nodiscard]] ServiceReply send(const ServiceRequest& request);
 
     // Satellite checks: is the host course's session running, and which poll is open?
-    // CheckStartPolling asks about the session first, so it costs two requests.
-    bool CheckStartSession(SatelliteState& state);
-    [[nodiscard]] PollCheck CheckStartPolling(SatelliteState& state);
+    // checkStartPolling asks about the session first, so it costs two requests.
+    bool checkStartSession(SatelliteState& state);
+    [[nodiscard]] PollCheck checkStartPolling(SatelliteState& state);
 
 private:
     // The settings file as one request reads it: opened once, so that every value the
     // request uses comes from one reading, and read again for the next request.
     struct Settings;
     [[nodiscard]] Settings readSettings() const;
-    [[nodiscard]] static QString buildRequestUrl(const Settings& settings, const ServiceRequest& request);
-    [[nodiscard]] QString getWebResponse(const Settings& settings, const QString& url);
-    [[nodiscard]] QString secureGet(const Settings& settings, const QString& hostAndPath, const QString& user,
-                                    const QString& password, bool secure);
+    // Sends the GET with the account the settings give and writes the web log. The URL is
+    // the request's text for the log; the function decides whether it carries an account.
+    [[nodiscard]] QString fetch(const Settings& settings, const platform::HttpRequest& target,
+                                const QString& function, const QString& url);
+    [[nodiscard]] QString secureGet(const Settings& settings, platform::HttpRequest request, const QString& user,
+                                    const QString& password);
     void debugLog(const QString& text) const;
     void inform(const QString& text) const;
 

@@ -5,6 +5,10 @@
 
 namespace platform {
 
+// Tick counts that the programs keep as 32-bit signed numbers (the web log's round trips, the
+// web clock's point of synchronisation) are taken modulo the largest such value.
+inline constexpr qint64 kTickModulus = 2147483647;
+
 // Time of day, the millisecond tick count and the event pump, behind one seam so that
 // tests can run the receiver's pauses and time-outs on a clock they advance themselves.
 class Clock {

@@ -28,7 +28,7 @@ struct HidDeviceInfo {
 };
 
 // Whether the device has this vendor and product ID; 0 matches any.
-[[nodiscard]] inline bool HidDeviceMatches(const HidDeviceInfo& device, quint16 vendorId, quint16 productId)
+[[nodiscard]] inline bool hidDeviceMatches(const HidDeviceInfo& device, quint16 vendorId, quint16 productId)
 {
     return (vendorId == 0 || device.vendorId == vendorId) && (productId == 0 || device.productId == productId);
 }
@@ -82,7 +82,7 @@ public:
     {
         QList<HidDeviceInfo> devices = enumerate();
         devices.removeIf(
-            [vendorId, productId](const HidDeviceInfo& d) { return !HidDeviceMatches(d, vendorId, productId); });
+            [vendorId, productId](const HidDeviceInfo& d) { return !hidDeviceMatches(d, vendorId, productId); });
         return devices;
     }
 

@@ -80,46 +80,46 @@ Failure mapCurlError(CURLcode rc, long verifyResult)
     switch (rc) {
     case CURLE_FAILED_INIT:
     case CURLE_OUT_OF_MEMORY:
-        return {HttpStep::Open, HttpError::OutOfHandles};
+        return {HttpStep::Open, HttpError::kOutOfHandles};
     case CURLE_URL_MALFORMAT:
     case CURLE_UNSUPPORTED_PROTOCOL:
-        return {HttpStep::Connect, HttpError::InvalidUrl};
+        return {HttpStep::Connect, HttpError::kInvalidUrl};
     case CURLE_COULDNT_RESOLVE_HOST:
     case CURLE_COULDNT_RESOLVE_PROXY:
-        return {HttpStep::Send, HttpError::NameNotResolved};
+        return {HttpStep::Send, HttpError::kNameNotResolved};
     case CURLE_COULDNT_CONNECT:
-        return {HttpStep::Send, HttpError::CannotConnect};
+        return {HttpStep::Send, HttpError::kCannotConnect};
     case CURLE_OPERATION_TIMEDOUT:
-        return {HttpStep::Send, HttpError::Timeout};
+        return {HttpStep::Send, HttpError::kTimeout};
     case CURLE_PEER_FAILED_VERIFICATION:
         switch (verifyResult) {
         case kX509NotYetValid:
         case kX509Expired:
-            return {HttpStep::Send, HttpError::CertificateDateInvalid};
+            return {HttpStep::Send, HttpError::kCertificateDateInvalid};
         case kX509Revoked:
-            return {HttpStep::Send, HttpError::CertificateRevoked};
+            return {HttpStep::Send, HttpError::kCertificateRevoked};
         case kX509Ok: // the chain is good: the name check failed
         case kX509Unspecified:
         case kX509HostnameMismatch:
         case kX509IpAddressMismatch:
-            return {HttpStep::Send, HttpError::CertificateNameInvalid};
+            return {HttpStep::Send, HttpError::kCertificateNameInvalid};
         default:
-            return {HttpStep::Send, HttpError::InvalidCertificateAuthority};
+            return {HttpStep::Send, HttpError::kInvalidCertificateAuthority};
         }
     case CURLE_SSL_CONNECT_ERROR:
     case CURLE_SSL_CACERT_BADFILE:
     case CURLE_SSL_CERTPROBLEM:
     case CURLE_SSL_CIPHER:
-        return {HttpStep::Send, HttpError::SecurityChannelError};
+        return {HttpStep::Send, HttpError::kSecurityChannelError};
     case CURLE_GOT_NOTHING:
     case CURLE_WEIRD_SERVER_REPLY:
-        return {HttpStep::Send, HttpError::InvalidServerResponse};
+        return {HttpStep::Send, HttpError::kInvalidServerResponse};
     case CURLE_SEND_ERROR:
-        return {HttpStep::Send, HttpError::ConnectionReset};
+        return {HttpStep::Send, HttpError::kConnectionReset};
     case CURLE_RECV_ERROR:
-        return {HttpStep::Send, HttpError::ConnectionAborted};
+        return {HttpStep::Send, HttpError::kConnectionAborted};
     default:
-        return {HttpStep::Send, HttpError::Internal};
+        return {HttpStep::Send, HttpError::kInternal};
     }
 }
 
@@ -168,7 +168,7 @@ bool isIpv6(const QString& host)
 
 } // namespace
 
-bool IsLoopbackHost(const QString& host)
+bool isLoopbackHost(const QString& host)
 {
     if (host.compare(QStringLiteral("localhost"), Qt::CaseInsensitive) == 0)
         return true;
@@ -181,12 +181,12 @@ bool IsLoopbackHost(const QString& host)
     return false;
 }
 
-bool MayCarryAccount(bool secure, const QString& host)
+bool mayCarryAccount(bool secure, const QString& host)
 {
-    return secure || IsLoopbackHost(host);
+    return secure || isLoopbackHost(host);
 }
 
-bool IsValidHostName(const QString& host)
+bool isValidHostName(const QString& host)
 {
     if (host.isEmpty() || host.size() > 253)
         return false;
@@ -201,7 +201,7 @@ bool IsValidHostName(const QString& host)
     return true;
 }
 
-QByteArray WireTarget(const QByteArray& target)
+QByteArray wireTarget(const QByteArray& target)
 {
     static constexpr char kHex[] = "0123456789ABCDEF";
     QByteArray out;
@@ -229,22 +229,22 @@ CurlHttp::CurlHttp(HttpOptions options) : options_(std::move(options))
 HttpResult CurlHttp::get(const HttpRequest& request)
 {
     HttpResult result;
-    const bool mayCarry = MayCarryAccount(request.secure, request.host);
+    const bool mayCarry = mayCarryAccount(request.secure, request.host);
     if (request.connection.isSet() && !mayCarry) {
         result.refused = true;
         return result;
     }
-    if (!IsValidHostName(request.host)) {
+    if (!isValidHostName(request.host)) {
         // What the name service would say about such a name.
         result.failedStep = HttpStep::Send;
-        result.errorCode = HttpError::NameNotResolved;
+        result.errorCode = HttpError::kNameNotResolved;
         return result;
     }
 
     std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
     if (!curl) {
         result.failedStep = HttpStep::Open;
-        result.errorCode = HttpError::OutOfHandles;
+        result.errorCode = HttpError::kOutOfHandles;
         return result;
     }
     CURL* h = curl.get();
@@ -254,7 +254,7 @@ HttpResult CurlHttp::get(const HttpRequest& request)
         host = u'[' + host + u']';
     const quint16 port = request.port != 0 ? request.port : (request.secure ? 443 : 80);
     const QByteArray url = (request.secure ? QByteArray("https://") : QByteArray("http://")) + host.toLatin1() + ':' +
-                           QByteArray::number(port) + WireTarget(request.target);
+                           QByteArray::number(port) + wireTarget(request.target);
 
     std::unique_ptr<curl_slist, SlistDeleter> headers;
     {
@@ -264,7 +264,7 @@ HttpResult CurlHttp::get(const HttpRequest& request)
     }
     if (!headers) {
         result.failedStep = HttpStep::OpenRequest;
-        result.errorCode = HttpError::OutOfHandles;
+        result.errorCode = HttpError::kOutOfHandles;
         return result;
     }
 
@@ -288,7 +288,7 @@ HttpResult CurlHttp::get(const HttpRequest& request)
         curl_easy_setopt(h, CURLOPT_CAPATH, nullptr);
     }
     // A service on this computer is never reached through a proxy.
-    if (IsLoopbackHost(request.host))
+    if (isLoopbackHost(request.host))
         curl_easy_setopt(h, CURLOPT_NOPROXY, "*");
     curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, onBody);
     curl_easy_setopt(h, CURLOPT_WRITEDATA, &exchange);

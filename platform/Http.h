@@ -13,20 +13,20 @@ enum class HttpStep { None, Open, Connect, OpenRequest, Send };
 // Error codes of the failing step, in the numbering the service's users already know from
 // the messages of the Windows client.
 namespace HttpError {
-constexpr quint32 OutOfHandles = 12001;
-constexpr quint32 Timeout = 12002;
-constexpr quint32 Internal = 12004;
-constexpr quint32 InvalidUrl = 12005;
-constexpr quint32 NameNotResolved = 12007;
-constexpr quint32 CannotConnect = 12029;
-constexpr quint32 ConnectionAborted = 12030;
-constexpr quint32 ConnectionReset = 12031;
-constexpr quint32 CertificateDateInvalid = 12037;
-constexpr quint32 CertificateNameInvalid = 12038;
-constexpr quint32 InvalidCertificateAuthority = 12045;
-constexpr quint32 InvalidServerResponse = 12152;
-constexpr quint32 SecurityChannelError = 12157;
-constexpr quint32 CertificateRevoked = 12170;
+constexpr quint32 kOutOfHandles = 12001;
+constexpr quint32 kTimeout = 12002;
+constexpr quint32 kInternal = 12004;
+constexpr quint32 kInvalidUrl = 12005;
+constexpr quint32 kNameNotResolved = 12007;
+constexpr quint32 kCannotConnect = 12029;
+constexpr quint32 kConnectionAborted = 12030;
+constexpr quint32 kConnectionReset = 12031;
+constexpr quint32 kCertificateDateInvalid = 12037;
+constexpr quint32 kCertificateNameInvalid = 12038;
+constexpr quint32 kInvalidCertificateAuthority = 12045;
+constexpr quint32 kInvalidServerResponse = 12152;
+constexpr quint32 kSecurityChannelError = 12157;
+constexpr quint32 kCertificateRevoked = 12170;
 } // namespace HttpError
 
 // An account offered to a server or a proxy, as Windows-1252 bytes.
@@ -91,16 +91,16 @@ public:
 };
 
 // True for "localhost", 127.0.0.0/8 and ::1 (with or without brackets).
-[[nodiscard]] bool IsLoopbackHost(const QString& host);
+[[nodiscard]] bool isLoopbackHost(const QString& host);
 
 // An account may travel over HTTPS, or in the clear to this computer only.
-[[nodiscard]] bool MayCarryAccount(bool secure, const QString& host);
+[[nodiscard]] bool mayCarryAccount(bool secure, const QString& host);
 
 // True for a host name made of letters, digits, '-' and '.', or an IP address.
-[[nodiscard]] bool IsValidHostName(const QString& host);
+[[nodiscard]] bool isValidHostName(const QString& host);
 
 // The request target as it goes on the wire (see HttpRequest::target).
-[[nodiscard]] QByteArray WireTarget(const QByteArray& target);
+[[nodiscard]] QByteArray wireTarget(const QByteArray& target);
 
 class CurlHttp final : public Http {
 public:

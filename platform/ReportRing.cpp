@@ -51,7 +51,7 @@ void ReportRing::clear()
     reports_.clear();
 }
 
-QByteArray WithReportId(const QByteArray& received, bool numberedReports)
+QByteArray withReportId(const QByteArray& received, bool numberedReports)
 {
     if (numberedReports)
         return received;

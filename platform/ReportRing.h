@@ -37,6 +37,6 @@ private:
 
 // The report as the receiver code expects it, report ID at position 0: a device without
 // numbered reports sends them without the ID byte, so a 0 goes in front.
-[[nodiscard]] QByteArray WithReportId(const QByteArray& received, bool numberedReports);
+[[nodiscard]] QByteArray withReportId(const QByteArray& received, bool numberedReports);
 
 } // namespace platform

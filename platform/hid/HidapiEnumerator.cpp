@@ -69,7 +69,7 @@ Enumeration enumerateHid(quint16 vendorId, quint16 productId)
 
 std::optional<ReportLengths> readDescriptorLengths(const QByteArray& devicePath)
 {
-    const QString path = HidrawDescriptorPath(devicePath);
+    const QString path = hidrawDescriptorPath(devicePath);
     if (path.isEmpty())
         return std::nullopt;
     QFile file(path);
@@ -79,7 +79,7 @@ std::optional<ReportLengths> readDescriptorLengths(const QByteArray& devicePath)
     const QByteArray descriptor = file.read(4096);
     if (descriptor.isEmpty())
         return std::nullopt;
-    return ParseReportDescriptor(descriptor);
+    return parseReportDescriptor(descriptor);
 }
 
 bool listed(const QByteArray& path, quint16 vendorId, quint16 productId)
@@ -162,7 +162,7 @@ private:
             }
             if (got > 0) {
                 const QByteArray received(reinterpret_cast<const char*>(buffer.data()), got);
-                ring_.push(WithReportId(received, numberedReports_));
+                ring_.push(withReportId(received, numberedReports_));
             }
         }
     }
@@ -255,7 +255,7 @@ QList<HidDeviceInfo> HidapiEnumerator::enumerateMatching(quint16 vendorId, quint
         info.path = QByteArray(d->path);
         info.vendorId = d->vendor_id;
         info.productId = d->product_id;
-        const ReportLengths lengths = ReportLengthsOrFallback(readDescriptorLengths(info.path));
+        const ReportLengths lengths = reportLengthsOrFallback(readDescriptorLengths(info.path));
         info.inputReportLength = lengths.input;
         info.outputReportLength = lengths.output;
         info.numberedReports = lengths.numberedReports;
@@ -271,7 +271,7 @@ HidOpenResult HidapiEnumerator::open(const HidDeviceInfo& device)
     hid_device* handle = hid_open_path(device.path.constData());
     if (!handle) {
         if (listed(device.path, device.vendorId, device.productId))
-            return {nullptr, HidPermissionProblemText(device.path)};
+            return {nullptr, hidPermissionProblemText(device.path)};
         return {nullptr, QStringLiteral("The HID device %1 is no longer present.").arg(QString::fromLocal8Bit(device.path))};
     }
     // No hid_set_nonblocking: it only changes hid_read, and the reader calls hid_read_timeout
@@ -279,7 +279,7 @@ HidOpenResult HidapiEnumerator::open(const HidDeviceInfo& device)
     return {std::make_unique<HidapiDevice>(library_, handle, device), {}};
 }
 
-QString HidrawDescriptorPath(const QByteArray& devicePath, const QString& sysRoot)
+QString hidrawDescriptorPath(const QByteArray& devicePath, const QString& sysRoot)
 {
     static const QRegularExpression hidrawNode(QStringLiteral("^/dev/(hidraw[0-9]+)$"));
     const QRegularExpressionMatch match = hidrawNode.match(QString::fromLocal8Bit(devicePath));
@@ -288,7 +288,7 @@ QString HidrawDescriptorPath(const QByteArray& devicePath, const QString& sysRoo
     return sysRoot + QStringLiteral("/class/hidraw/") + match.captured(1) + QStringLiteral("/device/report_descriptor");
 }
 
-QString HidPermissionProblemText(const QByteArray& devicePath)
+QString hidPermissionProblemText(const QByteArray& devicePath)
 {
     return QStringLiteral("The receiver at %1 is connected but this user may not read and write it. "
                           "Install the udev rule %2 in /etc/udev/rules.d (or /usr/lib/udev/rules.d), "

@@ -34,10 +34,10 @@ private:
 // Where the kernel shows the report descriptor of a hidraw node: "/dev/hidraw3" gives
 // "<sysRoot>/class/hidraw/hidraw3/device/report_descriptor". Empty for any other path, so a
 // path never leads the reader elsewhere.
-[[nodiscard]] QString HidrawDescriptorPath(const QByteArray& devicePath, const QString& sysRoot = QStringLiteral("/sys"));
+[[nodiscard]] QString hidrawDescriptorPath(const QByteArray& devicePath, const QString& sysRoot = QStringLiteral("/sys"));
 
 // The text for a device that is present but cannot be opened; it names the udev rule.
-[[nodiscard]] QString HidPermissionProblemText(const QByteArray& devicePath);
+[[nodiscard]] QString hidPermissionProblemText(const QByteArray& devicePath);
 
 // The name of the udev rule file that grants the desktop user access to the receiver.
 inline constexpr const char* kReceiverUdevRule = "69-zantavox.rules";

@@ -39,7 +39,7 @@ int bytesFor(quint64 bits)
 
 } // namespace
 
-std::optional<ReportLengths> ParseReportDescriptor(const QByteArray& descriptor)
+std::optional<ReportLengths> parseReportDescriptor(const QByteArray& descriptor)
 {
     const auto byteAt = [&descriptor](qsizetype i) { return static_cast<quint8>(descriptor[i]); };
     Globals globals;
@@ -114,7 +114,7 @@ std::optional<ReportLengths> ParseReportDescriptor(const QByteArray& descriptor)
     return ReportLengths{longest(inputBits), longest(outputBits), numbered};
 }
 
-ReportLengths ReportLengthsOrFallback(const std::optional<ReportLengths>& parsed)
+ReportLengths reportLengthsOrFallback(const std::optional<ReportLengths>& parsed)
 {
     if (!parsed)
         return {kFallbackReportLength, kFallbackReportLength, false};

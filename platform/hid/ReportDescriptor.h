@@ -24,10 +24,10 @@ inline constexpr int kFallbackReportLength = 65;
 // Push and Pop) and adds up the Input and Output items of each report. Nothing for a
 // descriptor that is cut off inside an item, pops more than it pushed or declares an
 // absurd size.
-[[nodiscard]] std::optional<ReportLengths> ParseReportDescriptor(const QByteArray& descriptor);
+[[nodiscard]] std::optional<ReportLengths> parseReportDescriptor(const QByteArray& descriptor);
 
 // The lengths to report for a device: the parsed ones, with 65 for a direction the
 // descriptor does not describe and 65 and 65 when there is no usable descriptor.
-[[nodiscard]] ReportLengths ReportLengthsOrFallback(const std::optional<ReportLengths>& parsed);
+[[nodiscard]] ReportLengths reportLengthsOrFallback(const std::optional<ReportLengths>& parsed);
 
 } // namespace platform

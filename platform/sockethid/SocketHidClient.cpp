@@ -14,7 +14,7 @@
 
 namespace platform {
 
-using sockethid::EncodeFrame;
+using sockethid::encodeFrame;
 using sockethid::Frame;
 using sockethid::FrameType;
 
@@ -46,7 +46,7 @@ std::unique_ptr<QLocalSocket> connectTo(const QString& name, int timeoutMs, QStr
 
 bool sendFrame(QLocalSocket& socket, FrameType type, const QByteArray& payload, int timeoutMs)
 {
-    const QByteArray frame = EncodeFrame(type, payload);
+    const QByteArray frame = encodeFrame(type, payload);
     if (socket.write(frame) != frame.size())
         return false;
     const QDeadlineTimer deadline(timeoutMs);
@@ -104,7 +104,7 @@ public:
 private:
     std::optional<Frame> take()
     {
-        sockethid::FrameTake taken = sockethid::TakeFrame(buffer_);
+        sockethid::FrameTake taken = sockethid::takeFrame(buffer_);
         if (taken.corrupt)
             broken_ = true;
         return taken.frame;
@@ -236,7 +236,7 @@ QList<HidDeviceInfo> SocketHidEnumerator::enumerateMatching(quint16 vendorId, qu
 {
     QString error;
     const std::unique_ptr<QLocalSocket> socket = connectTo(socketName_, replyTimeoutMs_, error);
-    const QByteArray filter = sockethid::EncodeListFilter({vendorId, productId});
+    const QByteArray filter = sockethid::encodeListFilter({vendorId, productId});
     if (!socket || !sendFrame(*socket, FrameType::List, filter, replyTimeoutMs_))
         return {};
     FrameStream stream(*socket);
@@ -244,7 +244,7 @@ QList<HidDeviceInfo> SocketHidEnumerator::enumerateMatching(quint16 vendorId, qu
     socket->abort();
     if (!frame || frame->type != FrameType::Devices)
         return {};
-    return sockethid::DecodeDeviceList(frame->payload).value_or(QList<HidDeviceInfo>{});
+    return sockethid::decodeDeviceList(frame->payload).value_or(QList<HidDeviceInfo>{});
 }
 
 HidOpenResult SocketHidEnumerator::open(const HidDeviceInfo& device)

@@ -66,7 +66,7 @@ private:
 
 } // namespace
 
-QByteArray EncodeFrame(FrameType type, const QByteArray& payload)
+QByteArray encodeFrame(FrameType type, const QByteArray& payload)
 {
     QByteArray frame;
     frame.reserve(5 + payload.size());
@@ -77,7 +77,7 @@ QByteArray EncodeFrame(FrameType type, const QByteArray& payload)
     return frame;
 }
 
-FrameTake TakeFrame(QByteArray& buffer)
+FrameTake takeFrame(QByteArray& buffer)
 {
     if (buffer.size() < 5)
         return {};
@@ -91,7 +91,7 @@ FrameTake TakeFrame(QByteArray& buffer)
     return {std::move(frame), false};
 }
 
-QByteArray EncodeListFilter(const ListFilter& filter)
+QByteArray encodeListFilter(const ListFilter& filter)
 {
     QByteArray out;
     appendU16(out, filter.vendorId);
@@ -99,7 +99,7 @@ QByteArray EncodeListFilter(const ListFilter& filter)
     return out;
 }
 
-std::optional<ListFilter> DecodeListFilter(const QByteArray& payload)
+std::optional<ListFilter> decodeListFilter(const QByteArray& payload)
 {
     if (payload.isEmpty())
         return ListFilter{};
@@ -112,7 +112,7 @@ std::optional<ListFilter> DecodeListFilter(const QByteArray& payload)
     return filter;
 }
 
-QByteArray EncodeDeviceList(const QList<HidDeviceInfo>& devices)
+QByteArray encodeDeviceList(const QList<HidDeviceInfo>& devices)
 {
     QByteArray out;
     appendU16(out, static_cast<int>(devices.size()));
@@ -128,7 +128,7 @@ QByteArray EncodeDeviceList(const QList<HidDeviceInfo>& devices)
     return out;
 }
 
-std::optional<QList<HidDeviceInfo>> DecodeDeviceList(const QByteArray& payload)
+std::optional<QList<HidDeviceInfo>> decodeDeviceList(const QByteArray& payload)
 {
     PayloadReader in(payload);
     const int count = in.u16();

@@ -17,8 +17,8 @@
 namespace platform::sockethid {
 
 enum class FrameType : quint8 {
-    List = 'L',       // client: list the devices (EncodeListFilter)
-    Devices = 'D',    // server: the device list (EncodeDeviceList)
+    List = 'L',       // client: list the devices (encodeListFilter)
+    Devices = 'D',    // server: the device list (encodeDeviceList)
     Open = 'O',       // client: open the device with this path
     Opened = 'H',     // server: the device is open; no payload
     OpenFailed = 'F', // server: why not, UTF-8
@@ -37,14 +37,14 @@ struct Frame {
     bool operator==(const Frame&) const = default;
 };
 
-[[nodiscard]] QByteArray EncodeFrame(FrameType type, const QByteArray& payload = {});
+[[nodiscard]] QByteArray encodeFrame(FrameType type, const QByteArray& payload = {});
 
 struct FrameTake {
     std::optional<Frame> frame; // a whole frame taken from the front of the buffer
     bool corrupt = false;       // the buffer does not start with a frame of ours
 };
 // Takes the first whole frame off the buffer; nothing while it is incomplete.
-[[nodiscard]] FrameTake TakeFrame(QByteArray& buffer);
+[[nodiscard]] FrameTake takeFrame(QByteArray& buffer);
 
 // The vendor and product ID a listing asks for, each 0 for any. An empty payload asks for all.
 struct ListFilter {
@@ -53,10 +53,10 @@ struct ListFilter {
 
     bool operator==(const ListFilter&) const = default;
 };
-[[nodiscard]] QByteArray EncodeListFilter(const ListFilter& filter);
-[[nodiscard]] std::optional<ListFilter> DecodeListFilter(const QByteArray& payload);
+[[nodiscard]] QByteArray encodeListFilter(const ListFilter& filter);
+[[nodiscard]] std::optional<ListFilter> decodeListFilter(const QByteArray& payload);
 
-[[nodiscard]] QByteArray EncodeDeviceList(const QList<HidDeviceInfo>& devices);
-[[nodiscard]] std::optional<QList<HidDeviceInfo>> DecodeDeviceList(const QByteArray& payload);
+[[nodiscard]] QByteArray encodeDeviceList(const QList<HidDeviceInfo>& devices);
+[[nodiscard]] std::optional<QList<HidDeviceInfo>> decodeDeviceList(const QByteArray& payload);
 
 } // namespace platform::sockethid

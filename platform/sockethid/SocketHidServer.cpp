@@ -15,7 +15,7 @@
 
 namespace platform {
 
-using sockethid::EncodeFrame;
+using sockethid::encodeFrame;
 using sockethid::FrameType;
 
 struct SocketHidServer::Connection {
@@ -138,7 +138,7 @@ void SocketHidServer::receive(Connection& connection)
 {
     connection.buffer.append(connection.socket->readAll());
     while (!connection.closing) {
-        sockethid::FrameTake taken = sockethid::TakeFrame(connection.buffer);
+        sockethid::FrameTake taken = sockethid::takeFrame(connection.buffer);
         if (taken.corrupt) {
             finish(connection, false);
             return;
@@ -154,35 +154,35 @@ void SocketHidServer::handle(Connection& connection, int type, const QByteArray&
     QLocalSocket& socket = *connection.socket;
     switch (static_cast<FrameType>(type)) {
     case FrameType::List: {
-        const std::optional<sockethid::ListFilter> filter = sockethid::DecodeListFilter(payload);
+        const std::optional<sockethid::ListFilter> filter = sockethid::decodeListFilter(payload);
         if (!filter) {
             finish(connection, false);
             return;
         }
         const QList<HidDeviceInfo> listed = devices_.enumerateMatching(filter->vendorId, filter->productId);
-        socket.write(EncodeFrame(FrameType::Devices, sockethid::EncodeDeviceList(listed)));
+        socket.write(encodeFrame(FrameType::Devices, sockethid::encodeDeviceList(listed)));
         finish(connection, true);
         return;
     }
     case FrameType::Open: {
         if (connection.device) {
-            socket.write(EncodeFrame(FrameType::OpenFailed, QByteArrayLiteral("A device is already open on this connection.")));
+            socket.write(encodeFrame(FrameType::OpenFailed, QByteArrayLiteral("A device is already open on this connection.")));
             return;
         }
         const QList<HidDeviceInfo> present = devices_.enumerate();
         const auto info = std::find_if(present.begin(), present.end(),
                                        [&payload](const HidDeviceInfo& d) { return d.path == payload; });
         if (info == present.end()) {
-            socket.write(EncodeFrame(FrameType::OpenFailed, QByteArrayLiteral("No such device.")));
+            socket.write(encodeFrame(FrameType::OpenFailed, QByteArrayLiteral("No such device.")));
             return;
         }
         HidOpenResult opened = devices_.open(*info);
         if (!opened.device) {
-            socket.write(EncodeFrame(FrameType::OpenFailed, opened.error.toUtf8()));
+            socket.write(encodeFrame(FrameType::OpenFailed, opened.error.toUtf8()));
             return;
         }
         connection.device = std::move(opened.device);
-        socket.write(EncodeFrame(FrameType::Opened));
+        socket.write(encodeFrame(FrameType::Opened));
         Q_EMIT deviceOpened();
         updatePumpTimer();
         sendReports(connection);
@@ -194,7 +194,7 @@ void SocketHidServer::handle(Connection& connection, int type, const QByteArray&
             Q_EMIT reportWritten(payload, written);
         sendReports(connection);
         if (!connection.closing)
-            socket.write(EncodeFrame(FrameType::Written, QByteArray(1, written ? '\1' : '\0')));
+            socket.write(encodeFrame(FrameType::Written, QByteArray(1, written ? '\1' : '\0')));
         if (connection.device && !connection.device->isPresent())
             finish(connection, true);
         return;
@@ -211,7 +211,7 @@ void SocketHidServer::sendReports(Connection& connection)
     if (!connection.device || connection.closing)
         return;
     while (std::optional<QByteArray> report = connection.device->read())
-        connection.socket->write(EncodeFrame(FrameType::Report, *report));
+        connection.socket->write(encodeFrame(FrameType::Report, *report));
 }
 
 void SocketHidServer::pump()

@@ -2,15 +2,15 @@
 
 #include <gtest/gtest.h>
 
-using foundation::FromAnsi;
-using foundation::ToAnsi;
+using foundation::fromAnsi;
+using foundation::toAnsi;
 
 TEST(Ansi, EveryByteSurvivesARoundTrip)
 {
     QByteArray all;
     for (int b = 0; b < 256; ++b)
         all.append(static_cast<char>(b));
-    EXPECT_EQ(ToAnsi(FromAnsi(all)), all);
+    EXPECT_EQ(toAnsi(fromAnsi(all)), all);
 }
 
 TEST(Ansi, MapsTheWindowsRangeAndReplacesWhatItCannotHold)
@@ -29,7 +29,7 @@ TEST(Ansi, MapsTheWindowsRangeAndReplacesWhatItCannotHold)
     };
     for (const Row& row : rows) {
         const QString text = QString::fromUtf16(row.text);
-        EXPECT_EQ(ToAnsi(text), row.bytes) << text.toStdString();
+        EXPECT_EQ(toAnsi(text), row.bytes) << text.toStdString();
     }
-    EXPECT_EQ(FromAnsi(QByteArray("\x80\x9f")), QString::fromUtf16(u"\u20ac\u0178"));
+    EXPECT_EQ(fromAnsi(QByteArray("\x80\x9f")), QString::fromUtf16(u"\u20ac\u0178"));
 }

@@ -5,13 +5,13 @@
 
 #include <gtest/gtest.h>
 
-using foundation::DecodeBase64;
-using foundation::DecodeBase64Bytes;
-using foundation::DecodeHtmlEntities;
-using foundation::EncodeBase64;
-using foundation::EncodeBase64Bytes;
-using foundation::FromAnsi;
-using foundation::UrlEncode;
+using foundation::decodeBase64;
+using foundation::decodeBase64Bytes;
+using foundation::decodeHtmlEntities;
+using foundation::encodeBase64;
+using foundation::encodeBase64Bytes;
+using foundation::fromAnsi;
+using foundation::urlEncode;
 
 namespace {
 
@@ -26,15 +26,15 @@ void PrintTo(const Base64Vector& row, std::ostream* os) { *os << row.name; }
 class Base64Vectors : public ::testing::TestWithParam<Base64Vector> {};
 
 // Every Windows-1252 byte, control characters and the five unassigned ones included.
-QString AllAnsiCharacters()
+QString allAnsiCharacters()
 {
     QByteArray bytes;
     for (int b = 0; b < 256; ++b)
         bytes.append(static_cast<char>(b));
-    return FromAnsi(bytes);
+    return fromAnsi(bytes);
 }
 
-QByteArray Pattern(int length)
+QByteArray pattern(int length)
 {
     QByteArray bytes;
     for (int i = 0; i < length; ++i)
@@ -49,10 +49,10 @@ TEST_P(Base64Vectors, EncodesAndDecodes)
     const Base64Vector& row = GetParam();
     const QByteArray plain(row.plain);
     const QString encoded = QString::fromLatin1(row.encoded);
-    EXPECT_EQ(EncodeBase64Bytes(plain), encoded);
-    EXPECT_EQ(EncodeBase64(QString::fromLatin1(plain)), encoded);
-    EXPECT_EQ(DecodeBase64Bytes(encoded), plain);
-    EXPECT_EQ(DecodeBase64(encoded), QString::fromLatin1(plain));
+    EXPECT_EQ(encodeBase64Bytes(plain), encoded);
+    EXPECT_EQ(encodeBase64(QString::fromLatin1(plain)), encoded);
+    EXPECT_EQ(decodeBase64Bytes(encoded), plain);
+    EXPECT_EQ(decodeBase64(encoded), QString::fromLatin1(plain));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -73,8 +73,8 @@ TEST(Base64, LinesBreakAfterSeventySixCharactersButNeverAtTheEnd)
     };
     const Row rows[] = {{1, 0}, {56, 0}, {57, 0}, {58, 1}, {114, 1}, {115, 2}, {171, 2}, {172, 3}, {1000, 17}};
     for (const Row& row : rows) {
-        const QByteArray plain = Pattern(row.bytes);
-        const QString encoded = EncodeBase64Bytes(plain);
+        const QByteArray plain = pattern(row.bytes);
+        const QString encoded = encodeBase64Bytes(plain);
         const QStringList lines = encoded.split(QStringLiteral("\r\n"));
         ASSERT_EQ(lines.size(), row.breaks + 1) << row.bytes;
         for (int i = 0; i + 1 < lines.size(); ++i)
@@ -82,13 +82,13 @@ TEST(Base64, LinesBreakAfterSeventySixCharactersButNeverAtTheEnd)
         EXPECT_FALSE(lines.last().isEmpty()) << row.bytes;
         EXPECT_EQ(lines.join(QString()).size(), 4 * ((row.bytes + 2) / 3)) << row.bytes;
         EXPECT_EQ(encoded.count(u'\n'), row.breaks) << row.bytes;
-        EXPECT_EQ(DecodeBase64Bytes(encoded), plain) << row.bytes;
+        EXPECT_EQ(decodeBase64Bytes(encoded), plain) << row.bytes;
     }
 }
 
 TEST(Base64, FiftyEightBytesGiveOneFullLineAndFourCharacters)
 {
-    const QString encoded = EncodeBase64Bytes(Pattern(58));
+    const QString encoded = encodeBase64Bytes(pattern(58));
     EXPECT_EQ(encoded.size(), 76 + 2 + 4);
     EXPECT_EQ(encoded.mid(76, 2), QStringLiteral("\r\n"));
     EXPECT_TRUE(encoded.endsWith(QStringLiteral("==")));
@@ -98,62 +98,62 @@ TEST(Base64, DecodingIgnoresPaddingAndLineBreaksAnywhere)
 {
     const char* texts[] = {"Zm9vYmFy", "Zm9vYmFy==", "Zm\r\n9vYm\r\nFy", "=Zm=9v=YmFy", "Zm9v\r\n\r\nYmFy\r\n", "==\r\nZm9vYmFy"};
     for (const char* text : texts)
-        EXPECT_EQ(DecodeBase64Bytes(QString::fromLatin1(text)), QByteArray("foobar")) << text;
-    EXPECT_EQ(DecodeBase64Bytes(QStringLiteral("Zg")), DecodeBase64Bytes(QStringLiteral("Zg==")));
-    EXPECT_EQ(DecodeBase64Bytes(QStringLiteral("Zm8")), DecodeBase64Bytes(QStringLiteral("Zm8=")));
+        EXPECT_EQ(decodeBase64Bytes(QString::fromLatin1(text)), QByteArray("foobar")) << text;
+    EXPECT_EQ(decodeBase64Bytes(QStringLiteral("Zg")), decodeBase64Bytes(QStringLiteral("Zg==")));
+    EXPECT_EQ(decodeBase64Bytes(QStringLiteral("Zm8")), decodeBase64Bytes(QStringLiteral("Zm8=")));
     // A lone last character carries too few bits for a byte.
-    EXPECT_EQ(DecodeBase64Bytes(QStringLiteral("Zm9vY")), QByteArray("foo"));
+    EXPECT_EQ(decodeBase64Bytes(QStringLiteral("Zm9vY")), QByteArray("foo"));
 }
 
 TEST(Base64, CharactersOutsideTheAlphabetCountAsZeroAndKeepTheirPlace)
 {
     // The lone LF takes a place in the second group: 0, 'Y', 'm', 'F' and the 'y' is left over.
-    EXPECT_EQ(DecodeBase64Bytes(QStringLiteral("Zm9v\nYmFy")), QByteArray("foo\x01\x89\x85"));
-    EXPECT_EQ(DecodeBase64Bytes(QStringLiteral("!!!!")), QByteArray(3, '\0'));
-    EXPECT_EQ(DecodeBase64Bytes(QStringLiteral("Zm 9")), DecodeBase64Bytes(QStringLiteral("ZmA9")));
-    EXPECT_EQ(DecodeBase64Bytes(QStringLiteral("\u00E9\u20AC\u03A9A")), QByteArray(3, '\0'));
+    EXPECT_EQ(decodeBase64Bytes(QStringLiteral("Zm9v\nYmFy")), QByteArray("foo\x01\x89\x85"));
+    EXPECT_EQ(decodeBase64Bytes(QStringLiteral("!!!!")), QByteArray(3, '\0'));
+    EXPECT_EQ(decodeBase64Bytes(QStringLiteral("Zm 9")), decodeBase64Bytes(QStringLiteral("ZmA9")));
+    EXPECT_EQ(decodeBase64Bytes(QStringLiteral("\u00E9\u20AC\u03A9A")), QByteArray(3, '\0'));
 }
 
 TEST(Base64, BlankTextsGiveTheEmptyText)
 {
     for (const char* text : {"", " ", "     "}) {
-        EXPECT_EQ(EncodeBase64(QString::fromLatin1(text)), QString()) << '"' << text << '"';
-        EXPECT_EQ(DecodeBase64(QString::fromLatin1(text)), QString()) << '"' << text << '"';
+        EXPECT_EQ(encodeBase64(QString::fromLatin1(text)), QString()) << '"' << text << '"';
+        EXPECT_EQ(decodeBase64(QString::fromLatin1(text)), QString()) << '"' << text << '"';
     }
-    EXPECT_EQ(EncodeBase64Bytes(QByteArray()), QString());
+    EXPECT_EQ(encodeBase64Bytes(QByteArray()), QString());
 }
 
 TEST(Base64, BlanksAroundANonBlankTextAreEncoded)
 {
-    EXPECT_EQ(EncodeBase64(QStringLiteral(" a")), QStringLiteral("IGE="));
-    EXPECT_EQ(EncodeBase64(QStringLiteral("a ")), QStringLiteral("YSA="));
-    EXPECT_EQ(DecodeBase64(QStringLiteral("IGE=")), QStringLiteral(" a"));
+    EXPECT_EQ(encodeBase64(QStringLiteral(" a")), QStringLiteral("IGE="));
+    EXPECT_EQ(encodeBase64(QStringLiteral("a ")), QStringLiteral("YSA="));
+    EXPECT_EQ(decodeBase64(QStringLiteral("IGE=")), QStringLiteral(" a"));
 }
 
 TEST(Base64, TextsTravelAsWindows1252Bytes)
 {
-    EXPECT_EQ(EncodeBase64(QStringLiteral("\u00E9")), QStringLiteral("6Q=="));
-    EXPECT_EQ(EncodeBase64(QStringLiteral("\u20AC")), QStringLiteral("gA=="));
-    EXPECT_EQ(DecodeBase64(QStringLiteral("gA==")), QStringLiteral("\u20AC"));
+    EXPECT_EQ(encodeBase64(QStringLiteral("\u00E9")), QStringLiteral("6Q=="));
+    EXPECT_EQ(encodeBase64(QStringLiteral("\u20AC")), QStringLiteral("gA=="));
+    EXPECT_EQ(decodeBase64(QStringLiteral("gA==")), QStringLiteral("\u20AC"));
     // A character the code page cannot hold travels as '?'.
-    EXPECT_EQ(EncodeBase64(QStringLiteral("\u03A9")), EncodeBase64(QStringLiteral("?")));
+    EXPECT_EQ(encodeBase64(QStringLiteral("\u03A9")), encodeBase64(QStringLiteral("?")));
 }
 
 TEST(Base64, EveryAnsiCharacterSurvivesTheRoundTripAtAnyLength)
 {
-    const QString all = AllAnsiCharacters();
+    const QString all = allAnsiCharacters();
     QString text;
     for (int length = 1; length <= 400; ++length) {
         text.append(all.at((length * 101) % all.size()));
         if (text.trimmed().isEmpty())
             continue;
-        ASSERT_EQ(DecodeBase64(EncodeBase64(text)), text) << length;
+        ASSERT_EQ(decodeBase64(encodeBase64(text)), text) << length;
     }
-    EXPECT_EQ(DecodeBase64(EncodeBase64(all)), all);
+    EXPECT_EQ(decodeBase64(encodeBase64(all)), all);
     const QString longText = all.repeated(200);
-    const QString encoded = EncodeBase64(longText);
+    const QString encoded = encodeBase64(longText);
     EXPECT_TRUE(encoded.contains(QStringLiteral("\r\n")));
-    EXPECT_EQ(DecodeBase64(encoded), longText);
+    EXPECT_EQ(decodeBase64(encoded), longText);
 }
 
 TEST(UrlEncode, EscapesAllButLettersAndDigits)
@@ -179,7 +179,7 @@ TEST(UrlEncode, EscapesAllButLettersAndDigits)
         {"outside the 16-bit range", QStringLiteral("x\U0001F600y"), false, "x%3Fy"},
     };
     for (const Row& row : rows)
-        EXPECT_EQ(UrlEncode(row.text, row.spaceAsPlus), QString::fromLatin1(row.encoded)) << row.name;
+        EXPECT_EQ(urlEncode(row.text, row.spaceAsPlus), QString::fromLatin1(row.encoded)) << row.name;
 }
 
 TEST(DecodeHtmlEntities, DecodesFourEntitiesInOrderWithoutRescanning)
@@ -206,5 +206,5 @@ TEST(DecodeHtmlEntities, DecodesFourEntitiesInOrderWithoutRescanning)
         {"&&amp;", "&&"},
     };
     for (const Row& row : rows)
-        EXPECT_EQ(DecodeHtmlEntities(QString::fromLatin1(row.text)), QString::fromLatin1(row.decoded)) << row.text;
+        EXPECT_EQ(decodeHtmlEntities(QString::fromLatin1(row.text)), QString::fromLatin1(row.decoded)) << row.text;
 }

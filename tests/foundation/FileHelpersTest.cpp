@@ -14,18 +14,18 @@
 
 using testsupport::readFile;
 using testsupport::writeFile;
-using foundation::CreateFolderPath;
-using foundation::CutAtNul;
+using foundation::createFolderPath;
+using foundation::cutAtNul;
 using foundation::DriveSpaceInfo;
-using foundation::EnsureFolderExists;
-using foundation::FileExists;
+using foundation::ensureFolderExists;
+using foundation::fileExists;
 using foundation::FileResult;
-using foundation::GetProgramDriveSpace;
-using foundation::IsDirectory;
-using foundation::LastPathElement;
-using foundation::MakeTempFileName;
-using foundation::TextBeforeParen;
-using foundation::WriteTextFile;
+using foundation::getProgramDriveSpace;
+using foundation::isDirectory;
+using foundation::lastPathElement;
+using foundation::makeTempFileName;
+using foundation::textBeforeParen;
+using foundation::writeTextFile;
 
 namespace {
 
@@ -53,8 +53,8 @@ TEST_F(CourseFiles, FileExistsForFilesOnly)
     } rows[] = {{"Config.csv", true},  {"config.CSV", true},   {"Empty.csv", true},
                 {"SessionData", false}, {"Missing.csv", false}, {"Missing/Config.csv", false}};
     for (const auto& row : rows)
-        EXPECT_EQ(FileExists(path(row.path)), row.expected) << row.path;
-    EXPECT_FALSE(FileExists(QString()));
+        EXPECT_EQ(fileExists(path(row.path)), row.expected) << row.path;
+    EXPECT_FALSE(fileExists(QString()));
 }
 
 TEST_F(CourseFiles, IsDirectoryForFoldersOnly)
@@ -65,41 +65,41 @@ TEST_F(CourseFiles, IsDirectoryForFoldersOnly)
     } rows[] = {{"SessionData", true}, {"SESSIONDATA", true}, {"SessionData/", true},
                 {"Config.csv", false}, {"Missing", false}};
     for (const auto& row : rows)
-        EXPECT_EQ(IsDirectory(path(row.path)), row.expected) << row.path;
-    EXPECT_FALSE(IsDirectory(QString()));
+        EXPECT_EQ(isDirectory(path(row.path)), row.expected) << row.path;
+    EXPECT_FALSE(isDirectory(QString()));
 }
 
 TEST_F(CourseFiles, CreateFolderPathMakesEveryMissingFolder)
 {
     for (const char* relative : {"Reports/2024/Spring", "Images/2024/Spring/"}) {
-        EXPECT_TRUE(CreateFolderPath(path(relative))) << relative;
+        EXPECT_TRUE(createFolderPath(path(relative))) << relative;
         EXPECT_TRUE(QFileInfo(path(relative)).isDir()) << relative;
     }
     // The same folder asked for again, with or without a final separator.
-    EXPECT_TRUE(CreateFolderPath(path("Reports/2024/Spring/")));
-    EXPECT_TRUE(EnsureFolderExists(path("Images/2024/Spring")));
+    EXPECT_TRUE(createFolderPath(path("Reports/2024/Spring/")));
+    EXPECT_TRUE(ensureFolderExists(path("Images/2024/Spring")));
 }
 
 TEST_F(CourseFiles, CreateFolderPathUsesAFolderOfAnotherLetterCase)
 {
-    EXPECT_TRUE(CreateFolderPath(path("sessiondata/Logs")));
+    EXPECT_TRUE(createFolderPath(path("sessiondata/Logs")));
     EXPECT_TRUE(QFileInfo(path("SessionData/Logs")).isDir());
     EXPECT_FALSE(QFileInfo::exists(path("sessiondata")));
 }
 
 TEST_F(CourseFiles, CreateFolderPathFailsWhereAFileStands)
 {
-    EXPECT_FALSE(CreateFolderPath(path("Config.csv/Sub")));
-    EXPECT_FALSE(CreateFolderPath(path("Config.csv")));
-    EXPECT_FALSE(CreateFolderPath(QString()));
+    EXPECT_FALSE(createFolderPath(path("Config.csv/Sub")));
+    EXPECT_FALSE(createFolderPath(path("Config.csv")));
+    EXPECT_FALSE(createFolderPath(QString()));
 }
 
 TEST(MakeTempFileName, MakesDistinctEmptyFilesInThePrivateFolder)
 {
     platform::TempFolder folder;
     ASSERT_TRUE(folder.isValid());
-    const QString first = MakeTempFileName(folder, QStringLiteral("ZVWeb"));
-    const QString second = MakeTempFileName(folder, QStringLiteral("ZVWeb"));
+    const QString first = makeTempFileName(folder, QStringLiteral("ZVWeb"));
+    const QString second = makeTempFileName(folder, QStringLiteral("ZVWeb"));
     ASSERT_FALSE(first.isEmpty());
     ASSERT_FALSE(second.isEmpty());
     EXPECT_NE(first, second);
@@ -119,7 +119,7 @@ TEST(MakeTempFileName, KeepsEveryNameInsideThePrivateFolder)
     platform::TempFolder folder;
     ASSERT_TRUE(folder.isValid());
     for (const QString& prefix : {QStringLiteral("../x"), QStringLiteral("/"), QString(), QStringLiteral("ab")}) {
-        const QString name = MakeTempFileName(folder, prefix);
+        const QString name = makeTempFileName(folder, prefix);
         ASSERT_FALSE(name.isEmpty()) << prefix.toStdString();
         EXPECT_EQ(QFileInfo(name).absolutePath(), QFileInfo(folder.path()).absoluteFilePath())
             << prefix.toStdString();
@@ -144,7 +144,7 @@ TEST(WriteTextFile, WritesWindows1252WithCrLf)
     const QString path = dir.filePath(QStringLiteral("out.txt"));
     writeFile(path, QByteArray(500, 'o')); // a longer old file leaves nothing behind
     for (const auto& row : rows) {
-        const FileResult result = WriteTextFile(path, row.text);
+        const FileResult result = writeTextFile(path, row.text);
         ASSERT_TRUE(result.ok) << row.name;
         EXPECT_EQ(readFile(path), row.bytes) << row.name;
     }
@@ -154,7 +154,7 @@ TEST(WriteTextFile, WritesWindows1252WithCrLf)
 TEST(WriteTextFile, ReportsAMissingFolder)
 {
     QTemporaryDir dir;
-    const FileResult result = WriteTextFile(dir.filePath(QStringLiteral("missing/out.txt")), QStringLiteral("x"));
+    const FileResult result = writeTextFile(dir.filePath(QStringLiteral("missing/out.txt")), QStringLiteral("x"));
     EXPECT_FALSE(result.ok);
     EXPECT_FALSE(result.error.isEmpty());
 }
@@ -163,13 +163,13 @@ TEST(GetProgramDriveSpace, FillsTheRecordFromTheFileSystem)
 {
     QTemporaryDir dir;
     DriveSpaceInfo info;
-    GetProgramDriveSpace(dir.path(), info);
-    EXPECT_EQ(info.BytesPerSector, 512);
-    EXPECT_GE(info.SectorsPerCluster, 1);
-    EXPECT_GE(info.TotalClusters, info.FreeClusters);
-    EXPECT_GT(info.TotalClusters, 0);
-    EXPECT_DOUBLE_EQ(info.FreeBytes,
-                     double(info.FreeClusters) * double(info.SectorsPerCluster) * double(info.BytesPerSector));
+    getProgramDriveSpace(dir.path(), info);
+    EXPECT_EQ(info.bytesPerSector, 512);
+    EXPECT_GE(info.sectorsPerCluster, 1);
+    EXPECT_GE(info.totalClusters, info.freeClusters);
+    EXPECT_GT(info.totalClusters, 0);
+    EXPECT_DOUBLE_EQ(info.freeBytes,
+                     double(info.freeClusters) * double(info.sectorsPerCluster) * double(info.bytesPerSector));
 }
 
 TEST(GetProgramDriveSpace, AFailedQueryKeepsTheRecord)
@@ -178,12 +178,12 @@ TEST(GetProgramDriveSpace, AFailedQueryKeepsTheRecord)
     const DriveSpaceInfo before{8, 512, 1000, 2000, 4'096'000.0};
     for (const QString& folder : {dir.filePath(QStringLiteral("no/such/folder")), QString()}) {
         DriveSpaceInfo info = before;
-        GetProgramDriveSpace(folder, info);
+        getProgramDriveSpace(folder, info);
         EXPECT_EQ(info, before) << folder.toStdString();
     }
 }
 
-TEST(TextHelpers, LastPathElement)
+TEST(TextHelpers, lastPathElement)
 {
     const struct {
         QString text;
@@ -198,10 +198,10 @@ TEST(TextHelpers, LastPathElement)
         {QString(), QString()},
     };
     for (const auto& row : rows)
-        EXPECT_EQ(LastPathElement(row.text), row.expected) << row.text.toStdString();
+        EXPECT_EQ(lastPathElement(row.text), row.expected) << row.text.toStdString();
 }
 
-TEST(TextHelpers, CutAtNul)
+TEST(TextHelpers, cutAtNul)
 {
     const struct {
         QString text;
@@ -213,10 +213,10 @@ TEST(TextHelpers, CutAtNul)
         {QString(), QString()},
     };
     for (const auto& row : rows)
-        EXPECT_EQ(CutAtNul(row.text), row.expected) << row.text.toStdString();
+        EXPECT_EQ(cutAtNul(row.text), row.expected) << row.text.toStdString();
 }
 
-TEST(TextHelpers, TextBeforeParen)
+TEST(TextHelpers, textBeforeParen)
 {
     const struct {
         QString text;
@@ -232,5 +232,5 @@ TEST(TextHelpers, TextBeforeParen)
         {QString(), QString()},
     };
     for (const auto& row : rows)
-        EXPECT_EQ(TextBeforeParen(row.text), row.expected) << row.text.toStdString();
+        EXPECT_EQ(textBeforeParen(row.text), row.expected) << row.text.toStdString();
 }

@@ -12,12 +12,12 @@
 using testsupport::readFile;
 using testsupport::writeFile;
 using foundation::FileResult;
-using foundation::GetScreenSetting;
+using foundation::getScreenSetting;
 using foundation::IniFileMode;
-using foundation::ReadIniString;
-using foundation::SaveFormPosition;
-using foundation::SetScreenSetting;
-using foundation::WriteIniString;
+using foundation::readIniString;
+using foundation::saveFormPosition;
+using foundation::setScreenSetting;
+using foundation::writeIniString;
 using testsupport::TempCourse;
 
 namespace {
@@ -64,7 +64,7 @@ TEST_P(IniRead, GivesTheStoredValueOrNull)
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("settings.ini"));
     writeFile(path, kSettingsFile);
-    EXPECT_EQ(ReadIniString(QString::fromUtf8(row.section), QString::fromUtf8(row.key), path), row.expected);
+    EXPECT_EQ(readIniString(QString::fromUtf8(row.section), QString::fromUtf8(row.key), path), row.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -90,10 +90,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(IniRead, MissingFileOrFolderReadsNull)
 {
     QTemporaryDir dir;
-    EXPECT_EQ(ReadIniString(QStringLiteral("S"), QStringLiteral("K"), dir.filePath(QStringLiteral("none.ini"))),
+    EXPECT_EQ(readIniString(QStringLiteral("S"), QStringLiteral("K"), dir.filePath(QStringLiteral("none.ini"))),
               QStringLiteral("NULL"));
-    EXPECT_EQ(ReadIniString(QStringLiteral("S"), QStringLiteral("K"), dir.path()), QStringLiteral("NULL"));
-    EXPECT_EQ(ReadIniString(QStringLiteral("S"), QStringLiteral("K"), QString()), QStringLiteral("NULL"));
+    EXPECT_EQ(readIniString(QStringLiteral("S"), QStringLiteral("K"), dir.path()), QStringLiteral("NULL"));
+    EXPECT_EQ(readIniString(QStringLiteral("S"), QStringLiteral("K"), QString()), QStringLiteral("NULL"));
 }
 
 TEST(IniRead, AnyLineEndingEndsALine)
@@ -103,8 +103,8 @@ TEST(IniRead, AnyLineEndingEndsALine)
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("a.ini"));
         writeFile(path, "[A]" + ending + "x=1" + ending + "[B]" + ending + "x=2");
-        EXPECT_EQ(ReadIniString(QStringLiteral("A"), QStringLiteral("x"), path), QStringLiteral("1"));
-        EXPECT_EQ(ReadIniString(QStringLiteral("B"), QStringLiteral("x"), path), QStringLiteral("2"));
+        EXPECT_EQ(readIniString(QStringLiteral("A"), QStringLiteral("x"), path), QStringLiteral("1"));
+        EXPECT_EQ(readIniString(QStringLiteral("B"), QStringLiteral("x"), path), QStringLiteral("2"));
     }
 }
 
@@ -113,7 +113,7 @@ TEST(IniRead, AVeryLongValueIsCutAfter99999Characters)
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("long.ini"));
     writeFile(path, "[A]\r\nk=" + QByteArray(100'010, 'x') + "\r\n");
-    EXPECT_EQ(ReadIniString(QStringLiteral("A"), QStringLiteral("k"), path), QString(99'999, u'x'));
+    EXPECT_EQ(readIniString(QStringLiteral("A"), QStringLiteral("k"), path), QString(99'999, u'x'));
 }
 
 namespace {
@@ -151,7 +151,7 @@ TEST_P(IniWrite, ChangesOnlyTheKeysLine)
         writeFile(path, *row.before);
 
     const FileResult result =
-        WriteIniString(QString::fromUtf8(row.section), QString::fromUtf8(row.key), row.value, path);
+        writeIniString(QString::fromUtf8(row.section), QString::fromUtf8(row.key), row.value, path);
     ASSERT_TRUE(result.ok) << result.error.toStdString();
     EXPECT_EQ(readFile(path), row.after);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("settings.ini")});
@@ -192,16 +192,16 @@ TEST(IniWrite, WhatIsWrittenReadsBack)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("a.ini"));
-    ASSERT_TRUE(WriteIniString(QStringLiteral("InstDetails"), QStringLiteral("Email"), QStringLiteral("x\ny=1"), path).ok);
-    EXPECT_EQ(ReadIniString(QStringLiteral("InstDetails"), QStringLiteral("Email"), path), QStringLiteral("x y=1"));
-    EXPECT_EQ(ReadIniString(QStringLiteral("InstDetails"), QStringLiteral("y"), path), QStringLiteral("NULL"));
+    ASSERT_TRUE(writeIniString(QStringLiteral("InstDetails"), QStringLiteral("Email"), QStringLiteral("x\ny=1"), path).ok);
+    EXPECT_EQ(readIniString(QStringLiteral("InstDetails"), QStringLiteral("Email"), path), QStringLiteral("x y=1"));
+    EXPECT_EQ(readIniString(QStringLiteral("InstDetails"), QStringLiteral("y"), path), QStringLiteral("NULL"));
 }
 
 TEST(IniWrite, AMissingFolderIsReportedAndNothingIsMade)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("missing/a.ini"));
-    const FileResult result = WriteIniString(QStringLiteral("A"), QStringLiteral("k"), QStringLiteral("v"), path);
+    const FileResult result = writeIniString(QStringLiteral("A"), QStringLiteral("k"), QStringLiteral("v"), path);
     EXPECT_FALSE(result.ok);
     EXPECT_FALSE(result.error.isEmpty());
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
@@ -216,7 +216,7 @@ TEST(IniWrite, OwnerOnlyFilesAreReadableByTheOwnerAlone)
     QTemporaryDir dir;
 
     const QString fresh = dir.filePath(QStringLiteral("fresh.ini"));
-    ASSERT_TRUE(WriteIniString(QStringLiteral("WebVoting"), QStringLiteral("AuthPwd"), QStringLiteral("s"), fresh,
+    ASSERT_TRUE(writeIniString(QStringLiteral("WebVoting"), QStringLiteral("AuthPwd"), QStringLiteral("s"), fresh,
                                IniFileMode::OwnerOnly)
                     .ok);
     EXPECT_EQ(QFile::permissions(fresh) & others, QFileDevice::Permissions());
@@ -225,14 +225,14 @@ TEST(IniWrite, OwnerOnlyFilesAreReadableByTheOwnerAlone)
     const QString open = dir.filePath(QStringLiteral("open.ini"));
     writeFile(open, "[WebVoting]\r\nwsHost=h\r\n");
     ASSERT_TRUE(QFile::setPermissions(open, ownerOnly | QFileDevice::ReadGroup | QFileDevice::ReadOther));
-    ASSERT_TRUE(WriteIniString(QStringLiteral("WebVoting"), QStringLiteral("AuthPwd"), QStringLiteral("s"), open,
+    ASSERT_TRUE(writeIniString(QStringLiteral("WebVoting"), QStringLiteral("AuthPwd"), QStringLiteral("s"), open,
                                IniFileMode::OwnerOnly)
                     .ok);
     EXPECT_EQ(QFile::permissions(open) & others, QFileDevice::Permissions());
     EXPECT_EQ(readFile(open), QByteArray("[WebVoting]\r\nwsHost=h\r\nAuthPwd=s\r\n"));
 
     // A later ordinary write keeps the file private.
-    ASSERT_TRUE(WriteIniString(QStringLiteral("WebVoting"), QStringLiteral("wsHost"), QStringLiteral("g"), open).ok);
+    ASSERT_TRUE(writeIniString(QStringLiteral("WebVoting"), QStringLiteral("wsHost"), QStringLiteral("g"), open).ok);
     EXPECT_EQ(QFile::permissions(open) & others, QFileDevice::Permissions());
 }
 
@@ -255,7 +255,7 @@ TEST_P(ScreenSettingValues, ReadAsWholeNumbers)
     const IntegerRow& row = GetParam();
     TempCourse course;
     course.write(QStringLiteral("SCREENMASTER.INI"), "[frmRegister]\r\nScrollingSpeed=" + row.stored + "\r\n");
-    EXPECT_EQ(GetScreenSetting(course.folder(), QStringLiteral("frmRegister"), QStringLiteral("ScrollingSpeed")),
+    EXPECT_EQ(getScreenSetting(course.folder(), QStringLiteral("frmRegister"), QStringLiteral("ScrollingSpeed")),
               row.expected);
 }
 
@@ -272,22 +272,22 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ScreenSettings, MissingKeyOrFileGivesZero)
 {
     TempCourse course;
-    EXPECT_EQ(GetScreenSetting(course.folder(), QStringLiteral("frmCommand"), QStringLiteral("Top")), 0);
+    EXPECT_EQ(getScreenSetting(course.folder(), QStringLiteral("frmCommand"), QStringLiteral("Top")), 0);
     course.write(QStringLiteral("SCREENMASTER.INI"), "[frmCommand]\r\nLeft=5\r\n");
-    EXPECT_EQ(GetScreenSetting(course.folder(), QStringLiteral("frmCommand"), QStringLiteral("Top")), 0);
+    EXPECT_EQ(getScreenSetting(course.folder(), QStringLiteral("frmCommand"), QStringLiteral("Top")), 0);
 }
 
 TEST(ScreenSettings, SavedPositionReadsBackInWholeTwips)
 {
     TempCourse course;
-    SaveFormPosition(course.folder(), QStringLiteral("frmCommand"), 555.f, 7200.f, 1440.f, -120.f);
+    saveFormPosition(course.folder(), QStringLiteral("frmCommand"), 555.f, 7200.f, 1440.f, -120.f);
     EXPECT_EQ(course.read(QStringLiteral("SCREENMASTER.INI")),
               QByteArray("[frmCommand]\r\nHeight=555\r\nWidth=7200\r\nTop=1440\r\nLeft=-120\r\n"));
 
-    SaveFormPosition(course.folder(), QStringLiteral("frmHistogram"), 4800.5f, 6000.f, 0.f, 15.f);
-    EXPECT_EQ(GetScreenSetting(course.folder(), QStringLiteral("frmHistogram"), QStringLiteral("Height")), 4800);
-    EXPECT_EQ(GetScreenSetting(course.folder(), QStringLiteral("FRMCOMMAND"), QStringLiteral("top")), 1440);
-    EXPECT_EQ(ReadIniString(QStringLiteral("frmHistogram"), QStringLiteral("Height"),
+    saveFormPosition(course.folder(), QStringLiteral("frmHistogram"), 4800.5f, 6000.f, 0.f, 15.f);
+    EXPECT_EQ(getScreenSetting(course.folder(), QStringLiteral("frmHistogram"), QStringLiteral("Height")), 4800);
+    EXPECT_EQ(getScreenSetting(course.folder(), QStringLiteral("FRMCOMMAND"), QStringLiteral("top")), 1440);
+    EXPECT_EQ(readIniString(QStringLiteral("frmHistogram"), QStringLiteral("Height"),
                             course.path(QStringLiteral("SCREENMASTER.INI"))),
               QStringLiteral("4800.5"));
 }
@@ -296,11 +296,11 @@ TEST(ScreenSettings, TheFileIsFoundInAnyLetterCase)
 {
     TempCourse course;
     course.write(QStringLiteral("ScreenMaster.ini"), "[FrmRegistrationExport]\r\nPreviousCMS=MOODLE\r\n");
-    EXPECT_EQ(ReadIniString(QStringLiteral("FrmRegistrationExport"), QStringLiteral("PreviousCMS"),
-                            foundation::ScreenMasterPath(course.folder())),
+    EXPECT_EQ(readIniString(QStringLiteral("FrmRegistrationExport"), QStringLiteral("PreviousCMS"),
+                            foundation::screenMasterPath(course.folder())),
               QStringLiteral("MOODLE"));
 
-    SetScreenSetting(course.folder(), QStringLiteral("frmWarnBaseCode"), QStringLiteral("KillTimerSession"),
+    setScreenSetting(course.folder(), QStringLiteral("frmWarnBaseCode"), QStringLiteral("KillTimerSession"),
                      QStringLiteral("0"));
     EXPECT_EQ(course.read(QStringLiteral("ScreenMaster.ini")),
               QByteArray("[FrmRegistrationExport]\r\nPreviousCMS=MOODLE\r\n[frmWarnBaseCode]\r\nKillTimerSession=0\r\n"));

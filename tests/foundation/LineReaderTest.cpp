@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-using foundation::SplitWindowsLines;
+using foundation::splitWindowsLines;
 using foundation::WindowsLineReader;
 
 namespace {
@@ -33,7 +33,7 @@ class WindowsLines : public ::testing::TestWithParam<LineCase> {};
 TEST_P(WindowsLines, EndAtCrOrCrLfAndKeepALoneLf)
 {
     const LineCase& c = GetParam();
-    EXPECT_EQ(SplitWindowsLines(c.input), c.lines);
+    EXPECT_EQ(splitWindowsLines(c.input), c.lines);
     EXPECT_EQ(readAll(c.input), c.lines);
 }
 

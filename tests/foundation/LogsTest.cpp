@@ -17,11 +17,11 @@ namespace {
 struct LogsFixture : ::testing::Test {
     testsupport::TempCourse course;
     testsupport::FakeClock clock{QDateTime(QDate(2026, 9, 14), QTime(9, 30, 5))};
-    Logs logs{clock};
+    foundation::OpenCourse openCourse{course.folder()};
+    Logs logs{clock, openCourse};
 
     void SetUp() override
     {
-        logs.setCourseFolder(course.folder());
         logs.setDebugLogPath(QStringLiteral("SessionData\\L2609140930.log"));
     }
 };
@@ -30,8 +30,8 @@ struct LogsFixture : ::testing::Test {
 
 TEST_F(LogsFixture, DebugRecordIsOneQuotedFieldPerEntry)
 {
-    logs.WriteDebugLog(QStringLiteral("Missed Confirm for command 5"));
-    logs.WriteDebugLog(QStringLiteral("two\nlines"));
+    logs.writeDebugLog(QStringLiteral("Missed Confirm for command 5"));
+    logs.writeDebugLog(QStringLiteral("two\nlines"));
     EXPECT_EQ(course.read(QStringLiteral("SessionData/L2609140930.log")),
               QByteArray("\"2026-09-14 09:30:05 , Missed Confirm for command 5\"\r\n"
                          "\"2026-09-14 09:30:05 , two\nlines\"\r\n"));
@@ -51,12 +51,12 @@ TEST_F(LogsFixture, DebugLinesFollowTheDiagnosticLevel)
     for (const Row& row : rows) {
         QFile::remove(course.path(QStringLiteral("SessionData/L2609140930.log")));
         logs.setDiagnosticLevel(row.level);
-        logs.DebugAbove(Logs::kErrors, QStringLiteral("error"));
-        logs.DebugAbove(Logs::kReceiverDetails, QStringLiteral("receiver"));
-        logs.DebugAbove(Logs::kChecksums, QStringLiteral("checksum"));
-        logs.DebugAbove(Logs::kStepTraces, QStringLiteral("step"));
+        logs.debugAbove(Logs::kErrors, QStringLiteral("error"));
+        logs.debugAbove(Logs::kReceiverDetails, QStringLiteral("receiver"));
+        logs.debugAbove(Logs::kChecksums, QStringLiteral("checksum"));
+        logs.debugAbove(Logs::kStepTraces, QStringLiteral("step"));
         QByteArray got;
-        for (const QString& text : testsupport::DebugLogTexts(course))
+        for (const QString& text : testsupport::debugLogTexts(course))
             got += text.toLatin1() + '|';
         EXPECT_EQ(got, row.expected) << row.level;
     }
@@ -65,14 +65,14 @@ TEST_F(LogsFixture, DebugLinesFollowTheDiagnosticLevel)
 TEST_F(LogsFixture, DebugLinesBeforeTheSessionIsNamedAreLost)
 {
     logs.setDebugLogPath(QString());
-    logs.WriteDebugLog(QStringLiteral("early"));
+    logs.writeDebugLog(QStringLiteral("early"));
     EXPECT_TRUE(QDir(course.path(QStringLiteral("SessionData"))).entryList(QDir::Files).isEmpty());
 }
 
 TEST_F(LogsFixture, WebRecordsSpanTwoLinesEach)
 {
-    logs.WriteWebLog(QStringLiteral("GET host fnc=StartSession 120 ms"));
-    logs.WriteWebLog(QStringLiteral("second"));
+    logs.writeWebLog(QStringLiteral("GET host fnc=StartSession 120 ms"));
+    logs.writeWebLog(QStringLiteral("second"));
     EXPECT_EQ(course.read(QStringLiteral("orbelalog.txt")),
               QByteArray("\"2026-09-14 09:30:05 GET host fnc=StartSession 120 ms\r\n\"\r\n"
                          "\"2026-09-14 09:30:05 second\r\n\"\r\n"));
@@ -80,7 +80,7 @@ TEST_F(LogsFixture, WebRecordsSpanTwoLinesEach)
 
 TEST_F(LogsFixture, TraceLogCreatesItsFolderAndAddsAnEmptyLine)
 {
-    logs.WriteTraceLog(QStringLiteral("14/09/2026 09:30:05: Fetched session values"));
+    logs.writeTraceLog(QStringLiteral("14/09/2026 09:30:05: Fetched session values"));
     EXPECT_EQ(course.read(QStringLiteral("TraceLog/zantavox_system_trace_log.txt")),
               QByteArray("14/09/2026 09:30:05: Fetched session values\r\n\r\n"));
 }
@@ -89,7 +89,7 @@ TEST_F(LogsFixture, AnUnwritableLogLosesTheRecordQuietly)
 {
     // A folder where the web log should be: the record cannot be written.
     QDir(course.folder()).mkpath(QStringLiteral("orbelalog.txt"));
-    logs.WriteWebLog(QStringLiteral("lost"));
+    logs.writeWebLog(QStringLiteral("lost"));
     SUCCEED();
 }
 
@@ -97,13 +97,13 @@ TEST(Logs, TheGradebooksDisabledLogsWriteNothing)
 {
     testsupport::TempCourse course;
     testsupport::FakeClock clock;
-    Logs logs(clock, false);
-    logs.setCourseFolder(course.folder());
+    const foundation::OpenCourse openCourse{course.folder()};
+    Logs logs(clock, openCourse, false);
     logs.setDebugLogPath(QStringLiteral("SessionData/L2609140930.log"));
     logs.setDiagnosticLevel(9);
-    logs.WriteDebugLog(QStringLiteral("x"));
-    logs.WriteTraceLog(QStringLiteral("x"));
-    logs.WriteWebLog(QStringLiteral("x"));
+    logs.writeDebugLog(QStringLiteral("x"));
+    logs.writeTraceLog(QStringLiteral("x"));
+    logs.writeWebLog(QStringLiteral("x"));
     EXPECT_FALSE(course.exists(QStringLiteral("SessionData/L2609140930.log")));
     EXPECT_FALSE(course.exists(QStringLiteral("TraceLog")));
     EXPECT_FALSE(course.exists(QStringLiteral("orbelalog.txt")));
@@ -112,7 +112,7 @@ TEST(Logs, TheGradebooksDisabledLogsWriteNothing)
 TEST(WaitMilliseconds, ZeroReturnsAtOnceWithoutLettingEventsRun)
 {
     testsupport::FakeClock clock;
-    foundation::WaitMilliseconds(clock, 0);
+    foundation::waitMilliseconds(clock, 0);
     EXPECT_EQ(clock.pumps(), 0);
     EXPECT_EQ(clock.elapsedMs(), 0);
 }
@@ -121,7 +121,7 @@ TEST(WaitMilliseconds, LastsTheGivenTimeAcrossTheTickCountersWrap)
 {
     testsupport::FakeClock clock;
     clock.setTick(0xFFFFFFFFu - 30); // wraps 31 ms into the wait
-    foundation::WaitMilliseconds(clock, 100);
+    foundation::waitMilliseconds(clock, 100);
     EXPECT_EQ(clock.elapsedMs(), 100);
     EXPECT_GT(clock.pumps(), 0);
 }
@@ -132,7 +132,7 @@ TEST(WaitMilliseconds, LetsTimersRunWhileItWaits)
     bool fired = false;
     QTimer::singleShot(5, [&fired] { fired = true; });
     const quint32 start = clock.tickCount();
-    foundation::WaitMilliseconds(clock, 40);
+    foundation::waitMilliseconds(clock, 40);
     EXPECT_TRUE(fired);
     EXPECT_GE(clock.tickCount() - start, 40u);
 }

@@ -4,13 +4,13 @@
 
 #include <cmath>
 
-using foundation::FileNumber;
-using foundation::IsNumeric;
-using foundation::NumberText;
+using foundation::fileNumber;
+using foundation::isNumeric;
+using foundation::numberText;
 using foundation::Precision;
-using foundation::RoundHalfEven;
-using foundation::StrNumber;
-using foundation::Val;
+using foundation::roundHalfEven;
+using foundation::strNumber;
+using foundation::val;
 
 TEST(NumberText, WritesTheRuntimesForms)
 {
@@ -42,16 +42,16 @@ TEST(NumberText, WritesTheRuntimesForms)
         {0.1, Precision::Single, ".1"},
     };
     for (const Row& row : rows)
-        EXPECT_EQ(NumberText(row.value, row.precision).toStdString(), row.text) << row.value;
+        EXPECT_EQ(numberText(row.value, row.precision).toStdString(), row.text) << row.value;
 }
 
 TEST(NumberText, FileFormHasTheSignBlankAndATrailingBlank)
 {
-    EXPECT_EQ(FileNumber(2), QStringLiteral(" 2 "));
-    EXPECT_EQ(FileNumber(-1), QStringLiteral("-1 "));
-    EXPECT_EQ(FileNumber(0.5), QStringLiteral(" .5 "));
-    EXPECT_EQ(StrNumber(7), QStringLiteral(" 7"));
-    EXPECT_EQ(StrNumber(-7), QStringLiteral("-7"));
+    EXPECT_EQ(fileNumber(2), QStringLiteral(" 2 "));
+    EXPECT_EQ(fileNumber(-1), QStringLiteral("-1 "));
+    EXPECT_EQ(fileNumber(0.5), QStringLiteral(" .5 "));
+    EXPECT_EQ(strNumber(7), QStringLiteral(" 7"));
+    EXPECT_EQ(strNumber(-7), QStringLiteral("-7"));
 }
 
 TEST(RoundHalfEven, RoundsHalvesToTheEvenNeighbour)
@@ -61,7 +61,7 @@ TEST(RoundHalfEven, RoundsHalvesToTheEvenNeighbour)
         {2.4999, 2}, {2.5001, 3}, {-2.6, -3}, {7, 7},
     };
     for (const auto& [value, expected] : rows)
-        EXPECT_EQ(RoundHalfEven(value), expected) << value;
+        EXPECT_EQ(roundHalfEven(value), expected) << value;
 }
 
 TEST(Val, ReadsTheLeadingNumber)
@@ -73,23 +73,23 @@ TEST(Val, ReadsTheLeadingNumber)
         {".", 0},         {" 2 ", 2},
     };
     for (const auto& [text, expected] : rows)
-        EXPECT_DOUBLE_EQ(Val(QString::fromLatin1(text)), expected) << text;
+        EXPECT_DOUBLE_EQ(val(QString::fromLatin1(text)), expected) << text;
 }
 
 TEST(IsNumeric, AcceptsOneNumberWithBlanksAround)
 {
     for (const char* yes : {"1", " 2 ", "-3.5", ".5", "1E+07", "1.5e-3", "+4"})
-        EXPECT_TRUE(IsNumeric(QString::fromLatin1(yes))) << yes;
+        EXPECT_TRUE(isNumeric(QString::fromLatin1(yes))) << yes;
     for (const char* no : {"", " ", "A", "1A", "1 2", "-", ".", "E5", "1E"})
-        EXPECT_FALSE(IsNumeric(QString::fromLatin1(no))) << no;
+        EXPECT_FALSE(isNumeric(QString::fromLatin1(no))) << no;
 }
 
 TEST(NumberText, ReadersAcceptWhatTheWriterWrites)
 {
     for (const double v : {0.0, 1.0, -2.5, 0.125, 1e-9, 3.75e18, 123456.789}) {
-        const QString text = FileNumber(v);
-        EXPECT_TRUE(IsNumeric(text)) << text.toStdString();
-        EXPECT_NEAR(Val(text), v, std::fabs(v) * 1e-14) << text.toStdString();
+        const QString text = fileNumber(v);
+        EXPECT_TRUE(isNumeric(text)) << text.toStdString();
+        EXPECT_NEAR(val(text), v, std::fabs(v) * 1e-14) << text.toStdString();
     }
 }
 
@@ -108,7 +108,7 @@ TEST(FixedText, RoundsToTheGivenPlacesWithADigitBeforeThePoint)
         {-0.0625, 3, "-0.063"},  {1.0 / 3.0, 3, "0.333"},  {0.0005, 3, "0.001"},
     };
     for (const Row& row : rows)
-        EXPECT_EQ(foundation::FixedText(row.value, row.decimals).toStdString(), row.text) << row.value;
+        EXPECT_EQ(foundation::fixedText(row.value, row.decimals).toStdString(), row.text) << row.value;
 }
 
 TEST(AppendFileNumber, GivesTheSameBytesAsFileNumber)
@@ -125,11 +125,11 @@ TEST(AppendFileNumber, GivesTheSameBytesAsFileNumber)
     for (const double value : values) {
         for (const Precision precision : {Precision::Double, Precision::Single}) {
             QByteArray out("x");
-            foundation::AppendFileNumber(out, value, precision);
-            EXPECT_EQ(out, "x" + FileNumber(value, precision).toLatin1()) << value;
+            foundation::appendFileNumber(out, value, precision);
+            EXPECT_EQ(out, "x" + fileNumber(value, precision).toLatin1()) << value;
         }
         QByteArray fixed;
-        foundation::AppendFixedText(fixed, value, 3);
-        EXPECT_EQ(fixed, foundation::FixedText(value, 3).toLatin1()) << value;
+        foundation::appendFixedText(fixed, value, 3);
+        EXPECT_EQ(fixed, foundation::fixedText(value, 3).toLatin1()) << value;
     }
 }

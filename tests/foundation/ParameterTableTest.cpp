@@ -20,8 +20,8 @@ using foundation::FileResult;
 using foundation::Logs;
 using foundation::ParameterEntry;
 using foundation::ParameterTable;
-using foundation::SameName;
-using foundation::SplitCsvLine;
+using foundation::sameName;
+using foundation::splitCsvLine;
 
 // Readable failure output; static so that no other suite's printer can clash with these.
 static void PrintTo(const QString& text, std::ostream* os)
@@ -32,8 +32,8 @@ static void PrintTo(const QString& text, std::ostream* os)
 namespace foundation {
 static void PrintTo(const ParameterEntry& entry, std::ostream* os)
 {
-    *os << "{" << entry.Name.toStdString() << " | " << entry.Value.toStdString() << " | "
-        << entry.Extra.toStdString() << "}";
+    *os << "{" << entry.name.toStdString() << " | " << entry.value.toStdString() << " | "
+        << entry.extra.toStdString() << "}";
 }
 } // namespace foundation
 
@@ -47,7 +47,7 @@ QList<ParameterEntry> entriesOf(std::initializer_list<ParameterEntry> list)
 }
 
 // ---------------------------------------------------------------------------------------------
-// SplitCsvLine
+// splitCsvLine
 
 struct SplitRow {
     const char* name;
@@ -67,7 +67,7 @@ TEST_P(SplitCsvLineRows, SplitsIntoTheCallersArray)
 {
     const SplitRow& row = GetParam();
     QStringList fields = row.before;
-    EXPECT_EQ(SplitCsvLine(row.line, fields), row.lastIndex);
+    EXPECT_EQ(splitCsvLine(row.line, fields), row.lastIndex);
     EXPECT_EQ(fields, row.after);
 }
 
@@ -99,13 +99,13 @@ TEST(SplitCsvLine, SplitsLinesLongerThanA16BitCount)
 {
     const QString value(40000, u'v');
     QStringList fields = blanks(10);
-    ASSERT_EQ(SplitCsvLine(QStringLiteral("NAME,") + value + QStringLiteral(",X"), fields), 2);
+    ASSERT_EQ(splitCsvLine(QStringLiteral("NAME,") + value + QStringLiteral(",X"), fields), 2);
     EXPECT_EQ(fields[1], value);
     EXPECT_EQ(fields[2], QStringLiteral("X"));
 }
 
 // ---------------------------------------------------------------------------------------------
-// SameName
+// sameName
 
 struct SameNameRow {
     const char* a;
@@ -125,8 +125,8 @@ TEST(SameName, IgnoresLetterCaseAndSurroundingBlanksOnly)
         {"\tTIMER", "TIMER", false},
     };
     for (const SameNameRow& row : rows) {
-        EXPECT_EQ(SameName(QString::fromUtf8(row.a), QString::fromUtf8(row.b)), row.same) << row.a << " / " << row.b;
-        EXPECT_EQ(SameName(QString::fromUtf8(row.b), QString::fromUtf8(row.a)), row.same) << row.b << " / " << row.a;
+        EXPECT_EQ(sameName(QString::fromUtf8(row.a), QString::fromUtf8(row.b)), row.same) << row.a << " / " << row.b;
+        EXPECT_EQ(sameName(QString::fromUtf8(row.b), QString::fromUtf8(row.a)), row.same) << row.b << " / " << row.a;
     }
 }
 
@@ -140,20 +140,20 @@ struct ParameterTableFixture : ::testing::Test {
     void load(const QByteArray& bytes)
     {
         course.write(kConfig, bytes);
-        EXPECT_TRUE(table.LoadParameters(course.folder()));
+        EXPECT_TRUE(table.loadParameters(course.folder()));
     }
-    void save() { ASSERT_TRUE(table.SaveParameters(course.folder()).ok); }
+    void save() { ASSERT_TRUE(table.saveParameters(course.folder()).ok); }
     ParameterTable reloaded() const
     {
         ParameterTable other;
-        EXPECT_TRUE(other.LoadParameters(course.folder()));
+        EXPECT_TRUE(other.loadParameters(course.folder()));
         return other;
     }
 };
 
 TEST(ParameterTablePath, ConfigIsInTheCoursesSessionData)
 {
-    EXPECT_EQ(ParameterTable::ConfigPath(QStringLiteral("/data/Classes/Bio 1")),
+    EXPECT_EQ(ParameterTable::configPath(QStringLiteral("/data/Classes/Bio 1")),
               QStringLiteral("/data/Classes/Bio 1/SessionData/Config.csv"));
 }
 
@@ -162,7 +162,7 @@ TEST_F(ParameterTableFixture, SavedFileHasThreeQuotedColumnsPerLineInWindows1252
     load("A,B,C,D,E\r\n"
          "Caption,Caf\xE9 \r\n"
          "\"DiagnosticLevel\",\"9\",\"\"\r\n");
-    table.SetParameter(QStringLiteral(" CourseName "), QStringLiteral(" Biology, Section 2 "));
+    table.setParameter(QStringLiteral(" CourseName "), QStringLiteral(" Biology, Section 2 "));
     save();
     EXPECT_EQ(course.read(kConfig), QByteArray("\"A\" ,\"B\" ,\",D,E\"\r\n"
                                                "\"CAPTION\" ,\"Caf\xE9 \" ,\"\"\r\n"
@@ -173,10 +173,10 @@ TEST_F(ParameterTableFixture, SavedFileHasThreeQuotedColumnsPerLineInWindows1252
 TEST_F(ParameterTableFixture, SavedTableReloadsWithUpperCaseNamesAndEmptyExtra)
 {
     load("A,B,C,D,E\r\n");
-    table.SetParameter(QStringLiteral("CourseName"), QStringLiteral("Biology, Section 2"));
-    table.SetParameter(QStringLiteral("WebCode"), QString());
-    table.SetParameter(QStringLiteral("DiagnosticLevel"), QStringLiteral("9"));
-    ASSERT_EQ(table.entries().first().Extra, QStringLiteral(",D,E"));
+    table.setParameter(QStringLiteral("CourseName"), QStringLiteral("Biology, Section 2"));
+    table.setParameter(QStringLiteral("WebCode"), QString());
+    table.setParameter(QStringLiteral("DiagnosticLevel"), QStringLiteral("9"));
+    ASSERT_EQ(table.entries().first().extra, QStringLiteral(",D,E"));
     save();
 
     EXPECT_EQ(reloaded().entries(), entriesOf({{"A", "B", ""},
@@ -189,7 +189,7 @@ TEST_F(ParameterTableFixture, TrailingBlankOfALastColumnIsKeptButNotReturned)
 {
     load("Timer,4 \r\n");
     EXPECT_EQ(table.entries(), entriesOf({{"TIMER", "4 ", ""}}));
-    EXPECT_EQ(table.GetParameter(QStringLiteral("Timer"), QString()), QStringLiteral("4"));
+    EXPECT_EQ(table.getParameter(QStringLiteral("Timer"), QString()), QStringLiteral("4"));
     save();
     EXPECT_EQ(course.read(kConfig), QByteArray("\"TIMER\" ,\"4 \" ,\"\"\r\n"));
 }
@@ -209,17 +209,17 @@ TEST_F(ParameterTableFixture, LookupIgnoresCaseAndBlanksAndReturnsTheDefaultUnto
         {"Diagnostic Level", "", ""},
     };
     for (const Row& row : rows)
-        EXPECT_EQ(table.GetParameter(row.name, row.defaultValue), row.expected) << row.name.toStdString();
+        EXPECT_EQ(table.getParameter(row.name, row.defaultValue), row.expected) << row.name.toStdString();
 }
 
 TEST_F(ParameterTableFixture, SetChangesTheFirstMatchUntrimmedAndAppendsNewNamesTrimmed)
 {
     load("\"TIMER\",\"1\",\"\"\r\n"
          "\"timer\",\"2\",\"\"\r\n");
-    EXPECT_EQ(table.GetParameter(QStringLiteral("Timer"), QString()), QStringLiteral("1"));
+    EXPECT_EQ(table.getParameter(QStringLiteral("Timer"), QString()), QStringLiteral("1"));
 
-    table.SetParameter(QStringLiteral("timer"), QStringLiteral(" 3 "));
-    table.SetParameter(QStringLiteral("  ShowGrid "), QStringLiteral(" TRUE "));
+    table.setParameter(QStringLiteral("timer"), QStringLiteral(" 3 "));
+    table.setParameter(QStringLiteral("  ShowGrid "), QStringLiteral(" TRUE "));
     EXPECT_EQ(table.entries(), entriesOf({{"TIMER", " 3 ", ""}, {"TIMER", "2", ""}, {"ShowGrid", "TRUE", ""}}));
 
     save();
@@ -230,12 +230,12 @@ TEST_F(ParameterTableFixture, SetChangesTheFirstMatchUntrimmedAndAppendsNewNames
 
 TEST_F(ParameterTableFixture, CommaInAValueSurvivesButADoubleQuoteDoesNot)
 {
-    table.SetParameter(QStringLiteral("CourseName"), QStringLiteral("Biology, Section 2"));
-    table.SetParameter(QStringLiteral("WebCode"), QStringLiteral("say \"hi\""));
+    table.setParameter(QStringLiteral("CourseName"), QStringLiteral("Biology, Section 2"));
+    table.setParameter(QStringLiteral("WebCode"), QStringLiteral("say \"hi\""));
     save();
     const ParameterTable other = reloaded();
-    EXPECT_EQ(other.GetParameter(QStringLiteral("CourseName"), QString()), QStringLiteral("Biology, Section 2"));
-    EXPECT_EQ(other.GetParameter(QStringLiteral("WebCode"), QString()), QStringLiteral("say hi"));
+    EXPECT_EQ(other.getParameter(QStringLiteral("CourseName"), QString()), QStringLiteral("Biology, Section 2"));
+    EXPECT_EQ(other.getParameter(QStringLiteral("WebCode"), QString()), QStringLiteral("say hi"));
 }
 
 TEST_F(ParameterTableFixture, LinesOfMoreThanTenFieldsEndInExtraJoinedByColons)
@@ -266,8 +266,8 @@ TEST_F(ParameterTableFixture, VeryLongLineDoesNotEndTheLoad)
     const QByteArray value(40000, 'v');
     load("Long," + value + "\r\nNext,1\r\n");
     ASSERT_EQ(table.count(), 2);
-    EXPECT_EQ(table.entries()[0].Value.size(), 40000);
-    EXPECT_EQ(table.GetParameter(QStringLiteral("Next"), QString()), QStringLiteral("1"));
+    EXPECT_EQ(table.entries()[0].value.size(), 40000);
+    EXPECT_EQ(table.getParameter(QStringLiteral("Next"), QString()), QStringLiteral("1"));
 }
 
 TEST_F(ParameterTableFixture, LoadStopsAtNinetyNineEntries)
@@ -278,30 +278,30 @@ TEST_F(ParameterTableFixture, LoadStopsAtNinetyNineEntries)
     load(bytes);
 
     EXPECT_EQ(table.count(), ParameterTable::kCapacity);
-    EXPECT_EQ(table.GetParameter(QStringLiteral("P99"), QString()), QStringLiteral("99"));
-    EXPECT_EQ(table.GetParameter(QStringLiteral("P100"), QStringLiteral("none")), QStringLiteral("none"));
+    EXPECT_EQ(table.getParameter(QStringLiteral("P99"), QString()), QStringLiteral("99"));
+    EXPECT_EQ(table.getParameter(QStringLiteral("P100"), QStringLiteral("none")), QStringLiteral("none"));
 }
 
 TEST_F(ParameterTableFixture, LoadReplacesWhatTheTableHeld)
 {
-    table.SetParameter(QStringLiteral("Old"), QStringLiteral("1"));
+    table.setParameter(QStringLiteral("Old"), QStringLiteral("1"));
     load("New,2\r\n");
     EXPECT_EQ(table.entries(), entriesOf({{"NEW", "2", ""}}));
 }
 
 TEST_F(ParameterTableFixture, MissingConfigLeavesTheTableEmpty)
 {
-    table.SetParameter(QStringLiteral("Old"), QStringLiteral("1"));
-    EXPECT_FALSE(table.LoadParameters(course.folder()));
+    table.setParameter(QStringLiteral("Old"), QStringLiteral("1"));
+    EXPECT_FALSE(table.loadParameters(course.folder()));
     EXPECT_EQ(table.count(), 0);
-    EXPECT_EQ(table.GetParameter(QStringLiteral("Old"), QStringLiteral("5")), QStringLiteral("5"));
+    EXPECT_EQ(table.getParameter(QStringLiteral("Old"), QStringLiteral("5")), QStringLiteral("5"));
 }
 
 TEST_F(ParameterTableFixture, ConfigSpeltInAnotherCaseIsReadAndRewrittenInPlace)
 {
     course.write(QStringLiteral("SessionData/config.CSV"), "Timer,1\r\n");
-    ASSERT_TRUE(table.LoadParameters(course.folder()));
-    table.SetParameter(QStringLiteral("TIMER"), QStringLiteral("2"));
+    ASSERT_TRUE(table.loadParameters(course.folder()));
+    table.setParameter(QStringLiteral("TIMER"), QStringLiteral("2"));
     save();
 
     EXPECT_EQ(QDir(course.path(QStringLiteral("SessionData"))).entryList(QDir::Files),
@@ -316,17 +316,17 @@ TEST(ParameterTableFull, RefusesANewNameAndLogsByDiagnosticLevel)
     for (const int level : {0, 1, 5}) {
         testsupport::TempCourse course;
         testsupport::FakeClock clock(QDateTime(QDate(2026, 9, 14), QTime(9, 30, 5)));
-        Logs logs(clock);
-        logs.setCourseFolder(course.folder());
+        const foundation::OpenCourse openCourse{course.folder()};
+        Logs logs(clock, openCourse);
         logs.setDebugLogPath(logName);
         logs.setDiagnosticLevel(level);
 
         ParameterTable table(&logs);
         for (int i = 1; i <= ParameterTable::kCapacity; ++i)
-            table.SetParameter(QStringLiteral("P%1").arg(i), QString::number(i));
+            table.setParameter(QStringLiteral("P%1").arg(i), QString::number(i));
         const QList<ParameterEntry> full = table.entries();
 
-        table.SetParameter(QStringLiteral("Extra One"), QStringLiteral("x"));
+        table.setParameter(QStringLiteral("Extra One"), QStringLiteral("x"));
         EXPECT_EQ(table.entries(), full) << level;
         EXPECT_EQ(course.read(logName),
                   level > 0 ? QByteArray("\"2026-09-14 09:30:05 , Unable to set parameter Extra One. "
@@ -334,8 +334,8 @@ TEST(ParameterTableFull, RefusesANewNameAndLogsByDiagnosticLevel)
                             : QByteArray())
             << level;
 
-        table.SetParameter(QStringLiteral("p7"), QStringLiteral("changed"));
-        EXPECT_EQ(table.GetParameter(QStringLiteral("P7"), QString()), QStringLiteral("changed")) << level;
+        table.setParameter(QStringLiteral("p7"), QStringLiteral("changed"));
+        EXPECT_EQ(table.getParameter(QStringLiteral("P7"), QString()), QStringLiteral("changed")) << level;
     }
 }
 
@@ -343,9 +343,9 @@ TEST(ParameterTableFull, WithoutLogsStaysSilent)
 {
     ParameterTable table;
     for (int i = 1; i <= ParameterTable::kCapacity + 1; ++i)
-        table.SetParameter(QStringLiteral("P%1").arg(i), QString::number(i));
+        table.setParameter(QStringLiteral("P%1").arg(i), QString::number(i));
     EXPECT_EQ(table.count(), ParameterTable::kCapacity);
-    EXPECT_EQ(table.GetParameter(QStringLiteral("P100"), QStringLiteral("none")), QStringLiteral("none"));
+    EXPECT_EQ(table.getParameter(QStringLiteral("P100"), QStringLiteral("none")), QStringLiteral("none"));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -356,10 +356,10 @@ class WriteParametersFailure : public ::testing::TestWithParam<qint64> {};
 TEST_P(WriteParametersFailure, ReportsTheDevicesError)
 {
     ParameterTable table;
-    table.SetParameter(QStringLiteral("Timer"), QStringLiteral("1"));   // a line of 18 bytes
-    table.SetParameter(QStringLiteral("ShowGrid"), QStringLiteral("TRUE"));
+    table.setParameter(QStringLiteral("Timer"), QStringLiteral("1"));   // a line of 18 bytes
+    table.setParameter(QStringLiteral("ShowGrid"), QStringLiteral("TRUE"));
     testsupport::FailingDevice device(GetParam());
-    const FileResult result = table.WriteParameters(device);
+    const FileResult result = table.writeParameters(device);
     EXPECT_FALSE(result.ok);
     EXPECT_EQ(result.error, QString::fromLatin1(testsupport::FailingDevice::kError));
 }
@@ -372,9 +372,9 @@ TEST_F(ParameterTableFixture, SaveIntoAFolderThatCannotExistFailsAndTouchesNothi
     // A regular file where SessionData should be: nobody, root included, can write beneath it.
     ASSERT_TRUE(QDir(course.folder()).rmdir(QStringLiteral("SessionData")));
     course.write(QStringLiteral("SessionData"), "not a folder");
-    table.SetParameter(QStringLiteral("Timer"), QStringLiteral("1"));
+    table.setParameter(QStringLiteral("Timer"), QStringLiteral("1"));
 
-    const FileResult result = table.SaveParameters(course.folder());
+    const FileResult result = table.saveParameters(course.folder());
     EXPECT_FALSE(result.ok);
     EXPECT_FALSE(result.error.isEmpty());
     EXPECT_EQ(course.read(QStringLiteral("SessionData")), QByteArray("not a folder"));
@@ -415,14 +415,14 @@ TEST_F(ParameterTableFixture, FailedSaveKeepsTheOldFileWhole)
     const QByteArray old("\"TIMER\" ,\"1\" ,\"\"\r\n\"SHOWGRID\" ,\"TRUE\" ,\"\"\r\n");
     load(old);
     for (int i = 1; i <= 20; ++i)
-        table.SetParameter(QStringLiteral("Parameter%1").arg(i), QStringLiteral("value %1").arg(i));
+        table.setParameter(QStringLiteral("Parameter%1").arg(i), QStringLiteral("value %1").arg(i));
 
     FileResult result;
     {
         const FileSizeLimit limit(64);
         if (!limit.active())
             GTEST_SKIP() << "the file-size limit cannot be lowered here";
-        result = table.SaveParameters(course.folder());
+        result = table.saveParameters(course.folder());
     }
     EXPECT_FALSE(result.ok);
     EXPECT_EQ(course.read(kConfig), old);
@@ -436,7 +436,7 @@ TEST(ParameterTableDevice, LoadsFromAnyDevice)
     QBuffer buffer(&bytes);
     ASSERT_TRUE(buffer.open(QIODevice::ReadOnly));
     ParameterTable table;
-    EXPECT_TRUE(table.LoadParameters(buffer));
+    EXPECT_TRUE(table.loadParameters(buffer));
     EXPECT_EQ(table.entries(), entriesOf({{"TIMER", "1", ""}, {"SHOWGRID", "TRUE", ""}}));
 }
 

@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-using foundation::JoinPath;
-using foundation::ResolvePath;
+using foundation::joinPath;
+using foundation::resolvePath;
 
 namespace {
 
@@ -25,7 +25,7 @@ TEST(ResolvePath, MatchesEachComponentWithoutLetterCase)
     QDir(dir.path()).mkpath(QStringLiteral("Classes/Bio 1/SessionData"));
     touch(dir.filePath(QStringLiteral("Classes/Bio 1/SessionData/Config.CSV")));
 
-    EXPECT_EQ(ResolvePath(dir.filePath(QStringLiteral("classes/BIO 1/sessiondata/config.csv"))),
+    EXPECT_EQ(resolvePath(dir.filePath(QStringLiteral("classes/BIO 1/sessiondata/config.csv"))),
               dir.filePath(QStringLiteral("Classes/Bio 1/SessionData/Config.CSV")));
 }
 
@@ -33,7 +33,7 @@ TEST(ResolvePath, KeepsTheGivenSpellingFromTheFirstMissingComponentOn)
 {
     QTemporaryDir dir;
     QDir(dir.path()).mkpath(QStringLiteral("Classes"));
-    EXPECT_EQ(ResolvePath(dir.filePath(QStringLiteral("CLASSES/New Course/SessionData"))),
+    EXPECT_EQ(resolvePath(dir.filePath(QStringLiteral("CLASSES/New Course/SessionData"))),
               dir.filePath(QStringLiteral("Classes/New Course/SessionData")));
 }
 
@@ -42,13 +42,13 @@ TEST(ResolvePath, PrefersTheExactSpellingWhenBothExist)
     QTemporaryDir dir;
     touch(dir.filePath(QStringLiteral("a.txt")));
     touch(dir.filePath(QStringLiteral("A.TXT")));
-    EXPECT_EQ(ResolvePath(dir.filePath(QStringLiteral("A.TXT"))), dir.filePath(QStringLiteral("A.TXT")));
-    EXPECT_EQ(ResolvePath(dir.filePath(QStringLiteral("a.Txt"))), dir.filePath(QStringLiteral("A.TXT")));
+    EXPECT_EQ(resolvePath(dir.filePath(QStringLiteral("A.TXT"))), dir.filePath(QStringLiteral("A.TXT")));
+    EXPECT_EQ(resolvePath(dir.filePath(QStringLiteral("a.Txt"))), dir.filePath(QStringLiteral("A.TXT")));
 }
 
 TEST(JoinPath, TakesEitherSeparatorInTheRelativePart)
 {
-    EXPECT_EQ(JoinPath(QStringLiteral("/data/Classes/Bio"), QStringLiteral("SessionData\\L2609140930.csv")),
+    EXPECT_EQ(joinPath(QStringLiteral("/data/Classes/Bio"), QStringLiteral("SessionData\\L2609140930.csv")),
               QStringLiteral("/data/Classes/Bio/SessionData/L2609140930.csv"));
-    EXPECT_EQ(JoinPath(QStringLiteral("/data"), QStringLiteral("/x/y")), QStringLiteral("/data/x/y"));
+    EXPECT_EQ(joinPath(QStringLiteral("/data"), QStringLiteral("/x/y")), QStringLiteral("/data/x/y"));
 }

@@ -9,14 +9,14 @@
 #include <limits>
 #include <optional>
 
-using foundation::AnswerLetterToCode;
-using foundation::FormatRemoteId;
-using foundation::IsValidRemoteId;
+using foundation::answerLetterToCode;
+using foundation::formatRemoteId;
+using foundation::isValidRemoteId;
 using foundation::Logs;
-using foundation::PadRemoteID;
-using foundation::ParseRemoteId;
+using foundation::padRemoteId;
+using foundation::parseRemoteId;
 using foundation::RemoteIdBytes;
-using foundation::RemoteIdToBytes;
+using foundation::remoteIdToBytes;
 
 namespace {
 
@@ -36,12 +36,12 @@ class RemoteIdWorkedValues : public ::testing::TestWithParam<WorkedValue> {};
 TEST_P(RemoteIdWorkedValues, FormatsParsesAndPads)
 {
     const WorkedValue& row = GetParam();
-    const QString text = FormatRemoteId(row.id);
+    const QString text = formatRemoteId(row.id);
     EXPECT_EQ(text, QString::fromLatin1(row.text));
-    EXPECT_EQ(PadRemoteID(text), QString::fromLatin1(row.padded));
-    EXPECT_EQ(ParseRemoteId(text), std::optional<qint32>(row.id));
-    EXPECT_TRUE(IsValidRemoteId(text));
-    EXPECT_TRUE(IsValidRemoteId(text.toLower()));
+    EXPECT_EQ(padRemoteId(text), QString::fromLatin1(row.padded));
+    EXPECT_EQ(parseRemoteId(text), std::optional<qint32>(row.id));
+    EXPECT_TRUE(isValidRemoteId(text));
+    EXPECT_TRUE(isValidRemoteId(text.toLower()));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -64,10 +64,10 @@ TEST(RemoteId, EveryTwentyFourBitIdSurvivesTheRoundTrip)
     RemoteIdBytes bytes{};
     for (qint32 id = 0; id <= 0xFFFFFF; id += 4093) {
         for (const qint32 probe : {id, 0xFFFFFF - id}) {
-            const QString text = FormatRemoteId(probe);
-            ASSERT_EQ(ParseRemoteId(text), std::optional<qint32>(probe)) << text.toStdString();
-            ASSERT_TRUE(IsValidRemoteId(text)) << text.toStdString();
-            RemoteIdToBytes(text.left(text.size() - 2), bytes);
+            const QString text = formatRemoteId(probe);
+            ASSERT_EQ(parseRemoteId(text), std::optional<qint32>(probe)) << text.toStdString();
+            ASSERT_TRUE(isValidRemoteId(text)) << text.toStdString();
+            remoteIdToBytes(text.left(text.size() - 2), bytes);
             const unsigned check = bytes[0] ^ bytes[1] ^ bytes[2];
             ASSERT_EQ(text.right(2).toUInt(nullptr, 16), check) << text.toStdString();
         }
@@ -76,9 +76,9 @@ TEST(RemoteId, EveryTwentyFourBitIdSurvivesTheRoundTrip)
 
 TEST(RemoteId, NegativeIdIsItsTwosComplementWithCheckDigitsZero)
 {
-    EXPECT_EQ(FormatRemoteId(-1), QStringLiteral("FFFFFFFF00"));
-    EXPECT_EQ(FormatRemoteId(std::numeric_limits<qint32>::min()), QStringLiteral("8000000000"));
-    EXPECT_EQ(FormatRemoteId(std::numeric_limits<qint32>::max()), QStringLiteral("7FFFFFFF00"));
+    EXPECT_EQ(formatRemoteId(-1), QStringLiteral("FFFFFFFF00"));
+    EXPECT_EQ(formatRemoteId(std::numeric_limits<qint32>::min()), QStringLiteral("8000000000"));
+    EXPECT_EQ(formatRemoteId(std::numeric_limits<qint32>::max()), QStringLiteral("7FFFFFFF00"));
 }
 
 TEST(RemoteId, ParseSkipsNonDigitsAndIgnoresTheLastTwoCharacters)
@@ -102,15 +102,15 @@ TEST(RemoteId, ParseSkipsNonDigitsAndIgnoresTheLastTwoCharacters)
         {"000000007FFFFFFF00", std::numeric_limits<qint32>::max()},
     };
     for (const Row& row : rows)
-        EXPECT_EQ(ParseRemoteId(QString::fromLatin1(row.text)), std::optional<qint32>(row.id)) << row.text;
+        EXPECT_EQ(parseRemoteId(QString::fromLatin1(row.text)), std::optional<qint32>(row.id)) << row.text;
 }
 
 TEST(RemoteId, DigitPartBeyondThirtyOneBitsGivesNoId)
 {
     for (const char* text : {"80000000AB", "FFFFFFFF00", "FFFFFFFFFF00", "8000000000", "123456789ABCDEF000",
                              "1-0-0-0-0-0-0-0-0-00"}) {
-        EXPECT_EQ(ParseRemoteId(QString::fromLatin1(text)), std::nullopt) << text;
-        EXPECT_FALSE(IsValidRemoteId(QString::fromLatin1(text))) << text;
+        EXPECT_EQ(parseRemoteId(QString::fromLatin1(text)), std::nullopt) << text;
+        EXPECT_FALSE(isValidRemoteId(QString::fromLatin1(text))) << text;
     }
 }
 
@@ -139,14 +139,14 @@ TEST(RemoteId, ValidOnlyForTheExactTextOfAnId)
         {"8D", false},
     };
     for (const Row& row : rows)
-        EXPECT_EQ(IsValidRemoteId(QString::fromLatin1(row.text)), row.valid) << '"' << row.text << '"';
+        EXPECT_EQ(isValidRemoteId(QString::fromLatin1(row.text)), row.valid) << '"' << row.text << '"';
 }
 
 TEST(RemoteId, PaddingFillsShortTextsAndNeverTrims)
 {
-    EXPECT_EQ(PadRemoteID(QString()), QStringLiteral("00000000"));
-    EXPECT_EQ(PadRemoteID(QStringLiteral(" 101")), QStringLiteral("0000 101"));
-    EXPECT_EQ(PadRemoteID(QStringLiteral("123456789ABC")), QStringLiteral("123456789ABC"));
+    EXPECT_EQ(padRemoteId(QString()), QStringLiteral("00000000"));
+    EXPECT_EQ(padRemoteId(QStringLiteral(" 101")), QStringLiteral("0000 101"));
+    EXPECT_EQ(padRemoteId(QStringLiteral("123456789ABC")), QStringLiteral("123456789ABC"));
 }
 
 TEST(RemoteId, BytesAreBigEndianWithNonDigitsAsZero)
@@ -165,7 +165,7 @@ TEST(RemoteId, BytesAreBigEndianWithNonDigitsAsZero)
     };
     for (const Row& row : rows) {
         RemoteIdBytes bytes{0xEE, 0xEE, 0xEE};
-        RemoteIdToBytes(QString::fromLatin1(row.hex), bytes);
+        remoteIdToBytes(QString::fromLatin1(row.hex), bytes);
         EXPECT_EQ(bytes, row.bytes) << row.hex;
     }
 }
@@ -181,7 +181,7 @@ TEST(RemoteId, AnswerLettersAToEGiveOneToFive)
         {"X", 0}, {"F", 0}, {"", 0}, {"AB", 0}, {"1", 0}, {"@", 0},
     };
     for (const Row& row : rows)
-        EXPECT_EQ(AnswerLetterToCode(QString::fromLatin1(row.text)), row.code) << '"' << row.text << '"';
+        EXPECT_EQ(answerLetterToCode(QString::fromLatin1(row.text)), row.code) << '"' << row.text << '"';
 }
 
 namespace {
@@ -189,11 +189,11 @@ namespace {
 struct RemoteIdDebugLog : ::testing::Test {
     testsupport::TempCourse course;
     testsupport::FakeClock clock;
-    Logs logs{clock};
+    foundation::OpenCourse openCourse{course.folder()};
+    Logs logs{clock, openCourse};
 
     void SetUp() override
     {
-        logs.setCourseFolder(course.folder());
         logs.setDebugLogPath(QStringLiteral("SessionData/L2609140930.log"));
     }
     [[nodiscard]] QByteArray log() const { return course.read(QStringLiteral("SessionData/L2609140930.log")); }
@@ -204,24 +204,24 @@ struct RemoteIdDebugLog : ::testing::Test {
 TEST_F(RemoteIdDebugLog, IdBeyondTwentyFourBitsIsReportedAboveLevelZero)
 {
     logs.setDiagnosticLevel(1);
-    EXPECT_EQ(FormatRemoteId(0x1000000, &logs), QStringLiteral("100000000"));
+    EXPECT_EQ(formatRemoteId(0x1000000, &logs), QStringLiteral("100000000"));
     EXPECT_EQ(log(), QByteArray("\"2026-09-14 09:30:00 , Error bad remoteid 10000007\"\r\n"));
 }
 
 TEST_F(RemoteIdDebugLog, NothingIsWrittenAtLevelZero)
 {
     logs.setDiagnosticLevel(0);
-    EXPECT_EQ(FormatRemoteId(0x1000000, &logs), QStringLiteral("100000000"));
+    EXPECT_EQ(formatRemoteId(0x1000000, &logs), QStringLiteral("100000000"));
     RemoteIdBytes bytes{};
-    RemoteIdToBytes(QStringLiteral("1000000"), bytes, &logs);
+    remoteIdToBytes(QStringLiteral("1000000"), bytes, &logs);
     EXPECT_FALSE(course.exists(QStringLiteral("SessionData/L2609140930.log")));
 }
 
 TEST_F(RemoteIdDebugLog, InRangeIdsWriteNothing)
 {
     logs.setDiagnosticLevel(9);
-    EXPECT_EQ(FormatRemoteId(0xFFFFFF, &logs), QStringLiteral("FFFFFFFF"));
-    EXPECT_TRUE(IsValidRemoteId(QStringLiteral("12AB348D"), &logs));
+    EXPECT_EQ(formatRemoteId(0xFFFFFF, &logs), QStringLiteral("FFFFFFFF"));
+    EXPECT_TRUE(isValidRemoteId(QStringLiteral("12AB348D"), &logs));
     EXPECT_FALSE(course.exists(QStringLiteral("SessionData/L2609140930.log")));
 }
 
@@ -229,10 +229,10 @@ TEST_F(RemoteIdDebugLog, TooLongHexTextLeavesTheBytesAndIsReported)
 {
     logs.setDiagnosticLevel(5);
     RemoteIdBytes bytes{0x01, 0x02, 0x03};
-    RemoteIdToBytes(QStringLiteral(" 1000000 "), bytes, &logs);
+    remoteIdToBytes(QStringLiteral(" 1000000 "), bytes, &logs);
     EXPECT_EQ(bytes, (RemoteIdBytes{0x01, 0x02, 0x03}));
-    (void)FormatRemoteId(-1, &logs);
-    (void)IsValidRemoteId(QStringLiteral("1234567800"), &logs);
+    (void)formatRemoteId(-1, &logs);
+    (void)isValidRemoteId(QStringLiteral("1234567800"), &logs);
     EXPECT_EQ(log(), QByteArray("\"2026-09-14 09:30:00 , Error bad remoteid 10000007\"\r\n"
                                 "\"2026-09-14 09:30:00 , Error bad remoteid FFFFFFFF8\"\r\n"
                                 "\"2026-09-14 09:30:00 , Error bad remoteid 123456788\"\r\n"));

@@ -7,7 +7,7 @@
 #include <atomic>
 #include <thread>
 
-using platform::ParseReportDescriptor;
+using platform::parseReportDescriptor;
 using platform::ReportLengths;
 
 namespace {
@@ -27,7 +27,7 @@ class ReportDescriptorLengths : public ::testing::TestWithParam<DescriptorRow> {
 
 TEST_P(ReportDescriptorLengths, CountTheReportIdPositionAndTheLongestReport)
 {
-    const std::optional<ReportLengths> parsed = ParseReportDescriptor(QByteArray::fromHex(GetParam().hex));
+    const std::optional<ReportLengths> parsed = parseReportDescriptor(QByteArray::fromHex(GetParam().hex));
     ASSERT_TRUE(parsed.has_value());
     EXPECT_EQ(*parsed, GetParam().expected);
 }
@@ -65,30 +65,30 @@ TEST(ReportDescriptor, MalformedDescriptorsGiveNothing)
         "77 FF FF FF FF 95 01 81 02", // absurd report size
     };
     for (const char* hex : rows)
-        EXPECT_FALSE(ParseReportDescriptor(QByteArray::fromHex(hex)).has_value()) << hex;
+        EXPECT_FALSE(parseReportDescriptor(QByteArray::fromHex(hex)).has_value()) << hex;
 }
 
 TEST(ReportDescriptor, MissingLengthsFallBackTo65)
 {
-    EXPECT_EQ(platform::ReportLengthsOrFallback(std::nullopt), (ReportLengths{65, 65, false}));
-    EXPECT_EQ(platform::ReportLengthsOrFallback(ReportLengths{21, 0, true}), (ReportLengths{21, 65, true}));
-    EXPECT_EQ(platform::ReportLengthsOrFallback(ReportLengths{9, 2, false}), (ReportLengths{9, 2, false}));
+    EXPECT_EQ(platform::reportLengthsOrFallback(std::nullopt), (ReportLengths{65, 65, false}));
+    EXPECT_EQ(platform::reportLengthsOrFallback(ReportLengths{21, 0, true}), (ReportLengths{21, 65, true}));
+    EXPECT_EQ(platform::reportLengthsOrFallback(ReportLengths{9, 2, false}), (ReportLengths{9, 2, false}));
 }
 
 TEST(HidrawDescriptorPath, OnlyHidrawNodesLeadToTheirDescriptor)
 {
-    EXPECT_EQ(platform::HidrawDescriptorPath("/dev/hidraw3"),
+    EXPECT_EQ(platform::hidrawDescriptorPath("/dev/hidraw3"),
               QStringLiteral("/sys/class/hidraw/hidraw3/device/report_descriptor"));
-    EXPECT_EQ(platform::HidrawDescriptorPath("/dev/hidraw12", QStringLiteral("/tmp/sys")),
+    EXPECT_EQ(platform::hidrawDescriptorPath("/dev/hidraw12", QStringLiteral("/tmp/sys")),
               QStringLiteral("/tmp/sys/class/hidraw/hidraw12/device/report_descriptor"));
     for (const char* path : {"", "/dev/hidraw", "/dev/hidraw3x", "/dev/hidraw3/../../etc/passwd", "hidraw3",
                              "/dev/usb/hiddev0", "/dev/../dev/hidraw1"})
-        EXPECT_TRUE(platform::HidrawDescriptorPath(path).isEmpty()) << path;
+        EXPECT_TRUE(platform::hidrawDescriptorPath(path).isEmpty()) << path;
 }
 
 TEST(HidPermissionProblem, TextNamesTheDeviceAndTheUdevRule)
 {
-    const QString text = platform::HidPermissionProblemText("/dev/hidraw4");
+    const QString text = platform::hidPermissionProblemText("/dev/hidraw4");
     EXPECT_TRUE(text.contains(QStringLiteral("/dev/hidraw4")));
     EXPECT_TRUE(text.contains(QStringLiteral("69-zantavox.rules")));
 }
@@ -136,8 +136,8 @@ TEST(ReportRing, AReaderThreadAndATakerLoseNothingButTheCountedDrops)
 TEST(WithReportId, AZeroGoesInFrontOnlyForUnnumberedReports)
 {
     const QByteArray received = QByteArray::fromHex("01 17 00 05");
-    EXPECT_EQ(platform::WithReportId(received, false), QByteArray::fromHex("00 01 17 00 05"));
-    EXPECT_EQ(platform::WithReportId(received, true), received);
+    EXPECT_EQ(platform::withReportId(received, false), QByteArray::fromHex("00 01 17 00 05"));
+    EXPECT_EQ(platform::withReportId(received, true), received);
 }
 
 } // namespace

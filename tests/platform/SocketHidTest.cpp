@@ -319,10 +319,10 @@ TEST_F(SocketHid, ADeviceThatGoesAwayClosesTheConnection)
 
 TEST_F(SocketHid, AFailedOpenPassesTheDevicesReasonOn)
 {
-    hid_.setOpenError(platform::HidPermissionProblemText("/dev/hidraw-fake"));
+    hid_.setOpenError(platform::hidPermissionProblemText("/dev/hidraw-fake"));
     const platform::HidOpenResult opened = client_->open(hid_.info);
     EXPECT_FALSE(opened.device);
-    EXPECT_EQ(opened.error, platform::HidPermissionProblemText("/dev/hidraw-fake"));
+    EXPECT_EQ(opened.error, platform::hidPermissionProblemText("/dev/hidraw-fake"));
 
     hid_.setOpenError({});
     HidDeviceInfo unknown = hid_.info;
@@ -337,7 +337,7 @@ TEST_F(SocketHid, GarbageOnTheSocketEndsThatConnectionOnly)
     const QByteArray garbage[] = {
         QByteArray::fromHex("ffffffff57"),                  // absurd length
         QByteArray::fromHex("000000015a"),                  // unknown frame type
-        frames::EncodeFrame(frames::FrameType::Report, "x"), // a frame only the server sends
+        frames::encodeFrame(frames::FrameType::Report, "x"), // a frame only the server sends
     };
     for (const QByteArray& bytes : garbage) {
         QLocalSocket raw;

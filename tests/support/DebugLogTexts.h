@@ -9,7 +9,7 @@ namespace testsupport {
 
 // The texts of a debug log's records, without their quotes, date and time; empty when the log
 // does not exist.
-inline QStringList DebugLogTexts(const TempCourse& course,
+inline QStringList debugLogTexts(const TempCourse& course,
                                  const QString& relative = QStringLiteral("SessionData/L2609140930.log"))
 {
     QStringList texts;

@@ -18,7 +18,7 @@ constexpr double kLongestScriptSeconds = 86400.0;
 
 } // namespace
 
-QString KeyPressScriptFormat()
+QString keyPressScriptFormat()
 {
     return QStringLiteral(
         "Replay file: one key press a line, \"SECONDS REMOTE KEY\" separated by blanks:\n"
@@ -31,7 +31,7 @@ QString KeyPressScriptFormat()
         "  3    10000111  A");
 }
 
-KeyPressScript ParseKeyPressScript(const QByteArray& text)
+KeyPressScript parseKeyPressScript(const QByteArray& text)
 {
     static const QRegularExpression blanks(QStringLiteral("[ \\t]+"));
     KeyPressScript script;
@@ -57,8 +57,8 @@ KeyPressScript ParseKeyPressScript(const QByteArray& text)
         if (!isNumber || !std::isfinite(seconds) || seconds < 0 || seconds > kLongestScriptSeconds)
             return fail(QStringLiteral("\"%1\" is not a time in seconds").arg(fields[0]));
 
-        const std::optional<qint32> id = foundation::ParseRemoteId(fields[1]);
-        if (!id || *id <= 0 || *id > 0xFFFFFF || !foundation::IsValidRemoteId(fields[1]))
+        const std::optional<qint32> id = foundation::parseRemoteId(fields[1]);
+        if (!id || *id <= 0 || *id > 0xFFFFFF || !foundation::isValidRemoteId(fields[1]))
             return fail(QStringLiteral("\"%1\" is not a remote ID with its check digits").arg(fields[1]));
 
         const QString key = fields[2].toUpper();
@@ -72,18 +72,18 @@ KeyPressScript ParseKeyPressScript(const QByteArray& text)
     return script;
 }
 
-qint32 ClassRemoteId(int index)
+qint32 classRemoteId(int index)
 {
     return kFirstClassRemote + index;
 }
 
-QList<KeyPress> PlanClassAnswers(int remotes, int withinMs, QRandomGenerator& random)
+QList<KeyPress> planClassAnswers(int remotes, int withinMs, QRandomGenerator& random)
 {
     QList<KeyPress> presses;
     for (int i = 0; i < remotes; ++i) {
         const qint64 at = withinMs > 0 ? random.bounded(withinMs + 1) : 0;
         const char key = static_cast<char>('A' + random.bounded(5));
-        presses.append({at, ClassRemoteId(i), key});
+        presses.append({at, classRemoteId(i), key});
     }
     return presses;
 }

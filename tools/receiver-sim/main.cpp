@@ -4,7 +4,7 @@
 #include "platform/Clock.h"
 #include "platform/sockethid/SocketHidClient.h"
 #include "platform/sockethid/SocketHidServer.h"
-#include "tests/support/SimulatedReceiver.h"
+#include "tools/receiver-sim/SimulatedReceiver.h"
 #include "tools/receiver-sim/KeyPressScript.h"
 
 #include <QCommandLineParser>
@@ -49,7 +49,7 @@ int main(int argc, char** argv)
         QStringLiteral("The simulated Zantavox receiver, reached through a local socket. Start the polling\n"
                        "program with ZANTAVOX_RECEIVER set to the same socket name to use it. It prints the\n"
                        "display lines it is sent and can replay timed key presses or play a class of remotes.\n\n")
-        + receiversim::KeyPressScriptFormat());
+        + receiversim::keyPressScriptFormat());
     parser.addHelpOption();
     parser.addPositionalArgument(QStringLiteral("socket"),
                                  QStringLiteral("Socket name or path (default: $ZANTAVOX_RECEIVER)."),
@@ -84,7 +84,7 @@ int main(int argc, char** argv)
         QFile file(parser.value(replayOption));
         if (!file.open(QIODevice::ReadOnly))
             return fail(QStringLiteral("%1: %2").arg(file.fileName(), file.errorString()));
-        script = receiversim::ParseKeyPressScript(file.readAll());
+        script = receiversim::parseKeyPressScript(file.readAll());
         if (!script.error.isEmpty())
             return fail(QStringLiteral("%1: %2").arg(file.fileName(), script.error));
     }
@@ -100,7 +100,7 @@ int main(int argc, char** argv)
         : QRandomGenerator(QRandomGenerator::global()->generate());
 
     platform::SystemClock clock;
-    testsupport::SimulatedReceiver receiver(clock);
+    receiversim::SimulatedReceiver receiver(clock);
     platform::SocketHidServer server(receiver);
     if (!server.listen(socketName))
         return fail(server.errorString());
@@ -108,7 +108,7 @@ int main(int argc, char** argv)
 
     const auto press = [&receiver, &server](const receiversim::KeyPress& p) {
         receiver.press(p.remoteId, p.key);
-        say(QStringLiteral("press %1 %2").arg(foundation::FormatRemoteId(p.remoteId), QChar::fromLatin1(p.key)));
+        say(QStringLiteral("press %1 %2").arg(foundation::formatRemoteId(p.remoteId), QChar::fromLatin1(p.key)));
         server.pump();
     };
 
@@ -139,7 +139,7 @@ int main(int argc, char** argv)
                 QTimer::singleShot(p.atMs, &app, [p, &press] { press(p); });
         }
         const QList<receiversim::KeyPress> answers =
-            receiversim::PlanClassAnswers(classSize, static_cast<int>(within * 1000), random);
+            receiversim::planClassAnswers(classSize, static_cast<int>(within * 1000), random);
         for (const receiversim::KeyPress& p : answers) {
             QTimer::singleShot(p.atMs, &app, [p, &press, &receiver, &question, round = question] {
                 // A remote answers only while voting on its question is still on.

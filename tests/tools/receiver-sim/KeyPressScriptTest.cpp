@@ -15,7 +15,7 @@ void PrintTo(const KeyPress& press, std::ostream* os)
 } // namespace receiversim
 
 using receiversim::KeyPress;
-using receiversim::ParseKeyPressScript;
+using receiversim::parseKeyPressScript;
 
 namespace {
 
@@ -28,7 +28,7 @@ TEST(KeyPressScript, ReadsTimesRemotesAndKeysInTimeOrder)
                             "0 10000111 A\r\n"
                             "2.5 FFFFFFFF f\n"  // same time: keeps the file's order
                             "0.0004 1212 E\n";
-    const receiversim::KeyPressScript script = ParseKeyPressScript(text);
+    const receiversim::KeyPressScript script = parseKeyPressScript(text);
     EXPECT_TRUE(script.error.isEmpty()) << script.error.toStdString();
     const QList<KeyPress> expected = {
         {0, 0x100001, 'A'},
@@ -43,11 +43,11 @@ TEST(KeyPressScript, TheHelpExampleIsAValidScript)
 {
     // The example lines of the help text, indented by two blanks, parse as they stand.
     QByteArray example;
-    for (const QString& line : receiversim::KeyPressScriptFormat().split(QLatin1Char('\n'))) {
+    for (const QString& line : receiversim::keyPressScriptFormat().split(QLatin1Char('\n'))) {
         if (line.startsWith(QStringLiteral("  ")) && (line.at(2).isDigit() || line.at(2) == QLatin1Char('#')))
             example += line.toLatin1() + '\n';
     }
-    const receiversim::KeyPressScript script = ParseKeyPressScript(example);
+    const receiversim::KeyPressScript script = parseKeyPressScript(example);
     EXPECT_TRUE(script.error.isEmpty()) << script.error.toStdString();
     EXPECT_EQ(script.presses.size(), 2);
 }
@@ -69,7 +69,7 @@ TEST(KeyPressScript, BadLinesAreNamedAndNothingIsPlayed)
         {"0 12AB348D A\n1 12AB348D Z\n", "line 2:"},
     };
     for (const auto& [text, where] : rows) {
-        const receiversim::KeyPressScript script = ParseKeyPressScript(text);
+        const receiversim::KeyPressScript script = parseKeyPressScript(text);
         EXPECT_TRUE(script.error.startsWith(QLatin1String(where))) << text << " -> " << script.error.toStdString();
         EXPECT_TRUE(script.presses.isEmpty()) << text;
     }
@@ -78,7 +78,7 @@ TEST(KeyPressScript, BadLinesAreNamedAndNothingIsPlayed)
 TEST(ClassAnswers, EachRemoteAnswersOnceWithinTheSpan)
 {
     QRandomGenerator random(7);
-    const QList<KeyPress> answers = receiversim::PlanClassAnswers(40, 3000, random);
+    const QList<KeyPress> answers = receiversim::planClassAnswers(40, 3000, random);
     ASSERT_EQ(answers.size(), 40);
     QSet<qint32> remotes;
     for (const KeyPress& p : answers) {
@@ -86,14 +86,14 @@ TEST(ClassAnswers, EachRemoteAnswersOnceWithinTheSpan)
         EXPECT_LE(p.atMs, 3000);
         EXPECT_GE(p.key, 'A');
         EXPECT_LE(p.key, 'E');
-        EXPECT_TRUE(foundation::IsValidRemoteId(foundation::FormatRemoteId(p.remoteId)));
+        EXPECT_TRUE(foundation::isValidRemoteId(foundation::formatRemoteId(p.remoteId)));
         remotes.insert(p.remoteId);
     }
     EXPECT_EQ(remotes.size(), 40);
 
     // The same seed plays the same class.
     QRandomGenerator again(7);
-    EXPECT_EQ(receiversim::PlanClassAnswers(40, 3000, again), answers);
+    EXPECT_EQ(receiversim::planClassAnswers(40, 3000, again), answers);
 }
 
 } // namespace

@@ -189,7 +189,8 @@ TEST_F(ReceiverSimProcess, TheProgramsReceiverLinkSetsItUpAndReadsAVote)
     const std::unique_ptr<platform::HidEnumerator> hid = seam();
     platform::SystemClock clock;
     testsupport::ScriptedMessageBoxes boxes;
-    foundation::Logs logs(clock, false);
+    const foundation::OpenCourse noCourse;
+    foundation::Logs logs(clock, noCourse, false);
     polling::CommandBarState bar;
     polling::ReceiverLink link(clock, boxes, logs, bar, *hid);
     link.setHooks({[] { return QStringLiteral("12AB348D"); }, [] {}, [] {}});

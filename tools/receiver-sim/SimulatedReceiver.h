@@ -14,7 +14,7 @@ namespace platform {
 class Clock;
 }
 
-namespace testsupport {
+namespace receiversim {
 
 // One command as the simulated receiver heard it.
 struct SimCommand {
@@ -104,4 +104,4 @@ private:
     std::shared_ptr<Core> core_;
 };
 
-} // namespace testsupport
+} // namespace receiversim

@@ -1,4 +1,4 @@
-#include "tests/support/SimulatedReceiver.h"
+#include "tools/receiver-sim/SimulatedReceiver.h"
 
 #include "foundation/Ansi.h"
 #include "platform/Clock.h"
@@ -8,7 +8,7 @@
 #include <deque>
 #include <vector>
 
-namespace testsupport {
+namespace receiversim {
 
 namespace {
 
@@ -279,10 +279,10 @@ struct SimulatedReceiver::Core {
             acknowledge(17);
             break;
         case 19:
-            line1 = foundation::FromAnsi(report.mid(3, 16));
+            line1 = foundation::fromAnsi(report.mid(3, 16));
             break;
         case 20:
-            line2 = foundation::FromAnsi(report.mid(3, 16));
+            line2 = foundation::fromAnsi(report.mid(3, 16));
             break;
         case 22:
             voting = false;
@@ -620,4 +620,4 @@ void SimulatedReceiver::setStatistics(quint16 messages, quint16 checksumErrors, 
     std::copy(std::begin(values), std::end(values), std::begin(core_->statistics));
 }
 
-} // namespace testsupport
+} // namespace receiversim

@@ -44,7 +44,8 @@ struct WebFixture : ::testing::Test {
 
     testsupport::TempCourse course;
     testsupport::FakeClock clock;
-    foundation::Logs logs{clock};
+    foundation::OpenCourse openCourse{course.folder()};
+    foundation::Logs logs{clock, openCourse};
     testsupport::ScriptedMessageBoxes boxes;
     bool barVisible = false;
     std::unique_ptr<FakeWebService> service;
@@ -55,7 +56,6 @@ struct WebFixture : ::testing::Test {
 
     void SetUp() override
     {
-        logs.setCourseFolder(course.folder());
         logs.setDebugLogPath(QStringLiteral("SessionData\\L2609140930.log"));
         logs.setDiagnosticLevel(5);
         QDir().mkpath(resources());

@@ -1,6 +1,6 @@
 // Every function of the service table: its URL form, its fields in order as the service
 // reads them, and the URL texts themselves.
-#include "tests/web/WebFixture.h"
+#include "tests/foundation/WebFixture.h"
 
 #include "foundation/ServiceRequests.h"
 
@@ -42,14 +42,14 @@ RegistrationFields registration(bool enabled)
 StartPollingFields poll()
 {
     StartPollingFields p;
-    p.WebSessionId = QStringLiteral("WS9");
+    p.webSessionId = QStringLiteral("WS9");
     p.questionNumber = 3;
     p.title = QStringLiteral("Q3");
-    p.ParticipationPoints = QStringLiteral("1");
-    p.ParticipationRequirement = QStringLiteral("50");
-    p.PerformanceAnyChoice = QStringLiteral("0.5");
-    p.PerformanceMaxPoints = QStringLiteral("-2");
-    p.PerformanceCorrectChoice = QStringLiteral("2");
+    p.participationPoints = QStringLiteral("1");
+    p.participationRequirement = QStringLiteral("50");
+    p.performanceAnyChoice = QStringLiteral("0.5");
+    p.performanceMaxPoints = QStringLiteral("-2");
+    p.performanceCorrectChoice = QStringLiteral("2");
     p.pollTimer = QStringLiteral("30");
     p.anonymous = true;
     p.questionText = QStringLiteral("Which force?");
@@ -60,7 +60,7 @@ StartPollingFields poll()
 PostTotalFields total()
 {
     PostTotalFields t;
-    t.WebSessionId = QStringLiteral("WS9");
+    t.webSessionId = QStringLiteral("WS9");
     t.questionNumber = 3;
     t.title = QStringLiteral("Q3");
     t.counts[0] = 1;
@@ -84,47 +84,47 @@ QStringList registrationSeen(const QString& enabled)
 }
 
 const FunctionRow kRows[] = {
-    {"CheckStartSession", [] { return CheckStartSessionRequest(QStringLiteral("C7"), kCourse); },
+    {"CheckStartSession", [] { return checkStartSessionRequest(QStringLiteral("C7"), kCourse); },
      QStringLiteral("CheckStartSession"), false, {QStringLiteral("C7"), kCourse}},
-    {"CheckStartPolling", [] { return CheckStartPollingRequest(QStringLiteral("WS9")); },
+    {"CheckStartPolling", [] { return checkStartPollingRequest(QStringLiteral("WS9")); },
      QStringLiteral("CheckStartPolling"), false, {QStringLiteral("WS9")}},
-    {"StartSession", [] { return StartSessionRequest(kEmail, kPassword, kCourse); }, QStringLiteral("StartSession"),
+    {"StartSession", [] { return startSessionRequest(kEmail, kPassword, kCourse); }, QStringLiteral("StartSession"),
      false, {kEmail, kPassword, kCourse}},
-    {"EndSession", [] { return EndSessionRequest(kEmail, kPassword, kCourse); }, QStringLiteral("EndSession"), false,
+    {"EndSession", [] { return endSessionRequest(kEmail, kPassword, kCourse); }, QStringLiteral("EndSession"), false,
      {kEmail, kPassword, kCourse}},
-    {"StartPolling", [] { return StartPollingRequest(poll()); }, QStringLiteral("StartPolling"), false,
+    {"StartPolling", [] { return startPollingRequest(poll()); }, QStringLiteral("StartPolling"), false,
      {QStringLiteral("WS9"), QStringLiteral("3"), QStringLiteral("Q3"), QStringLiteral("1"), QStringLiteral("50"),
       QStringLiteral("0.5"), QStringLiteral("0"), QStringLiteral("2"), QStringLiteral("0"), QStringLiteral("30"),
       QStringLiteral("30"), QStringLiteral("TRUE"), QStringLiteral("Which force?"), QStringLiteral("B")}},
-    {"EndPolling", [] { return EndPollingRequest(QStringLiteral("WS9"), 3); }, QStringLiteral("EndPolling"), false,
+    {"EndPolling", [] { return endPollingRequest(QStringLiteral("WS9"), 3); }, QStringLiteral("EndPolling"), false,
      {QStringLiteral("WS9"), QStringLiteral("3")}},
-    {"Votes", [] { return VotesRequest(kEmail, kPassword, QStringLiteral("WS9")); }, QStringLiteral("Votes"), false,
+    {"Votes", [] { return votesRequest(kEmail, kPassword, QStringLiteral("WS9")); }, QStringLiteral("Votes"), false,
      {kEmail, kPassword, QStringLiteral("WS9")}},
     {"AcceptVotes",
-     [] { return AcceptVotesRequest(QStringLiteral("WS9"), QStringLiteral("3"), QStringLiteral("1A2B3C4D"), 2); },
+     [] { return acceptVotesRequest(QStringLiteral("WS9"), QStringLiteral("3"), QStringLiteral("1A2B3C4D"), 2); },
      QStringLiteral("AcceptVotes"), false, {QStringLiteral("WS9"), QStringLiteral("3"), QStringLiteral("1A2B3C4D,2")}},
-    {"PostTotal", [] { return PostTotalRequest(total()); }, QStringLiteral("PostTotal"), false,
+    {"PostTotal", [] { return postTotalRequest(total()); }, QStringLiteral("PostTotal"), false,
      {QStringLiteral("WS9"), QStringLiteral("3"), QStringLiteral("Q3"), QStringLiteral("1"), QStringLiteral("2"),
       QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("2")}},
-    {"getservertime", [] { return GetServerTimeRequest(); }, QStringLiteral("getservertime"), true, {}},
-    {"GetUnivDetail", [] { return GetUnivDetailRequest(QStringLiteral("12345"), QStringLiteral("State U")); },
+    {"getservertime", [] { return getServerTimeRequest(); }, QStringLiteral("getservertime"), true, {}},
+    {"GetUnivDetail", [] { return getUnivDetailRequest(QStringLiteral("12345"), QStringLiteral("State U")); },
      QStringLiteral("GetUnivDetail"), false, {QStringLiteral("12345"), QStringLiteral("State U")}},
-    {"zip", [] { return ZipRequest(QStringLiteral("12345")); }, QStringLiteral("zip"), true, {QStringLiteral("12345")}},
-    {"GETCOURSEDETAIL", [] { return GetCourseDetailRequest(kEmail, kPassword); }, QStringLiteral("GETCOURSEDETAIL"),
+    {"zip", [] { return zipRequest(QStringLiteral("12345")); }, QStringLiteral("zip"), true, {QStringLiteral("12345")}},
+    {"GETCOURSEDETAIL", [] { return getCourseDetailRequest(kEmail, kPassword); }, QStringLiteral("GETCOURSEDETAIL"),
      true, {kEmail, kPassword}},
-    {"courselist", [] { return CourseListRequest(kEmail, kPassword); }, QStringLiteral("courselist"), true,
+    {"courselist", [] { return courseListRequest(kEmail, kPassword); }, QStringLiteral("courselist"), true,
      {kEmail, kPassword}},
-    {"delc", [] { return DeleteCourseRequest(kEmail, kPassword, kCourse); }, QStringLiteral("delc"), true,
+    {"delc", [] { return deleteCourseRequest(kEmail, kPassword, kCourse); }, QStringLiteral("delc"), true,
      {kEmail, kPassword, kCourse}},
-    {"renc", [] { return RenameCourseRequest(kEmail, kPassword, kCourse, QStringLiteral("Physics 102")); },
+    {"renc", [] { return renameCourseRequest(kEmail, kPassword, kCourse, QStringLiteral("Physics 102")); },
      QStringLiteral("renc"), true, {kEmail, kPassword, kCourse, QStringLiteral("Physics 102")}},
-    {"InstRegister", [] { return InstRegisterRequest(registration(true)); }, QStringLiteral("InstRegister"), false,
+    {"InstRegister", [] { return instRegisterRequest(registration(true)); }, QStringLiteral("InstRegister"), false,
      registrationSeen(QStringLiteral("TRUE"))},
-    {"InstRegisterRemote", [] { return InstRegisterRemoteRequest(registration(false)); },
+    {"InstRegisterRemote", [] { return instRegisterRemoteRequest(registration(false)); },
      QStringLiteral("InstRegisterRemote"), false, registrationSeen(QStringLiteral("FALSE"))},
-    {"GetInstDetail", [] { return GetInstDetailRequest(kEmail, kPassword, kCourse); }, QStringLiteral("GetInstDetail"),
+    {"GetInstDetail", [] { return getInstDetailRequest(kEmail, kPassword, kCourse); }, QStringLiteral("GetInstDetail"),
      false, {kEmail, kPassword, kCourse}},
-    {"WEBSYNC", [] { return WebSyncRequest(QStringLiteral("#1A2B3C4D")); }, QStringLiteral("WEBSYNC"), false,
+    {"WEBSYNC", [] { return webSyncRequest(QStringLiteral("#1A2B3C4D")); }, QStringLiteral("WEBSYNC"), false,
      {QStringLiteral("1A2B3C4D")}},
 };
 
@@ -136,7 +136,7 @@ TEST_P(ServiceFunctions, ReachTheServiceInTheirFormWithTheirFieldsInOrder)
 {
     const FunctionRow& row = GetParam();
     start();
-    (void)client->Send(row.build());
+    (void)client->send(row.build());
     const QList<testsupport::FakeRequest> seen = service->requests();
     ASSERT_EQ(seen.size(), 1);
     const testsupport::FakeRequest& request = seen.first();
@@ -170,19 +170,19 @@ TEST(ServiceUrls, BothFormsAreBuiltFromTheTrimmedHost)
     course.write(QStringLiteral("../../Resources/Web_Voting_Config.INI"),
                  "[WebVoting]\r\nwsHost=  http://www.nimbuvo.com/ws/svc.php  \r\n");
     WebServiceClient client(http, clock, resources);
-    ASSERT_TRUE(client.WebVotingConfigExists()); // found whatever the letter case
+    ASSERT_TRUE(client.webVotingConfigExists()); // found whatever the letter case
 
-    EXPECT_EQ(client.BuildRequestUrl(CheckStartSessionRequest(QStringLiteral("C7"), kCourse)),
+    EXPECT_EQ(client.buildRequestUrl(checkStartSessionRequest(QStringLiteral("C7"), kCourse)),
               QStringLiteral("http://www.nimbuvo.com/ws/svc.php?fnc=Q2hlY2tTdGFydFNlc3Npb24=&param=Qzd8UGh5c2ljcyAxMDE="));
-    EXPECT_EQ(client.BuildRequestUrl(ZipRequest(QStringLiteral("12345"))),
+    EXPECT_EQ(client.buildRequestUrl(zipRequest(QStringLiteral("12345"))),
               QStringLiteral("http://www.nimbuvo.com/ws/svc.php?fnc='emlw'&param='MTIzNDU='"));
-    EXPECT_EQ(client.BuildRequestUrl(GetServerTimeRequest()),
+    EXPECT_EQ(client.buildRequestUrl(getServerTimeRequest()),
               QStringLiteral("http://www.nimbuvo.com/ws/svc.php?fnc='Z2V0c2VydmVydGltZQ=='"));
     // The three unencoded parameters go in as they are.
-    EXPECT_EQ(client.BuildRequestUrl(VotesRequest(QStringLiteral("a@b"), QStringLiteral("pw"), QStringLiteral("WS1"))),
+    EXPECT_EQ(client.buildRequestUrl(votesRequest(QStringLiteral("a@b"), QStringLiteral("pw"), QStringLiteral("WS1"))),
               QStringLiteral("http://www.nimbuvo.com/ws/svc.php?fnc=Vm90ZXM=&param=a@b|pw|WS1"));
-    // BuildServiceUrl takes both values as the caller encoded them.
-    EXPECT_EQ(client.BuildServiceUrl(QStringLiteral("Zm9v"), QStringLiteral("a b")),
+    // buildServiceUrl takes both values as the caller encoded them.
+    EXPECT_EQ(client.buildServiceUrl(QStringLiteral("Zm9v"), QStringLiteral("a b")),
               QStringLiteral("http://www.nimbuvo.com/ws/svc.php?fnc=Zm9v&param=a b"));
 }
 
@@ -193,20 +193,20 @@ TEST(ServiceUrls, AMissingHostReadsNull)
     platform::CurlHttp http;
     course.write(QStringLiteral("../../Resources/web_voting_config.ini"), "[InstDetails]\r\nEmail=x\r\n");
     WebServiceClient client(http, clock, course.root() + QStringLiteral("/Resources"));
-    EXPECT_EQ(client.BuildRequestUrl(ZipRequest(QStringLiteral("1"))), QStringLiteral("NULL?fnc='emlw'&param='MQ=='"));
+    EXPECT_EQ(client.buildRequestUrl(zipRequest(QStringLiteral("1"))), QStringLiteral("NULL?fnc='emlw'&param='MQ=='"));
 }
 
 TEST_F(WebFixture, ALongParameterCarriesItsLineBreaksEscapedAndArrivesWhole)
 {
     start();
     const QString title = QStringLiteral("A question title long enough to need a second line of Base64 text");
-    const ServiceRequest request = PostTotalRequest({QStringLiteral("WS9"), 3, title, {1, 2, 3, 4, 5}, 2});
-    const QString url = client->BuildRequestUrl(request);
+    const ServiceRequest request = postTotalRequest({QStringLiteral("WS9"), 3, title, {1, 2, 3, 4, 5}, 2});
+    const QString url = client->buildRequestUrl(request);
     EXPECT_TRUE(url.contains(QStringLiteral("%0D%0A")));
     EXPECT_FALSE(url.contains(u'\r'));
     EXPECT_FALSE(url.contains(u'\n'));
 
-    (void)client->Send(request);
+    (void)client->send(request);
     ASSERT_EQ(service->requestCount(), 1);
     EXPECT_TRUE(service->requests().first().base64Ok);
     EXPECT_EQ(service->requests().first().fields.value(2), title);
@@ -219,7 +219,7 @@ TEST_F(WebFixture, TextsTravelAsWindows1252)
     service->addCourse(kEmail, QStringLiteral("Chimie g\u00e9n\u00e9rale"), QStringLiteral("Universit\u00e9"),
                        QStringLiteral("75005"));
     const ServiceReply reply =
-        client->Send(GetUnivDetailRequest(QStringLiteral("75005"), QStringLiteral("Universit\u00e9")));
+        client->send(getUnivDetailRequest(QStringLiteral("75005"), QStringLiteral("Universit\u00e9")));
     EXPECT_EQ(service->requests().first().fields.value(1), QStringLiteral("Universit\u00e9"));
     EXPECT_TRUE(reply.value(QStringLiteral("UnivCourseDetails"), QStringLiteral("Data"))
                     .startsWith(QStringLiteral("Chimie g\u00e9n\u00e9rale,C")));
@@ -229,27 +229,27 @@ TEST_F(WebFixture, RegistrationThenTheAccountWorksForEveryInstructorFunction)
 {
     start();
     RegistrationFields r = registration(true);
-    ServiceReply reply = client->Send(InstRegisterRequest(r));
+    ServiceReply reply = client->send(instRegisterRequest(r));
     ASSERT_TRUE(reply.succeeded(QStringLiteral("SaveStatus")));
     EXPECT_EQ(reply.value(QStringLiteral("SaveStatus"), QStringLiteral("Message")), QStringLiteral("Saved"));
 
     const QString email = QStringLiteral("new.prof@uni.edu");
     const QString password = QStringLiteral(" pw 1 ");
-    reply = client->Send(GetInstDetailRequest(email, password, kCourse));
+    reply = client->send(getInstDetailRequest(email, password, kCourse));
     EXPECT_EQ(reply.value(QStringLiteral("InstCourseDetails"), QStringLiteral("FirstName")), QStringLiteral("Ada"));
     EXPECT_EQ(reply.value(QStringLiteral("InstCourseDetails"), QStringLiteral("Univ")),
               QStringLiteral("State University"));
 
-    reply = client->Send(GetCourseDetailRequest(email, password));
+    reply = client->send(getCourseDetailRequest(email, password));
     EXPECT_EQ(reply.value(QStringLiteral("CourseDetails"), QStringLiteral("Data")), kCourse);
-    reply = client->Send(RenameCourseRequest(email, password, kCourse, QStringLiteral("Physics 102")));
+    reply = client->send(renameCourseRequest(email, password, kCourse, QStringLiteral("Physics 102")));
     EXPECT_EQ(reply.value(QStringLiteral("UnivCourseDetails"), QStringLiteral("Data")), QStringLiteral("Physics 102"));
-    reply = client->Send(DeleteCourseRequest(email, password, QStringLiteral("Physics 102")));
+    reply = client->send(deleteCourseRequest(email, password, QStringLiteral("Physics 102")));
     EXPECT_EQ(reply.value(QStringLiteral("UnivCourseDetails"), QStringLiteral("Data")), QString());
 
     // Another password for the same address is refused with the service's message.
     r.password = QStringLiteral("other");
-    reply = client->Send(InstRegisterRemoteRequest(r));
+    reply = client->send(instRegisterRemoteRequest(r));
     EXPECT_FALSE(reply.succeeded(QStringLiteral("SaveStatus")));
     EXPECT_EQ(reply.value(QStringLiteral("SaveStatus"), QStringLiteral("Message")),
               QStringLiteral("The password does not match this e-mail address"));
@@ -263,15 +263,15 @@ TEST_F(WebFixture, UniversitiesCoursesServerTimeAndWebRegistrations)
     service->addWebRegistration(QStringLiteral("1A2B3C4D"), QStringLiteral("Ada"), QStringLiteral("Lovelace"),
                                 QStringLiteral("S001"));
 
-    EXPECT_EQ(client->Send(ZipRequest(QStringLiteral("12345"))).value(QStringLiteral("UnivData"), QStringLiteral("UnivName")),
+    EXPECT_EQ(client->send(zipRequest(QStringLiteral("12345"))).value(QStringLiteral("UnivData"), QStringLiteral("UnivName")),
               QStringLiteral("State U"));
-    EXPECT_EQ(client->Send(GetUnivDetailRequest(QStringLiteral("12345"), QStringLiteral("State U")))
+    EXPECT_EQ(client->send(getUnivDetailRequest(QStringLiteral("12345"), QStringLiteral("State U")))
                   .value(QStringLiteral("UnivCourseDetails"), QStringLiteral("Data")),
               kCourse + u',' + id + u',' + kEmail);
-    EXPECT_EQ(client->Send(GetServerTimeRequest()).value(QStringLiteral("ServerTime"), QStringLiteral("Time")),
+    EXPECT_EQ(client->send(getServerTimeRequest()).value(QStringLiteral("ServerTime"), QStringLiteral("Time")),
               QStringLiteral("424242"));
-    const ServiceReply found = client->Send(WebSyncRequest(QStringLiteral("#1A2B3C4D")));
+    const ServiceReply found = client->send(webSyncRequest(QStringLiteral("#1A2B3C4D")));
     EXPECT_TRUE(found.succeeded(QStringLiteral("StudentEnrol")));
     EXPECT_EQ(found.value(QStringLiteral("StudentEnrol"), QStringLiteral("StudentID")), QStringLiteral("S001"));
-    EXPECT_FALSE(client->Send(WebSyncRequest(QStringLiteral("#FFFFFF00"))).succeeded(QStringLiteral("StudentEnrol")));
+    EXPECT_FALSE(client->send(webSyncRequest(QStringLiteral("#FFFFFF00"))).succeeded(QStringLiteral("StudentEnrol")));
 }

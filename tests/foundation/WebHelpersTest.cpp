@@ -1,6 +1,5 @@
 // The bits of the web client that need no service: host and path texts, error
-// texts, the logged URL, the account rule, the wire form of a target, and the fake
-// service's own reading of a URL.
+// texts, the logged URL, and the fake service's own reading of a URL.
 #include "foundation/WebServiceClient.h"
 
 #include "platform/Http.h"
@@ -36,25 +35,68 @@ TEST(WebHostAndPath, SplitsAtTheFirstSlashAndHonoursAPort)
     };
     for (const Row& row : rows) {
         const QString text = QString::fromLatin1(row.text);
-        EXPECT_EQ(foundation::GetHostPart(text), QString::fromLatin1(row.host)) << row.text;
-        EXPECT_EQ(foundation::GetPathPart(text), QString::fromLatin1(row.path)) << row.text;
-        EXPECT_EQ(foundation::SplitHostPort(foundation::GetHostPart(text)),
+        EXPECT_EQ(foundation::getHostPart(text), QString::fromLatin1(row.host)) << row.text;
+        EXPECT_EQ(foundation::getPathPart(text), QString::fromLatin1(row.path)) << row.text;
+        EXPECT_EQ(foundation::splitHostPort(foundation::getHostPart(text)),
                   (HostAndPort{QString::fromLatin1(row.name), row.port}))
             << row.text;
     }
 }
 
+TEST(WebServiceAddress, IsReadOnceIntoSchemeHostPortAndPath)
+{
+    struct Row {
+        const char* url;
+        bool secure;
+        const char* host;
+        quint16 port;
+        const char* path;
+    };
+    const Row rows[] = {
+        {"https://www.nimbuvo.com:8443/ws/svc.php", true, "www.nimbuvo.com", 8443, "/ws/svc.php"},
+        {"  http://127.0.0.1/ws/svc.php  ", false, "127.0.0.1", 0, "/ws/svc.php"},
+        {"HTTP://host/x", false, "host", 0, "/x"},
+        {"HTTPS://host/x", true, "host", 0, "/x"},
+        {"host.example/x", false, "host.example", 0, "/x"}, // no scheme: plain HTTP
+        {"NULL", false, "NULL", 0, ""},                      // a missing "wsHost"
+    };
+    for (const Row& row : rows) {
+        EXPECT_EQ(foundation::ServiceAddress::fromUrl(QString::fromLatin1(row.url)),
+                  (foundation::ServiceAddress{row.secure, QString::fromLatin1(row.host), row.port,
+                                              QString::fromLatin1(row.path)}))
+            << row.url;
+    }
+}
+
+TEST(WebServiceAddress, TheRequestAddsTheQueryToThePath)
+{
+    const auto address = foundation::ServiceAddress::fromUrl(QStringLiteral("https://h:8443/ws/s.php"));
+    const platform::HttpRequest request = address.request(QStringLiteral("?fnc='emlw'&param='MQ=='  "));
+    EXPECT_TRUE(request.secure);
+    EXPECT_EQ(request.host, QStringLiteral("h"));
+    EXPECT_EQ(request.port, 8443);
+    EXPECT_EQ(request.target, QByteArray("/ws/s.php?fnc='emlw'&param='MQ=='"));
+
+    // Without a path the host part runs into the query: no host has such a name.
+    const platform::HttpRequest pathless =
+        foundation::ServiceAddress::fromUrl(QStringLiteral("http://127.0.0.1:8080")).request(QStringLiteral("?fnc=a/b"));
+    EXPECT_EQ(pathless.host, QStringLiteral("127.0.0.1:8080?fnc=a"));
+    EXPECT_EQ(pathless.port, 0);
+    EXPECT_EQ(pathless.target, QByteArray("/b"));
+    EXPECT_FALSE(platform::isValidHostName(pathless.host));
+}
+
 TEST(WebErrorText, EachStepHasItsLiteral)
 {
     using platform::HttpStep;
-    EXPECT_EQ(foundation::HttpErrorText(HttpStep::Open, 12001), QStringLiteral("InternetOpen call failed: Error code: 12001."));
-    EXPECT_EQ(foundation::HttpErrorText(HttpStep::Connect, 12005),
+    EXPECT_EQ(foundation::httpErrorText(HttpStep::Open, 12001), QStringLiteral("InternetOpen call failed: Error code: 12001."));
+    EXPECT_EQ(foundation::httpErrorText(HttpStep::Connect, 12005),
               QStringLiteral("InternetConnect call failed; Error code: 12005."));
-    EXPECT_EQ(foundation::HttpErrorText(HttpStep::OpenRequest, 12001),
+    EXPECT_EQ(foundation::httpErrorText(HttpStep::OpenRequest, 12001),
               QStringLiteral("HttpOpenRequest call failed; Error code: 12001."));
-    EXPECT_EQ(foundation::HttpErrorText(HttpStep::Send, 12029),
+    EXPECT_EQ(foundation::httpErrorText(HttpStep::Send, 12029),
               QStringLiteral("HttpSendRequest call failed; Error code: 12029."));
-    EXPECT_EQ(foundation::HttpErrorText(HttpStep::None, 0), QString());
+    EXPECT_EQ(foundation::httpErrorText(HttpStep::None, 0), QString());
 }
 
 TEST(WebLoggedUrl, EndsBeforeTheParameterOfEitherForm)
@@ -67,60 +109,15 @@ TEST(WebLoggedUrl, EndsBeforeTheParameterOfEitherForm)
         {"http://h/s.php?fnc=x&PARAM=secret", "http://h/s.php?fnc=x"},
     };
     for (const auto& [url, logged] : rows)
-        EXPECT_EQ(foundation::UrlWithoutParameter(QString::fromLatin1(url)), QString::fromLatin1(logged)) << url;
+        EXPECT_EQ(foundation::urlWithoutParameter(QString::fromLatin1(url)), QString::fromLatin1(logged)) << url;
 }
 
 TEST(WebLastPathPart, TakesTheTrimmedLastElement)
 {
-    EXPECT_EQ(foundation::LastPathPart(QStringLiteral("/data/Classes/ Physics 101 ")), QStringLiteral("Physics 101"));
-    EXPECT_EQ(foundation::LastPathPart(QStringLiteral("C:\\Classes\\Bio")), QStringLiteral("Bio"));
-    EXPECT_EQ(foundation::LastPathPart(QStringLiteral("Bio")), QStringLiteral("Bio"));
-    EXPECT_EQ(foundation::LastPathPart(QStringLiteral("/data/")), QString());
-}
-
-TEST(HttpAccountRule, AccountsTravelOverHttpsOrToThisComputerOnly)
-{
-    struct Row {
-        bool secure;
-        const char* host;
-        bool loopback;
-        bool mayCarry;
-    };
-    const Row rows[] = {
-        {false, "127.0.0.1", true, true},     {false, "127.8.9.10", true, true},
-        {false, "localhost", true, true},     {false, "LocalHost", true, true},
-        {false, "::1", true, true},           {false, "[::1]", true, true},
-        {false, "www.nimbuvo.com", false, false}, {true, "www.nimbuvo.com", false, true},
-        {false, "128.0.0.1", false, false},   {false, "127.0.0.1.example.com", false, false},
-        {false, "localhost.example.com", false, false}, {false, "127.0.0.256", false, false},
-    };
-    for (const Row& row : rows) {
-        const QString host = QString::fromLatin1(row.host);
-        EXPECT_EQ(platform::IsLoopbackHost(host), row.loopback) << row.host;
-        EXPECT_EQ(platform::MayCarryAccount(row.secure, host), row.mayCarry) << row.host;
-    }
-}
-
-TEST(HttpHostName, OnlyNamesAndAddressesAreHosts)
-{
-    for (const char* good : {"www.nimbuvo.com", "127.0.0.1", "my_host-1", "[::1]", "fe80::1"})
-        EXPECT_TRUE(platform::IsValidHostName(QString::fromLatin1(good))) << good;
-    for (const char* bad : {"", "NULL?fnc=x", "user@host", "host name", "host/x", "a#b"})
-        EXPECT_FALSE(platform::IsValidHostName(QString::fromLatin1(bad))) << bad;
-}
-
-TEST(HttpWireTarget, EscapesOnlyWhatCannotStandInARequestLine)
-{
-    const std::pair<QByteArray, QByteArray> rows[] = {
-        {"", "/"},
-        {"/s.php?fnc=Vm90ZXM=&param=a|b c", "/s.php?fnc=Vm90ZXM=&param=a|b%20c"},
-        {"/x?p=AB%0D%0ACD+/=", "/x?p=AB%0D%0ACD+/="}, // what is already escaped stays
-        {"/x?p=\r\n\t#\x7f", "/x?p=%0D%0A%09%23%7F"},
-        {"/x?p=caf\xe9", "/x?p=caf%E9"},
-        {"?fnc=x", "/?fnc=x"},
-    };
-    for (const auto& [target, wire] : rows)
-        EXPECT_EQ(platform::WireTarget(target), wire) << target.toStdString();
+    EXPECT_EQ(foundation::lastPathPart(QStringLiteral("/data/Classes/ Physics 101 ")), QStringLiteral("Physics 101"));
+    EXPECT_EQ(foundation::lastPathPart(QStringLiteral("C:\\Classes\\Bio")), QStringLiteral("Bio"));
+    EXPECT_EQ(foundation::lastPathPart(QStringLiteral("Bio")), QStringLiteral("Bio"));
+    EXPECT_EQ(foundation::lastPathPart(QStringLiteral("/data/")), QString());
 }
 
 TEST(FakeServiceParser, ReadsBothFormsFromTheRawQuery)

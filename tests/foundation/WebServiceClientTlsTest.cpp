@@ -1,6 +1,6 @@
 // The client over TLS: the test authority, handed to the client, is trusted; any other
 // certificate fails, and the check is never switched off.
-#include "tests/web/WebFixture.h"
+#include "tests/foundation/WebFixture.h"
 
 #include "foundation/ServiceRequests.h"
 
@@ -42,16 +42,16 @@ TEST_F(TlsFixture, TheTestAuthorityIsTrustedAndEveryFunctionWorks)
 {
     start(FakeWebService::Transport::Tls, {}, certificates->caFile());
     ASSERT_TRUE(service->wsHost().startsWith(QStringLiteral("https://127.0.0.1:")));
-    const ServiceReply started = client->Send(StartSessionRequest(kEmail, kPassword, QStringLiteral("Physics 101")));
+    const ServiceReply started = client->send(startSessionRequest(kEmail, kPassword, QStringLiteral("Physics 101")));
     EXPECT_TRUE(started.succeeded(QStringLiteral("Session")));
-    EXPECT_TRUE(client->Send(GetServerTimeRequest()).arrived());
+    EXPECT_TRUE(client->send(getServerTimeRequest()).arrived());
     EXPECT_EQ(service->requests().first().fields,
               (QStringList{kEmail, kPassword, QStringLiteral("Physics 101")}));
     EXPECT_TRUE(boxes.shown().isEmpty());
 
     // "localhost" is in the certificate too, and a scheme in capitals is secure as well.
     writeConfig(service->wsHost(QStringLiteral("localhost")).replace(QStringLiteral("https"), QStringLiteral("HTTPS")));
-    EXPECT_TRUE(client->Send(GetServerTimeRequest()).arrived());
+    EXPECT_TRUE(client->send(getServerTimeRequest()).arrived());
     EXPECT_TRUE(boxes.shown().isEmpty());
 }
 
@@ -59,7 +59,7 @@ TEST_P(BadCertificates, FailWithTheirCode)
 {
     const CertificateRow& row = GetParam();
     start(FakeWebService::Transport::Tls, row.certificate(*certificates), row.authority(*certificates));
-    EXPECT_FALSE(client->Send(GetServerTimeRequest()).arrived());
+    EXPECT_FALSE(client->send(getServerTimeRequest()).arrived());
     const QString error = QStringLiteral("HttpSendRequest call failed; Error code: ") + QString::number(row.code) + u'.';
     EXPECT_EQ(client->lastError(), error);
     QStringList expected;
@@ -72,7 +72,7 @@ TEST_P(BadCertificates, FailWithTheirCode)
     // During a class "Invalid CA" still shows, the connection message does not.
     boxes.clear();
     barVisible = true;
-    EXPECT_FALSE(client->Send(GetServerTimeRequest()).arrived());
+    EXPECT_FALSE(client->send(getServerTimeRequest()).arrived());
     EXPECT_EQ(boxes.texts(), row.invalidCa ? QStringList{QStringLiteral("Invalid CA")} : QStringList{});
 }
 
@@ -92,7 +92,7 @@ TEST_F(TlsFixture, TheGradebookFailsSilently)
     start(FakeWebService::Transport::Tls, {}, certificates->otherCaFile());
     client->setMessageBoxes(nullptr);
     client->setLogs(nullptr);
-    EXPECT_FALSE(client->Send(GetServerTimeRequest()).arrived());
+    EXPECT_FALSE(client->send(getServerTimeRequest()).arrived());
     EXPECT_EQ(client->lastError(), QStringLiteral("HttpSendRequest call failed; Error code: 12045."));
     EXPECT_TRUE(boxes.shown().isEmpty());
     EXPECT_FALSE(course.exists(QStringLiteral("orbelalog.txt")));
@@ -103,13 +103,13 @@ TEST_F(TlsFixture, ChallengesAndTheConnectionAccountTravelOverTls)
     start(FakeWebService::Transport::Tls, {}, certificates->caFile());
     service->requireAccount(QStringLiteral("teacher"), QStringLiteral("open sesame"));
     writeConfig(service->wsHost(), QStringLiteral("ChallengeUser=teacher\r\nChallengePwd=open sesame\r\n"));
-    EXPECT_TRUE(client->Send(GetServerTimeRequest()).arrived());
+    EXPECT_TRUE(client->send(getServerTimeRequest()).arrived());
     EXPECT_EQ(service->requestCount(), 2);
 
     writeConfig(service->wsHost(), QStringLiteral("AuthFlag=TRUE\r\nAuthUser=") + base64(QStringLiteral("teacher")) +
                                        QStringLiteral("\r\nAuthPwd=") + base64(QStringLiteral("open sesame")) +
                                        QStringLiteral("\r\n"));
-    EXPECT_TRUE(client->Send(GetServerTimeRequest()).arrived());
+    EXPECT_TRUE(client->send(getServerTimeRequest()).arrived());
     EXPECT_EQ(service->requestCount(), 3);
 }
 
@@ -118,6 +118,6 @@ TEST_F(TlsFixture, AReplySlowerThanTheTimeOutFails)
     start(FakeWebService::Transport::Tls, {}, certificates->caFile(), 250);
     service->setSlowDelayMs(1500);
     service->queueFault(FakeWebService::Fault::Slow);
-    EXPECT_FALSE(client->Send(GetServerTimeRequest()).arrived());
+    EXPECT_FALSE(client->send(getServerTimeRequest()).arrived());
     EXPECT_EQ(client->lastError(), QStringLiteral("HttpSendRequest call failed; Error code: 12002."));
 }

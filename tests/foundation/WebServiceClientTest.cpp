@@ -1,6 +1,6 @@
 // The web client against the fake service over plain HTTP: reply rules, the satellite
 // checks, failures and their messages, accounts, challenges and the web log.
-#include "tests/web/WebFixture.h"
+#include "tests/foundation/WebFixture.h"
 
 #include "foundation/Encodings.h"
 #include "foundation/ServiceRequests.h"
@@ -53,7 +53,7 @@ TEST_P(ReplyRules, StatusDecidesSuccessAndBadBodiesAreNoSuccess)
                          QStringLiteral("[UnivCourseDetails]\r\nStatus=TRUE\r\nData=Physics,C1\r\n"));
     if (row.fault)
         service->queueFault(*row.fault);
-    const ServiceReply reply = client->Send(GetUnivDetailRequest(QStringLiteral("1"), QStringLiteral("U")));
+    const ServiceReply reply = client->send(getUnivDetailRequest(QStringLiteral("1"), QStringLiteral("U")));
     EXPECT_EQ(reply.arrived(), row.arrived);
     EXPECT_EQ(reply.succeeded(QStringLiteral("UnivCourseDetails")), row.succeeded);
     // A status code is no failure of the connection: nothing is shown.
@@ -77,54 +77,54 @@ TEST_F(WebFixture, AHostAndItsSatelliteFollowOneSessionAndPoll)
 {
     start();
     // The host starts a session.
-    const ServiceReply started = client->Send(StartSessionRequest(kEmail, kPassword, QStringLiteral("Physics 101")));
+    const ServiceReply started = client->send(startSessionRequest(kEmail, kPassword, QStringLiteral("Physics 101")));
     ASSERT_TRUE(started.succeeded(kSession));
     const QString webSessionId = started.value(kSession, QStringLiteral("SessionID"));
     EXPECT_EQ(started.value(kSession, QStringLiteral("InstID")), QStringLiteral("I1"));
     const QString courseId = service->courseIdOf(kEmail, QStringLiteral("Physics 101"));
 
     SatelliteState satellite;
-    satellite.SatelliteMode = true;
-    satellite.HostCourseName = QStringLiteral("Physics 101");
-    satellite.HostCourseId = courseId;
+    satellite.satelliteMode = true;
+    satellite.hostCourseName = QStringLiteral("Physics 101");
+    satellite.hostCourseId = courseId;
     ASSERT_EQ(service->sessionOf(courseId), webSessionId);
 
     // No poll yet: two requests, no poll.
     service->setServerTime(5000);
-    EXPECT_EQ(client->CheckStartPolling(satellite), PollCheck{});
-    EXPECT_EQ(satellite.HostSessionId, webSessionId);
+    EXPECT_EQ(client->checkStartPolling(satellite), PollCheck{});
+    EXPECT_EQ(satellite.hostSessionId, webSessionId);
     EXPECT_EQ(service->requestCount(), 3);
 
     // The host starts question 4, anonymous, with a 30-second timer.
     StartPollingFields poll;
-    poll.WebSessionId = webSessionId;
+    poll.webSessionId = webSessionId;
     poll.questionNumber = 4;
     poll.pollTimer = QStringLiteral("30s");
     poll.anonymous = true;
-    (void)client->Send(StartPollingRequest(poll));
-    const PollCheck check = client->CheckStartPolling(satellite);
+    (void)client->send(startPollingRequest(poll));
+    const PollCheck check = client->checkStartPolling(satellite);
     EXPECT_TRUE(check.polling);
-    EXPECT_EQ(check.TimerMode, std::optional<QString>(QStringLiteral("30S")));
-    EXPECT_EQ(satellite.HostPollIndex, QStringLiteral("4"));
-    EXPECT_EQ(satellite.HostPollStartTime, 5000);
-    EXPECT_TRUE(satellite.AnonymousQuestion);
+    EXPECT_EQ(check.timerMode, std::optional<QString>(QStringLiteral("30S")));
+    EXPECT_EQ(satellite.hostPollIndex, QStringLiteral("4"));
+    EXPECT_EQ(satellite.hostPollStartTime, 5000);
+    EXPECT_TRUE(satellite.anonymousQuestion);
 
     // The satellite hands a vote over; the host fetches it with the web votes.
     service->addWebVote(webSessionId, QStringLiteral("A1B2C3D4E5F6"), 2, QStringLiteral("C"), 4);
-    (void)client->Send(AcceptVotesRequest(satellite.HostSessionId, satellite.HostPollIndex, QStringLiteral("1A2B3C4D"), 2));
-    const ServiceReply votes = client->Send(VotesRequest(kEmail, kPassword, webSessionId));
+    (void)client->send(acceptVotesRequest(satellite.hostSessionId, satellite.hostPollIndex, QStringLiteral("1A2B3C4D"), 2));
+    const ServiceReply votes = client->send(votesRequest(kEmail, kPassword, webSessionId));
     EXPECT_TRUE(votes.succeeded(QStringLiteral("Vote")));
     EXPECT_EQ(votes.value(QStringLiteral("Vote"), QStringLiteral("ID")), webSessionId);
     EXPECT_EQ(votes.value(QStringLiteral("Vote"), QStringLiteral("Data")), QStringLiteral("A1B2C3D4E5F6,2,C,4|1A2B3C4D,1,B,4"));
 
     // The poll ends, then the session.
-    (void)client->Send(EndPollingRequest(webSessionId, 4));
-    EXPECT_FALSE(client->CheckStartPolling(satellite).polling);
-    EXPECT_EQ(satellite.HostPollIndex, QString());
-    EXPECT_EQ(satellite.HostPollStartTime, 5000); // kept
-    (void)client->Send(EndSessionRequest(kEmail, kPassword, QStringLiteral("Physics 101")));
-    EXPECT_FALSE(client->CheckStartSession(satellite));
-    EXPECT_EQ(satellite.HostSessionId, QString());
+    (void)client->send(endPollingRequest(webSessionId, 4));
+    EXPECT_FALSE(client->checkStartPolling(satellite).polling);
+    EXPECT_EQ(satellite.hostPollIndex, QString());
+    EXPECT_EQ(satellite.hostPollStartTime, 5000); // kept
+    (void)client->send(endSessionRequest(kEmail, kPassword, QStringLiteral("Physics 101")));
+    EXPECT_FALSE(client->checkStartSession(satellite));
+    EXPECT_EQ(satellite.hostSessionId, QString());
 }
 
 TEST_F(WebFixture, TheSessionCheckAsksOnlyWhenItCan)
@@ -147,15 +147,15 @@ TEST_F(WebFixture, TheSessionCheckAsksOnlyWhenItCan)
         if (!row.config)
             QFile::remove(client->configFile());
         SatelliteState state;
-        state.SatelliteMode = row.satellite;
-        state.HostCourseId = QString::fromLatin1(row.id);
-        state.HostCourseName = QString::fromLatin1(row.courseName);
-        state.HostSessionId = QStringLiteral("old");
-        state.HostPollIndex = QStringLiteral("old");
-        EXPECT_FALSE(client->CheckStartSession(state)) << row.name;
-        EXPECT_EQ(state.HostSessionId, QString()) << row.name;
-        EXPECT_FALSE(client->CheckStartPolling(state).polling) << row.name;
-        EXPECT_EQ(state.HostPollIndex, QString()) << row.name;
+        state.satelliteMode = row.satellite;
+        state.hostCourseId = QString::fromLatin1(row.id);
+        state.hostCourseName = QString::fromLatin1(row.courseName);
+        state.hostSessionId = QStringLiteral("old");
+        state.hostPollIndex = QStringLiteral("old");
+        EXPECT_FALSE(client->checkStartSession(state)) << row.name;
+        EXPECT_EQ(state.hostSessionId, QString()) << row.name;
+        EXPECT_FALSE(client->checkStartPolling(state).polling) << row.name;
+        EXPECT_EQ(state.hostPollIndex, QString()) << row.name;
     }
     EXPECT_EQ(service->requestCount(), 0);
 }
@@ -173,8 +173,8 @@ TEST_F(WebFixture, SessionRepliesAreReadTrimmedAndWithoutNull)
     };
     for (const auto& [ini, expected] : rows) {
         service->scriptReply(QStringLiteral("CheckStartSession"), QString::fromLatin1(ini));
-        EXPECT_EQ(client->CheckStartSession(state), *expected != '\0') << ini;
-        EXPECT_EQ(state.HostSessionId, QString::fromLatin1(expected)) << ini;
+        EXPECT_EQ(client->checkStartSession(state), *expected != '\0') << ini;
+        EXPECT_EQ(state.hostSessionId, QString::fromLatin1(expected)) << ini;
     }
 }
 
@@ -209,12 +209,12 @@ TEST_F(WebFixture, PollRepliesSetTimerIndexStartAndAnonymity)
     for (const Row& row : rows) {
         service->scriptReply(QStringLiteral("CheckStartPolling"),
                              QStringLiteral("[Polling]\r\n") + QString::fromLatin1(row.ini));
-        const PollCheck check = client->CheckStartPolling(state);
+        const PollCheck check = client->checkStartPolling(state);
         EXPECT_EQ(check.polling, row.polling) << row.ini;
-        EXPECT_EQ(check.TimerMode, row.timer) << row.ini;
-        EXPECT_EQ(state.HostPollIndex, QString::fromLatin1(row.index)) << row.ini;
-        EXPECT_EQ(state.HostPollStartTime, row.start) << row.ini;
-        EXPECT_EQ(state.AnonymousQuestion, row.anonymous) << row.ini;
+        EXPECT_EQ(check.timerMode, row.timer) << row.ini;
+        EXPECT_EQ(state.hostPollIndex, QString::fromLatin1(row.index)) << row.ini;
+        EXPECT_EQ(state.hostPollStartTime, row.start) << row.ini;
+        EXPECT_EQ(state.anonymousQuestion, row.anonymous) << row.ini;
     }
     // Every check cost two requests.
     EXPECT_EQ(service->requestCount(), 2 * static_cast<int>(std::size(rows)));
@@ -224,12 +224,12 @@ TEST_F(WebFixture, AFailedPollCheckKeepsAnonymity)
 {
     start();
     SatelliteState state{true, QStringLiteral("C1"), QStringLiteral("Physics")};
-    state.AnonymousQuestion = true;
+    state.anonymousQuestion = true;
     service->scriptReply(QStringLiteral("CheckStartSession"), QStringLiteral("[Session]\r\nStatus=TRUE\r\nSessionID=WS1\r\n"));
     service->scriptReply(QStringLiteral("CheckStartPolling"), QString()); // an empty body
-    EXPECT_FALSE(client->CheckStartPolling(state).polling);
-    EXPECT_EQ(state.HostSessionId, QStringLiteral("WS1"));
-    EXPECT_TRUE(state.AnonymousQuestion); // no reply, nothing changes
+    EXPECT_FALSE(client->checkStartPolling(state).polling);
+    EXPECT_EQ(state.hostSessionId, QStringLiteral("WS1"));
+    EXPECT_TRUE(state.anonymousQuestion); // no reply, nothing changes
     EXPECT_EQ(service->requestCount(), 2);
 }
 
@@ -240,20 +240,20 @@ TEST_F(WebFixture, ARefusedConnectionIsReportedOnlyOutsideAClass)
     const QString message =
         QStringLiteral("Unable to connect to Nimbuvo server Error:'HttpSendRequest call failed; Error code: 12029.'");
 
-    EXPECT_FALSE(client->Send(ZipRequest(QStringLiteral("1"))).arrived());
+    EXPECT_FALSE(client->send(zipRequest(QStringLiteral("1"))).arrived());
     EXPECT_EQ(client->lastError(), QStringLiteral("HttpSendRequest call failed; Error code: 12029."));
     EXPECT_EQ(boxes.texts(), QStringList{message});
 
     // While the command bar is on screen a class is running: silent.
     boxes.clear();
     barVisible = true;
-    EXPECT_FALSE(client->Send(ZipRequest(QStringLiteral("1"))).arrived());
+    EXPECT_FALSE(client->send(zipRequest(QStringLiteral("1"))).arrived());
     EXPECT_TRUE(boxes.shown().isEmpty());
 
     // The gradebook shows nothing at all.
     barVisible = false;
     client->setMessageBoxes(nullptr);
-    EXPECT_FALSE(client->Send(ZipRequest(QStringLiteral("1"))).arrived());
+    EXPECT_FALSE(client->send(zipRequest(QStringLiteral("1"))).arrived());
     EXPECT_TRUE(boxes.shown().isEmpty());
     // Each attempt is still in the web log.
     EXPECT_EQ(webLog().count("sUrl "), 3);
@@ -264,7 +264,7 @@ TEST_F(WebFixture, AReplySlowerThanTheTimeOutFails)
     start(FakeWebService::Transport::Http, {}, {}, 250);
     service->setSlowDelayMs(1500);
     service->queueFault(Fault::Slow);
-    EXPECT_FALSE(client->Send(ZipRequest(QStringLiteral("1"))).arrived());
+    EXPECT_FALSE(client->send(zipRequest(QStringLiteral("1"))).arrived());
     EXPECT_EQ(client->lastError(), QStringLiteral("HttpSendRequest call failed; Error code: 12002."));
     EXPECT_EQ(boxes.texts(),
               QStringList{QStringLiteral(
@@ -278,7 +278,7 @@ TEST_F(WebFixture, AMissingHostFailsToConnect)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write("[WebVoting]\r\nAuthFlag=FALSE\r\n");
     file.close();
-    EXPECT_FALSE(client->Send(ZipRequest(QStringLiteral("1"))).arrived());
+    EXPECT_FALSE(client->send(zipRequest(QStringLiteral("1"))).arrived());
     EXPECT_EQ(client->lastError(), QStringLiteral("HttpSendRequest call failed; Error code: 12007."));
     EXPECT_EQ(service->requestCount(), 0);
 }
@@ -287,9 +287,9 @@ TEST_F(WebFixture, NoSettingsFileSendsNothing)
 {
     start();
     QFile::remove(client->configFile());
-    EXPECT_FALSE(client->WebVotingConfigExists());
-    EXPECT_FALSE(client->Send(ZipRequest(QStringLiteral("1"))).arrived());
-    EXPECT_EQ(client->GetWebResponse(service->wsHost() + QStringLiteral("?fnc='emlw'")), QString());
+    EXPECT_FALSE(client->webVotingConfigExists());
+    EXPECT_FALSE(client->send(zipRequest(QStringLiteral("1"))).arrived());
+    EXPECT_EQ(client->getWebResponse(service->wsHost() + QStringLiteral("?fnc='emlw'")), QString());
     EXPECT_EQ(service->requestCount(), 0);
     EXPECT_TRUE(boxes.shown().isEmpty());
 }
@@ -298,7 +298,7 @@ TEST_F(WebFixture, ASchemeInCapitalsIsRecognisedAndRemoved)
 {
     start();
     writeConfig(service->wsHost().replace(QStringLiteral("http://"), QStringLiteral("HTTP://")));
-    EXPECT_TRUE(client->Send(GetServerTimeRequest()).arrived());
+    EXPECT_TRUE(client->send(getServerTimeRequest()).arrived());
     EXPECT_EQ(service->requestCount(), 1);
 }
 
@@ -306,7 +306,7 @@ TEST_F(WebFixture, AHostWithoutPathAsksForTheRoot)
 {
     start();
     const QString hostOnly = QStringLiteral("127.0.0.1:") + QString::number(service->port());
-    (void)client->SecureGet(hostOnly, {}, {}, false);
+    (void)client->secureGet(hostOnly, {}, {}, false);
     ASSERT_EQ(service->requestCount(), 1);
     EXPECT_EQ(service->requests().first().target, QByteArray("/"));
 }
@@ -317,9 +317,9 @@ TEST_F(WebFixture, TheConnectionAccountIsGivenOnlyWhenTheFlagSaysSo)
     const QString account = QStringLiteral("AuthUser=") + base64(QStringLiteral(" svc ")) + QStringLiteral("\r\nAuthPwd=") +
                             base64(QStringLiteral("tok en")) + QStringLiteral("\r\n");
     writeConfig(service->wsHost(), QStringLiteral("AuthFlag=false\r\n") + account);
-    (void)client->Send(ZipRequest(QStringLiteral("1")));
+    (void)client->send(zipRequest(QStringLiteral("1")));
     writeConfig(service->wsHost(), QStringLiteral("AuthFlag= TRUE\r\n") + account);
-    (void)client->Send(ZipRequest(QStringLiteral("1")));
+    (void)client->send(zipRequest(QStringLiteral("1")));
     const QList<testsupport::FakeRequest> seen = service->requests();
     ASSERT_EQ(seen.size(), 2);
     EXPECT_FALSE(seen.at(0).headers.contains("authorization"));
@@ -346,7 +346,7 @@ TEST_F(WebFixture, AChallengeIsAnsweredWithTheConfiguredAccountAtMostTwice)
     for (const Row& row : rows) {
         writeConfig(service->wsHost(), QStringLiteral("AuthFlag=FALSE\r\n") + QString::fromLatin1(row.lines));
         const int before = service->requestCount();
-        const ServiceReply reply = client->Send(GetServerTimeRequest());
+        const ServiceReply reply = client->send(getServerTimeRequest());
         EXPECT_EQ(service->requestCount() - before, row.sends) << row.name;
         EXPECT_EQ(reply.value(QStringLiteral("ServerTime"), QStringLiteral("Time")) != QStringLiteral("NULL"), row.answered)
             << row.name;
@@ -365,7 +365,7 @@ TEST_F(WebFixture, ARedirectIsNotFollowedSoNoAccountLeavesTheHost)
     service->queueFault(Fault::Redirect);
     writeConfig(service->wsHost(), QStringLiteral("AuthFlag=TRUE\r\nAuthUser=c3Zj\r\nAuthPwd=cHc=\r\n"
                                                   "ChallengeUser=teacher\r\nChallengePwd=pw\r\n"));
-    const ServiceReply reply = client->Send(StartSessionRequest(kEmail, kPassword, QStringLiteral("Physics 101")));
+    const ServiceReply reply = client->send(startSessionRequest(kEmail, kPassword, QStringLiteral("Physics 101")));
     EXPECT_FALSE(reply.succeeded(kSession));
     EXPECT_EQ(service->requestCount(), 1);
     EXPECT_EQ(elsewhere.requestCount(), 0);
@@ -375,11 +375,11 @@ TEST_F(WebFixture, AProxyChallengeIsAnsweredAtMostTwice)
 {
     start();
     service->queueFault(Fault::ProxyAuth, 5);
-    (void)client->Send(GetServerTimeRequest());
+    (void)client->send(getServerTimeRequest());
     EXPECT_EQ(service->requestCount(), 1); // nothing to offer
 
     writeConfig(service->wsHost(), QStringLiteral("ChallengeUser=teacher\r\nChallengePwd=pw\r\n"));
-    (void)client->Send(GetServerTimeRequest());
+    (void)client->send(getServerTimeRequest());
     EXPECT_EQ(service->requestCount(), 4);
 }
 
@@ -408,9 +408,9 @@ TEST_F(WebFixture, AccountsAreNeverSentInTheClearToAnotherComputer)
     for (const Row& row : rows) {
         recorder.requests.clear();
         writeConfig(QString::fromLatin1(row.host), QString::fromLatin1(row.lines));
-        const ServiceRequest request = row.instructorFunction ? VotesRequest(kEmail, kPassword, QStringLiteral("WS1"))
-                                                              : ZipRequest(QStringLiteral("1"));
-        (void)offline.Send(request);
+        const ServiceRequest request = row.instructorFunction ? votesRequest(kEmail, kPassword, QStringLiteral("WS1"))
+                                                              : zipRequest(QStringLiteral("1"));
+        (void)offline.send(request);
         EXPECT_EQ(recorder.requests.size(), row.sent ? 1 : 0) << row.name;
     }
     // The refusals say why in the debug log, without the parameter.
@@ -432,7 +432,7 @@ TEST_F(WebFixture, TheWebLogHoldsTheUrlBeforeItsParameterAndTheRoundTrip)
 {
     start();
     clock.setTick(2147483650u); // beyond the modulus
-    (void)client->Send(CheckStartSessionRequest(QStringLiteral("C7"), QStringLiteral("Physics 101")));
+    (void)client->send(checkStartSessionRequest(QStringLiteral("C7"), QStringLiteral("Physics 101")));
     const QByteArray expected = "\"2026-09-14 09:30:00 sUrl " + service->wsHost().toLatin1() +
                                 "?fnc=Q2hlY2tTdGFydFNlc3Npb24=\r\n\"\r\n"
                                 "\"2026-09-14 09:30:00 Round trip 3 3 0ms\r\n\"\r\n";
@@ -441,7 +441,7 @@ TEST_F(WebFixture, TheWebLogHoldsTheUrlBeforeItsParameterAndTheRoundTrip)
     // The gradebook writes no web log.
     QFile::remove(course.path(QStringLiteral("orbelalog.txt")));
     client->setLogs(nullptr);
-    (void)client->Send(ZipRequest(QStringLiteral("1")));
+    (void)client->send(zipRequest(QStringLiteral("1")));
     EXPECT_FALSE(course.exists(QStringLiteral("orbelalog.txt")));
 }
 
@@ -463,23 +463,23 @@ TEST_F(WebFixture, NoLogLineHoldsTheAccountInAnyForm)
     r.university = QStringLiteral("U");
     r.zipCode = QStringLiteral("1");
     const ServiceRequest requests[] = {
-        StartSessionRequest(kEmail, kPassword, QStringLiteral("Physics 101")),
-        EndSessionRequest(kEmail, kPassword, QStringLiteral("Physics 101")),
-        VotesRequest(kEmail, kPassword, QStringLiteral("WS1")),
-        GetCourseDetailRequest(kEmail, kPassword),
-        CourseListRequest(kEmail, kPassword),
-        DeleteCourseRequest(kEmail, kPassword, QStringLiteral("X")),
-        RenameCourseRequest(kEmail, kPassword, QStringLiteral("X"), QStringLiteral("Y")),
-        InstRegisterRequest(r),
-        InstRegisterRemoteRequest(r),
-        GetInstDetailRequest(kEmail, kPassword, QStringLiteral("Physics 101")),
-        CheckStartSessionRequest(kEmail, kPassword), // even where a field should not hold them
+        startSessionRequest(kEmail, kPassword, QStringLiteral("Physics 101")),
+        endSessionRequest(kEmail, kPassword, QStringLiteral("Physics 101")),
+        votesRequest(kEmail, kPassword, QStringLiteral("WS1")),
+        getCourseDetailRequest(kEmail, kPassword),
+        courseListRequest(kEmail, kPassword),
+        deleteCourseRequest(kEmail, kPassword, QStringLiteral("X")),
+        renameCourseRequest(kEmail, kPassword, QStringLiteral("X"), QStringLiteral("Y")),
+        instRegisterRequest(r),
+        instRegisterRemoteRequest(r),
+        getInstDetailRequest(kEmail, kPassword, QStringLiteral("Physics 101")),
+        checkStartSessionRequest(kEmail, kPassword), // even where a field should not hold them
     };
     for (const ServiceRequest& request : requests)
-        (void)client->Send(request);
+        (void)client->send(request);
     ASSERT_EQ(service->requestCount(), static_cast<int>(std::size(requests)) + 1);
     service->refuseConnections();
-    (void)client->Send(VotesRequest(kEmail, kPassword, QStringLiteral("WS1")));
+    (void)client->send(votesRequest(kEmail, kPassword, QStringLiteral("WS1")));
 
     const QByteArray log = webLog() + debugLog();
     ASSERT_EQ(webLog().count("sUrl "), static_cast<int>(std::size(requests)) + 1);
@@ -491,9 +491,9 @@ TEST_F(WebFixture, NoLogLineHoldsTheAccountInAnyForm)
             plain,
             plain.toBase64(),
             plain.toPercentEncoding(),
-            EncodeBase64(secret).toLatin1(),
-            UrlEncode(secret, true).toLatin1(),
-            UrlEncode(secret, false).toLatin1(),
+            encodeBase64(secret).toLatin1(),
+            urlEncode(secret, true).toLatin1(),
+            urlEncode(secret, false).toLatin1(),
             QUrl::toPercentEncoding(secret),
             (QByteArray("x:") + plain).toBase64(), // inside a Basic header
         };
