@@ -114,12 +114,12 @@ struct Course {
         QByteArray remoteIds;
         for (int n = 1; n <= kRemotes; ++n)
             remoteIds += "#" + remoteText(n) + ",\"S" + QByteArray::number(10000 + n) + "\"\r\n";
-        (void)foundation::SaveWholeFile(context.remoteIdPath(), remoteIds);
+        (void)foundation::saveWholeFile(context.remoteIdPath(), remoteIds);
 
         std::mt19937 random(20100928);
         for (int s = 1; s <= kSessions; ++s) {
             const QString name = QStringLiteral("L10%1.csv").arg(s, 8, 10, QLatin1Char('0'));
-            (void)foundation::SaveWholeFile(context.sessionDataPath(name), sessionLog(random));
+            (void)foundation::saveWholeFile(context.sessionDataPath(name), sessionLog(random));
             names.append(name);
         }
         resetTables();

@@ -6,7 +6,7 @@ namespace gradebook {
 
 QString CourseContext::sessionDataPath(const QString& fileName) const
 {
-    return foundation::JoinPath(courseFolder, QStringLiteral("SessionData/") + fileName);
+    return foundation::joinPath(courseFolder, QStringLiteral("SessionData/") + fileName);
 }
 
 QString CourseContext::remoteIdPath() const

@@ -5,7 +5,7 @@
 namespace gradebook {
 
 // Where the gradebook works, owned by the program's one state object and handed to the code
-// that builds course paths. Paths are joined with foundation::JoinPath and resolved without
+// that builds course paths. Paths are joined with foundation::joinPath and resolved without
 // letter case when a file is opened.
 struct CourseContext {
     // The data root until a course is opened, then the course folder.

@@ -31,10 +31,10 @@ public:
     StudentRows(CourseData& course, platform::MessageBoxes& messages) : course_(course), messages_(messages)
     {
         for (int r = course_.studentCount; r >= 1; --r)
-            index_.insert(foundation::CompareKey(course_.row(r).id), r);
+            index_.insert(foundation::compareKey(course_.row(r).id), r);
     }
 
-    [[nodiscard]] int find(const QString& id) const { return index_.value(foundation::CompareKey(id), -1); }
+    [[nodiscard]] int find(const QString& id) const { return index_.value(foundation::compareKey(id), -1); }
 
     // A new, empty row at the end; -1 (after one message per load) when the table is full.
     int append(const QString& id, const QString& remote)
@@ -55,7 +55,7 @@ public:
         record = StudentRecord{};
         record.id = id;
         record.remote = remote;
-        index_.insert(foundation::CompareKey(id), r);
+        index_.insert(foundation::compareKey(id), r);
         return r;
     }
 
@@ -92,7 +92,7 @@ bool mergeSession(CourseServices& services, StudentRows& rows, int k)
         }
         // A second voter line of the same student in this session: the first one counts.
         QString remotes = services.registrations.getStudentRemotes(voter.id);
-        if (foundation::TrimBlanks(remotes).isEmpty())
+        if (foundation::trimBlanks(remotes).isEmpty())
             continue;
         if (remotes.endsWith(u','))
             remotes.chop(1);
@@ -106,7 +106,7 @@ void appendRosterRowsWithoutVotes(CourseServices& services, StudentRows& rows)
 {
     for (int slot = 0; slot < RosterTable::kSlots; ++slot) {
         const QString& id = services.roster.at(slot).studentId;
-        if (foundation::TrimBlanks(id).isEmpty() || rows.find(id) >= 0)
+        if (foundation::trimBlanks(id).isEmpty() || rows.find(id) >= 0)
             continue;
         if (rows.append(id, QStringLiteral("Unregistered")) < 0)
             return;
@@ -117,7 +117,7 @@ void appendRosterRowsWithoutVotes(CourseServices& services, StudentRows& rows)
 // regard to case, in code order.
 QStringList sessionLogNames(const QString& sessionData)
 {
-    const QDir folder(foundation::ResolvePath(sessionData));
+    const QDir folder(foundation::resolvePath(sessionData));
     QStringList names;
     const QStringList listed =
         folder.entryList(QStringList{QStringLiteral("L*.csv")}, QDir::Files | QDir::Hidden | QDir::System);
@@ -139,7 +139,7 @@ QString padRight(const QString& text, int width)
 void DuplicateRegistrationList::addDuplicateEntry(const QString& studentId, const QString& remotes,
                                                   const QString& sessionTitle)
 {
-    const QString key = foundation::CompareKey(studentId);
+    const QString key = foundation::compareKey(studentId);
     if (key.isEmpty())
         return;
     const int found = index_.value(key, -1);
@@ -224,8 +224,8 @@ void sortStudents(CourseData& course, const RosterTable& roster, int displayName
             if (id.startsWith(u'#'))
                 continue;
             const RosterRecord entry = roster.getRosterRecord(id);
-            QString last = foundation::TrimBlanks(entry.lastName);
-            QString first = foundation::TrimBlanks(entry.firstName);
+            QString last = foundation::trimBlanks(entry.lastName);
+            QString first = foundation::trimBlanks(entry.firstName);
             last.replace(u' ', u'_');
             first.replace(u' ', u'_');
             keys[static_cast<size_t>(r)] = (last + QStringLiteral("  ") + first + u' ' + entry.studentId).toUpper();
@@ -274,7 +274,7 @@ QString getSessionTitle(const CourseData& course, int k)
     if (k < 0 || k > CourseData::kSessions)
         return {};
     const QString& title = course.sessionTitles[static_cast<size_t>(k)];
-    if (!foundation::TrimBlanks(title).isEmpty())
+    if (!foundation::trimBlanks(title).isEmpty())
         return title;
     const QString date = getSessionDate(course.sessionFileNames[static_cast<size_t>(k)]);
     int n = 1;
@@ -286,7 +286,7 @@ QString getSessionTitle(const CourseData& course, int k)
 void getCourseName(CourseData& course, const CourseParameters& parameters, const CourseContext& context)
 {
     course.courseDisplayName = parameters.getParameter(CourseParameters::kCourseName, QString());
-    if (!foundation::TrimBlanks(course.courseDisplayName).isEmpty())
+    if (!foundation::trimBlanks(course.courseDisplayName).isEmpty())
         return;
     const QString& folder = context.courseFolder;
     const qsizetype cut = std::max(folder.lastIndexOf(u'/'), folder.lastIndexOf(u'\\'));
@@ -297,7 +297,7 @@ int countUnregisteredRows(const CourseData& course)
 {
     int n = 0;
     for (const StudentRecord& record : course.studentTable) {
-        if (!foundation::TrimBlanks(record.id).isEmpty() && record.id.startsWith(u'#'))
+        if (!foundation::trimBlanks(record.id).isEmpty() && record.id.startsWith(u'#'))
             ++n;
     }
     return n;
@@ -307,7 +307,7 @@ int countStudentRows(const CourseData& course)
 {
     int n = 0;
     for (const StudentRecord& record : course.studentTable) {
-        if (!foundation::TrimBlanks(record.id).isEmpty())
+        if (!foundation::trimBlanks(record.id).isEmpty())
             ++n;
     }
     return n;
@@ -323,7 +323,7 @@ void loadCourseSessions(CourseServices& services)
     clearSessionScores(course);
     services.grid.clearTable();
 
-    QStringList names = sessionLogNames(foundation::JoinPath(services.context.courseFolder, QStringLiteral("SessionData")));
+    QStringList names = sessionLogNames(foundation::joinPath(services.context.courseFolder, QStringLiteral("SessionData")));
     // With more logs than the table has sessions, the earliest 99 by name (by start time) load.
     if (names.size() > CourseData::kSessions) {
         services.messages.inform(QStringLiteral("Too many log files, only able to load the first 99"));

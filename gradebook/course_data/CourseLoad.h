@@ -132,7 +132,7 @@ struct CourseServices {
     ProgressSink& progress;
     platform::MessageBoxes& messages;
     CourseGridView& grid;
-    foundation::WholeFileSaver saver = {}; // foundation::SaveWholeFile unless a test gives one
+    foundation::WholeFileSaver saver = {}; // foundation::saveWholeFile unless a test gives one
 };
 
 // Rebuilds the students-by-sessions table from every session log of the course's

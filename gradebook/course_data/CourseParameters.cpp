@@ -22,14 +22,14 @@ constexpr int kFieldUpperBound = 9; // fields 0..9 per line, the rest joined int
 
 QString CourseParameters::configPath(const QString& courseFolder)
 {
-    return foundation::JoinPath(courseFolder, QStringLiteral("SessionData/Config.csv"));
+    return foundation::joinPath(courseFolder, QStringLiteral("SessionData/Config.csv"));
 }
 
 void CourseParameters::loadParameters(const QString& courseFolder)
 {
     entries_.clear();
     progress_.showProgressMessage(QStringLiteral("Reading Configuration File ...."));
-    QFile file(foundation::ResolvePath(configPath(courseFolder)));
+    QFile file(foundation::resolvePath(configPath(courseFolder)));
     if (!file.open(QIODevice::ReadOnly))
         return;
     loadParameters(file);
@@ -61,7 +61,7 @@ void CourseParameters::loadParameters(QIODevice& device)
 qsizetype CourseParameters::indexOf(const QString& name) const
 {
     for (qsizetype i = 0; i < entries_.size(); ++i) {
-        if (foundation::SameName(entries_[i].name, name))
+        if (foundation::sameName(entries_[i].name, name))
             return i;
     }
     return -1;
@@ -70,7 +70,7 @@ qsizetype CourseParameters::indexOf(const QString& name) const
 QString CourseParameters::getParameter(const QString& name, const QString& defaultValue) const
 {
     const qsizetype i = indexOf(name);
-    return i < 0 ? defaultValue : foundation::TrimBlanks(entries_[i].value);
+    return i < 0 ? defaultValue : foundation::trimBlanks(entries_[i].value);
 }
 
 void CourseParameters::setParameter(const QString& name, const QString& value)
@@ -82,23 +82,23 @@ void CourseParameters::setParameter(const QString& name, const QString& value)
     }
     if (entries_.size() >= kCapacity)
         return;
-    entries_.append(ParameterEntry{foundation::TrimBlanks(name), foundation::TrimBlanks(value), QString()});
+    entries_.append(ParameterEntry{foundation::trimBlanks(name), foundation::trimBlanks(value), QString()});
 }
 
 foundation::FileResult CourseParameters::writeParameters(QIODevice& device) const
 {
     QByteArray bytes;
     for (const ParameterEntry& entry : entries_) {
-        bytes += '"' + foundation::ToAnsi(foundation::TrimBlanks(entry.name)) + "\" ,\"" +
-                 foundation::ToAnsi(foundation::TrimBlanks(entry.value)) + "\" ,\"" +
-                 foundation::ToAnsi(entry.extra) + "\"\r\n";
+        bytes += '"' + foundation::toAnsi(foundation::trimBlanks(entry.name)) + "\" ,\"" +
+                 foundation::toAnsi(foundation::trimBlanks(entry.value)) + "\" ,\"" +
+                 foundation::toAnsi(entry.extra) + "\"\r\n";
     }
-    return foundation::WriteAll(device, bytes);
+    return foundation::writeAll(device, bytes);
 }
 
 foundation::FileResult CourseParameters::saveParameters(const QString& courseFolder) const
 {
-    return foundation::SaveWholeFile(configPath(courseFolder),
+    return foundation::saveWholeFile(configPath(courseFolder),
                                      [this](QIODevice& device) { return writeParameters(device); });
 }
 

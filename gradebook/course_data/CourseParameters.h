@@ -23,7 +23,7 @@ struct ParameterEntry {
 // a name or value may keep the blanks around it; look-ups trim), reports its progress in the
 // progress window's message line, and trims every name and value it writes, so that a value
 // read with a blank does not grow another one at each save. Names match under
-// foundation::SameName; the first entry of a name wins.
+// foundation::sameName; the first entry of a name wins.
 class CourseParameters {
 public:
     static constexpr int kCapacity = 99;

@@ -13,9 +13,9 @@ namespace gradebook {
 
 foundation::FileResult moveFileReplace(const QString& source, const QString& target)
 {
-    const QString from = foundation::ResolvePath(source);
-    const QString to = foundation::ResolvePath(target);
-    if (!foundation::FileExists(from))
+    const QString from = foundation::resolvePath(source);
+    const QString to = foundation::resolvePath(target);
+    if (!foundation::fileExists(from))
         return foundation::FileResult::failure(QStringLiteral("No such file: ") + source);
 
     std::error_code error;
@@ -31,7 +31,7 @@ foundation::FileResult moveFileReplace(const QString& source, const QString& tar
         return foundation::FileResult::failure(in.errorString());
     const QByteArray bytes = in.readAll();
     in.close();
-    if (foundation::FileResult copied = foundation::SaveWholeFile(to, bytes); !copied)
+    if (foundation::FileResult copied = foundation::saveWholeFile(to, bytes); !copied)
         return copied;
     if (!QFile::remove(from))
         return foundation::FileResult::failure(QStringLiteral("Copied, but could not remove ") + source);
@@ -40,15 +40,15 @@ foundation::FileResult moveFileReplace(const QString& source, const QString& tar
 
 foundation::FileResult copyFileIfMissing(const QString& source, const QString& target)
 {
-    if (foundation::FileExists(target) || foundation::IsDirectory(target) || !foundation::FileExists(source))
+    if (foundation::fileExists(target) || foundation::isDirectory(target) || !foundation::fileExists(source))
         return foundation::FileResult::success();
-    QFile in(foundation::ResolvePath(source));
+    QFile in(foundation::resolvePath(source));
     if (!in.open(QIODevice::ReadOnly))
         return foundation::FileResult::failure(in.errorString());
     const QByteArray bytes = in.readAll();
     if (in.error() != QFileDevice::NoError)
         return foundation::FileResult::failure(in.errorString());
-    return foundation::SaveWholeFile(target, bytes);
+    return foundation::saveWholeFile(target, bytes);
 }
 
 } // namespace gradebook

@@ -27,10 +27,10 @@ QString trimIniBlanks(const QString& text)
 QString readIniString(const QString& section, const QString& key, const QString& file)
 {
     const QString missing = QStringLiteral("NULL");
-    QFile in(foundation::ResolvePath(file));
+    QFile in(foundation::resolvePath(file));
     if (file.isEmpty() || !in.open(QIODevice::ReadOnly))
         return missing;
-    const QString text = foundation::FromAnsi(in.readAll());
+    const QString text = foundation::fromAnsi(in.readAll());
 
     const QString wantedSection = trimIniBlanks(section);
     const QString wantedKey = trimIniBlanks(key);

@@ -11,7 +11,7 @@ namespace {
 
 int roundToInt(double value)
 {
-    return static_cast<int>(foundation::RoundHalfEven(value));
+    return static_cast<int>(foundation::roundHalfEven(value));
 }
 
 int clampByte(int value)
@@ -59,7 +59,7 @@ std::optional<ProgressBarPlan> ProgressBarState::plan(qint32 value, qint32 maxim
     }
 
     const double percent = static_cast<double>(value) / static_cast<double>(maximum) * 100.0;
-    const double shownValue = foundation::RoundHalfEven(percent);
+    const double shownValue = foundation::roundHalfEven(percent);
     const int shown = static_cast<int>(std::clamp(shownValue, -1e9, 1e9));
     out.text = QString::number(shown) + u'%';
     out.whiteText = shown > 53;

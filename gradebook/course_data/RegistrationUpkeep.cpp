@@ -27,26 +27,26 @@ QString remoteKey(const QString& remote)
 {
     QString text = remote;
     text.remove(u'#');
-    return foundation::TrimBlanks(text.toUpper());
+    return foundation::trimBlanks(text.toUpper());
 }
 
 bool isFilled(const RegistrationWorkRecord& record)
 {
-    return !foundation::TrimBlanks(record.student).isEmpty() && !foundation::TrimBlanks(record.remote).isEmpty();
+    return !foundation::trimBlanks(record.student).isEmpty() && !foundation::trimBlanks(record.remote).isEmpty();
 }
 
 // Free for a new entry: a half-filled entry is neither filled nor free.
 bool isEmpty(const RegistrationWorkRecord& record)
 {
-    return foundation::TrimBlanks(record.student).isEmpty() && foundation::TrimBlanks(record.remote).isEmpty();
+    return foundation::trimBlanks(record.student).isEmpty() && foundation::trimBlanks(record.remote).isEmpty();
 }
 
 } // namespace
 
 bool isLectorbridgeInstalled(const QString& appFolder)
 {
-    return foundation::FileExists(foundation::JoinPath(appFolder, QStringLiteral("Resources/Lectorbridge.exe"))) ||
-           foundation::FileExists(foundation::JoinPath(appFolder, QStringLiteral("Lectorbridge.exe")));
+    return foundation::fileExists(foundation::joinPath(appFolder, QStringLiteral("Resources/Lectorbridge.exe"))) ||
+           foundation::fileExists(foundation::joinPath(appFolder, QStringLiteral("Lectorbridge.exe")));
 }
 
 QString remoteIdBackupPath(const QString& remoteIdPath, const QDate& date, const QLocale& locale)
@@ -94,7 +94,7 @@ void RegistrationUpkeep::setEntry(int entry, const QString& student, const QStri
 
 bool RegistrationUpkeep::isStudentInRoster(const QString& studentId)
 {
-    if (!foundation::TrimBlanks(studentId).isEmpty() && roster_.getRosterRecord(studentId).studentId.size() > 0)
+    if (!foundation::trimBlanks(studentId).isEmpty() && roster_.getRosterRecord(studentId).studentId.size() > 0)
         return true;
     rosterChanged_ = true;
     return false;
@@ -125,7 +125,7 @@ bool RegistrationUpkeep::addToWorkList(const QString& student, const QString& re
             messages_.inform(QStringLiteral("The list of registrations is full (%1 entries). The alias ID %2 of "
                                             "student %3, and any further ones, were not added.")
                                  .arg(kWorkListSlots)
-                                 .arg(remote, foundation::TrimBlanks(student)),
+                                 .arg(remote, foundation::trimBlanks(student)),
                              QString(), platform::MsgIcon::Exclamation);
             fullReported_ = true;
         }
@@ -133,7 +133,7 @@ bool RegistrationUpkeep::addToWorkList(const QString& student, const QString& re
     }
     QString bare = remote;
     bare.remove(u'#');
-    setEntry(entry, foundation::TrimBlanks(student), u'#' + foundation::TrimBlanks(bare));
+    setEntry(entry, foundation::trimBlanks(student), u'#' + foundation::trimBlanks(bare));
     firstFree_ = entry + 1;
     return true;
 }
@@ -141,7 +141,7 @@ bool RegistrationUpkeep::addToWorkList(const QString& student, const QString& re
 template <typename Fill>
 bool RegistrationUpkeep::readIntoWorkList(const QString& path, Fill fill)
 {
-    QFile file(foundation::ResolvePath(path));
+    QFile file(foundation::resolvePath(path));
     if (!file.open(QIODevice::ReadOnly))
         return false;
     foundation::WindowsLineReader reader(file);
@@ -185,9 +185,9 @@ bool RegistrationUpkeep::rewrite(const QString& path, Keep keep)
             continue;
         QString remote = record.remote;
         remote.remove(u'#');
-        bytes += "\"#" + foundation::ToAnsi(remote) + "\",\"" + foundation::ToAnsi(record.student) + "\"\r\n";
+        bytes += "\"#" + foundation::toAnsi(remote) + "\",\"" + foundation::toAnsi(record.student) + "\"\r\n";
     }
-    if (foundation::FileResult written = foundation::SaveWholeFile(path, bytes); !written) {
+    if (foundation::FileResult written = foundation::saveWholeFile(path, bytes); !written) {
         messages_.inform(QStringLiteral("Unable to write remote id file ") + path +
                              QStringLiteral(". The file was left as it was."),
                          QString(), platform::MsgIcon::Exclamation);
@@ -199,7 +199,7 @@ bool RegistrationUpkeep::rewrite(const QString& path, Keep keep)
 void RegistrationUpkeep::pruneRemovedStudents(const QString& path)
 {
     rosterChanged_ = false;
-    if (!foundation::FileExists(path) || !roster_.hasStudents())
+    if (!foundation::fileExists(path) || !roster_.hasStudents())
         return;
 
     // Entries of an earlier course must not reach this course's file.
@@ -207,9 +207,9 @@ void RegistrationUpkeep::pruneRemovedStudents(const QString& path)
     for (RegistrationWorkRecord& record : work_)
         record.inRoster = false;
     const bool read = readIntoWorkList(path, [this](int entry, const QString& remote, const QString& student) {
-        const QString id = foundation::TrimBlanks(student);
+        const QString id = foundation::trimBlanks(student);
         work_[static_cast<size_t>(entry)].inRoster = isStudentInRoster(id);
-        setEntry(entry, id, foundation::TrimBlanks(remote));
+        setEntry(entry, id, foundation::trimBlanks(remote));
     });
     if (!read || !rosterChanged_)
         return;
@@ -235,13 +235,13 @@ void RegistrationUpkeep::addAliasRegistrations(const QString& path)
     if (!isLectorbridgeInstalled(context_.appFolder))
         return;
     rosterChanged_ = false;
-    if (!foundation::FileExists(path))
+    if (!foundation::fileExists(path))
         return;
 
     const bool read = readIntoWorkList(path, [this](int entry, const QString& remote, const QString& student) {
-        QString bare = foundation::TrimBlanks(remote).toUpper();
+        QString bare = foundation::trimBlanks(remote).toUpper();
         bare.remove(u'#');
-        setEntry(entry, foundation::TrimBlanks(student), u'#' + foundation::PadRemoteID(bare));
+        setEntry(entry, foundation::trimBlanks(student), u'#' + foundation::padRemoteId(bare));
     });
     if (!read)
         return;
@@ -259,12 +259,12 @@ void RegistrationUpkeep::addAliasRegistrations(const QString& path)
         if (!record.remote.startsWith(QStringLiteral("#3")) && !record.remote.startsWith(QStringLiteral("#9")))
             continue;
         eligibleSeen = true;
-        const std::optional<qint32> id = foundation::ParseRemoteId(u'1' + bare.mid(1));
+        const std::optional<qint32> id = foundation::parseRemoteId(u'1' + bare.mid(1));
         if (!id)
             continue;
-        const QString alias = foundation::FormatRemoteId(*id);
+        const QString alias = foundation::formatRemoteId(*id);
         if (!isRemoteInWorkList(alias))
-            (void)addToWorkList(foundation::TrimBlanks(record.student), foundation::TrimBlanks(alias));
+            (void)addToWorkList(foundation::trimBlanks(record.student), foundation::trimBlanks(alias));
     }
     if (!eligibleSeen)
         return;

@@ -53,7 +53,7 @@ void RegistrationTable::rebuildIndexes()
         byStudentExact_.insert(pair.student, slot);
     }
     for (int slot = 1; slot <= count_; ++slot)
-        byStudentKey_[foundation::CompareKey(slots_[static_cast<size_t>(slot)].student)].append(slot);
+        byStudentKey_[foundation::compareKey(slots_[static_cast<size_t>(slot)].student)].append(slot);
 }
 
 void RegistrationTable::append(const RegistrationPair& pair)
@@ -65,7 +65,7 @@ void RegistrationTable::append(const RegistrationPair& pair)
         byRemote_.insert(remoteKey, count_);
     if (!byStudentExact_.contains(pair.student))
         byStudentExact_.insert(pair.student, count_);
-    byStudentKey_[foundation::CompareKey(pair.student)].append(count_);
+    byStudentKey_[foundation::compareKey(pair.student)].append(count_);
 }
 
 bool RegistrationTable::refuseWhenFull(const QString& what)
@@ -110,7 +110,7 @@ void RegistrationTable::loadRemoteIdFile(const QString& path)
     progress_.showProgressMessage(QStringLiteral("Reading Remote Id(s) .... Patience requested"));
     clear();
 
-    QFile file(foundation::ResolvePath(path));
+    QFile file(foundation::resolvePath(path));
     if (!file.open(QIODevice::ReadOnly))
         return;
 
@@ -121,14 +121,14 @@ void RegistrationTable::loadRemoteIdFile(const QString& path)
     while (reader.readLine(raw)) {
         if (!overflow_.isEmpty()) {
             overflow_.append(raw);
-            QString rest = foundation::FromAnsi(raw);
+            QString rest = foundation::fromAnsi(raw);
             rest.remove(u'"');
             if (splitCsvLine(rest, fields) >= 1)
                 ++usableUnloaded;
             continue;
         }
 
-        QString line = foundation::FromAnsi(raw);
+        QString line = foundation::fromAnsi(raw);
         line.remove(u'"');
         if (splitCsvLine(line, fields) <= 0)
             continue;
@@ -141,9 +141,9 @@ void RegistrationTable::loadRemoteIdFile(const QString& path)
         }
 
         const QString remote = remoteIdKey(fields.at(0));
-        QString student = foundation::TrimBlanks(fields.at(1));
+        QString student = foundation::trimBlanks(fields.at(1));
         student.remove(u'#');
-        student = foundation::TrimBlanks(student);
+        student = foundation::trimBlanks(student);
 
         const int holder = byRemote_.value(remote, -1);
         const QString owner = holder < 0 ? student : slots_[static_cast<size_t>(holder)].student;
@@ -173,21 +173,21 @@ foundation::FileResult RegistrationTable::writeRemoteIdFile(QIODevice& device) c
     for (int slot = 1; slot <= count_; ++slot) {
         const RegistrationPair& pair = slots_[static_cast<size_t>(slot)];
         bytes += '#';
-        bytes += foundation::ToAnsi(foundation::TrimBlanks(pair.remoteId));
+        bytes += foundation::toAnsi(foundation::trimBlanks(pair.remoteId));
         bytes += ",\"";
-        bytes += foundation::ToAnsi(foundation::TrimBlanks(pair.student));
+        bytes += foundation::toAnsi(foundation::trimBlanks(pair.student));
         bytes += "\"\r\n";
     }
     for (const QByteArray& line : overflow_) {
         bytes += line;
         bytes += "\r\n";
     }
-    return foundation::WriteAll(device, bytes);
+    return foundation::writeAll(device, bytes);
 }
 
 foundation::FileResult RegistrationTable::saveRemoteIdFile(const QString& path)
 {
-    foundation::FileResult result = foundation::SaveWholeFile(path, [this](QIODevice& device) {
+    foundation::FileResult result = foundation::saveWholeFile(path, [this](QIODevice& device) {
         progress_.showProgressMessage(QStringLiteral("Updating Remote File with new Information"));
         return writeRemoteIdFile(device);
     });
@@ -203,7 +203,7 @@ bool RegistrationTable::addRemoteRegistration(const QString& remote, const QStri
 {
     if (refuseWhenFull(QStringLiteral("Remote ") + remote))
         return false;
-    append(RegistrationPair{foundation::TrimBlanks(student), stripLeadingHash(remote)});
+    append(RegistrationPair{foundation::trimBlanks(student), stripLeadingHash(remote)});
     return true;
 }
 
@@ -237,10 +237,10 @@ foundation::FileResult RegistrationTable::removeRemoteRegistration(const QString
     }
 
     // Roster entries are compared in the padded display form.
-    const QString padded = stripAndPadRemoteId(foundation::CompareKey(remote));
+    const QString padded = stripAndPadRemoteId(foundation::compareKey(remote));
     for (int slot = 0; slot < RosterTable::kSlots; ++slot) {
         const QString& stored = roster.at(slot).remoteId;
-        if (!foundation::TrimBlanks(stored).isEmpty() && stripAndPadRemoteId(foundation::CompareKey(stored)) == padded)
+        if (!foundation::trimBlanks(stored).isEmpty() && stripAndPadRemoteId(foundation::compareKey(stored)) == padded)
             roster.setRemoteAt(slot, QString());
     }
 
@@ -264,12 +264,12 @@ QString RegistrationTable::getRemoteOfStudent(const QString& student) const
 QString RegistrationTable::getStudentRemotes(const QString& student) const
 {
     QString list;
-    const auto it = byStudentKey_.constFind(foundation::CompareKey(student));
+    const auto it = byStudentKey_.constFind(foundation::compareKey(student));
     if (it == byStudentKey_.constEnd())
         return list;
     for (const int slot : it.value()) {
         const QString& remote = slots_[static_cast<size_t>(slot)].remoteId;
-        if (list.contains(foundation::TrimBlanks(remote), Qt::CaseInsensitive))
+        if (list.contains(foundation::trimBlanks(remote), Qt::CaseInsensitive))
             continue;
         list += remote;
         list += u',';
@@ -280,12 +280,12 @@ QString RegistrationTable::getStudentRemotes(const QString& student) const
 void logClickerConflict(const CourseContext& context, bool& openedConflictFile, const QString& text)
 {
     const QString path = context.sessionDataPath(QStringLiteral("ClickerCheck.txt"));
-    const QByteArray entry = '"' + foundation::ToAnsi(text) + "\"\r\n";
+    const QByteArray entry = '"' + foundation::toAnsi(text) + "\"\r\n";
     if (!openedConflictFile) {
-        if (foundation::SaveWholeFile(path, entry))
+        if (foundation::saveWholeFile(path, entry))
             openedConflictFile = true;
     } else {
-        (void)foundation::AppendToFile(path, entry);
+        (void)foundation::appendToFile(path, entry);
     }
 }
 

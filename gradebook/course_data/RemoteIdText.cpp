@@ -47,7 +47,7 @@ QString stripAndPadRemoteId(const QString& text)
 
 QString remoteIdKey(const QString& remote)
 {
-    return stripLeadingZeros(stripLeadingHash(foundation::TrimBlanks(remote).toUpper()));
+    return stripLeadingZeros(stripLeadingHash(foundation::trimBlanks(remote).toUpper()));
 }
 
 } // namespace gradebook

@@ -17,7 +17,7 @@ void trimLeadingZeros(QString& text);
 
 // The key under which remote IDs are compared: trimmed of spaces, upper-cased, leading "#"
 // then leading "0" characters removed (each keeps the last character). Student IDs are
-// compared under foundation::CompareKey.
+// compared under foundation::compareKey.
 [[nodiscard]] QString remoteIdKey(const QString& remote);
 
 } // namespace gradebook

@@ -22,7 +22,7 @@ QString reportLinkPath(const QString& courseFolder, int index)
 {
     if (index < 0 || index >= static_cast<int>(reportLinks().size()))
         return {};
-    return foundation::JoinPath(courseFolder, reportLinks()[static_cast<size_t>(index)].relativePath);
+    return foundation::joinPath(courseFolder, reportLinks()[static_cast<size_t>(index)].relativePath);
 }
 
 QString reportSummaryIntro(const QString& helpDeskEmail)

@@ -16,7 +16,7 @@ RosterTable::RosterTable(platform::MessageBoxes* messages)
 
 int RosterTable::find(const QString& studentId) const
 {
-    const QString key = foundation::CompareKey(studentId);
+    const QString key = foundation::compareKey(studentId);
     if (key.isEmpty())
         return -1;
     return index_.value(key, -1);
@@ -25,9 +25,9 @@ int RosterTable::find(const QString& studentId) const
 void RosterTable::setStudentId(int slot, const QString& studentId)
 {
     RosterRecord& record = slots_.at(static_cast<size_t>(slot));
-    const QString oldKey = foundation::CompareKey(record.studentId);
+    const QString oldKey = foundation::compareKey(record.studentId);
     record.studentId = studentId;
-    const QString newKey = foundation::CompareKey(studentId);
+    const QString newKey = foundation::compareKey(studentId);
     if (oldKey == newKey)
         return;
 
@@ -35,7 +35,7 @@ void RosterTable::setStudentId(int slot, const QString& studentId)
         // The old ID may still stand in a later slot; the lowest one answers for it now.
         index_.remove(oldKey);
         for (int s = slot + 1; s < kSlots; ++s) {
-            if (foundation::CompareKey(slots_[static_cast<size_t>(s)].studentId) == oldKey) {
+            if (foundation::compareKey(slots_[static_cast<size_t>(s)].studentId) == oldKey) {
                 index_.insert(oldKey, s);
                 break;
             }
@@ -56,7 +56,7 @@ bool RosterTable::refuseWhenFull(const QString& studentId)
         messages_->inform(QStringLiteral("The class roster is full: it holds %1 students. Student %2 and any further "
                                          "students were not added to the roster.")
                               .arg(kSlots)
-                              .arg(foundation::TrimBlanks(studentId)),
+                              .arg(foundation::trimBlanks(studentId)),
                           QString(), platform::MsgIcon::Exclamation);
     }
     fullReported_ = true;
@@ -66,7 +66,7 @@ bool RosterTable::refuseWhenFull(const QString& studentId)
 int RosterTable::findRosterStudent(const QString& studentId, bool add)
 {
     int slot = find(studentId);
-    if (slot >= 0 || !add || foundation::CompareKey(studentId).isEmpty())
+    if (slot >= 0 || !add || foundation::compareKey(studentId).isEmpty())
         return slot;
     if (refuseWhenFull(studentId))
         return -1;
@@ -78,7 +78,7 @@ int RosterTable::findRosterStudent(const QString& studentId, bool add)
 
 void RosterTable::setRosterNames(const QString& studentId, const QString& firstName, const QString& lastName)
 {
-    if (foundation::CompareKey(studentId).isEmpty())
+    if (foundation::compareKey(studentId).isEmpty())
         return;
     int slot = find(studentId);
     const bool added = slot < 0;
@@ -101,7 +101,7 @@ void RosterTable::setRosterRemote(const QString& studentId, const QString& remot
     if (slot < 0)
         return;
     RosterRecord& record = slots_[static_cast<size_t>(slot)];
-    if (keep && !foundation::TrimBlanks(record.remoteId).isEmpty() && record.remoteId != remoteId)
+    if (keep && !foundation::trimBlanks(record.remoteId).isEmpty() && record.remoteId != remoteId)
         return;
     record.remoteId = remoteId;
 }

@@ -13,12 +13,12 @@ namespace {
 
 QString logKey(const QString& logFileName)
 {
-    return foundation::TrimBlanks(logFileName).toUpper();
+    return foundation::trimBlanks(logFileName).toUpper();
 }
 
 bool titleEndsExcluded(const QString& title)
 {
-    return foundation::TrimBlanks(title).toUpper().endsWith(QLatin1String("|Y"));
+    return foundation::trimBlanks(title).toUpper().endsWith(QLatin1String("|Y"));
 }
 
 } // namespace
@@ -32,10 +32,10 @@ void ParticipationAwardList::record(const QString& voterId, double points, const
     if (lastLogKey_.isEmpty())
         return;
     VoterAwards& awards = byLog_[lastLogKey_];
-    const QString voter = foundation::CompareKey(voterId);
+    const QString voter = foundation::compareKey(voterId);
     if (awards.contains(voter))
         return;
-    awards.insert(voter, Award{foundation::TrimBlanks(voterId), points});
+    awards.insert(voter, Award{foundation::trimBlanks(voterId), points});
     ++count_;
 }
 
@@ -44,7 +44,7 @@ std::optional<double> ParticipationAwardList::find(const QString& voterId, const
     const auto log = byLog_.constFind(logKey(logFileName));
     if (log == byLog_.constEnd())
         return std::nullopt;
-    const auto award = log->constFind(foundation::CompareKey(voterId));
+    const auto award = log->constFind(foundation::compareKey(voterId));
     if (award == log->constEnd())
         return std::nullopt;
     return award->points;
@@ -71,7 +71,7 @@ void ParticipationAwardList::clearParticipationAwards()
 
 bool isCountedQuestion(const QuestionRecord& row)
 {
-    return !row.deleted && !foundation::TrimBlanks(row.title).toUpper().contains(QLatin1String("|Y"));
+    return !row.deleted && !foundation::trimBlanks(row.title).toUpper().contains(QLatin1String("|Y"));
 }
 
 void scoreLoadedSession(LoadedSession& session, const CourseParameters& parameters, ParticipationAwardList& awards)
@@ -81,7 +81,7 @@ void scoreLoadedSession(LoadedSession& session, const CourseParameters& paramete
     const SessionScoringSettings rules = session.scoringSettings;
     const bool capped = rules.performance >= 0;
     const double anyChoice =
-        foundation::Val(parameters.getParameter(CourseParameters::kPerformanceAnyChoice, QStringLiteral("0")));
+        foundation::val(parameters.getParameter(CourseParameters::kPerformanceAnyChoice, QStringLiteral("0")));
 
     // The counted test reads the title; it is worked out once per question here.
     std::vector<char> counted(static_cast<size_t>(questionCount) + 1, 0);
@@ -117,7 +117,7 @@ void scoreLoadedSession(LoadedSession& session, const CourseParameters& paramete
         row.anonymous = false;
     for (int q = 1; q <= questionCount; ++q) {
         QuestionRecord& row = session.question(q);
-        if (foundation::TrimBlanks(row.title).isEmpty())
+        if (foundation::trimBlanks(row.title).isEmpty())
             continue;
         for (int v = 1; v <= voterCount; ++v) {
             const AnswerCode code = session.voter(v).answer(q);
@@ -184,7 +184,7 @@ int countUndeletedQuestions(const LoadedSession& session)
     int n = 0;
     for (int q = 1; q <= session.questionCount; ++q) {
         const QuestionRecord& row = session.question(q);
-        if (!foundation::TrimBlanks(row.title).isEmpty() && !titleEndsExcluded(row.title) && !row.deleted)
+        if (!foundation::trimBlanks(row.title).isEmpty() && !titleEndsExcluded(row.title) && !row.deleted)
             ++n;
     }
     return n;
@@ -198,7 +198,7 @@ int getMinReply(LoadedSession& session, const CourseParameters& parameters)
         return 0;
     }
     const double rule =
-        foundation::RoundHalfEven(foundation::Val(parameters.getParameter(CourseParameters::kParticipationRequirement,
+        foundation::roundHalfEven(foundation::val(parameters.getParameter(CourseParameters::kParticipationRequirement,
                                                                           QStringLiteral("1"))));
     if (rule == 0)
         return n - 1;

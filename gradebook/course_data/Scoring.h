@@ -60,14 +60,14 @@ private:
 // voters' average; for the session its maximum performance points (under the cap) and the
 // class average; for each voter the session total in points(0), with participation when the
 // voter answered minReply questions and earned points on minCorrect of them. The course
-// parameter PerformanceAnyChoice gives the points of an anonymous "X" vote. Every award is
+// parameter performanceAnyChoice gives the points of an anonymous "X" vote. Every award is
 // recorded in `awards`.
 void scoreLoadedSession(LoadedSession& session, const CourseParameters& parameters, ParticipationAwardList& awards);
 
 // The questions with a title that does not end in "|Y" and that are not deleted.
 [[nodiscard]] int countUndeletedQuestions(const LoadedSession& session);
 
-// The Min Reply that the course parameter ParticipationRequirement gives for the loaded
+// The Min Reply that the course parameter participationRequirement gives for the loaded
 // session (n = countUndeletedQuestions): rule 0 n - 1, 1 Int(0.75 n), 2 Int(n / 2), 3 n,
 // 4 1, any other Int(0.75 n). With n 0 or less, minReply becomes 0 and the result is 0.
 [[nodiscard]] int getMinReply(LoadedSession& session, const CourseParameters& parameters);

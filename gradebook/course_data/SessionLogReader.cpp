@@ -96,7 +96,7 @@ double leadingNumber(QStringView field)
     double value = 0.0;
     if (plainDecimal(trimSpaces(field), value))
         return value;
-    return foundation::Val(field.toString());
+    return foundation::val(field.toString());
 }
 
 // True and the value when the field, blanks aside, is one number.
@@ -105,16 +105,16 @@ bool numericValue(QStringView field, double& value)
     if (plainDecimal(trimSpaces(field), value))
         return true;
     const QString text = field.toString();
-    if (!foundation::IsNumeric(text))
+    if (!foundation::isNumeric(text))
         return false;
-    value = foundation::Val(text);
+    value = foundation::val(text);
     return true;
 }
 
 // A whole number of a 16-bit field, rounded halves to even; false when out of range.
 bool toInt16(double value, qint16& out)
 {
-    const double rounded = value == std::floor(value) ? value : foundation::RoundHalfEven(value);
+    const double rounded = value == std::floor(value) ? value : foundation::roundHalfEven(value);
     if (!std::isfinite(rounded) || rounded < std::numeric_limits<qint16>::min() ||
         rounded > std::numeric_limits<qint16>::max())
         return false;
@@ -134,7 +134,7 @@ bool scoringValue(const QStringList& fields, int lastIndex, int i, double& value
 QString fileNameOf(const QString& path)
 {
     const qsizetype cut = std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));
-    return foundation::TrimBlanks(path.mid(cut + 1));
+    return foundation::trimBlanks(path.mid(cut + 1));
 }
 
 // A column of a voter line read as a number: an empty column is 0, one that is not a number
@@ -207,7 +207,7 @@ void readScoringLine(LoadedSession& session, const QStringList& fields, int last
     QuestionRecord& sessionRow = session.question(0);
     sessionRow.title.clear();
     if (lastIndex >= 5) {
-        sessionRow.title = foundation::TrimBlanks(fields.at(5));
+        sessionRow.title = foundation::trimBlanks(fields.at(5));
         sessionRow.deleted = sessionRow.title.contains(QStringLiteral("|Y"), Qt::CaseInsensitive);
         if (sessionRow.deleted)
             sessionRow.title = removeExclusionMarks(sessionRow.title);
@@ -217,7 +217,7 @@ void readScoringLine(LoadedSession& session, const QStringList& fields, int last
 // The correct-answer field of line 5.
 void readCorrectAnswer(QuestionRecord& row, QStringView field)
 {
-    const QString upper = foundation::TrimBlanks(field.toString()).toUpper();
+    const QString upper = foundation::trimBlanks(field.toString()).toUpper();
     if (upper.left(7) == QLatin1String("DELETED")) {
         row.deleted = true;
         row.title = removeExclusionMarks(row.title) + QStringLiteral("|Y");
@@ -294,10 +294,10 @@ bool loadQuestion(foundation::WindowsLineReader& file, LoadedSession& session, c
         const int titles = lastIndex >= 3 ? (lastIndex - 3) / 6 + 1 : 0;
         if (titles > LoadedSession::kMaxQuestions)
             throw HeaderFailure{};
-        const QString logFileName = foundation::TrimBlanks(path).isEmpty() ? QString() : fileNameOf(path);
+        const QString logFileName = foundation::trimBlanks(path).isEmpty() ? QString() : fileNameOf(path);
         for (int q = 1; q <= titles; ++q) {
             QuestionRecord& row = session.question(q);
-            row.title = foundation::TrimBlanks(fields.at(3 + 6 * (q - 1)));
+            row.title = foundation::trimBlanks(fields.at(3 + 6 * (q - 1)));
             row.deleted = row.title.contains(QStringLiteral("|Y"), Qt::CaseInsensitive);
             if (row.deleted)
                 row.title = removeExclusionMarks(row.title);
@@ -362,7 +362,7 @@ int parseVoterLineInto(LoadedSession& session, const RegistrationTable& registra
         return 0;
 
     VoterRecord& voter = session.prepareVoter(slot);
-    const QString remoteField = foundation::TrimBlanks(fields.at(0));
+    const QString remoteField = foundation::trimBlanks(fields.at(0));
     voter.remote = stripLeadingZeros(stripLeadingHash(remoteField));
 
     QString bare = remoteField;
@@ -373,7 +373,7 @@ int parseVoterLineInto(LoadedSession& session, const RegistrationTable& registra
             session.retryRemotePrefixes = false;
     }
 
-    voter.id = lastIndex >= 1 ? foundation::TrimBlanks(fields.at(1)) : QString();
+    voter.id = lastIndex >= 1 ? foundation::trimBlanks(fields.at(1)) : QString();
     if (voter.id.isEmpty())
         voter.id = registrations.getStudentOfRemote(voter.remote);
     if (voter.id.isEmpty())
@@ -441,7 +441,7 @@ foundation::FileResult loadSessionFile(LoadedSession& session, const Registratio
     session.voterCount = 0;
     if (path.isEmpty())
         return foundation::FileResult::success();
-    QFile file(foundation::ResolvePath(path));
+    QFile file(foundation::resolvePath(path));
     if (!file.open(QIODevice::ReadOnly)) {
         session.clear();
         return foundation::FileResult::failure(file.errorString());

@@ -28,7 +28,7 @@ namespace {
 // take the runtime's exponent form (" 1E-10 "), which both programs' readers accept.
 void appendNumber(QByteArray& out, double value)
 {
-    foundation::AppendFileNumber(out, value);
+    foundation::appendFileNumber(out, value);
 }
 
 char letterOf(AnswerCode code)
@@ -43,7 +43,7 @@ char letterOf(AnswerCode code)
 
 QString cleanTitle(const QString& title)
 {
-    QString out = foundation::TrimBlanks(title).toUpper();
+    QString out = foundation::trimBlanks(title).toUpper();
     out.remove(QStringLiteral("|Y"), Qt::CaseInsensitive);
     out.remove(QStringLiteral("DELETED :- '"), Qt::CaseInsensitive);
     out.remove(u'\'');
@@ -104,7 +104,7 @@ void appendScoringLine(QByteArray& out, const LoadedSession& session)
     out += ", Min Correct = ";
     appendNumber(out, rules.minCorrect);
     out += ",\"";
-    out += foundation::ToAnsi(session.question(0).title);
+    out += foundation::toAnsi(session.question(0).title);
     out += '"';
 }
 
@@ -116,7 +116,7 @@ void appendQuestionLine(QByteArray& out, LoadedSession& session)
         QuestionRecord& row = session.question(q);
         row.title = cleanTitle(row.title);
         out += " ,\"";
-        out += foundation::ToAnsi(row.title);
+        out += foundation::toAnsi(row.title);
         if (row.deleted)
             out += "|Y";
         out += "\" ,Score   ,  Final Answer Time, Number of Attempts, First Response,  Time ";
@@ -130,13 +130,13 @@ void appendTimeAndAnswerLines(QByteArray& out, const LoadedSession& session)
     out += "\r\nStart Time, , ";
     for (int q = 1; q <= questionCount; ++q) {
         out += " ,";
-        out += foundation::ToAnsi(session.question(q).startTime.left(15));
+        out += foundation::toAnsi(session.question(q).startTime.left(15));
         out += ",, , , ,";
     }
     out += "\r\nStop Time, ,";
     for (int q = 1; q <= questionCount; ++q) {
         out += " ,";
-        out += foundation::ToAnsi(session.question(q).stopTime.left(15));
+        out += foundation::toAnsi(session.question(q).stopTime.left(15));
         out += ",, , , ,";
     }
     out += "\r\nCorrect Answer, ,";
@@ -161,13 +161,13 @@ WrittenVoters applyRemoteChange(LoadedSession& session, const QString& remote, c
     for (int v = 1; v <= voterCount; ++v) {
         VoterRecord& voter = session.voter(v);
         if (deleteFlag) {
-            if (foundation::SameName(voter.remote, remote))
+            if (foundation::sameName(voter.remote, remote))
                 voter.remote = kDeleteMark;
-        } else if (ownerChange && foundation::SameName(voter.remote, remote)) {
+        } else if (ownerChange && foundation::sameName(voter.remote, remote)) {
             voter.id.clear();
         }
         written[static_cast<size_t>(v)] =
-            !foundation::TrimBlanks(voter.remote).isEmpty() && !foundation::SameName(voter.remote, kDeleteMark);
+            !foundation::trimBlanks(voter.remote).isEmpty() && !foundation::sameName(voter.remote, kDeleteMark);
     }
     return written;
 }
@@ -246,18 +246,18 @@ void appendVoterLine(QByteArray& out, const LoadedSession& session, const Regist
     out += "\r\n#";
     QString bare = voter.remote;
     bare.remove(u'#');
-    bare = foundation::TrimBlanks(bare);
+    bare = foundation::trimBlanks(bare);
     if (bare.size() == 12) {
-        out += foundation::ToAnsi(bare);
+        out += foundation::toAnsi(bare);
         out += ", ,";
     } else if (voter.id.startsWith(u'#') ||
-               foundation::SameName(voter.id, registrations.getStudentOfRemote(voter.remote))) {
-        out += foundation::ToAnsi(voter.remote);
+               foundation::sameName(voter.id, registrations.getStudentOfRemote(voter.remote))) {
+        out += foundation::toAnsi(voter.remote);
         out += ", ,";
     } else {
-        out += foundation::ToAnsi(voter.remote);
+        out += foundation::toAnsi(voter.remote);
         out += ",\"";
-        out += foundation::ToAnsi(voter.id);
+        out += foundation::toAnsi(voter.id);
         out += "\",";
     }
     appendNumber(out, total);
@@ -299,7 +299,7 @@ foundation::FileResult writeSessionFile(LoadedSession& session, const Registrati
                                         QIODevice& device, const QString& remote, const QString& newOwner,
                                         bool deleteFlag)
 {
-    return foundation::WriteAll(device, sessionFileBytes(session, registrations, remote, newOwner, deleteFlag));
+    return foundation::writeAll(device, sessionFileBytes(session, registrations, remote, newOwner, deleteFlag));
 }
 
 foundation::FileResult writeSessionFile(LoadedSession& session, const RegistrationTable& registrations,
@@ -309,10 +309,10 @@ foundation::FileResult writeSessionFile(LoadedSession& session, const Registrati
     if (session.questionCount <= 0)
         return foundation::FileResult::failure(QStringLiteral("the session holds no questions"));
     const QByteArray bytes = sessionFileBytes(session, registrations, remote, newOwner, deleteFlag);
-    const foundation::DeviceWriter writer = [&bytes](QIODevice& device) { return foundation::WriteAll(device, bytes); };
+    const foundation::DeviceWriter writer = [&bytes](QIODevice& device) { return foundation::writeAll(device, bytes); };
     if (saver)
         return saver(path, writer);
-    return foundation::SaveWholeFile(path, writer);
+    return foundation::saveWholeFile(path, writer);
 }
 
 QStringList updateAllSessionFiles(CourseServices& services, const QString& remote, const QString& newOwner,

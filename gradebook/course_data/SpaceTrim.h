@@ -5,7 +5,7 @@
 namespace gradebook {
 
 // Only the space character is removed; "" when nothing else is left. Both ends at once is
-// foundation::TrimBlanks.
+// foundation::trimBlanks.
 [[nodiscard]] QString trimLeftSpaces(const QString& text);
 [[nodiscard]] QString trimRightSpaces(const QString& text);
 

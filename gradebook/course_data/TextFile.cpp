@@ -9,7 +9,7 @@ namespace gradebook {
 
 QString readTextFile(const QString& path)
 {
-    QFile file(foundation::ResolvePath(path));
+    QFile file(foundation::resolvePath(path));
     if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
         return {};
     foundation::WindowsLineReader reader(file);

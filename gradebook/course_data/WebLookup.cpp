@@ -11,7 +11,7 @@ namespace gradebook {
 
 QString openUrl(platform::Http& http, const QString& url)
 {
-    const QString text = foundation::TrimBlanks(url);
+    const QString text = foundation::trimBlanks(url);
     const QUrl address(text, QUrl::TolerantMode);
     const QString scheme = address.scheme().toLower();
     if (!address.isValid() || address.host().isEmpty() ||
@@ -35,20 +35,20 @@ QString openUrl(platform::Http& http, const QString& url)
     target.truncate(target.indexOf(u'#') < 0 ? target.size() : target.indexOf(u'#'));
     if (!target.startsWith(u'/'))
         target.prepend(u'/');
-    request.target = foundation::ToAnsi(target);
+    request.target = foundation::toAnsi(target);
     const platform::HttpResult reply = http.get(request);
     if (reply.failed())
         return {};
 
-    const QString body = foundation::FromAnsi(reply.body);
-    const QString trimmed = foundation::TrimBlanks(body);
+    const QString body = foundation::fromAnsi(reply.body);
+    const QString trimmed = foundation::trimBlanks(body);
     const QString declaration = QStringLiteral("<!DOCTYPE");
     const qsizetype at = trimmed.indexOf(declaration, 0, Qt::CaseInsensitive);
     if (trimmed.isEmpty() || at < 0)
         return body;
     if (at == 0)
         return {};
-    return foundation::TrimBlanks(foundation::TrimBlanks(trimmed.left(at)));
+    return foundation::trimBlanks(foundation::trimBlanks(trimmed.left(at)));
 }
 
 } // namespace gradebook

@@ -139,7 +139,7 @@ void ReportSummaryWindow::openLink(int index)
     resetReportLinks();
     // The path travels as a file URL, so blanks in the course folder need no quoting; a
     // missing report opens nothing and, as before, says nothing.
-    (void)desktop_.openFile(foundation::ResolvePath(reportLinkPath(context_.courseFolder, index)));
+    (void)desktop_.openFile(foundation::resolvePath(reportLinkPath(context_.courseFolder, index)));
 }
 
 bool ReportSummaryWindow::eventFilter(QObject* watched, QEvent* event)

@@ -11,7 +11,7 @@ namespace gradebook {
 
 int twipsToPixels(const QWidget& widget, int twips)
 {
-    return static_cast<int>(foundation::RoundHalfEven(static_cast<double>(twips) * widget.logicalDpiX() / 1440.0));
+    return static_cast<int>(foundation::roundHalfEven(static_cast<double>(twips) * widget.logicalDpiX() / 1440.0));
 }
 
 void setFormColors(QWidget& window)

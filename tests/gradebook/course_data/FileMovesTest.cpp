@@ -16,13 +16,13 @@ TEST(FileHelpers, FileExistsAndIsDirectoryIgnoreLetterCase)
 {
     testsupport::TempCourse course;
     course.write(QStringLiteral("SessionData/RemoteID.csv"), "x");
-    EXPECT_TRUE(foundation::FileExists(course.path(QStringLiteral("sessiondata/REMOTEID.CSV"))));
-    EXPECT_FALSE(foundation::FileExists(course.path(QStringLiteral("SessionData/Missing.csv"))));
-    EXPECT_FALSE(foundation::FileExists(course.path(QStringLiteral("SessionData"))));
-    EXPECT_FALSE(foundation::FileExists(QString()));
-    EXPECT_TRUE(foundation::IsDirectory(course.path(QStringLiteral("sessiondata"))));
-    EXPECT_FALSE(foundation::IsDirectory(course.path(QStringLiteral("SessionData/RemoteID.csv"))));
-    EXPECT_FALSE(foundation::IsDirectory(course.path(QStringLiteral("Nowhere"))));
+    EXPECT_TRUE(foundation::fileExists(course.path(QStringLiteral("sessiondata/REMOTEID.CSV"))));
+    EXPECT_FALSE(foundation::fileExists(course.path(QStringLiteral("SessionData/Missing.csv"))));
+    EXPECT_FALSE(foundation::fileExists(course.path(QStringLiteral("SessionData"))));
+    EXPECT_FALSE(foundation::fileExists(QString()));
+    EXPECT_TRUE(foundation::isDirectory(course.path(QStringLiteral("sessiondata"))));
+    EXPECT_FALSE(foundation::isDirectory(course.path(QStringLiteral("SessionData/RemoteID.csv"))));
+    EXPECT_FALSE(foundation::isDirectory(course.path(QStringLiteral("Nowhere"))));
 }
 
 TEST(FileMoves, CopyFileIfMissingLeavesAnExistingTargetAlone)

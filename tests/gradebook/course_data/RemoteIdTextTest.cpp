@@ -36,7 +36,7 @@ INSTANTIATE_TEST_SUITE_P(
         TextRow{"PadWebVoter", stripAndPadRemoteId, QStringLiteral("#ABCDEF123456"), QStringLiteral("ABCDEF123456")},
         TextRow{"PadHashAnywhere", stripAndPadRemoteId, QStringLiteral("1A#2B"), QStringLiteral("00001A2B")},
         TextRow{"RemoteKey", remoteIdKey, QStringLiteral("  #001a2b3c "), QStringLiteral("1A2B3C")},
-        TextRow{"StudentKey", foundation::CompareKey, QStringLiteral(" s1001  "), QStringLiteral("S1001")}),
+        TextRow{"StudentKey", foundation::compareKey, QStringLiteral(" s1001  "), QStringLiteral("S1001")}),
     [](const ::testing::TestParamInfo<TextRow>& rowInfo) { return std::string(rowInfo.param.name); });
 
 TEST(RemoteIdText, InPlaceRemoversChangeTheCallersText)

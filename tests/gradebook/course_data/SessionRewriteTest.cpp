@@ -210,7 +210,7 @@ TEST_F(UpdateAll, ALogThatCannotBeWrittenIsReportedAndNotCalledASuccess)
     fx.services.saver = [](const QString& path, const foundation::DeviceWriter& writer) {
         if (path.endsWith(QLatin1String("L1009281430.csv")))
             return foundation::FileResult::failure(QStringLiteral("disk full"));
-        return foundation::SaveWholeFile(path, writer);
+        return foundation::saveWholeFile(path, writer);
     };
     const QByteArray before = fx.read(QStringLiteral("SessionData/") + kLog);
     const QStringList failed = gradebook::updateAllSessionFiles(fx.services, QStringLiteral("1B2C3D4"), {}, true, true);

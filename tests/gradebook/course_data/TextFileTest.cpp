@@ -14,7 +14,7 @@ TEST(TextFiles, WriteTextFileReplacesTheFileAndReadTextFileEndsEveryLine)
 {
     testsupport::TempCourse course;
     course.write(QStringLiteral("reply.ini"), "old contents that are longer");
-    ASSERT_TRUE(foundation::WriteTextFile(course.path(QStringLiteral("REPLY.ini")), QStringLiteral("[S]\r\nK=\u00e9")).ok);
+    ASSERT_TRUE(foundation::writeTextFile(course.path(QStringLiteral("REPLY.ini")), QStringLiteral("[S]\r\nK=\u00e9")).ok);
     EXPECT_EQ(course.read(QStringLiteral("reply.ini")), QByteArray("[S]\r\nK=\xe9\r\n"));
 
     course.write(QStringLiteral("lines.txt"), "a\r\nb\rc\nd");
@@ -25,7 +25,7 @@ TEST(TextFiles, WriteTextFileReplacesTheFileAndReadTextFileEndsEveryLine)
 TEST(TextFiles, WriteTextFileIntoAMissingFolderFails)
 {
     testsupport::TempCourse course;
-    EXPECT_FALSE(foundation::WriteTextFile(course.path(QStringLiteral("NoFolder/x.txt")), QStringLiteral("x")).ok);
+    EXPECT_FALSE(foundation::writeTextFile(course.path(QStringLiteral("NoFolder/x.txt")), QStringLiteral("x")).ok);
 }
 
 } // namespace
