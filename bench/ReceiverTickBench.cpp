@@ -13,14 +13,15 @@
 #include "polling/receiver/CommandBarPoll.h"
 #include "polling/receiver/PollViews.h"
 #include "polling/receiver/ReceiverLink.h"
-#include "polling/receiver/SessionModel.h"
-#include "polling/receiver/TickStatistics.h"
+#include "polling/receiver/VoteRecorder.h"
+#include "polling/model/SessionModel.h"
+#include "polling/model/TickStatistics.h"
 #include "polling/results/ResultsViews.h"
 #include "polling/session_records/CorrectAnswerTable.h"
 #include "polling/session_records/CourseSettings.h"
 #include "polling/session_records/Registrations.h"
 #include "polling/session_records/SessionLogWriter.h"
-#include "polling/session_window/CommandBarState.h"
+#include "polling/model/PollState.h"
 #include "polling/web_voting/WebVotingHooks.h"
 
 #include "bench/BenchDoubles.h"
@@ -335,26 +336,27 @@ struct RunningPoll {
         model.VoterCount = kRemotes;
         model.question(1).Title = QStringLiteral("Question 1");
         model.QuestionCounter = 2;
-        model.ClearVotes();
+        recorder.ClearVotes();
 
-        bar.InstructorID = QStringLiteral("12AB348D");
-        bar.StartButtonText = polling::StartText::Stop;
-        bar.Polling = true;
+        bar.instructorId = QStringLiteral("12AB348D");
+        bar.phase = polling::PollPhase::Running;
+        bar.polling = true;
         (void)link.FindBase();
-        bar.FoundBase = 1;
+        bar.foundBase = 1;
         link.RequestVoteBuffer(); // the first burst waits for the first tick
     }
 
     ZeroWaitClock clock;
     bench::NoBoxes boxes;
     foundation::Logs logs{clock, false};
-    polling::CommandBarState bar;
+    polling::PollState bar;
     BurstReceiver receiver;
     polling::ReceiverLink link{clock, boxes, logs, bar, receiver};
     polling::CourseConfig config;
     polling::Registrations registrations{boxes};
     IndexedGrid grid;
-    polling::SessionModel model{{clock, config, registrations, grid, nullptr, nullptr}};
+    polling::SessionModel model;
+    polling::VoteRecorder recorder{{clock, model, config, registrations, grid, nullptr, nullptr}};
     polling::TickStatistics ticks;
     polling::CorrectAnswerTable answers;
     foundation::SatelliteState satellite;
@@ -370,7 +372,7 @@ struct RunningPoll {
     polling::SessionFileNames files;
     platform::UnreachableSlideShow slides;
     platform::NoKeys keys;
-    polling::CommandBarPoll poll{{clock,     boxes,    logs,  bar,    link,     model,    ticks,    config,
+    polling::CommandBarPoll poll{{clock,     boxes,    logs,  bar,    link,     model,    recorder, ticks,    config,
                                   answers,   satellite, webState, web, chart,   strip,    grid,     rollCall,
                                   idDialog,  controls, windows, records, files,   slides,   keys},
                                  {false, false}};

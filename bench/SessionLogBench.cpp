@@ -3,11 +3,9 @@
 #include "foundation/ParameterTable.h"
 #include "foundation/RemoteId.h"
 #include "foundation/SaveFile.h"
-#include "platform/Clock.h"
 #include "platform/MessageBoxes.h"
-#include "polling/receiver/SessionModel.h"
-#include "polling/receiver/TickStatistics.h"
-#include "polling/results/ResultsViews.h"
+#include "polling/model/SessionModel.h"
+#include "polling/model/TickStatistics.h"
 #include "polling/session_records/CorrectAnswerTable.h"
 #include "polling/session_records/CourseSettings.h"
 #include "polling/session_records/Registrations.h"
@@ -26,37 +24,12 @@
 
 namespace {
 
-class FixedClock final : public platform::Clock {
-public:
-    [[nodiscard]] QDateTime now() const override { return QDateTime(QDate(2026, 9, 14), QTime(9, 30)); }
-    [[nodiscard]] quint32 tickCount() const override { return 0; }
-    void processEvents() override {}
-    void waitUpTo(int) override {}
-};
-
-
-class NoGrid final : public polling::VoteGrid {
-public:
-    [[nodiscard]] bool isLoaded() const override { return false; }
-    [[nodiscard]] bool isVisible() const override { return false; }
-    void setVisible(bool) override {}
-    void unload() override {}
-    [[nodiscard]] int GetCellId(qint32) override { return 0; }
-    [[nodiscard]] QString cellCaption(int) const override { return {}; }
-    [[nodiscard]] bool setCellCaption(int, const QString&) override { return true; }
-    [[nodiscard]] polling::Rgb cellBackColor(int) const override { return {}; }
-    [[nodiscard]] bool setCellBackColor(int, polling::Rgb) override { return true; }
-    void ClearGrid() override {}
-    void FireLoadAgain() override {}
-};
-
-
 // A full session of generated votes: every remote answers every question, some twice.
 struct FullSession {
     explicit FullSession(int questions)
     {
         files.CourseFolder = dir.path();
-        files.SessionLogName = QStringLiteral("SessionData\\L2609140930.csv");
+        files.sessionLogName = QStringLiteral("SessionData\\L2609140930.csv");
         QDir(dir.path()).mkpath(QStringLiteral("SessionData"));
         auto& scoring = config.settings().Scoring;
         scoring.PERFORMANCEMAXPOINTS = QStringLiteral("-1");
@@ -95,17 +68,15 @@ struct FullSession {
     }
 
     QTemporaryDir dir;
-    FixedClock clock;
     bench::NoBoxes boxes;
     polling::CourseConfig config{polling::CourseSettingsEnvironment{}};
     polling::Registrations registrations{boxes};
     polling::CorrectAnswerTable correctAnswers;
     foundation::ParameterTable parameters;
     polling::TickStatistics ticks;
-    NoGrid grid;
     bench::NoWeb web;
     polling::SessionFileNames files;
-    polling::SessionModel model{{clock, config, registrations, grid, nullptr, nullptr}};
+    polling::SessionModel model;
     polling::SessionLogWriter writer{
         {model, config, registrations, correctAnswers, parameters, ticks, web, boxes, files, nullptr, {}}};
 };

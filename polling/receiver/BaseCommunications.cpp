@@ -3,8 +3,8 @@
 
 #include "foundation/Logs.h"
 #include "foundation/RemoteId.h"
-#include "polling/receiver/TimeOfDay.h"
-#include "polling/session_window/CommandBarState.h"
+#include "polling/model/TimeOfDay.h"
+#include "polling/model/PollState.h"
 
 namespace polling {
 
@@ -37,7 +37,7 @@ void ReceiverLink::DrainBaseReports()
 void ReceiverLink::RequestVoteBuffer()
 {
     DrainBaseReports();
-    BaseReportBuffer buffer = VoteBufferRequestCommand(state_.ExpectedBufferSeq);
+    BaseReportBuffer buffer = VoteBufferRequestCommand(state_.expectedBufferSeq);
     SendToBase(buffer);
 }
 
@@ -46,21 +46,21 @@ void ReceiverLink::ClearBaseBuffer()
     DrainBaseReports();
     BaseReportBuffer buffer = BufferSubCommand(BaseBufferCommand::Clear);
     SendToBaseConfirmed(buffer);
-    state_.ExpectedBufferSeq = 0;
+    state_.expectedBufferSeq = 0;
 }
 
 void ReceiverLink::SetBaseFrequency()
 {
     wait(50);
-    BaseReportBuffer frequency = FrequencyCommand(bar_.BaseFrequency, bar_.BaseRoom);
+    BaseReportBuffer frequency = FrequencyCommand(state_.baseFrequency, state_.baseRoom);
     SendToBaseConfirmed(frequency);
     wait(50);
     SetInstructorRemote();
     wait(50);
     BaseReportBuffer stop = StopVotingCommand();
     SendToBaseConfirmed(stop);
-    state_.ExpectedBufferSeq = 0;
-    bar_.WarnBaseCode = bar_.BaseFrequency != 0 || bar_.BaseRoom != 0;
+    state_.expectedBufferSeq = 0;
+    state_.warnBaseCode = state_.baseFrequency != 0 || state_.baseRoom != 0;
 }
 
 void ReceiverLink::SetInstructorRemote()
@@ -91,7 +91,7 @@ void ReceiverLink::StartBaseVoting()
     buffer[1] = BaseCommandCode::StartVoting;
     buffer[2] = 0;
     SendToBaseConfirmed(buffer);
-    state_.ExpectedBufferSeq = 0;
+    state_.expectedBufferSeq = 0;
     if (hooks_.showGo)
         hooks_.showGo();
 }
@@ -117,7 +117,7 @@ void ReceiverLink::RequestQuestionStatistics()
         }
     }
     if (statistics)
-        logs_.WriteDebugLog(StatisticsLine(*statistics, state_.ReceivedVoteCount));
+        logs_.WriteDebugLog(StatisticsLine(*statistics, state_.receivedVoteCount));
 }
 
 void ReceiverLink::ResetBase()
@@ -128,8 +128,8 @@ void ReceiverLink::ResetBase()
     (void)FindBase();
     if (usbLog_.above(UsbDataLog::kReports))
         usbLog_.Write(UsbResetLine(TimeOfDaySeconds(clock_)));
-    if (bar_.Polling)
-        state_.BaseStartRequested = true;
+    if (state_.polling)
+        state_.baseStartRequested = true;
 }
 
 } // namespace polling

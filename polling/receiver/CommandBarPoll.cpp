@@ -9,9 +9,11 @@
 #include "platform/Clock.h"
 #include "polling/receiver/PollViews.h"
 #include "polling/receiver/ReceiverLink.h"
-#include "polling/receiver/SessionModel.h"
+#include "polling/model/SessionModel.h"
+#include "polling/model/TimeOfDay.h"
+#include "polling/receiver/VoteRecorder.h"
 #include "polling/session_records/CourseSettings.h"
-#include "polling/session_window/CommandBarState.h"
+#include "polling/model/PollState.h"
 
 #include <QTime>
 #include <QTimer>
@@ -73,19 +75,20 @@ CommandBarPoll::CommandBarPoll(Services services, Options options, Hooks hooks)
         controls.setTimerBackColor(TimerColors::Green);
     };
     s_.link.setHooks(std::move(linkHooks));
-    s_.model.setHooks({[&controls](const QString& count) { controls.setCountText(count); }});
+    s_.recorder.setHooks({[&controls](const QString& count) { controls.setCountText(count); }});
 }
 
 CommandBarPoll::~CommandBarPoll() = default;
 
 double CommandBarPoll::TimeOfDay() const
 {
-    return s_.model.TimeOfDay();
+    return TimeOfDaySeconds(s_.clock);
 }
 
-void CommandBarPoll::setStartText(const QString& text)
+void CommandBarPoll::setPhase(PollPhase phase, bool anonymous)
 {
-    s_.bar.StartButtonText = text;
+    s_.bar.phase = phase;
+    s_.bar.anonymousCaption = anonymous;
     s_.controls.startTextChanged();
 }
 
@@ -98,11 +101,6 @@ bool CommandBarPoll::webOrRemoteVoting() const
 {
     const CourseSettings& settings = s_.course.settings();
     return settings.General.ENABLEWEBVOTING || settings.General.ENABLEREMOTEVOTING;
-}
-
-bool CommandBarPoll::startButtonReads(const QString& text) const
-{
-    return foundation::CompareKey(s_.bar.StartButtonText) == text;
 }
 
 qint32 CountdownLengthFor(const QString& timerSetting)

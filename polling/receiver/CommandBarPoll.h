@@ -1,5 +1,6 @@
 #pragma once
 
+#include "polling/model/PollState.h"
 #include "polling/receiver/BaseProtocol.h"
 
 #include <QString>
@@ -37,8 +38,9 @@ class ResultsChart;
 class RollCallWindow;
 class SessionModel;
 class VoteGrid;
+class VoteRecorder;
 class WebVotingHooks;
-struct CommandBarState;
+struct PollState;
 struct SessionFileNames;
 struct TickStatistics;
 struct WebVotingState;
@@ -77,9 +79,10 @@ public:
         platform::Clock& clock;
         platform::MessageBoxes& boxes;
         foundation::Logs& logs;
-        CommandBarState& bar;
+        PollState& bar;
         ReceiverLink& link;
         SessionModel& model;
+        VoteRecorder& recorder;
         TickStatistics& tickStatistics;
         CourseConfig& course;
         CorrectAnswerTable& correctAnswers;
@@ -188,15 +191,14 @@ public:
     // --- Shared ---
 
     [[nodiscard]] double TimeOfDay() const;
-    // Sets cmdStart's caption and tells the bar.
-    void setStartText(const QString& text);
+    // Sets the poll's phase (and with it cmdStart's caption) and tells the bar.
+    void setPhase(PollPhase phase, bool anonymous = false);
 
 private:
     void dispatchVote(int code, qint32 id);
     void wait(double ms);
     void stepSlide(bool forward);
     [[nodiscard]] bool webOrRemoteVoting() const;
-    [[nodiscard]] bool startButtonReads(const QString& text) const;
 
     Services s_;
     Options options_;

@@ -5,10 +5,10 @@
 #include "platform/Keys.h"
 #include "platform/SlideShow.h"
 #include "polling/receiver/PollViews.h"
-#include "polling/receiver/SessionModel.h"
+#include "polling/model/SessionModel.h"
 #include "polling/results/ResultsViews.h"
 #include "polling/session_records/CorrectAnswerTable.h"
-#include "polling/session_window/CommandBarState.h"
+#include "polling/model/PollState.h"
 
 namespace polling {
 
@@ -54,7 +54,7 @@ void CommandBarPoll::HandleInstructorRemote(qint16 key)
         stepSlide(false);
         break;
     case 5: {
-        if (s_.bar.Polling) {
+        if (s_.bar.polling) {
             Tstop_Increment();
             break;
         }

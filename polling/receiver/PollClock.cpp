@@ -8,10 +8,10 @@
 #include "polling/courses/CoursesViews.h"
 #include "polling/receiver/PollViews.h"
 #include "polling/receiver/ReceiverLink.h"
-#include "polling/receiver/SessionModel.h"
+#include "polling/model/SessionModel.h"
 #include "polling/results/ResultsViews.h"
 #include "polling/session_records/CourseSettings.h"
-#include "polling/session_window/CommandBarState.h"
+#include "polling/model/PollState.h"
 #include "polling/web_voting/WebVotingHooks.h"
 
 namespace polling {
@@ -31,7 +31,7 @@ void CommandBarPoll::UpdateClock()
         s_.histogram.SearchCorrectAnswer();
     }
 
-    if (s_.bar.Registering) {
+    if (s_.bar.registering) {
         s_.link.ShowLcdLine1(s_.rollCall.lblRegStatusCaption());
         LcdPercentagesDue = false;
         return;
@@ -47,7 +47,7 @@ void CommandBarPoll::UpdateClock()
     }
 
     const double sincePollStart = TimeOfDay() - model.PollStartTime;
-    if (sincePollStart <= ElapsedSeconds || !s_.bar.Polling)
+    if (sincePollStart <= ElapsedSeconds || !s_.bar.polling)
         return;
 
     ElapsedSeconds = static_cast<qint32>(foundation::RoundHalfEven(sincePollStart));

@@ -12,12 +12,13 @@
 #include "polling/courses/CoursesViews.h"
 #include "polling/receiver/PollViews.h"
 #include "polling/receiver/ReceiverLink.h"
-#include "polling/receiver/SessionModel.h"
-#include "polling/receiver/TickStatistics.h"
+#include "polling/model/SessionModel.h"
+#include "polling/receiver/VoteRecorder.h"
+#include "polling/model/TickStatistics.h"
 #include "polling/results/ResultsViews.h"
 #include "polling/session_records/CorrectAnswerTable.h"
 #include "polling/session_records/CourseSettings.h"
-#include "polling/session_window/CommandBarState.h"
+#include "polling/model/PollState.h"
 #include "polling/web_voting/WebVotingHooks.h"
 
 namespace polling {
@@ -34,16 +35,16 @@ void CommandBarPoll::Toggle_Polling()
 {
     CourseSettings& settings = s_.course.settings();
     s_.windows.unloadMenu();
-    s_.bar.ShowQuestionBox =
+    s_.bar.showQuestionBox =
         foundation::CompareKey(settings.PollingSession.SHOWQUESTIONBOX) == u"TRUE" && !s_.satellite.SatelliteMode;
 
     // Question records end at 1000: a start that would need record 1001 is refused.
-    if (!s_.bar.Polling && !s_.model.canStartQuestion()) {
+    if (!s_.bar.polling && !s_.model.canStartQuestion()) {
         s_.boxes.inform(QuestionCapacityText(), QStringLiteral("Zantavox"), platform::MsgIcon::Information);
         return;
     }
 
-    const bool idle = startButtonReads(StartText::Start) || startButtonReads(StartText::StartAnonymous);
+    const bool idle = s_.bar.phase == PollPhase::Idle;
     if (idle) {
         // A course with web or remote voting waits for the late votes of the last poll.
         if (webOrRemoteVoting() && tmrResize_.isEnabled())
@@ -56,7 +57,7 @@ void CommandBarPoll::Toggle_Polling()
         s_.histogram.setButtonEnabled(ChartButton::Type, false);
         const QString first = foundation::CompareKey(settings.General.FREQUENCY1);
         const QString second = foundation::CompareKey(settings.General.FREQUENCY2);
-        if (settings.General.FREQUENCYALERT != u"4" && s_.bar.WarnBaseCode && (first != u"A" || second != u"A")) {
+        if (settings.General.FREQUENCYALERT != u"4" && s_.bar.warnBaseCode && (first != u"A" || second != u"A")) {
             const bool hidOnTheFly = s_.windows.onTheFlyVisible();
             if (hidOnTheFly)
                 s_.windows.setOnTheFlyVisible(false);
@@ -81,17 +82,17 @@ void CommandBarPoll::Toggle_Polling()
     }
 
     s_.logs.DebugAbove(Logs::kStepTraces, QStringLiteral("frmCommand:TogglePolling. Polling = ")
-                                              + (s_.bar.Polling ? QStringLiteral("True") : QStringLiteral("False")));
+                                              + (s_.bar.polling ? QStringLiteral("True") : QStringLiteral("False")));
 
-    if (s_.bar.Polling) {
+    if (s_.bar.polling) {
         s_.web.cmdStopPolling_Click();
         s_.web.setVoteTimerEnabled(false);
         if (s_.windows.onTheFlyVisible() && s_.histogram.isVisible())
             s_.histogram.SearchCorrectAnswer();
         s_.controls.setMinimiseEnabled(true);
-        s_.bar.Polling = false;
-        s_.link.state().BaseStopRequested = true;
-        setStartText(StartText::Start);
+        s_.bar.polling = false;
+        s_.link.state().baseStopRequested = true;
+        setPhase(PollPhase::Idle);
         s_.controls.setStartEnabled(false); // the tick's StopBaseVoting enables it again
         s_.model.question(s_.model.RunningQuestion()).StopTime = TimeOfDayText(TimeOfDay());
         s_.controls.setTimerBackColor(TimerColors::Red);
@@ -105,7 +106,7 @@ void CommandBarPoll::Toggle_Polling()
         }
     } else {
         s_.controls.setMinimiseEnabled(false);
-        if (s_.windows.onTheFlyVisible() || !s_.bar.ShowQuestionBox) {
+        if (s_.windows.onTheFlyVisible() || !s_.bar.showQuestionBox) {
             SetNewQuestion();
         } else {
             s_.controls.HideClock();
@@ -118,9 +119,7 @@ void CommandBarPoll::Toggle_Polling()
     }
 
     s_.clock.processEvents();
-    QString text = s_.bar.StartButtonText;
-    text.remove(QStringLiteral("(*)"), Qt::CaseInsensitive);
-    if (foundation::CompareKey(text) != StartText::Stop)
+    if (s_.bar.phase != PollPhase::Running)
         s_.records.Capt_Screen();
     s_.clock.processEvents();
 }
@@ -128,9 +127,9 @@ void CommandBarPoll::Toggle_Polling()
 void CommandBarPoll::toggle_polling_noprompt()
 {
     s_.windows.unloadMenu();
-    s_.bar.Polling = false;
-    s_.link.state().BaseStopRequested = true;
-    setStartText(StartText::Start);
+    s_.bar.polling = false;
+    s_.link.state().baseStopRequested = true;
+    setPhase(PollPhase::Idle);
     s_.controls.setStartEnabled(false);
     s_.model.question(s_.model.RunningQuestion()).StopTime = TimeOfDayText(TimeOfDay());
     s_.controls.setTimerText(QStringLiteral("Done"));
@@ -191,16 +190,16 @@ void CommandBarPoll::StartVoting()
     s_.controls.setStartEnabled(false);
     s_.logs.DebugAbove(Logs::kStepTraces, QStringLiteral("BaseCommunications:StartVoting"));
     s_.tickStatistics.Reset(TimeOfDay());
-    setStartText(s_.satellite.AnonymousQuestion ? StartText::StopAnonymous : StartText::Stop);
+    setPhase(PollPhase::Running, s_.satellite.AnonymousQuestion);
     s_.controls.setCountVisible(true);
-    s_.model.ClearVotes();
+    s_.recorder.ClearVotes();
     // The start waits for the frequency warning to close.
     while (s_.windows.frequencyWarningVisible())
         s_.clock.waitUpTo(10);
     s_.web.cmdStartPolling_Click();
 
     s_.model.PollStartTime = static_cast<qint32>(foundation::RoundHalfEven(TimeOfDay()));
-    s_.link.state().ReceivedVoteCount = 0;
+    s_.link.state().receivedVoteCount = 0;
     ElapsedSeconds = 0;
     s_.controls.setCountText(QString::number(s_.model.VoteTally[0]));
     s_.controls.setTimerText(QStringLiteral("Wait"));
@@ -210,8 +209,8 @@ void CommandBarPoll::StartVoting()
         s_.rollCall.setStartButtonText(QStringLiteral("Start"));
         s_.rollCall.setScrollTimerEnabled(false);
     }
-    s_.bar.Registering = false;
-    s_.link.state().BaseStartRequested = true;
+    s_.bar.registering = false;
+    s_.link.state().baseStartRequested = true;
 
     TStop_Set();
     s_.controls.setTimerBackColor(TimerColors::White);
@@ -219,7 +218,7 @@ void CommandBarPoll::StartVoting()
 
     s_.grid.setVisible(false);
     s_.records.Capt_Screen();
-    if (s_.bar.ShowGrid)
+    if (s_.bar.showGrid)
         s_.grid.setVisible(true);
     s_.controls.setStartEnabled(true);
     s_.web.setVoteTimerEnabled(true);

@@ -18,7 +18,7 @@ inline constexpr Rgb Green{0, 255, 0};
 } // namespace TimerColors
 
 // The command bar frmCommand's own controls. The start button's caption itself is program
-// state (CommandBarState::StartButtonText); the bar is told when it changes.
+// state (PollState::phase); the bar is told when it changes.
 class CommandBarControls {
 public:
     virtual ~CommandBarControls() = default;

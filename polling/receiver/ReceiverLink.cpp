@@ -4,8 +4,8 @@
 #include "platform/Clock.h"
 #include "platform/Hid.h"
 #include "platform/MessageBoxes.h"
-#include "polling/receiver/TimeOfDay.h"
-#include "polling/session_window/CommandBarState.h"
+#include "polling/model/TimeOfDay.h"
+#include "polling/model/PollState.h"
 
 #include <algorithm>
 
@@ -52,8 +52,8 @@ QString DisconnectedTitle()
 } // namespace ReceiverBoxes
 
 ReceiverLink::ReceiverLink(platform::Clock& clock, platform::MessageBoxes& boxes, foundation::Logs& logs,
-                           CommandBarState& bar, platform::HidEnumerator& hid)
-    : clock_(clock), boxes_(boxes), logs_(logs), bar_(bar), hid_(hid)
+                           PollState& state, platform::HidEnumerator& hid)
+    : clock_(clock), boxes_(boxes), logs_(logs), state_(state), hid_(hid)
 {
 }
 
@@ -105,17 +105,17 @@ bool ReceiverLink::ensurePresent(Caller caller)
     if (closed_)
         return false;
     if (caller == Caller::Read) {
-        if (bar_.FoundBase == -1 && FindBase())
-            bar_.FoundBase = 1;
+        if (state_.foundBase == -1 && FindBase())
+            state_.foundBase = 1;
         disconnectPrompted_ = false;
-    } else if (bar_.FoundBase != 1 && FindBase()) {
-        bar_.FoundBase = 1;
+    } else if (state_.foundBase != 1 && FindBase()) {
+        state_.foundBase = 1;
     }
 
     // The sends wait for a receiver that was open and has gone; the read waits for one that
     // was never open. A read from a receiver that has gone simply finds nothing.
     const bool waitForReceiver =
-        caller == Caller::Read ? bar_.FoundBase != 1 && !present() : bar_.FoundBase == 1 && !present();
+        caller == Caller::Read ? state_.foundBase != 1 && !present() : state_.foundBase == 1 && !present();
     if (waitForReceiver) {
         while (!closed_) {
             if (FindBase())
@@ -144,16 +144,16 @@ bool ReceiverLink::ensurePresent(Caller caller)
             wait(kReconnectPauseMs);
             if (closed_ || !FindBase())
                 continue;
-            if (bar_.Polling)
-                state_.BaseStartRequested = true;
-            bar_.FoundBase = 1;
+            if (state_.polling)
+                state_.baseStartRequested = true;
+            state_.foundBase = 1;
             if (caller != Caller::Plain)
                 resendAfterReconnect();
             if (caller == Caller::Read)
                 return false;
         }
     }
-    return !closed_ && bar_.FoundBase == 1;
+    return !closed_ && state_.foundBase == 1;
 }
 
 void ReceiverLink::resendAfterReconnect()
@@ -195,14 +195,14 @@ void ReceiverLink::SendToBaseConfirmed(BaseReportBuffer& buffer)
 void ReceiverLink::awaitAcknowledgement(quint8 code)
 {
     lastConfirmation_ = Confirmation::None;
-    bar_.Command_Confirmed = false;
+    state_.commandConfirmed = false;
     confirmTimerEnabled_ = true;
     confirmTimerStart_ = clock_.tickCount();
     wait(50);
 
     BaseReportBuffer input{};
     int passes = 0;
-    while (!bar_.Command_Confirmed && passes < 10) {
+    while (!state_.commandConfirmed && passes < 10) {
         pumpEvents();
         int got = ReadBaseReport(input);
         for (int retries = 0; got <= 0 && retries < 2; ++retries) {
@@ -215,14 +215,14 @@ void ReceiverLink::awaitAcknowledgement(quint8 code)
             // here, and a vote buffer among them is asked for again by its number.
             lastConfirmation_ =
                 IsAcknowledgementOf(input, code) ? Confirmation::Acknowledged : Confirmation::OtherReport;
-            bar_.Command_Confirmed = true;
+            state_.commandConfirmed = true;
             confirmTimerEnabled_ = false;
         }
     }
-    if (!bar_.Command_Confirmed) {
+    if (!state_.commandConfirmed) {
         logs_.DebugAbove(Logs::kReceiverDetails, QStringLiteral("Missed Confirm for command ") + QString::number(code));
         lastConfirmation_ = Confirmation::Missed;
-        bar_.Command_Confirmed = true;
+        state_.commandConfirmed = true;
         confirmTimerEnabled_ = false;
     } else if (lastConfirmation_ == Confirmation::None) {
         lastConfirmation_ = Confirmation::TimedOut;
@@ -231,7 +231,7 @@ void ReceiverLink::awaitAcknowledgement(quint8 code)
 
 void ReceiverLink::tmrCommandConfirmed_Timer()
 {
-    bar_.Command_Confirmed = true;
+    state_.commandConfirmed = true;
     confirmTimerEnabled_ = false;
 }
 

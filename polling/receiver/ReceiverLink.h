@@ -22,21 +22,7 @@ class MessageBoxes;
 
 namespace polling {
 
-struct CommandBarState;
-
-// Receiver state that the receiver tick, the poll control and this link share.
-struct ReceiverState {
-    // The number the next vote buffer must carry (one byte on the wire).
-    int ExpectedBufferSeq = 0;
-    // Valid vote entries read since the poll started.
-    int ReceivedVoteCount = 0;
-    // Requests that only the receiver tick carries out.
-    bool BaseStartRequested = false;
-    bool BaseStopRequested = false;
-    bool BaseExitRequested = false;
-
-    bool operator==(const ReceiverState&) const = default;
-};
+struct PollState;
 
 // How the last acknowledgement wait ended.
 enum class Confirmation { None, Acknowledged, OtherReport, TimedOut, Missed };
@@ -62,7 +48,7 @@ public:
     static constexpr int kReconnectPauseMs = 2000;
 
     ReceiverLink(platform::Clock& clock, platform::MessageBoxes& boxes, foundation::Logs& logs,
-                 CommandBarState& bar, platform::HidEnumerator& hid);
+                 PollState& state, platform::HidEnumerator& hid);
     ~ReceiverLink();
     Q_DISABLE_COPY_MOVE(ReceiverLink)
 
@@ -71,7 +57,7 @@ public:
     // --- The HID link ---
 
     // Looks for the receiver and opens it; the first matching interface in the system's
-    // order that can be opened wins. Does not change FoundBase.
+    // order that can be opened wins. Does not change foundBase.
     bool FindBase();
     // Writes one command report; no acknowledgement is awaited.
     void SendToBase(BaseReportBuffer& buffer);
@@ -106,8 +92,9 @@ public:
 
     // --- State ---
 
-    [[nodiscard]] ReceiverState& state() { return state_; }
-    [[nodiscard]] const ReceiverState& state() const { return state_; }
+    // The poll state the link was given: the receiver's part of it is the link's to keep.
+    [[nodiscard]] PollState& state() { return state_; }
+    [[nodiscard]] const PollState& state() const { return state_; }
     [[nodiscard]] UsbDataLog& usbLog() { return usbLog_; }
     [[nodiscard]] bool isOpen() const { return device_ != nullptr; }
     // Why the last matching device could not be opened (empty when it could).
@@ -131,7 +118,7 @@ private:
     platform::Clock& clock_;
     platform::MessageBoxes& boxes_;
     foundation::Logs& logs_;
-    CommandBarState& bar_;
+    PollState& state_;
     platform::HidEnumerator& hid_;
     Hooks hooks_;
 
@@ -146,7 +133,6 @@ private:
     quint32 confirmTimerStart_ = 0;
     Confirmation lastConfirmation_ = Confirmation::None;
 
-    ReceiverState state_;
     UsbDataLog usbLog_;
 };
 

@@ -9,10 +9,11 @@
 #include "polling/courses/CoursesViews.h"
 #include "polling/receiver/PollViews.h"
 #include "polling/receiver/ReceiverLink.h"
-#include "polling/receiver/SessionModel.h"
-#include "polling/receiver/TickStatistics.h"
+#include "polling/model/SessionModel.h"
+#include "polling/receiver/VoteRecorder.h"
+#include "polling/model/TickStatistics.h"
 #include "polling/session_records/SessionLogWriter.h"
-#include "polling/session_window/CommandBarState.h"
+#include "polling/model/PollState.h"
 
 namespace polling {
 
@@ -70,7 +71,7 @@ void CommandBarPoll::tmrCheckUSB_Timer()
 
 void CommandBarPoll::ReadVotePackets()
 {
-    ReceiverState& receiver = s_.link.state();
+    PollState& receiver = s_.link.state();
     s_.model.RevoteCount = 0;
     ++SilentTickCount;
     int reads = 0;
@@ -92,14 +93,14 @@ void CommandBarPoll::ReadVotePackets()
             s_.logs.DebugAbove(Logs::kChecksums, QStringLiteral("Failed Checksum!"));
         more = buffer->more;
 
-        if (buffer->bufferNumber != receiver.ExpectedBufferSeq) {
+        if (buffer->bufferNumber != receiver.expectedBufferSeq) {
             // Dropped; the request at the tick's end asks for the expected buffer again.
             if (s_.link.usbLog().isOpen())
-                s_.link.usbLog().Write(WrongBufferDump(receiver.ExpectedBufferSeq, LastBaseReport, report));
+                s_.link.usbLog().Write(WrongBufferDump(receiver.expectedBufferSeq, LastBaseReport, report));
             continue;
         }
 
-        receiver.ExpectedBufferSeq = buffer->nextBufferNumber;
+        receiver.expectedBufferSeq = buffer->nextBufferNumber;
         // An invalid entry is logged and skipped; the entries after it still count.
         for (VoteEntry entry : buffer->entries) {
             ++entries;
@@ -121,7 +122,7 @@ void CommandBarPoll::ReadVotePackets()
 
     if (more) {
         s_.logs.DebugAbove(Logs::kReceiverDetails,
-                           QStringLiteral("Did not get packet ") + QString::number(receiver.ExpectedBufferSeq));
+                           QStringLiteral("Did not get packet ") + QString::number(receiver.expectedBufferSeq));
         s_.link.DrainBaseReports();
     } else {
         UpdateClock();
@@ -133,45 +134,45 @@ void CommandBarPoll::ReadVotePackets()
 
 void CommandBarPoll::dispatchVote(int code, qint32 id)
 {
-    ++s_.link.state().ReceivedVoteCount;
+    ++s_.link.state().receivedVoteCount;
     const QString text = foundation::FormatRemoteId(id);
 
     // The sixth key types the remote's ID into the open remote-ID dialog.
     if (code == 6 && s_.remoteIdDialog.isVisible() && s_.remoteIdDialog.remoteIdText().trimmed().isEmpty())
         s_.remoteIdDialog.setRemoteIdText(text);
 
-    const bool waiting = s_.bar.StartButtonText == StartText::Wait;
-    if (foundation::SameName(text, s_.bar.InstructorID)) {
+    const bool waiting = s_.bar.phase == PollPhase::Waiting;
+    if (foundation::SameName(text, s_.bar.instructorId)) {
         if (!waiting)
             HandleInstructorRemote(static_cast<qint16>(code));
-    } else if (s_.bar.Registering) {
+    } else if (s_.bar.registering) {
         s_.rollCall.RegisterStudent(static_cast<qint16>(code), id);
     } else if (!waiting) {
-        s_.model.ProcessVote(static_cast<qint16>(code), id, text);
+        s_.recorder.ProcessVote(static_cast<qint16>(code), id, text);
     }
 }
 
 void CommandBarPoll::ServiceBase()
 {
-    ReceiverState& receiver = s_.link.state();
+    PollState& receiver = s_.link.state();
     // The count is not zeroed: every further silent tick resets the receiver again.
     if (SilentTickCount > kSilentTicksBeforeReset)
         s_.link.ResetBase();
 
-    if (receiver.BaseStopRequested) {
-        receiver.BaseStopRequested = false;
+    if (receiver.baseStopRequested) {
+        receiver.baseStopRequested = false;
         wait(100);
         StopBaseVoting();
         wait(100);
-        s_.bar.Polling = false;
+        s_.bar.polling = false;
         return;
     }
-    if (receiver.BaseStartRequested) {
-        receiver.BaseStartRequested = false;
+    if (receiver.baseStartRequested) {
+        receiver.baseStartRequested = false;
         s_.link.StartBaseVoting();
-        s_.bar.Polling = true;
+        s_.bar.polling = true;
     }
-    if (receiver.BaseExitRequested) {
+    if (receiver.baseExitRequested) {
         wait(100);
         StopBaseVoting();
         wait(100);
@@ -179,7 +180,7 @@ void CommandBarPoll::ServiceBase()
         wait(100);
         s_.link.ShowLcdLine2(QStringLiteral("    USB Base   "));
         // The closing writes go to a .raw copy beside the session log.
-        s_.files.SessionLogName = RawSessionLogName(s_.files.SessionLogName);
+        s_.files.sessionLogName = RawSessionLogName(s_.files.sessionLogName);
         s_.records.WriteSessionLog();
         s_.records.TerminateProgram();
     }

@@ -5,7 +5,7 @@
 #include "foundation/ParameterTable.h"
 #include "foundation/Paths.h"
 #include "polling/session_records/RecordText.h"
-#include "polling/session_window/CommandBarState.h"
+#include "polling/model/PollState.h"
 
 #include <QDir>
 #include <QFile>
@@ -397,11 +397,11 @@ void CourseConfig::applyDefaults(CourseSettings& s) const
     // INTEGRATE and the gradebook's version stay as they are.
 }
 
-void CourseConfig::SetDefaultCourseSettings(CommandBarState& bar)
+void CourseConfig::SetDefaultCourseSettings(PollState& bar)
 {
     applyDefaults(settings_);
-    bar.BaseFrequency = 0;
-    bar.BaseRoom = 0;
+    bar.baseFrequency = 0;
+    bar.baseRoom = 0;
 }
 
 bool CourseConfig::AcceptsUnregisteredVotes() const

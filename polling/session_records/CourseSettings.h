@@ -15,7 +15,7 @@ class ParameterTable;
 
 namespace polling {
 
-struct CommandBarState;
+struct PollState;
 
 // The open course's 30 settings. Every field is named by its key in SessionData/Config.csv
 // (the dots of the version keys become underscores). All are texts except four Booleans.
@@ -142,7 +142,7 @@ public:
     // Copies 17 settings into the parameter table in memory; nothing is saved.
     void StoreSettingsAsParameters(foundation::ParameterTable& parameters) const;
     // Gives the record its defaults and the command bar's frequencies 0; writes no file.
-    void SetDefaultCourseSettings(CommandBarState& bar);
+    void SetDefaultCourseSettings(PollState& bar);
 
     // Whether votes of remotes that belong to no student count: always outside the K-12 edition.
     [[nodiscard]] bool AcceptsUnregisteredVotes() const;

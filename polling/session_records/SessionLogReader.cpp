@@ -6,7 +6,7 @@
 #include "foundation/ParameterTable.h"
 #include "foundation/Paths.h"
 #include "foundation/RemoteId.h"
-#include "polling/receiver/SessionModel.h"
+#include "polling/model/SessionModel.h"
 #include "polling/session_records/CorrectAnswerTable.h"
 #include "polling/session_records/RecordText.h"
 #include "polling/session_records/Registrations.h"

@@ -8,8 +8,8 @@
 #include "foundation/RemoteId.h"
 #include "foundation/SaveFile.h"
 #include "platform/MessageBoxes.h"
-#include "polling/receiver/SessionModel.h"
-#include "polling/receiver/TickStatistics.h"
+#include "polling/model/SessionModel.h"
+#include "polling/model/TickStatistics.h"
 #include "polling/session_records/CorrectAnswerTable.h"
 #include "polling/session_records/CourseSettings.h"
 #include "polling/session_records/RecordText.h"
@@ -141,13 +141,13 @@ SessionLogWriter::SessionLogWriter(Services services) : services_(std::move(serv
 
 QString SessionLogWriter::SessionLogPath() const
 {
-    return foundation::JoinPath(services_.files.CourseFolder, services_.files.SessionLogName);
+    return foundation::JoinPath(services_.files.CourseFolder, services_.files.sessionLogName);
 }
 
 QString SessionLogWriter::TimingFilePath() const
 {
     // The session log's name without its four-character extension; a shorter name leaves nothing.
-    const QString& name = services_.files.SessionLogName;
+    const QString& name = services_.files.sessionLogName;
     const QString stem = name.left(std::max<qsizetype>(name.size() - 4, 0));
     return foundation::JoinPath(services_.files.CourseFolder, stem) + QStringLiteral("_Q")
         + QString::number(services_.model.RunningQuestion()) + QStringLiteral(".txt");
@@ -208,7 +208,7 @@ void SessionLogWriter::WriteSessionLog()
     if (result.ok) {
         services_.web.PostQuestionTotals();
     } else {
-        (void)services_.messages.show(platform::MessageRequest{FailureText(services_.files.SessionLogName),
+        (void)services_.messages.show(platform::MessageRequest{FailureText(services_.files.sessionLogName),
                                                                QStringLiteral("Zantavox"), platform::MsgButtons::Ok,
                                                                platform::MsgIcon::None});
     }

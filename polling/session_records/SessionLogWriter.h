@@ -31,7 +31,7 @@ struct TickStatistics;
 // to it ("SessionData\L<yyMMddHHmm>.csv"; the exit step gives it the extension "raw").
 struct SessionFileNames {
     QString CourseFolder;
-    QString SessionLogName;
+    QString sessionLogName;
     bool operator==(const SessionFileNames&) const = default;
 };
 

@@ -28,10 +28,10 @@ class CommandsOnTheWire : public ReceiverFixture, public ::testing::WithParamInt
 TEST_P(CommandsOnTheWire, GoldenBytes)
 {
     openReceiver();
-    bar.BaseFrequency = 1;
-    bar.BaseRoom = 2;
+    bar.baseFrequency = 1;
+    bar.baseRoom = 2;
     instructorRemote = QStringLiteral("12AB348D");
-    link.state().ExpectedBufferSeq = 7;
+    link.state().expectedBufferSeq = 7;
     GetParam().action(link);
     QList<QByteArray> written;
     for (const testsupport::SimCommand& c : receiver.commands())
@@ -40,7 +40,7 @@ TEST_P(CommandsOnTheWire, GoldenBytes)
     for (const QByteArray& hex : GetParam().reports)
         expected.append(wire(hex.constData()).toHex(' '));
     EXPECT_EQ(written, expected);
-    EXPECT_TRUE(bar.Command_Confirmed);
+    EXPECT_TRUE(bar.commandConfirmed);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -86,15 +86,15 @@ class Frequency : public ReceiverFixture, public ::testing::WithParamInterface<F
 TEST_P(Frequency, SetsTheReceiverAndTheWarning)
 {
     openReceiver();
-    bar.BaseFrequency = GetParam().frequency;
-    bar.BaseRoom = GetParam().room;
-    bar.WarnBaseCode = !GetParam().warn;
-    link.state().ExpectedBufferSeq = 9;
+    bar.baseFrequency = GetParam().frequency;
+    bar.baseRoom = GetParam().room;
+    bar.warnBaseCode = !GetParam().warn;
+    link.state().expectedBufferSeq = 9;
     link.SetBaseFrequency();
     EXPECT_EQ(receiver.frequencyByte(), GetParam().frequencyByte);
     EXPECT_EQ(receiver.roomByte(), GetParam().roomByte);
-    EXPECT_EQ(bar.WarnBaseCode, GetParam().warn);
-    EXPECT_EQ(link.state().ExpectedBufferSeq, 0);
+    EXPECT_EQ(bar.warnBaseCode, GetParam().warn);
+    EXPECT_EQ(link.state().expectedBufferSeq, 0);
     EXPECT_EQ(receiver.commandNames(), (QStringList{"16", "22"})) << "no instructor remote set";
     EXPECT_FALSE(receiver.votingOn());
 }
@@ -184,10 +184,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ReceiverFixture, StartBaseVotingStartsTheReceiverAndShowsGo)
 {
     openReceiver();
-    link.state().ExpectedBufferSeq = 4;
+    link.state().expectedBufferSeq = 4;
     link.StartBaseVoting();
     EXPECT_TRUE(receiver.votingOn());
-    EXPECT_EQ(link.state().ExpectedBufferSeq, 0);
+    EXPECT_EQ(link.state().expectedBufferSeq, 0);
     EXPECT_EQ(goShown, 1);
 }
 
@@ -205,10 +205,10 @@ TEST_F(ReceiverFixture, ClearAndRequestDropWhatWasWaiting)
     openReceiver();
     receiver.inject(wire("00 02 18 00 00 00 01 01 61 000001"));
     receiver.inject(wire("00 01 10"));
-    link.state().ExpectedBufferSeq = 3;
+    link.state().expectedBufferSeq = 3;
     link.ClearBaseBuffer();
     EXPECT_EQ(link.lastConfirmation(), Confirmation::Acknowledged) << "the waiting reports were gone before";
-    EXPECT_EQ(link.state().ExpectedBufferSeq, 0);
+    EXPECT_EQ(link.state().expectedBufferSeq, 0);
     EXPECT_EQ(receiver.pendingReports(), 0);
 
     receiver.inject(wire("00 02 18 00 00 00 01 01 61 000001"));
@@ -245,7 +245,7 @@ TEST_P(QuestionStatistics, ReadAndLoggedOnlyWithDiagnostics)
     openReceiver();
     logs.setDiagnosticLevel(GetParam().diagnosticLevel);
     receiver.setStatistics(65535, 2, 0, 41, 17);
-    link.state().ReceivedVoteCount = 12;
+    link.state().receivedVoteCount = 12;
     if (GetParam().voteFirst)
         receiver.voteReportBeforeNextAcknowledgement();
     link.RequestQuestionStatistics();
@@ -278,11 +278,11 @@ TEST_F(ReceiverFixture, ResetOpensTheReceiverAgainAndAsksForAStartInAPoll)
     link.usbLog().UsbLogEnabled = true;
     link.usbLog().UsbLogLevel = 3;
     ASSERT_TRUE(link.usbLog().Open(course.folder()));
-    bar.Polling = true;
+    bar.polling = true;
     link.ResetBase();
     EXPECT_EQ(receiver.opens(), 2);
-    EXPECT_TRUE(link.state().BaseStartRequested);
-    EXPECT_EQ(bar.FoundBase, 1);
+    EXPECT_TRUE(link.state().baseStartRequested);
+    EXPECT_EQ(bar.foundBase, 1);
     EXPECT_EQ(course.read(QStringLiteral("SessionData/usbdat.log")),
               QByteArray("wrote,  1 , 34200 , 1 , 24 , 1 , 0 , 0 \r\nReset Base  34201.5 \r\n"));
 
@@ -295,7 +295,7 @@ TEST_F(ReceiverFixture, ResetOutsideAPollAsksForNoStart)
 {
     openReceiver();
     link.ResetBase();
-    EXPECT_FALSE(link.state().BaseStartRequested);
+    EXPECT_FALSE(link.state().baseStartRequested);
 }
 
 } // namespace

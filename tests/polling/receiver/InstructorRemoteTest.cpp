@@ -30,7 +30,7 @@ TEST_P(KeyTableTest, EachKeyDoesItsOneThing)
 
     press(row.key);
 
-    EXPECT_EQ(bar.StartButtonText, QString::fromLatin1(row.startText));
+    EXPECT_EQ(bar.startButtonCaption(), QString::fromLatin1(row.startText));
     EXPECT_EQ(histogram.visible, row.chartVisible);
     EXPECT_EQ(keys.events.join(u';'), QString::fromLatin1(row.keyEvents));
     EXPECT_EQ(model.VoterCount, 0);
@@ -48,7 +48,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, KeyTableTest,
 TEST_F(InstructorRemoteTest, TheSameKeyWithinAnEighthOfASecondIsIgnored)
 {
     press(1);
-    ASSERT_EQ(bar.StartButtonText, QStringLiteral("STOP"));
+    ASSERT_EQ(bar.startButtonCaption(), QStringLiteral("STOP"));
     clock.advance(100);
     poll.HandleInstructorRemote(1);
     EXPECT_EQ(model.QuestionCounter, 2); // no second toggle
@@ -65,11 +65,11 @@ TEST_F(InstructorRemoteTest, TheSameKeyLaterActsAgain)
 {
     press(1);
     tick();
-    ASSERT_TRUE(bar.Polling);
+    ASSERT_TRUE(bar.polling);
     clock.advance(200);
     poll.HandleInstructorRemote(1);
-    EXPECT_FALSE(bar.Polling);
-    EXPECT_TRUE(link.state().BaseStopRequested);
+    EXPECT_FALSE(bar.polling);
+    EXPECT_TRUE(link.state().baseStopRequested);
 }
 
 TEST_F(InstructorRemoteTest, AConfirmsAnOpenQuestionDialogOrFrequencyWarning)
@@ -81,7 +81,7 @@ TEST_F(InstructorRemoteTest, AConfirmsAnOpenQuestionDialogOrFrequencyWarning)
     press(1);
 
     EXPECT_EQ(windows.calls, (QStringList{"questionDialog OK", "frequencyWarning OK"}));
-    EXPECT_EQ(bar.StartButtonText, QStringLiteral("START"));
+    EXPECT_EQ(bar.startButtonCaption(), QStringLiteral("START"));
 }
 
 TEST_F(InstructorRemoteTest, BShowsAndHidesTheChartAndHidingAfterAPollEndsTheFinalWait)

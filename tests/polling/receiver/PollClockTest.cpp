@@ -47,7 +47,7 @@ TEST(ClockDisplayLineTest, PutsTheCountInColumnFourteen)
 class PollClockTest : public PollFixture {
 protected:
     // Votes as the tick records them.
-    void vote(qint16 code, qint32 remote) { model.ProcessVote(code, remote); }
+    void vote(qint16 code, qint32 remote) { recorder.ProcessVote(code, remote); }
 };
 
 TEST_F(PollClockTest, LineOneShowsTheClockWithTheCountInColumnFourteen)
@@ -106,7 +106,7 @@ TEST_F(PollClockTest, TheChartIsRedrawnOnlyWhenVotesChanged)
 TEST_F(PollClockTest, DuringRollCallLineOneShowsTheRegistrationStatusAndNoClock)
 {
     startPoll();
-    bar.Registering = true;
+    bar.registering = true;
     clock.advance(5000);
     controls.timer.clear();
 
@@ -142,8 +142,8 @@ TEST_F(PollClockTest, ACountUpClockNeverStopsThePoll)
     // The display's own pauses run on the same clock, so the poll is a little past 5:00.
     EXPECT_GE(poll.ElapsedSeconds, 300);
     EXPECT_EQ(controls.timer, polling::ClockText(poll.ElapsedSeconds));
-    EXPECT_TRUE(bar.Polling);
-    EXPECT_FALSE(link.state().BaseStopRequested);
+    EXPECT_TRUE(bar.polling);
+    EXPECT_FALSE(link.state().baseStopRequested);
 }
 
 TEST_F(PollClockTest, ACountdownFlashesAtZeroAndStopsThePoll)
@@ -172,9 +172,9 @@ TEST_F(PollClockTest, ACountdownFlashesAtZeroAndStopsThePoll)
         EXPECT_EQ(flashes[i], i % 2 == 0 ? polling::TimerColors::Red : polling::TimerColors::White);
     EXPECT_EQ(controls.timerColors.last(), polling::TimerColors::Red);
     EXPECT_EQ(web.calls, (QStringList{"cmdStopPolling", "StartFinalVoteWait"}));
-    EXPECT_FALSE(bar.Polling);
-    EXPECT_TRUE(link.state().BaseStopRequested);
-    EXPECT_EQ(bar.StartButtonText, QStringLiteral("START"));
+    EXPECT_FALSE(bar.polling);
+    EXPECT_TRUE(link.state().baseStopRequested);
+    EXPECT_EQ(bar.startButtonCaption(), QStringLiteral("START"));
 
     records.calls.clear();
     tick(); // the stop is served
@@ -197,7 +197,7 @@ TEST_P(DecrementTest, TakesTimeOffACountdownDownToFiveSeconds)
 
     poll.cmdSubtractTime_Click();
 
-    const double left = poll.CountdownLength + model.PollStartTime - model.TimeOfDay();
+    const double left = poll.CountdownLength + model.PollStartTime - recorder.TimeOfDay();
     EXPECT_NEAR(left, GetParam().secondsLeftAfter, 0.5);
 }
 

@@ -8,7 +8,7 @@ class PollControlTest : public PollFixture {};
 
 TEST_F(PollControlTest, AStartSetsUpTheNextQuestionAndAsksTheTickToStartTheReceiver)
 {
-    bar.ShowGrid = true;
+    bar.showGrid = true;
 
     poll.Toggle_Polling();
 
@@ -21,9 +21,9 @@ TEST_F(PollControlTest, AStartSetsUpTheNextQuestionAndAsksTheTickToStartTheRecei
     EXPECT_EQ(histogram.header, QStringLiteral("Question 1"));
     EXPECT_EQ(histogram.myQuestion, 1);
     EXPECT_EQ(windows.lastTitle, QStringLiteral("Question 1"));
-    EXPECT_EQ(bar.StartButtonText, QStringLiteral("STOP"));
-    EXPECT_FALSE(bar.Polling);
-    EXPECT_TRUE(link.state().BaseStartRequested);
+    EXPECT_EQ(bar.startButtonCaption(), QStringLiteral("STOP"));
+    EXPECT_FALSE(bar.polling);
+    EXPECT_TRUE(link.state().baseStartRequested);
     EXPECT_EQ(controls.timer, QStringLiteral("Wait"));
     EXPECT_EQ(controls.timerColor, polling::TimerColors::White);
     EXPECT_TRUE(controls.countVisible);
@@ -51,9 +51,9 @@ TEST_F(PollControlTest, AStopWithTheButtonEndsThePollAndStartsTheFinalVoteWait)
 
     poll.Toggle_Polling();
 
-    EXPECT_FALSE(bar.Polling);
-    EXPECT_TRUE(link.state().BaseStopRequested);
-    EXPECT_EQ(bar.StartButtonText, QStringLiteral("START"));
+    EXPECT_FALSE(bar.polling);
+    EXPECT_TRUE(link.state().baseStopRequested);
+    EXPECT_EQ(bar.startButtonCaption(), QStringLiteral("START"));
     EXPECT_FALSE(controls.startEnabled);
     EXPECT_TRUE(controls.minimiseEnabled);
     EXPECT_TRUE(controls.loanEnabled);
@@ -110,18 +110,19 @@ TEST_F(PollControlTest, WithWebVotingAStartDuringTheFinalVoteWaitIsRefused)
 
     EXPECT_TRUE(poll.TmrResize().isEnabled());
     EXPECT_EQ(model.QuestionCounter, 2);
-    EXPECT_EQ(bar.StartButtonText, QStringLiteral("START"));
+    EXPECT_EQ(bar.startButtonCaption(), QStringLiteral("START"));
     EXPECT_TRUE(records.calls.isEmpty());
 }
 
 TEST_F(PollControlTest, AnAnonymousPollHidesTheAnswerColoursUntilAStopWithTheButton)
 {
     satellite.AnonymousQuestion = true;
-    bar.StartButtonText = polling::StartText::StartAnonymous;
+    bar.phase = polling::PollPhase::Idle;
+    bar.anonymousCaption = true;
 
     poll.Toggle_Polling();
 
-    EXPECT_EQ(bar.StartButtonText, QStringLiteral("STOP (*)"));
+    EXPECT_EQ(bar.startButtonCaption(), QStringLiteral("STOP (*)"));
     EXPECT_EQ(model.SessionQuestions(1).Anonymous, -1);
     EXPECT_EQ(model.SessionQuestions(1).CorrectAnswer, 0);
     EXPECT_EQ(config.settings().PollingSession.SHOWGRIDVOTES, QStringLiteral("FALSE"));
@@ -137,7 +138,8 @@ TEST_F(PollControlTest, AnAnonymousPollHidesTheAnswerColoursUntilAStopWithTheBut
 TEST_F(PollControlTest, AnAnonymousPollEndedByTheCountdownKeepsTheColoursOff)
 {
     satellite.AnonymousQuestion = true;
-    bar.StartButtonText = polling::StartText::StartAnonymous;
+    bar.phase = polling::PollPhase::Idle;
+    bar.anonymousCaption = true;
     startPoll();
     records.calls.clear();
 
@@ -147,7 +149,7 @@ TEST_F(PollControlTest, AnAnonymousPollEndedByTheCountdownKeepsTheColoursOff)
     EXPECT_EQ(poll.SavedShowGridVotes, QStringLiteral("TRUE"));
     EXPECT_TRUE(records.calls.isEmpty()); // no second capture
     EXPECT_TRUE(web.voteTimer);           // left running
-    EXPECT_TRUE(link.state().BaseStopRequested);
+    EXPECT_TRUE(link.state().baseStopRequested);
     EXPECT_EQ(controls.timer, QStringLiteral("Done"));
     EXPECT_TRUE(poll.TmrResize().isEnabled());
     EXPECT_TRUE(histogram.buttons[polling::ChartButton::Type]);
@@ -160,14 +162,14 @@ TEST_F(PollControlTest, WithTheQuestionBoxOnACancelledDialogUsesUpNoQuestion)
 
     poll.Toggle_Polling();
 
-    EXPECT_TRUE(bar.ShowQuestionBox);
+    EXPECT_TRUE(bar.showQuestionBox);
     EXPECT_EQ(windows.calls.count(QStringLiteral("ShowQuestionDialog")), 1);
     EXPECT_TRUE(controls.calls.contains(QStringLiteral("HideClock")));
     EXPECT_EQ(model.QuestionCounter, 1);
-    EXPECT_EQ(bar.StartButtonText, QStringLiteral("START"));
+    EXPECT_EQ(bar.startButtonCaption(), QStringLiteral("START"));
     EXPECT_TRUE(controls.loanEnabled);
     EXPECT_FALSE(controls.minimiseEnabled);
-    EXPECT_FALSE(link.state().BaseStartRequested);
+    EXPECT_FALSE(link.state().baseStartRequested);
 }
 
 TEST_F(PollControlTest, WithTheQuestionBoxOnTheDialogsOkStartsThePoll)
@@ -181,9 +183,9 @@ TEST_F(PollControlTest, WithTheQuestionBoxOnTheDialogsOkStartsThePoll)
 
     poll.Toggle_Polling();
 
-    EXPECT_EQ(bar.StartButtonText, QStringLiteral("STOP"));
+    EXPECT_EQ(bar.startButtonCaption(), QStringLiteral("STOP"));
     EXPECT_EQ(histogram.myQuestion, 1);
-    EXPECT_TRUE(link.state().BaseStartRequested);
+    EXPECT_TRUE(link.state().baseStartRequested);
 }
 
 TEST_F(PollControlTest, ASatelliteNeverShowsTheQuestionBoxAndItsStartButtonDoesNothing)
@@ -192,11 +194,11 @@ TEST_F(PollControlTest, ASatelliteNeverShowsTheQuestionBoxAndItsStartButtonDoesN
     satellite.SatelliteMode = true;
 
     poll.cmdStart_Click();
-    EXPECT_EQ(bar.StartButtonText, QStringLiteral("START"));
+    EXPECT_EQ(bar.startButtonCaption(), QStringLiteral("START"));
 
     poll.Toggle_Polling(); // the host's poll
-    EXPECT_FALSE(bar.ShowQuestionBox);
-    EXPECT_EQ(bar.StartButtonText, QStringLiteral("STOP"));
+    EXPECT_FALSE(bar.showQuestionBox);
+    EXPECT_EQ(bar.startButtonCaption(), QStringLiteral("STOP"));
 }
 
 TEST_F(PollControlTest, AToggleInTheStartingStateSetsUpASecondQuestion)
@@ -205,7 +207,7 @@ TEST_F(PollControlTest, AToggleInTheStartingStateSetsUpASecondQuestion)
     poll.Toggle_Polling();
 
     EXPECT_EQ(model.QuestionCounter, 3);
-    EXPECT_EQ(bar.StartButtonText, QStringLiteral("STOP"));
+    EXPECT_EQ(bar.startButtonCaption(), QStringLiteral("STOP"));
     EXPECT_TRUE(controls.loanEnabled);
 }
 
@@ -217,8 +219,8 @@ TEST_F(PollControlTest, AStartWithAThousandQuestionsIsRefusedWithAMessage)
 
     EXPECT_EQ(boxes.texts(), QStringList{polling::QuestionCapacityText()});
     EXPECT_EQ(model.QuestionCounter, 1001);
-    EXPECT_EQ(bar.StartButtonText, QStringLiteral("START"));
-    EXPECT_FALSE(link.state().BaseStartRequested);
+    EXPECT_EQ(bar.startButtonCaption(), QStringLiteral("START"));
+    EXPECT_FALSE(link.state().baseStartRequested);
     EXPECT_TRUE(records.calls.isEmpty());
 }
 
@@ -250,12 +252,12 @@ TEST_P(FrequencyWarningTest, ComesBeforeAStartOnlyOffTheDefaultFrequency)
     config.settings().General.FREQUENCYALERT = QString::fromLatin1(row.alert);
     config.settings().General.FREQUENCY1 = QString::fromLatin1(row.first);
     config.settings().General.FREQUENCY2 = QString::fromLatin1(row.second);
-    bar.WarnBaseCode = row.warn;
+    bar.warnBaseCode = row.warn;
 
     poll.Toggle_Polling();
 
     EXPECT_EQ(windows.calls.contains(QStringLiteral("ShowFrequencyWarning")), row.shown);
-    EXPECT_EQ(bar.StartButtonText, QStringLiteral("STOP"));
+    EXPECT_EQ(bar.startButtonCaption(), QStringLiteral("STOP"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, FrequencyWarningTest,
@@ -269,7 +271,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, FrequencyWarningTest,
 TEST_F(PollControlTest, TheOnTheFlyWindowIsHiddenWhileTheFrequencyWarningIsUp)
 {
     config.settings().General.FREQUENCY1 = QStringLiteral("C");
-    bar.WarnBaseCode = true;
+    bar.warnBaseCode = true;
     windows.onTheFly = true;
     windows.onTheFlyTitleText = QStringLiteral("Quick check");
 
@@ -330,20 +332,20 @@ TEST_F(PollControlTest, AnEmptyOnTheFlyTitleBecomesTheNumberedTitle)
 TEST_F(PollControlTest, AStartClosesTheRollCallsScrollingAndEndsRegistration)
 {
     rollCall.visible = true;
-    bar.Registering = true;
+    bar.registering = true;
 
     poll.Toggle_Polling();
 
     EXPECT_EQ(rollCall.startButtonText, QStringLiteral("Start"));
     EXPECT_FALSE(rollCall.scrollTimerEnabled);
-    EXPECT_FALSE(bar.Registering);
+    EXPECT_FALSE(bar.registering);
 }
 
 TEST_F(PollControlTest, TheAcknowledgementTimeOutEndsTheWait)
 {
-    bar.Command_Confirmed = false;
+    bar.commandConfirmed = false;
     poll.tmrCommandConfirmed_Timer();
-    EXPECT_TRUE(bar.Command_Confirmed);
+    EXPECT_TRUE(bar.commandConfirmed);
 }
 
 TEST_F(PollControlTest, TheFinalVoteWaitTakesTheIntervalGivenToIt)

@@ -7,13 +7,14 @@
 #include "polling/receiver/CommandBarPoll.h"
 #include "polling/receiver/PollViews.h"
 #include "polling/receiver/ReceiverLink.h"
-#include "polling/receiver/SessionModel.h"
-#include "polling/receiver/TickStatistics.h"
+#include "polling/receiver/VoteRecorder.h"
+#include "polling/model/SessionModel.h"
+#include "polling/model/TickStatistics.h"
 #include "polling/session_records/CorrectAnswerTable.h"
 #include "polling/session_records/CourseSettings.h"
 #include "polling/session_records/Registrations.h"
 #include "polling/session_records/SessionLogWriter.h"
-#include "polling/session_window/CommandBarState.h"
+#include "polling/model/PollState.h"
 #include "tests/support/DebugLogTexts.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/RecordingCoursesViews.h"
@@ -43,9 +44,9 @@ std::string RowName(const ::testing::TestParamInfo<Row>& row)
 // The command bar's controls as the poll code leaves them, with the calls that have no state.
 class RecordingBar final : public polling::CommandBarControls {
 public:
-    explicit RecordingBar(const polling::CommandBarState& state) : state_(state) {}
+    explicit RecordingBar(const polling::PollState& state) : state_(state) {}
 
-    void startTextChanged() override { startTexts << state_.StartButtonText; }
+    void startTextChanged() override { startTexts << state_.startButtonCaption(); }
     void setStartEnabled(bool enabled) override { startEnabled = enabled; }
     void setLoanEnabled(bool enabled) override { loanEnabled = enabled; }
     void setMinimiseEnabled(bool enabled) override { minimiseEnabled = enabled; }
@@ -84,7 +85,7 @@ public:
     QStringList calls;
 
 private:
-    const polling::CommandBarState& state_;
+    const polling::PollState& state_;
 };
 
 // The question dialog, the frequency warning, the on-the-fly window, the notice and the menu.
@@ -135,7 +136,7 @@ class RecordingRecords final : public polling::PollRecords {
 public:
     explicit RecordingRecords(const polling::SessionFileNames& files) : files_(files) {}
 
-    void WriteSessionLog() override { calls << QStringLiteral("WriteSessionLog ") + files_.SessionLogName; }
+    void WriteSessionLog() override { calls << QStringLiteral("WriteSessionLog ") + files_.sessionLogName; }
     void Capt_Screen() override { calls << QStringLiteral("Capt_Screen"); }
     void SaveChartImage() override { calls << QStringLiteral("SaveChartImage"); }
     void TerminateProgram() override { calls << QStringLiteral("TerminateProgram"); }
@@ -175,7 +176,7 @@ protected:
         logs.setDebugLogPath(QStringLiteral("SessionData/L2609140930.log"));
         logs.setDiagnosticLevel(5);
         files.CourseFolder = course.folder();
-        files.SessionLogName = QStringLiteral("SessionData/L2609140930.csv");
+        files.sessionLogName = QStringLiteral("SessionData/L2609140930.csv");
         grid.voterCount = [this] { return model.VoterCount; };
         config.settings().PollingSession.SHOWGRID = QStringLiteral("TRUE");
         config.settings().PollingSession.SHOWGRIDVOTES = QStringLiteral("TRUE");
@@ -185,16 +186,16 @@ protected:
         config.settings().General.FREQUENCY1 = QStringLiteral("A");
         config.settings().General.FREQUENCY2 = QStringLiteral("A");
         config.settings().General.FREQUENCYALERT = QStringLiteral("1");
-        bar.InstructorID = QStringLiteral("12AB348D");
+        bar.instructorId = QStringLiteral("12AB348D");
         // The start-up's end: receiver found and set up, the start button ready.
         EXPECT_TRUE(link.FindBase());
-        bar.FoundBase = 1;
-        bar.StartButtonText = polling::StartText::Start;
+        bar.foundBase = 1;
+        bar.phase = polling::PollPhase::Idle;
     }
 
     polling::CommandBarPoll::Services services()
     {
-        return {clock,    boxes,   logs,    bar,     link,    model,   stats,    config,
+        return {clock,    boxes,   logs,    bar,     link,    model,   recorder, stats,    config,
                 answers,  satellite, webState, web,  histogram, strip, grid,    rollCall,
                 idDialog, controls, windows, records, files,   slides,  keys};
     }
@@ -213,7 +214,7 @@ protected:
     {
         poll.Toggle_Polling();
         tick();
-        ASSERT_TRUE(bar.Polling);
+        ASSERT_TRUE(bar.polling);
     }
 
     // The texts of the debug log's records, without their date and time.
@@ -226,13 +227,14 @@ protected:
     testsupport::FakeClock clock;
     testsupport::ScriptedMessageBoxes boxes;
     foundation::Logs logs{clock};
-    polling::CommandBarState bar;
+    polling::PollState bar;
     testsupport::SimulatedReceiver receiver{clock};
     polling::ReceiverLink link{clock, boxes, logs, bar, receiver};
     polling::CourseConfig config;
     polling::Registrations registrations{boxes, &logs};
     testsupport::RecordingVoteGrid grid;
-    polling::SessionModel model{{clock, config, registrations, grid, &logs, &link.usbLog()}};
+    polling::SessionModel model;
+    polling::VoteRecorder recorder{{clock, model, config, registrations, grid, &logs, &link.usbLog()}};
     polling::TickStatistics stats;
     polling::CorrectAnswerTable answers;
     foundation::SatelliteState satellite;

@@ -2,7 +2,7 @@
 
 #include "foundation/Logs.h"
 #include "polling/receiver/ReceiverLink.h"
-#include "polling/session_window/CommandBarState.h"
+#include "polling/model/PollState.h"
 #include "tests/support/DebugLogTexts.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/ScriptedMessageBoxes.h"
@@ -39,7 +39,7 @@ protected:
     void openReceiver()
     {
         ASSERT_TRUE(link.FindBase());
-        bar.FoundBase = 1;
+        bar.foundBase = 1;
     }
 
     // The texts of the debug log's records, without their date and time.
@@ -60,8 +60,8 @@ protected:
             if (!buffer)
                 continue;
             more = buffer->more;
-            if (buffer->bufferNumber == link.state().ExpectedBufferSeq) {
-                link.state().ExpectedBufferSeq = buffer->nextBufferNumber;
+            if (buffer->bufferNumber == link.state().expectedBufferSeq) {
+                link.state().expectedBufferSeq = buffer->nextBufferNumber;
                 votes += buffer->entries;
                 done = !more;
             }
@@ -73,7 +73,7 @@ protected:
     testsupport::FakeClock clock;
     testsupport::ScriptedMessageBoxes boxes;
     foundation::Logs logs{clock};
-    polling::CommandBarState bar;
+    polling::PollState bar;
     testsupport::SimulatedReceiver receiver{clock};
     polling::ReceiverLink link{clock, boxes, logs, bar, receiver};
     QString instructorRemote;

@@ -44,7 +44,7 @@ TEST_F(ReceiverFixture, FindBaseTakesTheFirstReceiverThatOpens)
     receiver.addForeignDevice(device("/dev/hidraw9", 0x1881, 0x0150), false, true);  // a second receiver
     ASSERT_TRUE(link.FindBase());
     EXPECT_EQ(receiver.openAttempts(), (QList<QByteArray>{"/dev/hidraw0", receiver.info().path}));
-    bar.FoundBase = 1;
+    bar.foundBase = 1;
     BaseReportBuffer stop = StopVotingCommand();
     link.SendToBaseConfirmed(stop);
     EXPECT_EQ(receiver.commandNames(), QStringList{"22"});
@@ -61,7 +61,7 @@ TEST_F(ReceiverFixture, FindBaseFailsWithoutReceiverOrWhenItsReportsDoNotFit)
     receiver.setReportLengths(65, 66);
     EXPECT_FALSE(link.FindBase());
     EXPECT_EQ(receiver.opens(), 0);
-    EXPECT_EQ(bar.FoundBase, 0) << "FindBase leaves FoundBase to its callers";
+    EXPECT_EQ(bar.foundBase, 0) << "FindBase leaves FoundBase to its callers";
 }
 
 // --- Writing and reading ---
@@ -112,7 +112,7 @@ TEST_F(ReceiverFixture, FailedWriteIsLoggedAndTheWaitStillRuns)
     link.SendToBaseConfirmed(stop);
     EXPECT_TRUE(receiver.commands().isEmpty());
     EXPECT_EQ(debugLines(), (QStringList{"Error sending message to base: 0", "Missed Confirm for command 22"}));
-    EXPECT_TRUE(bar.Command_Confirmed);
+    EXPECT_TRUE(bar.commandConfirmed);
 
     logs.setDiagnosticLevel(0);
     receiver.failWrites(1);
@@ -143,7 +143,7 @@ TEST_P(AcknowledgementWait, EndsAsTheReceiverAnswers)
     BaseReportBuffer stop = StopVotingCommand();
     link.SendToBaseConfirmed(stop);
     EXPECT_EQ(link.lastConfirmation(), GetParam().outcome);
-    EXPECT_TRUE(bar.Command_Confirmed);
+    EXPECT_TRUE(bar.commandConfirmed);
     EXPECT_FALSE(link.commandConfirmedTimerEnabled());
     EXPECT_EQ(debugLines(), GetParam().debug);
 }
@@ -193,11 +193,11 @@ TEST_F(ReceiverFixture, VoteReportConsumedByAnAcknowledgementWaitIsServedAgain)
     link.RequestVoteBuffer(); // the receiver answers with buffer 0 at once
     link.SetInstructorRemote(); // its wait takes the vote report and drops it
     EXPECT_EQ(link.lastConfirmation(), Confirmation::OtherReport);
-    EXPECT_EQ(link.state().ExpectedBufferSeq, 0);
+    EXPECT_EQ(link.state().expectedBufferSeq, 0);
 
     link.RequestVoteBuffer(); // asks for buffer 0 again
     EXPECT_EQ(readVotes(), (QList<VoteEntry>{{1, 0x150}, {3, 0x0A0B0C}}));
-    EXPECT_EQ(link.state().ExpectedBufferSeq, 1);
+    EXPECT_EQ(link.state().expectedBufferSeq, 1);
     EXPECT_EQ(receiver.commandNames(), (QStringList{"23/1", "23/6", "23/1"}));
     EXPECT_EQ(receiver.commands()[2].report, receiver.commands()[0].report);
 
@@ -219,7 +219,7 @@ TEST_F(ReceiverFixture, ManyBuffersInOneRequestAndADroppedOneIsAskedForAgain)
     ASSERT_EQ(votes.size(), 30);
     for (int i = 0; i < 30; ++i)
         EXPECT_EQ(votes[i], (VoteEntry{2, i + 1}));
-    EXPECT_EQ(link.state().ExpectedBufferSeq, 3);
+    EXPECT_EQ(link.state().expectedBufferSeq, 3);
 }
 
 // --- Unplugged receivers ---
@@ -241,10 +241,10 @@ TEST_P(ReceiverGone, WaitsWithItsBoxAndCarriesOnWhenBack)
 {
     if (GetParam().foundBase == 1)
         openReceiver();
-    bar.FoundBase = GetParam().foundBase;
-    bar.Polling = true;
-    bar.BaseFrequency = 1;
-    bar.BaseRoom = 2;
+    bar.foundBase = GetParam().foundBase;
+    bar.polling = true;
+    bar.baseFrequency = 1;
+    bar.baseRoom = 2;
     instructorRemote = QStringLiteral("12AB348D");
     receiver.replugAfter(3000); // two passes of the wait
     boxes.answerNext(GetParam().answer);
@@ -255,8 +255,8 @@ TEST_P(ReceiverGone, WaitsWithItsBoxAndCarriesOnWhenBack)
     ASSERT_EQ(boxes.shown().size(), 2);
     EXPECT_EQ(boxes.shown()[0], GetParam().box);
     EXPECT_EQ(receiver.commandNames(), GetParam().commands);
-    EXPECT_EQ(bar.FoundBase, 1);
-    EXPECT_TRUE(link.state().BaseStartRequested);
+    EXPECT_EQ(bar.foundBase, 1);
+    EXPECT_TRUE(link.state().baseStartRequested);
     EXPECT_EQ(receiver.opens(), GetParam().opens + (GetParam().foundBase == 1 ? 1 : 0));
     if (GetParam().resent) {
         EXPECT_EQ(receiver.frequencyByte(), 34);
@@ -302,7 +302,7 @@ TEST_F(ReceiverFixture, ReconnectOutsideAPollDoesNotAskForAStart)
     link.SendToBaseConfirmed(stop);
     EXPECT_EQ(boxes.shown().size(), 1);
     EXPECT_EQ(receiver.commandNames(), (QStringList{"16", "22", "23/5", "17", "22"}));
-    EXPECT_FALSE(link.state().BaseStartRequested);
+    EXPECT_FALSE(link.state().baseStartRequested);
 }
 
 TEST_F(ReceiverFixture, UnpluggedReceiverReadsNothingWithoutABox)
@@ -317,25 +317,25 @@ TEST_F(ReceiverFixture, UnpluggedReceiverReadsNothingWithoutABox)
 TEST_F(ReceiverFixture, WithoutReceiverAtStartUpSendsAreLostSilently)
 {
     receiver.unplug();
-    bar.FoundBase = -1;
+    bar.foundBase = -1;
     BaseReportBuffer stop = StopVotingCommand();
     link.SendToBaseConfirmed(stop);
     BaseReportBuffer line = DisplayLineCommand(19, QStringLiteral("Go"));
     link.SendToBase(line);
     EXPECT_TRUE(boxes.shown().isEmpty());
     EXPECT_TRUE(clock.waits().isEmpty());
-    EXPECT_EQ(bar.FoundBase, -1);
+    EXPECT_EQ(bar.foundBase, -1);
 
     receiver.replug();
     link.SendToBase(line);
-    EXPECT_EQ(bar.FoundBase, 1) << "the first send that finds it opens it";
+    EXPECT_EQ(bar.foundBase, 1) << "the first send that finds it opens it";
     EXPECT_EQ(receiver.commandNames(), QStringList{"19"});
 }
 
 TEST_F(ReceiverFixture, DisconnectBoxAnsweredOkStartsTheExitOnce)
 {
     receiver.unplug();
-    bar.FoundBase = -1;
+    bar.foundBase = -1;
     boxes.answerNext(platform::MsgAnswer::Ok);
     // The exit ends the program through its own timer while the link waits.
     clock.onProcessEvents([this] {
@@ -353,7 +353,7 @@ TEST_F(ReceiverFixture, DisconnectBoxAnsweredOkStartsTheExitOnce)
 TEST_F(ReceiverFixture, DisconnectBoxAnsweredCancelKeepsAsking)
 {
     receiver.unplug();
-    bar.FoundBase = -1;
+    bar.foundBase = -1;
     for (int i = 0; i < 3; ++i)
         boxes.answerNext(platform::MsgAnswer::Cancel);
     receiver.replugAfter(5000);
@@ -361,7 +361,7 @@ TEST_F(ReceiverFixture, DisconnectBoxAnsweredCancelKeepsAsking)
     EXPECT_EQ(link.ReadBaseReport(buffer), 0);
     EXPECT_EQ(boxes.shown().size(), 3);
     EXPECT_EQ(exits, 0);
-    EXPECT_EQ(bar.FoundBase, 1);
+    EXPECT_EQ(bar.foundBase, 1);
     EXPECT_EQ(boxes.unanswered(), 0);
 }
 

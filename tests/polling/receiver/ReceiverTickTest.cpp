@@ -72,7 +72,7 @@ TEST_F(ReceiverTickTest, AFinalReportIsReadOnceItsVotesRecordedAndTheClockUpdate
 
     EXPECT_EQ(usbLogText().count(QStringLiteral("read, ")), 1);
     EXPECT_EQ(receiver.pendingReports(), 1);
-    EXPECT_EQ(link.state().ExpectedBufferSeq, 1);
+    EXPECT_EQ(link.state().expectedBufferSeq, 1);
     EXPECT_EQ(model.VoteTally[0], 2);
     EXPECT_EQ(model.SessionQuestions(1).Counts[2], 1);
     EXPECT_EQ(model.SessionQuestions(1).Counts[5], 1);
@@ -99,7 +99,7 @@ TEST_F(ReceiverTickTest, ABurstOfBuffersChainedByTheMoreFlagIsReadInOneTick)
     EXPECT_EQ(model.SessionQuestions(1).Counts[3], 30);
     ASSERT_EQ(stats.TickStatsCount, before + 1);
     EXPECT_EQ(stats.TickVotes[static_cast<std::size_t>(stats.TickStatsCount)], 30);
-    EXPECT_EQ(link.state().ReceivedVoteCount, 30);
+    EXPECT_EQ(link.state().receivedVoteCount, 30);
 }
 
 TEST_F(ReceiverTickTest, AReportWithTheWrongBufferNumberIsDumpedAndAskedForAgain)
@@ -110,13 +110,13 @@ TEST_F(ReceiverTickTest, AReportWithTheWrongBufferNumberIsDumpedAndAskedForAgain
     receiver.press(kAlice, 'A');
     receiver.wrongBufferNumberOnce();
     tick(); // the receiver answers the request with the wrong number
-    const int expected = link.state().ExpectedBufferSeq;
+    const int expected = link.state().expectedBufferSeq;
     receiver.clearCommands();
 
     tick();
 
     EXPECT_EQ(model.VoteTally[0], 0);
-    EXPECT_EQ(link.state().ExpectedBufferSeq, expected);
+    EXPECT_EQ(link.state().expectedBufferSeq, expected);
     EXPECT_TRUE(usbLogText().startsWith(QStringLiteral("Wrong Buffer, expected ") + foundation::FileNumber(expected)
                                         + QStringLiteral(" Got ") + foundation::FileNumber(expected + 1) + QStringLiteral("\r\n")));
     EXPECT_TRUE(usbLogText().contains(QStringLiteral("Failed...New Buffer\r\n")));
@@ -211,14 +211,14 @@ TEST_F(ReceiverTickTest, AStopRequestStopsTheReceiverCollectsTheLastVotesAndWrit
     tick();
     receiver.press(kAlice, 'B');
     poll.Toggle_Polling(); // stop
-    ASSERT_TRUE(link.state().BaseStopRequested);
+    ASSERT_TRUE(link.state().baseStopRequested);
     records.calls.clear();
     receiver.clearCommands();
 
     tick();
 
-    EXPECT_FALSE(link.state().BaseStopRequested);
-    EXPECT_FALSE(bar.Polling);
+    EXPECT_FALSE(link.state().baseStopRequested);
+    EXPECT_FALSE(bar.polling);
     EXPECT_FALSE(receiver.votingOn());
     EXPECT_EQ(model.SessionQuestions(1).Counts[2], 1); // the vote read after the stop
     const QStringList names = receiver.commandNames();
@@ -230,7 +230,7 @@ TEST_F(ReceiverTickTest, AStopRequestStopsTheReceiverCollectsTheLastVotesAndWrit
 
 TEST_F(ReceiverTickTest, AnExitRequestEndsWithTheRawCopyAndTheProgramsEnd)
 {
-    link.state().BaseExitRequested = true;
+    link.state().baseExitRequested = true;
 
     tick();
 
@@ -240,14 +240,14 @@ TEST_F(ReceiverTickTest, AnExitRequestEndsWithTheRawCopyAndTheProgramsEnd)
                                           "TerminateProgram"}));
     EXPECT_EQ(receiver.displayLine1(), QStringLiteral("Zantavox System "));
     EXPECT_EQ(receiver.displayLine2(), QStringLiteral("    USB Base    "));
-    EXPECT_EQ(files.SessionLogName, QStringLiteral("SessionData/L2609140930.raw"));
+    EXPECT_EQ(files.sessionLogName, QStringLiteral("SessionData/L2609140930.raw"));
 }
 
 TEST_F(ReceiverTickTest, AStopAndAnExitSetTogetherAreServedInTwoTicks)
 {
     startPoll();
     poll.Toggle_Polling();
-    link.state().BaseExitRequested = true;
+    link.state().baseExitRequested = true;
     records.calls.clear();
 
     tick();
@@ -261,12 +261,12 @@ TEST_F(ReceiverTickTest, AStopAndAnExitSetTogetherAreServedInTwoTicks)
 TEST_F(ReceiverTickTest, AStartRequestStartsTheReceiverAndSetsPolling)
 {
     poll.Toggle_Polling();
-    EXPECT_FALSE(bar.Polling);
-    EXPECT_EQ(bar.StartButtonText, QStringLiteral("STOP"));
+    EXPECT_FALSE(bar.polling);
+    EXPECT_EQ(bar.startButtonCaption(), QStringLiteral("STOP"));
 
     tick();
 
-    EXPECT_TRUE(bar.Polling);
+    EXPECT_TRUE(bar.polling);
     EXPECT_TRUE(receiver.votingOn());
     EXPECT_EQ(controls.timer, QStringLiteral("Go"));
     EXPECT_EQ(controls.timerColor, polling::TimerColors::Green);
@@ -274,13 +274,13 @@ TEST_F(ReceiverTickTest, AStartRequestStartsTheReceiverAndSetsPolling)
 
 TEST_F(ReceiverTickTest, WhileTheStartButtonReadsWaitVotesAndInstructorKeysAreDroppedButRollCallGoesOn)
 {
-    bar.StartButtonText = polling::StartText::Wait;
+    bar.phase = polling::PollPhase::Waiting;
     receiver.inject(voteReport(0, 1, false, {{'a', kAlice}, {'a', kInstructor}}));
     poll.ReadVotePackets();
     EXPECT_EQ(model.VoterCount, 0);
     EXPECT_TRUE(windows.calls.isEmpty()); // the instructor's A did nothing
 
-    bar.Registering = true;
+    bar.registering = true;
     receiver.inject(voteReport(1, 2, false, {{'c', kBob}, {'f', kAlice}, {'a', kInstructor}}));
     poll.ReadVotePackets();
     EXPECT_EQ(rollCall.registered, (QList<std::pair<qint16, qint32>>{{3, kBob}, {6, kAlice}}));
@@ -291,7 +291,7 @@ TEST_F(ReceiverTickTest, InstructorKeysNeverCountAsVotesNorReachRollCall)
 {
     startPoll();
     link.DrainBaseReports();
-    bar.Registering = true;
+    bar.registering = true;
     receiver.inject(voteReport(0, 1, false, {{'b', kInstructor}}));
 
     poll.ReadVotePackets();

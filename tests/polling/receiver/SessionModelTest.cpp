@@ -1,9 +1,10 @@
-#include "polling/receiver/SessionModel.h"
+#include "polling/model/SessionModel.h"
 
 #include "foundation/Logs.h"
 #include "foundation/NumberText.h"
 #include "foundation/RemoteId.h"
 #include "polling/receiver/UsbDataLog.h"
+#include "polling/receiver/VoteRecorder.h"
 #include "polling/session_records/CourseSettings.h"
 #include "polling/session_records/Registrations.h"
 #include "tests/support/FakeClock.h"
@@ -32,7 +33,7 @@ protected:
         logs.setDebugLogPath(QStringLiteral("SessionData/L2609140930.log"));
         logs.setDiagnosticLevel(5);
         grid.voterCount = [this] { return model.VoterCount; };
-        model.setHooks({[this](const QString& text) { countShown << text; }});
+        recorder.setHooks({[this](const QString& text) { countShown << text; }});
         config.settings().PollingSession.SHOWGRID = QStringLiteral(" true ");
         config.settings().PollingSession.SHOWGRIDVOTES = QStringLiteral("FALSE");
         startQuestion();
@@ -44,13 +45,13 @@ protected:
         const int n = model.QuestionCounter;
         model.question(n).Title = QStringLiteral("Question ") + QString::number(n);
         model.QuestionCounter = static_cast<qint16>(n + 1);
-        model.ClearVotes();
-        model.PollStartTime = static_cast<qint32>(foundation::RoundHalfEven(model.TimeOfDay()));
+        recorder.ClearVotes();
+        model.PollStartTime = static_cast<qint32>(foundation::RoundHalfEven(recorder.TimeOfDay()));
     }
     void vote(qint16 code, qint32 remote = kRemote, qint64 afterMs = 0)
     {
         clock.advance(afterMs);
-        model.ProcessVote(code, remote);
+        recorder.ProcessVote(code, remote);
     }
     const polling::VoterQuestionEntry& entry(int slot = 1) const
     {
@@ -70,7 +71,8 @@ protected:
     polling::Registrations registrations{boxes, &logs};
     testsupport::RecordingVoteGrid grid;
     polling::UsbDataLog usbLog;
-    SessionModel model{{clock, config, registrations, grid, &logs, &usbLog}};
+    SessionModel model;
+    polling::VoteRecorder recorder{{clock, model, config, registrations, grid, &logs, &usbLog}};
     QStringList countShown;
 };
 
@@ -217,7 +219,7 @@ TEST_F(SessionModelTest, ClearVotesEmptiesOnlyTheRunningQuestion)
     model.voter(1).editQuestion(5).FirstResponseTime = 9.0;
     grid.calls.clear();
 
-    model.ClearVotes();
+    recorder.ClearVotes();
     const polling::VoterQuestionEntry q5 = model.SessionVoters(1).question(5);
     EXPECT_EQ(q5.Answer, 0);
     EXPECT_EQ(q5.Attempts, 0);

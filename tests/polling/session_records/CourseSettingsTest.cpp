@@ -3,7 +3,7 @@
 #include "foundation/ParameterTable.h"
 #include "foundation/Paths.h"
 #include "foundation/SaveFile.h"
-#include "polling/session_window/CommandBarState.h"
+#include "polling/model/PollState.h"
 #include "tests/support/TempCourse.h"
 
 #include <QBuffer>
@@ -35,7 +35,7 @@ struct CourseSettingsFixture : ::testing::Test {
     CourseConfig defaultConfig() const
     {
         CourseConfig cfg = config();
-        polling::CommandBarState bar;
+        polling::PollState bar;
         cfg.SetDefaultCourseSettings(bar);
         return cfg;
     }
@@ -117,9 +117,9 @@ TEST_F(CourseSettingsFixture, DefaultsFollowTheEdition)
         CourseConfig cfg = config(k12);
         cfg.settings().RegistrationAndExport.INTEGRATE = QStringLiteral("2");
         cfg.settings().Versions.MARKOLIN_EXE_MAJOR = QStringLiteral("9");
-        polling::CommandBarState bar;
-        bar.BaseFrequency = 3;
-        bar.BaseRoom = 4;
+        polling::PollState bar;
+        bar.baseFrequency = 3;
+        bar.baseRoom = 4;
 
         cfg.SetDefaultCourseSettings(bar);
 
@@ -128,8 +128,8 @@ TEST_F(CourseSettingsFixture, DefaultsFollowTheEdition)
         expected.RegistrationAndExport.INTEGRATE = QStringLiteral("2");
         expected.Versions.MARKOLIN_EXE_MAJOR = QStringLiteral("9");
         EXPECT_EQ(cfg.settings(), expected) << k12;
-        EXPECT_EQ(bar.BaseFrequency, 0);
-        EXPECT_EQ(bar.BaseRoom, 0);
+        EXPECT_EQ(bar.baseFrequency, 0);
+        EXPECT_EQ(bar.baseRoom, 0);
         EXPECT_FALSE(cfg.CourseSettingsLoaded());
     }
 }
@@ -179,7 +179,7 @@ TEST_F(CourseSettingsFixture, RewritingAnExistingFileKeepsExactlyTheThirtySettin
 TEST_F(CourseSettingsFixture, AQuotedCourseNameWithACommaReloadsWhole)
 {
     CourseConfig writer = config();
-    polling::CommandBarState bar;
+    polling::PollState bar;
     writer.SetDefaultCourseSettings(bar);
     writer.settings().General.COURSENAME = QStringLiteral("Biology, Section 2");
     writer.settings().RegistrationAndExport.WEBCODE = QStringLiteral("a,b,c");
@@ -211,7 +211,7 @@ TEST_P(ParseConfigLineTest, AppliesTheLine)
 {
     const ParseRow& row = GetParam();
     CourseConfig cfg = config(row.k12);
-    polling::CommandBarState bar;
+    polling::PollState bar;
     cfg.SetDefaultCourseSettings(bar);
     cfg.ParseConfigLine(QString::fromLatin1(row.line));
     EXPECT_EQ(writtenValue(cfg.ConfigText(cfg.settings()), QString::fromLatin1(row.key)),
@@ -445,7 +445,7 @@ TEST_P(FailedWriteTest, IsReportedAndKeepsTheOldFile)
         });
     };
     CourseConfig cfg(environment(), course.folder(), failingDisk);
-    polling::CommandBarState bar;
+    polling::PollState bar;
     cfg.SetDefaultCourseSettings(bar);
 
     const FileResult result = cfg.WriteCourseConfig();

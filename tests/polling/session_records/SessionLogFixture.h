@@ -3,8 +3,9 @@
 #include "foundation/Logs.h"
 #include "foundation/NumberText.h"
 #include "foundation/ParameterTable.h"
-#include "polling/receiver/SessionModel.h"
-#include "polling/receiver/TickStatistics.h"
+#include "polling/model/SessionModel.h"
+#include "polling/model/TickStatistics.h"
+#include "polling/receiver/VoteRecorder.h"
 #include "polling/session_records/CorrectAnswerTable.h"
 #include "polling/session_records/CourseSettings.h"
 #include "polling/session_records/Registrations.h"
@@ -64,13 +65,13 @@ struct SessionParts {
         question.StartTime = startTime;
         question.ChartType = 1;
         model.QuestionCounter = static_cast<qint16>(n + 1);
-        model.ClearVotes();
-        model.PollStartTime = static_cast<qint32>(foundation::RoundHalfEven(model.TimeOfDay()));
+        recorder.ClearVotes();
+        model.PollStartTime = static_cast<qint32>(foundation::RoundHalfEven(recorder.TimeOfDay()));
     }
     void vote(qint16 code, qint32 remote, qint64 afterMs)
     {
         clock.advance(afterMs);
-        model.ProcessVote(code, remote);
+        recorder.ProcessVote(code, remote);
     }
 
     testsupport::FakeClock clock;
@@ -84,7 +85,8 @@ struct SessionParts {
     testsupport::RecordingVoteGrid grid;
     testsupport::RecordingWebVoting web;
     polling::SessionFileNames files;
-    polling::SessionModel model{{clock, config, registrations, grid, &logs, nullptr}};
+    polling::SessionModel model;
+    polling::VoteRecorder recorder{{clock, model, config, registrations, grid, &logs, nullptr}};
     polling::SessionLogWriter writer{
         {model, config, registrations, correctAnswers, parameters, ticks, web, boxes, files, &logs, {}}};
     polling::SessionLogReader reader{{model, registrations, correctAnswers, files, &logs}};

@@ -47,7 +47,7 @@ TEST_F(SessionLogWriterTest, TheGoldenLogReadBackIsWrittenAgainUnchanged)
     EXPECT_EQ(s.model.SessionQuestions(2).Anonymous, -1);
     s.model.QuestionCounter += 1; // the resume's caller
 
-    s.files.SessionLogName = QStringLiteral("SessionData\\L2609141030.csv");
+    s.files.sessionLogName = QStringLiteral("SessionData\\L2609141030.csv");
     s.writer.WriteSessionLog();
     EXPECT_EQ(course.read(QStringLiteral("SessionData/L2609141030.csv")), fixture("L2609140930.csv"));
 }
@@ -277,7 +277,7 @@ TEST_F(SessionLogWriterTest, ATimingFileNameDropsAtMostTheFourCharactersALogName
         {"", ""},
     };
     for (const auto& [logName, stem] : rows) {
-        s.files.SessionLogName = QString::fromLatin1(logName);
+        s.files.sessionLogName = QString::fromLatin1(logName);
         EXPECT_EQ(s.writer.TimingFilePath(),
                   foundation::JoinPath(course.folder(), QString::fromLatin1(stem)) + QStringLiteral("_Q1.txt"))
             << logName;

@@ -5,7 +5,7 @@
 #include "platform/sockethid/SocketHidClient.h"
 #include "polling/receiver/BaseProtocol.h"
 #include "polling/receiver/ReceiverLink.h"
-#include "polling/session_window/CommandBarState.h"
+#include "polling/model/PollState.h"
 #include "tests/support/ScriptedMessageBoxes.h"
 
 #include <gtest/gtest.h>
@@ -190,12 +190,12 @@ TEST_F(ReceiverSimProcess, TheProgramsReceiverLinkSetsItUpAndReadsAVote)
     platform::SystemClock clock;
     testsupport::ScriptedMessageBoxes boxes;
     foundation::Logs logs(clock, false);
-    polling::CommandBarState bar;
+    polling::PollState bar;
     polling::ReceiverLink link(clock, boxes, logs, bar, *hid);
     link.setHooks({[] { return QStringLiteral("12AB348D"); }, [] {}, [] {}});
 
     ASSERT_TRUE(link.FindBase());
-    bar.FoundBase = 1;
+    bar.foundBase = 1;
     link.SetBaseFrequency();
     EXPECT_EQ(link.lastConfirmation(), polling::Confirmation::Acknowledged);
     link.StartBaseVoting();
@@ -212,8 +212,8 @@ TEST_F(ReceiverSimProcess, TheProgramsReceiverLinkSetsItUpAndReadsAVote)
             if (link.ReadBaseReport(report) <= 0)
                 continue;
             const std::optional<polling::VoteBuffer> buffer = polling::DecodeVoteBuffer(report);
-            if (buffer && buffer->bufferNumber == link.state().ExpectedBufferSeq) {
-                link.state().ExpectedBufferSeq = buffer->nextBufferNumber;
+            if (buffer && buffer->bufferNumber == link.state().expectedBufferSeq) {
+                link.state().expectedBufferSeq = buffer->nextBufferNumber;
                 votes += buffer->entries;
             }
         }

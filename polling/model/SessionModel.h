@@ -5,22 +5,9 @@
 #include <QtGlobal>
 
 #include <array>
-#include <functional>
 #include <vector>
 
-namespace foundation {
-class Logs;
-}
-namespace platform {
-class Clock;
-}
-
 namespace polling {
-
-class CourseConfig;
-class Registrations;
-class UsbDataLog;
-class VoteGrid;
 
 // The answer codes of votes, voter slots and session logs.
 namespace AnswerCode {
@@ -89,39 +76,23 @@ struct VoteHistoryRecord {
 };
 
 // The class session being polled: who voted (one slot per remote), what was asked (one record
-// per question) and the running tally of the question on screen, with the two routines that
-// record votes. It lives for the whole run; nothing empties it between polls or sessions.
+// per question) and the running tally of the question on screen. Data only: the vote recorder
+// (receiver/VoteRecorder) records votes into it. It lives for the whole run; nothing empties
+// it between polls or sessions.
 //
-// Poll control sets up question QuestionCounter, raises QuestionCounter, calls ClearVotes and
-// sets PollStartTime; the receiver tick zeroes RevoteCount and calls ProcessVote for every
-// vote; the clock clears VotesChanged when it redraws; the session-log writer and reader read
-// and fill the tables.
+// Poll control sets up question QuestionCounter, raises QuestionCounter, clears the votes and
+// sets PollStartTime; the receiver tick zeroes RevoteCount and records every vote; the clock
+// clears VotesChanged when it redraws; the session-log writer and reader read and fill the
+// tables.
 class SessionModel {
 public:
     static constexpr int kVoterSlots = 4000;         // slots 1..4000
-    static constexpr int kReceiverSlotLimit = 3999;  // the last slot ProcessVote gives a new remote
+    static constexpr int kReceiverSlotLimit = 3999;  // the last slot a vote gives a new remote
     static constexpr int kQuestions = 1000;          // records 1..1000
     static constexpr qint16 kMaxAttempts = 32000;
 
-    struct Services {
-        platform::Clock& clock;
-        CourseConfig& course; // the course settings and the K-12 edition
-        Registrations& registrations;
-        VoteGrid& grid;
-        foundation::Logs* logs = nullptr;
-        UsbDataLog* usbLog = nullptr; // the answer-sequence trace goes here while it is open
-    };
-    struct Hooks {
-        // The command bar's vote count lblCount: its new caption.
-        std::function<void(const QString&)> showVoteCount;
-    };
-
-    explicit SessionModel(Services services);
+    SessionModel();
     Q_DISABLE_COPY_MOVE(SessionModel)
-
-    void setHooks(Hooks hooks) { hooks_ = std::move(hooks); }
-
-    // --- The tables ---
 
     // Slots 0..4000; any other index gives an empty record that is never stored.
     [[nodiscard]] const SessionVoterRecord& SessionVoters(int slot) const;
@@ -135,7 +106,9 @@ public:
     [[nodiscard]] const SessionQuestionRecord& SessionQuestions(int question) const;
     [[nodiscard]] SessionQuestionRecord& question(int question);
 
+    // Slots 0..4000; any other index gives an empty record (a scratch one for changing).
     [[nodiscard]] const VoteHistoryRecord& VoteHistory(int slot) const;
+    [[nodiscard]] VoteHistoryRecord& editVoteHistory(int slot);
 
     int VoterCount = 0;
     qint16 QuestionCounter = 1; // one past the last question set up
@@ -148,30 +121,13 @@ public:
     [[nodiscard]] int RunningQuestion() const { return QuestionCounter - 1; }
     // False once 1000 questions are set up: the next question would have no record.
     [[nodiscard]] bool canStartQuestion() const { return QuestionCounter >= 1 && QuestionCounter <= kQuestions; }
-    // The time of day in seconds, from the clock; vote times are this minus PollStartTime.
-    [[nodiscard]] double TimeOfDay() const;
-
-    // --- Vote recording ---
-
-    // Records one vote (code 1..5) of a remote for the running question; codes 6 and above
-    // change nothing.
-    void ProcessVote(qint16 code, qint32 remoteId);
-    // The same for a caller that already holds the remote's text form (FormatRemoteId), as the
-    // receiver tick does: the registrations and the grid are asked with that text.
-    void ProcessVote(qint16 code, qint32 remoteId, const QString& remoteText);
-    // Empties the running question before its poll starts: tally, every voter's answer,
-    // attempts, final time and first answer (the first time stays), and the grid's colours.
-    void ClearVotes();
+    [[nodiscard]] static bool validQuestion(int question) { return question >= 0 && question <= kQuestions; }
+    [[nodiscard]] static bool validSlot(int slot) { return slot >= 0 && slot <= kVoterSlots; }
 
 private:
-    [[nodiscard]] bool k12RefusesUnregistered() const;
-    void updateGrid(int slot, qint32 remoteId, const QString& remoteText, qint16 code);
-    void traceAnswerSequence(int slot, qint32 remoteId, qint16 code, qint16 previous);
     void indexSlot(int slot);
     void unindexSlot(int slot);
 
-    Services services_;
-    Hooks hooks_;
     std::vector<SessionVoterRecord> voters_;    // 0..4000
     std::vector<SessionQuestionRecord> questions_; // 0..1000
     std::vector<VoteHistoryRecord> history_;    // 0..4000
@@ -182,6 +138,7 @@ private:
     SessionQuestionRecord emptyQuestion_;
     SessionQuestionRecord scratchQuestion_;
     VoteHistoryRecord emptyHistory_;
+    VoteHistoryRecord scratchHistory_;
 };
 
 } // namespace polling
