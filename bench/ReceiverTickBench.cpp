@@ -10,9 +10,12 @@
 #include "platform/MessageBoxes.h"
 #include "platform/SlideShow.h"
 #include "polling/courses/CoursesViews.h"
-#include "polling/receiver/CommandBarPoll.h"
+#include "polling/receiver/InstructorRemote.h"
+#include "polling/receiver/PollClock.h"
+#include "polling/receiver/PollController.h"
 #include "polling/receiver/PollViews.h"
 #include "polling/receiver/ReceiverLink.h"
+#include "polling/receiver/ReceiverTick.h"
 #include "polling/receiver/VoteRecorder.h"
 #include "polling/model/SessionModel.h"
 #include "polling/model/TickStatistics.h"
@@ -77,26 +80,14 @@ public:
         for (int start = 0; start < 256; ++start) {
             std::vector<QByteArray>& burst = bursts_[static_cast<std::size_t>(start)];
             for (int r = 0; r < kReportsPerBurst; ++r) {
-                QByteArray report(65, '\0');
-                report[1] = 2;
-                report[2] = 24;
-                report[3] = r + 1 < kReportsPerBurst ? 1 : 0;
-                report[5] = static_cast<char>((start + r) & 0xFF);
-                report[6] = static_cast<char>((start + r + 1) & 0xFF);
-                report[7] = kVotesPerReport;
-                quint8 check = 0;
+                QList<polling::VoteEntry> entries;
                 for (int i = 1; i <= kVotesPerReport; ++i) {
                     const int vote = (start * kReportsPerBurst + r) * kVotesPerReport + i;
-                    const qint32 id = 0x100000 + 1 + vote % kRemotes;
-                    const int at = 4 * i + 4;
-                    report[at] = static_cast<char>('a' + vote % 5);
-                    report[at + 1] = static_cast<char>(id >> 16);
-                    report[at + 2] = static_cast<char>((id >> 8) & 0xFF);
-                    report[at + 3] = static_cast<char>(id & 0xFF);
+                    entries.append({1 + vote % 5, 0x100000 + 1 + vote % kRemotes});
                 }
-                for (int p = 8; p <= 63; ++p)
-                    check ^= static_cast<quint8>(report[p]);
-                report[64] = static_cast<char>(check);
+                const QByteArray report = polling::ReportBytes(
+                    polling::encodeVoteBuffer(polling::makeVoteBuffer(r + 1 < kReportsPerBurst, start + r, start + r + 1, entries)),
+                    65);
                 burst.push_back(report);
             }
         }
@@ -369,20 +360,74 @@ struct RunningPoll {
     NoBar controls;
     NoWindows windows;
     NoRecords records;
-    polling::SessionFileNames files;
     platform::UnreachableSlideShow slides;
     platform::NoKeys keys;
-    polling::CommandBarPoll poll{{clock,     boxes,    logs,  bar,    link,     model,    recorder, ticks,    config,
-                                  answers,   satellite, webState, web, chart,   strip,    grid,     rollCall,
-                                  idDialog,  controls, windows, records, files,   slides,   keys},
-                                 {false, false}};
+    polling::PollClock pollClock{{.clock = clock,
+                                  .state = bar,
+                                  .link = link,
+                                  .model = model,
+                                  .course = config,
+                                  .satellite = satellite,
+                                  .webState = webState,
+                                  .web = web,
+                                  .chart = chart,
+                                  .rollCall = rollCall,
+                                  .controls = controls},
+                                 {}};
+    polling::PollController controller{{.clock = clock,
+                                        .boxes = boxes,
+                                        .logs = logs,
+                                        .state = bar,
+                                        .link = link,
+                                        .model = model,
+                                        .recorder = recorder,
+                                        .tickStatistics = ticks,
+                                        .course = config,
+                                        .correctAnswers = answers,
+                                        .satellite = satellite,
+                                        .web = web,
+                                        .chart = chart,
+                                        .grid = grid,
+                                        .rollCall = rollCall,
+                                        .controls = controls,
+                                        .windows = windows,
+                                        .records = records,
+                                        .pollClock = pollClock},
+                                       {.liveTimers = false}};
+    polling::InstructorRemote instructorRemote{{.clock = clock,
+                                                .state = bar,
+                                                .model = model,
+                                                .correctAnswers = answers,
+                                                .chart = chart,
+                                                .answerStrip = strip,
+                                                .controls = controls,
+                                                .windows = windows,
+                                                .slideShow = slides,
+                                                .keys = keys,
+                                                .controller = controller,
+                                                .pollClock = pollClock}};
+    polling::ReceiverTick tick{{.clock = clock,
+                                .logs = logs,
+                                .state = bar,
+                                .link = link,
+                                .model = model,
+                                .recorder = recorder,
+                                .tickStatistics = ticks,
+                                .course = config,
+                                .remoteIdDialog = idDialog,
+                                .rollCall = rollCall,
+                                .controls = controls,
+                                .records = records,
+                                .pollClock = pollClock,
+                                .instructorRemote = instructorRemote},
+                               {.debugMode = false, .liveTimers = false}};
 };
 
 void BM_ReceiverTick(benchmark::State& state)
 {
     RunningPoll running(state.range(0) != 0, state.range(1) != 0);
     for (auto _ : state) {
-        running.poll.tmrCheckUSB_Timer();
+        running.tick.onTick();
         if (running.ticks.TickStatsCount >= polling::TickStatistics::kLastEntry)
             running.ticks.Reset(0);
     }

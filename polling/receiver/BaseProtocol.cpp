@@ -130,6 +130,41 @@ std::optional<VoteBuffer> DecodeVoteBuffer(const BaseReportBuffer& report)
     return buffer;
 }
 
+BaseReportBuffer encodeVoteBuffer(const VoteBuffer& buffer)
+{
+    BaseReportBuffer report{};
+    report[1] = 2;
+    report[2] = 24;
+    report[3] = buffer.more ? 1 : 0;
+    report[5] = static_cast<quint8>(buffer.bufferNumber);
+    report[6] = static_cast<quint8>(buffer.nextBufferNumber);
+    report[7] = static_cast<quint8>(buffer.declaredCount);
+    int k = 0;
+    for (const VoteEntry& entry : buffer.entries) {
+        const int at = 4 * ++k + 4;
+        report[at] = static_cast<quint8>(entry.code + 96);
+        report[at + 1] = static_cast<quint8>(entry.id >> 16);
+        report[at + 2] = static_cast<quint8>(entry.id >> 8);
+        report[at + 3] = static_cast<quint8>(entry.id);
+    }
+    report[64] = buffer.checkByte;
+    return report;
+}
+
+VoteBuffer makeVoteBuffer(bool more, int bufferNumber, int nextBufferNumber, const QList<VoteEntry>& entries)
+{
+    VoteBuffer buffer;
+    buffer.more = more;
+    buffer.bufferNumber = bufferNumber & 0xFF;
+    buffer.nextBufferNumber = nextBufferNumber & 0xFF;
+    for (const VoteEntry& entry : entries)
+        buffer.entries.append(entry);
+    buffer.declaredCount = buffer.entries.size();
+    buffer.computedCheck = VoteBufferChecksum(encodeVoteBuffer(buffer));
+    buffer.checkByte = buffer.computedCheck;
+    return buffer;
+}
+
 std::optional<BaseStatistics> DecodeStatistics(const BaseReportBuffer& report)
 {
     if (report[1] != 2 || report[2] != 24 || report[3] != 22)

@@ -111,6 +111,14 @@ struct VoteBuffer {
 [[nodiscard]] quint8 VoteBufferChecksum(const BaseReportBuffer& report);
 // The vote buffer in a report, or nothing when the report is no vote buffer.
 [[nodiscard]] std::optional<VoteBuffer> DecodeVoteBuffer(const BaseReportBuffer& report);
+// The report that decodes to the buffer: report ID 0, the vote report's two code bytes, the
+// numbers, the count byte as declared, the entries (key byte = code + 96) and the check byte as
+// given. Every other position is 0. computedCheck is not encoded: it follows from the entries.
+[[nodiscard]] BaseReportBuffer encodeVoteBuffer(const VoteBuffer& buffer);
+// A vote buffer as the receiver sends it: the count byte the number of entries and the check
+// byte right.
+[[nodiscard]] VoteBuffer makeVoteBuffer(bool more, int bufferNumber, int nextBufferNumber,
+                                        const QList<VoteEntry>& entries);
 
 struct BaseStatistics {
     quint16 Messages = 0;

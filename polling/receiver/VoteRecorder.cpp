@@ -41,7 +41,7 @@ VoteRecorder::VoteRecorder(Services services) : services_(services) {}
 
 double VoteRecorder::TimeOfDay() const
 {
-    return TimeOfDaySeconds(services_.clock);
+    return timeOfDaySeconds(services_.clock);
 }
 
 bool VoteRecorder::k12RefusesUnregistered() const

@@ -95,6 +95,100 @@ private:
     FileResult result_;
 };
 
+// The six cells per question of the voter lines. A voter's cells are written straight into one
+// buffer with room for the widest cells of every question, then appended at once: with 4000
+// voters and 1000 questions these are millions of cells, so the texts that most cells repeat
+// (each question's answer points, the small attempt counts) are made once per write.
+class QuestionCells {
+public:
+    QuestionCells(const SessionModel& model, int questions)
+        : model_(model),
+          questions_(questions),
+          anonymous_(static_cast<std::size_t>(questions) + 1, false),
+          pointTexts_(static_cast<std::size_t>(questions) + 1),
+          lineBuffer_(static_cast<std::size_t>(questions) * kGroupRoom + 1)
+    {
+        for (int q = 1; q <= questions; ++q) {
+            const SessionQuestionRecord& question = model.SessionQuestions(q);
+            anonymous_[static_cast<std::size_t>(q)] = isAnonymous(question);
+            for (int letter = 1; letter <= 5; ++letter)
+                AppendFileNumber(pointTexts_[static_cast<std::size_t>(q)][static_cast<std::size_t>(letter)],
+                                 question.AnswerPoints[static_cast<std::size_t>(letter)]);
+        }
+        for (int n = 0; n < 100; ++n)
+            AppendFileNumber(smallNumbers_[static_cast<std::size_t>(n)], n);
+    }
+
+    // Appends the voter's cells of questions 1..questions.
+    void append(QByteArray& out, const SessionVoterRecord& voter) const
+    {
+        char* const start = lineBuffer_.data();
+        char* p = start;
+        for (int q = 1; q <= questions_; ++q)
+            p = writeQuestion(p, q, voter.question(q));
+        out.append(start, p - start);
+    }
+
+private:
+    static constexpr std::size_t kGroupRoom = 2 * foundation::kFixedTextRoom + 3 * foundation::kFileNumberRoom + 8;
+
+    static char* copy(char* p, const QByteArray& text)
+    {
+        std::memcpy(p, text.constData(), static_cast<std::size_t>(text.size()));
+        return p + text.size();
+    }
+
+    char* writeQuestion(char* p, int q, const VoterQuestionEntry& entry) const
+    {
+        const bool anonymous = anonymous_[static_cast<std::size_t>(q)];
+        const bool answered = (entry.Answer >= AnswerCode::A && entry.Answer <= AnswerCode::E)
+            || entry.Answer == AnswerCode::Anonymous;
+        if (anonymous && !answered) {
+            std::memcpy(p, ",,,,,,", 6);
+            return p + 6;
+        }
+        *p++ = anonymous ? 'X' : answerLetter(entry.Answer);
+        *p++ = ',';
+        p = writePoints(p, q, entry);
+        *p++ = ',';
+        p = foundation::WriteFixedText(p, entry.FinalAnswerTime, 3);
+        *p++ = ',';
+        p = writeAttempts(p, entry.Attempts);
+        *p++ = ',';
+        *p++ = anonymous ? 'X' : answerLetter(entry.FirstResponse);
+        *p++ = ',';
+        p = foundation::WriteFixedText(p, entry.FirstResponseTime, 3);
+        *p++ = ',';
+        return p;
+    }
+
+    char* writePoints(char* p, int q, const VoterQuestionEntry& entry) const
+    {
+        if (entry.Answer >= AnswerCode::A && entry.Answer <= AnswerCode::E
+            && entry.Points == model_.SessionQuestions(q).AnswerPoints[static_cast<std::size_t>(entry.Answer)])
+            return copy(p, pointTexts_[static_cast<std::size_t>(q)][static_cast<std::size_t>(entry.Answer)]);
+        if (entry.Points == 0)
+            return copy(p, smallNumbers_[0]);
+        return foundation::WriteFileNumber(p, entry.Points);
+    }
+
+    char* writeAttempts(char* p, qint16 attempts) const
+    {
+        if (attempts >= 0 && attempts < 100)
+            return copy(p, smallNumbers_[static_cast<std::size_t>(attempts)]);
+        return foundation::WriteFileNumber(p, attempts);
+    }
+
+    const SessionModel& model_;
+    int questions_;
+    std::vector<bool> anonymous_;
+    std::vector<std::array<QByteArray, 6>> pointTexts_;
+    std::array<QByteArray, 100> smallNumbers_;
+    mutable std::vector<char> lineBuffer_;
+};
+
+} // namespace
+
 // Who a remote's line names: GetStudentForRemote's answer, looked up once per write instead of
 // once per voter. A remote registered for the term is written without a name (the gradebook
 // finds it through RemoteID.csv); a session-only pair (a loan, a name read back from a log)
@@ -130,8 +224,6 @@ private:
     QSet<QString> permanent_;
     QHash<QString, QString> sessionStudent_;
 };
-
-} // namespace
 
 SessionLogWriter::SessionLogWriter(Services services) : services_(std::move(services))
 {
@@ -279,10 +371,32 @@ FileResult SessionLogWriter::WriteLog(QIODevice& device)
 {
     const SessionModel& model = services_.model;
     const int questions = std::min<int>(model.QuestionCounter - 1, SessionModel::kQuestions);
-    const CourseSettings::ScoringGroup& scoring = services_.course.settings().Scoring;
     ChunkedOutput output(device);
     QByteArray& out = output.buffer();
 
+    appendHeaderLines(out, questions);
+    if (!output.lineDone())
+        return output.result();
+
+    const QuestionCells cells(model, questions);
+    const SessionNames names(services_.registrations);
+    for (int slot = 0; slot <= SessionModel::kVoterSlots; ++slot) {
+        const SessionVoterRecord& voter = model.SessionVoters(slot);
+        if (voter.RemoteID() <= 0)
+            continue;
+        appendVoterHead(out, voter, names);
+        cells.append(out, voter);
+        if (!output.lineDone())
+            return output.result();
+    }
+    output.flush();
+    return output.result();
+}
+
+void SessionLogWriter::appendHeaderLines(QByteArray& out, int questions) const
+{
+    const SessionModel& model = services_.model;
+    const CourseSettings::ScoringGroup& scoring = services_.course.settings().Scoring;
     out += "Scoring,  Performance = " + foundation::ToAnsi(scoring.PERFORMANCEMAXPOINTS) + ", Participation = "
         + foundation::ToAnsi(scoring.PARTICIPATIONPOINTS) + ", Min Reply = ";
     AppendFileNumber(out, minReply(questions));
@@ -325,105 +439,32 @@ FileResult SessionLogWriter::WriteLog(QIODevice& device)
             out += ",,,,,";
         }
     }
-    if (!output.lineDone())
-        return output.result();
+}
 
-    // Per question: anonymous or not, and the texts of its answer points, which most point
-    // cells repeat.
-    std::vector<bool> anonymous(static_cast<std::size_t>(questions) + 1, false);
-    std::vector<std::array<QByteArray, 6>> pointTexts(static_cast<std::size_t>(questions) + 1);
-    for (int q = 1; q <= questions; ++q) {
-        const SessionQuestionRecord& question = model.SessionQuestions(q);
-        anonymous[static_cast<std::size_t>(q)] = isAnonymous(question);
-        for (int letter = 1; letter <= 5; ++letter)
-            AppendFileNumber(pointTexts[static_cast<std::size_t>(q)][static_cast<std::size_t>(letter)],
-                             question.AnswerPoints[static_cast<std::size_t>(letter)]);
+void SessionLogWriter::appendVoterHead(QByteArray& out, const SessionVoterRecord& voter,
+                                       const SessionNames& names) const
+{
+    const qsizetype lineStart = out.size() + 2;
+    out += "\r\n#";
+    const QString webId = TrimBlanks(voter.WebVoterID());
+    std::optional<QString> name;
+    if (webId.size() == 12) {
+        out += foundation::ToAnsi(webId);
+    } else {
+        const QString remote = foundation::FormatRemoteId(voter.RemoteID(), services_.logs);
+        out += remote.toLatin1();
+        name = names.nameFor(remote);
     }
-    std::array<QByteArray, 100> smallNumbers;
-    for (int n = 0; n < 100; ++n)
-        AppendFileNumber(smallNumbers[static_cast<std::size_t>(n)], n);
-    const auto copy = [](char* p, const QByteArray& text) {
-        std::memcpy(p, text.constData(), static_cast<std::size_t>(text.size()));
-        return p + text.size();
-    };
-    const auto writePoints = [&](char* p, int q, const VoterQuestionEntry& entry) {
-        if (entry.Answer >= AnswerCode::A && entry.Answer <= AnswerCode::E
-            && entry.Points
-                == model.SessionQuestions(q).AnswerPoints[static_cast<std::size_t>(entry.Answer)])
-            return copy(p, pointTexts[static_cast<std::size_t>(q)][static_cast<std::size_t>(entry.Answer)]);
-        if (entry.Points == 0)
-            return copy(p, smallNumbers[0]);
-        return foundation::WriteFileNumber(p, entry.Points);
-    };
-    const auto writeAttempts = [&](char* p, qint16 attempts) {
-        if (attempts >= 0 && attempts < 100)
-            return copy(p, smallNumbers[static_cast<std::size_t>(attempts)]);
-        return foundation::WriteFileNumber(p, attempts);
-    };
-    const SessionNames names(services_.registrations);
-    // A voter's question cells are written straight into one buffer with room for the widest
-    // cells of every question, then appended at once: with 4000 voters and 1000 questions these
-    // are millions of cells.
-    constexpr std::size_t kGroupRoom = 2 * foundation::kFixedTextRoom + 3 * foundation::kFileNumberRoom + 8;
-    std::vector<char> lineBuffer(static_cast<std::size_t>(questions) * kGroupRoom + 1);
-
-    for (int slot = 0; slot <= SessionModel::kVoterSlots; ++slot) {
-        const SessionVoterRecord& voter = model.SessionVoters(slot);
-        if (voter.RemoteID() <= 0)
-            continue;
-        const qsizetype lineStart = out.size() + 2;
-        out += "\r\n#";
-        const QString webId = TrimBlanks(voter.WebVoterID());
-        std::optional<QString> name;
-        if (webId.size() == 12) {
-            out += foundation::ToAnsi(webId);
-        } else {
-            const QString remote = foundation::FormatRemoteId(voter.RemoteID(), services_.logs);
-            out += remote.toLatin1();
-            name = names.nameFor(remote);
-        }
-        if (name) {
-            out += ',' + quotedText(*name) + ',';
-        } else {
-            out += ",,";
-            const qsizetype used = out.size() - lineStart;
-            if (used < kHeadWidth)
-                out.append(QByteArray(kHeadWidth - used, ' '));
-        }
-        AppendFileNumber(out, foundation::RoundHalfEven(voter.question(0).Points * 100) / 100);
-        out += ',';
-
-        char* const lineStartPtr = lineBuffer.data();
-        char* p = lineStartPtr;
-        for (int q = 1; q <= questions; ++q) {
-            const VoterQuestionEntry& entry = voter.question(q);
-            const bool isAnonymous = anonymous[static_cast<std::size_t>(q)];
-            const bool answered = (entry.Answer >= AnswerCode::A && entry.Answer <= AnswerCode::E)
-                || entry.Answer == AnswerCode::Anonymous;
-            if (isAnonymous && !answered) {
-                std::memcpy(p, ",,,,,,", 6);
-                p += 6;
-                continue;
-            }
-            *p++ = isAnonymous ? 'X' : answerLetter(entry.Answer);
-            *p++ = ',';
-            p = writePoints(p, q, entry);
-            *p++ = ',';
-            p = foundation::WriteFixedText(p, entry.FinalAnswerTime, 3);
-            *p++ = ',';
-            p = writeAttempts(p, entry.Attempts);
-            *p++ = ',';
-            *p++ = isAnonymous ? 'X' : answerLetter(entry.FirstResponse);
-            *p++ = ',';
-            p = foundation::WriteFixedText(p, entry.FirstResponseTime, 3);
-            *p++ = ',';
-        }
-        out.append(lineStartPtr, p - lineStartPtr);
-        if (!output.lineDone())
-            return output.result();
+    if (name) {
+        out += ',' + quotedText(*name) + ',';
+    } else {
+        out += ",,";
+        const qsizetype used = out.size() - lineStart;
+        if (used < kHeadWidth)
+            out.append(QByteArray(kHeadWidth - used, ' '));
     }
-    output.flush();
-    return output.result();
+    AppendFileNumber(out, foundation::RoundHalfEven(voter.question(0).Points * 100) / 100);
+    out += ',';
 }
 
 void SessionLogWriter::WriteTimingFile()

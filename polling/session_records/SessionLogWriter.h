@@ -24,6 +24,8 @@ class CorrectAnswerTable;
 class CourseConfig;
 class Registrations;
 class SessionModel;
+class SessionNames;
+class SessionVoterRecord;
 class WebVotingHooks;
 struct TickStatistics;
 
@@ -86,6 +88,10 @@ public:
 
 private:
     [[nodiscard]] int minReply(int questions) const;
+    // The ten header lines, without the line end of the last one.
+    void appendHeaderLines(QByteArray& out, int questions) const;
+    // A voter line up to its question cells: the remote (or web ID), the name, the total.
+    void appendVoterHead(QByteArray& out, const SessionVoterRecord& voter, const SessionNames& names) const;
 
     Services services_;
     Hooks hooks_;

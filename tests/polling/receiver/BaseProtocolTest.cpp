@@ -141,6 +141,12 @@ TEST_P(VoteReports, DecodeFromTheWire)
     EXPECT_EQ(*decoded, GetParam().expected);
 }
 
+TEST_P(VoteReports, EncodeBackToTheWire)
+{
+    EXPECT_EQ(ReportBytes(encodeVoteBuffer(GetParam().expected), 66).toHex(' '),
+              ReportBytes(GetParam().report, 66).toHex(' '));
+}
+
 VoteBuffer voteBuffer(bool more, int number, int next, int declared, const QList<VoteEntry>& entries, quint8 check,
                       quint8 computed)
 {
@@ -190,6 +196,16 @@ TEST(BaseReports, OutOfRangeEntriesAreNotValidVotes)
     for (const VoteEntry& e : decoded->entries)
         valid.append(e.isValid());
     EXPECT_EQ(valid, (QList<bool>{false, false, false, true}));
+}
+
+TEST(BaseReports, AVoteBufferAsTheReceiverSendsItDecodesToItself)
+{
+    const VoteBuffer sent = makeVoteBuffer(true, 255, 0, {{1, 0x12AB34}, {5, 0x150}, {6, 0xFFFFFF}});
+    EXPECT_EQ(sent.declaredCount, 3);
+    EXPECT_TRUE(sent.checksumMatches());
+    EXPECT_EQ(DecodeVoteBuffer(encodeVoteBuffer(sent)), sent);
+    EXPECT_EQ(ReportBytes(encodeVoteBuffer(makeVoteBuffer(false, 5, 6, {{1, 0x12AB34}, {2, 0x150}})), 65),
+              ReportBytes(received("00 02 18 00 00 05 06 02 61 12ab34 62 000150", 0xdf), 65));
 }
 
 TEST(BaseReports, OtherReportsAreNoVoteBuffers)

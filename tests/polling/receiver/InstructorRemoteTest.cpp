@@ -10,7 +10,7 @@ protected:
     void press(qint16 key)
     {
         clock.advance(1000);
-        poll.HandleInstructorRemote(key);
+        instructorRemote.handleInstructorRemote(key);
     }
 };
 
@@ -50,14 +50,14 @@ TEST_F(InstructorRemoteTest, TheSameKeyWithinAnEighthOfASecondIsIgnored)
     press(1);
     ASSERT_EQ(bar.startButtonCaption(), QStringLiteral("STOP"));
     clock.advance(100);
-    poll.HandleInstructorRemote(1);
+    instructorRemote.handleInstructorRemote(1);
     EXPECT_EQ(model.QuestionCounter, 2); // no second toggle
 
-    poll.HandleInstructorRemote(2); // another key is never filtered
+    instructorRemote.handleInstructorRemote(2); // another key is never filtered
     EXPECT_TRUE(histogram.visible);
 
     clock.advance(200);
-    poll.HandleInstructorRemote(2);
+    instructorRemote.handleInstructorRemote(2);
     EXPECT_FALSE(histogram.visible);
 }
 
@@ -67,7 +67,7 @@ TEST_F(InstructorRemoteTest, TheSameKeyLaterActsAgain)
     tick();
     ASSERT_TRUE(bar.polling);
     clock.advance(200);
-    poll.HandleInstructorRemote(1);
+    instructorRemote.handleInstructorRemote(1);
     EXPECT_FALSE(bar.polling);
     EXPECT_TRUE(link.state().baseStopRequested);
 }
@@ -87,21 +87,21 @@ TEST_F(InstructorRemoteTest, AConfirmsAnOpenQuestionDialogOrFrequencyWarning)
 TEST_F(InstructorRemoteTest, BShowsAndHidesTheChartAndHidingAfterAPollEndsTheFinalWait)
 {
     startPoll();
-    poll.Toggle_Polling();
+    controller.togglePolling();
     tick();
-    poll.TmrResize().setEnabled(false); // as if the chart had been shown before the wait ran out
+    controller.finalVoteWait().setEnabled(false); // as if the chart had been shown before the wait ran out
     strip.loaded = true;
 
     press(2);
     EXPECT_TRUE(histogram.visible);
     EXPECT_EQ(controls.displayText, QStringLiteral("HIDE"));
-    EXPECT_FALSE(poll.TmrResize().isEnabled());
+    EXPECT_FALSE(controller.finalVoteWait().isEnabled());
 
     press(2);
     EXPECT_FALSE(histogram.visible);
     EXPECT_EQ(controls.displayText, QStringLiteral("DISPLAY"));
     EXPECT_EQ(strip.unloads, 1);
-    EXPECT_TRUE(poll.TmrResize().isEnabled());
+    EXPECT_TRUE(controller.finalVoteWait().isEnabled());
     EXPECT_EQ(controls.calls.count(QStringLiteral("makeTopMost")), 2);
 }
 
@@ -127,17 +127,17 @@ TEST_F(InstructorRemoteTest, EAddsTwentySecondsToARunningCountdownOnly)
     config.settings().PollingSession.TIMER = QStringLiteral("4");
     startPoll();
     press(5);
-    EXPECT_EQ(poll.CountdownLength, 80);
+    EXPECT_EQ(pollClock.countdownLength, 80);
 
-    poll.CountdownLength = 0;
+    pollClock.countdownLength = 0;
     press(5);
-    EXPECT_EQ(poll.CountdownLength, 0);
+    EXPECT_EQ(pollClock.countdownLength, 0);
 }
 
 TEST_F(InstructorRemoteTest, EAfterAPollCyclesTheLastQuestionsCorrectAnswer)
 {
     startPoll();
-    poll.Toggle_Polling();
+    controller.togglePolling();
     tick();
     histogram.visible = true;
     histogram.calls.clear();
@@ -167,10 +167,10 @@ TEST_P(EWithoutMarkTest, LeavesTheAnswerAlone)
 {
     const NoMarkRow& row = GetParam();
     startPoll();
-    poll.Toggle_Polling();
+    controller.togglePolling();
     tick();
     startPoll(); // question 2
-    poll.Toggle_Polling();
+    controller.togglePolling();
     tick();
     model.question(2).Anonymous = row.anonymous ? -1 : 0;
     model.question(2).ChartType = row.chartType;
@@ -206,8 +206,8 @@ TEST_F(InstructorRemoteTest, EBeforeAnyQuestionLeavesTheSessionTitleAlone)
 TEST(StepPowerPointSlideTest, TheLinuxSlideShowCannotBeReached)
 {
     platform::UnreachableSlideShow none;
-    EXPECT_FALSE(polling::StepPowerPointSlide(none, true));
-    EXPECT_FALSE(polling::StepPowerPointSlide(none, false));
+    EXPECT_FALSE(polling::stepPowerPointSlide(none, true));
+    EXPECT_FALSE(polling::stepPowerPointSlide(none, false));
 }
 
 } // namespace

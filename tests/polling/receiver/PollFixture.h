@@ -4,9 +4,12 @@
 #include "foundation/WebServiceClient.h"
 #include "platform/Keys.h"
 #include "platform/SlideShow.h"
-#include "polling/receiver/CommandBarPoll.h"
+#include "polling/receiver/InstructorRemote.h"
+#include "polling/receiver/PollClock.h"
+#include "polling/receiver/PollController.h"
 #include "polling/receiver/PollViews.h"
 #include "polling/receiver/ReceiverLink.h"
+#include "polling/receiver/ReceiverTick.h"
 #include "polling/receiver/VoteRecorder.h"
 #include "polling/model/SessionModel.h"
 #include "polling/model/TickStatistics.h"
@@ -134,9 +137,9 @@ public:
 // The session-record steps, recorded in order with the log name they ran under.
 class RecordingRecords final : public polling::PollRecords {
 public:
-    explicit RecordingRecords(const polling::SessionFileNames& files) : files_(files) {}
+    explicit RecordingRecords(const polling::PollState& state) : state_(state) {}
 
-    void WriteSessionLog() override { calls << QStringLiteral("WriteSessionLog ") + files_.sessionLogName; }
+    void WriteSessionLog() override { calls << QStringLiteral("WriteSessionLog ") + state_.sessionLogName; }
     void Capt_Screen() override { calls << QStringLiteral("Capt_Screen"); }
     void SaveChartImage() override { calls << QStringLiteral("SaveChartImage"); }
     void TerminateProgram() override { calls << QStringLiteral("TerminateProgram"); }
@@ -144,7 +147,7 @@ public:
     QStringList calls;
 
 private:
-    const polling::SessionFileNames& files_;
+    const polling::PollState& state_;
 };
 
 class ScriptedSlideShow final : public platform::SlideShow {
@@ -170,13 +173,13 @@ class PollFixture : public ::testing::Test {
 protected:
     explicit PollFixture(bool debugMode = false, bool k12 = false)
         : config(polling::CourseSettingsEnvironment{k12, 1, 0, 0, {}}, course.folder()),
-          poll(services(), {debugMode, false}, {[this] { ++performExits; }})
+          receiverTick(tickServices(), {.debugMode = debugMode, .liveTimers = false},
+                       {.performExit = [this] { ++performExits; }})
     {
         logs.setCourseFolder(course.folder());
         logs.setDebugLogPath(QStringLiteral("SessionData/L2609140930.log"));
         logs.setDiagnosticLevel(5);
-        files.CourseFolder = course.folder();
-        files.sessionLogName = QStringLiteral("SessionData/L2609140930.csv");
+        bar.sessionLogName = QStringLiteral("SessionData/L2609140930.csv");
         grid.voterCount = [this] { return model.VoterCount; };
         config.settings().PollingSession.SHOWGRID = QStringLiteral("TRUE");
         config.settings().PollingSession.SHOWGRIDVOTES = QStringLiteral("TRUE");
@@ -193,15 +196,26 @@ protected:
         bar.phase = polling::PollPhase::Idle;
     }
 
-    polling::CommandBarPoll::Services services()
+    polling::ReceiverTick::Services tickServices()
     {
-        return {clock,    boxes,   logs,    bar,     link,    model,   recorder, stats,    config,
-                answers,  satellite, webState, web,  histogram, strip, grid,    rollCall,
-                idDialog, controls, windows, records, files,   slides,  keys};
+        return {.clock = clock,
+                .logs = logs,
+                .state = bar,
+                .link = link,
+                .model = model,
+                .recorder = recorder,
+                .tickStatistics = stats,
+                .course = config,
+                .remoteIdDialog = idDialog,
+                .rollCall = rollCall,
+                .controls = controls,
+                .records = records,
+                .pollClock = pollClock,
+                .instructorRemote = instructorRemote};
     }
 
     // One receiver tick as the timer runs it.
-    void tick() { poll.tmrCheckUSB_Timer(); }
+    void tick() { receiverTick.onTick(); }
     // A tick that asks for the buffer, then one that reads what was served.
     void tickTwice()
     {
@@ -212,7 +226,7 @@ protected:
     // A poll started with the button and served by the next tick.
     void startPoll()
     {
-        poll.Toggle_Polling();
+        controller.togglePolling();
         tick();
         ASSERT_TRUE(bar.polling);
     }
@@ -246,11 +260,54 @@ protected:
     testsupport::RecordingRemoteIdDialog idDialog;
     RecordingBar controls{bar};
     RecordingWindows windows;
-    polling::SessionFileNames files;
-    RecordingRecords records{files};
+    RecordingRecords records{bar};
     ScriptedSlideShow slides;
     RecordingKeys keys;
-    polling::CommandBarPoll poll;
+    polling::PollClock pollClock{{.clock = clock,
+                                  .state = bar,
+                                  .link = link,
+                                  .model = model,
+                                  .course = config,
+                                  .satellite = satellite,
+                                  .webState = webState,
+                                  .web = web,
+                                  .chart = histogram,
+                                  .rollCall = rollCall,
+                                  .controls = controls},
+                                 {.countdownEnded = [this] { controller.togglePollingNoPrompt(); }}};
+    polling::PollController controller{{.clock = clock,
+                                        .boxes = boxes,
+                                        .logs = logs,
+                                        .state = bar,
+                                        .link = link,
+                                        .model = model,
+                                        .recorder = recorder,
+                                        .tickStatistics = stats,
+                                        .course = config,
+                                        .correctAnswers = answers,
+                                        .satellite = satellite,
+                                        .web = web,
+                                        .chart = histogram,
+                                        .grid = grid,
+                                        .rollCall = rollCall,
+                                        .controls = controls,
+                                        .windows = windows,
+                                        .records = records,
+                                        .pollClock = pollClock},
+                                       {.liveTimers = false}};
+    polling::InstructorRemote instructorRemote{{.clock = clock,
+                                                .state = bar,
+                                                .model = model,
+                                                .correctAnswers = answers,
+                                                .chart = histogram,
+                                                .answerStrip = strip,
+                                                .controls = controls,
+                                                .windows = windows,
+                                                .slideShow = slides,
+                                                .keys = keys,
+                                                .controller = controller,
+                                                .pollClock = pollClock}};
+    polling::ReceiverTick receiverTick;
     int performExits = 0;
 };
 

@@ -19,25 +19,13 @@ constexpr qint32 kInstructor = 0x12AB34; // text 12AB348D
 QByteArray voteReport(int number, int next, bool more, const QList<QPair<char, qint32>>& votes,
                       bool goodChecksum = true)
 {
-    QByteArray r(65, '\0');
-    r[1] = 2;
-    r[2] = 24;
-    r[3] = more ? 1 : 0;
-    r[5] = static_cast<char>(number);
-    r[6] = static_cast<char>(next);
-    r[7] = static_cast<char>(votes.size());
-    for (int i = 0; i < votes.size() && i < 14; ++i) {
-        const int at = 4 * (i + 1) + 4;
-        r[at] = votes[i].first;
-        r[at + 1] = static_cast<char>((votes[i].second >> 16) & 0xFF);
-        r[at + 2] = static_cast<char>((votes[i].second >> 8) & 0xFF);
-        r[at + 3] = static_cast<char>(votes[i].second & 0xFF);
-    }
-    quint8 check = 0;
-    for (int p = 8; p <= 63; ++p)
-        check ^= static_cast<quint8>(r[p]);
-    r[64] = static_cast<char>(goodChecksum ? check : check ^ 0xFF);
-    return r;
+    QList<polling::VoteEntry> entries;
+    for (const auto& [key, id] : votes)
+        entries.append({key - 96, id});
+    polling::VoteBuffer buffer = polling::makeVoteBuffer(more, number, next, entries);
+    if (!goodChecksum)
+        buffer.checkByte ^= 0xFF;
+    return polling::ReportBytes(polling::encodeVoteBuffer(buffer), 65);
 }
 
 class ReceiverTickTest : public PollFixture {
@@ -68,7 +56,7 @@ TEST_F(ReceiverTickTest, AFinalReportIsReadOnceItsVotesRecordedAndTheClockUpdate
     receiver.inject(voteReport(1, 2, false, {{'a', kAlice}}));
     clock.advance(3000);
 
-    poll.ReadVotePackets();
+    receiverTick.readVotePackets();
 
     EXPECT_EQ(usbLogText().count(QStringLiteral("read, ")), 1);
     EXPECT_EQ(receiver.pendingReports(), 1);
@@ -148,7 +136,7 @@ TEST(WrongBufferDumpTest, WritesBothReportsByteForByte)
     for (int i = 1; i <= 14; ++i)
         expected += QStringLiteral(" 0 , 0 , 0 , 0 , \r\n");
 
-    EXPECT_EQ(polling::WrongBufferDump(3, last, dropped), expected);
+    EXPECT_EQ(polling::wrongBufferDump(3, last, dropped), expected);
 }
 
 struct ChecksumRow {
@@ -166,7 +154,7 @@ TEST_P(BadChecksumTest, IsLoggedAboveLevelFourAndTheVotesCountAllTheSame)
     link.DrainBaseReports();
     receiver.inject(voteReport(0, 1, false, {{'d', kAlice}}, false));
 
-    poll.ReadVotePackets();
+    receiverTick.readVotePackets();
 
     EXPECT_EQ(debugLines().contains(QStringLiteral("Failed Checksum!")), GetParam().logged);
     EXPECT_EQ(model.SessionQuestions(1).Counts[4], 1);
@@ -180,7 +168,7 @@ TEST_F(ReceiverTickTest, FiveSilentTicksChangeNothingTheSixthAndEveryLaterOneRes
 {
     tick();
     tick(); // the receiver's answers are read: the count is back at 0
-    ASSERT_EQ(poll.SilentTickCount, 0);
+    ASSERT_EQ(receiverTick.silentTickCount, 0);
     link.DrainBaseReports(); // the answer to the last request is lost too
     receiver.silenceFor(1000);
 
@@ -191,17 +179,17 @@ TEST_F(ReceiverTickTest, FiveSilentTicksChangeNothingTheSixthAndEveryLaterOneRes
     EXPECT_EQ(countOf(24), 1);
     tick();
     EXPECT_EQ(countOf(24), 2);
-    EXPECT_EQ(poll.SilentTickCount, 7);
+    EXPECT_EQ(receiverTick.silentTickCount, 7);
 }
 
 TEST_F(ReceiverTickTest, AVoteReportEndsTheSilence)
 {
     for (int i = 1; i <= 5; ++i)
-        poll.ReadVotePackets();
+        receiverTick.readVotePackets();
     receiver.inject(voteReport(0, 0, false, {}));
-    poll.ReadVotePackets();
-    EXPECT_EQ(poll.SilentTickCount, 0);
-    poll.ServiceBase();
+    receiverTick.readVotePackets();
+    EXPECT_EQ(receiverTick.silentTickCount, 0);
+    receiverTick.serviceBase();
     EXPECT_EQ(countOf(24), 0);
 }
 
@@ -210,7 +198,7 @@ TEST_F(ReceiverTickTest, AStopRequestStopsTheReceiverCollectsTheLastVotesAndWrit
     startPoll();
     tick();
     receiver.press(kAlice, 'B');
-    poll.Toggle_Polling(); // stop
+    controller.togglePolling(); // stop
     ASSERT_TRUE(link.state().baseStopRequested);
     records.calls.clear();
     receiver.clearCommands();
@@ -240,13 +228,13 @@ TEST_F(ReceiverTickTest, AnExitRequestEndsWithTheRawCopyAndTheProgramsEnd)
                                           "TerminateProgram"}));
     EXPECT_EQ(receiver.displayLine1(), QStringLiteral("Zantavox System "));
     EXPECT_EQ(receiver.displayLine2(), QStringLiteral("    USB Base    "));
-    EXPECT_EQ(files.sessionLogName, QStringLiteral("SessionData/L2609140930.raw"));
+    EXPECT_EQ(bar.sessionLogName, QStringLiteral("SessionData/L2609140930.raw"));
 }
 
 TEST_F(ReceiverTickTest, AStopAndAnExitSetTogetherAreServedInTwoTicks)
 {
     startPoll();
-    poll.Toggle_Polling();
+    controller.togglePolling();
     link.state().baseExitRequested = true;
     records.calls.clear();
 
@@ -260,7 +248,7 @@ TEST_F(ReceiverTickTest, AStopAndAnExitSetTogetherAreServedInTwoTicks)
 
 TEST_F(ReceiverTickTest, AStartRequestStartsTheReceiverAndSetsPolling)
 {
-    poll.Toggle_Polling();
+    controller.togglePolling();
     EXPECT_FALSE(bar.polling);
     EXPECT_EQ(bar.startButtonCaption(), QStringLiteral("STOP"));
 
@@ -276,13 +264,13 @@ TEST_F(ReceiverTickTest, WhileTheStartButtonReadsWaitVotesAndInstructorKeysAreDr
 {
     bar.phase = polling::PollPhase::Waiting;
     receiver.inject(voteReport(0, 1, false, {{'a', kAlice}, {'a', kInstructor}}));
-    poll.ReadVotePackets();
+    receiverTick.readVotePackets();
     EXPECT_EQ(model.VoterCount, 0);
     EXPECT_TRUE(windows.calls.isEmpty()); // the instructor's A did nothing
 
     bar.registering = true;
     receiver.inject(voteReport(1, 2, false, {{'c', kBob}, {'f', kAlice}, {'a', kInstructor}}));
-    poll.ReadVotePackets();
+    receiverTick.readVotePackets();
     EXPECT_EQ(rollCall.registered, (QList<std::pair<qint16, qint32>>{{3, kBob}, {6, kAlice}}));
     EXPECT_EQ(model.VoterCount, 0);
 }
@@ -294,7 +282,7 @@ TEST_F(ReceiverTickTest, InstructorKeysNeverCountAsVotesNorReachRollCall)
     bar.registering = true;
     receiver.inject(voteReport(0, 1, false, {{'b', kInstructor}}));
 
-    poll.ReadVotePackets();
+    receiverTick.readVotePackets();
 
     EXPECT_EQ(model.VoterCount, 0);
     EXPECT_TRUE(rollCall.registered.isEmpty());
@@ -307,14 +295,14 @@ TEST_F(ReceiverTickTest, TheSixthKeyFillsTheEmptyBoxOfTheOpenRemoteIdDialogAndRe
     link.DrainBaseReports();
     idDialog.visible = true;
     receiver.inject(voteReport(0, 1, false, {{'f', kAlice}, {'f', kBob}}));
-    poll.ReadVotePackets();
+    receiverTick.readVotePackets();
     EXPECT_EQ(idDialog.text, foundation::FormatRemoteId(kAlice)); // the first press only
     EXPECT_EQ(model.VoteTally[0], 0);
 
     idDialog.visible = false;
     idDialog.text.clear();
     receiver.inject(voteReport(1, 2, false, {{'f', kBob}}));
-    poll.ReadVotePackets();
+    receiverTick.readVotePackets();
     EXPECT_TRUE(idDialog.text.isEmpty());
     EXPECT_EQ(model.VoterCount, 0);
 }
@@ -325,7 +313,7 @@ TEST_F(ReceiverTickTest, InvalidEntriesAreLoggedAboveLevelTwo)
     link.DrainBaseReports();
     receiver.inject(voteReport(0, 1, false, {{'g', kAlice}, {'a', 0}}));
 
-    poll.ReadVotePackets();
+    receiverTick.readVotePackets();
 
     EXPECT_TRUE(debugLines().contains(QStringLiteral("Invalid vote. Vote = 7 ID= 1715004")));
     EXPECT_TRUE(debugLines().contains(QStringLiteral("Invalid vote. Vote = 1 ID= 0")));
@@ -338,7 +326,7 @@ TEST_F(ReceiverTickTest, WithoutDebugTheTestRemoteVotesAsItself)
     link.DrainBaseReports();
     receiver.inject(voteReport(0, 1, false, {{'a', 336}, {'b', 336}, {'c', 336}}));
 
-    poll.ReadVotePackets();
+    receiverTick.readVotePackets();
 
     EXPECT_EQ(model.VoterCount, 1);
     EXPECT_EQ(model.SessionVoters(1).RemoteID(), 336);
@@ -356,7 +344,7 @@ TEST_F(DebugTickTest, UnderDebugTheTestRemoteStandsForANewVoterAtEveryVote)
     link.DrainBaseReports();
     receiver.inject(voteReport(0, 1, false, {{'a', 336}, {'b', 336}, {'c', 336}}));
 
-    poll.ReadVotePackets();
+    receiverTick.readVotePackets();
 
     ASSERT_EQ(model.VoterCount, 3);
     EXPECT_EQ(model.SessionVoters(1).RemoteID(), 100337);
@@ -368,33 +356,33 @@ TEST_F(DebugTickTest, TheTestRemotesCycleStartsAgainAfterItsLastId)
 {
     startPoll();
     link.DrainBaseReports();
-    poll.TestRemoteCycle = 1852;
+    receiverTick.testRemoteCycle = 1852;
     receiver.inject(voteReport(0, 1, false, {{'a', 336}}));
 
-    poll.ReadVotePackets();
+    receiverTick.readVotePackets();
 
     EXPECT_EQ(model.SessionVoters(1).RemoteID(), 100337);
 }
 
 TEST_F(ReceiverTickTest, TheTickTimerIsOffWhileTheTickRunsAndOnAfterIt)
 {
-    poll.setTickEnabled(true);
+    receiverTick.setEnabled(true);
     QList<bool> seen;
-    clock.onProcessEvents([&] { seen << poll.tmrCheckUSB().isEnabled(); });
+    clock.onProcessEvents([&] { seen << receiverTick.tickTimer().isEnabled(); });
 
     tick();
 
     ASSERT_FALSE(seen.isEmpty());
     EXPECT_FALSE(seen.contains(true));
-    EXPECT_TRUE(poll.tmrCheckUSB().isEnabled());
-    EXPECT_EQ(poll.tmrCheckUSB().interval(), 80);
+    EXPECT_TRUE(receiverTick.tickTimer().isEnabled());
+    EXPECT_EQ(receiverTick.tickTimer().interval(), 80);
 }
 
 TEST_F(ReceiverTickTest, ALiveTickTimerRunsTheTickFromTheEventLoop)
 {
-    polling::CommandBarPoll live(services(), {false, true});
+    polling::ReceiverTick live(tickServices(), {.debugMode = false, .liveTimers = true});
     receiver.clearCommands();
-    live.setTickEnabled(true);
+    live.setEnabled(true);
 
     QEventLoop loop;
     QTimer check;
@@ -405,7 +393,7 @@ TEST_F(ReceiverTickTest, ALiveTickTimerRunsTheTickFromTheEventLoop)
     check.start(5);
     QTimer::singleShot(10000, &loop, &QEventLoop::quit); // a bound, not a measurement
     loop.exec();
-    live.setTickEnabled(false);
+    live.setEnabled(false);
 
     EXPECT_TRUE(receiver.commandNames().contains(QStringLiteral("23/1")));
 }

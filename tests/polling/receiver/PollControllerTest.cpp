@@ -10,7 +10,7 @@ TEST_F(PollControlTest, AStartSetsUpTheNextQuestionAndAsksTheTickToStartTheRecei
 {
     bar.showGrid = true;
 
-    poll.Toggle_Polling();
+    controller.togglePolling();
 
     const polling::SessionQuestionRecord& q = model.SessionQuestions(1);
     EXPECT_EQ(q.Title, QStringLiteral("Question 1"));
@@ -49,7 +49,7 @@ TEST_F(PollControlTest, AStopWithTheButtonEndsThePollAndStartsTheFinalVoteWait)
     web.calls.clear();
     clock.advance(42000);
 
-    poll.Toggle_Polling();
+    controller.togglePolling();
 
     EXPECT_FALSE(bar.polling);
     EXPECT_TRUE(link.state().baseStopRequested);
@@ -60,8 +60,8 @@ TEST_F(PollControlTest, AStopWithTheButtonEndsThePollAndStartsTheFinalVoteWait)
     EXPECT_EQ(controls.timer, QStringLiteral("Done"));
     EXPECT_EQ(controls.timerColor, polling::TimerColors::Red);
     EXPECT_EQ(model.SessionQuestions(1).StopTime, QStringLiteral("09:30:42"));
-    EXPECT_TRUE(poll.TmrResize().isEnabled());
-    EXPECT_EQ(poll.TmrResize().interval(), 4000);
+    EXPECT_TRUE(controller.finalVoteWait().isEnabled());
+    EXPECT_EQ(controller.finalVoteWait().interval(), 4000);
     EXPECT_EQ(web.calls, (QStringList{"cmdStopPolling", "StartFinalVoteWait"}));
     EXPECT_FALSE(web.voteTimer);
     EXPECT_EQ(records.calls, QStringList{QStringLiteral("Capt_Screen")}); // the image after the stop
@@ -70,14 +70,14 @@ TEST_F(PollControlTest, AStopWithTheButtonEndsThePollAndStartsTheFinalVoteWait)
 TEST_F(PollControlTest, TheEndOfTheFinalVoteWaitWritesTheLogAgainAndHidesTheClock)
 {
     startPoll();
-    poll.Toggle_Polling();
+    controller.togglePolling();
     tick();
     records.calls.clear();
     controls.timerVisible = controls.countVisible = true;
 
-    poll.TmrResize_Timer();
+    controller.onFinalVoteWaitElapsed();
 
-    EXPECT_FALSE(poll.TmrResize().isEnabled());
+    EXPECT_FALSE(controller.finalVoteWait().isEnabled());
     EXPECT_EQ(records.calls, QStringList{QStringLiteral("WriteSessionLog SessionData/L2609140930.csv")});
     EXPECT_TRUE(windows.calls.contains(QStringLiteral("unloadNotice")));
     EXPECT_FALSE(controls.timerVisible);
@@ -88,13 +88,13 @@ TEST_F(PollControlTest, TheEndOfTheFinalVoteWaitWritesTheLogAgainAndHidesTheCloc
 TEST_F(PollControlTest, WithoutWebVotingANewStartCancelsThePendingSecondWrite)
 {
     startPoll();
-    poll.Toggle_Polling();
+    controller.togglePolling();
     tick();
-    ASSERT_TRUE(poll.TmrResize().isEnabled());
+    ASSERT_TRUE(controller.finalVoteWait().isEnabled());
 
-    poll.Toggle_Polling();
+    controller.togglePolling();
 
-    EXPECT_FALSE(poll.TmrResize().isEnabled());
+    EXPECT_FALSE(controller.finalVoteWait().isEnabled());
     EXPECT_EQ(model.QuestionCounter, 3);
 }
 
@@ -102,13 +102,13 @@ TEST_F(PollControlTest, WithWebVotingAStartDuringTheFinalVoteWaitIsRefused)
 {
     config.settings().General.ENABLEWEBVOTING = true;
     startPoll();
-    poll.Toggle_Polling();
+    controller.togglePolling();
     tick();
     records.calls.clear();
 
-    poll.Toggle_Polling();
+    controller.togglePolling();
 
-    EXPECT_TRUE(poll.TmrResize().isEnabled());
+    EXPECT_TRUE(controller.finalVoteWait().isEnabled());
     EXPECT_EQ(model.QuestionCounter, 2);
     EXPECT_EQ(bar.startButtonCaption(), QStringLiteral("START"));
     EXPECT_TRUE(records.calls.isEmpty());
@@ -120,19 +120,19 @@ TEST_F(PollControlTest, AnAnonymousPollHidesTheAnswerColoursUntilAStopWithTheBut
     bar.phase = polling::PollPhase::Idle;
     bar.anonymousCaption = true;
 
-    poll.Toggle_Polling();
+    controller.togglePolling();
 
     EXPECT_EQ(bar.startButtonCaption(), QStringLiteral("STOP (*)"));
     EXPECT_EQ(model.SessionQuestions(1).Anonymous, -1);
     EXPECT_EQ(model.SessionQuestions(1).CorrectAnswer, 0);
     EXPECT_EQ(config.settings().PollingSession.SHOWGRIDVOTES, QStringLiteral("FALSE"));
-    EXPECT_EQ(poll.SavedShowGridVotes, QStringLiteral("TRUE"));
+    EXPECT_EQ(controller.savedShowGridVotes(), QStringLiteral("TRUE"));
     EXPECT_TRUE(grid.calls.contains(QStringLiteral("FireLoadAgain")));
 
     tick();
-    poll.Toggle_Polling();
+    controller.togglePolling();
     EXPECT_EQ(config.settings().PollingSession.SHOWGRIDVOTES, QStringLiteral("TRUE"));
-    EXPECT_TRUE(poll.SavedShowGridVotes.isEmpty());
+    EXPECT_TRUE(controller.savedShowGridVotes().isEmpty());
 }
 
 TEST_F(PollControlTest, AnAnonymousPollEndedByTheCountdownKeepsTheColoursOff)
@@ -143,15 +143,15 @@ TEST_F(PollControlTest, AnAnonymousPollEndedByTheCountdownKeepsTheColoursOff)
     startPoll();
     records.calls.clear();
 
-    poll.toggle_polling_noprompt();
+    controller.togglePollingNoPrompt();
 
     EXPECT_EQ(config.settings().PollingSession.SHOWGRIDVOTES, QStringLiteral("FALSE"));
-    EXPECT_EQ(poll.SavedShowGridVotes, QStringLiteral("TRUE"));
+    EXPECT_EQ(controller.savedShowGridVotes(), QStringLiteral("TRUE"));
     EXPECT_TRUE(records.calls.isEmpty()); // no second capture
     EXPECT_TRUE(web.voteTimer);           // left running
     EXPECT_TRUE(link.state().baseStopRequested);
     EXPECT_EQ(controls.timer, QStringLiteral("Done"));
-    EXPECT_TRUE(poll.TmrResize().isEnabled());
+    EXPECT_TRUE(controller.finalVoteWait().isEnabled());
     EXPECT_TRUE(histogram.buttons[polling::ChartButton::Type]);
 }
 
@@ -160,7 +160,7 @@ TEST_F(PollControlTest, WithTheQuestionBoxOnACancelledDialogUsesUpNoQuestion)
     config.settings().PollingSession.SHOWQUESTIONBOX = QStringLiteral(" true ");
     windows.onQuestionDialog = [] { return false; };
 
-    poll.Toggle_Polling();
+    controller.togglePolling();
 
     EXPECT_TRUE(bar.showQuestionBox);
     EXPECT_EQ(windows.calls.count(QStringLiteral("ShowQuestionDialog")), 1);
@@ -181,7 +181,7 @@ TEST_F(PollControlTest, WithTheQuestionBoxOnTheDialogsOkStartsThePoll)
         return true;
     };
 
-    poll.Toggle_Polling();
+    controller.togglePolling();
 
     EXPECT_EQ(bar.startButtonCaption(), QStringLiteral("STOP"));
     EXPECT_EQ(histogram.myQuestion, 1);
@@ -193,18 +193,18 @@ TEST_F(PollControlTest, ASatelliteNeverShowsTheQuestionBoxAndItsStartButtonDoesN
     config.settings().PollingSession.SHOWQUESTIONBOX = QStringLiteral("TRUE");
     satellite.SatelliteMode = true;
 
-    poll.cmdStart_Click();
+    controller.onStartClicked();
     EXPECT_EQ(bar.startButtonCaption(), QStringLiteral("START"));
 
-    poll.Toggle_Polling(); // the host's poll
+    controller.togglePolling(); // the host's poll
     EXPECT_FALSE(bar.showQuestionBox);
     EXPECT_EQ(bar.startButtonCaption(), QStringLiteral("STOP"));
 }
 
 TEST_F(PollControlTest, AToggleInTheStartingStateSetsUpASecondQuestion)
 {
-    poll.Toggle_Polling();
-    poll.Toggle_Polling();
+    controller.togglePolling();
+    controller.togglePolling();
 
     EXPECT_EQ(model.QuestionCounter, 3);
     EXPECT_EQ(bar.startButtonCaption(), QStringLiteral("STOP"));
@@ -215,9 +215,9 @@ TEST_F(PollControlTest, AStartWithAThousandQuestionsIsRefusedWithAMessage)
 {
     model.QuestionCounter = 1001;
 
-    poll.Toggle_Polling();
+    controller.togglePolling();
 
-    EXPECT_EQ(boxes.texts(), QStringList{polling::QuestionCapacityText()});
+    EXPECT_EQ(boxes.texts(), QStringList{polling::questionCapacityText()});
     EXPECT_EQ(model.QuestionCounter, 1001);
     EXPECT_EQ(bar.startButtonCaption(), QStringLiteral("START"));
     EXPECT_FALSE(link.state().baseStartRequested);
@@ -228,7 +228,7 @@ TEST_F(PollControlTest, TheThousandthQuestionCanStillBeAsked)
 {
     model.QuestionCounter = 1000;
 
-    poll.Toggle_Polling();
+    controller.togglePolling();
 
     EXPECT_TRUE(boxes.texts().isEmpty());
     EXPECT_EQ(model.SessionQuestions(1000).Title, QStringLiteral("Question 1000"));
@@ -254,7 +254,7 @@ TEST_P(FrequencyWarningTest, ComesBeforeAStartOnlyOffTheDefaultFrequency)
     config.settings().General.FREQUENCY2 = QString::fromLatin1(row.second);
     bar.warnBaseCode = row.warn;
 
-    poll.Toggle_Polling();
+    controller.togglePolling();
 
     EXPECT_EQ(windows.calls.contains(QStringLiteral("ShowFrequencyWarning")), row.shown);
     EXPECT_EQ(bar.startButtonCaption(), QStringLiteral("STOP"));
@@ -275,7 +275,7 @@ TEST_F(PollControlTest, TheOnTheFlyWindowIsHiddenWhileTheFrequencyWarningIsUp)
     windows.onTheFly = true;
     windows.onTheFlyTitleText = QStringLiteral("Quick check");
 
-    poll.Toggle_Polling();
+    controller.togglePolling();
 
     EXPECT_EQ(windows.calls.mid(1, 3), (QStringList{"onTheFly hidden", "ShowFrequencyWarning", "onTheFly shown"}));
 }
@@ -292,7 +292,7 @@ TEST_P(AnyChoicePointsTest, GiveEveryAnswerOfTheNewQuestionItsPoints)
 {
     config.settings().Scoring.PERFORMANCEANYCHOICE = QString::fromLatin1(GetParam().setting);
 
-    poll.SetNewQuestion();
+    controller.setNewQuestion();
 
     for (int answer = 1; answer <= 5; ++answer)
         EXPECT_EQ(model.SessionQuestions(1).AnswerPoints[static_cast<std::size_t>(answer)], GetParam().points);
@@ -311,7 +311,7 @@ TEST_F(PollControlTest, AQuestionOnTheFlyTakesItsTitleAndStoresItsCorrectAnswer)
     windows.onTheFlyAnswerText = QStringLiteral(" c ");
     config.settings().PollingSession.CHARTTYPE = QStringLiteral("2");
 
-    poll.SetNewQuestion();
+    controller.setNewQuestion();
 
     EXPECT_EQ(model.SessionQuestions(1).Title, QStringLiteral("Cell walls"));
     EXPECT_EQ(model.SessionQuestions(1).ChartType, 2);
@@ -323,7 +323,7 @@ TEST_F(PollControlTest, AnEmptyOnTheFlyTitleBecomesTheNumberedTitle)
 {
     windows.onTheFly = true;
 
-    poll.SetNewQuestion();
+    controller.setNewQuestion();
 
     EXPECT_EQ(model.SessionQuestions(1).Title, QString());
     EXPECT_EQ(windows.onTheFlyTitleText, QStringLiteral("Question 1"));
@@ -334,7 +334,7 @@ TEST_F(PollControlTest, AStartClosesTheRollCallsScrollingAndEndsRegistration)
     rollCall.visible = true;
     bar.registering = true;
 
-    poll.Toggle_Polling();
+    controller.togglePolling();
 
     EXPECT_EQ(rollCall.startButtonText, QStringLiteral("Start"));
     EXPECT_FALSE(rollCall.scrollTimerEnabled);
@@ -344,21 +344,21 @@ TEST_F(PollControlTest, AStartClosesTheRollCallsScrollingAndEndsRegistration)
 TEST_F(PollControlTest, TheAcknowledgementTimeOutEndsTheWait)
 {
     bar.commandConfirmed = false;
-    poll.tmrCommandConfirmed_Timer();
+    link.tmrCommandConfirmed_Timer();
     EXPECT_TRUE(bar.commandConfirmed);
 }
 
 TEST_F(PollControlTest, TheFinalVoteWaitTakesTheIntervalGivenToIt)
 {
-    poll.setFinalVoteWaitInterval(polling::CommandBarPoll::kWebFinalVoteWaitMs);
-    EXPECT_EQ(poll.TmrResize().interval(), 10000);
+    controller.setFinalVoteWaitInterval(polling::PollController::kWebFinalVoteWaitMs);
+    EXPECT_EQ(controller.finalVoteWait().interval(), 10000);
 }
 
 TEST(RawSessionLogNameTest, ReplacesTheExtension)
 {
-    EXPECT_EQ(polling::RawSessionLogName(QStringLiteral("SessionData/L2609140930.csv")),
+    EXPECT_EQ(polling::rawSessionLogName(QStringLiteral("SessionData/L2609140930.csv")),
               QStringLiteral("SessionData/L2609140930.raw"));
-    EXPECT_EQ(polling::RawSessionLogName(QStringLiteral("ab")), QStringLiteral("raw"));
+    EXPECT_EQ(polling::rawSessionLogName(QStringLiteral("ab")), QStringLiteral("raw"));
 }
 
 } // namespace

@@ -1,0 +1,299 @@
+// Poll control: starting and stopping polls, the question record and the final-vote wait that
+// ends in the question's second log write.
+#include "polling/receiver/PollController.h"
+
+#include "foundation/Logs.h"
+#include "foundation/NumberText.h"
+#include "foundation/RemoteId.h"
+#include "foundation/Text.h"
+#include "foundation/WebServiceClient.h"
+#include "platform/Clock.h"
+#include "platform/MessageBoxes.h"
+#include "polling/courses/CoursesViews.h"
+#include "polling/model/SessionModel.h"
+#include "polling/model/TickStatistics.h"
+#include "polling/model/TimeOfDay.h"
+#include "polling/receiver/PollClock.h"
+#include "polling/receiver/PollViews.h"
+#include "polling/receiver/ReceiverLink.h"
+#include "polling/receiver/VoteRecorder.h"
+#include "polling/results/ResultsViews.h"
+#include "polling/session_records/CorrectAnswerTable.h"
+#include "polling/session_records/CourseSettings.h"
+#include "polling/web_voting/WebVotingHooks.h"
+
+namespace polling {
+
+using foundation::Logs;
+
+PollController::PollController(Services services, Options options)
+    : s_(services), finalVoteWait_(kFinalVoteWaitMs, [this] { onFinalVoteWaitElapsed(); }, options.liveTimers)
+{
+}
+
+double PollController::timeOfDay() const
+{
+    return timeOfDaySeconds(s_.clock);
+}
+
+void PollController::setPhase(PollPhase phase, bool anonymous)
+{
+    s_.state.phase = phase;
+    s_.state.anonymousCaption = anonymous;
+    s_.controls.startTextChanged();
+}
+
+bool PollController::webOrRemoteVoting() const
+{
+    const CourseSettings& settings = s_.course.settings();
+    return settings.General.ENABLEWEBVOTING || settings.General.ENABLEREMOTEVOTING;
+}
+
+void PollController::onStartClicked()
+{
+    if (!s_.satellite.SatelliteMode)
+        togglePolling();
+}
+
+void PollController::togglePolling()
+{
+    CourseSettings& settings = s_.course.settings();
+    s_.windows.unloadMenu();
+    s_.state.showQuestionBox =
+        foundation::CompareKey(settings.PollingSession.SHOWQUESTIONBOX) == u"TRUE" && !s_.satellite.SatelliteMode;
+
+    // Question records end at 1000: a start that would need record 1001 is refused.
+    if (!s_.state.polling && !s_.model.canStartQuestion()) {
+        s_.boxes.inform(questionCapacityText(), QStringLiteral("Zantavox"), platform::MsgIcon::Information);
+        return;
+    }
+
+    if (s_.state.phase == PollPhase::Idle) {
+        if (!prepareStart())
+            return;
+    } else {
+        s_.chart.setButtonEnabled(ChartButton::Type, true);
+        s_.controls.setLoanEnabled(true);
+    }
+
+    s_.logs.DebugAbove(Logs::kStepTraces, QStringLiteral("frmCommand:TogglePolling. Polling = ")
+                                              + (s_.state.polling ? QStringLiteral("True") : QStringLiteral("False")));
+
+    if (s_.state.polling) {
+        stopPoll();
+    } else if (!startPoll()) {
+        return;
+    }
+
+    s_.clock.processEvents();
+    if (s_.state.phase != PollPhase::Running)
+        s_.records.Capt_Screen();
+    s_.clock.processEvents();
+}
+
+bool PollController::prepareStart()
+{
+    // A course with web or remote voting waits for the late votes of the last poll.
+    if (webOrRemoteVoting() && finalVoteWait_.isEnabled())
+        return false;
+    hideAnswerColoursForAnonymousPoll();
+    s_.chart.setButtonEnabled(ChartButton::Type, false);
+    warnAboutFrequency();
+    s_.chart.RestoreColor();
+    s_.controls.setLoanEnabled(false);
+    // A pending final-vote wait of a course without web voting is dropped.
+    finalVoteWait_.setEnabled(false);
+    return true;
+}
+
+void PollController::hideAnswerColoursForAnonymousPoll()
+{
+    if (!foundation::TrimBlanks(savedShowGridVotes_).isEmpty() || !s_.satellite.AnonymousQuestion)
+        return;
+    CourseSettings& settings = s_.course.settings();
+    savedShowGridVotes_ = settings.PollingSession.SHOWGRIDVOTES;
+    settings.PollingSession.SHOWGRIDVOTES = QStringLiteral("FALSE");
+    s_.grid.FireLoadAgain();
+}
+
+void PollController::restoreAnswerColours()
+{
+    if (foundation::TrimBlanks(savedShowGridVotes_).isEmpty())
+        return;
+    s_.course.settings().PollingSession.SHOWGRIDVOTES = savedShowGridVotes_;
+    savedShowGridVotes_.clear();
+    s_.grid.FireLoadAgain();
+}
+
+void PollController::warnAboutFrequency()
+{
+    const CourseSettings& settings = s_.course.settings();
+    const QString first = foundation::CompareKey(settings.General.FREQUENCY1);
+    const QString second = foundation::CompareKey(settings.General.FREQUENCY2);
+    if (settings.General.FREQUENCYALERT == u"4" || !s_.state.warnBaseCode || (first == u"A" && second == u"A"))
+        return;
+    const bool hidOnTheFly = s_.windows.onTheFlyVisible();
+    if (hidOnTheFly)
+        s_.windows.setOnTheFlyVisible(false);
+    s_.windows.ShowFrequencyWarning();
+    if (hidOnTheFly) {
+        s_.windows.setOnTheFlyVisible(true);
+        s_.clock.processEvents();
+        s_.clock.processEvents();
+    }
+}
+
+void PollController::stopPoll()
+{
+    s_.web.cmdStopPolling_Click();
+    s_.web.setVoteTimerEnabled(false);
+    if (s_.windows.onTheFlyVisible() && s_.chart.isVisible())
+        s_.chart.SearchCorrectAnswer();
+    s_.controls.setMinimiseEnabled(true);
+    s_.state.polling = false;
+    s_.state.baseStopRequested = true;
+    setPhase(PollPhase::Idle);
+    s_.controls.setStartEnabled(false); // the tick's stopBaseVoting enables it again
+    s_.model.question(s_.model.RunningQuestion()).StopTime = timeOfDayText(timeOfDay());
+    s_.controls.setTimerBackColor(TimerColors::Red);
+    s_.controls.setTimerText(QStringLiteral("Done"));
+    finalVoteWait_.setEnabled(true);
+    s_.web.StartFinalVoteWait();
+    restoreAnswerColours();
+}
+
+bool PollController::startPoll()
+{
+    s_.controls.setMinimiseEnabled(false);
+    if (s_.windows.onTheFlyVisible() || !s_.state.showQuestionBox) {
+        setNewQuestion();
+    } else {
+        s_.controls.HideClock();
+        if (!s_.windows.ShowQuestionDialog()) {
+            s_.controls.setLoanEnabled(true);
+            return false;
+        }
+    }
+    startVoting();
+    return true;
+}
+
+void PollController::togglePollingNoPrompt()
+{
+    s_.windows.unloadMenu();
+    s_.state.polling = false;
+    s_.state.baseStopRequested = true;
+    setPhase(PollPhase::Idle);
+    s_.controls.setStartEnabled(false);
+    s_.model.question(s_.model.RunningQuestion()).StopTime = timeOfDayText(timeOfDay());
+    s_.controls.setTimerText(QStringLiteral("Done"));
+    s_.controls.setTimerBackColor(TimerColors::Red);
+    finalVoteWait_.setEnabled(true);
+    s_.web.StartFinalVoteWait();
+    s_.controls.setMinimiseEnabled(true);
+    s_.controls.setLoanEnabled(true);
+    s_.chart.setButtonEnabled(ChartButton::Type, true);
+}
+
+void PollController::setNewQuestion()
+{
+    const CourseSettings& settings = s_.course.settings();
+    const int n = s_.model.QuestionCounter;
+    const QString numbered = QStringLiteral("Question ") + QString::number(n);
+    const bool onTheFly = s_.windows.onTheFlyVisible();
+    const bool anonymous = s_.satellite.AnonymousQuestion;
+    SessionQuestionRecord& record = s_.model.question(n);
+
+    record.Title = onTheFly ? s_.windows.onTheFlyTitle().trimmed() : numbered;
+    const double anyChoice = foundation::Val(settings.Scoring.PERFORMANCEANYCHOICE);
+    for (int answer = 1; answer <= 5; ++answer)
+        record.AnswerPoints[static_cast<std::size_t>(answer)] = anyChoice > 0 ? anyChoice : 0;
+    record.Anonymous = anonymous ? -1 : 0;
+    if (onTheFly) {
+        if (n <= 99)
+            s_.windows.setQuestionAnswerEntry(n, record.Title,
+                                              anonymous ? QString() : s_.windows.onTheFlyAnswer().trimmed());
+        if (anonymous)
+            record.CorrectAnswer = 0;
+    } else {
+        record.CorrectAnswer = 0;
+    }
+    record.StartTime = timeOfDayText(timeOfDay());
+    s_.chart.SetGraphHeader(record.Title);
+    s_.chart.setMyQuestion(static_cast<qint16>(n));
+    record.ChartType = settings.PollingSession.CHARTTYPE == u"2" ? 2 : 1;
+    if (record.Anonymous)
+        record.CorrectAnswer = 0;
+    s_.model.QuestionCounter = static_cast<qint16>(n + 1);
+    s_.windows.setQuestionDialogLastTitle(numbered);
+    if (onTheFly && s_.windows.onTheFlyTitle().trimmed().isEmpty())
+        s_.windows.setOnTheFlyTitle(numbered);
+    s_.chart.setButtonEnabled(ChartButton::Previous, true);
+    s_.chart.setButtonEnabled(ChartButton::Next, false);
+
+    const QString typedTitle = s_.windows.onTheFlyTitle().trimmed();
+    if (!anonymous && !typedTitle.isEmpty()) {
+        const int answer = foundation::AnswerLetterToCode(s_.windows.onTheFlyAnswer());
+        if (answer >= 1 && answer <= 5)
+            s_.correctAnswers.SetCorrectAnswer(typedTitle, static_cast<qint16>(answer));
+    }
+}
+
+void PollController::startVoting()
+{
+    s_.controls.setStartEnabled(false);
+    s_.logs.DebugAbove(Logs::kStepTraces, QStringLiteral("BaseCommunications:StartVoting"));
+    s_.tickStatistics.Reset(timeOfDay());
+    setPhase(PollPhase::Running, s_.satellite.AnonymousQuestion);
+    s_.controls.setCountVisible(true);
+    s_.recorder.ClearVotes();
+    // The start waits for the frequency warning to close.
+    while (s_.windows.frequencyWarningVisible())
+        s_.clock.waitUpTo(10);
+    s_.web.cmdStartPolling_Click();
+
+    s_.model.PollStartTime = static_cast<qint32>(foundation::RoundHalfEven(timeOfDay()));
+    s_.state.receivedVoteCount = 0;
+    s_.pollClock.elapsedSeconds = 0;
+    s_.controls.setCountText(QString::number(s_.model.VoteTally[0]));
+    s_.controls.setTimerText(QStringLiteral("Wait"));
+    s_.chart.setMyQuestion(static_cast<qint16>(s_.model.RunningQuestion()));
+    s_.chart.TestData();
+    if (s_.rollCall.isVisible()) {
+        s_.rollCall.setStartButtonText(QStringLiteral("Start"));
+        s_.rollCall.setScrollTimerEnabled(false);
+    }
+    s_.state.registering = false;
+    s_.state.baseStartRequested = true;
+
+    s_.pollClock.tstopSet();
+    s_.controls.setTimerBackColor(TimerColors::White);
+    s_.controls.ShowClock();
+
+    s_.grid.setVisible(false);
+    s_.records.Capt_Screen();
+    if (s_.state.showGrid)
+        s_.grid.setVisible(true);
+    s_.controls.setStartEnabled(true);
+    s_.web.setVoteTimerEnabled(true);
+}
+
+void PollController::onFinalVoteWaitElapsed()
+{
+    finalVoteWait_.setEnabled(false);
+    // The question's second write, now with the votes that came during the wait.
+    s_.records.WriteSessionLog();
+    s_.windows.unloadNotice();
+    s_.clock.processEvents();
+    s_.controls.setTimerVisible(false);
+    s_.controls.setCountVisible(false);
+    s_.controls.ApplyCommandBarSize();
+}
+
+QString questionCapacityText()
+{
+    return QStringLiteral("This session already holds 1000 questions, the most one session can keep. "
+                          "Please start a new session to ask more questions.");
+}
+
+} // namespace polling
