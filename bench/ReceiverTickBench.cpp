@@ -21,7 +21,7 @@
 #include "polling/model/TickStatistics.h"
 #include "polling/results/ResultsViews.h"
 #include "polling/session_records/CorrectAnswerTable.h"
-#include "polling/session_records/CourseSettings.h"
+#include "polling/session_records/CourseConfig.h"
 #include "polling/session_records/Registrations.h"
 #include "polling/session_records/SessionLogWriter.h"
 #include "polling/model/PollState.h"
@@ -306,15 +306,15 @@ public:
 // A running poll in a session of 4000 remotes, each registered to a student and shown in the grid.
 struct RunningPoll {
     RunningPoll(bool k12, bool localClock)
-        : clock(localClock), config(polling::CourseSettingsEnvironment{k12, 1, 0, 0, {}})
+        : clock(localClock), config(polling::CourseSettingsEnvironment{k12, 1, 0, 0, {}}, openCourse)
     {
         logs.setDiagnosticLevel(5);
-        auto& polling = config.settings().PollingSession;
-        polling.SHOWGRID = QStringLiteral("TRUE");
-        polling.SHOWGRIDVOTES = QStringLiteral("TRUE");
-        polling.TIMER = QStringLiteral("0");
-        config.settings().RegistrationAndExport.ACCEPTUNREGISTEREDVOTES = false;
-        config.settings().RegistrationAndExport.DISPLAYSTUDENTID = true;
+        auto& polling = config.settings().pollingSession;
+        polling.showGridText = QStringLiteral("TRUE");
+        polling.showGridVotesText = QStringLiteral("TRUE");
+        polling.timerText = QStringLiteral("0");
+        config.settings().registrationAndExport.acceptUnregisteredVotes = false;
+        config.settings().registrationAndExport.displayStudentId = true;
         grid.setModel(&model);
 
         for (int slot = 1; slot <= kRemotes; ++slot) {
@@ -343,6 +343,7 @@ struct RunningPoll {
     polling::PollState bar;
     BurstReceiver receiver;
     polling::ReceiverLink link{clock, boxes, logs, bar, receiver};
+    foundation::OpenCourse openCourse;
     polling::CourseConfig config;
     polling::Registrations registrations{boxes};
     IndexedGrid grid;

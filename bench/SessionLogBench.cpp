@@ -4,10 +4,11 @@
 #include "foundation/RemoteId.h"
 #include "foundation/SaveFile.h"
 #include "platform/MessageBoxes.h"
+#include "polling/model/PollState.h"
 #include "polling/model/SessionModel.h"
 #include "polling/model/TickStatistics.h"
 #include "polling/session_records/CorrectAnswerTable.h"
-#include "polling/session_records/CourseSettings.h"
+#include "polling/session_records/CourseConfig.h"
 #include "polling/session_records/Registrations.h"
 #include "polling/session_records/SessionLogWriter.h"
 #include "polling/web_voting/WebVotingHooks.h"
@@ -28,15 +29,15 @@ namespace {
 struct FullSession {
     explicit FullSession(int questions)
     {
-        files.CourseFolder = dir.path();
-        files.sessionLogName = QStringLiteral("SessionData\\L2609140930.csv");
+        openCourse.folder = dir.path();
+        state.sessionLogName = QStringLiteral("SessionData\\L2609140930.csv");
         QDir(dir.path()).mkpath(QStringLiteral("SessionData"));
-        auto& scoring = config.settings().Scoring;
-        scoring.PERFORMANCEMAXPOINTS = QStringLiteral("-1");
-        scoring.PARTICIPATIONPOINTS = QStringLiteral("1");
-        scoring.PARTICIPATIONREQUIREMENT = QStringLiteral("1");
-        scoring.PERFORMANCEANYCHOICE = QStringLiteral(".5");
-        scoring.PERFORMANCECORRECTCHOICE = QStringLiteral("1");
+        auto& scoring = config.settings().scoring;
+        scoring.performanceMaxPoints = QStringLiteral("-1");
+        scoring.participationPoints = QStringLiteral("1");
+        scoring.participationRequirement = QStringLiteral("1");
+        scoring.performanceAnyChoice = QStringLiteral(".5");
+        scoring.performanceCorrectChoice = QStringLiteral("1");
         // A few lent clickers, as in a real class.
         for (int i = 1; i <= 20; ++i)
             (void)registrations.AssignRemoteForSession(foundation::FormatRemoteId(0x100000 + i * 97),
@@ -69,16 +70,17 @@ struct FullSession {
 
     QTemporaryDir dir;
     bench::NoBoxes boxes;
-    polling::CourseConfig config{polling::CourseSettingsEnvironment{}};
+    polling::CourseConfig config{polling::CourseSettingsEnvironment{}, openCourse};
     polling::Registrations registrations{boxes};
     polling::CorrectAnswerTable correctAnswers;
     foundation::ParameterTable parameters;
     polling::TickStatistics ticks;
     bench::NoWeb web;
-    polling::SessionFileNames files;
+    foundation::OpenCourse openCourse;
+    polling::PollState state;
     polling::SessionModel model;
     polling::SessionLogWriter writer{
-        {model, config, registrations, correctAnswers, parameters, ticks, web, boxes, files, nullptr, {}}};
+        {model, config, registrations, correctAnswers, parameters, ticks, web, boxes, openCourse, state, nullptr, {}}};
 };
 
 FullSession& session(int questions)

@@ -14,7 +14,7 @@
 #include "polling/receiver/PollViews.h"
 #include "polling/receiver/ReceiverLink.h"
 #include "polling/results/ResultsViews.h"
-#include "polling/session_records/CourseSettings.h"
+#include "polling/session_records/CourseConfig.h"
 #include "polling/web_voting/WebVotingHooks.h"
 
 #include <algorithm>
@@ -99,7 +99,7 @@ void PollClock::updateClock()
 
 void PollClock::tstopSet()
 {
-    countdownLength = countdownLengthFor(s_.course.settings().PollingSession.TIMER);
+    countdownLength = countdownLengthFor(s_.course.settings().timerCode());
 }
 
 void PollClock::tstopIncrement()
@@ -132,15 +132,9 @@ void PollClock::onSubtractTimeClicked()
         tstopDecrement();
 }
 
-qint32 countdownLengthFor(const QString& timerSetting)
+qint32 countdownLengthFor(int timerCode)
 {
-    bool ok = false;
-    const QString text = foundation::CompareKey(timerSetting);
-    const int steps = text.toInt(&ok);
-    // Only the plain texts "1" to "16" choose a countdown; "01" or "+4" do not.
-    if (!ok || steps < 1 || steps > 16 || QString::number(steps) != text)
-        return 0;
-    return 15 * steps;
+    return timerCode >= 1 && timerCode <= 16 ? 15 * timerCode : 0;
 }
 
 QString clockText(qint32 seconds)

@@ -72,8 +72,9 @@ private:
     Hooks hooks_;
 };
 
-// The countdown length chosen by the TIMER setting: "1" to "16" give 15 s each; else 0.
-[[nodiscard]] qint32 countdownLengthFor(const QString& timerSetting);
+// The countdown length chosen by the TIMER setting (CourseSettings::timerCode): 1 to 16 give
+// 15 s each; else 0.
+[[nodiscard]] qint32 countdownLengthFor(int timerCode);
 // The clock's text: minutes without leading zeros, ":", tens and units of the seconds.
 [[nodiscard]] QString clockText(qint32 seconds);
 // Display line 1 during a poll: the clock text padded to 13 characters, then the voters.

@@ -19,7 +19,7 @@
 #include "polling/receiver/VoteRecorder.h"
 #include "polling/results/ResultsViews.h"
 #include "polling/session_records/CorrectAnswerTable.h"
-#include "polling/session_records/CourseSettings.h"
+#include "polling/session_records/CourseConfig.h"
 #include "polling/web_voting/WebVotingHooks.h"
 
 namespace polling {
@@ -46,7 +46,7 @@ void PollController::setPhase(PollPhase phase, bool anonymous)
 bool PollController::webOrRemoteVoting() const
 {
     const CourseSettings& settings = s_.course.settings();
-    return settings.General.ENABLEWEBVOTING || settings.General.ENABLEREMOTEVOTING;
+    return settings.general.enableWebVoting || settings.general.enableRemoteVoting;
 }
 
 void PollController::onStartClicked()
@@ -60,7 +60,7 @@ void PollController::togglePolling()
     CourseSettings& settings = s_.course.settings();
     s_.windows.unloadMenu();
     s_.state.showQuestionBox =
-        foundation::CompareKey(settings.PollingSession.SHOWQUESTIONBOX) == u"TRUE" && !s_.satellite.SatelliteMode;
+        settings.showQuestionBox() && !s_.satellite.SatelliteMode;
 
     // Question records end at 1000: a start that would need record 1001 is refused.
     if (!s_.state.polling && !s_.model.canStartQuestion()) {
@@ -111,8 +111,9 @@ void PollController::hideAnswerColoursForAnonymousPoll()
     if (!foundation::TrimBlanks(savedShowGridVotes_).isEmpty() || !s_.satellite.AnonymousQuestion)
         return;
     CourseSettings& settings = s_.course.settings();
-    savedShowGridVotes_ = settings.PollingSession.SHOWGRIDVOTES;
-    settings.PollingSession.SHOWGRIDVOTES = QStringLiteral("FALSE");
+    // The text is kept as it was, so that the course's file is written back as it was read.
+    savedShowGridVotes_ = settings.pollingSession.showGridVotesText;
+    settings.setShowGridVotes(false);
     s_.grid.FireLoadAgain();
 }
 
@@ -120,7 +121,7 @@ void PollController::restoreAnswerColours()
 {
     if (foundation::TrimBlanks(savedShowGridVotes_).isEmpty())
         return;
-    s_.course.settings().PollingSession.SHOWGRIDVOTES = savedShowGridVotes_;
+    s_.course.settings().pollingSession.showGridVotesText = savedShowGridVotes_;
     savedShowGridVotes_.clear();
     s_.grid.FireLoadAgain();
 }
@@ -128,9 +129,7 @@ void PollController::restoreAnswerColours()
 void PollController::warnAboutFrequency()
 {
     const CourseSettings& settings = s_.course.settings();
-    const QString first = foundation::CompareKey(settings.General.FREQUENCY1);
-    const QString second = foundation::CompareKey(settings.General.FREQUENCY2);
-    if (settings.General.FREQUENCYALERT == u"4" || !s_.state.warnBaseCode || (first == u"A" && second == u"A"))
+    if (settings.frequencyAlertOff() || !s_.state.warnBaseCode || settings.defaultFrequency())
         return;
     const bool hidOnTheFly = s_.windows.onTheFlyVisible();
     if (hidOnTheFly)
@@ -205,7 +204,7 @@ void PollController::setNewQuestion()
     SessionQuestionRecord& record = s_.model.question(n);
 
     record.Title = onTheFly ? s_.windows.onTheFlyTitle().trimmed() : numbered;
-    const double anyChoice = foundation::Val(settings.Scoring.PERFORMANCEANYCHOICE);
+    const double anyChoice = foundation::Val(settings.scoring.performanceAnyChoice);
     for (int answer = 1; answer <= 5; ++answer)
         record.AnswerPoints[static_cast<std::size_t>(answer)] = anyChoice > 0 ? anyChoice : 0;
     record.Anonymous = anonymous ? -1 : 0;
@@ -221,7 +220,7 @@ void PollController::setNewQuestion()
     record.StartTime = timeOfDayText(timeOfDay());
     s_.chart.SetGraphHeader(record.Title);
     s_.chart.setMyQuestion(static_cast<qint16>(n));
-    record.ChartType = settings.PollingSession.CHARTTYPE == u"2" ? 2 : 1;
+    record.ChartType = static_cast<qint16>(settings.chartType());
     if (record.Anonymous)
         record.CorrectAnswer = 0;
     s_.model.QuestionCounter = static_cast<qint16>(n + 1);

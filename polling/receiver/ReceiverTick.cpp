@@ -18,7 +18,7 @@
 #include "polling/receiver/PollViews.h"
 #include "polling/receiver/ReceiverLink.h"
 #include "polling/receiver/VoteRecorder.h"
-#include "polling/session_records/CourseSettings.h"
+#include "polling/session_records/CourseConfig.h"
 
 #include <algorithm>
 
@@ -74,7 +74,7 @@ ReceiverTick::ReceiverTick(Services services, Options options, Hooks hooks)
     CommandBarControls& controls = s_.controls;
     CourseConfig& course = s_.course;
     ReceiverLink::Hooks linkHooks;
-    linkHooks.instructorRemote = [&course] { return course.settings().General.INSTRUCTORREMOTE; };
+    linkHooks.instructorRemote = [&course] { return course.settings().general.instructorRemote; };
     linkHooks.performExit = [this] {
         if (hooks_.performExit)
             hooks_.performExit();

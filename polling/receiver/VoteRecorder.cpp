@@ -7,13 +7,10 @@
 #include "polling/model/TimeOfDay.h"
 #include "polling/receiver/UsbDataLog.h"
 #include "polling/results/ResultsViews.h"
-#include "polling/session_records/CourseSettings.h"
-#include "polling/session_records/RecordText.h"
+#include "polling/session_records/CourseConfig.h"
 #include "polling/session_records/Registrations.h"
 
 namespace polling {
-
-using record_text::CompareKey;
 
 namespace {
 
@@ -82,7 +79,7 @@ void VoteRecorder::ProcessVote(qint16 code, qint32 remoteId, const QString& remo
         model.SetVoterIdentity(slot, remoteId);
     }
     SessionVoterRecord& record = model.voter(slot);
-    const bool k12Names = k12Refusing && services_.course.settings().RegistrationAndExport.DISPLAYSTUDENTID;
+    const bool k12Names = k12Refusing && services_.course.settings().registrationAndExport.displayStudentId;
     // The slot holds this remote, so its text is the vote's.
     if (k12Names)
         record.Name = services_.registrations.GetStudentForRemote(remoteText).left(8);
@@ -139,14 +136,14 @@ void VoteRecorder::ProcessVote(qint16 code, qint32 remoteId, const QString& remo
 void VoteRecorder::updateGrid(int slot, qint32 remoteId, const QString& remoteText, qint16 code)
 {
     const CourseSettings& settings = services_.course.settings();
-    if (CompareKey(settings.PollingSession.SHOWGRID) != QLatin1String("TRUE"))
+    if (!settings.showGrid())
         return;
 
     // A grid that refuses a cell ends the update; the vote stays recorded. K-12 names go to
     // the voter's own slot; otherwise the grid finds the remote's cell.
     VoteGrid& grid = services_.grid;
     int cell = slot;
-    if (k12RefusesUnregistered() && settings.RegistrationAndExport.DISPLAYSTUDENTID) {
+    if (k12RefusesUnregistered() && settings.registrationAndExport.displayStudentId) {
         if (!grid.setCellCaption(cell, services_.model.SessionVoters(slot).Name))
             return;
     } else {
@@ -156,7 +153,7 @@ void VoteRecorder::updateGrid(int slot, qint32 remoteId, const QString& remoteTe
     }
 
     Rgb color;
-    if (CompareKey(settings.PollingSession.SHOWGRIDVOTES) == QLatin1String("TRUE")) {
+    if (settings.showGridVotes()) {
         color = answerColor(code);
     } else {
         // Without answer colours the cell flips, so that each vote shows, a repeated one too.

@@ -94,7 +94,7 @@ void SessionLogReader::LoadSessionLog(const QString& fileName)
         for (int q = 0; q <= SessionModel::kQuestions; ++q)
             model.question(q).Anonymous = 0;
 
-        QFile file(foundation::ResolvePath(foundation::JoinPath(services_.files.CourseFolder, fileName)));
+        QFile file(foundation::ResolvePath(foundation::JoinPath(services_.openCourse.folder, fileName)));
         if (file.open(QIODevice::ReadOnly)) {
             foundation::WindowsLineReader reader(file);
             qint16 questionCount = 0;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/OpenCourse.h"
+
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
@@ -16,7 +18,6 @@ namespace polling {
 class CorrectAnswerTable;
 class Registrations;
 class SessionModel;
-struct SessionFileNames;
 
 // Resuming a session: reads a session log (as the session-log writer or the gradebook wrote
 // it) back into the session model, so that the next write reproduces it and adds the new
@@ -32,7 +33,7 @@ public:
         SessionModel& model;
         Registrations& registrations;
         CorrectAnswerTable& correctAnswers;
-        const SessionFileNames& files;
+        const foundation::OpenCourse& openCourse;
         foundation::Logs* logs = nullptr;
     };
     struct Hooks {

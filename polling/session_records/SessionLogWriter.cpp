@@ -8,10 +8,11 @@
 #include "foundation/RemoteId.h"
 #include "foundation/SaveFile.h"
 #include "platform/MessageBoxes.h"
+#include "polling/model/PollState.h"
 #include "polling/model/SessionModel.h"
 #include "polling/model/TickStatistics.h"
 #include "polling/session_records/CorrectAnswerTable.h"
-#include "polling/session_records/CourseSettings.h"
+#include "polling/session_records/CourseConfig.h"
 #include "polling/session_records/RecordText.h"
 #include "polling/session_records/Registrations.h"
 #include "polling/web_voting/WebVotingHooks.h"
@@ -233,15 +234,15 @@ SessionLogWriter::SessionLogWriter(Services services) : services_(std::move(serv
 
 QString SessionLogWriter::SessionLogPath() const
 {
-    return foundation::JoinPath(services_.files.CourseFolder, services_.files.sessionLogName);
+    return foundation::JoinPath(services_.openCourse.folder, services_.state.sessionLogName);
 }
 
 QString SessionLogWriter::TimingFilePath() const
 {
     // The session log's name without its four-character extension; a shorter name leaves nothing.
-    const QString& name = services_.files.sessionLogName;
+    const QString& name = services_.state.sessionLogName;
     const QString stem = name.left(std::max<qsizetype>(name.size() - 4, 0));
-    return foundation::JoinPath(services_.files.CourseFolder, stem) + QStringLiteral("_Q")
+    return foundation::JoinPath(services_.openCourse.folder, stem) + QStringLiteral("_Q")
         + QString::number(services_.model.RunningQuestion()) + QStringLiteral(".txt");
 }
 
@@ -256,7 +257,7 @@ QString SessionLogWriter::FailureText(const QString& sessionLogName)
 
 int SessionLogWriter::minReply(int questions) const
 {
-    const QString rule = services_.course.settings().Scoring.PARTICIPATIONREQUIREMENT;
+    const QString rule = services_.course.settings().scoring.participationRequirement;
     // A rule that is not a number takes the default rule's three quarters.
     const double number = foundation::IsNumeric(rule) ? foundation::RoundHalfEven(foundation::Val(rule)) : -1.0;
     int result = 0;
@@ -273,11 +274,11 @@ int SessionLogWriter::minReply(int questions) const
     return result == 0 ? 1 : result;
 }
 
-void SessionLogWriter::WriteSessionLog()
+FileResult SessionLogWriter::WriteSessionLog()
 {
     SessionModel& model = services_.model;
     if (model.QuestionCounter <= 1)
-        return;
+        return {};
 
     // The correct-answer table is the authority: the chart's answer strip and the question
     // dialogs write it.
@@ -300,7 +301,7 @@ void SessionLogWriter::WriteSessionLog()
     if (result.ok) {
         services_.web.PostQuestionTotals();
     } else {
-        (void)services_.messages.show(platform::MessageRequest{FailureText(services_.files.sessionLogName),
+        (void)services_.messages.show(platform::MessageRequest{FailureText(services_.state.sessionLogName),
                                                                QStringLiteral("Zantavox"), platform::MsgButtons::Ok,
                                                                platform::MsgIcon::None});
     }
@@ -308,16 +309,17 @@ void SessionLogWriter::WriteSessionLog()
         hooks_.setExitAndMinimiseEnabled(true);
     if (hooks_.endAnonymousQuestion)
         hooks_.endAnonymousQuestion();
+    return result;
 }
 
 void SessionLogWriter::ScoreSession()
 {
     SessionModel& model = services_.model;
     const int questions = std::min<int>(model.QuestionCounter - 1, SessionModel::kQuestions);
-    const CourseSettings::ScoringGroup& scoring = services_.course.settings().Scoring;
-    const double anyPoints = numericSetting(scoring.PERFORMANCEANYCHOICE);
-    const double correctPoints = numericSetting(scoring.PERFORMANCECORRECTCHOICE);
-    const double participation = foundation::Val(scoring.PARTICIPATIONPOINTS);
+    const CourseSettings::ScoringGroup& scoring = services_.course.settings().scoring;
+    const double anyPoints = numericSetting(scoring.performanceAnyChoice);
+    const double correctPoints = numericSetting(scoring.performanceCorrectChoice);
+    const double participation = foundation::Val(scoring.participationPoints);
 
     // Counts of every question in one pass over the voters in use (index q * 8 + answer).
     std::vector<qint16> counts(static_cast<std::size_t>(questions + 1) * 8, 0);
@@ -396,9 +398,9 @@ FileResult SessionLogWriter::WriteLog(QIODevice& device)
 void SessionLogWriter::appendHeaderLines(QByteArray& out, int questions) const
 {
     const SessionModel& model = services_.model;
-    const CourseSettings::ScoringGroup& scoring = services_.course.settings().Scoring;
-    out += "Scoring,  Performance = " + foundation::ToAnsi(scoring.PERFORMANCEMAXPOINTS) + ", Participation = "
-        + foundation::ToAnsi(scoring.PARTICIPATIONPOINTS) + ", Min Reply = ";
+    const CourseSettings::ScoringGroup& scoring = services_.course.settings().scoring;
+    out += "Scoring,  Performance = " + foundation::ToAnsi(scoring.performanceMaxPoints) + ", Participation = "
+        + foundation::ToAnsi(scoring.participationPoints) + ", Min Reply = ";
     AppendFileNumber(out, minReply(questions));
     out += ", Min Correct = ";
     AppendFileNumber(out, 0);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/FileResult.h"
+#include "foundation/OpenCourse.h"
 #include "foundation/SaveFile.h"
 
 #include <QByteArray>
@@ -27,15 +28,8 @@ class SessionModel;
 class SessionNames;
 class SessionVoterRecord;
 class WebVotingHooks;
+struct PollState;
 struct TickStatistics;
-
-// Where the session's files are: the open course's folder and the session log's path relative
-// to it ("SessionData\L<yyMMddHHmm>.csv"; the exit step gives it the extension "raw").
-struct SessionFileNames {
-    QString CourseFolder;
-    QString sessionLogName;
-    bool operator==(const SessionFileNames&) const = default;
-};
 
 // The session log: the record of one class meeting, rewritten whole from the session model
 // after every question, in the layout that the resume step and the gradebook read.
@@ -55,7 +49,8 @@ public:
         TickStatistics& tickStatistics;
         WebVotingHooks& web;
         platform::MessageBoxes& messages;
-        const SessionFileNames& files;
+        const foundation::OpenCourse& openCourse;
+        const PollState& state; // the session log's name
         foundation::Logs* logs = nullptr;
         foundation::WholeFileSaver saver = {}; // the temporary-file-and-rename write unless a test gives one
     };
@@ -71,8 +66,8 @@ public:
     void setHooks(Hooks hooks) { hooks_ = std::move(hooks); }
 
     // Rewrites the session log when a question has been set up. A failed write keeps the old
-    // log, shows the failure message and is never reported to the caller.
-    void WriteSessionLog();
+    // log and shows the failure message; the result goes back to the caller as well.
+    foundation::FileResult WriteSessionLog();
     // Writes the timing file of the running question when WriteTimingInfo asks for it, then
     // empties the tick statistics.
     void WriteTimingFile();

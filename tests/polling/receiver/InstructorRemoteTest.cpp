@@ -124,7 +124,7 @@ TEST_F(InstructorRemoteTest, AReachableSlideShowIsSteppedWithoutArrowKeys)
 
 TEST_F(InstructorRemoteTest, EAddsTwentySecondsToARunningCountdownOnly)
 {
-    config.settings().PollingSession.TIMER = QStringLiteral("4");
+    config.settings().pollingSession.timerText = QStringLiteral("4");
     startPoll();
     press(5);
     EXPECT_EQ(pollClock.countdownLength, 80);

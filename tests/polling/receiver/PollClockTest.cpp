@@ -30,7 +30,9 @@ class CountdownLengthTest : public ::testing::TestWithParam<TimerRow> {};
 
 TEST_P(CountdownLengthTest, IsFifteenSecondsPerStepOfTheTimerSetting)
 {
-    EXPECT_EQ(polling::countdownLengthFor(QString::fromLatin1(GetParam().setting)), GetParam().length);
+    polling::CourseSettings settings;
+    settings.pollingSession.timerText = QString::fromLatin1(GetParam().setting);
+    EXPECT_EQ(polling::countdownLengthFor(settings.timerCode()), GetParam().length);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, CountdownLengthTest,
@@ -133,7 +135,7 @@ TEST_F(PollClockTest, LineOneChangesOncePerShownSecond)
 
 TEST_F(PollClockTest, ACountUpClockNeverStopsThePoll)
 {
-    config.settings().PollingSession.TIMER = QStringLiteral("17");
+    config.settings().pollingSession.timerText = QStringLiteral("17");
     startPoll();
     for (int second = 1; second <= 300; ++second) {
         clock.advance(1000);
@@ -148,7 +150,7 @@ TEST_F(PollClockTest, ACountUpClockNeverStopsThePoll)
 
 TEST_F(PollClockTest, ACountdownFlashesAtZeroAndStopsThePoll)
 {
-    config.settings().PollingSession.TIMER = QStringLiteral("4");
+    config.settings().pollingSession.timerText = QStringLiteral("4");
     startPoll();
     EXPECT_EQ(pollClock.countdownLength, 60);
     clock.advance(1000);

@@ -100,7 +100,7 @@ TEST_F(PollControlTest, WithoutWebVotingANewStartCancelsThePendingSecondWrite)
 
 TEST_F(PollControlTest, WithWebVotingAStartDuringTheFinalVoteWaitIsRefused)
 {
-    config.settings().General.ENABLEWEBVOTING = true;
+    config.settings().general.enableWebVoting = true;
     startPoll();
     controller.togglePolling();
     tick();
@@ -125,13 +125,13 @@ TEST_F(PollControlTest, AnAnonymousPollHidesTheAnswerColoursUntilAStopWithTheBut
     EXPECT_EQ(bar.startButtonCaption(), QStringLiteral("STOP (*)"));
     EXPECT_EQ(model.SessionQuestions(1).Anonymous, -1);
     EXPECT_EQ(model.SessionQuestions(1).CorrectAnswer, 0);
-    EXPECT_EQ(config.settings().PollingSession.SHOWGRIDVOTES, QStringLiteral("FALSE"));
+    EXPECT_EQ(config.settings().pollingSession.showGridVotesText, QStringLiteral("FALSE"));
     EXPECT_EQ(controller.savedShowGridVotes(), QStringLiteral("TRUE"));
     EXPECT_TRUE(grid.calls.contains(QStringLiteral("FireLoadAgain")));
 
     tick();
     controller.togglePolling();
-    EXPECT_EQ(config.settings().PollingSession.SHOWGRIDVOTES, QStringLiteral("TRUE"));
+    EXPECT_EQ(config.settings().pollingSession.showGridVotesText, QStringLiteral("TRUE"));
     EXPECT_TRUE(controller.savedShowGridVotes().isEmpty());
 }
 
@@ -145,7 +145,7 @@ TEST_F(PollControlTest, AnAnonymousPollEndedByTheCountdownKeepsTheColoursOff)
 
     controller.togglePollingNoPrompt();
 
-    EXPECT_EQ(config.settings().PollingSession.SHOWGRIDVOTES, QStringLiteral("FALSE"));
+    EXPECT_EQ(config.settings().pollingSession.showGridVotesText, QStringLiteral("FALSE"));
     EXPECT_EQ(controller.savedShowGridVotes(), QStringLiteral("TRUE"));
     EXPECT_TRUE(records.calls.isEmpty()); // no second capture
     EXPECT_TRUE(web.voteTimer);           // left running
@@ -157,7 +157,7 @@ TEST_F(PollControlTest, AnAnonymousPollEndedByTheCountdownKeepsTheColoursOff)
 
 TEST_F(PollControlTest, WithTheQuestionBoxOnACancelledDialogUsesUpNoQuestion)
 {
-    config.settings().PollingSession.SHOWQUESTIONBOX = QStringLiteral(" true ");
+    config.settings().pollingSession.showQuestionBoxText = QStringLiteral(" true ");
     windows.onQuestionDialog = [] { return false; };
 
     controller.togglePolling();
@@ -174,7 +174,7 @@ TEST_F(PollControlTest, WithTheQuestionBoxOnACancelledDialogUsesUpNoQuestion)
 
 TEST_F(PollControlTest, WithTheQuestionBoxOnTheDialogsOkStartsThePoll)
 {
-    config.settings().PollingSession.SHOWQUESTIONBOX = QStringLiteral("TRUE");
+    config.settings().pollingSession.showQuestionBoxText = QStringLiteral("TRUE");
     windows.onQuestionDialog = [this] {
         model.question(1).Title = QStringLiteral("Photosynthesis");
         model.QuestionCounter = 2;
@@ -190,7 +190,7 @@ TEST_F(PollControlTest, WithTheQuestionBoxOnTheDialogsOkStartsThePoll)
 
 TEST_F(PollControlTest, ASatelliteNeverShowsTheQuestionBoxAndItsStartButtonDoesNothing)
 {
-    config.settings().PollingSession.SHOWQUESTIONBOX = QStringLiteral("TRUE");
+    config.settings().pollingSession.showQuestionBoxText = QStringLiteral("TRUE");
     satellite.SatelliteMode = true;
 
     controller.onStartClicked();
@@ -249,9 +249,9 @@ class FrequencyWarningTest : public PollControlTest, public ::testing::WithParam
 TEST_P(FrequencyWarningTest, ComesBeforeAStartOnlyOffTheDefaultFrequency)
 {
     const FrequencyRow& row = GetParam();
-    config.settings().General.FREQUENCYALERT = QString::fromLatin1(row.alert);
-    config.settings().General.FREQUENCY1 = QString::fromLatin1(row.first);
-    config.settings().General.FREQUENCY2 = QString::fromLatin1(row.second);
+    config.settings().general.frequencyAlert = QString::fromLatin1(row.alert);
+    config.settings().general.frequency1 = QString::fromLatin1(row.first);
+    config.settings().general.frequency2 = QString::fromLatin1(row.second);
     bar.warnBaseCode = row.warn;
 
     controller.togglePolling();
@@ -270,7 +270,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, FrequencyWarningTest,
 
 TEST_F(PollControlTest, TheOnTheFlyWindowIsHiddenWhileTheFrequencyWarningIsUp)
 {
-    config.settings().General.FREQUENCY1 = QStringLiteral("C");
+    config.settings().general.frequency1 = QStringLiteral("C");
     bar.warnBaseCode = true;
     windows.onTheFly = true;
     windows.onTheFlyTitleText = QStringLiteral("Quick check");
@@ -290,7 +290,7 @@ class AnyChoicePointsTest : public PollControlTest, public ::testing::WithParamI
 
 TEST_P(AnyChoicePointsTest, GiveEveryAnswerOfTheNewQuestionItsPoints)
 {
-    config.settings().Scoring.PERFORMANCEANYCHOICE = QString::fromLatin1(GetParam().setting);
+    config.settings().scoring.performanceAnyChoice = QString::fromLatin1(GetParam().setting);
 
     controller.setNewQuestion();
 
@@ -309,7 +309,7 @@ TEST_F(PollControlTest, AQuestionOnTheFlyTakesItsTitleAndStoresItsCorrectAnswer)
     windows.onTheFly = true;
     windows.onTheFlyTitleText = QStringLiteral("  Cell walls ");
     windows.onTheFlyAnswerText = QStringLiteral(" c ");
-    config.settings().PollingSession.CHARTTYPE = QStringLiteral("2");
+    config.settings().pollingSession.chartTypeText = QStringLiteral("2");
 
     controller.setNewQuestion();
 

@@ -14,7 +14,7 @@
 #include "polling/model/SessionModel.h"
 #include "polling/model/TickStatistics.h"
 #include "polling/session_records/CorrectAnswerTable.h"
-#include "polling/session_records/CourseSettings.h"
+#include "polling/session_records/CourseConfig.h"
 #include "polling/session_records/Registrations.h"
 #include "polling/session_records/SessionLogWriter.h"
 #include "polling/model/PollState.h"
@@ -172,7 +172,7 @@ public:
 class PollFixture : public ::testing::Test {
 protected:
     explicit PollFixture(bool debugMode = false, bool k12 = false)
-        : config(polling::CourseSettingsEnvironment{k12, 1, 0, 0, {}}, course.folder()),
+        : config(polling::CourseSettingsEnvironment{k12, 1, 0, 0, {}}, openCourse),
           receiverTick(tickServices(), {.debugMode = debugMode, .liveTimers = false},
                        {.performExit = [this] { ++performExits; }})
     {
@@ -181,14 +181,14 @@ protected:
         logs.setDiagnosticLevel(5);
         bar.sessionLogName = QStringLiteral("SessionData/L2609140930.csv");
         grid.voterCount = [this] { return model.VoterCount; };
-        config.settings().PollingSession.SHOWGRID = QStringLiteral("TRUE");
-        config.settings().PollingSession.SHOWGRIDVOTES = QStringLiteral("TRUE");
-        config.settings().PollingSession.CHARTTYPE = QStringLiteral("1");
-        config.settings().PollingSession.TIMER = QStringLiteral("0");
-        config.settings().PollingSession.SHOWQUESTIONBOX = QStringLiteral("FALSE");
-        config.settings().General.FREQUENCY1 = QStringLiteral("A");
-        config.settings().General.FREQUENCY2 = QStringLiteral("A");
-        config.settings().General.FREQUENCYALERT = QStringLiteral("1");
+        config.settings().pollingSession.showGridText = QStringLiteral("TRUE");
+        config.settings().pollingSession.showGridVotesText = QStringLiteral("TRUE");
+        config.settings().pollingSession.chartTypeText = QStringLiteral("1");
+        config.settings().pollingSession.timerText = QStringLiteral("0");
+        config.settings().pollingSession.showQuestionBoxText = QStringLiteral("FALSE");
+        config.settings().general.frequency1 = QStringLiteral("A");
+        config.settings().general.frequency2 = QStringLiteral("A");
+        config.settings().general.frequencyAlert = QStringLiteral("1");
         bar.instructorId = QStringLiteral("12AB348D");
         // The start-up's end: receiver found and set up, the start button ready.
         EXPECT_TRUE(link.FindBase());
@@ -238,6 +238,7 @@ protected:
     QStringList commandsFrom(int first) const { return receiver.commandNames().mid(first); }
 
     testsupport::TempCourse course;
+    foundation::OpenCourse openCourse{course.folder()};
     testsupport::FakeClock clock;
     testsupport::ScriptedMessageBoxes boxes;
     foundation::Logs logs{clock};

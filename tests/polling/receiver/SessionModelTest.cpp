@@ -5,7 +5,7 @@
 #include "foundation/RemoteId.h"
 #include "polling/receiver/UsbDataLog.h"
 #include "polling/receiver/VoteRecorder.h"
-#include "polling/session_records/CourseSettings.h"
+#include "polling/session_records/CourseConfig.h"
 #include "polling/session_records/Registrations.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/RecordingResultsViews.h"
@@ -27,15 +27,15 @@ constexpr qint16 B = 2, C = 3, D = 4, E = 5;
 
 class SessionModelTest : public ::testing::Test {
 protected:
-    explicit SessionModelTest(bool k12 = false) : config(polling::CourseSettingsEnvironment{k12, 1, 0, 0, {}}, course.folder())
+    explicit SessionModelTest(bool k12 = false) : config(polling::CourseSettingsEnvironment{k12, 1, 0, 0, {}}, openCourse)
     {
         logs.setCourseFolder(course.folder());
         logs.setDebugLogPath(QStringLiteral("SessionData/L2609140930.log"));
         logs.setDiagnosticLevel(5);
         grid.voterCount = [this] { return model.VoterCount; };
         recorder.setHooks({[this](const QString& text) { countShown << text; }});
-        config.settings().PollingSession.SHOWGRID = QStringLiteral(" true ");
-        config.settings().PollingSession.SHOWGRIDVOTES = QStringLiteral("FALSE");
+        config.settings().pollingSession.showGridText = QStringLiteral(" true ");
+        config.settings().pollingSession.showGridVotesText = QStringLiteral("FALSE");
         startQuestion();
     }
 
@@ -64,6 +64,7 @@ protected:
     QByteArray debugLog() const { return course.read(QStringLiteral("SessionData/L2609140930.log")); }
 
     testsupport::TempCourse course;
+    foundation::OpenCourse openCourse{course.folder()};
     testsupport::FakeClock clock;
     testsupport::ScriptedMessageBoxes boxes;
     foundation::Logs logs{clock};
@@ -186,7 +187,7 @@ TEST_F(SessionModelTest, TheSlotIndexFollowsIdentityChanges)
 
 TEST_F(SessionModelTest, AnswerColoursFollowTheAnswerWhenTheGridShowsVotes)
 {
-    config.settings().PollingSession.SHOWGRIDVOTES = QStringLiteral("true");
+    config.settings().pollingSession.showGridVotesText = QStringLiteral("true");
     const polling::Rgb expected[] = {{255, 255, 192}, {192, 255, 255}, {192, 192, 255}, {255, 192, 192}, {192, 255, 192}};
     for (qint16 code = 1; code <= 5; ++code) {
         vote(code, 0x500 + code);
@@ -196,12 +197,12 @@ TEST_F(SessionModelTest, AnswerColoursFollowTheAnswerWhenTheGridShowsVotes)
 
 TEST_F(SessionModelTest, GridProblemsNeverCostTheVote)
 {
-    config.settings().PollingSession.SHOWGRID = QStringLiteral("FALSE");
+    config.settings().pollingSession.showGridText = QStringLiteral("FALSE");
     vote(A);
     EXPECT_TRUE(grid.captions[1].isEmpty());
     EXPECT_EQ(grid.cellLookups, 0);
 
-    config.settings().PollingSession.SHOWGRID = QStringLiteral("TRUE");
+    config.settings().pollingSession.showGridText = QStringLiteral("TRUE");
     grid.failCaptions = true;
     vote(B, 0x222);
     EXPECT_EQ(grid.colors[2], White);
@@ -314,7 +315,7 @@ class K12SessionModelTest : public SessionModelTest {
 protected:
     K12SessionModelTest() : SessionModelTest(true)
     {
-        config.settings().RegistrationAndExport.ACCEPTUNREGISTEREDVOTES = false;
+        config.settings().registrationAndExport.acceptUnregisteredVotes = false;
         EXPECT_TRUE(registrations.AssignRemoteForSession(QStringLiteral("1A2B3C0D"), QStringLiteral("Alexandra Bell")));
     }
 };
@@ -335,7 +336,7 @@ TEST_F(K12SessionModelTest, ARemoteOfNobodyLeavesNoTrace)
 
 TEST_F(K12SessionModelTest, StudentNamesGoToTheSlotsCell)
 {
-    config.settings().RegistrationAndExport.DISPLAYSTUDENTID = true;
+    config.settings().registrationAndExport.displayStudentId = true;
     grid.captions[1] = QStringLiteral("someone"); // GetCellId finds no cell for the remote
     vote(B);
     EXPECT_EQ(model.SessionVoters(1).Name, QStringLiteral("Alexandr"));

@@ -1,4 +1,4 @@
-#include "polling/session_records/CourseSettings.h"
+#include "polling/session_records/CourseConfig.h"
 
 #include "foundation/ParameterTable.h"
 #include "foundation/Paths.h"
@@ -24,13 +24,14 @@ constexpr const char* kConfig = "SessionData/Config.csv";
 
 struct CourseSettingsFixture : ::testing::Test {
     testsupport::TempCourse course;
+    foundation::OpenCourse openCourse{course.folder()};
     QTemporaryDir resources;
 
     CourseSettingsEnvironment environment(bool k12 = false) const
     {
         return CourseSettingsEnvironment{k12, 3, 1, 7, resources.path()};
     }
-    CourseConfig config(bool k12 = false) const { return CourseConfig(environment(k12), course.folder()); }
+    CourseConfig config(bool k12 = false) const { return CourseConfig(environment(k12), openCourse); }
     // The course's settings at their defaults, as a new session gives them.
     CourseConfig defaultConfig() const
     {
@@ -57,11 +58,11 @@ struct CourseSettingsFixture : ::testing::Test {
 CourseSettings defaultsFor(bool k12)
 {
     CourseSettings s;
-    s.General = {QString(), "A", "A", "0", "SMALL", QString(), false, false};
-    s.PollingSession = {"0", "1", "FALSE", "FALSE", "FALSE"};
-    s.Scoring = {"1", "1", "0", "1", "-1"};
-    s.RegistrationAndExport = {"2", "GENERAL", QString(), !k12, k12, QString()};
-    s.Versions = {"3", "1", "7", QString(), QString(), QString()};
+    s.general = {QString(), "A", "A", "0", "SMALL", QString(), false, false};
+    s.pollingSession = {"0", "1", "FALSE", "FALSE", "FALSE"};
+    s.scoring = {"1", "1", "0", "1", "-1"};
+    s.registrationAndExport = {"2", "GENERAL", QString(), !k12, k12, QString()};
+    s.versions = {"3", "1", "7", QString(), QString(), QString()};
     return s;
 }
 
@@ -115,8 +116,8 @@ TEST_F(CourseSettingsFixture, DefaultsFollowTheEdition)
 {
     for (const bool k12 : {false, true}) {
         CourseConfig cfg = config(k12);
-        cfg.settings().RegistrationAndExport.INTEGRATE = QStringLiteral("2");
-        cfg.settings().Versions.MARKOLIN_EXE_MAJOR = QStringLiteral("9");
+        cfg.settings().registrationAndExport.integrate = QStringLiteral("2");
+        cfg.settings().versions.markolinExeMajor = QStringLiteral("9");
         polling::PollState bar;
         bar.baseFrequency = 3;
         bar.baseRoom = 4;
@@ -125,8 +126,8 @@ TEST_F(CourseSettingsFixture, DefaultsFollowTheEdition)
 
         CourseSettings expected = defaultsFor(k12);
         // Left as they were: INTEGRATE and the gradebook's version.
-        expected.RegistrationAndExport.INTEGRATE = QStringLiteral("2");
-        expected.Versions.MARKOLIN_EXE_MAJOR = QStringLiteral("9");
+        expected.registrationAndExport.integrate = QStringLiteral("2");
+        expected.versions.markolinExeMajor = QStringLiteral("9");
         EXPECT_EQ(cfg.settings(), expected) << k12;
         EXPECT_EQ(bar.baseFrequency, 0);
         EXPECT_EQ(bar.baseRoom, 0);
@@ -145,12 +146,12 @@ TEST_F(CourseSettingsFixture, WritesValuesAsHeldBooleansAsWordsAndTheRunningVers
 {
     CourseConfig cfg = defaultConfig();
     CourseSettings& s = cfg.settings();
-    s.General.COURSENAME = QStringLiteral(" Biolog\u00e9, Section 2 ");
-    s.General.ENABLEWEBVOTING = true;
-    s.RegistrationAndExport.INTEGRATE = QStringLiteral("  ");
-    s.RegistrationAndExport.DISPLAYSTUDENTID = true;
-    s.Versions.ZANTAVOX_EXE_MAJOR = QStringLiteral("1"); // as read from an older file
-    s.Versions.MARKOLIN_EXE_REV = QStringLiteral("12");
+    s.general.courseName = QStringLiteral(" Biolog\u00e9, Section 2 ");
+    s.general.enableWebVoting = true;
+    s.registrationAndExport.integrate = QStringLiteral("  ");
+    s.registrationAndExport.displayStudentId = true;
+    s.versions.zantavoxExeMajor = QStringLiteral("1"); // as read from an older file
+    s.versions.markolinExeRev = QStringLiteral("12");
     ASSERT_TRUE(cfg.WriteCourseConfig().ok);
 
     const QByteArray file = configBytes();
@@ -181,9 +182,9 @@ TEST_F(CourseSettingsFixture, AQuotedCourseNameWithACommaReloadsWhole)
     CourseConfig writer = config();
     polling::PollState bar;
     writer.SetDefaultCourseSettings(bar);
-    writer.settings().General.COURSENAME = QStringLiteral("Biology, Section 2");
-    writer.settings().RegistrationAndExport.WEBCODE = QStringLiteral("a,b,c");
-    writer.settings().Versions.MARKOLIN_EXE_MINOR = QStringLiteral("4");
+    writer.settings().general.courseName = QStringLiteral("Biology, Section 2");
+    writer.settings().registrationAndExport.webCode = QStringLiteral("a,b,c");
+    writer.settings().versions.markolinExeMinor = QStringLiteral("4");
     ASSERT_TRUE(writer.WriteCourseConfig().ok);
 
     CourseConfig reader = config();
@@ -264,7 +265,7 @@ TEST_F(CourseSettingsFixture, OutsideK12UnregisteredVotesCountWhateverTheFileSay
     for (const bool k12 : {false, true}) {
         CourseConfig cfg = config(k12);
         cfg.ParseConfigLine(QStringLiteral("\"ACCEPTUNREGISTEREDVOTES\",\"FALSE\",\"\""));
-        EXPECT_FALSE(cfg.settings().RegistrationAndExport.ACCEPTUNREGISTEREDVOTES);
+        EXPECT_FALSE(cfg.settings().registrationAndExport.acceptUnregisteredVotes);
         EXPECT_EQ(cfg.AcceptsUnregisteredVotes(), !k12);
     }
 }
@@ -277,19 +278,19 @@ TEST_F(CourseSettingsFixture, LoadingSkipsBlankLinesAndKeepsValuesTheFileLacks)
                                                            "\"TIMER\"\r\n"
                                                            "\"CHARTTYPE\",\"2\",\"\"\r\n");
     CourseConfig cfg = config();
-    cfg.settings().General.FREQUENCY1 = QStringLiteral("C");
-    cfg.settings().PollingSession.TIMER = QStringLiteral("4");
+    cfg.settings().general.frequency1 = QStringLiteral("C");
+    cfg.settings().pollingSession.timerText = QStringLiteral("4");
     cfg.LoadCourseConfig();
-    EXPECT_EQ(cfg.settings().General.COURSENAME, QStringLiteral("Chem"));
-    EXPECT_EQ(cfg.settings().PollingSession.TIMER, QString());
-    EXPECT_EQ(cfg.settings().PollingSession.CHARTTYPE, QStringLiteral("2"));
-    EXPECT_EQ(cfg.settings().General.FREQUENCY1, QStringLiteral("C"));
+    EXPECT_EQ(cfg.settings().general.courseName, QStringLiteral("Chem"));
+    EXPECT_EQ(cfg.settings().pollingSession.timerText, QString());
+    EXPECT_EQ(cfg.settings().pollingSession.chartTypeText, QStringLiteral("2"));
+    EXPECT_EQ(cfg.settings().general.frequency1, QStringLiteral("C"));
 }
 
 TEST_F(CourseSettingsFixture, LoadingAMissingFileOnlyMarksTheSettingsLoaded)
 {
     CourseConfig cfg = config();
-    cfg.settings().General.COURSENAME = QStringLiteral("Kept");
+    cfg.settings().general.courseName = QStringLiteral("Kept");
     const CourseSettings before = cfg.settings();
     cfg.LoadCourseConfig();
     EXPECT_TRUE(cfg.CourseSettingsLoaded());
@@ -299,7 +300,7 @@ TEST_F(CourseSettingsFixture, LoadingAMissingFileOnlyMarksTheSettingsLoaded)
 TEST_F(CourseSettingsFixture, WithoutFileOrSeedTheRecordIsWritten)
 {
     CourseConfig cfg = defaultConfig();
-    cfg.settings().General.COURSENAME = QStringLiteral("Physics");
+    cfg.settings().general.courseName = QStringLiteral("Physics");
     ASSERT_TRUE(cfg.WriteCourseConfig().ok);
     EXPECT_EQ(writtenValue(configBytes(), QStringLiteral("COURSENAME")), QStringLiteral("Physics"));
     EXPECT_EQ(configBytes().count("\r\n"), 30);
@@ -317,10 +318,10 @@ TEST_F(CourseSettingsFixture, SeedingWritesTheSeedLinesWithTheCoursesValues)
               "\"INTEGRATE\",\"2\",\"\"\r\n"
               "\"ENABLEWEBVOTING\",\"FALSE\",\"\"\r\n");
     CourseConfig cfg = defaultConfig();
-    cfg.settings().General.COURSENAME = QStringLiteral("Biology, Section 2");
-    cfg.settings().PollingSession.TIMER = QStringLiteral("2");
-    cfg.settings().General.ENABLEWEBVOTING = true;
-    cfg.settings().RegistrationAndExport.CMS = QStringLiteral("MOODLE");
+    cfg.settings().general.courseName = QStringLiteral("Biology, Section 2");
+    cfg.settings().pollingSession.timerText = QStringLiteral("2");
+    cfg.settings().general.enableWebVoting = true;
+    cfg.settings().registrationAndExport.cms = QStringLiteral("MOODLE");
     ASSERT_TRUE(cfg.WriteCourseConfig().ok);
 
     // The seed's own lines in its order, then the course values the seed had no line for.
@@ -367,8 +368,8 @@ TEST_F(CourseSettingsFixture, RenameAndVotingModesOnACourseWithoutAFileSurviveSe
 
     CourseConfig reader = config();
     reader.LoadCourseConfig();
-    EXPECT_EQ(reader.settings().General.COURSENAME, QStringLiteral("Chemistry 2"));
-    EXPECT_TRUE(reader.settings().General.ENABLEWEBVOTING);
+    EXPECT_EQ(reader.settings().general.courseName, QStringLiteral("Chemistry 2"));
+    EXPECT_TRUE(reader.settings().general.enableWebVoting);
 }
 
 TEST_F(CourseSettingsFixture, ASeedWithoutLinesGivesTheThirtyLines)
@@ -382,8 +383,8 @@ TEST_F(CourseSettingsFixture, ASeedWithoutLinesGivesTheThirtyLines)
 TEST_F(CourseSettingsFixture, VotingModesForAnotherCourseLeaveTheOpenCoursesSettingsAlone)
 {
     CourseConfig cfg = defaultConfig();
-    cfg.settings().General.COURSENAME = QStringLiteral("Open course");
-    cfg.settings().PollingSession.TIMER = QStringLiteral("2"); // set for this session only
+    cfg.settings().general.courseName = QStringLiteral("Open course");
+    cfg.settings().pollingSession.timerText = QStringLiteral("2"); // set for this session only
     const CourseSettings before = cfg.settings();
 
     testsupport::TempCourse other(QStringLiteral("Other"));
@@ -409,8 +410,8 @@ TEST_F(CourseSettingsFixture, VotingModesForTheOpenCourseTakeEffectInMemory)
     cfg.LoadCourseConfig();
     // The path names the open course's file in another letter case.
     ASSERT_TRUE(cfg.SaveVotingModes(course.path(QStringLiteral("sessiondata/CONFIG.CSV")), false, true).ok);
-    EXPECT_TRUE(cfg.settings().General.ENABLEREMOTEVOTING);
-    EXPECT_EQ(cfg.settings().General.COURSENAME, QStringLiteral("Open course"));
+    EXPECT_TRUE(cfg.settings().general.enableRemoteVoting);
+    EXPECT_EQ(cfg.settings().general.courseName, QStringLiteral("Open course"));
     EXPECT_EQ(writtenValue(configBytes(), QStringLiteral("ENABLEREMOTEVOTING")), QStringLiteral("TRUE"));
 }
 
@@ -420,7 +421,7 @@ TEST_F(CourseSettingsFixture, SaveCourseNameReadsThatFileIntoTheRecord)
     other.write(QStringLiteral("SessionData/Config.csv"), "\"COURSENAME\",\"Old\",\"\"\r\n\"CMS\",\"SAKAI\",\"\"\r\n");
     CourseConfig cfg = config();
     ASSERT_TRUE(cfg.SaveCourseName(other.path(QStringLiteral("SessionData/Config.csv")), QStringLiteral("New")).ok);
-    EXPECT_EQ(cfg.settings().RegistrationAndExport.CMS, QStringLiteral("SAKAI"));
+    EXPECT_EQ(cfg.settings().registrationAndExport.cms, QStringLiteral("SAKAI"));
     const QByteArray written = other.read(QStringLiteral("SessionData/Config.csv"));
     EXPECT_EQ(writtenValue(written, QStringLiteral("COURSENAME")), QStringLiteral("New"));
     EXPECT_EQ(writtenValue(written, QStringLiteral("CMS")), QStringLiteral("SAKAI"));
@@ -444,7 +445,7 @@ TEST_P(FailedWriteTest, IsReportedAndKeepsTheOldFile)
             return FileResult::failure(QStringLiteral("No space left on device"));
         });
     };
-    CourseConfig cfg(environment(), course.folder(), failingDisk);
+    CourseConfig cfg(environment(), openCourse, failingDisk);
     polling::PollState bar;
     cfg.SetDefaultCourseSettings(bar);
 
@@ -479,9 +480,9 @@ TEST_F(CourseSettingsFixture, StoresSeventeenSettingsAsParameters)
     ASSERT_TRUE(parameters.LoadParameters(course.folder()));
 
     CourseConfig cfg = defaultConfig();
-    cfg.settings().General.COURSENAME = QStringLiteral("New");
-    cfg.settings().PollingSession.TIMER = QStringLiteral("4");
-    cfg.settings().RegistrationAndExport.WEBCODE = QStringLiteral("W1");
+    cfg.settings().general.courseName = QStringLiteral("New");
+    cfg.settings().pollingSession.timerText = QStringLiteral("4");
+    cfg.settings().registrationAndExport.webCode = QStringLiteral("W1");
     cfg.StoreSettingsAsParameters(parameters);
 
     QStringList names;
@@ -534,3 +535,40 @@ const WebVotingRow kWebVotingRows[] = {
 
 INSTANTIATE_TEST_SUITE_P(Files, IsWebVotingEnabledTest, ::testing::ValuesIn(kWebVotingRows),
                          [](const auto& row) { return std::string(row.param.name); });
+
+namespace {
+
+struct FlagRow {
+    const char* name;
+    const char* text;
+    bool set;
+};
+
+class FlagSettingTest : public ::testing::TestWithParam<FlagRow> {};
+
+TEST_P(FlagSettingTest, ReadsTrueInAnyCaseWithBlanksAround)
+{
+    CourseSettings s;
+    s.pollingSession.showGridText = s.pollingSession.showGridVotesText = s.pollingSession.showQuestionBoxText =
+        QString::fromLatin1(GetParam().text);
+    EXPECT_EQ(s.showGrid(), GetParam().set);
+    EXPECT_EQ(s.showGridVotes(), GetParam().set);
+    EXPECT_EQ(s.showQuestionBox(), GetParam().set);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, FlagSettingTest,
+                         ::testing::Values(FlagRow{"Upper", "TRUE", true}, FlagRow{"LowerWithBlanks", " true ", true},
+                                           FlagRow{"False", "FALSE", false}, FlagRow{"Empty", "", false},
+                                           FlagRow{"Other", "YES", false}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+TEST(CourseSettingsGetters, TheAnonymousPollsSetterWritesTheFileText)
+{
+    CourseSettings s;
+    s.setShowGridVotes(false);
+    EXPECT_EQ(s.pollingSession.showGridVotesText, QStringLiteral("FALSE"));
+    s.setShowGridVotes(true);
+    EXPECT_EQ(s.pollingSession.showGridVotesText, QStringLiteral("TRUE"));
+}
+
+} // namespace

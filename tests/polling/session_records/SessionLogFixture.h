@@ -4,10 +4,11 @@
 #include "foundation/NumberText.h"
 #include "foundation/ParameterTable.h"
 #include "polling/model/SessionModel.h"
+#include "polling/model/PollState.h"
 #include "polling/model/TickStatistics.h"
 #include "polling/receiver/VoteRecorder.h"
 #include "polling/session_records/CorrectAnswerTable.h"
-#include "polling/session_records/CourseSettings.h"
+#include "polling/session_records/CourseConfig.h"
 #include "polling/session_records/Registrations.h"
 #include "polling/session_records/SessionLogReader.h"
 #include "polling/session_records/SessionLogWriter.h"
@@ -35,20 +36,21 @@ inline QByteArray fixture(const char* name)
 // One polling program's session: the model with everything the log writer and reader use,
 // on a fake clock that starts at 09:30:00.
 struct SessionParts {
-    explicit SessionParts(testsupport::TempCourse& course) : files{course.folder(), kLogName}
+    explicit SessionParts(testsupport::TempCourse& course) : openCourse{course.folder()}
     {
+        state.sessionLogName = kLogName;
         logs.setCourseFolder(course.folder());
         logs.setDebugLogPath(QStringLiteral("SessionData/L2609140930.log"));
         logs.setDiagnosticLevel(5);
         grid.voterCount = [this] { return model.VoterCount; };
         writer.setHooks({[this](bool enabled) { exitButtons << enabled; }, [this] { ++anonymousEnded; }});
         reader.setHooks({[this](const QString& title) { nextTitle = title; }});
-        polling::CourseSettings::ScoringGroup& scoring = config.settings().Scoring;
-        scoring.PERFORMANCEMAXPOINTS = QStringLiteral("2");
-        scoring.PARTICIPATIONPOINTS = QStringLiteral(".5");
-        scoring.PARTICIPATIONREQUIREMENT = QStringLiteral("1");
-        scoring.PERFORMANCEANYCHOICE = QStringLiteral(".5");
-        scoring.PERFORMANCECORRECTCHOICE = QStringLiteral("1");
+        polling::CourseSettings::ScoringGroup& scoring = config.settings().scoring;
+        scoring.performanceMaxPoints = QStringLiteral("2");
+        scoring.participationPoints = QStringLiteral(".5");
+        scoring.participationRequirement = QStringLiteral("1");
+        scoring.performanceAnyChoice = QStringLiteral(".5");
+        scoring.performanceCorrectChoice = QStringLiteral("1");
     }
 
     // A question set up as poll control does it, its votes cleared and its clock started.
@@ -57,7 +59,7 @@ struct SessionParts {
         const int n = model.QuestionCounter;
         polling::SessionQuestionRecord& question = model.question(n);
         question.Title = QStringLiteral("Question ") + QString::number(n);
-        const double any = foundation::Val(config.settings().Scoring.PERFORMANCEANYCHOICE);
+        const double any = foundation::Val(config.settings().scoring.performanceAnyChoice);
         for (int letter = 1; letter <= 5; ++letter)
             question.AnswerPoints[static_cast<std::size_t>(letter)] = any > 0 ? any : 0;
         question.Anonymous = anonymous ? -1 : 0;
@@ -77,19 +79,21 @@ struct SessionParts {
     testsupport::FakeClock clock;
     testsupport::ScriptedMessageBoxes boxes;
     foundation::Logs logs{clock};
-    polling::CourseConfig config{polling::CourseSettingsEnvironment{}};
+    foundation::OpenCourse noCourse;
+    polling::CourseConfig config{polling::CourseSettingsEnvironment{}, noCourse};
     polling::Registrations registrations{boxes, &logs};
     polling::CorrectAnswerTable correctAnswers;
     foundation::ParameterTable parameters{&logs};
     polling::TickStatistics ticks;
     testsupport::RecordingVoteGrid grid;
     testsupport::RecordingWebVoting web;
-    polling::SessionFileNames files;
+    foundation::OpenCourse openCourse;
+    polling::PollState state;
     polling::SessionModel model;
     polling::VoteRecorder recorder{{clock, model, config, registrations, grid, &logs, nullptr}};
     polling::SessionLogWriter writer{
-        {model, config, registrations, correctAnswers, parameters, ticks, web, boxes, files, &logs, {}}};
-    polling::SessionLogReader reader{{model, registrations, correctAnswers, files, &logs}};
+        {model, config, registrations, correctAnswers, parameters, ticks, web, boxes, openCourse, state, &logs, {}}};
+    polling::SessionLogReader reader{{model, registrations, correctAnswers, openCourse, &logs}};
     QList<bool> exitButtons;
     int anonymousEnded = 0;
     QString nextTitle;

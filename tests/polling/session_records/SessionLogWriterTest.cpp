@@ -47,7 +47,7 @@ TEST_F(SessionLogWriterTest, TheGoldenLogReadBackIsWrittenAgainUnchanged)
     EXPECT_EQ(s.model.SessionQuestions(2).Anonymous, -1);
     s.model.QuestionCounter += 1; // the resume's caller
 
-    s.files.sessionLogName = QStringLiteral("SessionData\\L2609141030.csv");
+    s.state.sessionLogName = QStringLiteral("SessionData\\L2609141030.csv");
     s.writer.WriteSessionLog();
     EXPECT_EQ(course.read(QStringLiteral("SessionData/L2609141030.csv")), fixture("L2609140930.csv"));
 }
@@ -67,7 +67,7 @@ TEST_F(SessionLogWriterTest, AFailedWriteKeepsTheOldLogAndSaysSo)
 {
     course.write(kLogFile, "old log");
     polling::SessionLogWriter failing{{s.model, s.config, s.registrations, s.correctAnswers, s.parameters, s.ticks,
-                                       s.web, s.boxes, s.files, &s.logs,
+                                       s.web, s.boxes, s.openCourse, s.state, &s.logs,
                                        [](const QString& path, const foundation::DeviceWriter& writer) {
                                            // The disk fills up after 200 bytes of the new file.
                                            return foundation::SaveWholeFile(path, [&writer](QIODevice& real) {
@@ -135,7 +135,7 @@ class MinReply : public SessionLogWriterTest, public ::testing::WithParamInterfa
 
 TEST_P(MinReply, FollowsTheParticipationRequirement)
 {
-    s.config.settings().Scoring.PARTICIPATIONREQUIREMENT = QString::fromLatin1(GetParam().rule);
+    s.config.settings().scoring.participationRequirement = QString::fromLatin1(GetParam().rule);
     for (int q = 0; q < GetParam().questions; ++q)
         s.startQuestion(QStringLiteral("09:30:00"));
     s.writer.WriteSessionLog();
@@ -176,8 +176,8 @@ TEST_F(SessionLogWriterTest, VoterHeadsForWebVotersLoansAndTermRegistrations)
 
 TEST_F(SessionLogWriterTest, TotalsRoundHalvesToTheEvenHundredth)
 {
-    s.config.settings().Scoring.PERFORMANCEANYCHOICE = QStringLiteral("1.0625");
-    s.config.settings().Scoring.PERFORMANCECORRECTCHOICE = QStringLiteral("0");
+    s.config.settings().scoring.performanceAnyChoice = QStringLiteral("1.0625");
+    s.config.settings().scoring.performanceCorrectChoice = QStringLiteral("0");
     s.startQuestion(QStringLiteral("09:30:00"));
     s.vote(1, 0x111, 1000);
     s.startQuestion(QStringLiteral("09:31:00"));
@@ -186,14 +186,14 @@ TEST_F(SessionLogWriterTest, TotalsRoundHalvesToTheEvenHundredth)
     EXPECT_EQ(s.model.SessionVoters(1).question(0).Points, 2.125);
     EXPECT_TRUE(line(11).contains(" 2.12 ,A, 1.0625 ,")) << line(11).toStdString();
 
-    s.config.settings().Scoring.PERFORMANCEANYCHOICE = QStringLiteral("1.1875");
+    s.config.settings().scoring.performanceAnyChoice = QStringLiteral("1.1875");
     s.writer.WriteSessionLog();
     EXPECT_TRUE(line(11).contains(" 2.38 ,")) << line(11).toStdString();
 }
 
 TEST_F(SessionLogWriterTest, AnAnonymousAnswerReadBackEarnsParticipationPoints)
 {
-    s.config.settings().Scoring.PARTICIPATIONPOINTS = QStringLiteral("3 points");
+    s.config.settings().scoring.participationPoints = QStringLiteral("3 points");
     s.startQuestion(QStringLiteral("09:30:00"), true);
     s.model.SetVoterIdentity(1, 0x111);
     s.model.VoterCount = 1;
@@ -277,7 +277,7 @@ TEST_F(SessionLogWriterTest, ATimingFileNameDropsAtMostTheFourCharactersALogName
         {"", ""},
     };
     for (const auto& [logName, stem] : rows) {
-        s.files.sessionLogName = QString::fromLatin1(logName);
+        s.state.sessionLogName = QString::fromLatin1(logName);
         EXPECT_EQ(s.writer.TimingFilePath(),
                   foundation::JoinPath(course.folder(), QString::fromLatin1(stem)) + QStringLiteral("_Q1.txt"))
             << logName;
