@@ -85,7 +85,7 @@ public:
                     const int vote = (start * kReportsPerBurst + r) * kVotesPerReport + i;
                     entries.append({1 + vote % 5, 0x100000 + 1 + vote % kRemotes});
                 }
-                const QByteArray report = polling::ReportBytes(
+                const QByteArray report = polling::reportBytes(
                     polling::encodeVoteBuffer(polling::makeVoteBuffer(r + 1 < kReportsPerBurst, start + r, start + r + 1, entries)),
                     65);
                 burst.push_back(report);
@@ -147,9 +147,9 @@ public:
     [[nodiscard]] bool isVisible() const override { return true; }
     void setVisible(bool) override {}
     void unload() override {}
-    [[nodiscard]] int GetCellId(qint32 remoteId) override
+    [[nodiscard]] int getCellId(qint32 remoteId) override
     {
-        const int last = model_ ? model_->VoterCount : kCells;
+        const int last = model_ ? model_->voterCount : kCells;
         const int cell = cellOf_.value(key(foundation::PadRemoteID(foundation::FormatRemoteId(remoteId))), 0);
         if (cell >= 1 && cell <= last)
             return cell;
@@ -190,8 +190,8 @@ public:
         colors_[static_cast<std::size_t>(cell)] = color;
         return true;
     }
-    void ClearGrid() override { colors_.fill(polling::GridColors::White); }
-    void FireLoadAgain() override {}
+    void clearGrid() override { colors_.fill(polling::GridColors::White); }
+    void fireLoadAgain() override {}
 
 private:
     static bool valid(int cell) { return cell >= 0 && cell <= kCells; }
@@ -213,18 +213,18 @@ public:
     void unload() override {}
     void setDataIsSet(bool) override {}
     void setGraphDisplayed(bool) override {}
-    void SetBarColors(const std::array<polling::Rgb, 5>&) override {}
-    void SetBorderColors(const std::array<polling::Rgb, 5>&) override {}
-    [[nodiscard]] qint16 MyQuestion() const override { return 1; }
+    void setBarColors(const std::array<polling::Rgb, 5>&) override {}
+    void setBorderColors(const std::array<polling::Rgb, 5>&) override {}
+    [[nodiscard]] qint16 myQuestion() const override { return 1; }
     void setMyQuestion(qint16) override {}
-    void TestData() override {}
-    void SetGraphHeader(const QString&) override {}
-    void SearchCorrectAnswer() override {}
-    void HighlightCorrectAnswer(int) override {}
-    void SetHighlight(int) override {}
-    void RestoreColor() override {}
+    void testData() override {}
+    void setGraphHeader(const QString&) override {}
+    void searchCorrectAnswer() override {}
+    void highlightCorrectAnswer(int) override {}
+    void setHighlight(int) override {}
+    void restoreColor() override {}
     void setButtonEnabled(polling::ChartButton, bool) override {}
-    [[nodiscard]] bool SavePicGraph(const QString&) override { return true; }
+    [[nodiscard]] bool savePicGraph(const QString&) override { return true; }
 };
 
 class NoStrip final : public polling::AnswerStrip {
@@ -238,8 +238,8 @@ public:
     [[nodiscard]] bool isVisible() const override { return false; }
     void setVisible(bool) override {}
     void unload() override {}
-    void RegisterStudent(qint16, qint32) override {}
-    [[nodiscard]] QString lblRegStatusCaption() const override { return QStringLiteral("Reg Status"); }
+    void registerStudent(qint16, qint32) override {}
+    [[nodiscard]] QString registrationStatusText() const override { return QStringLiteral("Reg Status"); }
     void setStartButtonText(const QString&) override {}
     void setScrollTimerEnabled(bool) override {}
 };
@@ -266,9 +266,9 @@ public:
     void setTimerVisible(bool) override {}
     void setCountText(const QString&) override {}
     void setCountVisible(bool) override {}
-    void ShowClock() override {}
-    void HideClock() override {}
-    void ApplyCommandBarSize() override {}
+    void showClock() override {}
+    void hideClock() override {}
+    void applyCommandBarSize() override {}
     void makeTopMost() override {}
 
 private:
@@ -279,12 +279,12 @@ class NoWindows final : public polling::PollWindows {
 public:
     [[nodiscard]] bool questionDialogVisible() const override { return false; }
     void pressQuestionDialogOk() override {}
-    [[nodiscard]] bool ShowQuestionDialog() override { return false; }
+    [[nodiscard]] bool showQuestionDialog() override { return false; }
     void setQuestionDialogLastTitle(const QString&) override {}
     void setQuestionAnswerEntry(int, const QString&, const QString&) override {}
     [[nodiscard]] bool frequencyWarningVisible() const override { return false; }
     void pressFrequencyWarningOk() override {}
-    void ShowFrequencyWarning() override {}
+    void showFrequencyWarning() override {}
     [[nodiscard]] bool onTheFlyVisible() const override { return false; }
     void setOnTheFlyVisible(bool) override {}
     [[nodiscard]] QString onTheFlyTitle() const override { return {}; }
@@ -296,10 +296,10 @@ public:
 
 class NoRecords final : public polling::PollRecords {
 public:
-    void WriteSessionLog() override {}
-    void Capt_Screen() override {}
-    void SaveChartImage() override {}
-    void TerminateProgram() override {}
+    void writeSessionLog() override {}
+    void captScreen() override {}
+    void saveChartImage() override {}
+    void terminateProgram() override {}
 };
 
 
@@ -320,21 +320,21 @@ struct RunningPoll {
         for (int slot = 1; slot <= kRemotes; ++slot) {
             const qint32 id = 0x100000 + slot;
             const QString text = foundation::FormatRemoteId(id);
-            (void)registrations.AssignRemote(text, QStringLiteral("S%1").arg(slot, 7, 10, QLatin1Char('0')));
-            model.SetVoterIdentity(slot, id);
+            (void)registrations.assignRemote(text, QStringLiteral("S%1").arg(slot, 7, 10, QLatin1Char('0')));
+            model.setVoterIdentity(slot, id);
             (void)grid.setCellCaption(slot, foundation::PadRemoteID(text));
         }
-        model.VoterCount = kRemotes;
-        model.question(1).Title = QStringLiteral("Question 1");
-        model.QuestionCounter = 2;
-        recorder.ClearVotes();
+        model.voterCount = kRemotes;
+        model.question(1).title = QStringLiteral("Question 1");
+        model.questionCounter = 2;
+        recorder.clearVotes();
 
         bar.instructorId = QStringLiteral("12AB348D");
         bar.phase = polling::PollPhase::Running;
         bar.polling = true;
-        (void)link.FindBase();
+        (void)link.findBase();
         bar.foundBase = 1;
-        link.RequestVoteBuffer(); // the first burst waits for the first tick
+        link.requestVoteBuffer(); // the first burst waits for the first tick
     }
 
     ZeroWaitClock clock;
@@ -429,11 +429,11 @@ void BM_ReceiverTick(benchmark::State& state)
     RunningPoll running(state.range(0) != 0, state.range(1) != 0);
     for (auto _ : state) {
         running.tick.onTick();
-        if (running.ticks.TickStatsCount >= polling::TickStatistics::kLastEntry)
-            running.ticks.Reset(0);
+        if (running.ticks.count >= polling::TickStatistics::kLastEntry)
+            running.ticks.reset(0);
     }
     state.counters["votes_per_tick"] = kReportsPerBurst * kVotesPerReport;
-    state.counters["voters"] = running.model.VoteTally[0];
+    state.counters["voters"] = running.model.voteTally[0];
 }
 
 BENCHMARK(BM_ReceiverTick)

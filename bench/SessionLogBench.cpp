@@ -40,32 +40,32 @@ struct FullSession {
         scoring.performanceCorrectChoice = QStringLiteral("1");
         // A few lent clickers, as in a real class.
         for (int i = 1; i <= 20; ++i)
-            (void)registrations.AssignRemoteForSession(foundation::FormatRemoteId(0x100000 + i * 97),
+            (void)registrations.assignRemoteForSession(foundation::FormatRemoteId(0x100000 + i * 97),
                                                        QStringLiteral("S%1").arg(i));
 
         for (int q = 1; q <= questions; ++q) {
             polling::SessionQuestionRecord& question = model.question(q);
-            question.Title = QStringLiteral("Question %1").arg(q);
-            question.StartTime = QStringLiteral("09:%1:00").arg(q % 60, 2, 10, QLatin1Char('0'));
-            question.StopTime = QStringLiteral("09:%1:45").arg(q % 60, 2, 10, QLatin1Char('0'));
-            question.ChartType = 1;
-            correctAnswers.SetCorrectAnswer(question.Title, static_cast<qint16>(1 + q % 5));
+            question.title = QStringLiteral("Question %1").arg(q);
+            question.startTime = QStringLiteral("09:%1:00").arg(q % 60, 2, 10, QLatin1Char('0'));
+            question.stopTime = QStringLiteral("09:%1:45").arg(q % 60, 2, 10, QLatin1Char('0'));
+            question.chartType = 1;
+            correctAnswers.setCorrectAnswer(question.title, static_cast<qint16>(1 + q % 5));
         }
         for (int slot = 1; slot <= polling::SessionModel::kVoterSlots; ++slot) {
-            model.SetVoterIdentity(slot, 0x100000 + slot);
+            model.setVoterIdentity(slot, 0x100000 + slot);
             polling::SessionVoterRecord& voter = model.voter(slot);
             for (int q = 1; q <= questions; ++q) {
                 polling::VoterQuestionEntry& entry = voter.editQuestion(q);
                 const int seed = slot * 31 + q * 17;
-                entry.Answer = static_cast<qint16>(1 + seed % 5);
-                entry.Attempts = static_cast<qint16>(1 + seed % 3);
-                entry.FirstResponse = entry.Attempts == 1 ? entry.Answer : static_cast<qint16>(1 + (seed + 1) % 5);
-                entry.FirstResponseTime = (seed % 20000) / 1000.0;
-                entry.FinalAnswerTime = entry.FirstResponseTime + (seed % 7) * 1.25;
+                entry.answer = static_cast<qint16>(1 + seed % 5);
+                entry.attempts = static_cast<qint16>(1 + seed % 3);
+                entry.firstResponse = entry.attempts == 1 ? entry.answer : static_cast<qint16>(1 + (seed + 1) % 5);
+                entry.firstResponseTime = (seed % 20000) / 1000.0;
+                entry.finalAnswerTime = entry.firstResponseTime + (seed % 7) * 1.25;
             }
         }
-        model.VoterCount = polling::SessionModel::kVoterSlots;
-        model.QuestionCounter = static_cast<qint16>(questions + 1);
+        model.voterCount = polling::SessionModel::kVoterSlots;
+        model.questionCounter = static_cast<qint16>(questions + 1);
     }
 
     QTemporaryDir dir;
@@ -97,16 +97,16 @@ void BM_WriteSessionLog(benchmark::State& state)
 {
     FullSession& s = session(static_cast<int>(state.range(0)));
     for (auto _ : state)
-        s.writer.WriteSessionLog();
-    state.SetBytesProcessed(state.iterations() * QFileInfo(s.writer.SessionLogPath()).size());
+        s.writer.writeSessionLog();
+    state.SetBytesProcessed(state.iterations() * QFileInfo(s.writer.sessionLogPath()).size());
 }
 
 // The floor: the finished bytes of the same log written with one call.
 void BM_WriteSameBytesInOneCall(benchmark::State& state)
 {
     FullSession& s = session(static_cast<int>(state.range(0)));
-    s.writer.WriteSessionLog();
-    QFile file(s.writer.SessionLogPath());
+    s.writer.writeSessionLog();
+    QFile file(s.writer.sessionLogPath());
     if (!file.open(QIODevice::ReadOnly)) {
         state.SkipWithError("no session log");
         return;

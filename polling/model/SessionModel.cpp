@@ -42,7 +42,7 @@ SessionModel::SessionModel()
 {
 }
 
-const SessionVoterRecord& SessionModel::SessionVoters(int slot) const
+const SessionVoterRecord& SessionModel::sessionVoters(int slot) const
 {
     return validSlot(slot) ? voters_[static_cast<std::size_t>(slot)] : emptyVoter_;
 }
@@ -56,7 +56,7 @@ SessionVoterRecord& SessionModel::voter(int slot)
     return voters_[static_cast<std::size_t>(slot)];
 }
 
-void SessionModel::SetVoterIdentity(int slot, qint32 remoteId, const QString& webVoterId)
+void SessionModel::setVoterIdentity(int slot, qint32 remoteId, const QString& webVoterId)
 {
     if (!validSlot(slot))
         return;
@@ -96,15 +96,15 @@ void SessionModel::unindexSlot(int slot)
     }
 }
 
-int SessionModel::FindVoterSlot(qint32 remoteId) const
+int SessionModel::findVoterSlot(qint32 remoteId) const
 {
     const auto found = slotOfRemote_.constFind(remoteId);
-    if (found == slotOfRemote_.cend() || *found > VoterCount)
+    if (found == slotOfRemote_.cend() || *found > voterCount)
         return 0;
     return *found;
 }
 
-const SessionQuestionRecord& SessionModel::SessionQuestions(int q) const
+const SessionQuestionRecord& SessionModel::sessionQuestions(int q) const
 {
     return validQuestion(q) ? questions_[static_cast<std::size_t>(q)] : emptyQuestion_;
 }
@@ -118,7 +118,7 @@ SessionQuestionRecord& SessionModel::question(int q)
     return questions_[static_cast<std::size_t>(q)];
 }
 
-const VoteHistoryRecord& SessionModel::VoteHistory(int slot) const
+const VoteHistoryRecord& SessionModel::voteHistory(int slot) const
 {
     return validSlot(slot) ? history_[static_cast<std::size_t>(slot)] : emptyHistory_;
 }

@@ -20,23 +20,23 @@ inline constexpr qint16 Anonymous = 7; // "X" in session logs
 
 // One voter's values for one question. Entry 0 of a voter holds only Points: the total.
 struct VoterQuestionEntry {
-    qint16 Answer = 0;        // final answer
-    qint16 FirstResponse = 0; // first answer given
-    qint16 Attempts = 0;      // 1 for the first answer, +1 per change; at most 32000
-    double FinalAnswerTime = 0;   // seconds from the poll's start to the last change
-    double FirstResponseTime = 0; // seconds from the poll's start to the first answer
-    double Points = 0;
+    qint16 answer = 0;        // final answer
+    qint16 firstResponse = 0; // first answer given
+    qint16 attempts = 0;      // 1 for the first answer, +1 per change; at most 32000
+    double finalAnswerTime = 0;   // seconds from the poll's start to the last change
+    double firstResponseTime = 0; // seconds from the poll's start to the first answer
+    double points = 0;
     bool operator==(const VoterQuestionEntry&) const = default;
 };
 
-// One remote or web voter. The identity (RemoteID, WebVoterID) changes only through the
+// One remote or web voter. The identity (remoteId, webVoterId) changes only through the
 // session model, which keeps its remote-to-slot index with it.
 class SessionVoterRecord {
 public:
-    QString Name; // the student shown for the remote (K-12 names; names read back from a log)
+    QString name; // the student shown for the remote (K-12 names; names read back from a log)
 
-    [[nodiscard]] qint32 RemoteID() const { return remoteId_; } // 0: slot empty; 1 with WebVoterID: web voter
-    [[nodiscard]] const QString& WebVoterID() const { return webVoterId_; }
+    [[nodiscard]] qint32 remoteId() const { return remoteId_; } // 0: slot empty; 1 with webVoterId: web voter
+    [[nodiscard]] const QString& webVoterId() const { return webVoterId_; }
     [[nodiscard]] bool isWebVoter() const;
 
     // The voter's values for question q (0..1000); a question never touched reads as zeros.
@@ -57,21 +57,21 @@ private:
 
 // One question of the session; record 0's Title is the session title.
 struct SessionQuestionRecord {
-    QString Title;
-    QString StartTime; // time of day as text when the question was set up
-    QString StopTime;  // time of day as text when the poll stopped
-    qint16 ChartType = 0;            // 1 multicolour, 2 monochrome
-    std::array<qint16, 7> Counts{};  // 1..5: voters whose final answer is A..E
-    qint16 CorrectAnswer = 0;        // 0 none, 1..5 A..E
-    std::array<double, 7> AnswerPoints{}; // 1..5: points of the answers A..E
-    qint16 Anonymous = 0;            // -1 when asked anonymously
+    QString title;
+    QString startTime; // time of day as text when the question was set up
+    QString stopTime;  // time of day as text when the poll stopped
+    qint16 chartType = 0;            // 1 multicolour, 2 monochrome
+    std::array<qint16, 7> counts{};  // 1..5: voters whose final answer is A..E
+    qint16 correctAnswer = 0;        // 0 none, 1..5 A..E
+    std::array<double, 7> answerPoints{}; // 1..5: points of the answers A..E
+    qint16 anonymous = 0;            // -1 when asked anonymously
     bool operator==(const SessionQuestionRecord&) const = default;
 };
 
 // The last eleven votes of a remote, entry 0 the newest; feeds the answer-sequence trace.
 struct VoteHistoryRecord {
-    std::array<qint16, 11> Answer{};
-    std::array<double, 11> Time{}; // time of day in seconds
+    std::array<qint16, 11> answer{};
+    std::array<double, 11> time{}; // time of day in seconds
     bool operator==(const VoteHistoryRecord&) const = default;
 };
 
@@ -80,9 +80,9 @@ struct VoteHistoryRecord {
 // (receiver/VoteRecorder) records votes into it. It lives for the whole run; nothing empties
 // it between polls or sessions.
 //
-// Poll control sets up question QuestionCounter, raises QuestionCounter, clears the votes and
-// sets PollStartTime; the receiver tick zeroes RevoteCount and records every vote; the clock
-// clears VotesChanged when it redraws; the session-log writer and reader read and fill the
+// Poll control sets up question questionCounter, raises questionCounter, clears the votes and
+// sets pollStartTime; the receiver tick zeroes revoteCount and records every vote; the clock
+// clears votesChanged when it redraws; the session-log writer and reader read and fill the
 // tables.
 class SessionModel {
 public:
@@ -95,32 +95,32 @@ public:
     Q_DISABLE_COPY_MOVE(SessionModel)
 
     // Slots 0..4000; any other index gives an empty record that is never stored.
-    [[nodiscard]] const SessionVoterRecord& SessionVoters(int slot) const;
+    [[nodiscard]] const SessionVoterRecord& sessionVoters(int slot) const;
     [[nodiscard]] SessionVoterRecord& voter(int slot);
-    // Gives the slot its remote (and web ID for a web voter, whose RemoteID is 1).
-    void SetVoterIdentity(int slot, qint32 remoteId, const QString& webVoterId = {});
-    // The first slot 1..VoterCount that holds this receiver remote (web voters never match), else 0.
-    [[nodiscard]] int FindVoterSlot(qint32 remoteId) const;
+    // Gives the slot its remote (and web ID for a web voter, whose remoteId is 1).
+    void setVoterIdentity(int slot, qint32 remoteId, const QString& webVoterId = {});
+    // The first slot 1..voterCount that holds this receiver remote (web voters never match), else 0.
+    [[nodiscard]] int findVoterSlot(qint32 remoteId) const;
 
     // Records 0..1000; any other index gives a scratch record that is never stored.
-    [[nodiscard]] const SessionQuestionRecord& SessionQuestions(int question) const;
+    [[nodiscard]] const SessionQuestionRecord& sessionQuestions(int question) const;
     [[nodiscard]] SessionQuestionRecord& question(int question);
 
     // Slots 0..4000; any other index gives an empty record (a scratch one for changing).
-    [[nodiscard]] const VoteHistoryRecord& VoteHistory(int slot) const;
+    [[nodiscard]] const VoteHistoryRecord& voteHistory(int slot) const;
     [[nodiscard]] VoteHistoryRecord& editVoteHistory(int slot);
 
-    int VoterCount = 0;
-    qint16 QuestionCounter = 1; // one past the last question set up
-    std::array<qint16, 7> VoteTally{}; // 0: voters of the running question; 1..5: their answers
-    qint32 PollStartTime = 0;   // whole second of the time of day at the poll's start
-    bool VotesChanged = false;
-    qint16 RevoteCount = 0;     // votes of this tick that answered the running question again
+    int voterCount = 0;
+    qint16 questionCounter = 1; // one past the last question set up
+    std::array<qint16, 7> voteTally{}; // 0: voters of the running question; 1..5: their answers
+    qint32 pollStartTime = 0;   // whole second of the time of day at the poll's start
+    bool votesChanged = false;
+    qint16 revoteCount = 0;     // votes of this tick that answered the running question again
 
     // The running (or last) question.
-    [[nodiscard]] int RunningQuestion() const { return QuestionCounter - 1; }
+    [[nodiscard]] int runningQuestion() const { return questionCounter - 1; }
     // False once 1000 questions are set up: the next question would have no record.
-    [[nodiscard]] bool canStartQuestion() const { return QuestionCounter >= 1 && QuestionCounter <= kQuestions; }
+    [[nodiscard]] bool canStartQuestion() const { return questionCounter >= 1 && questionCounter <= kQuestions; }
     [[nodiscard]] static bool validQuestion(int question) { return question >= 0 && question <= kQuestions; }
     [[nodiscard]] static bool validSlot(int slot) { return slot >= 0 && slot <= kVoterSlots; }
 

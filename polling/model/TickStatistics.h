@@ -10,25 +10,25 @@ namespace polling {
 struct TickStatistics {
     static constexpr int kLastEntry = 2999;
 
-    int TickStatsCount = 0;                      // entries 1..TickStatsCount are in use
-    std::array<float, kLastEntry + 1> TickTime{}; // time of day in seconds; entry 0 the poll's start
-    std::array<int, kLastEntry + 1> TickVotes{};  // vote entries read in the tick
-    std::array<int, kLastEntry + 1> TickNewVotes{}; // of them, those that did not change an answer
+    int count = 0;                      // entries 1..count are in use
+    std::array<float, kLastEntry + 1> tickTime{}; // time of day in seconds; entry 0 the poll's start
+    std::array<int, kLastEntry + 1> tickVotes{};  // vote entries read in the tick
+    std::array<int, kLastEntry + 1> tickNewVotes{}; // of them, those that did not change an answer
 
     // The poll's start.
-    void Reset(double timeOfDay)
+    void reset(double timeOfDay)
     {
-        TickStatsCount = 0;
-        TickTime[0] = static_cast<float>(timeOfDay);
+        count = 0;
+        tickTime[0] = static_cast<float>(timeOfDay);
     }
     // One tick that read `votes` entries; once the table is full the last entry is overwritten.
-    void Record(double timeOfDay, int votes, int newVotes)
+    void record(double timeOfDay, int votes, int newVotes)
     {
-        if (TickStatsCount < kLastEntry)
-            ++TickStatsCount;
-        TickTime[TickStatsCount] = static_cast<float>(timeOfDay);
-        TickVotes[TickStatsCount] = votes;
-        TickNewVotes[TickStatsCount] = newVotes;
+        if (count < kLastEntry)
+            ++count;
+        tickTime[count] = static_cast<float>(timeOfDay);
+        tickVotes[count] = votes;
+        tickNewVotes[count] = newVotes;
     }
 };
 

@@ -63,17 +63,17 @@ void InstructorRemote::handleInstructorRemote(qint16 key)
             s_.pollClock.tstopIncrement();
             break;
         }
-        const int shown = s_.chart.MyQuestion();
+        const int shown = s_.chart.myQuestion();
         // Only the last question, and only once there is one (record 0 is the session title).
-        if (!s_.chart.isVisible() || shown < 1 || shown + 1 != s_.model.QuestionCounter)
+        if (!s_.chart.isVisible() || shown < 1 || shown + 1 != s_.model.questionCounter)
             break;
         SessionQuestionRecord& record = s_.model.question(shown);
-        if (record.Anonymous != 0 || record.ChartType >= 10)
+        if (record.anonymous != 0 || record.chartType >= 10)
             break;
-        record.CorrectAnswer = static_cast<qint16>(record.CorrectAnswer >= 5 ? 0 : record.CorrectAnswer + 1);
-        s_.correctAnswers.SetCorrectAnswer(record.Title, record.CorrectAnswer);
-        s_.chart.TestData();
-        s_.chart.SearchCorrectAnswer();
+        record.correctAnswer = static_cast<qint16>(record.correctAnswer >= 5 ? 0 : record.correctAnswer + 1);
+        s_.correctAnswers.setCorrectAnswer(record.title, record.correctAnswer);
+        s_.chart.testData();
+        s_.chart.searchCorrectAnswer();
         break;
     }
     default:

@@ -33,28 +33,28 @@ PollClock::PollClock(Services services, Hooks hooks) : s_(services), hooks_(std:
 void PollClock::updateClock()
 {
     SessionModel& model = s_.model;
-    if (model.VotesChanged) {
-        model.VotesChanged = false;
-        s_.chart.TestData();
-        s_.chart.SearchCorrectAnswer();
+    if (model.votesChanged) {
+        model.votesChanged = false;
+        s_.chart.testData();
+        s_.chart.searchCorrectAnswer();
     }
 
     if (s_.state.registering) {
-        s_.link.ShowLcdLine1(s_.rollCall.lblRegStatusCaption());
+        s_.link.showLcdLine1(s_.rollCall.registrationStatusText());
         lcdPercentagesDue = false;
         return;
     }
 
     if (lcdPercentagesDue) {
-        const SessionQuestionRecord& running = model.SessionQuestions(model.RunningQuestion());
+        const SessionQuestionRecord& running = model.sessionQuestions(model.runningQuestion());
         std::array<int, 5> counts{};
         for (int answer = 1; answer <= 5; ++answer)
-            counts[static_cast<std::size_t>(answer - 1)] = running.Counts[static_cast<std::size_t>(answer)];
-        s_.link.ShowLcdPercentages(counts, model.VoteTally[0]);
+            counts[static_cast<std::size_t>(answer - 1)] = running.counts[static_cast<std::size_t>(answer)];
+        s_.link.showLcdPercentages(counts, model.voteTally[0]);
         lcdPercentagesDue = false;
     }
 
-    const double sincePollStart = timeOfDaySeconds(s_.clock) - model.PollStartTime;
+    const double sincePollStart = timeOfDaySeconds(s_.clock) - model.pollStartTime;
     if (sincePollStart <= elapsedSeconds || !s_.state.polling)
         return;
 
@@ -65,9 +65,9 @@ void PollClock::updateClock()
 
     if (s_.satellite.SatelliteMode) {
         // The host's clock, through the service time of the last sync.
-        const qint64 d = qint64(s_.satellite.HostPollStartTime) - s_.webState.ServerTimeAtSync;
+        const qint64 d = qint64(s_.satellite.HostPollStartTime) - s_.webState.serverTimeAtSync;
         const qint64 tick = qint64(s_.clock.tickCount()) % kTickModulus;
-        const qint64 e = static_cast<qint64>(foundation::RoundHalfEven(double(tick - s_.webState.TickAtSync - d) / 1000.0));
+        const qint64 e = static_cast<qint64>(foundation::RoundHalfEven(double(tick - s_.webState.tickAtSync - d) / 1000.0));
         n = std::max<qint64>(countdownLength > 0 ? countdownLength - e : e, 0);
     }
 
@@ -77,7 +77,7 @@ void PollClock::updateClock()
 
     if (units != lastClockDigit) {
         lastClockDigit = units;
-        s_.link.ShowLcdLine1(clockDisplayLine(text, model.VoteTally[0]));
+        s_.link.showLcdLine1(clockDisplayLine(text, model.voteTally[0]));
         lcdPercentagesDue = true;
     }
 
@@ -85,7 +85,7 @@ void PollClock::updateClock()
         s_.controls.setTimerText(QStringLiteral("STOP"));
         // EndPolling for the running question; the hook sends it only for a course with an
         // open web session.
-        s_.web.cmdStopPolling_Click();
+        s_.web.stopWebPoll();
         for (int flash = 0; flash < 5; ++flash) {
             s_.controls.setTimerBackColor(TimerColors::Red);
             foundation::WaitMilliseconds(s_.clock, 100);
@@ -113,11 +113,11 @@ void PollClock::tstopDecrement()
     if (countdownLength <= 0)
         return;
     const double now = timeOfDaySeconds(s_.clock);
-    const double left = countdownLength + s_.model.PollStartTime - now;
+    const double left = countdownLength + s_.model.pollStartTime - now;
     if (left > 25)
         countdownLength -= 20;
     else if (left > 5)
-        countdownLength = static_cast<qint32>(foundation::RoundHalfEven(now + 5 - s_.model.PollStartTime));
+        countdownLength = static_cast<qint32>(foundation::RoundHalfEven(now + 5 - s_.model.pollStartTime));
 }
 
 void PollClock::onAddTimeClicked()

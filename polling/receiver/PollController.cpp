@@ -87,7 +87,7 @@ void PollController::togglePolling()
 
     s_.clock.processEvents();
     if (s_.state.phase != PollPhase::Running)
-        s_.records.Capt_Screen();
+        s_.records.captScreen();
     s_.clock.processEvents();
 }
 
@@ -99,7 +99,7 @@ bool PollController::prepareStart()
     hideAnswerColoursForAnonymousPoll();
     s_.chart.setButtonEnabled(ChartButton::Type, false);
     warnAboutFrequency();
-    s_.chart.RestoreColor();
+    s_.chart.restoreColor();
     s_.controls.setLoanEnabled(false);
     // A pending final-vote wait of a course without web voting is dropped.
     finalVoteWait_.setEnabled(false);
@@ -114,7 +114,7 @@ void PollController::hideAnswerColoursForAnonymousPoll()
     // The text is kept as it was, so that the course's file is written back as it was read.
     savedShowGridVotes_ = settings.pollingSession.showGridVotesText;
     settings.setShowGridVotes(false);
-    s_.grid.FireLoadAgain();
+    s_.grid.fireLoadAgain();
 }
 
 void PollController::restoreAnswerColours()
@@ -123,7 +123,7 @@ void PollController::restoreAnswerColours()
         return;
     s_.course.settings().pollingSession.showGridVotesText = savedShowGridVotes_;
     savedShowGridVotes_.clear();
-    s_.grid.FireLoadAgain();
+    s_.grid.fireLoadAgain();
 }
 
 void PollController::warnAboutFrequency()
@@ -134,7 +134,7 @@ void PollController::warnAboutFrequency()
     const bool hidOnTheFly = s_.windows.onTheFlyVisible();
     if (hidOnTheFly)
         s_.windows.setOnTheFlyVisible(false);
-    s_.windows.ShowFrequencyWarning();
+    s_.windows.showFrequencyWarning();
     if (hidOnTheFly) {
         s_.windows.setOnTheFlyVisible(true);
         s_.clock.processEvents();
@@ -144,20 +144,20 @@ void PollController::warnAboutFrequency()
 
 void PollController::stopPoll()
 {
-    s_.web.cmdStopPolling_Click();
+    s_.web.stopWebPoll();
     s_.web.setVoteTimerEnabled(false);
     if (s_.windows.onTheFlyVisible() && s_.chart.isVisible())
-        s_.chart.SearchCorrectAnswer();
+        s_.chart.searchCorrectAnswer();
     s_.controls.setMinimiseEnabled(true);
     s_.state.polling = false;
     s_.state.baseStopRequested = true;
     setPhase(PollPhase::Idle);
     s_.controls.setStartEnabled(false); // the tick's stopBaseVoting enables it again
-    s_.model.question(s_.model.RunningQuestion()).StopTime = timeOfDayText(timeOfDay());
+    s_.model.question(s_.model.runningQuestion()).stopTime = timeOfDayText(timeOfDay());
     s_.controls.setTimerBackColor(TimerColors::Red);
     s_.controls.setTimerText(QStringLiteral("Done"));
     finalVoteWait_.setEnabled(true);
-    s_.web.StartFinalVoteWait();
+    s_.web.startFinalVoteWait();
     restoreAnswerColours();
 }
 
@@ -167,8 +167,8 @@ bool PollController::startPoll()
     if (s_.windows.onTheFlyVisible() || !s_.state.showQuestionBox) {
         setNewQuestion();
     } else {
-        s_.controls.HideClock();
-        if (!s_.windows.ShowQuestionDialog()) {
+        s_.controls.hideClock();
+        if (!s_.windows.showQuestionDialog()) {
             s_.controls.setLoanEnabled(true);
             return false;
         }
@@ -184,11 +184,11 @@ void PollController::togglePollingNoPrompt()
     s_.state.baseStopRequested = true;
     setPhase(PollPhase::Idle);
     s_.controls.setStartEnabled(false);
-    s_.model.question(s_.model.RunningQuestion()).StopTime = timeOfDayText(timeOfDay());
+    s_.model.question(s_.model.runningQuestion()).stopTime = timeOfDayText(timeOfDay());
     s_.controls.setTimerText(QStringLiteral("Done"));
     s_.controls.setTimerBackColor(TimerColors::Red);
     finalVoteWait_.setEnabled(true);
-    s_.web.StartFinalVoteWait();
+    s_.web.startFinalVoteWait();
     s_.controls.setMinimiseEnabled(true);
     s_.controls.setLoanEnabled(true);
     s_.chart.setButtonEnabled(ChartButton::Type, true);
@@ -197,33 +197,33 @@ void PollController::togglePollingNoPrompt()
 void PollController::setNewQuestion()
 {
     const CourseSettings& settings = s_.course.settings();
-    const int n = s_.model.QuestionCounter;
+    const int n = s_.model.questionCounter;
     const QString numbered = QStringLiteral("Question ") + QString::number(n);
     const bool onTheFly = s_.windows.onTheFlyVisible();
     const bool anonymous = s_.satellite.AnonymousQuestion;
     SessionQuestionRecord& record = s_.model.question(n);
 
-    record.Title = onTheFly ? s_.windows.onTheFlyTitle().trimmed() : numbered;
+    record.title = onTheFly ? s_.windows.onTheFlyTitle().trimmed() : numbered;
     const double anyChoice = foundation::Val(settings.scoring.performanceAnyChoice);
     for (int answer = 1; answer <= 5; ++answer)
-        record.AnswerPoints[static_cast<std::size_t>(answer)] = anyChoice > 0 ? anyChoice : 0;
-    record.Anonymous = anonymous ? -1 : 0;
+        record.answerPoints[static_cast<std::size_t>(answer)] = anyChoice > 0 ? anyChoice : 0;
+    record.anonymous = anonymous ? -1 : 0;
     if (onTheFly) {
         if (n <= 99)
-            s_.windows.setQuestionAnswerEntry(n, record.Title,
+            s_.windows.setQuestionAnswerEntry(n, record.title,
                                               anonymous ? QString() : s_.windows.onTheFlyAnswer().trimmed());
         if (anonymous)
-            record.CorrectAnswer = 0;
+            record.correctAnswer = 0;
     } else {
-        record.CorrectAnswer = 0;
+        record.correctAnswer = 0;
     }
-    record.StartTime = timeOfDayText(timeOfDay());
-    s_.chart.SetGraphHeader(record.Title);
+    record.startTime = timeOfDayText(timeOfDay());
+    s_.chart.setGraphHeader(record.title);
     s_.chart.setMyQuestion(static_cast<qint16>(n));
-    record.ChartType = static_cast<qint16>(settings.chartType());
-    if (record.Anonymous)
-        record.CorrectAnswer = 0;
-    s_.model.QuestionCounter = static_cast<qint16>(n + 1);
+    record.chartType = static_cast<qint16>(settings.chartType());
+    if (record.anonymous)
+        record.correctAnswer = 0;
+    s_.model.questionCounter = static_cast<qint16>(n + 1);
     s_.windows.setQuestionDialogLastTitle(numbered);
     if (onTheFly && s_.windows.onTheFlyTitle().trimmed().isEmpty())
         s_.windows.setOnTheFlyTitle(numbered);
@@ -234,7 +234,7 @@ void PollController::setNewQuestion()
     if (!anonymous && !typedTitle.isEmpty()) {
         const int answer = foundation::AnswerLetterToCode(s_.windows.onTheFlyAnswer());
         if (answer >= 1 && answer <= 5)
-            s_.correctAnswers.SetCorrectAnswer(typedTitle, static_cast<qint16>(answer));
+            s_.correctAnswers.setCorrectAnswer(typedTitle, static_cast<qint16>(answer));
     }
 }
 
@@ -242,22 +242,22 @@ void PollController::startVoting()
 {
     s_.controls.setStartEnabled(false);
     s_.logs.DebugAbove(Logs::kStepTraces, QStringLiteral("BaseCommunications:StartVoting"));
-    s_.tickStatistics.Reset(timeOfDay());
+    s_.tickStatistics.reset(timeOfDay());
     setPhase(PollPhase::Running, s_.satellite.AnonymousQuestion);
     s_.controls.setCountVisible(true);
-    s_.recorder.ClearVotes();
+    s_.recorder.clearVotes();
     // The start waits for the frequency warning to close.
     while (s_.windows.frequencyWarningVisible())
         s_.clock.waitUpTo(10);
-    s_.web.cmdStartPolling_Click();
+    s_.web.startWebPoll();
 
-    s_.model.PollStartTime = static_cast<qint32>(foundation::RoundHalfEven(timeOfDay()));
+    s_.model.pollStartTime = static_cast<qint32>(foundation::RoundHalfEven(timeOfDay()));
     s_.state.receivedVoteCount = 0;
     s_.pollClock.elapsedSeconds = 0;
-    s_.controls.setCountText(QString::number(s_.model.VoteTally[0]));
+    s_.controls.setCountText(QString::number(s_.model.voteTally[0]));
     s_.controls.setTimerText(QStringLiteral("Wait"));
-    s_.chart.setMyQuestion(static_cast<qint16>(s_.model.RunningQuestion()));
-    s_.chart.TestData();
+    s_.chart.setMyQuestion(static_cast<qint16>(s_.model.runningQuestion()));
+    s_.chart.testData();
     if (s_.rollCall.isVisible()) {
         s_.rollCall.setStartButtonText(QStringLiteral("Start"));
         s_.rollCall.setScrollTimerEnabled(false);
@@ -267,10 +267,10 @@ void PollController::startVoting()
 
     s_.pollClock.tstopSet();
     s_.controls.setTimerBackColor(TimerColors::White);
-    s_.controls.ShowClock();
+    s_.controls.showClock();
 
     s_.grid.setVisible(false);
-    s_.records.Capt_Screen();
+    s_.records.captScreen();
     if (s_.state.showGrid)
         s_.grid.setVisible(true);
     s_.controls.setStartEnabled(true);
@@ -281,12 +281,12 @@ void PollController::onFinalVoteWaitElapsed()
 {
     finalVoteWait_.setEnabled(false);
     // The question's second write, now with the votes that came during the wait.
-    s_.records.WriteSessionLog();
+    s_.records.writeSessionLog();
     s_.windows.unloadNotice();
     s_.clock.processEvents();
     s_.controls.setTimerVisible(false);
     s_.controls.setCountVisible(false);
-    s_.controls.ApplyCommandBarSize();
+    s_.controls.applyCommandBarSize();
 }
 
 QString questionCapacityText()

@@ -16,36 +16,36 @@ using foundation::Logs;
 
 namespace ReceiverBoxes {
 
-QString NotFoundText()
+QString notFoundText()
 {
     return QStringLiteral("An Zantavox receiver (base) must be connected to your computer through a USB port "
                           "before continuing. \r\nSee the Getting Started Guide or User Guide for further "
                           "instructions.");
 }
 
-QString NotFoundTitle()
+QString notFoundTitle()
 {
     return QStringLiteral("No Zantavox receiver (base) found");
 }
 
-QString CheckUsbText()
+QString checkUsbText()
 {
     return QStringLiteral("Could not find Zantavox please check USB connection");
 }
 
-QString CheckUsbTitle()
+QString checkUsbTitle()
 {
     return QStringLiteral("Zantavox");
 }
 
-QString DisconnectedText()
+QString disconnectedText()
 {
     return QStringLiteral("Your Zantavox receiver has been disconnected from your computer USB port. \r\n\r\n"
                           "To continue using Zantavox, reconnect your base and click Cancel. Click OK to exit "
                           "Zantavox.");
 }
 
-QString DisconnectedTitle()
+QString disconnectedTitle()
 {
     return QStringLiteral("Zantavox receiver (base) not found");
 }
@@ -64,7 +64,7 @@ ReceiverLink::~ReceiverLink()
         device_->close();
 }
 
-bool ReceiverLink::FindBase()
+bool ReceiverLink::findBase()
 {
     if (closed_)
         return false;
@@ -106,10 +106,10 @@ bool ReceiverLink::ensurePresent(Caller caller)
     if (closed_)
         return false;
     if (caller == Caller::Read) {
-        if (state_.foundBase == -1 && FindBase())
+        if (state_.foundBase == -1 && findBase())
             state_.foundBase = 1;
         disconnectPrompted_ = false;
-    } else if (state_.foundBase != 1 && FindBase()) {
+    } else if (state_.foundBase != 1 && findBase()) {
         state_.foundBase = 1;
     }
 
@@ -119,20 +119,20 @@ bool ReceiverLink::ensurePresent(Caller caller)
         caller == Caller::Read ? state_.foundBase != 1 && !present() : state_.foundBase == 1 && !present();
     if (waitForReceiver) {
         while (!closed_) {
-            if (FindBase())
+            if (findBase())
                 break;
             switch (caller) {
             case Caller::Confirmed:
-                boxes_.inform(ReceiverBoxes::NotFoundText(), ReceiverBoxes::NotFoundTitle(),
+                boxes_.inform(ReceiverBoxes::notFoundText(), ReceiverBoxes::notFoundTitle(),
                               platform::MsgIcon::Information);
                 break;
             case Caller::Plain:
-                boxes_.inform(ReceiverBoxes::CheckUsbText(), ReceiverBoxes::CheckUsbTitle());
+                boxes_.inform(ReceiverBoxes::checkUsbText(), ReceiverBoxes::checkUsbTitle());
                 break;
             case Caller::Read:
                 if (!disconnectPrompted_) {
                     const platform::MsgAnswer answer = boxes_.show(
-                        {ReceiverBoxes::DisconnectedText(), ReceiverBoxes::DisconnectedTitle(),
+                        {ReceiverBoxes::disconnectedText(), ReceiverBoxes::disconnectedTitle(),
                          platform::MsgButtons::OkCancel, platform::MsgIcon::Critical});
                     if (answer == platform::MsgAnswer::Ok) {
                         disconnectPrompted_ = true;
@@ -143,7 +143,7 @@ bool ReceiverLink::ensurePresent(Caller caller)
                 break;
             }
             wait(kReconnectPauseMs);
-            if (closed_ || !FindBase())
+            if (closed_ || !findBase())
                 continue;
             if (state_.polling)
                 state_.baseStartRequested = true;
@@ -160,31 +160,31 @@ bool ReceiverLink::ensurePresent(Caller caller)
 void ReceiverLink::resendAfterReconnect()
 {
     // A receiver that lost power has forgotten its frequency and instructor remote.
-    SetBaseFrequency();
-    StartBaseVoting();
-    SetInstructorRemote();
+    setBaseFrequency();
+    startBaseVoting();
+    setInstructorRemote();
 }
 
 bool ReceiverLink::writeReport(BaseReportBuffer& buffer)
 {
-    ShiftInReportId(buffer, outputLength_);
-    const bool ok = device_ && device_->write(ReportBytes(buffer, outputLength_));
+    shiftInReportId(buffer, outputLength_);
+    const bool ok = device_ && device_->write(reportBytes(buffer, outputLength_));
     const int result = ok ? 1 : 0;
     if (usbLog_.above(UsbDataLog::kReports))
-        usbLog_.Write(UsbWroteLine(result, timeOfDaySeconds(clock_), buffer));
+        usbLog_.write(usbWroteLine(result, timeOfDaySeconds(clock_), buffer));
     if (!ok)
         logs_.DebugAbove(Logs::kErrors, QStringLiteral("Error sending message to base: ") + QString::number(result));
     return ok;
 }
 
-void ReceiverLink::SendToBase(BaseReportBuffer& buffer)
+void ReceiverLink::sendToBase(BaseReportBuffer& buffer)
 {
     if (!ensurePresent(Caller::Plain))
         return;
     (void)writeReport(buffer);
 }
 
-void ReceiverLink::SendToBaseConfirmed(BaseReportBuffer& buffer)
+void ReceiverLink::sendToBaseConfirmed(BaseReportBuffer& buffer)
 {
     if (!ensurePresent(Caller::Confirmed))
         return;
@@ -205,9 +205,9 @@ void ReceiverLink::awaitAcknowledgement(quint8 code)
     int passes = 0;
     while (!state_.commandConfirmed && passes < 10) {
         pumpEvents();
-        int got = ReadBaseReport(input);
+        int got = readBaseReport(input);
         for (int retries = 0; got <= 0 && retries < 2; ++retries) {
-            got = ReadBaseReport(input);
+            got = readBaseReport(input);
             pumpEvents();
         }
         ++passes;
@@ -215,7 +215,7 @@ void ReceiverLink::awaitAcknowledgement(quint8 code)
             // Whatever came ends the wait; a report that is not the acknowledgement is lost
             // here, and a vote buffer among them is asked for again by its number.
             lastConfirmation_ =
-                IsAcknowledgementOf(input, code) ? Confirmation::Acknowledged : Confirmation::OtherReport;
+                isAcknowledgementOf(input, code) ? Confirmation::Acknowledged : Confirmation::OtherReport;
             state_.commandConfirmed = true;
             confirmTimerEnabled_ = false;
         }
@@ -230,19 +230,19 @@ void ReceiverLink::awaitAcknowledgement(quint8 code)
     }
 }
 
-void ReceiverLink::tmrCommandConfirmed_Timer()
+void ReceiverLink::onConfirmWaitElapsed()
 {
     state_.commandConfirmed = true;
     confirmTimerEnabled_ = false;
 }
 
-int ReceiverLink::ReadBaseReport(BaseReportBuffer& buffer)
+int ReceiverLink::readBaseReport(BaseReportBuffer& buffer)
 {
     if (!ensurePresent(Caller::Read))
         return 0;
     const bool timings = usbLog_.above(UsbDataLog::kTimings);
     if (timings)
-        usbLog_.Write(UsbReadingItem(timeOfDaySeconds(clock_)));
+        usbLog_.write(usbReadingItem(timeOfDaySeconds(clock_)));
 
     const std::optional<QByteArray> report = device_ ? device_->read() : std::nullopt;
     const int readResult = report ? 1 : 0;
@@ -253,23 +253,23 @@ int ReceiverLink::ReadBaseReport(BaseReportBuffer& buffer)
     }
 
     if (timings) {
-        usbLog_.Write(UsbReadingItem(timeOfDaySeconds(clock_)));
-        usbLog_.Write(UsbReadUsbLine(timeOfDaySeconds(clock_), readResult, bytesRead));
+        usbLog_.write(usbReadingItem(timeOfDaySeconds(clock_)));
+        usbLog_.write(usbReadUsbLine(timeOfDaySeconds(clock_), readResult, bytesRead));
     }
     pumpEvents();
     if (timings)
-        usbLog_.Write(UsbReadUsbLine(timeOfDaySeconds(clock_), readResult, bytesRead));
+        usbLog_.write(usbReadUsbLine(timeOfDaySeconds(clock_), readResult, bytesRead));
 
     if (report && bytesRead == inputLength_) {
         if (usbLog_.above(UsbDataLog::kReports))
-            usbLog_.Write(UsbReadLine(readResult, timeOfDaySeconds(clock_), buffer));
+            usbLog_.write(usbReadLine(readResult, timeOfDaySeconds(clock_), buffer));
         return bytesRead - 1;
     }
     std::fill_n(buffer.begin(), 9, quint8(0));
     return 0;
 }
 
-void ReceiverLink::CloseBase()
+void ReceiverLink::closeBase()
 {
     closed_ = true;
     if (device_)
@@ -282,88 +282,88 @@ void ReceiverLink::pumpEvents()
 {
     clock_.processEvents();
     if (confirmTimerEnabled_ && clock_.tickCount() - confirmTimerStart_ >= quint32(kConfirmTimeoutMs))
-        tmrCommandConfirmed_Timer();
+        onConfirmWaitElapsed();
 }
 
 void ReceiverLink::wait(double ms)
 {
     foundation::WaitMilliseconds(clock_, ms);
     if (confirmTimerEnabled_ && clock_.tickCount() - confirmTimerStart_ >= quint32(kConfirmTimeoutMs))
-        tmrCommandConfirmed_Timer();
+        onConfirmWaitElapsed();
 }
 
 // --- The receiver's commands ---
 
 
-void ReceiverLink::ShowLcdLine1(const QString& text)
+void ReceiverLink::showLcdLine1(const QString& text)
 {
-    BaseReportBuffer buffer = DisplayLineCommand(BaseCommandCode::DisplayLine1, text);
-    SendToBase(buffer);
+    BaseReportBuffer buffer = displayLineCommand(BaseCommandCode::DisplayLine1, text);
+    sendToBase(buffer);
     wait(30);
 }
 
-void ReceiverLink::ShowLcdLine2(const QString& text)
+void ReceiverLink::showLcdLine2(const QString& text)
 {
-    BaseReportBuffer buffer = DisplayLineCommand(BaseCommandCode::DisplayLine2, text);
-    SendToBase(buffer);
+    BaseReportBuffer buffer = displayLineCommand(BaseCommandCode::DisplayLine2, text);
+    sendToBase(buffer);
     wait(30);
 }
 
-void ReceiverLink::ShowLcdPercentages(const std::array<int, 5>& counts, int voters)
+void ReceiverLink::showLcdPercentages(const std::array<int, 5>& counts, int voters)
 {
-    ShowLcdLine2(PercentageLine(counts, voters));
+    showLcdLine2(percentageLine(counts, voters));
 }
 
-void ReceiverLink::DrainBaseReports()
+void ReceiverLink::drainBaseReports()
 {
     BaseReportBuffer buffer{};
-    while (ReadBaseReport(buffer) > 0) {
+    while (readBaseReport(buffer) > 0) {
     }
 }
 
-void ReceiverLink::RequestVoteBuffer()
+void ReceiverLink::requestVoteBuffer()
 {
-    DrainBaseReports();
-    BaseReportBuffer buffer = VoteBufferRequestCommand(state_.expectedBufferSeq);
-    SendToBase(buffer);
+    drainBaseReports();
+    BaseReportBuffer buffer = voteBufferRequestCommand(state_.expectedBufferSeq);
+    sendToBase(buffer);
 }
 
-void ReceiverLink::ClearBaseBuffer()
+void ReceiverLink::clearBaseBuffer()
 {
-    DrainBaseReports();
-    BaseReportBuffer buffer = BufferSubCommand(BaseBufferCommand::Clear);
-    SendToBaseConfirmed(buffer);
+    drainBaseReports();
+    BaseReportBuffer buffer = bufferSubCommand(BaseBufferCommand::Clear);
+    sendToBaseConfirmed(buffer);
     state_.expectedBufferSeq = 0;
 }
 
-void ReceiverLink::SetBaseFrequency()
+void ReceiverLink::setBaseFrequency()
 {
     wait(50);
-    BaseReportBuffer frequency = FrequencyCommand(state_.baseFrequency, state_.baseRoom);
-    SendToBaseConfirmed(frequency);
+    BaseReportBuffer frequency = frequencyCommand(state_.baseFrequency, state_.baseRoom);
+    sendToBaseConfirmed(frequency);
     wait(50);
-    SetInstructorRemote();
+    setInstructorRemote();
     wait(50);
-    BaseReportBuffer stop = StopVotingCommand();
-    SendToBaseConfirmed(stop);
+    BaseReportBuffer stop = stopVotingCommand();
+    sendToBaseConfirmed(stop);
     state_.expectedBufferSeq = 0;
     state_.warnBaseCode = state_.baseFrequency != 0 || state_.baseRoom != 0;
 }
 
-void ReceiverLink::SetInstructorRemote()
+void ReceiverLink::setInstructorRemote()
 {
     const QString setting = hooks_.instructorRemote ? hooks_.instructorRemote() : QString();
     const std::optional<qint32> id = foundation::ParseRemoteId(setting);
     if (id && *id > 0) {
         foundation::RemoteIdBytes bytes{0, 0, 0};
         foundation::RemoteIdToBytes(setting.left(setting.size() - 2), bytes, &logs_);
-        BaseReportBuffer buffer = InstructorRemoteCommand(bytes[0], bytes[1], bytes[2]);
-        SendToBaseConfirmed(buffer);
+        BaseReportBuffer buffer = instructorRemoteCommand(bytes[0], bytes[1], bytes[2]);
+        sendToBaseConfirmed(buffer);
     }
     wait(100);
 }
 
-void ReceiverLink::StartBaseVoting()
+void ReceiverLink::startBaseVoting()
 {
     wait(50);
     // One buffer for both commands: the start command keeps the 5 that the shifted prepare
@@ -372,21 +372,21 @@ void ReceiverLink::StartBaseVoting()
     buffer[0] = 1;
     buffer[1] = BaseCommandCode::BufferCommand;
     buffer[2] = BaseBufferCommand::PrepareStart;
-    SendToBaseConfirmed(buffer);
+    sendToBaseConfirmed(buffer);
     wait(100);
     buffer[0] = 1;
     buffer[1] = BaseCommandCode::StartVoting;
     buffer[2] = 0;
-    SendToBaseConfirmed(buffer);
+    sendToBaseConfirmed(buffer);
     state_.expectedBufferSeq = 0;
     if (hooks_.showGo)
         hooks_.showGo();
 }
 
-void ReceiverLink::RequestQuestionStatistics()
+void ReceiverLink::requestQuestionStatistics()
 {
-    BaseReportBuffer command = BufferSubCommand(BaseBufferCommand::QuestionStatistics);
-    SendToBaseConfirmed(command);
+    BaseReportBuffer command = bufferSubCommand(BaseBufferCommand::QuestionStatistics);
+    sendToBaseConfirmed(command);
     wait(100);
     if (logs_.diagnosticLevel() == 0)
         return;
@@ -398,23 +398,23 @@ void ReceiverLink::RequestQuestionStatistics()
     while (!statistics && counter < 25) {
         ++counter;
         BaseReportBuffer report{};
-        if (ReadBaseReport(report) > 0) {
+        if (readBaseReport(report) > 0) {
             counter = 1;
-            statistics = DecodeStatistics(report);
+            statistics = decodeStatistics(report);
         }
     }
     if (statistics)
-        logs_.WriteDebugLog(StatisticsLine(*statistics, state_.receivedVoteCount));
+        logs_.WriteDebugLog(statisticsLine(*statistics, state_.receivedVoteCount));
 }
 
-void ReceiverLink::ResetBase()
+void ReceiverLink::resetBase()
 {
-    BaseReportBuffer buffer = ResetCommand();
-    SendToBase(buffer);
+    BaseReportBuffer buffer = resetCommand();
+    sendToBase(buffer);
     wait(1500);
-    (void)FindBase();
+    (void)findBase();
     if (usbLog_.above(UsbDataLog::kReports))
-        usbLog_.Write(UsbResetLine(timeOfDaySeconds(clock_)));
+        usbLog_.write(usbResetLine(timeOfDaySeconds(clock_)));
     if (state_.polling)
         state_.baseStartRequested = true;
 }

@@ -58,37 +58,37 @@ public:
 
     // Looks for the receiver and opens it; the first matching interface in the system's
     // order that can be opened wins. Does not change foundBase.
-    bool FindBase();
+    bool findBase();
     // Writes one command report; no acknowledgement is awaited.
-    void SendToBase(BaseReportBuffer& buffer);
+    void sendToBase(BaseReportBuffer& buffer);
     // Writes one command report, then waits for its acknowledgement (at most ten read passes
     // or until tmrCommandConfirmed expires). A missed acknowledgement is only logged.
-    void SendToBaseConfirmed(BaseReportBuffer& buffer);
+    void sendToBaseConfirmed(BaseReportBuffer& buffer);
     // Reads one input report when one is waiting: the report's length minus 1, else 0.
-    [[nodiscard]] int ReadBaseReport(BaseReportBuffer& buffer);
+    [[nodiscard]] int readBaseReport(BaseReportBuffer& buffer);
     // Closes the receiver for good: the program is ending. Waits for a reconnect give up and
     // every later operation does nothing.
-    void CloseBase();
+    void closeBase();
 
     // The expiry of tmrCommandConfirmed: ends an acknowledgement wait as if acknowledged.
-    void tmrCommandConfirmed_Timer();
-    [[nodiscard]] bool commandConfirmedTimerEnabled() const { return confirmTimerEnabled_; }
+    void onConfirmWaitElapsed();
+    [[nodiscard]] bool confirmWaitRunning() const { return confirmTimerEnabled_; }
     [[nodiscard]] Confirmation lastConfirmation() const { return lastConfirmation_; }
 
     // --- The receiver's commands ---
 
-    void ShowLcdLine1(const QString& text);
-    void ShowLcdLine2(const QString& text);
+    void showLcdLine1(const QString& text);
+    void showLcdLine2(const QString& text);
     // Display line 2 with the percentages of answers A to E among the voters.
-    void ShowLcdPercentages(const std::array<int, 5>& counts, int voters);
-    void RequestVoteBuffer();
-    void ClearBaseBuffer();
-    void DrainBaseReports();
-    void RequestQuestionStatistics();
-    void SetBaseFrequency();
-    void SetInstructorRemote();
-    void StartBaseVoting();
-    void ResetBase();
+    void showLcdPercentages(const std::array<int, 5>& counts, int voters);
+    void requestVoteBuffer();
+    void clearBaseBuffer();
+    void drainBaseReports();
+    void requestQuestionStatistics();
+    void setBaseFrequency();
+    void setInstructorRemote();
+    void startBaseVoting();
+    void resetBase();
 
     // --- State ---
 
@@ -138,12 +138,12 @@ private:
 
 // The texts of the three boxes that wait for an unplugged receiver.
 namespace ReceiverBoxes {
-[[nodiscard]] QString NotFoundText();     // box A, also at start-up
-[[nodiscard]] QString NotFoundTitle();
-[[nodiscard]] QString CheckUsbText();     // box B
-[[nodiscard]] QString CheckUsbTitle();
-[[nodiscard]] QString DisconnectedText(); // box C
-[[nodiscard]] QString DisconnectedTitle();
+[[nodiscard]] QString notFoundText();     // box A, also at start-up
+[[nodiscard]] QString notFoundTitle();
+[[nodiscard]] QString checkUsbText();     // box B
+[[nodiscard]] QString checkUsbTitle();
+[[nodiscard]] QString disconnectedText(); // box C
+[[nodiscard]] QString disconnectedTitle();
 } // namespace ReceiverBoxes
 
 } // namespace polling

@@ -99,14 +99,14 @@ void ReceiverTick::onTick()
     tickTimer_.setEnabled(false);
     readVotePackets();
     serviceBase();
-    s_.link.RequestVoteBuffer();
+    s_.link.requestVoteBuffer();
     tickTimer_.setEnabled(true);
 }
 
 void ReceiverTick::readVotePackets()
 {
     PollState& receiver = s_.state;
-    s_.model.RevoteCount = 0;
+    s_.model.revoteCount = 0;
     ++silentTickCount;
     int reads = 0;
     int entries = 0;
@@ -116,9 +116,9 @@ void ReceiverTick::readVotePackets()
     while ((!done || more) && reads < kMaxReads) {
         ++reads;
         BaseReportBuffer report{};
-        if (s_.link.ReadBaseReport(report) <= 0)
+        if (s_.link.readBaseReport(report) <= 0)
             continue;
-        const std::optional<VoteBuffer> buffer = DecodeVoteBuffer(report);
+        const std::optional<VoteBuffer> buffer = decodeVoteBuffer(report);
         if (!buffer)
             continue;
         silentTickCount = 0;
@@ -130,7 +130,7 @@ void ReceiverTick::readVotePackets()
         if (buffer->bufferNumber != receiver.expectedBufferSeq) {
             // Dropped; the request at the tick's end asks for the expected buffer again.
             if (s_.link.usbLog().isOpen())
-                s_.link.usbLog().Write(wrongBufferDump(receiver.expectedBufferSeq, lastBaseReport, report));
+                s_.link.usbLog().write(wrongBufferDump(receiver.expectedBufferSeq, lastBaseReport, report));
             continue;
         }
 
@@ -157,13 +157,13 @@ void ReceiverTick::readVotePackets()
     if (more) {
         s_.logs.DebugAbove(Logs::kReceiverDetails,
                            QStringLiteral("Did not get packet ") + QString::number(receiver.expectedBufferSeq));
-        s_.link.DrainBaseReports();
+        s_.link.drainBaseReports();
     } else {
         s_.pollClock.updateClock();
     }
 
     if (entries > 0)
-        s_.tickStatistics.Record(timeOfDaySeconds(s_.clock), entries, entries - s_.model.RevoteCount);
+        s_.tickStatistics.record(timeOfDaySeconds(s_.clock), entries, entries - s_.model.revoteCount);
 }
 
 void ReceiverTick::dispatchVote(int code, qint32 id)
@@ -180,9 +180,9 @@ void ReceiverTick::dispatchVote(int code, qint32 id)
         if (!waiting)
             s_.instructorRemote.handleInstructorRemote(static_cast<qint16>(code));
     } else if (s_.state.registering) {
-        s_.rollCall.RegisterStudent(static_cast<qint16>(code), id);
+        s_.rollCall.registerStudent(static_cast<qint16>(code), id);
     } else if (!waiting) {
-        s_.recorder.ProcessVote(static_cast<qint16>(code), id, text);
+        s_.recorder.processVote(static_cast<qint16>(code), id, text);
     }
 }
 
@@ -191,7 +191,7 @@ void ReceiverTick::serviceBase()
     PollState& receiver = s_.state;
     // The count is not zeroed: every further silent tick resets the receiver again.
     if (silentTickCount > kSilentTicksBeforeReset)
-        s_.link.ResetBase();
+        s_.link.resetBase();
 
     if (receiver.baseStopRequested) {
         receiver.baseStopRequested = false;
@@ -203,37 +203,37 @@ void ReceiverTick::serviceBase()
     }
     if (receiver.baseStartRequested) {
         receiver.baseStartRequested = false;
-        s_.link.StartBaseVoting();
+        s_.link.startBaseVoting();
         s_.state.polling = true;
     }
     if (receiver.baseExitRequested) {
         wait(100);
         stopBaseVoting();
         wait(100);
-        s_.link.ShowLcdLine1(QStringLiteral("Zantavox System"));
+        s_.link.showLcdLine1(QStringLiteral("Zantavox System"));
         wait(100);
-        s_.link.ShowLcdLine2(QStringLiteral("    USB Base   "));
+        s_.link.showLcdLine2(QStringLiteral("    USB Base   "));
         // The closing writes go to a .raw copy beside the session log.
         s_.state.sessionLogName = rawSessionLogName(s_.state.sessionLogName);
-        s_.records.WriteSessionLog();
-        s_.records.TerminateProgram();
+        s_.records.writeSessionLog();
+        s_.records.terminateProgram();
     }
 }
 
 void ReceiverTick::stopBaseVoting()
 {
-    BaseReportBuffer stop = StopVotingCommand();
-    s_.link.SendToBaseConfirmed(stop);
+    BaseReportBuffer stop = stopVotingCommand();
+    s_.link.sendToBaseConfirmed(stop);
     wait(50);
-    s_.link.RequestVoteBuffer();
-    wait(50);
-    readVotePackets();
-    s_.link.RequestVoteBuffer();
+    s_.link.requestVoteBuffer();
     wait(50);
     readVotePackets();
-    s_.records.WriteSessionLog();
-    s_.link.RequestQuestionStatistics();
-    s_.records.SaveChartImage();
+    s_.link.requestVoteBuffer();
+    wait(50);
+    readVotePackets();
+    s_.records.writeSessionLog();
+    s_.link.requestQuestionStatistics();
+    s_.records.saveChartImage();
     s_.controls.setStartEnabled(true);
 }
 

@@ -39,9 +39,9 @@ QString positions(const BaseReportBuffer& buffer, int first, int last)
 UsbDataLog::UsbDataLog() = default;
 UsbDataLog::~UsbDataLog() = default;
 
-bool UsbDataLog::Open(const QString& courseFolder)
+bool UsbDataLog::open(const QString& courseFolder)
 {
-    Close();
+    close();
     const QString path =
         foundation::ResolvePath(foundation::JoinPath(courseFolder, QStringLiteral("SessionData/usbdat.log")));
     auto file = std::make_unique<QFile>(path);
@@ -52,7 +52,7 @@ bool UsbDataLog::Open(const QString& courseFolder)
     return true;
 }
 
-void UsbDataLog::Close()
+void UsbDataLog::close()
 {
     file_.reset();
 }
@@ -62,36 +62,36 @@ bool UsbDataLog::isOpen() const
     return file_ != nullptr;
 }
 
-void UsbDataLog::Write(const QString& text)
+void UsbDataLog::write(const QString& text)
 {
     if (file_)
         (void)file_->write(foundation::ToAnsi(text));
 }
 
-QString UsbWroteLine(int result, double timeOfDay, const BaseReportBuffer& shifted)
+QString usbWroteLine(int result, double timeOfDay, const BaseReportBuffer& shifted)
 {
     return QStringLiteral("wrote, ") + num(result) + u',' + timeText(timeOfDay) + u','
         + positions(shifted, 1, 5) + kCrLf;
 }
 
-QString UsbReadLine(int result, double timeOfDay, const BaseReportBuffer& report)
+QString usbReadLine(int result, double timeOfDay, const BaseReportBuffer& report)
 {
     return QStringLiteral("read, ") + num(result) + u',' + timeText(timeOfDay) + u',' + positions(report, 1, 5)
         + kCrLf;
 }
 
-QString UsbReadingItem(double timeOfDay)
+QString usbReadingItem(double timeOfDay)
 {
     return QStringLiteral("readingUSB,") + timeText(timeOfDay);
 }
 
-QString UsbReadUsbLine(double timeOfDay, int result, int bytesRead)
+QString usbReadUsbLine(double timeOfDay, int result, int bytesRead)
 {
     return QStringLiteral("read USB,") + timeText(timeOfDay) + QStringLiteral(" , ") + num(result)
         + QStringLiteral(" , ") + num(bytesRead) + kCrLf;
 }
 
-QString UsbResetLine(double timeOfDay)
+QString usbResetLine(double timeOfDay)
 {
     return QStringLiteral("Reset Base ") + timeText(timeOfDay) + kCrLf;
 }

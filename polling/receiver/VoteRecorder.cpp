@@ -36,36 +36,36 @@ Rgb answerColor(qint16 code)
 
 VoteRecorder::VoteRecorder(Services services) : services_(services) {}
 
-double VoteRecorder::TimeOfDay() const
+double VoteRecorder::timeOfDay() const
 {
     return timeOfDaySeconds(services_.clock);
 }
 
 bool VoteRecorder::k12RefusesUnregistered() const
 {
-    return services_.course.environment().K12Edition && !services_.course.AcceptsUnregisteredVotes();
+    return services_.course.environment().k12Edition && !services_.course.acceptsUnregisteredVotes();
 }
 
-void VoteRecorder::ProcessVote(qint16 code, qint32 remoteId)
+void VoteRecorder::processVote(qint16 code, qint32 remoteId)
 {
     if (code >= AnswerCode::SixthKey || code < 0)
         return;
-    ProcessVote(code, remoteId, foundation::FormatRemoteId(remoteId, services_.logs));
+    processVote(code, remoteId, foundation::FormatRemoteId(remoteId, services_.logs));
 }
 
-void VoteRecorder::ProcessVote(qint16 code, qint32 remoteId, const QString& remoteText)
+void VoteRecorder::processVote(qint16 code, qint32 remoteId, const QString& remoteText)
 {
     if (code >= AnswerCode::SixthKey || code < 0)
         return;
 
     const bool k12Refusing = k12RefusesUnregistered();
-    if (k12Refusing && services_.registrations.GetStudentForRemote(remoteText) == remoteText)
+    if (k12Refusing && services_.registrations.getStudentForRemote(remoteText) == remoteText)
         return;
 
     SessionModel& model = services_.model;
-    int slot = model.FindVoterSlot(remoteId);
+    int slot = model.findVoterSlot(remoteId);
     if (slot == 0)
-        slot = model.VoterCount + 1;
+        slot = model.voterCount + 1;
     if (slot > SessionModel::kReceiverSlotLimit) {
         if (services_.logs)
             services_.logs->DebugAbove(foundation::Logs::kErrors,
@@ -74,61 +74,61 @@ void VoteRecorder::ProcessVote(qint16 code, qint32 remoteId, const QString& remo
         return;
     }
 
-    if (slot > model.VoterCount) {
-        model.VoterCount = slot;
-        model.SetVoterIdentity(slot, remoteId);
+    if (slot > model.voterCount) {
+        model.voterCount = slot;
+        model.setVoterIdentity(slot, remoteId);
     }
     SessionVoterRecord& record = model.voter(slot);
     const bool k12Names = k12Refusing && services_.course.settings().registrationAndExport.displayStudentId;
     // The slot holds this remote, so its text is the vote's.
     if (k12Names)
-        record.Name = services_.registrations.GetStudentForRemote(remoteText).left(8);
+        record.name = services_.registrations.getStudentForRemote(remoteText).left(8);
 
-    const int q = model.RunningQuestion();
+    const int q = model.runningQuestion();
     if (!SessionModel::validQuestion(q))
         return;
     SessionQuestionRecord& questionRecord = model.question(q);
     VoterQuestionEntry& entry = record.editQuestion(q);
-    const qint16 previous = entry.Answer;
-    const double now = TimeOfDay();
+    const qint16 previous = entry.answer;
+    const double now = timeOfDay();
     VoteHistoryRecord& history = model.editVoteHistory(slot);
 
-    model.VotesChanged = true;
+    model.votesChanged = true;
     if (previous < 1) {
-        add(questionRecord.Counts, code, 1);
+        add(questionRecord.counts, code, 1);
         history = VoteHistoryRecord{};
-        history.Answer[0] = code;
-        history.Time[0] = now;
+        history.answer[0] = code;
+        history.time[0] = now;
     } else {
-        ++model.RevoteCount;
-        for (std::size_t i = history.Answer.size() - 1; i >= 1; --i) {
-            history.Answer[i] = history.Answer[i - 1];
-            history.Time[i] = history.Time[i - 1];
+        ++model.revoteCount;
+        for (std::size_t i = history.answer.size() - 1; i >= 1; --i) {
+            history.answer[i] = history.answer[i - 1];
+            history.time[i] = history.time[i - 1];
         }
-        history.Answer[0] = code;
-        history.Time[0] = now;
+        history.answer[0] = code;
+        history.time[0] = now;
         traceAnswerSequence(slot, remoteId, code, previous);
-        add(questionRecord.Counts, previous, -1);
-        add(questionRecord.Counts, code, 1);
-        add(model.VoteTally, previous, -1);
-        add(model.VoteTally, 0, -1);
+        add(questionRecord.counts, previous, -1);
+        add(questionRecord.counts, code, 1);
+        add(model.voteTally, previous, -1);
+        add(model.voteTally, 0, -1);
     }
 
     if (code != previous) {
-        if (entry.Attempts < SessionModel::kMaxAttempts)
-            ++entry.Attempts;
-        entry.FinalAnswerTime = now - model.PollStartTime;
-        if (entry.Attempts == 1) {
-            entry.FirstResponseTime = entry.FinalAnswerTime;
-            entry.FirstResponse = code;
+        if (entry.attempts < SessionModel::kMaxAttempts)
+            ++entry.attempts;
+        entry.finalAnswerTime = now - model.pollStartTime;
+        if (entry.attempts == 1) {
+            entry.firstResponseTime = entry.finalAnswerTime;
+            entry.firstResponse = code;
         }
     }
 
-    entry.Answer = code;
-    add(model.VoteTally, 0, 1);
-    add(model.VoteTally, code, 1);
+    entry.answer = code;
+    add(model.voteTally, 0, 1);
+    add(model.voteTally, code, 1);
     if (hooks_.showVoteCount)
-        hooks_.showVoteCount(QString::number(model.VoteTally[0]));
+        hooks_.showVoteCount(QString::number(model.voteTally[0]));
 
     updateGrid(slot, remoteId, remoteText, code);
 }
@@ -144,10 +144,10 @@ void VoteRecorder::updateGrid(int slot, qint32 remoteId, const QString& remoteTe
     VoteGrid& grid = services_.grid;
     int cell = slot;
     if (k12RefusesUnregistered() && settings.registrationAndExport.displayStudentId) {
-        if (!grid.setCellCaption(cell, services_.model.SessionVoters(slot).Name))
+        if (!grid.setCellCaption(cell, services_.model.sessionVoters(slot).name))
             return;
     } else {
-        cell = grid.GetCellId(remoteId);
+        cell = grid.getCellId(remoteId);
         if (!grid.setCellCaption(cell, foundation::PadRemoteID(remoteText)))
             return;
     }
@@ -171,35 +171,35 @@ void VoteRecorder::traceAnswerSequence(int slot, qint32 remoteId, qint16 code, q
     if (nextInCycle || code == previous)
         return;
 
-    const VoteHistoryRecord& history = services_.model.VoteHistory(slot);
+    const VoteHistoryRecord& history = services_.model.voteHistory(slot);
     const QString crLf = QStringLiteral("\r\n");
     QString text = QStringLiteral("Fatal ? ") + foundation::FileNumber(remoteId) + foundation::FileNumber(code) + crLf;
-    for (int i = static_cast<int>(history.Answer.size()) - 1; i >= 0; --i) {
-        text += foundation::FileNumber(history.Answer[static_cast<std::size_t>(i)])
-            + foundation::FileNumber(history.Time[static_cast<std::size_t>(i)]) + crLf;
+    for (int i = static_cast<int>(history.answer.size()) - 1; i >= 0; --i) {
+        text += foundation::FileNumber(history.answer[static_cast<std::size_t>(i)])
+            + foundation::FileNumber(history.time[static_cast<std::size_t>(i)]) + crLf;
     }
-    services_.usbLog->Write(text);
+    services_.usbLog->write(text);
 }
 
-void VoteRecorder::ClearVotes()
+void VoteRecorder::clearVotes()
 {
     SessionModel& model = services_.model;
-    model.VoteTally.fill(0);
-    const int q = model.RunningQuestion();
+    model.voteTally.fill(0);
+    const int q = model.runningQuestion();
     if (SessionModel::validQuestion(q)) {
         for (int slot = 0; slot <= SessionModel::kVoterSlots; ++slot) {
             SessionVoterRecord& record = model.voter(slot);
             if (q >= record.storedQuestions())
                 continue; // reads as zeros already
             VoterQuestionEntry& entry = record.editQuestion(q);
-            entry.Answer = 0;
-            entry.FinalAnswerTime = 0;
-            entry.FirstResponse = 0;
-            entry.Attempts = 0;
+            entry.answer = 0;
+            entry.finalAnswerTime = 0;
+            entry.firstResponse = 0;
+            entry.attempts = 0;
         }
     }
-    services_.grid.ClearGrid();
-    services_.grid.FireLoadAgain();
+    services_.grid.clearGrid();
+    services_.grid.fireLoadAgain();
 }
 
 } // namespace polling

@@ -45,16 +45,16 @@ public:
 
     // Records one vote (code 1..5) of a remote for the running question; codes 6 and above
     // change nothing.
-    void ProcessVote(qint16 code, qint32 remoteId);
+    void processVote(qint16 code, qint32 remoteId);
     // The same for a caller that already holds the remote's text form (FormatRemoteId), as the
     // receiver tick does: the registrations and the grid are asked with that text.
-    void ProcessVote(qint16 code, qint32 remoteId, const QString& remoteText);
+    void processVote(qint16 code, qint32 remoteId, const QString& remoteText);
     // Empties the running question before its poll starts: tally, every voter's answer,
     // attempts, final time and first answer (the first time stays), and the grid's colours.
-    void ClearVotes();
+    void clearVotes();
 
-    // The time of day in seconds, from the clock; vote times are this minus PollStartTime.
-    [[nodiscard]] double TimeOfDay() const;
+    // The time of day in seconds, from the clock; vote times are this minus pollStartTime.
+    [[nodiscard]] double timeOfDay() const;
 
 private:
     [[nodiscard]] bool k12RefusesUnregistered() const;

@@ -60,11 +60,11 @@ bool upperIsTrue(const QString& value)
 
 // Every key of Config.csv in file order.
 const ConfigKey kConfigKeys[] = {
-    {"ZANTAVOX.EXE.MAJOR", [](const CourseSettings&, const Env& e) { return QString::number(e.VersionMajor); },
+    {"ZANTAVOX.EXE.MAJOR", [](const CourseSettings&, const Env& e) { return QString::number(e.versionMajor); },
      [](CourseSettings& s, const QString& v, const Env&) { s.versions.zantavoxExeMajor = v; }, false},
-    {"ZANTAVOX.EXE.MINOR", [](const CourseSettings&, const Env& e) { return QString::number(e.VersionMinor); },
+    {"ZANTAVOX.EXE.MINOR", [](const CourseSettings&, const Env& e) { return QString::number(e.versionMinor); },
      [](CourseSettings& s, const QString& v, const Env&) { s.versions.zantavoxExeMinor = v; }, false},
-    {"ZANTAVOX.EXE.REV", [](const CourseSettings&, const Env& e) { return QString::number(e.VersionRevision); },
+    {"ZANTAVOX.EXE.REV", [](const CourseSettings&, const Env& e) { return QString::number(e.versionRevision); },
      [](CourseSettings& s, const QString& v, const Env&) { s.versions.zantavoxExeRev = v; }, false},
     ZV_TEXT_KEY("MARKOLIN.EXE.MAJOR", versions, markolinExeMajor, false),
     ZV_TEXT_KEY("MARKOLIN.EXE.MINOR", versions, markolinExeMinor, false),
@@ -105,7 +105,7 @@ const ConfigKey kConfigKeys[] = {
     {"DISPLAYSTUDENTID",
      [](const CourseSettings& s, const Env&) { return flagText(s.registrationAndExport.displayStudentId); },
      [](CourseSettings& s, const QString& v, const Env& e) {
-         s.registrationAndExport.displayStudentId = e.K12Edition && !v.isEmpty() && v.toUpper() != kFalse;
+         s.registrationAndExport.displayStudentId = e.k12Edition && !v.isEmpty() && v.toUpper() != kFalse;
      },
      false},
     {"ENABLEWEBVOTING", [](const CourseSettings& s, const Env&) { return flagText(s.general.enableWebVoting); },
@@ -166,7 +166,7 @@ CourseConfig::CourseConfig(CourseSettingsEnvironment environment, const foundati
         saver_ = foundation::DefaultWholeFileSaver();
 }
 
-QString CourseConfig::ConfigPath() const
+QString CourseConfig::configPath() const
 {
     return foundation::ParameterTable::ConfigPath(openCourse_.folder);
 }
@@ -190,7 +190,7 @@ void CourseConfig::applyLine(CourseSettings& s, const QString& line) const
     // Any other key (INTEGRATE and the parameter-only keys among them) is not a setting read here.
 }
 
-void CourseConfig::ParseConfigLine(const QString& line)
+void CourseConfig::parseConfigLine(const QString& line)
 {
     applyLine(settings_, line);
 }
@@ -208,13 +208,13 @@ void CourseConfig::readFileInto(CourseSettings& s, const QString& path) const
         applyLine(s, line);
 }
 
-void CourseConfig::LoadCourseConfig()
+void CourseConfig::loadCourseConfig()
 {
     loaded_ = true;
-    readFileInto(settings_, ConfigPath());
+    readFileInto(settings_, configPath());
 }
 
-QByteArray CourseConfig::ConfigText(const CourseSettings& s) const
+QByteArray CourseConfig::configText(const CourseSettings& s) const
 {
     QStringList lines;
     for (const auto& [key, value] : writtenValues(s, environment_))
@@ -225,10 +225,10 @@ QByteArray CourseConfig::ConfigText(const CourseSettings& s) const
 bool CourseConfig::seedLines(const CourseSettings& s, QStringList& lines) const
 {
     lines.clear();
-    if (TrimBlanks(environment_.ResourcesFolder).isEmpty())
+    if (TrimBlanks(environment_.resourcesFolder).isEmpty())
         return false;
     QStringList seed;
-    if (!foundation::ReadTextLines(foundation::JoinPath(environment_.ResourcesFolder, QStringLiteral("Seed_Config.csv")),
+    if (!foundation::ReadTextLines(foundation::JoinPath(environment_.resourcesFolder, QStringLiteral("Seed_Config.csv")),
                                    seed))
         return false;
 
@@ -276,13 +276,13 @@ bool CourseConfig::seedLines(const CourseSettings& s, QStringList& lines) const
 
 FileResult CourseConfig::writeSettings(const CourseSettings& s, const QString& path) const
 {
-    const QString target = TrimBlanks(path).isEmpty() ? ConfigPath() : path;
+    const QString target = TrimBlanks(path).isEmpty() ? configPath() : path;
     QByteArray bytes;
     QStringList seeded;
     if (!QFileInfo::exists(foundation::ResolvePath(target)) && seedLines(s, seeded))
         bytes = linesToBytes(seeded);
     else
-        bytes = ConfigText(s);
+        bytes = configText(s);
 
     const FileResult result =
         saver_(target, [&bytes](QIODevice& device) { return foundation::WriteAll(device, bytes); });
@@ -292,7 +292,7 @@ FileResult CourseConfig::writeSettings(const CourseSettings& s, const QString& p
     return result;
 }
 
-FileResult CourseConfig::WriteCourseConfig(const QString& path)
+FileResult CourseConfig::writeCourseConfig(const QString& path)
 {
     return writeSettings(settings_, path);
 }
@@ -303,10 +303,10 @@ bool CourseConfig::isOpenCourseFile(const QString& path) const
         return true;
     if (TrimBlanks(openCourse_.folder).isEmpty())
         return false;
-    return comparablePath(path).compare(comparablePath(ConfigPath()), Qt::CaseInsensitive) == 0;
+    return comparablePath(path).compare(comparablePath(configPath()), Qt::CaseInsensitive) == 0;
 }
 
-FileResult CourseConfig::SaveVotingModes(const QString& path, bool web, bool remote)
+FileResult CourseConfig::saveVotingModes(const QString& path, bool web, bool remote)
 {
     loaded_ = true;
     if (isOpenCourseFile(path)) {
@@ -326,7 +326,7 @@ FileResult CourseConfig::SaveVotingModes(const QString& path, bool web, bool rem
     return writeSettings(other, path);
 }
 
-FileResult CourseConfig::SaveCourseName(const QString& path, const QString& name)
+FileResult CourseConfig::saveCourseName(const QString& path, const QString& name)
 {
     loaded_ = true;
     readFileInto(settings_, path);
@@ -334,7 +334,7 @@ FileResult CourseConfig::SaveCourseName(const QString& path, const QString& name
     return writeSettings(settings_, path);
 }
 
-void CourseConfig::StoreSettingsAsParameters(foundation::ParameterTable& parameters) const
+void CourseConfig::storeSettingsAsParameters(foundation::ParameterTable& parameters) const
 {
     const CourseSettings& s = settings_;
     const std::pair<const char*, const QString*> copies[] = {
@@ -383,27 +383,27 @@ void CourseConfig::applyDefaults(CourseSettings& s) const
     s.registrationAndExport.classRegistration = QStringLiteral("2");
     s.registrationAndExport.cms = QStringLiteral("GENERAL");
     s.registrationAndExport.webCode.clear();
-    s.registrationAndExport.acceptUnregisteredVotes = !environment_.K12Edition;
-    s.registrationAndExport.displayStudentId = environment_.K12Edition;
-    s.versions.zantavoxExeMajor = QString::number(environment_.VersionMajor);
-    s.versions.zantavoxExeMinor = QString::number(environment_.VersionMinor);
-    s.versions.zantavoxExeRev = QString::number(environment_.VersionRevision);
+    s.registrationAndExport.acceptUnregisteredVotes = !environment_.k12Edition;
+    s.registrationAndExport.displayStudentId = environment_.k12Edition;
+    s.versions.zantavoxExeMajor = QString::number(environment_.versionMajor);
+    s.versions.zantavoxExeMinor = QString::number(environment_.versionMinor);
+    s.versions.zantavoxExeRev = QString::number(environment_.versionRevision);
     // INTEGRATE and the gradebook's version stay as they are.
 }
 
-void CourseConfig::SetDefaultCourseSettings(PollState& bar)
+void CourseConfig::setDefaultCourseSettings(PollState& bar)
 {
     applyDefaults(settings_);
     bar.baseFrequency = 0;
     bar.baseRoom = 0;
 }
 
-bool CourseConfig::AcceptsUnregisteredVotes() const
+bool CourseConfig::acceptsUnregisteredVotes() const
 {
-    return !environment_.K12Edition || settings_.registrationAndExport.acceptUnregisteredVotes;
+    return !environment_.k12Edition || settings_.registrationAndExport.acceptUnregisteredVotes;
 }
 
-bool CourseConfig::IsWebVotingEnabled(const QString& courseFolder)
+bool CourseConfig::isWebVotingEnabled(const QString& courseFolder)
 {
     QStringList lines;
     if (!foundation::ReadTextLines(foundation::ParameterTable::ConfigPath(courseFolder), lines))

@@ -19,11 +19,11 @@ struct PollState;
 
 // What the course settings take from the running program and its installation.
 struct CourseSettingsEnvironment {
-    bool K12Edition = false;
-    int VersionMajor = 0;
-    int VersionMinor = 0;
-    int VersionRevision = 0;
-    QString ResourcesFolder; // holds the installed Seed_Config.csv, when there is one
+    bool k12Edition = false;
+    int versionMajor = 0;
+    int versionMinor = 0;
+    int versionRevision = 0;
+    QString resourcesFolder; // holds the installed Seed_Config.csv, when there is one
 };
 
 // Names that a Config.csv may hold beside the 30 settings; they are read only through the
@@ -32,7 +32,7 @@ struct ParameterOnlyKey {
     const char* name;
     const char* defaultValue;
 };
-inline constexpr ParameterOnlyKey ParameterOnlyKeys[] = {
+inline constexpr ParameterOnlyKey kParameterOnlyKeys[] = {
     {"DiagnosticLevel", "5"},
     {"LogUSBLevel", "1"},
     {"CaptureScreen", "TRUE"},
@@ -55,40 +55,40 @@ public:
     // The open course's folder; every path without an explicit one is built on it.
     [[nodiscard]] const QString& courseFolder() const { return openCourse_.folder; }
     // Where the open course's settings are written when no path is given.
-    [[nodiscard]] QString ConfigPath() const;
+    [[nodiscard]] QString configPath() const;
 
     // Set by every load or load-and-save, also when the file is missing; never cleared.
-    [[nodiscard]] bool CourseSettingsLoaded() const { return loaded_; }
+    [[nodiscard]] bool courseSettingsLoaded() const { return loaded_; }
 
     // Applies the open course's Config.csv to the record, line by line in file order. Keys
     // the file does not hold keep their values. A missing or unreadable file changes nothing.
-    void LoadCourseConfig();
+    void loadCourseConfig();
     // Applies one line of a Config.csv to the record (quote-aware: a value may hold commas).
-    void ParseConfigLine(const QString& line);
+    void parseConfigLine(const QString& line);
 
     // Writes the record to `path`, or to the open course's file when `path` is blank. A new
     // file is made from the installed seed file when there is one. A failure keeps any old
     // file and is returned with the path in its text.
-    foundation::FileResult WriteCourseConfig(const QString& path = {});
+    foundation::FileResult writeCourseConfig(const QString& path = {});
     // Reads the course file at `path`, sets its voting switches and writes it back. For a
     // course other than the open one the record in memory is left alone.
-    foundation::FileResult SaveVotingModes(const QString& path, bool web, bool remote);
+    foundation::FileResult saveVotingModes(const QString& path, bool web, bool remote);
     // Reads the course file at `path` into the record, renames the course and writes it back.
-    foundation::FileResult SaveCourseName(const QString& path, const QString& name);
+    foundation::FileResult saveCourseName(const QString& path, const QString& name);
 
     // Copies 17 settings into the parameter table in memory; nothing is saved.
-    void StoreSettingsAsParameters(foundation::ParameterTable& parameters) const;
+    void storeSettingsAsParameters(foundation::ParameterTable& parameters) const;
     // Gives the record its defaults and the command bar's frequencies 0; writes no file.
-    void SetDefaultCourseSettings(PollState& bar);
+    void setDefaultCourseSettings(PollState& bar);
 
     // Whether votes of remotes that belong to no student count: always outside the K-12 edition.
-    [[nodiscard]] bool AcceptsUnregisteredVotes() const;
+    [[nodiscard]] bool acceptsUnregisteredVotes() const;
 
     // The 30 lines as written for `settings`, in file order.
-    [[nodiscard]] QByteArray ConfigText(const CourseSettings& settings) const;
+    [[nodiscard]] QByteArray configText(const CourseSettings& settings) const;
 
     // Reads only ENABLEWEBVOTING from <courseFolder>/SessionData/Config.csv; false without it.
-    [[nodiscard]] static bool IsWebVotingEnabled(const QString& courseFolder);
+    [[nodiscard]] static bool isWebVotingEnabled(const QString& courseFolder);
 
 private:
     void applyDefaults(CourseSettings& settings) const;

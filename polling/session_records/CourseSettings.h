@@ -41,7 +41,7 @@ struct CourseSettings {
         QString cms;
         QString webCode;
         // Outside the K-12 edition this holds what the file said; the edition's rule that such
-        // votes always count is applied where the value is used (CourseConfig::AcceptsUnregisteredVotes).
+        // votes always count is applied where the value is used (CourseConfig::acceptsUnregisteredVotes).
         bool acceptUnregisteredVotes = false;
         bool displayStudentId = false;
         QString integrate;

@@ -54,7 +54,7 @@ QByteArray quotedText(const QString& text)
 
 bool isAnonymous(const SessionQuestionRecord& question)
 {
-    return question.Anonymous != 0;
+    return question.anonymous != 0;
 }
 
 char answerLetter(qint16 code)
@@ -110,11 +110,11 @@ public:
           lineBuffer_(static_cast<std::size_t>(questions) * kGroupRoom + 1)
     {
         for (int q = 1; q <= questions; ++q) {
-            const SessionQuestionRecord& question = model.SessionQuestions(q);
+            const SessionQuestionRecord& question = model.sessionQuestions(q);
             anonymous_[static_cast<std::size_t>(q)] = isAnonymous(question);
             for (int letter = 1; letter <= 5; ++letter)
                 AppendFileNumber(pointTexts_[static_cast<std::size_t>(q)][static_cast<std::size_t>(letter)],
-                                 question.AnswerPoints[static_cast<std::size_t>(letter)]);
+                                 question.answerPoints[static_cast<std::size_t>(letter)]);
         }
         for (int n = 0; n < 100; ++n)
             AppendFileNumber(smallNumbers_[static_cast<std::size_t>(n)], n);
@@ -142,35 +142,35 @@ private:
     char* writeQuestion(char* p, int q, const VoterQuestionEntry& entry) const
     {
         const bool anonymous = anonymous_[static_cast<std::size_t>(q)];
-        const bool answered = (entry.Answer >= AnswerCode::A && entry.Answer <= AnswerCode::E)
-            || entry.Answer == AnswerCode::Anonymous;
+        const bool answered = (entry.answer >= AnswerCode::A && entry.answer <= AnswerCode::E)
+            || entry.answer == AnswerCode::Anonymous;
         if (anonymous && !answered) {
             std::memcpy(p, ",,,,,,", 6);
             return p + 6;
         }
-        *p++ = anonymous ? 'X' : answerLetter(entry.Answer);
+        *p++ = anonymous ? 'X' : answerLetter(entry.answer);
         *p++ = ',';
         p = writePoints(p, q, entry);
         *p++ = ',';
-        p = foundation::WriteFixedText(p, entry.FinalAnswerTime, 3);
+        p = foundation::WriteFixedText(p, entry.finalAnswerTime, 3);
         *p++ = ',';
-        p = writeAttempts(p, entry.Attempts);
+        p = writeAttempts(p, entry.attempts);
         *p++ = ',';
-        *p++ = anonymous ? 'X' : answerLetter(entry.FirstResponse);
+        *p++ = anonymous ? 'X' : answerLetter(entry.firstResponse);
         *p++ = ',';
-        p = foundation::WriteFixedText(p, entry.FirstResponseTime, 3);
+        p = foundation::WriteFixedText(p, entry.firstResponseTime, 3);
         *p++ = ',';
         return p;
     }
 
     char* writePoints(char* p, int q, const VoterQuestionEntry& entry) const
     {
-        if (entry.Answer >= AnswerCode::A && entry.Answer <= AnswerCode::E
-            && entry.Points == model_.SessionQuestions(q).AnswerPoints[static_cast<std::size_t>(entry.Answer)])
-            return copy(p, pointTexts_[static_cast<std::size_t>(q)][static_cast<std::size_t>(entry.Answer)]);
-        if (entry.Points == 0)
+        if (entry.answer >= AnswerCode::A && entry.answer <= AnswerCode::E
+            && entry.points == model_.sessionQuestions(q).answerPoints[static_cast<std::size_t>(entry.answer)])
+            return copy(p, pointTexts_[static_cast<std::size_t>(q)][static_cast<std::size_t>(entry.answer)]);
+        if (entry.points == 0)
             return copy(p, smallNumbers_[0]);
-        return foundation::WriteFileNumber(p, entry.Points);
+        return foundation::WriteFileNumber(p, entry.points);
     }
 
     char* writeAttempts(char* p, qint16 attempts) const
@@ -190,23 +190,23 @@ private:
 
 } // namespace
 
-// Who a remote's line names: GetStudentForRemote's answer, looked up once per write instead of
+// Who a remote's line names: getStudentForRemote's answer, looked up once per write instead of
 // once per voter. A remote registered for the term is written without a name (the gradebook
-// finds it through RemoteID.csv); a session-only pair (a loan, a name read back from a log)
+// finds it through remoteId.csv); a session-only pair (a loan, a name read back from a log)
 // gives its student.
 class SessionNames {
 public:
     explicit SessionNames(const Registrations& registrations)
     {
-        const QList<RegistrationPair>& pairs = registrations.RegistrationPairs();
-        for (int slot = 1; slot <= registrations.RegistrationCount() && slot < pairs.size(); ++slot)
-            permanent_.insert(CompareKey(pairs[slot].RemoteID));
-        for (const RegistrationPair& pair : registrations.SessionRegistrationPairs()) {
-            if (TrimBlanks(pair.RemoteID).isEmpty())
+        const QList<RegistrationPair>& pairs = registrations.registrationPairs();
+        for (int slot = 1; slot <= registrations.registrationCount() && slot < pairs.size(); ++slot)
+            permanent_.insert(CompareKey(pairs[slot].remoteId));
+        for (const RegistrationPair& pair : registrations.sessionRegistrationPairs()) {
+            if (TrimBlanks(pair.remoteId).isEmpty())
                 continue;
-            const QString key = CompareKey(pair.RemoteID);
+            const QString key = CompareKey(pair.remoteId);
             if (!sessionStudent_.contains(key))
-                sessionStudent_.insert(key, pair.Student);
+                sessionStudent_.insert(key, pair.student);
         }
     }
 
@@ -232,21 +232,21 @@ SessionLogWriter::SessionLogWriter(Services services) : services_(std::move(serv
         services_.saver = foundation::DefaultWholeFileSaver();
 }
 
-QString SessionLogWriter::SessionLogPath() const
+QString SessionLogWriter::sessionLogPath() const
 {
     return foundation::JoinPath(services_.openCourse.folder, services_.state.sessionLogName);
 }
 
-QString SessionLogWriter::TimingFilePath() const
+QString SessionLogWriter::timingFilePath() const
 {
     // The session log's name without its four-character extension; a shorter name leaves nothing.
     const QString& name = services_.state.sessionLogName;
     const QString stem = name.left(std::max<qsizetype>(name.size() - 4, 0));
     return foundation::JoinPath(services_.openCourse.folder, stem) + QStringLiteral("_Q")
-        + QString::number(services_.model.RunningQuestion()) + QStringLiteral(".txt");
+        + QString::number(services_.model.runningQuestion()) + QStringLiteral(".txt");
 }
 
-QString SessionLogWriter::FailureText(const QString& sessionLogName)
+QString SessionLogWriter::failureText(const QString& sessionLogName)
 {
     return QStringLiteral("Unable to open file ") + sessionLogName + QStringLiteral(". Session data not updated.")
         + QStringLiteral("\r\nBe sure the file is not being used by another program such as excel, and that you "
@@ -274,34 +274,34 @@ int SessionLogWriter::minReply(int questions) const
     return result == 0 ? 1 : result;
 }
 
-FileResult SessionLogWriter::WriteSessionLog()
+FileResult SessionLogWriter::writeSessionLog()
 {
     SessionModel& model = services_.model;
-    if (model.QuestionCounter <= 1)
+    if (model.questionCounter <= 1)
         return {};
 
     // The correct-answer table is the authority: the chart's answer strip and the question
     // dialogs write it.
     for (int q = 0; q <= SessionModel::kQuestions; ++q) {
         SessionQuestionRecord& question = model.question(q);
-        if (TrimBlanks(question.Title).isEmpty())
+        if (TrimBlanks(question.title).isEmpty())
             continue;
-        const qint16 answer = services_.correctAnswers.GetCorrectAnswer(question.Title);
-        question.CorrectAnswer = answer >= 1 ? answer : qint16(0);
+        const qint16 answer = services_.correctAnswers.getCorrectAnswer(question.title);
+        question.correctAnswer = answer >= 1 ? answer : qint16(0);
     }
 
-    WriteTimingFile();
-    services_.web.GetFromServer(false);
+    writeTimingFile();
+    services_.web.getFromServer(false);
 
     if (hooks_.setExitAndMinimiseEnabled)
         hooks_.setExitAndMinimiseEnabled(false);
-    ScoreSession();
+    scoreSession();
     const FileResult result =
-        services_.saver(SessionLogPath(), [this](QIODevice& device) { return WriteLog(device); });
+        services_.saver(sessionLogPath(), [this](QIODevice& device) { return writeLog(device); });
     if (result.ok) {
-        services_.web.PostQuestionTotals();
+        services_.web.postQuestionTotals();
     } else {
-        (void)services_.messages.show(platform::MessageRequest{FailureText(services_.state.sessionLogName),
+        (void)services_.messages.show(platform::MessageRequest{failureText(services_.state.sessionLogName),
                                                                QStringLiteral("Zantavox"), platform::MsgButtons::Ok,
                                                                platform::MsgIcon::None});
     }
@@ -312,10 +312,10 @@ FileResult SessionLogWriter::WriteSessionLog()
     return result;
 }
 
-void SessionLogWriter::ScoreSession()
+void SessionLogWriter::scoreSession()
 {
     SessionModel& model = services_.model;
-    const int questions = std::min<int>(model.QuestionCounter - 1, SessionModel::kQuestions);
+    const int questions = std::min<int>(model.questionCounter - 1, SessionModel::kQuestions);
     const CourseSettings::ScoringGroup& scoring = services_.course.settings().scoring;
     const double anyPoints = numericSetting(scoring.performanceAnyChoice);
     const double correctPoints = numericSetting(scoring.performanceCorrectChoice);
@@ -323,11 +323,11 @@ void SessionLogWriter::ScoreSession()
 
     // Counts of every question in one pass over the voters in use (index q * 8 + answer).
     std::vector<qint16> counts(static_cast<std::size_t>(questions + 1) * 8, 0);
-    for (int slot = 1; slot <= model.VoterCount && slot <= SessionModel::kVoterSlots; ++slot) {
-        const SessionVoterRecord& voter = model.SessionVoters(slot);
+    for (int slot = 1; slot <= model.voterCount && slot <= SessionModel::kVoterSlots; ++slot) {
+        const SessionVoterRecord& voter = model.sessionVoters(slot);
         const int stored = std::min(questions, voter.storedQuestions() - 1);
         for (int q = 1; q <= stored; ++q) {
-            const qint16 answer = voter.question(q).Answer;
+            const qint16 answer = voter.question(q).answer;
             if (answer >= AnswerCode::None && answer <= AnswerCode::Anonymous)
                 ++counts[static_cast<std::size_t>(q) * 8 + static_cast<std::size_t>(answer)];
         }
@@ -338,41 +338,41 @@ void SessionLogWriter::ScoreSession()
         const qint16* counted = &counts[static_cast<std::size_t>(q) * 8];
         if (!isAnonymous(question)) {
             for (int letter = 1; letter <= 5; ++letter) {
-                question.Counts[static_cast<std::size_t>(letter)] = counted[letter];
-                question.AnswerPoints[static_cast<std::size_t>(letter)] =
-                    question.CorrectAnswer == letter ? anyPoints + correctPoints : anyPoints;
+                question.counts[static_cast<std::size_t>(letter)] = counted[letter];
+                question.answerPoints[static_cast<std::size_t>(letter)] =
+                    question.correctAnswer == letter ? anyPoints + correctPoints : anyPoints;
             }
         } else if (counted[AnswerCode::Anonymous] == 0) {
             // An anonymous question read back from a log keeps its counts: the answers behind
             // them are gone.
             for (int letter = 1; letter <= 5; ++letter)
-                question.Counts[static_cast<std::size_t>(letter)] = counted[letter];
+                question.counts[static_cast<std::size_t>(letter)] = counted[letter];
         }
     }
 
     for (int slot = 0; slot <= SessionModel::kVoterSlots; ++slot) {
         SessionVoterRecord& voter = model.voter(slot);
-        if (voter.RemoteID() <= 0)
+        if (voter.remoteId() <= 0)
             continue;
         double total = 0;
         const int stored = std::min(questions, voter.storedQuestions() - 1);
         for (int q = 1; q <= stored; ++q) {
             VoterQuestionEntry& entry = voter.editQuestion(q);
-            if (entry.Answer >= AnswerCode::A && entry.Answer <= AnswerCode::E) {
-                entry.Points = model.SessionQuestions(q).AnswerPoints[static_cast<std::size_t>(entry.Answer)];
-                total += entry.Points;
-            } else if (entry.Answer == AnswerCode::Anonymous) {
+            if (entry.answer >= AnswerCode::A && entry.answer <= AnswerCode::E) {
+                entry.points = model.sessionQuestions(q).answerPoints[static_cast<std::size_t>(entry.answer)];
+                total += entry.points;
+            } else if (entry.answer == AnswerCode::Anonymous) {
                 total += participation;
             }
         }
-        voter.editQuestion(0).Points = total;
+        voter.editQuestion(0).points = total;
     }
 }
 
-FileResult SessionLogWriter::WriteLog(QIODevice& device)
+FileResult SessionLogWriter::writeLog(QIODevice& device)
 {
     const SessionModel& model = services_.model;
-    const int questions = std::min<int>(model.QuestionCounter - 1, SessionModel::kQuestions);
+    const int questions = std::min<int>(model.questionCounter - 1, SessionModel::kQuestions);
     ChunkedOutput output(device);
     QByteArray& out = output.buffer();
 
@@ -383,8 +383,8 @@ FileResult SessionLogWriter::WriteLog(QIODevice& device)
     const QuestionCells cells(model, questions);
     const SessionNames names(services_.registrations);
     for (int slot = 0; slot <= SessionModel::kVoterSlots; ++slot) {
-        const SessionVoterRecord& voter = model.SessionVoters(slot);
-        if (voter.RemoteID() <= 0)
+        const SessionVoterRecord& voter = model.sessionVoters(slot);
+        if (voter.remoteId() <= 0)
             continue;
         appendVoterHead(out, voter, names);
         cells.append(out, voter);
@@ -404,28 +404,28 @@ void SessionLogWriter::appendHeaderLines(QByteArray& out, int questions) const
     AppendFileNumber(out, minReply(questions));
     out += ", Min Correct = ";
     AppendFileNumber(out, 0);
-    out += ',' + quotedText(model.SessionQuestions(0).Title);
+    out += ',' + quotedText(model.sessionQuestions(0).title);
 
     out += "\r\nQuestion, ,";
     for (int q = 1; q <= questions; ++q)
-        out += ',' + quotedText(model.SessionQuestions(q).Title)
+        out += ',' + quotedText(model.sessionQuestions(q).title)
             + ",Score   ,  Final Answer Time, Number of Attempts, First Response,  Time ";
 
     out += "\r\nStart Time,,";
     for (int q = 1; q <= questions; ++q)
-        out += ',' + foundation::ToAnsi(model.SessionQuestions(q).StartTime.left(15)) + ",,,,,";
+        out += ',' + foundation::ToAnsi(model.sessionQuestions(q).startTime.left(15)) + ",,,,,";
     out += "\r\nStop Time,,";
     for (int q = 1; q <= questions; ++q)
-        out += ',' + foundation::ToAnsi(model.SessionQuestions(q).StopTime.left(15)) + ",,,,,";
+        out += ',' + foundation::ToAnsi(model.sessionQuestions(q).stopTime.left(15)) + ",,,,,";
 
     out += "\r\nCorrect Answer,,";
     for (int q = 1; q <= questions; ++q) {
-        const SessionQuestionRecord& question = model.SessionQuestions(q);
+        const SessionQuestionRecord& question = model.sessionQuestions(q);
         out += ',';
-        if (question.Anonymous == -1)
+        if (question.anonymous == -1)
             out += '0';
         else
-            out += QByteArray::number(question.CorrectAnswer);
+            out += QByteArray::number(question.correctAnswer);
         out += ",,,,,";
     }
 
@@ -434,10 +434,10 @@ void SessionLogWriter::appendHeaderLines(QByteArray& out, int questions) const
         out += static_cast<char>('A' + letter - 1);
         out += ",,,";
         for (int q = 1; q <= questions; ++q) {
-            const SessionQuestionRecord& question = model.SessionQuestions(q);
-            AppendFileNumber(out, question.Counts[static_cast<std::size_t>(letter)]);
+            const SessionQuestionRecord& question = model.sessionQuestions(q);
+            AppendFileNumber(out, question.counts[static_cast<std::size_t>(letter)]);
             out += ',';
-            AppendFileNumber(out, question.AnswerPoints[static_cast<std::size_t>(letter)]);
+            AppendFileNumber(out, question.answerPoints[static_cast<std::size_t>(letter)]);
             out += ",,,,,";
         }
     }
@@ -448,12 +448,12 @@ void SessionLogWriter::appendVoterHead(QByteArray& out, const SessionVoterRecord
 {
     const qsizetype lineStart = out.size() + 2;
     out += "\r\n#";
-    const QString webId = TrimBlanks(voter.WebVoterID());
+    const QString webId = TrimBlanks(voter.webVoterId());
     std::optional<QString> name;
     if (webId.size() == 12) {
         out += foundation::ToAnsi(webId);
     } else {
-        const QString remote = foundation::FormatRemoteId(voter.RemoteID(), services_.logs);
+        const QString remote = foundation::FormatRemoteId(voter.remoteId(), services_.logs);
         out += remote.toLatin1();
         name = names.nameFor(remote);
     }
@@ -465,34 +465,34 @@ void SessionLogWriter::appendVoterHead(QByteArray& out, const SessionVoterRecord
         if (used < kHeadWidth)
             out.append(QByteArray(kHeadWidth - used, ' '));
     }
-    AppendFileNumber(out, foundation::RoundHalfEven(voter.question(0).Points * 100) / 100);
+    AppendFileNumber(out, foundation::RoundHalfEven(voter.question(0).points * 100) / 100);
     out += ',';
 }
 
-void SessionLogWriter::WriteTimingFile()
+void SessionLogWriter::writeTimingFile()
 {
     TickStatistics& ticks = services_.tickStatistics;
     const QString setting = services_.parameters.GetParameter(QStringLiteral("WriteTimingInfo"), QStringLiteral("FALSE"));
     // A later write of the same poll finds no entries; it leaves the poll's file as it is.
-    if (setting.contains(QLatin1String("TRUE")) && ticks.TickStatsCount > 0) {
+    if (setting.contains(QLatin1String("TRUE")) && ticks.count > 0) {
         QByteArray text;
-        for (int i = 1; i <= ticks.TickStatsCount; ++i) {
-            const float seconds = ticks.TickTime[static_cast<std::size_t>(i)] - ticks.TickTime[0];
+        for (int i = 1; i <= ticks.count; ++i) {
+            const float seconds = ticks.tickTime[static_cast<std::size_t>(i)] - ticks.tickTime[0];
             AppendFileNumber(text, seconds, foundation::Precision::Single);
             text += " ,  ";
-            AppendFileNumber(text, ticks.TickVotes[static_cast<std::size_t>(i)]);
+            AppendFileNumber(text, ticks.tickVotes[static_cast<std::size_t>(i)]);
             text += "   ,   ";
-            AppendFileNumber(text, ticks.TickNewVotes[static_cast<std::size_t>(i)]);
+            AppendFileNumber(text, ticks.tickNewVotes[static_cast<std::size_t>(i)]);
             text += "\r\n";
         }
-        const QString path = TimingFilePath();
+        const QString path = timingFilePath();
         const FileResult result = services_.saver(
             path, [&text](QIODevice& device) { return foundation::WriteAll(device, text); });
         if (!result.ok && services_.logs)
             services_.logs->DebugAbove(foundation::Logs::kErrors, QStringLiteral("Unable to write timing file ") + path
                                                                       + QStringLiteral(" timing information not stored."));
     }
-    ticks.TickStatsCount = 0;
+    ticks.count = 0;
 }
 
 } // namespace polling

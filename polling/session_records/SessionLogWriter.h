@@ -67,19 +67,19 @@ public:
 
     // Rewrites the session log when a question has been set up. A failed write keeps the old
     // log and shows the failure message; the result goes back to the caller as well.
-    foundation::FileResult WriteSessionLog();
+    foundation::FileResult writeSessionLog();
     // Writes the timing file of the running question when WriteTimingInfo asks for it, then
     // empties the tick statistics.
-    void WriteTimingFile();
+    void writeTimingFile();
 
     // The two halves of the write, for tests and benchmarks: the values computed and stored
     // back into the model, and the bytes of the file for the model as it then stands.
-    void ScoreSession();
-    foundation::FileResult WriteLog(QIODevice& device);
+    void scoreSession();
+    foundation::FileResult writeLog(QIODevice& device);
 
-    [[nodiscard]] QString SessionLogPath() const;
-    [[nodiscard]] QString TimingFilePath() const;
-    [[nodiscard]] static QString FailureText(const QString& sessionLogName);
+    [[nodiscard]] QString sessionLogPath() const;
+    [[nodiscard]] QString timingFilePath() const;
+    [[nodiscard]] static QString failureText(const QString& sessionLogName);
 
 private:
     [[nodiscard]] int minReply(int questions) const;

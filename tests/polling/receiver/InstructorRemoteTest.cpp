@@ -33,7 +33,7 @@ TEST_P(KeyTableTest, EachKeyDoesItsOneThing)
     EXPECT_EQ(bar.startButtonCaption(), QString::fromLatin1(row.startText));
     EXPECT_EQ(histogram.visible, row.chartVisible);
     EXPECT_EQ(keys.events.join(u';'), QString::fromLatin1(row.keyEvents));
-    EXPECT_EQ(model.VoterCount, 0);
+    EXPECT_EQ(model.voterCount, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, KeyTableTest,
@@ -51,7 +51,7 @@ TEST_F(InstructorRemoteTest, TheSameKeyWithinAnEighthOfASecondIsIgnored)
     ASSERT_EQ(bar.startButtonCaption(), QStringLiteral("STOP"));
     clock.advance(100);
     instructorRemote.handleInstructorRemote(1);
-    EXPECT_EQ(model.QuestionCounter, 2); // no second toggle
+    EXPECT_EQ(model.questionCounter, 2); // no second toggle
 
     instructorRemote.handleInstructorRemote(2); // another key is never filtered
     EXPECT_TRUE(histogram.visible);
@@ -145,11 +145,11 @@ TEST_F(InstructorRemoteTest, EAfterAPollCyclesTheLastQuestionsCorrectAnswer)
     QList<qint16> seen;
     for (int i = 0; i < 7; ++i) {
         press(5);
-        seen << model.SessionQuestions(1).CorrectAnswer;
+        seen << model.sessionQuestions(1).correctAnswer;
     }
 
     EXPECT_EQ(seen, (QList<qint16>{1, 2, 3, 4, 5, 0, 1}));
-    EXPECT_EQ(answers.GetCorrectAnswer(QStringLiteral("question 1")), 1);
+    EXPECT_EQ(answers.getCorrectAnswer(QStringLiteral("question 1")), 1);
     EXPECT_EQ(histogram.calls.mid(0, 2), (QStringList{"TestData 1", "SearchCorrectAnswer"}));
 }
 
@@ -172,16 +172,16 @@ TEST_P(EWithoutMarkTest, LeavesTheAnswerAlone)
     startPoll(); // question 2
     controller.togglePolling();
     tick();
-    model.question(2).Anonymous = row.anonymous ? -1 : 0;
-    model.question(2).ChartType = row.chartType;
+    model.question(2).anonymous = row.anonymous ? -1 : 0;
+    model.question(2).chartType = row.chartType;
     histogram.visible = row.chartVisible;
-    histogram.myQuestion = row.shownQuestion;
+    histogram.shownQuestion = row.shownQuestion;
 
     press(5);
 
-    EXPECT_EQ(model.SessionQuestions(1).CorrectAnswer, 0);
-    EXPECT_EQ(model.SessionQuestions(2).CorrectAnswer, 0);
-    EXPECT_EQ(answers.GetCorrectAnswer(QStringLiteral("Question 2")), 0);
+    EXPECT_EQ(model.sessionQuestions(1).correctAnswer, 0);
+    EXPECT_EQ(model.sessionQuestions(2).correctAnswer, 0);
+    EXPECT_EQ(answers.getCorrectAnswer(QStringLiteral("Question 2")), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, EWithoutMarkTest,
@@ -194,13 +194,13 @@ INSTANTIATE_TEST_SUITE_P(Rows, EWithoutMarkTest,
 TEST_F(InstructorRemoteTest, EBeforeAnyQuestionLeavesTheSessionTitleAlone)
 {
     histogram.visible = true;
-    histogram.myQuestion = 0;
-    model.question(0).Title = QStringLiteral("Biology");
+    histogram.shownQuestion = 0;
+    model.question(0).title = QStringLiteral("Biology");
 
     press(5);
 
-    EXPECT_EQ(model.SessionQuestions(0).CorrectAnswer, 0);
-    EXPECT_EQ(answers.GetCorrectAnswer(QStringLiteral("Biology")), 0);
+    EXPECT_EQ(model.sessionQuestions(0).correctAnswer, 0);
+    EXPECT_EQ(answers.getCorrectAnswer(QStringLiteral("Biology")), 0);
 }
 
 TEST(StepPowerPointSlideTest, TheLinuxSlideShowCannotBeReached)

@@ -49,7 +49,7 @@ TEST(ClockDisplayLineTest, PutsTheCountInColumnFourteen)
 class PollClockTest : public PollFixture {
 protected:
     // Votes as the tick records them.
-    void vote(qint16 code, qint32 remote) { recorder.ProcessVote(code, remote); }
+    void vote(qint16 code, qint32 remote) { recorder.processVote(code, remote); }
 };
 
 TEST_F(PollClockTest, LineOneShowsTheClockWithTheCountInColumnFourteen)
@@ -102,7 +102,7 @@ TEST_F(PollClockTest, TheChartIsRedrawnOnlyWhenVotesChanged)
     vote(1, 0x100001);
     pollClock.updateClock();
     EXPECT_EQ(histogram.calls, (QStringList{"TestData 1", "SearchCorrectAnswer"}));
-    EXPECT_FALSE(model.VotesChanged);
+    EXPECT_FALSE(model.votesChanged);
 }
 
 TEST_F(PollClockTest, DuringRollCallLineOneShowsTheRegistrationStatusAndNoClock)
@@ -199,7 +199,7 @@ TEST_P(DecrementTest, TakesTimeOffACountdownDownToFiveSeconds)
 
     pollClock.onSubtractTimeClicked();
 
-    const double left = pollClock.countdownLength + model.PollStartTime - recorder.TimeOfDay();
+    const double left = pollClock.countdownLength + model.pollStartTime - recorder.timeOfDay();
     EXPECT_NEAR(left, GetParam().secondsLeftAfter, 0.5);
 }
 
@@ -236,8 +236,8 @@ TEST_F(PollClockTest, ASatelliteShowsTheHostsClock)
     startPoll();
     satellite.SatelliteMode = true;
     satellite.HostPollStartTime = 50000;
-    webState.ServerTimeAtSync = 40000;
-    webState.TickAtSync = 1000;
+    webState.serverTimeAtSync = 40000;
+    webState.tickAtSync = 1000;
     clock.advance(2000);
     clock.setTick(1000 + 10000 + 65000); // 65 s after the host's start
 

@@ -12,14 +12,14 @@ TEST_F(PollControlTest, AStartSetsUpTheNextQuestionAndAsksTheTickToStartTheRecei
 
     controller.togglePolling();
 
-    const polling::SessionQuestionRecord& q = model.SessionQuestions(1);
-    EXPECT_EQ(q.Title, QStringLiteral("Question 1"));
-    EXPECT_EQ(q.StartTime, QStringLiteral("09:30:00"));
-    EXPECT_EQ(q.ChartType, 1);
-    EXPECT_EQ(q.Anonymous, 0);
-    EXPECT_EQ(model.QuestionCounter, 2);
+    const polling::SessionQuestionRecord& q = model.sessionQuestions(1);
+    EXPECT_EQ(q.title, QStringLiteral("Question 1"));
+    EXPECT_EQ(q.startTime, QStringLiteral("09:30:00"));
+    EXPECT_EQ(q.chartType, 1);
+    EXPECT_EQ(q.anonymous, 0);
+    EXPECT_EQ(model.questionCounter, 2);
     EXPECT_EQ(histogram.header, QStringLiteral("Question 1"));
-    EXPECT_EQ(histogram.myQuestion, 1);
+    EXPECT_EQ(histogram.shownQuestion, 1);
     EXPECT_EQ(windows.lastTitle, QStringLiteral("Question 1"));
     EXPECT_EQ(bar.startButtonCaption(), QStringLiteral("STOP"));
     EXPECT_FALSE(bar.polling);
@@ -32,7 +32,7 @@ TEST_F(PollControlTest, AStartSetsUpTheNextQuestionAndAsksTheTickToStartTheRecei
     EXPECT_FALSE(controls.loanEnabled);
     EXPECT_TRUE(controls.startEnabled);
     EXPECT_TRUE(controls.calls.contains(QStringLiteral("ShowClock")));
-    EXPECT_EQ(model.PollStartTime, 9 * 3600 + 30 * 60);
+    EXPECT_EQ(model.pollStartTime, 9 * 3600 + 30 * 60);
     EXPECT_EQ(web.calls, QStringList{QStringLiteral("cmdStartPolling")});
     EXPECT_TRUE(web.voteTimer);
     EXPECT_EQ(records.calls, QStringList{QStringLiteral("Capt_Screen")}); // once, at the start
@@ -59,7 +59,7 @@ TEST_F(PollControlTest, AStopWithTheButtonEndsThePollAndStartsTheFinalVoteWait)
     EXPECT_TRUE(controls.loanEnabled);
     EXPECT_EQ(controls.timer, QStringLiteral("Done"));
     EXPECT_EQ(controls.timerColor, polling::TimerColors::Red);
-    EXPECT_EQ(model.SessionQuestions(1).StopTime, QStringLiteral("09:30:42"));
+    EXPECT_EQ(model.sessionQuestions(1).stopTime, QStringLiteral("09:30:42"));
     EXPECT_TRUE(controller.finalVoteWait().isEnabled());
     EXPECT_EQ(controller.finalVoteWait().interval(), 4000);
     EXPECT_EQ(web.calls, (QStringList{"cmdStopPolling", "StartFinalVoteWait"}));
@@ -95,7 +95,7 @@ TEST_F(PollControlTest, WithoutWebVotingANewStartCancelsThePendingSecondWrite)
     controller.togglePolling();
 
     EXPECT_FALSE(controller.finalVoteWait().isEnabled());
-    EXPECT_EQ(model.QuestionCounter, 3);
+    EXPECT_EQ(model.questionCounter, 3);
 }
 
 TEST_F(PollControlTest, WithWebVotingAStartDuringTheFinalVoteWaitIsRefused)
@@ -109,7 +109,7 @@ TEST_F(PollControlTest, WithWebVotingAStartDuringTheFinalVoteWaitIsRefused)
     controller.togglePolling();
 
     EXPECT_TRUE(controller.finalVoteWait().isEnabled());
-    EXPECT_EQ(model.QuestionCounter, 2);
+    EXPECT_EQ(model.questionCounter, 2);
     EXPECT_EQ(bar.startButtonCaption(), QStringLiteral("START"));
     EXPECT_TRUE(records.calls.isEmpty());
 }
@@ -123,8 +123,8 @@ TEST_F(PollControlTest, AnAnonymousPollHidesTheAnswerColoursUntilAStopWithTheBut
     controller.togglePolling();
 
     EXPECT_EQ(bar.startButtonCaption(), QStringLiteral("STOP (*)"));
-    EXPECT_EQ(model.SessionQuestions(1).Anonymous, -1);
-    EXPECT_EQ(model.SessionQuestions(1).CorrectAnswer, 0);
+    EXPECT_EQ(model.sessionQuestions(1).anonymous, -1);
+    EXPECT_EQ(model.sessionQuestions(1).correctAnswer, 0);
     EXPECT_EQ(config.settings().pollingSession.showGridVotesText, QStringLiteral("FALSE"));
     EXPECT_EQ(controller.savedShowGridVotes(), QStringLiteral("TRUE"));
     EXPECT_TRUE(grid.calls.contains(QStringLiteral("FireLoadAgain")));
@@ -165,7 +165,7 @@ TEST_F(PollControlTest, WithTheQuestionBoxOnACancelledDialogUsesUpNoQuestion)
     EXPECT_TRUE(bar.showQuestionBox);
     EXPECT_EQ(windows.calls.count(QStringLiteral("ShowQuestionDialog")), 1);
     EXPECT_TRUE(controls.calls.contains(QStringLiteral("HideClock")));
-    EXPECT_EQ(model.QuestionCounter, 1);
+    EXPECT_EQ(model.questionCounter, 1);
     EXPECT_EQ(bar.startButtonCaption(), QStringLiteral("START"));
     EXPECT_TRUE(controls.loanEnabled);
     EXPECT_FALSE(controls.minimiseEnabled);
@@ -176,15 +176,15 @@ TEST_F(PollControlTest, WithTheQuestionBoxOnTheDialogsOkStartsThePoll)
 {
     config.settings().pollingSession.showQuestionBoxText = QStringLiteral("TRUE");
     windows.onQuestionDialog = [this] {
-        model.question(1).Title = QStringLiteral("Photosynthesis");
-        model.QuestionCounter = 2;
+        model.question(1).title = QStringLiteral("Photosynthesis");
+        model.questionCounter = 2;
         return true;
     };
 
     controller.togglePolling();
 
     EXPECT_EQ(bar.startButtonCaption(), QStringLiteral("STOP"));
-    EXPECT_EQ(histogram.myQuestion, 1);
+    EXPECT_EQ(histogram.shownQuestion, 1);
     EXPECT_TRUE(link.state().baseStartRequested);
 }
 
@@ -206,19 +206,19 @@ TEST_F(PollControlTest, AToggleInTheStartingStateSetsUpASecondQuestion)
     controller.togglePolling();
     controller.togglePolling();
 
-    EXPECT_EQ(model.QuestionCounter, 3);
+    EXPECT_EQ(model.questionCounter, 3);
     EXPECT_EQ(bar.startButtonCaption(), QStringLiteral("STOP"));
     EXPECT_TRUE(controls.loanEnabled);
 }
 
 TEST_F(PollControlTest, AStartWithAThousandQuestionsIsRefusedWithAMessage)
 {
-    model.QuestionCounter = 1001;
+    model.questionCounter = 1001;
 
     controller.togglePolling();
 
     EXPECT_EQ(boxes.texts(), QStringList{polling::questionCapacityText()});
-    EXPECT_EQ(model.QuestionCounter, 1001);
+    EXPECT_EQ(model.questionCounter, 1001);
     EXPECT_EQ(bar.startButtonCaption(), QStringLiteral("START"));
     EXPECT_FALSE(link.state().baseStartRequested);
     EXPECT_TRUE(records.calls.isEmpty());
@@ -226,13 +226,13 @@ TEST_F(PollControlTest, AStartWithAThousandQuestionsIsRefusedWithAMessage)
 
 TEST_F(PollControlTest, TheThousandthQuestionCanStillBeAsked)
 {
-    model.QuestionCounter = 1000;
+    model.questionCounter = 1000;
 
     controller.togglePolling();
 
     EXPECT_TRUE(boxes.texts().isEmpty());
-    EXPECT_EQ(model.SessionQuestions(1000).Title, QStringLiteral("Question 1000"));
-    EXPECT_EQ(model.QuestionCounter, 1001);
+    EXPECT_EQ(model.sessionQuestions(1000).title, QStringLiteral("Question 1000"));
+    EXPECT_EQ(model.questionCounter, 1001);
 }
 
 struct FrequencyRow {
@@ -295,7 +295,7 @@ TEST_P(AnyChoicePointsTest, GiveEveryAnswerOfTheNewQuestionItsPoints)
     controller.setNewQuestion();
 
     for (int answer = 1; answer <= 5; ++answer)
-        EXPECT_EQ(model.SessionQuestions(1).AnswerPoints[static_cast<std::size_t>(answer)], GetParam().points);
+        EXPECT_EQ(model.sessionQuestions(1).answerPoints[static_cast<std::size_t>(answer)], GetParam().points);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, AnyChoicePointsTest,
@@ -313,10 +313,10 @@ TEST_F(PollControlTest, AQuestionOnTheFlyTakesItsTitleAndStoresItsCorrectAnswer)
 
     controller.setNewQuestion();
 
-    EXPECT_EQ(model.SessionQuestions(1).Title, QStringLiteral("Cell walls"));
-    EXPECT_EQ(model.SessionQuestions(1).ChartType, 2);
+    EXPECT_EQ(model.sessionQuestions(1).title, QStringLiteral("Cell walls"));
+    EXPECT_EQ(model.sessionQuestions(1).chartType, 2);
     EXPECT_EQ(windows.answerEntries, QStringList{QStringLiteral("1|Cell walls|c")});
-    EXPECT_EQ(answers.GetCorrectAnswer(QStringLiteral("cell walls")), 3);
+    EXPECT_EQ(answers.getCorrectAnswer(QStringLiteral("cell walls")), 3);
 }
 
 TEST_F(PollControlTest, AnEmptyOnTheFlyTitleBecomesTheNumberedTitle)
@@ -325,7 +325,7 @@ TEST_F(PollControlTest, AnEmptyOnTheFlyTitleBecomesTheNumberedTitle)
 
     controller.setNewQuestion();
 
-    EXPECT_EQ(model.SessionQuestions(1).Title, QString());
+    EXPECT_EQ(model.sessionQuestions(1).title, QString());
     EXPECT_EQ(windows.onTheFlyTitleText, QStringLiteral("Question 1"));
 }
 
@@ -344,7 +344,7 @@ TEST_F(PollControlTest, AStartClosesTheRollCallsScrollingAndEndsRegistration)
 TEST_F(PollControlTest, TheAcknowledgementTimeOutEndsTheWait)
 {
     bar.commandConfirmed = false;
-    link.tmrCommandConfirmed_Timer();
+    link.onConfirmWaitElapsed();
     EXPECT_TRUE(bar.commandConfirmed);
 }
 

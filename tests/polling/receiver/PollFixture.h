@@ -68,9 +68,9 @@ public:
     void setTimerVisible(bool visible) override { timerVisible = visible; }
     void setCountText(const QString& text) override { count = text; }
     void setCountVisible(bool visible) override { countVisible = visible; }
-    void ShowClock() override { calls << QStringLiteral("ShowClock"); }
-    void HideClock() override { calls << QStringLiteral("HideClock"); }
-    void ApplyCommandBarSize() override { calls << QStringLiteral("ApplyCommandBarSize"); }
+    void showClock() override { calls << QStringLiteral("ShowClock"); }
+    void hideClock() override { calls << QStringLiteral("HideClock"); }
+    void applyCommandBarSize() override { calls << QStringLiteral("ApplyCommandBarSize"); }
     void makeTopMost() override { calls << QStringLiteral("makeTopMost"); }
 
     QStringList startTexts;
@@ -96,7 +96,7 @@ class RecordingWindows final : public polling::PollWindows {
 public:
     [[nodiscard]] bool questionDialogVisible() const override { return questionDialog; }
     void pressQuestionDialogOk() override { calls << QStringLiteral("questionDialog OK"); }
-    [[nodiscard]] bool ShowQuestionDialog() override
+    [[nodiscard]] bool showQuestionDialog() override
     {
         calls << QStringLiteral("ShowQuestionDialog");
         if (onQuestionDialog)
@@ -110,7 +110,7 @@ public:
     }
     [[nodiscard]] bool frequencyWarningVisible() const override { return frequencyWarning; }
     void pressFrequencyWarningOk() override { calls << QStringLiteral("frequencyWarning OK"); }
-    void ShowFrequencyWarning() override { calls << QStringLiteral("ShowFrequencyWarning"); }
+    void showFrequencyWarning() override { calls << QStringLiteral("ShowFrequencyWarning"); }
     [[nodiscard]] bool onTheFlyVisible() const override { return onTheFly; }
     void setOnTheFlyVisible(bool visible) override
     {
@@ -139,10 +139,10 @@ class RecordingRecords final : public polling::PollRecords {
 public:
     explicit RecordingRecords(const polling::PollState& state) : state_(state) {}
 
-    void WriteSessionLog() override { calls << QStringLiteral("WriteSessionLog ") + state_.sessionLogName; }
-    void Capt_Screen() override { calls << QStringLiteral("Capt_Screen"); }
-    void SaveChartImage() override { calls << QStringLiteral("SaveChartImage"); }
-    void TerminateProgram() override { calls << QStringLiteral("TerminateProgram"); }
+    void writeSessionLog() override { calls << QStringLiteral("WriteSessionLog ") + state_.sessionLogName; }
+    void captScreen() override { calls << QStringLiteral("Capt_Screen"); }
+    void saveChartImage() override { calls << QStringLiteral("SaveChartImage"); }
+    void terminateProgram() override { calls << QStringLiteral("TerminateProgram"); }
 
     QStringList calls;
 
@@ -180,7 +180,7 @@ protected:
         logs.setDebugLogPath(QStringLiteral("SessionData/L2609140930.log"));
         logs.setDiagnosticLevel(5);
         bar.sessionLogName = QStringLiteral("SessionData/L2609140930.csv");
-        grid.voterCount = [this] { return model.VoterCount; };
+        grid.voterCount = [this] { return model.voterCount; };
         config.settings().pollingSession.showGridText = QStringLiteral("TRUE");
         config.settings().pollingSession.showGridVotesText = QStringLiteral("TRUE");
         config.settings().pollingSession.chartTypeText = QStringLiteral("1");
@@ -191,7 +191,7 @@ protected:
         config.settings().general.frequencyAlert = QStringLiteral("1");
         bar.instructorId = QStringLiteral("12AB348D");
         // The start-up's end: receiver found and set up, the start button ready.
-        EXPECT_TRUE(link.FindBase());
+        EXPECT_TRUE(link.findBase());
         bar.foundBase = 1;
         bar.phase = polling::PollPhase::Idle;
     }

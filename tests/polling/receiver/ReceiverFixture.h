@@ -38,7 +38,7 @@ protected:
     // The receiver found at start-up, as the command bar's Load event leaves it.
     void openReceiver()
     {
-        ASSERT_TRUE(link.FindBase());
+        ASSERT_TRUE(link.findBase());
         bar.foundBase = 1;
     }
 
@@ -54,9 +54,9 @@ protected:
         bool done = false;
         for (int reads = 0; (!done || more) && reads < 55; ++reads) {
             polling::BaseReportBuffer report{};
-            if (link.ReadBaseReport(report) <= 0)
+            if (link.readBaseReport(report) <= 0)
                 continue;
-            const std::optional<polling::VoteBuffer> buffer = polling::DecodeVoteBuffer(report);
+            const std::optional<polling::VoteBuffer> buffer = polling::decodeVoteBuffer(report);
             if (!buffer)
                 continue;
             more = buffer->more;

@@ -25,16 +25,16 @@ QByteArray voteReport(int number, int next, bool more, const QList<QPair<char, q
     polling::VoteBuffer buffer = polling::makeVoteBuffer(more, number, next, entries);
     if (!goodChecksum)
         buffer.checkByte ^= 0xFF;
-    return polling::ReportBytes(polling::encodeVoteBuffer(buffer), 65);
+    return polling::reportBytes(polling::encodeVoteBuffer(buffer), 65);
 }
 
 class ReceiverTickTest : public PollFixture {
 protected:
     void openUsbLog(int level)
     {
-        ASSERT_TRUE(link.usbLog().Open(course.folder()));
-        link.usbLog().UsbLogEnabled = true;
-        link.usbLog().UsbLogLevel = level;
+        ASSERT_TRUE(link.usbLog().open(course.folder()));
+        link.usbLog().enabled = true;
+        link.usbLog().level = level;
     }
     QString usbLogText() const { return QString::fromLatin1(course.read(QStringLiteral("SessionData/usbdat.log"))); }
     int countOf(int code) const
@@ -49,7 +49,7 @@ protected:
 TEST_F(ReceiverTickTest, AFinalReportIsReadOnceItsVotesRecordedAndTheClockUpdated)
 {
     startPoll();
-    link.DrainBaseReports();
+    link.drainBaseReports();
     receiver.clearCommands();
     openUsbLog(3);
     receiver.inject(voteReport(0, 1, false, {{'b', kAlice}, {'e', kBob}}));
@@ -61,12 +61,12 @@ TEST_F(ReceiverTickTest, AFinalReportIsReadOnceItsVotesRecordedAndTheClockUpdate
     EXPECT_EQ(usbLogText().count(QStringLiteral("read, ")), 1);
     EXPECT_EQ(receiver.pendingReports(), 1);
     EXPECT_EQ(link.state().expectedBufferSeq, 1);
-    EXPECT_EQ(model.VoteTally[0], 2);
-    EXPECT_EQ(model.SessionQuestions(1).Counts[2], 1);
-    EXPECT_EQ(model.SessionQuestions(1).Counts[5], 1);
-    ASSERT_EQ(stats.TickStatsCount, 1);
-    EXPECT_EQ(stats.TickVotes[1], 2);
-    EXPECT_EQ(stats.TickNewVotes[1], 2);
+    EXPECT_EQ(model.voteTally[0], 2);
+    EXPECT_EQ(model.sessionQuestions(1).counts[2], 1);
+    EXPECT_EQ(model.sessionQuestions(1).counts[5], 1);
+    ASSERT_EQ(stats.count, 1);
+    EXPECT_EQ(stats.tickVotes[1], 2);
+    EXPECT_EQ(stats.tickNewVotes[1], 2);
     // The clock ran: the new second is on the display with the count.
     EXPECT_EQ(controls.timer, QStringLiteral("0:03"));
     EXPECT_EQ(receiver.displayLine1(), QStringLiteral("0:03         2  "));
@@ -79,14 +79,14 @@ TEST_F(ReceiverTickTest, ABurstOfBuffersChainedByTheMoreFlagIsReadInOneTick)
     for (int remote = 1; remote <= 30; ++remote)
         receiver.press(0x100000 + remote, 'C');
     tick(); // asks for the buffers holding the presses
-    const int before = stats.TickStatsCount;
+    const int before = stats.count;
 
     tick();
 
-    EXPECT_EQ(model.VoteTally[0], 30);
-    EXPECT_EQ(model.SessionQuestions(1).Counts[3], 30);
-    ASSERT_EQ(stats.TickStatsCount, before + 1);
-    EXPECT_EQ(stats.TickVotes[static_cast<std::size_t>(stats.TickStatsCount)], 30);
+    EXPECT_EQ(model.voteTally[0], 30);
+    EXPECT_EQ(model.sessionQuestions(1).counts[3], 30);
+    ASSERT_EQ(stats.count, before + 1);
+    EXPECT_EQ(stats.tickVotes[static_cast<std::size_t>(stats.count)], 30);
     EXPECT_EQ(link.state().receivedVoteCount, 30);
 }
 
@@ -103,7 +103,7 @@ TEST_F(ReceiverTickTest, AReportWithTheWrongBufferNumberIsDumpedAndAskedForAgain
 
     tick();
 
-    EXPECT_EQ(model.VoteTally[0], 0);
+    EXPECT_EQ(model.voteTally[0], 0);
     EXPECT_EQ(link.state().expectedBufferSeq, expected);
     EXPECT_TRUE(usbLogText().startsWith(QStringLiteral("Wrong Buffer, expected ") + foundation::FileNumber(expected)
                                         + QStringLiteral(" Got ") + foundation::FileNumber(expected + 1) + QStringLiteral("\r\n")));
@@ -114,7 +114,7 @@ TEST_F(ReceiverTickTest, AReportWithTheWrongBufferNumberIsDumpedAndAskedForAgain
     EXPECT_EQ(receiver.commands().last().name(), QStringLiteral("23/1"));
     EXPECT_EQ(static_cast<quint8>(request[4]), expected);
     tick();
-    EXPECT_EQ(model.VoteTally[0], 1);
+    EXPECT_EQ(model.voteTally[0], 1);
 }
 
 TEST(WrongBufferDumpTest, WritesBothReportsByteForByte)
@@ -151,13 +151,13 @@ TEST_P(BadChecksumTest, IsLoggedAboveLevelFourAndTheVotesCountAllTheSame)
 {
     logs.setDiagnosticLevel(GetParam().diagnosticLevel);
     startPoll();
-    link.DrainBaseReports();
+    link.drainBaseReports();
     receiver.inject(voteReport(0, 1, false, {{'d', kAlice}}, false));
 
     receiverTick.readVotePackets();
 
     EXPECT_EQ(debugLines().contains(QStringLiteral("Failed Checksum!")), GetParam().logged);
-    EXPECT_EQ(model.SessionQuestions(1).Counts[4], 1);
+    EXPECT_EQ(model.sessionQuestions(1).counts[4], 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, BadChecksumTest,
@@ -169,7 +169,7 @@ TEST_F(ReceiverTickTest, FiveSilentTicksChangeNothingTheSixthAndEveryLaterOneRes
     tick();
     tick(); // the receiver's answers are read: the count is back at 0
     ASSERT_EQ(receiverTick.silentTickCount, 0);
-    link.DrainBaseReports(); // the answer to the last request is lost too
+    link.drainBaseReports(); // the answer to the last request is lost too
     receiver.silenceFor(1000);
 
     for (int i = 1; i <= 5; ++i)
@@ -208,7 +208,7 @@ TEST_F(ReceiverTickTest, AStopRequestStopsTheReceiverCollectsTheLastVotesAndWrit
     EXPECT_FALSE(link.state().baseStopRequested);
     EXPECT_FALSE(bar.polling);
     EXPECT_FALSE(receiver.votingOn());
-    EXPECT_EQ(model.SessionQuestions(1).Counts[2], 1); // the vote read after the stop
+    EXPECT_EQ(model.sessionQuestions(1).counts[2], 1); // the vote read after the stop
     const QStringList names = receiver.commandNames();
     ASSERT_GE(names.size(), 4);
     EXPECT_EQ(names.mid(0, 4), (QStringList{"22", "23/1", "23/1", "23/4"}));
@@ -265,26 +265,26 @@ TEST_F(ReceiverTickTest, WhileTheStartButtonReadsWaitVotesAndInstructorKeysAreDr
     bar.phase = polling::PollPhase::Waiting;
     receiver.inject(voteReport(0, 1, false, {{'a', kAlice}, {'a', kInstructor}}));
     receiverTick.readVotePackets();
-    EXPECT_EQ(model.VoterCount, 0);
+    EXPECT_EQ(model.voterCount, 0);
     EXPECT_TRUE(windows.calls.isEmpty()); // the instructor's A did nothing
 
     bar.registering = true;
     receiver.inject(voteReport(1, 2, false, {{'c', kBob}, {'f', kAlice}, {'a', kInstructor}}));
     receiverTick.readVotePackets();
     EXPECT_EQ(rollCall.registered, (QList<std::pair<qint16, qint32>>{{3, kBob}, {6, kAlice}}));
-    EXPECT_EQ(model.VoterCount, 0);
+    EXPECT_EQ(model.voterCount, 0);
 }
 
 TEST_F(ReceiverTickTest, InstructorKeysNeverCountAsVotesNorReachRollCall)
 {
     startPoll();
-    link.DrainBaseReports();
+    link.drainBaseReports();
     bar.registering = true;
     receiver.inject(voteReport(0, 1, false, {{'b', kInstructor}}));
 
     receiverTick.readVotePackets();
 
-    EXPECT_EQ(model.VoterCount, 0);
+    EXPECT_EQ(model.voterCount, 0);
     EXPECT_TRUE(rollCall.registered.isEmpty());
     EXPECT_TRUE(histogram.visible); // B showed the chart
 }
@@ -292,45 +292,45 @@ TEST_F(ReceiverTickTest, InstructorKeysNeverCountAsVotesNorReachRollCall)
 TEST_F(ReceiverTickTest, TheSixthKeyFillsTheEmptyBoxOfTheOpenRemoteIdDialogAndRecordsNothing)
 {
     startPoll();
-    link.DrainBaseReports();
+    link.drainBaseReports();
     idDialog.visible = true;
     receiver.inject(voteReport(0, 1, false, {{'f', kAlice}, {'f', kBob}}));
     receiverTick.readVotePackets();
     EXPECT_EQ(idDialog.text, foundation::FormatRemoteId(kAlice)); // the first press only
-    EXPECT_EQ(model.VoteTally[0], 0);
+    EXPECT_EQ(model.voteTally[0], 0);
 
     idDialog.visible = false;
     idDialog.text.clear();
     receiver.inject(voteReport(1, 2, false, {{'f', kBob}}));
     receiverTick.readVotePackets();
     EXPECT_TRUE(idDialog.text.isEmpty());
-    EXPECT_EQ(model.VoterCount, 0);
+    EXPECT_EQ(model.voterCount, 0);
 }
 
 TEST_F(ReceiverTickTest, InvalidEntriesAreLoggedAboveLevelTwo)
 {
     startPoll();
-    link.DrainBaseReports();
+    link.drainBaseReports();
     receiver.inject(voteReport(0, 1, false, {{'g', kAlice}, {'a', 0}}));
 
     receiverTick.readVotePackets();
 
     EXPECT_TRUE(debugLines().contains(QStringLiteral("Invalid vote. Vote = 7 ID= 1715004")));
     EXPECT_TRUE(debugLines().contains(QStringLiteral("Invalid vote. Vote = 1 ID= 0")));
-    EXPECT_EQ(model.VoterCount, 0);
+    EXPECT_EQ(model.voterCount, 0);
 }
 
 TEST_F(ReceiverTickTest, WithoutDebugTheTestRemoteVotesAsItself)
 {
     startPoll();
-    link.DrainBaseReports();
+    link.drainBaseReports();
     receiver.inject(voteReport(0, 1, false, {{'a', 336}, {'b', 336}, {'c', 336}}));
 
     receiverTick.readVotePackets();
 
-    EXPECT_EQ(model.VoterCount, 1);
-    EXPECT_EQ(model.SessionVoters(1).RemoteID(), 336);
-    EXPECT_EQ(model.SessionVoters(1).question(1).Attempts, 3);
+    EXPECT_EQ(model.voterCount, 1);
+    EXPECT_EQ(model.sessionVoters(1).remoteId(), 336);
+    EXPECT_EQ(model.sessionVoters(1).question(1).attempts, 3);
 }
 
 class DebugTickTest : public PollFixture {
@@ -341,27 +341,27 @@ protected:
 TEST_F(DebugTickTest, UnderDebugTheTestRemoteStandsForANewVoterAtEveryVote)
 {
     startPoll();
-    link.DrainBaseReports();
+    link.drainBaseReports();
     receiver.inject(voteReport(0, 1, false, {{'a', 336}, {'b', 336}, {'c', 336}}));
 
     receiverTick.readVotePackets();
 
-    ASSERT_EQ(model.VoterCount, 3);
-    EXPECT_EQ(model.SessionVoters(1).RemoteID(), 100337);
-    EXPECT_EQ(model.SessionVoters(2).RemoteID(), 100338);
-    EXPECT_EQ(model.SessionVoters(3).RemoteID(), 100339);
+    ASSERT_EQ(model.voterCount, 3);
+    EXPECT_EQ(model.sessionVoters(1).remoteId(), 100337);
+    EXPECT_EQ(model.sessionVoters(2).remoteId(), 100338);
+    EXPECT_EQ(model.sessionVoters(3).remoteId(), 100339);
 }
 
 TEST_F(DebugTickTest, TheTestRemotesCycleStartsAgainAfterItsLastId)
 {
     startPoll();
-    link.DrainBaseReports();
+    link.drainBaseReports();
     receiverTick.testRemoteCycle = 1852;
     receiver.inject(voteReport(0, 1, false, {{'a', 336}}));
 
     receiverTick.readVotePackets();
 
-    EXPECT_EQ(model.SessionVoters(1).RemoteID(), 100337);
+    EXPECT_EQ(model.sessionVoters(1).remoteId(), 100337);
 }
 
 TEST_F(ReceiverTickTest, TheTickTimerIsOffWhileTheTickRunsAndOnAfterIt)

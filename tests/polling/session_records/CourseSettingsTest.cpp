@@ -37,7 +37,7 @@ struct CourseSettingsFixture : ::testing::Test {
     {
         CourseConfig cfg = config();
         polling::PollState bar;
-        cfg.SetDefaultCourseSettings(bar);
+        cfg.setDefaultCourseSettings(bar);
         return cfg;
     }
 
@@ -122,7 +122,7 @@ TEST_F(CourseSettingsFixture, DefaultsFollowTheEdition)
         bar.baseFrequency = 3;
         bar.baseRoom = 4;
 
-        cfg.SetDefaultCourseSettings(bar);
+        cfg.setDefaultCourseSettings(bar);
 
         CourseSettings expected = defaultsFor(k12);
         // Left as they were: INTEGRATE and the gradebook's version.
@@ -131,14 +131,14 @@ TEST_F(CourseSettingsFixture, DefaultsFollowTheEdition)
         EXPECT_EQ(cfg.settings(), expected) << k12;
         EXPECT_EQ(bar.baseFrequency, 0);
         EXPECT_EQ(bar.baseRoom, 0);
-        EXPECT_FALSE(cfg.CourseSettingsLoaded());
+        EXPECT_FALSE(cfg.courseSettingsLoaded());
     }
 }
 
 TEST_F(CourseSettingsFixture, WritesTheThirtyLinesByteForByte)
 {
     CourseConfig cfg = defaultConfig();
-    ASSERT_TRUE(cfg.WriteCourseConfig().ok);
+    ASSERT_TRUE(cfg.writeCourseConfig().ok);
     EXPECT_EQ(configBytes(), kDefaultFile);
 }
 
@@ -152,7 +152,7 @@ TEST_F(CourseSettingsFixture, WritesValuesAsHeldBooleansAsWordsAndTheRunningVers
     s.registrationAndExport.displayStudentId = true;
     s.versions.zantavoxExeMajor = QStringLiteral("1"); // as read from an older file
     s.versions.markolinExeRev = QStringLiteral("12");
-    ASSERT_TRUE(cfg.WriteCourseConfig().ok);
+    ASSERT_TRUE(cfg.writeCourseConfig().ok);
 
     const QByteArray file = configBytes();
     EXPECT_TRUE(file.contains("\"COURSENAME\",\" Biolog\xE9, Section 2 \",\"\"\r\n"));
@@ -170,7 +170,7 @@ TEST_F(CourseSettingsFixture, RewritingAnExistingFileKeepsExactlyTheThirtySettin
                  "\"DiagnosticLevel\" ,\"9\" ,\"\"\r\n\"SOMETHINGELSE\",\"x\",\"\"\r\n\"COURSENAME\",\"Old\",\"\"\r\n");
     CourseConfig cfg = defaultConfig();
     writeSeed("\"CMS\",\"BLACKBOARD\",\"\"\r\n"); // not used: the file exists
-    ASSERT_TRUE(cfg.WriteCourseConfig().ok);
+    ASSERT_TRUE(cfg.writeCourseConfig().ok);
 
     EXPECT_EQ(course.read(QStringLiteral("SessionData/config.CSV")), kDefaultFile);
     EXPECT_EQ(QDir(course.path(QStringLiteral("SessionData"))).entryList(QDir::Files),
@@ -181,16 +181,16 @@ TEST_F(CourseSettingsFixture, AQuotedCourseNameWithACommaReloadsWhole)
 {
     CourseConfig writer = config();
     polling::PollState bar;
-    writer.SetDefaultCourseSettings(bar);
+    writer.setDefaultCourseSettings(bar);
     writer.settings().general.courseName = QStringLiteral("Biology, Section 2");
     writer.settings().registrationAndExport.webCode = QStringLiteral("a,b,c");
     writer.settings().versions.markolinExeMinor = QStringLiteral("4");
-    ASSERT_TRUE(writer.WriteCourseConfig().ok);
+    ASSERT_TRUE(writer.writeCourseConfig().ok);
 
     CourseConfig reader = config();
-    reader.LoadCourseConfig();
+    reader.loadCourseConfig();
     EXPECT_EQ(reader.settings(), writer.settings());
-    EXPECT_TRUE(reader.CourseSettingsLoaded());
+    EXPECT_TRUE(reader.courseSettingsLoaded());
 }
 
 struct ParseRow {
@@ -213,9 +213,9 @@ TEST_P(ParseConfigLineTest, AppliesTheLine)
     const ParseRow& row = GetParam();
     CourseConfig cfg = config(row.k12);
     polling::PollState bar;
-    cfg.SetDefaultCourseSettings(bar);
-    cfg.ParseConfigLine(QString::fromLatin1(row.line));
-    EXPECT_EQ(writtenValue(cfg.ConfigText(cfg.settings()), QString::fromLatin1(row.key)),
+    cfg.setDefaultCourseSettings(bar);
+    cfg.parseConfigLine(QString::fromLatin1(row.line));
+    EXPECT_EQ(writtenValue(cfg.configText(cfg.settings()), QString::fromLatin1(row.key)),
               QString::fromLatin1(row.written));
 }
 
@@ -256,7 +256,7 @@ TEST_F(CourseSettingsFixture, UnknownParameterOnlyAndEmptyLinesChangeNothing)
     const CourseSettings before = cfg.settings();
     for (const char* line : {"\"DiagnosticLevel\",\"9\",\"\"", "\"WriteTimingInfo\",\"TRUE\"", "\"UNKNOWN\",\"x\"", "",
                              "   ", "\"\"", ",,,", "\"\",\"COURSENAME\""})
-        cfg.ParseConfigLine(QString::fromLatin1(line));
+        cfg.parseConfigLine(QString::fromLatin1(line));
     EXPECT_EQ(cfg.settings(), before);
 }
 
@@ -264,9 +264,9 @@ TEST_F(CourseSettingsFixture, OutsideK12UnregisteredVotesCountWhateverTheFileSay
 {
     for (const bool k12 : {false, true}) {
         CourseConfig cfg = config(k12);
-        cfg.ParseConfigLine(QStringLiteral("\"ACCEPTUNREGISTEREDVOTES\",\"FALSE\",\"\""));
+        cfg.parseConfigLine(QStringLiteral("\"ACCEPTUNREGISTEREDVOTES\",\"FALSE\",\"\""));
         EXPECT_FALSE(cfg.settings().registrationAndExport.acceptUnregisteredVotes);
-        EXPECT_EQ(cfg.AcceptsUnregisteredVotes(), !k12);
+        EXPECT_EQ(cfg.acceptsUnregisteredVotes(), !k12);
     }
 }
 
@@ -280,7 +280,7 @@ TEST_F(CourseSettingsFixture, LoadingSkipsBlankLinesAndKeepsValuesTheFileLacks)
     CourseConfig cfg = config();
     cfg.settings().general.frequency1 = QStringLiteral("C");
     cfg.settings().pollingSession.timerText = QStringLiteral("4");
-    cfg.LoadCourseConfig();
+    cfg.loadCourseConfig();
     EXPECT_EQ(cfg.settings().general.courseName, QStringLiteral("Chem"));
     EXPECT_EQ(cfg.settings().pollingSession.timerText, QString());
     EXPECT_EQ(cfg.settings().pollingSession.chartTypeText, QStringLiteral("2"));
@@ -292,8 +292,8 @@ TEST_F(CourseSettingsFixture, LoadingAMissingFileOnlyMarksTheSettingsLoaded)
     CourseConfig cfg = config();
     cfg.settings().general.courseName = QStringLiteral("Kept");
     const CourseSettings before = cfg.settings();
-    cfg.LoadCourseConfig();
-    EXPECT_TRUE(cfg.CourseSettingsLoaded());
+    cfg.loadCourseConfig();
+    EXPECT_TRUE(cfg.courseSettingsLoaded());
     EXPECT_EQ(cfg.settings(), before);
 }
 
@@ -301,7 +301,7 @@ TEST_F(CourseSettingsFixture, WithoutFileOrSeedTheRecordIsWritten)
 {
     CourseConfig cfg = defaultConfig();
     cfg.settings().general.courseName = QStringLiteral("Physics");
-    ASSERT_TRUE(cfg.WriteCourseConfig().ok);
+    ASSERT_TRUE(cfg.writeCourseConfig().ok);
     EXPECT_EQ(writtenValue(configBytes(), QStringLiteral("COURSENAME")), QStringLiteral("Physics"));
     EXPECT_EQ(configBytes().count("\r\n"), 30);
 }
@@ -322,7 +322,7 @@ TEST_F(CourseSettingsFixture, SeedingWritesTheSeedLinesWithTheCoursesValues)
     cfg.settings().pollingSession.timerText = QStringLiteral("2");
     cfg.settings().general.enableWebVoting = true;
     cfg.settings().registrationAndExport.cms = QStringLiteral("MOODLE");
-    ASSERT_TRUE(cfg.WriteCourseConfig().ok);
+    ASSERT_TRUE(cfg.writeCourseConfig().ok);
 
     // The seed's own lines in its order, then the course values the seed had no line for.
     EXPECT_EQ(configBytes(), QByteArray("\"ZANTAVOX.EXE.MAJOR\",\"2\",\"\"\r\n"
@@ -357,17 +357,17 @@ TEST_F(CourseSettingsFixture, RenameAndVotingModesOnACourseWithoutAFileSurviveSe
     CourseConfig cfg = config();
     const QString path = course.path(QString::fromLatin1(kConfig));
 
-    ASSERT_TRUE(cfg.SaveCourseName(path, QStringLiteral("Chemistry 2")).ok);
+    ASSERT_TRUE(cfg.saveCourseName(path, QStringLiteral("Chemistry 2")).ok);
     EXPECT_EQ(writtenValue(configBytes(), QStringLiteral("COURSENAME")), QStringLiteral("Chemistry 2"));
 
     QFile::remove(path);
-    ASSERT_TRUE(cfg.SaveVotingModes(path, true, true).ok);
+    ASSERT_TRUE(cfg.saveVotingModes(path, true, true).ok);
     EXPECT_EQ(writtenValue(configBytes(), QStringLiteral("ENABLEWEBVOTING")), QStringLiteral("TRUE"));
     EXPECT_EQ(writtenValue(configBytes(), QStringLiteral("ENABLEREMOTEVOTING")), QStringLiteral("TRUE"));
-    EXPECT_TRUE(cfg.CourseSettingsLoaded());
+    EXPECT_TRUE(cfg.courseSettingsLoaded());
 
     CourseConfig reader = config();
-    reader.LoadCourseConfig();
+    reader.loadCourseConfig();
     EXPECT_EQ(reader.settings().general.courseName, QStringLiteral("Chemistry 2"));
     EXPECT_TRUE(reader.settings().general.enableWebVoting);
 }
@@ -376,7 +376,7 @@ TEST_F(CourseSettingsFixture, ASeedWithoutLinesGivesTheThirtyLines)
 {
     writeSeed("\r\n   \r\n");
     CourseConfig cfg = defaultConfig();
-    ASSERT_TRUE(cfg.WriteCourseConfig().ok);
+    ASSERT_TRUE(cfg.writeCourseConfig().ok);
     EXPECT_EQ(configBytes(), kDefaultFile);
 }
 
@@ -391,7 +391,7 @@ TEST_F(CourseSettingsFixture, VotingModesForAnotherCourseLeaveTheOpenCoursesSett
     other.write(QStringLiteral("SessionData/Config.csv"), "\"COURSENAME\",\"Other course\",\"\"\r\n"
                                                           "\"CMS\",\"MOODLE\",\"\"\r\n"
                                                           "\"ENABLEWEBVOTING\",\"FALSE\",\"\"\r\n");
-    ASSERT_TRUE(cfg.SaveVotingModes(other.path(QStringLiteral("SessionData/Config.csv")), true, false).ok);
+    ASSERT_TRUE(cfg.saveVotingModes(other.path(QStringLiteral("SessionData/Config.csv")), true, false).ok);
 
     EXPECT_EQ(cfg.settings(), before);
     const QByteArray written = other.read(QStringLiteral("SessionData/Config.csv"));
@@ -407,9 +407,9 @@ TEST_F(CourseSettingsFixture, VotingModesForTheOpenCourseTakeEffectInMemory)
 {
     course.write(QString::fromLatin1(kConfig), "\"COURSENAME\",\"Open course\",\"\"\r\n");
     CourseConfig cfg = config();
-    cfg.LoadCourseConfig();
+    cfg.loadCourseConfig();
     // The path names the open course's file in another letter case.
-    ASSERT_TRUE(cfg.SaveVotingModes(course.path(QStringLiteral("sessiondata/CONFIG.CSV")), false, true).ok);
+    ASSERT_TRUE(cfg.saveVotingModes(course.path(QStringLiteral("sessiondata/CONFIG.CSV")), false, true).ok);
     EXPECT_TRUE(cfg.settings().general.enableRemoteVoting);
     EXPECT_EQ(cfg.settings().general.courseName, QStringLiteral("Open course"));
     EXPECT_EQ(writtenValue(configBytes(), QStringLiteral("ENABLEREMOTEVOTING")), QStringLiteral("TRUE"));
@@ -420,7 +420,7 @@ TEST_F(CourseSettingsFixture, SaveCourseNameReadsThatFileIntoTheRecord)
     testsupport::TempCourse other(QStringLiteral("Other"));
     other.write(QStringLiteral("SessionData/Config.csv"), "\"COURSENAME\",\"Old\",\"\"\r\n\"CMS\",\"SAKAI\",\"\"\r\n");
     CourseConfig cfg = config();
-    ASSERT_TRUE(cfg.SaveCourseName(other.path(QStringLiteral("SessionData/Config.csv")), QStringLiteral("New")).ok);
+    ASSERT_TRUE(cfg.saveCourseName(other.path(QStringLiteral("SessionData/Config.csv")), QStringLiteral("New")).ok);
     EXPECT_EQ(cfg.settings().registrationAndExport.cms, QStringLiteral("SAKAI"));
     const QByteArray written = other.read(QStringLiteral("SessionData/Config.csv"));
     EXPECT_EQ(writtenValue(written, QStringLiteral("COURSENAME")), QStringLiteral("New"));
@@ -447,9 +447,9 @@ TEST_P(FailedWriteTest, IsReportedAndKeepsTheOldFile)
     };
     CourseConfig cfg(environment(), openCourse, failingDisk);
     polling::PollState bar;
-    cfg.SetDefaultCourseSettings(bar);
+    cfg.setDefaultCourseSettings(bar);
 
-    const FileResult result = cfg.WriteCourseConfig();
+    const FileResult result = cfg.writeCourseConfig();
     EXPECT_FALSE(result.ok);
     EXPECT_TRUE(result.error.contains(QStringLiteral("Config.csv"))) << result.error.toStdString();
     EXPECT_TRUE(result.error.endsWith(QStringLiteral("No space left on device")));
@@ -464,13 +464,13 @@ TEST_F(CourseSettingsFixture, AFolderThatCannotHoldTheFileIsReported)
     QDir(course.path(QStringLiteral("SessionData"))).removeRecursively();
     course.write(QStringLiteral("SessionData"), "not a folder");
     CourseConfig cfg = config();
-    const FileResult result = cfg.WriteCourseConfig();
+    const FileResult result = cfg.writeCourseConfig();
     EXPECT_FALSE(result.ok);
     EXPECT_TRUE(result.error.startsWith(QStringLiteral("Unable to write ")));
 
     // Another course's file, and a rename, report it the same way.
-    EXPECT_FALSE(cfg.SaveVotingModes(course.path(QStringLiteral("SessionData/Config.csv")), true, true).ok);
-    EXPECT_FALSE(cfg.SaveCourseName(course.path(QStringLiteral("SessionData/Config.csv")), QStringLiteral("X")).ok);
+    EXPECT_FALSE(cfg.saveVotingModes(course.path(QStringLiteral("SessionData/Config.csv")), true, true).ok);
+    EXPECT_FALSE(cfg.saveCourseName(course.path(QStringLiteral("SessionData/Config.csv")), QStringLiteral("X")).ok);
 }
 
 TEST_F(CourseSettingsFixture, StoresSeventeenSettingsAsParameters)
@@ -483,7 +483,7 @@ TEST_F(CourseSettingsFixture, StoresSeventeenSettingsAsParameters)
     cfg.settings().general.courseName = QStringLiteral("New");
     cfg.settings().pollingSession.timerText = QStringLiteral("4");
     cfg.settings().registrationAndExport.webCode = QStringLiteral("W1");
-    cfg.StoreSettingsAsParameters(parameters);
+    cfg.storeSettingsAsParameters(parameters);
 
     QStringList names;
     QStringList values;
@@ -521,7 +521,7 @@ TEST_P(IsWebVotingEnabledTest, ReadsOnlyTheFirstSwitchLine)
     testsupport::TempCourse course;
     if (GetParam().file)
         course.write(QStringLiteral("SessionData/CONFIG.CSV"), GetParam().file);
-    EXPECT_EQ(CourseConfig::IsWebVotingEnabled(course.folder()), GetParam().expected);
+    EXPECT_EQ(CourseConfig::isWebVotingEnabled(course.folder()), GetParam().expected);
 }
 
 const WebVotingRow kWebVotingRows[] = {

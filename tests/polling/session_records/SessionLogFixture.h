@@ -42,7 +42,7 @@ struct SessionParts {
         logs.setCourseFolder(course.folder());
         logs.setDebugLogPath(QStringLiteral("SessionData/L2609140930.log"));
         logs.setDiagnosticLevel(5);
-        grid.voterCount = [this] { return model.VoterCount; };
+        grid.voterCount = [this] { return model.voterCount; };
         writer.setHooks({[this](bool enabled) { exitButtons << enabled; }, [this] { ++anonymousEnded; }});
         reader.setHooks({[this](const QString& title) { nextTitle = title; }});
         polling::CourseSettings::ScoringGroup& scoring = config.settings().scoring;
@@ -56,24 +56,24 @@ struct SessionParts {
     // A question set up as poll control does it, its votes cleared and its clock started.
     void startQuestion(const QString& startTime, bool anonymous = false)
     {
-        const int n = model.QuestionCounter;
+        const int n = model.questionCounter;
         polling::SessionQuestionRecord& question = model.question(n);
-        question.Title = QStringLiteral("Question ") + QString::number(n);
+        question.title = QStringLiteral("Question ") + QString::number(n);
         const double any = foundation::Val(config.settings().scoring.performanceAnyChoice);
         for (int letter = 1; letter <= 5; ++letter)
-            question.AnswerPoints[static_cast<std::size_t>(letter)] = any > 0 ? any : 0;
-        question.Anonymous = anonymous ? -1 : 0;
-        question.CorrectAnswer = 0;
-        question.StartTime = startTime;
-        question.ChartType = 1;
-        model.QuestionCounter = static_cast<qint16>(n + 1);
-        recorder.ClearVotes();
-        model.PollStartTime = static_cast<qint32>(foundation::RoundHalfEven(recorder.TimeOfDay()));
+            question.answerPoints[static_cast<std::size_t>(letter)] = any > 0 ? any : 0;
+        question.anonymous = anonymous ? -1 : 0;
+        question.correctAnswer = 0;
+        question.startTime = startTime;
+        question.chartType = 1;
+        model.questionCounter = static_cast<qint16>(n + 1);
+        recorder.clearVotes();
+        model.pollStartTime = static_cast<qint32>(foundation::RoundHalfEven(recorder.timeOfDay()));
     }
     void vote(qint16 code, qint32 remote, qint64 afterMs)
     {
         clock.advance(afterMs);
-        recorder.ProcessVote(code, remote);
+        recorder.processVote(code, remote);
     }
 
     testsupport::FakeClock clock;
@@ -105,18 +105,18 @@ inline void playGoldenSession(SessionParts& s)
 {
     constexpr qint32 first = 0x1A2B3C; // 1A2B3C0D
     constexpr qint32 second = 0x0ABCDE; // ABCDE68
-    ASSERT_TRUE(s.registrations.AssignRemoteForSession(QStringLiteral("ABCDE68"), QStringLiteral("S042")));
+    ASSERT_TRUE(s.registrations.assignRemoteForSession(QStringLiteral("ABCDE68"), QStringLiteral("S042")));
     s.clock.advance(5000); // 09:30:05
     s.startQuestion(QStringLiteral("09:30:05"));
-    s.correctAnswers.SetCorrectAnswer(QStringLiteral("question 1 "), 2);
+    s.correctAnswers.setCorrectAnswer(QStringLiteral("question 1 "), 2);
     s.vote(1, first, 3250);
     s.vote(2, second, 750);
     s.vote(2, first, 3500);
-    s.model.question(1).StopTime = QStringLiteral("09:31:10");
+    s.model.question(1).stopTime = QStringLiteral("09:31:10");
     s.clock.advance(107500); // 09:32:00
     s.startQuestion(QStringLiteral("09:32:00"), true);
     s.vote(3, first, 2000);
-    s.model.question(2).StopTime = QStringLiteral("09:33:00");
+    s.model.question(2).stopTime = QStringLiteral("09:33:00");
 }
 
 } // namespace sessionlogtest
