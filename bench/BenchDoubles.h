@@ -17,19 +17,19 @@ public:
 
 class NoWeb final : public polling::WebVotingHooks {
 public:
-    void TrimWebLog(const QString&) override {}
-    void SyncServerTime() override {}
-    [[nodiscard]] bool LoadAutoVotes() override { return false; }
-    void cmdStartPolling_Click() override {}
-    void cmdStopPolling_Click() override {}
-    void cmdEndSession_Click() override {}
+    void trimWebLog(const QString&) override {}
+    void syncServerTime() override {}
+    [[nodiscard]] bool loadAutoVotes() override { return false; }
+    void startWebPoll() override {}
+    void stopWebPoll() override {}
+    void endWebSession() override {}
     void setVoteTimerEnabled(bool) override {}
     [[nodiscard]] bool voteTimerEnabled() const override { return false; }
     void setCheckPollingEnabled(bool) override {}
-    void GetFromServer(bool) override {}
-    void PostQuestionTotals() override {}
-    void StartFinalVoteWait() override {}
-    void ShowSatelliteWait() override {}
+    void getFromServer(bool) override {}
+    void postQuestionTotals() override {}
+    void startFinalVoteWait() override {}
+    void showSatelliteWait() override {}
 };
 
 } // namespace bench

@@ -10,17 +10,21 @@
 #include "platform/MessageBoxes.h"
 #include "platform/SlideShow.h"
 #include "polling/courses/CoursesViews.h"
-#include "polling/receiver/CommandBarPoll.h"
+#include "polling/receiver/InstructorRemote.h"
+#include "polling/receiver/PollClock.h"
+#include "polling/receiver/PollController.h"
 #include "polling/receiver/PollViews.h"
 #include "polling/receiver/ReceiverLink.h"
-#include "polling/receiver/SessionModel.h"
-#include "polling/receiver/TickStatistics.h"
+#include "polling/receiver/ReceiverTick.h"
+#include "polling/receiver/VoteRecorder.h"
+#include "polling/model/SessionModel.h"
+#include "polling/model/TickStatistics.h"
 #include "polling/results/ResultsViews.h"
 #include "polling/session_records/CorrectAnswerTable.h"
-#include "polling/session_records/CourseSettings.h"
+#include "polling/session_records/CourseConfig.h"
 #include "polling/session_records/Registrations.h"
 #include "polling/session_records/SessionLogWriter.h"
-#include "polling/session_window/CommandBarState.h"
+#include "polling/model/PollState.h"
 #include "polling/web_voting/WebVotingHooks.h"
 
 #include "bench/BenchDoubles.h"
@@ -76,26 +80,14 @@ public:
         for (int start = 0; start < 256; ++start) {
             std::vector<QByteArray>& burst = bursts_[static_cast<std::size_t>(start)];
             for (int r = 0; r < kReportsPerBurst; ++r) {
-                QByteArray report(65, '\0');
-                report[1] = 2;
-                report[2] = 24;
-                report[3] = r + 1 < kReportsPerBurst ? 1 : 0;
-                report[5] = static_cast<char>((start + r) & 0xFF);
-                report[6] = static_cast<char>((start + r + 1) & 0xFF);
-                report[7] = kVotesPerReport;
-                quint8 check = 0;
+                QList<polling::VoteEntry> entries;
                 for (int i = 1; i <= kVotesPerReport; ++i) {
                     const int vote = (start * kReportsPerBurst + r) * kVotesPerReport + i;
-                    const qint32 id = 0x100000 + 1 + vote % kRemotes;
-                    const int at = 4 * i + 4;
-                    report[at] = static_cast<char>('a' + vote % 5);
-                    report[at + 1] = static_cast<char>(id >> 16);
-                    report[at + 2] = static_cast<char>((id >> 8) & 0xFF);
-                    report[at + 3] = static_cast<char>(id & 0xFF);
+                    entries.append({1 + vote % 5, 0x100000 + 1 + vote % kRemotes});
                 }
-                for (int p = 8; p <= 63; ++p)
-                    check ^= static_cast<quint8>(report[p]);
-                report[64] = static_cast<char>(check);
+                const QByteArray report = polling::reportBytes(
+                    polling::encodeVoteBuffer(polling::makeVoteBuffer(r + 1 < kReportsPerBurst, start + r, start + r + 1, entries)),
+                    65);
                 burst.push_back(report);
             }
         }
@@ -155,10 +147,10 @@ public:
     [[nodiscard]] bool isVisible() const override { return true; }
     void setVisible(bool) override {}
     void unload() override {}
-    [[nodiscard]] int GetCellId(qint32 remoteId) override
+    [[nodiscard]] int getCellId(qint32 remoteId) override
     {
-        const int last = model_ ? model_->VoterCount : kCells;
-        const int cell = cellOf_.value(key(foundation::PadRemoteID(foundation::FormatRemoteId(remoteId))), 0);
+        const int last = model_ ? model_->voterCount : kCells;
+        const int cell = cellOf_.value(key(foundation::padRemoteId(foundation::formatRemoteId(remoteId))), 0);
         if (cell >= 1 && cell <= last)
             return cell;
         const auto empty = emptyCells_.begin();
@@ -198,8 +190,8 @@ public:
         colors_[static_cast<std::size_t>(cell)] = color;
         return true;
     }
-    void ClearGrid() override { colors_.fill(polling::GridColors::White); }
-    void FireLoadAgain() override {}
+    void clearGrid() override { colors_.fill(polling::GridColors::White); }
+    void fireLoadAgain() override {}
 
 private:
     static bool valid(int cell) { return cell >= 0 && cell <= kCells; }
@@ -221,18 +213,18 @@ public:
     void unload() override {}
     void setDataIsSet(bool) override {}
     void setGraphDisplayed(bool) override {}
-    void SetBarColors(const std::array<polling::Rgb, 5>&) override {}
-    void SetBorderColors(const std::array<polling::Rgb, 5>&) override {}
-    [[nodiscard]] qint16 MyQuestion() const override { return 1; }
+    void setBarColors(const std::array<polling::Rgb, 5>&) override {}
+    void setBorderColors(const std::array<polling::Rgb, 5>&) override {}
+    [[nodiscard]] qint16 myQuestion() const override { return 1; }
     void setMyQuestion(qint16) override {}
-    void TestData() override {}
-    void SetGraphHeader(const QString&) override {}
-    void SearchCorrectAnswer() override {}
-    void HighlightCorrectAnswer(int) override {}
-    void SetHighlight(int) override {}
-    void RestoreColor() override {}
+    void testData() override {}
+    void setGraphHeader(const QString&) override {}
+    void searchCorrectAnswer() override {}
+    void highlightCorrectAnswer(int) override {}
+    void setHighlight(int) override {}
+    void restoreColor() override {}
     void setButtonEnabled(polling::ChartButton, bool) override {}
-    [[nodiscard]] bool SavePicGraph(const QString&) override { return true; }
+    [[nodiscard]] bool savePicGraph(const QString&) override { return true; }
 };
 
 class NoStrip final : public polling::AnswerStrip {
@@ -246,8 +238,8 @@ public:
     [[nodiscard]] bool isVisible() const override { return false; }
     void setVisible(bool) override {}
     void unload() override {}
-    void RegisterStudent(qint16, qint32) override {}
-    [[nodiscard]] QString lblRegStatusCaption() const override { return QStringLiteral("Reg Status"); }
+    void registerStudent(qint16, qint32) override {}
+    [[nodiscard]] QString registrationStatusText() const override { return QStringLiteral("Reg Status"); }
     void setStartButtonText(const QString&) override {}
     void setScrollTimerEnabled(bool) override {}
 };
@@ -274,9 +266,9 @@ public:
     void setTimerVisible(bool) override {}
     void setCountText(const QString&) override {}
     void setCountVisible(bool) override {}
-    void ShowClock() override {}
-    void HideClock() override {}
-    void ApplyCommandBarSize() override {}
+    void showClock() override {}
+    void hideClock() override {}
+    void applyCommandBarSize() override {}
     void makeTopMost() override {}
 
 private:
@@ -287,12 +279,12 @@ class NoWindows final : public polling::PollWindows {
 public:
     [[nodiscard]] bool questionDialogVisible() const override { return false; }
     void pressQuestionDialogOk() override {}
-    [[nodiscard]] bool ShowQuestionDialog() override { return false; }
+    [[nodiscard]] bool showQuestionDialog() override { return false; }
     void setQuestionDialogLastTitle(const QString&) override {}
     void setQuestionAnswerEntry(int, const QString&, const QString&) override {}
     [[nodiscard]] bool frequencyWarningVisible() const override { return false; }
     void pressFrequencyWarningOk() override {}
-    void ShowFrequencyWarning() override {}
+    void showFrequencyWarning() override {}
     [[nodiscard]] bool onTheFlyVisible() const override { return false; }
     void setOnTheFlyVisible(bool) override {}
     [[nodiscard]] QString onTheFlyTitle() const override { return {}; }
@@ -304,57 +296,59 @@ public:
 
 class NoRecords final : public polling::PollRecords {
 public:
-    void WriteSessionLog() override {}
-    void Capt_Screen() override {}
-    void SaveChartImage() override {}
-    void TerminateProgram() override {}
+    void writeSessionLog() override {}
+    void captScreen() override {}
+    void saveChartImage() override {}
+    void terminateProgram() override {}
 };
 
 
 // A running poll in a session of 4000 remotes, each registered to a student and shown in the grid.
 struct RunningPoll {
     RunningPoll(bool k12, bool localClock)
-        : clock(localClock), config(polling::CourseSettingsEnvironment{k12, 1, 0, 0, {}})
+        : clock(localClock), config(polling::CourseSettingsEnvironment{k12, 1, 0, 0, {}}, openCourse)
     {
         logs.setDiagnosticLevel(5);
-        auto& polling = config.settings().PollingSession;
-        polling.SHOWGRID = QStringLiteral("TRUE");
-        polling.SHOWGRIDVOTES = QStringLiteral("TRUE");
-        polling.TIMER = QStringLiteral("0");
-        config.settings().RegistrationAndExport.ACCEPTUNREGISTEREDVOTES = false;
-        config.settings().RegistrationAndExport.DISPLAYSTUDENTID = true;
+        auto& polling = config.settings().pollingSession;
+        polling.showGridText = QStringLiteral("TRUE");
+        polling.showGridVotesText = QStringLiteral("TRUE");
+        polling.timerText = QStringLiteral("0");
+        config.settings().registrationAndExport.acceptUnregisteredVotes = false;
+        config.settings().registrationAndExport.displayStudentId = true;
         grid.setModel(&model);
 
         for (int slot = 1; slot <= kRemotes; ++slot) {
             const qint32 id = 0x100000 + slot;
-            const QString text = foundation::FormatRemoteId(id);
-            (void)registrations.AssignRemote(text, QStringLiteral("S%1").arg(slot, 7, 10, QLatin1Char('0')));
-            model.SetVoterIdentity(slot, id);
-            (void)grid.setCellCaption(slot, foundation::PadRemoteID(text));
+            const QString text = foundation::formatRemoteId(id);
+            (void)registrations.assignRemote(text, QStringLiteral("S%1").arg(slot, 7, 10, QLatin1Char('0')));
+            model.setVoterIdentity(slot, id);
+            (void)grid.setCellCaption(slot, foundation::padRemoteId(text));
         }
-        model.VoterCount = kRemotes;
-        model.question(1).Title = QStringLiteral("Question 1");
-        model.QuestionCounter = 2;
-        model.ClearVotes();
+        model.voterCount = kRemotes;
+        model.question(1).title = QStringLiteral("Question 1");
+        model.questionCounter = 2;
+        recorder.clearVotes();
 
-        bar.InstructorID = QStringLiteral("12AB348D");
-        bar.StartButtonText = polling::StartText::Stop;
-        bar.Polling = true;
-        (void)link.FindBase();
-        bar.FoundBase = 1;
-        link.RequestVoteBuffer(); // the first burst waits for the first tick
+        bar.instructorId = QStringLiteral("12AB348D");
+        bar.phase = polling::PollPhase::Running;
+        bar.polling = true;
+        (void)link.findBase();
+        bar.foundBase = 1;
+        link.requestVoteBuffer(); // the first burst waits for the first tick
     }
 
     ZeroWaitClock clock;
     bench::NoBoxes boxes;
-    foundation::Logs logs{clock, false};
-    polling::CommandBarState bar;
+    foundation::OpenCourse openCourse;
+    foundation::Logs logs{clock, openCourse, false};
+    polling::PollState bar;
     BurstReceiver receiver;
     polling::ReceiverLink link{clock, boxes, logs, bar, receiver};
     polling::CourseConfig config;
     polling::Registrations registrations{boxes};
     IndexedGrid grid;
-    polling::SessionModel model{{clock, config, registrations, grid, nullptr, nullptr}};
+    polling::SessionModel model;
+    polling::VoteRecorder recorder{{clock, model, config, registrations, grid, nullptr, nullptr}};
     polling::TickStatistics ticks;
     polling::CorrectAnswerTable answers;
     foundation::SatelliteState satellite;
@@ -367,25 +361,79 @@ struct RunningPoll {
     NoBar controls;
     NoWindows windows;
     NoRecords records;
-    polling::SessionFileNames files;
     platform::UnreachableSlideShow slides;
     platform::NoKeys keys;
-    polling::CommandBarPoll poll{{clock,     boxes,    logs,  bar,    link,     model,    ticks,    config,
-                                  answers,   satellite, webState, web, chart,   strip,    grid,     rollCall,
-                                  idDialog,  controls, windows, records, files,   slides,   keys},
-                                 {false, false}};
+    polling::PollClock pollClock{{.clock = clock,
+                                  .state = bar,
+                                  .link = link,
+                                  .model = model,
+                                  .course = config,
+                                  .satellite = satellite,
+                                  .webState = webState,
+                                  .web = web,
+                                  .chart = chart,
+                                  .rollCall = rollCall,
+                                  .controls = controls},
+                                 {}};
+    polling::PollController controller{{.clock = clock,
+                                        .boxes = boxes,
+                                        .logs = logs,
+                                        .state = bar,
+                                        .link = link,
+                                        .model = model,
+                                        .recorder = recorder,
+                                        .tickStatistics = ticks,
+                                        .course = config,
+                                        .correctAnswers = answers,
+                                        .satellite = satellite,
+                                        .web = web,
+                                        .chart = chart,
+                                        .grid = grid,
+                                        .rollCall = rollCall,
+                                        .controls = controls,
+                                        .windows = windows,
+                                        .records = records,
+                                        .pollClock = pollClock},
+                                       {.liveTimers = false}};
+    polling::InstructorRemote instructorRemote{{.clock = clock,
+                                                .state = bar,
+                                                .model = model,
+                                                .correctAnswers = answers,
+                                                .chart = chart,
+                                                .answerStrip = strip,
+                                                .controls = controls,
+                                                .windows = windows,
+                                                .slideShow = slides,
+                                                .keys = keys,
+                                                .controller = controller,
+                                                .pollClock = pollClock}};
+    polling::ReceiverTick tick{{.clock = clock,
+                                .logs = logs,
+                                .state = bar,
+                                .link = link,
+                                .model = model,
+                                .recorder = recorder,
+                                .tickStatistics = ticks,
+                                .course = config,
+                                .remoteIdDialog = idDialog,
+                                .rollCall = rollCall,
+                                .controls = controls,
+                                .records = records,
+                                .pollClock = pollClock,
+                                .instructorRemote = instructorRemote},
+                               {.debugMode = false, .liveTimers = false}};
 };
 
 void BM_ReceiverTick(benchmark::State& state)
 {
     RunningPoll running(state.range(0) != 0, state.range(1) != 0);
     for (auto _ : state) {
-        running.poll.tmrCheckUSB_Timer();
-        if (running.ticks.TickStatsCount >= polling::TickStatistics::kLastEntry)
-            running.ticks.Reset(0);
+        running.tick.onTick();
+        if (running.ticks.count >= polling::TickStatistics::kLastEntry)
+            running.ticks.reset(0);
     }
     state.counters["votes_per_tick"] = kReportsPerBurst * kVotesPerReport;
-    state.counters["voters"] = running.model.VoteTally[0];
+    state.counters["voters"] = running.model.voteTally[0];
 }
 
 BENCHMARK(BM_ReceiverTick)

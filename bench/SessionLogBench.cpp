@@ -3,13 +3,12 @@
 #include "foundation/ParameterTable.h"
 #include "foundation/RemoteId.h"
 #include "foundation/SaveFile.h"
-#include "platform/Clock.h"
 #include "platform/MessageBoxes.h"
-#include "polling/receiver/SessionModel.h"
-#include "polling/receiver/TickStatistics.h"
-#include "polling/results/ResultsViews.h"
+#include "polling/model/PollState.h"
+#include "polling/model/SessionModel.h"
+#include "polling/model/TickStatistics.h"
 #include "polling/session_records/CorrectAnswerTable.h"
-#include "polling/session_records/CourseSettings.h"
+#include "polling/session_records/CourseConfig.h"
 #include "polling/session_records/Registrations.h"
 #include "polling/session_records/SessionLogWriter.h"
 #include "polling/web_voting/WebVotingHooks.h"
@@ -26,88 +25,62 @@
 
 namespace {
 
-class FixedClock final : public platform::Clock {
-public:
-    [[nodiscard]] QDateTime now() const override { return QDateTime(QDate(2026, 9, 14), QTime(9, 30)); }
-    [[nodiscard]] quint32 tickCount() const override { return 0; }
-    void processEvents() override {}
-    void waitUpTo(int) override {}
-};
-
-
-class NoGrid final : public polling::VoteGrid {
-public:
-    [[nodiscard]] bool isLoaded() const override { return false; }
-    [[nodiscard]] bool isVisible() const override { return false; }
-    void setVisible(bool) override {}
-    void unload() override {}
-    [[nodiscard]] int GetCellId(qint32) override { return 0; }
-    [[nodiscard]] QString cellCaption(int) const override { return {}; }
-    [[nodiscard]] bool setCellCaption(int, const QString&) override { return true; }
-    [[nodiscard]] polling::Rgb cellBackColor(int) const override { return {}; }
-    [[nodiscard]] bool setCellBackColor(int, polling::Rgb) override { return true; }
-    void ClearGrid() override {}
-    void FireLoadAgain() override {}
-};
-
-
 // A full session of generated votes: every remote answers every question, some twice.
 struct FullSession {
     explicit FullSession(int questions)
     {
-        files.CourseFolder = dir.path();
-        files.SessionLogName = QStringLiteral("SessionData\\L2609140930.csv");
+        openCourse.folder = dir.path();
+        state.sessionLogName = QStringLiteral("SessionData\\L2609140930.csv");
         QDir(dir.path()).mkpath(QStringLiteral("SessionData"));
-        auto& scoring = config.settings().Scoring;
-        scoring.PERFORMANCEMAXPOINTS = QStringLiteral("-1");
-        scoring.PARTICIPATIONPOINTS = QStringLiteral("1");
-        scoring.PARTICIPATIONREQUIREMENT = QStringLiteral("1");
-        scoring.PERFORMANCEANYCHOICE = QStringLiteral(".5");
-        scoring.PERFORMANCECORRECTCHOICE = QStringLiteral("1");
+        auto& scoring = config.settings().scoring;
+        scoring.performanceMaxPoints = QStringLiteral("-1");
+        scoring.participationPoints = QStringLiteral("1");
+        scoring.participationRequirement = QStringLiteral("1");
+        scoring.performanceAnyChoice = QStringLiteral(".5");
+        scoring.performanceCorrectChoice = QStringLiteral("1");
         // A few lent clickers, as in a real class.
         for (int i = 1; i <= 20; ++i)
-            (void)registrations.AssignRemoteForSession(foundation::FormatRemoteId(0x100000 + i * 97),
+            (void)registrations.assignRemoteForSession(foundation::formatRemoteId(0x100000 + i * 97),
                                                        QStringLiteral("S%1").arg(i));
 
         for (int q = 1; q <= questions; ++q) {
             polling::SessionQuestionRecord& question = model.question(q);
-            question.Title = QStringLiteral("Question %1").arg(q);
-            question.StartTime = QStringLiteral("09:%1:00").arg(q % 60, 2, 10, QLatin1Char('0'));
-            question.StopTime = QStringLiteral("09:%1:45").arg(q % 60, 2, 10, QLatin1Char('0'));
-            question.ChartType = 1;
-            correctAnswers.SetCorrectAnswer(question.Title, static_cast<qint16>(1 + q % 5));
+            question.title = QStringLiteral("Question %1").arg(q);
+            question.startTime = QStringLiteral("09:%1:00").arg(q % 60, 2, 10, QLatin1Char('0'));
+            question.stopTime = QStringLiteral("09:%1:45").arg(q % 60, 2, 10, QLatin1Char('0'));
+            question.chartType = 1;
+            correctAnswers.setCorrectAnswer(question.title, static_cast<qint16>(1 + q % 5));
         }
         for (int slot = 1; slot <= polling::SessionModel::kVoterSlots; ++slot) {
-            model.SetVoterIdentity(slot, 0x100000 + slot);
+            model.setVoterIdentity(slot, 0x100000 + slot);
             polling::SessionVoterRecord& voter = model.voter(slot);
             for (int q = 1; q <= questions; ++q) {
                 polling::VoterQuestionEntry& entry = voter.editQuestion(q);
                 const int seed = slot * 31 + q * 17;
-                entry.Answer = static_cast<qint16>(1 + seed % 5);
-                entry.Attempts = static_cast<qint16>(1 + seed % 3);
-                entry.FirstResponse = entry.Attempts == 1 ? entry.Answer : static_cast<qint16>(1 + (seed + 1) % 5);
-                entry.FirstResponseTime = (seed % 20000) / 1000.0;
-                entry.FinalAnswerTime = entry.FirstResponseTime + (seed % 7) * 1.25;
+                entry.answer = static_cast<qint16>(1 + seed % 5);
+                entry.attempts = static_cast<qint16>(1 + seed % 3);
+                entry.firstResponse = entry.attempts == 1 ? entry.answer : static_cast<qint16>(1 + (seed + 1) % 5);
+                entry.firstResponseTime = (seed % 20000) / 1000.0;
+                entry.finalAnswerTime = entry.firstResponseTime + (seed % 7) * 1.25;
             }
         }
-        model.VoterCount = polling::SessionModel::kVoterSlots;
-        model.QuestionCounter = static_cast<qint16>(questions + 1);
+        model.voterCount = polling::SessionModel::kVoterSlots;
+        model.questionCounter = static_cast<qint16>(questions + 1);
     }
 
     QTemporaryDir dir;
-    FixedClock clock;
     bench::NoBoxes boxes;
-    polling::CourseConfig config{polling::CourseSettingsEnvironment{}};
+    polling::CourseConfig config{polling::CourseSettingsEnvironment{}, openCourse};
     polling::Registrations registrations{boxes};
     polling::CorrectAnswerTable correctAnswers;
     foundation::ParameterTable parameters;
     polling::TickStatistics ticks;
-    NoGrid grid;
     bench::NoWeb web;
-    polling::SessionFileNames files;
-    polling::SessionModel model{{clock, config, registrations, grid, nullptr, nullptr}};
+    foundation::OpenCourse openCourse;
+    polling::PollState state;
+    polling::SessionModel model;
     polling::SessionLogWriter writer{
-        {model, config, registrations, correctAnswers, parameters, ticks, web, boxes, files, nullptr, {}}};
+        {model, config, registrations, correctAnswers, parameters, ticks, web, boxes, openCourse, state, nullptr, {}}};
 };
 
 FullSession& session(int questions)
@@ -124,16 +97,16 @@ void BM_WriteSessionLog(benchmark::State& state)
 {
     FullSession& s = session(static_cast<int>(state.range(0)));
     for (auto _ : state)
-        s.writer.WriteSessionLog();
-    state.SetBytesProcessed(state.iterations() * QFileInfo(s.writer.SessionLogPath()).size());
+        s.writer.writeSessionLog();
+    state.SetBytesProcessed(state.iterations() * QFileInfo(s.writer.sessionLogPath()).size());
 }
 
 // The floor: the finished bytes of the same log written with one call.
 void BM_WriteSameBytesInOneCall(benchmark::State& state)
 {
     FullSession& s = session(static_cast<int>(state.range(0)));
-    s.writer.WriteSessionLog();
-    QFile file(s.writer.SessionLogPath());
+    s.writer.writeSessionLog();
+    QFile file(s.writer.sessionLogPath());
     if (!file.open(QIODevice::ReadOnly)) {
         state.SkipWithError("no session log");
         return;
@@ -141,7 +114,7 @@ void BM_WriteSameBytesInOneCall(benchmark::State& state)
     const QByteArray bytes = file.readAll();
     const QString copy = QDir(s.dir.path()).filePath(QStringLiteral("SessionData/copy.csv"));
     for (auto _ : state) {
-        const foundation::FileResult result = foundation::SaveWholeFile(copy, bytes);
+        const foundation::FileResult result = foundation::saveWholeFile(copy, bytes);
         benchmark::DoNotOptimize(result.ok);
     }
     state.SetBytesProcessed(state.iterations() * bytes.size());

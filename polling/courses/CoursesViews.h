@@ -4,9 +4,9 @@
 #include <QtGlobal>
 
 // What the receiver, poll-control and start-up code asks of the course, roster and
-// registration windows. The windows implement these interfaces. SatelliteMode is program
-// state, not a window's, and is not here; the permanent registrations' UpdateClickerIDFile
-// and nRegistered live with the registration tables.
+// registration windows. The windows implement these interfaces. satelliteMode is program
+// state, not a window's, and is not here; the permanent registrations' updateClickerIdFile
+// and registeredCount live with the registration tables.
 
 namespace polling {
 
@@ -21,9 +21,9 @@ public:
     virtual void unload() = 0;
 
     // One key press (answer code 1 to 6) of a remote during roll call; nothing is reported.
-    virtual void RegisterStudent(qint16 vote, qint32 remoteId) = 0;
+    virtual void registerStudent(qint16 vote, qint32 remoteId) = 0;
     // The caption of the hidden label lblRegStatus, which the receiver's display mirrors.
-    [[nodiscard]] virtual QString lblRegStatusCaption() const = 0;
+    [[nodiscard]] virtual QString registrationStatusText() const = 0;
     // Its start button's text (cmdStart) and its scrolling timer (tmrScroll, 10 ms).
     virtual void setStartButtonText(const QString& text) = 0;
     virtual void setScrollTimerEnabled(bool enabled) = 0;
@@ -49,11 +49,11 @@ class RosterLoading {
 public:
     virtual ~RosterLoading() = default;
 
-    // Loads RemoteID.csv and the roster of the course's course-management system; a missing
+    // Loads remoteId.csv and the roster of the course's course-management system; a missing
     // roster file is reported once per course.
-    virtual void LoadRoster() = 0;
+    virtual void loadRoster() = 0;
     // Renames roster files ending in ".txt.txt" to ".txt".
-    virtual void FixRosterFileNames() = 0;
+    virtual void fixRosterFileNames() = 0;
 };
 
 } // namespace polling

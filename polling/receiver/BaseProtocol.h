@@ -36,7 +36,7 @@ inline constexpr quint8 Reset = 24;
 
 // Sub-codes of command 23.
 namespace BaseBufferCommand {
-inline constexpr quint8 RequestVoteBuffer = 1;
+inline constexpr quint8 requestVoteBuffer = 1;
 inline constexpr quint8 Clear = 3;
 inline constexpr quint8 QuestionStatistics = 4;
 inline constexpr quint8 PrepareStart = 5;
@@ -47,23 +47,23 @@ inline constexpr int kDisplayLineLength = 16;
 inline constexpr int kVotesPerBuffer = 14;
 
 // Commands as the program builds them, without the report ID. Each is a fresh buffer.
-[[nodiscard]] BaseReportBuffer FrequencyCommand(int baseFrequency, int baseRoom);
-[[nodiscard]] BaseReportBuffer StopVotingCommand();
-[[nodiscard]] BaseReportBuffer DisplayLineCommand(quint8 code, const QString& text);
-[[nodiscard]] BaseReportBuffer VoteBufferRequestCommand(int expectedBufferSeq);
-[[nodiscard]] BaseReportBuffer BufferSubCommand(quint8 subCode);
-[[nodiscard]] BaseReportBuffer InstructorRemoteCommand(quint8 high, quint8 middle, quint8 low);
-[[nodiscard]] BaseReportBuffer ResetCommand();
+[[nodiscard]] BaseReportBuffer frequencyCommand(int baseFrequency, int baseRoom);
+[[nodiscard]] BaseReportBuffer stopVotingCommand();
+[[nodiscard]] BaseReportBuffer displayLineCommand(quint8 code, const QString& text);
+[[nodiscard]] BaseReportBuffer voteBufferRequestCommand(int expectedBufferSeq);
+[[nodiscard]] BaseReportBuffer bufferSubCommand(quint8 subCode);
+[[nodiscard]] BaseReportBuffer instructorRemoteCommand(quint8 high, quint8 middle, quint8 low);
+[[nodiscard]] BaseReportBuffer resetCommand();
 
 // Shifts the buffer up by one position in place and puts the report ID 0 at position 0, so
 // that positions 0 .. outputLength - 1 are the report to write.
-void ShiftInReportId(BaseReportBuffer& buffer, int outputLength);
+void shiftInReportId(BaseReportBuffer& buffer, int outputLength);
 
 // Positions 0 .. length - 1 as bytes.
-[[nodiscard]] QByteArray ReportBytes(const BaseReportBuffer& buffer, int length);
+[[nodiscard]] QByteArray reportBytes(const BaseReportBuffer& buffer, int length);
 
 // True when the report acknowledges the command with that code.
-[[nodiscard]] bool IsAcknowledgementOf(const BaseReportBuffer& report, quint8 code);
+[[nodiscard]] bool isAcknowledgementOf(const BaseReportBuffer& report, quint8 code);
 
 struct VoteEntry {
     int code = 0;  // the key byte minus 96: 1..5 for A..E, 6 the sixth key; anything else is invalid
@@ -108,25 +108,33 @@ struct VoteBuffer {
 };
 
 // The exclusive or of the 56 entry bytes (positions 8 to 63), used slots or not.
-[[nodiscard]] quint8 VoteBufferChecksum(const BaseReportBuffer& report);
+[[nodiscard]] quint8 voteBufferChecksum(const BaseReportBuffer& report);
 // The vote buffer in a report, or nothing when the report is no vote buffer.
-[[nodiscard]] std::optional<VoteBuffer> DecodeVoteBuffer(const BaseReportBuffer& report);
+[[nodiscard]] std::optional<VoteBuffer> decodeVoteBuffer(const BaseReportBuffer& report);
+// The report that decodes to the buffer: report ID 0, the vote report's two code bytes, the
+// numbers, the count byte as declared, the entries (key byte = code + 96) and the check byte as
+// given. Every other position is 0. computedCheck is not encoded: it follows from the entries.
+[[nodiscard]] BaseReportBuffer encodeVoteBuffer(const VoteBuffer& buffer);
+// A vote buffer as the receiver sends it: the count byte the number of entries and the check
+// byte right.
+[[nodiscard]] VoteBuffer makeVoteBuffer(bool more, int bufferNumber, int nextBufferNumber,
+                                        const QList<VoteEntry>& entries);
 
 struct BaseStatistics {
-    quint16 Messages = 0;
-    quint16 XsumErr = 0;
-    quint16 FullBuffErr = 0;
-    quint16 Ack = 0;
-    quint16 ToCPU = 0;
+    quint16 messages = 0;
+    quint16 xsumErr = 0;
+    quint16 fullBuffErr = 0;
+    quint16 ack = 0;
+    quint16 toCpu = 0;
     bool operator==(const BaseStatistics&) const = default;
 };
 
-[[nodiscard]] std::optional<BaseStatistics> DecodeStatistics(const BaseReportBuffer& report);
+[[nodiscard]] std::optional<BaseStatistics> decodeStatistics(const BaseReportBuffer& report);
 // The debug line written for the statistics of a stopped question.
-[[nodiscard]] QString StatisticsLine(const BaseStatistics& statistics, int receivedVoteCount);
+[[nodiscard]] QString statisticsLine(const BaseStatistics& statistics, int receivedVoteCount);
 
 // The percentages of answers A to E on display line 2: each rounded, halves to even, with a
 // blank before values below 10 and after every value. No voters shows 0 for every answer.
-[[nodiscard]] QString PercentageLine(const std::array<int, 5>& counts, int voters);
+[[nodiscard]] QString percentageLine(const std::array<int, 5>& counts, int voters);
 
 } // namespace polling

@@ -1,25 +1,30 @@
 // The instructor's own remote: its keys run the session from the floor instead of voting.
-#include "polling/receiver/CommandBarPoll.h"
+#include "polling/receiver/InstructorRemote.h"
 
 #include "platform/Clock.h"
 #include "platform/Keys.h"
 #include "platform/SlideShow.h"
+#include "polling/model/PollState.h"
+#include "polling/model/SessionModel.h"
+#include "polling/model/TimeOfDay.h"
+#include "polling/receiver/PollClock.h"
+#include "polling/receiver/PollController.h"
 #include "polling/receiver/PollViews.h"
-#include "polling/receiver/SessionModel.h"
 #include "polling/results/ResultsViews.h"
 #include "polling/session_records/CorrectAnswerTable.h"
-#include "polling/session_window/CommandBarState.h"
 
 namespace polling {
 
-void CommandBarPoll::HandleInstructorRemote(qint16 key)
+InstructorRemote::InstructorRemote(Services services) : s_(services) {}
+
+void InstructorRemote::handleInstructorRemote(qint16 key)
 {
     // The receiver reports one press more than once; a repeat of the same key this soon is
     // dropped, another key never is.
-    const double now = TimeOfDay();
-    if (key == LastInstructorKey.Key && now - LastInstructorKey.Time <= kRepeatWindowSeconds)
+    const double now = timeOfDaySeconds(s_.clock);
+    if (key == lastInstructorKey.key && now - lastInstructorKey.time <= kRepeatWindowSeconds)
         return;
-    LastInstructorKey = {now, key};
+    lastInstructorKey = {now, key};
 
     switch (key) {
     case 1:
@@ -28,13 +33,13 @@ void CommandBarPoll::HandleInstructorRemote(qint16 key)
         else if (s_.windows.frequencyWarningVisible())
             s_.windows.pressFrequencyWarningOk();
         else
-            Toggle_Polling();
+            s_.controller.togglePolling();
         break;
     case 2: {
         if (s_.windows.frequencyWarningVisible())
             break;
-        const bool show = !s_.histogram.isVisible();
-        s_.histogram.setVisible(show);
+        const bool show = !s_.chart.isVisible();
+        s_.chart.setVisible(show);
         s_.controls.makeTopMost();
         if (show) {
             s_.controls.setDisplayText(QStringLiteral("HIDE"));
@@ -43,7 +48,7 @@ void CommandBarPoll::HandleInstructorRemote(qint16 key)
             s_.answerStrip.unload();
             // Hiding the chart after a poll lets the final-vote wait run to its end.
             if (s_.controls.timerText() == u"Done")
-                tmrResize_.setEnabled(true);
+                s_.controller.finalVoteWait().setEnabled(true);
         }
         break;
     }
@@ -54,21 +59,21 @@ void CommandBarPoll::HandleInstructorRemote(qint16 key)
         stepSlide(false);
         break;
     case 5: {
-        if (s_.bar.Polling) {
-            Tstop_Increment();
+        if (s_.state.polling) {
+            s_.pollClock.tstopIncrement();
             break;
         }
-        const int shown = s_.histogram.MyQuestion();
+        const int shown = s_.chart.myQuestion();
         // Only the last question, and only once there is one (record 0 is the session title).
-        if (!s_.histogram.isVisible() || shown < 1 || shown + 1 != s_.model.QuestionCounter)
+        if (!s_.chart.isVisible() || shown < 1 || shown + 1 != s_.model.questionCounter)
             break;
         SessionQuestionRecord& record = s_.model.question(shown);
-        if (record.Anonymous != 0 || record.ChartType >= 10)
+        if (record.anonymous != 0 || record.chartType >= 10)
             break;
-        record.CorrectAnswer = static_cast<qint16>(record.CorrectAnswer >= 5 ? 0 : record.CorrectAnswer + 1);
-        s_.correctAnswers.SetCorrectAnswer(record.Title, record.CorrectAnswer);
-        s_.histogram.TestData();
-        s_.histogram.SearchCorrectAnswer();
+        record.correctAnswer = static_cast<qint16>(record.correctAnswer >= 5 ? 0 : record.correctAnswer + 1);
+        s_.correctAnswers.setCorrectAnswer(record.title, record.correctAnswer);
+        s_.chart.testData();
+        s_.chart.searchCorrectAnswer();
         break;
     }
     default:
@@ -76,9 +81,9 @@ void CommandBarPoll::HandleInstructorRemote(qint16 key)
     }
 }
 
-void CommandBarPoll::stepSlide(bool forward)
+void InstructorRemote::stepSlide(bool forward)
 {
-    if (StepPowerPointSlide(s_.slideShow, forward))
+    if (stepPowerPointSlide(s_.slideShow, forward))
         return;
     // No slide show to step: the arrow key steps whatever presentation is in front.
     const platform::VirtualKey key = forward ? platform::VirtualKey::Right : platform::VirtualKey::Left;
@@ -87,9 +92,9 @@ void CommandBarPoll::stepSlide(bool forward)
     s_.keys.keyUp(key);
 }
 
-bool StepPowerPointSlide(platform::SlideShow& slideShow, bool forward)
+bool stepPowerPointSlide(platform::SlideShow& slideShow, bool forward)
 {
-    return slideShow.StepSlide(forward);
+    return slideShow.stepSlide(forward);
 }
 
 } // namespace polling

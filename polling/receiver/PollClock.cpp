@@ -1,18 +1,24 @@
 // The poll clock on the command bar and the receiver's two-line display, driven by the
 // receiver tick rather than a timer of their own.
-#include "polling/receiver/CommandBarPoll.h"
+#include "polling/receiver/PollClock.h"
 
+#include "foundation/Logs.h"
 #include "foundation/NumberText.h"
+#include "foundation/Text.h"
 #include "foundation/WebServiceClient.h"
 #include "platform/Clock.h"
 #include "polling/courses/CoursesViews.h"
+#include "polling/model/PollState.h"
+#include "polling/model/SessionModel.h"
+#include "polling/model/TimeOfDay.h"
 #include "polling/receiver/PollViews.h"
 #include "polling/receiver/ReceiverLink.h"
-#include "polling/receiver/SessionModel.h"
 #include "polling/results/ResultsViews.h"
-#include "polling/session_records/CourseSettings.h"
-#include "polling/session_window/CommandBarState.h"
+#include "polling/session_records/CourseConfig.h"
 #include "polling/web_voting/WebVotingHooks.h"
+
+#include <algorithm>
+#include <limits>
 
 namespace polling {
 
@@ -22,105 +28,124 @@ constexpr qint64 kTickModulus = 2147483647;
 
 } // namespace
 
-void CommandBarPoll::UpdateClock()
+PollClock::PollClock(Services services, Hooks hooks) : s_(services), hooks_(std::move(hooks)) {}
+
+void PollClock::updateClock()
 {
     SessionModel& model = s_.model;
-    if (model.VotesChanged) {
-        model.VotesChanged = false;
-        s_.histogram.TestData();
-        s_.histogram.SearchCorrectAnswer();
+    if (model.votesChanged) {
+        model.votesChanged = false;
+        s_.chart.testData();
+        s_.chart.searchCorrectAnswer();
     }
 
-    if (s_.bar.Registering) {
-        s_.link.ShowLcdLine1(s_.rollCall.lblRegStatusCaption());
-        LcdPercentagesDue = false;
+    if (s_.state.registering) {
+        s_.link.showLcdLine1(s_.rollCall.registrationStatusText());
+        lcdPercentagesDue = false;
         return;
     }
 
-    if (LcdPercentagesDue) {
-        const SessionQuestionRecord& running = model.SessionQuestions(model.RunningQuestion());
+    if (lcdPercentagesDue) {
+        const SessionQuestionRecord& running = model.sessionQuestions(model.runningQuestion());
         std::array<int, 5> counts{};
         for (int answer = 1; answer <= 5; ++answer)
-            counts[static_cast<std::size_t>(answer - 1)] = running.Counts[static_cast<std::size_t>(answer)];
-        s_.link.ShowLcdPercentages(counts, model.VoteTally[0]);
-        LcdPercentagesDue = false;
+            counts[static_cast<std::size_t>(answer - 1)] = running.counts[static_cast<std::size_t>(answer)];
+        s_.link.showLcdPercentages(counts, model.voteTally[0]);
+        lcdPercentagesDue = false;
     }
 
-    const double sincePollStart = TimeOfDay() - model.PollStartTime;
-    if (sincePollStart <= ElapsedSeconds || !s_.bar.Polling)
+    const double sincePollStart = timeOfDaySeconds(s_.clock) - model.pollStartTime;
+    if (sincePollStart <= elapsedSeconds || !s_.state.polling)
         return;
 
-    ElapsedSeconds = static_cast<qint32>(foundation::RoundHalfEven(sincePollStart));
-    qint64 n = ElapsedSeconds;
-    if (CountdownLength > 0)
-        n = std::max<qint64>(CountdownLength - ElapsedSeconds, 0);
+    elapsedSeconds = static_cast<qint32>(foundation::roundHalfEven(sincePollStart));
+    qint64 n = elapsedSeconds;
+    if (countdownLength > 0)
+        n = std::max<qint64>(countdownLength - elapsedSeconds, 0);
 
-    if (s_.satellite.SatelliteMode) {
+    if (s_.satellite.satelliteMode) {
         // The host's clock, through the service time of the last sync.
-        const qint64 d = qint64(s_.satellite.HostPollStartTime) - s_.webState.ServerTimeAtSync;
+        const qint64 d = qint64(s_.satellite.hostPollStartTime) - s_.webState.serverTimeAtSync;
         const qint64 tick = qint64(s_.clock.tickCount()) % kTickModulus;
-        const qint64 e = static_cast<qint64>(foundation::RoundHalfEven(double(tick - s_.webState.TickAtSync - d) / 1000.0));
-        n = std::max<qint64>(CountdownLength > 0 ? CountdownLength - e : e, 0);
+        const qint64 e = static_cast<qint64>(foundation::roundHalfEven(double(tick - s_.webState.tickAtSync - d) / 1000.0));
+        n = std::max<qint64>(countdownLength > 0 ? countdownLength - e : e, 0);
     }
 
     const int units = static_cast<int>(n % 10);
-    const QString text = ClockText(static_cast<qint32>(std::min<qint64>(n, std::numeric_limits<qint32>::max())));
+    const QString text = clockText(static_cast<qint32>(std::min<qint64>(n, std::numeric_limits<qint32>::max())));
     s_.controls.setTimerText(text);
 
-    if (units != LastClockDigit) {
-        LastClockDigit = units;
-        s_.link.ShowLcdLine1(ClockDisplayLine(text, model.VoteTally[0]));
-        LcdPercentagesDue = true;
+    if (units != lastClockDigit) {
+        lastClockDigit = units;
+        s_.link.showLcdLine1(clockDisplayLine(text, model.voteTally[0]));
+        lcdPercentagesDue = true;
     }
 
-    if (CountdownLength > 0 && n == 0) {
+    if (countdownLength > 0 && n == 0) {
         s_.controls.setTimerText(QStringLiteral("STOP"));
         // EndPolling for the running question; the hook sends it only for a course with an
         // open web session.
-        s_.web.cmdStopPolling_Click();
+        s_.web.stopWebPoll();
         for (int flash = 0; flash < 5; ++flash) {
             s_.controls.setTimerBackColor(TimerColors::Red);
-            wait(100);
+            foundation::waitMilliseconds(s_.clock, 100);
             s_.controls.setTimerBackColor(TimerColors::White);
-            wait(100);
+            foundation::waitMilliseconds(s_.clock, 100);
         }
-        toggle_polling_noprompt();
+        if (hooks_.countdownEnded)
+            hooks_.countdownEnded();
     }
 }
 
-void CommandBarPoll::TStop_Set()
+void PollClock::tstopSet()
 {
-    CountdownLength = CountdownLengthFor(s_.course.settings().PollingSession.TIMER);
+    countdownLength = countdownLengthFor(s_.course.settings().timerCode());
 }
 
-void CommandBarPoll::Tstop_Increment()
+void PollClock::tstopIncrement()
 {
-    if (CountdownLength > 0)
-        CountdownLength += 20;
+    if (countdownLength > 0)
+        countdownLength += 20;
 }
 
-void CommandBarPoll::Tstop_Decrement()
+void PollClock::tstopDecrement()
 {
-    if (CountdownLength <= 0)
+    if (countdownLength <= 0)
         return;
-    const double now = TimeOfDay();
-    const double left = CountdownLength + s_.model.PollStartTime - now;
+    const double now = timeOfDaySeconds(s_.clock);
+    const double left = countdownLength + s_.model.pollStartTime - now;
     if (left > 25)
-        CountdownLength -= 20;
+        countdownLength -= 20;
     else if (left > 5)
-        CountdownLength = static_cast<qint32>(foundation::RoundHalfEven(now + 5 - s_.model.PollStartTime));
+        countdownLength = static_cast<qint32>(foundation::roundHalfEven(now + 5 - s_.model.pollStartTime));
 }
 
-void CommandBarPoll::cmdAddTime_Click()
+void PollClock::onAddTimeClicked()
 {
-    if (!s_.satellite.SatelliteMode)
-        Tstop_Increment();
+    if (!s_.satellite.satelliteMode)
+        tstopIncrement();
 }
 
-void CommandBarPoll::cmdSubtractTime_Click()
+void PollClock::onSubtractTimeClicked()
 {
-    if (!s_.satellite.SatelliteMode)
-        Tstop_Decrement();
+    if (!s_.satellite.satelliteMode)
+        tstopDecrement();
+}
+
+qint32 countdownLengthFor(int timerCode)
+{
+    return timerCode >= 1 && timerCode <= 16 ? 15 * timerCode : 0;
+}
+
+QString clockText(qint32 seconds)
+{
+    const qint32 n = std::max<qint32>(seconds, 0);
+    return QString::number(n / 60) + u':' + QString::number((n % 60) / 10) + QString::number(n % 10);
+}
+
+QString clockDisplayLine(const QString& clock, int voters)
+{
+    return clock.leftJustified(13, u' ') + QString::number(voters);
 }
 
 } // namespace polling

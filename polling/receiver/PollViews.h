@@ -18,7 +18,7 @@ inline constexpr Rgb Green{0, 255, 0};
 } // namespace TimerColors
 
 // The command bar frmCommand's own controls. The start button's caption itself is program
-// state (CommandBarState::StartButtonText); the bar is told when it changes.
+// state (PollState::phase); the bar is told when it changes.
 class CommandBarControls {
 public:
     virtual ~CommandBarControls() = default;
@@ -42,9 +42,9 @@ public:
     virtual void setCountVisible(bool visible) = 0;
 
     // The bar in its size with the clock shown, without it, and back to the course's size.
-    virtual void ShowClock() = 0;
-    virtual void HideClock() = 0;
-    virtual void ApplyCommandBarSize() = 0;
+    virtual void showClock() = 0;
+    virtual void hideClock() = 0;
+    virtual void applyCommandBarSize() = 0;
     // The bar top-most again, neither moved nor resized.
     virtual void makeTopMost() = 0;
 };
@@ -60,7 +60,7 @@ public:
     // Loads the dialog, places it at the left edge right under the bar (moving the bar up when
     // the dialog would leave the screen), shows it modally and unloads it: true when it was
     // closed with its OK (LoginSucceeded).
-    [[nodiscard]] virtual bool ShowQuestionDialog() = 0;
+    [[nodiscard]] virtual bool showQuestionDialog() = 0;
     // The dialog's title list: its last item and its text become this title.
     virtual void setQuestionDialogLastTitle(const QString& title) = 0;
     // Entry n (0..99) of the question-answer table: the title and its answer letter.
@@ -70,7 +70,7 @@ public:
     [[nodiscard]] virtual bool frequencyWarningVisible() const = 0;
     virtual void pressFrequencyWarningOk() = 0;
     // Shows it modally; returns when it has closed.
-    virtual void ShowFrequencyWarning() = 0;
+    virtual void showFrequencyWarning() = 0;
 
     // frmNewOnTheFlyQuestion: its visibility, title box and answer box.
     [[nodiscard]] virtual bool onTheFlyVisible() const = 0;
@@ -91,13 +91,13 @@ public:
     virtual ~PollRecords() = default;
 
     // Rewrites the session log under the session's current log name.
-    virtual void WriteSessionLog() = 0;
+    virtual void writeSessionLog() = 0;
     // Captures the question screen as the running question's image.
-    virtual void Capt_Screen() = 0;
+    virtual void captScreen() = 0;
     // Saves the results chart as the running question's chart image.
-    virtual void SaveChartImage() = 0;
+    virtual void saveChartImage() = 0;
     // Writes the session log once more, unloads every window and ends the program.
-    virtual void TerminateProgram() = 0;
+    virtual void terminateProgram() = 0;
 };
 
 } // namespace polling

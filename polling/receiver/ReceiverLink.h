@@ -22,21 +22,7 @@ class MessageBoxes;
 
 namespace polling {
 
-struct CommandBarState;
-
-// Receiver state that the receiver tick, the poll control and this link share.
-struct ReceiverState {
-    // The number the next vote buffer must carry (one byte on the wire).
-    int ExpectedBufferSeq = 0;
-    // Valid vote entries read since the poll started.
-    int ReceivedVoteCount = 0;
-    // Requests that only the receiver tick carries out.
-    bool BaseStartRequested = false;
-    bool BaseStopRequested = false;
-    bool BaseExitRequested = false;
-
-    bool operator==(const ReceiverState&) const = default;
-};
+struct PollState;
 
 // How the last acknowledgement wait ended.
 enum class Confirmation { None, Acknowledged, OtherReport, TimedOut, Missed };
@@ -62,7 +48,7 @@ public:
     static constexpr int kReconnectPauseMs = 2000;
 
     ReceiverLink(platform::Clock& clock, platform::MessageBoxes& boxes, foundation::Logs& logs,
-                 CommandBarState& bar, platform::HidEnumerator& hid);
+                 PollState& state, platform::HidEnumerator& hid);
     ~ReceiverLink();
     Q_DISABLE_COPY_MOVE(ReceiverLink)
 
@@ -71,43 +57,44 @@ public:
     // --- The HID link ---
 
     // Looks for the receiver and opens it; the first matching interface in the system's
-    // order that can be opened wins. Does not change FoundBase.
-    bool FindBase();
+    // order that can be opened wins. Does not change foundBase.
+    bool findBase();
     // Writes one command report; no acknowledgement is awaited.
-    void SendToBase(BaseReportBuffer& buffer);
+    void sendToBase(BaseReportBuffer& buffer);
     // Writes one command report, then waits for its acknowledgement (at most ten read passes
     // or until tmrCommandConfirmed expires). A missed acknowledgement is only logged.
-    void SendToBaseConfirmed(BaseReportBuffer& buffer);
+    void sendToBaseConfirmed(BaseReportBuffer& buffer);
     // Reads one input report when one is waiting: the report's length minus 1, else 0.
-    [[nodiscard]] int ReadBaseReport(BaseReportBuffer& buffer);
+    [[nodiscard]] int readBaseReport(BaseReportBuffer& buffer);
     // Closes the receiver for good: the program is ending. Waits for a reconnect give up and
     // every later operation does nothing.
-    void CloseBase();
+    void closeBase();
 
     // The expiry of tmrCommandConfirmed: ends an acknowledgement wait as if acknowledged.
-    void tmrCommandConfirmed_Timer();
-    [[nodiscard]] bool commandConfirmedTimerEnabled() const { return confirmTimerEnabled_; }
+    void onConfirmWaitElapsed();
+    [[nodiscard]] bool confirmWaitRunning() const { return confirmTimerEnabled_; }
     [[nodiscard]] Confirmation lastConfirmation() const { return lastConfirmation_; }
 
     // --- The receiver's commands ---
 
-    void ShowLcdLine1(const QString& text);
-    void ShowLcdLine2(const QString& text);
+    void showLcdLine1(const QString& text);
+    void showLcdLine2(const QString& text);
     // Display line 2 with the percentages of answers A to E among the voters.
-    void ShowLcdPercentages(const std::array<int, 5>& counts, int voters);
-    void RequestVoteBuffer();
-    void ClearBaseBuffer();
-    void DrainBaseReports();
-    void RequestQuestionStatistics();
-    void SetBaseFrequency();
-    void SetInstructorRemote();
-    void StartBaseVoting();
-    void ResetBase();
+    void showLcdPercentages(const std::array<int, 5>& counts, int voters);
+    void requestVoteBuffer();
+    void clearBaseBuffer();
+    void drainBaseReports();
+    void requestQuestionStatistics();
+    void setBaseFrequency();
+    void setInstructorRemote();
+    void startBaseVoting();
+    void resetBase();
 
     // --- State ---
 
-    [[nodiscard]] ReceiverState& state() { return state_; }
-    [[nodiscard]] const ReceiverState& state() const { return state_; }
+    // The poll state the link was given: the receiver's part of it is the link's to keep.
+    [[nodiscard]] PollState& state() { return state_; }
+    [[nodiscard]] const PollState& state() const { return state_; }
     [[nodiscard]] UsbDataLog& usbLog() { return usbLog_; }
     [[nodiscard]] bool isOpen() const { return device_ != nullptr; }
     // Why the last matching device could not be opened (empty when it could).
@@ -131,7 +118,7 @@ private:
     platform::Clock& clock_;
     platform::MessageBoxes& boxes_;
     foundation::Logs& logs_;
-    CommandBarState& bar_;
+    PollState& state_;
     platform::HidEnumerator& hid_;
     Hooks hooks_;
 
@@ -146,18 +133,17 @@ private:
     quint32 confirmTimerStart_ = 0;
     Confirmation lastConfirmation_ = Confirmation::None;
 
-    ReceiverState state_;
     UsbDataLog usbLog_;
 };
 
 // The texts of the three boxes that wait for an unplugged receiver.
 namespace ReceiverBoxes {
-[[nodiscard]] QString NotFoundText();     // box A, also at start-up
-[[nodiscard]] QString NotFoundTitle();
-[[nodiscard]] QString CheckUsbText();     // box B
-[[nodiscard]] QString CheckUsbTitle();
-[[nodiscard]] QString DisconnectedText(); // box C
-[[nodiscard]] QString DisconnectedTitle();
+[[nodiscard]] QString notFoundText();     // box A, also at start-up
+[[nodiscard]] QString notFoundTitle();
+[[nodiscard]] QString checkUsbText();     // box B
+[[nodiscard]] QString checkUsbTitle();
+[[nodiscard]] QString disconnectedText(); // box C
+[[nodiscard]] QString disconnectedTitle();
 } // namespace ReceiverBoxes
 
 } // namespace polling

@@ -1,18 +1,26 @@
 // The receiver tick: every 80 ms the vote reports the receiver has ready are read, checked
 // and dispatched, and the start, stop and exit requests of other windows are carried out.
-#include "polling/receiver/CommandBarPoll.h"
+#include "polling/receiver/ReceiverTick.h"
 
 #include "foundation/Logs.h"
 #include "foundation/NumberText.h"
 #include "foundation/ParameterTable.h"
 #include "foundation/RemoteId.h"
+#include "foundation/Text.h"
+#include "foundation/WebServiceClient.h"
 #include "polling/courses/CoursesViews.h"
+#include "polling/model/PollState.h"
+#include "polling/model/SessionModel.h"
+#include "polling/model/TickStatistics.h"
+#include "polling/model/TimeOfDay.h"
+#include "polling/receiver/InstructorRemote.h"
+#include "polling/receiver/PollClock.h"
 #include "polling/receiver/PollViews.h"
 #include "polling/receiver/ReceiverLink.h"
-#include "polling/receiver/SessionModel.h"
-#include "polling/receiver/TickStatistics.h"
-#include "polling/session_records/SessionLogWriter.h"
-#include "polling/session_window/CommandBarState.h"
+#include "polling/receiver/VoteRecorder.h"
+#include "polling/session_records/CourseConfig.h"
+
+#include <algorithm>
 
 namespace polling {
 
@@ -22,7 +30,7 @@ namespace {
 
 void appendNumber(QString& out, int value)
 {
-    out += foundation::FileNumber(value);
+    out += foundation::fileNumber(value);
 }
 
 // Positions 1..7 of a report, then one line per entry slot, each byte followed by ",".
@@ -44,7 +52,7 @@ void appendReport(QString& out, const BaseReportBuffer& report)
 
 } // namespace
 
-QString WrongBufferDump(int expected, const BaseReportBuffer& last, const BaseReportBuffer& dropped)
+QString wrongBufferDump(int expected, const BaseReportBuffer& last, const BaseReportBuffer& dropped)
 {
     QString out = QStringLiteral("Wrong Buffer, expected ");
     appendNumber(out, expected);
@@ -57,22 +65,49 @@ QString WrongBufferDump(int expected, const BaseReportBuffer& last, const BaseRe
     return out;
 }
 
-void CommandBarPoll::tmrCheckUSB_Timer()
+ReceiverTick::ReceiverTick(Services services, Options options, Hooks hooks)
+    : s_(services),
+      options_(options),
+      hooks_(std::move(hooks)),
+      tickTimer_(kTickIntervalMs, [this] { onTick(); }, options.liveTimers)
+{
+    CommandBarControls& controls = s_.controls;
+    CourseConfig& course = s_.course;
+    ReceiverLink::Hooks linkHooks;
+    linkHooks.instructorRemote = [&course] { return course.settings().general.instructorRemote; };
+    linkHooks.performExit = [this] {
+        if (hooks_.performExit)
+            hooks_.performExit();
+    };
+    linkHooks.showGo = [&controls] {
+        controls.setTimerText(QStringLiteral("Go"));
+        controls.setTimerBackColor(TimerColors::Green);
+    };
+    s_.link.setHooks(std::move(linkHooks));
+    s_.recorder.setHooks({[&controls](const QString& count) { controls.setCountText(count); }});
+}
+
+void ReceiverTick::wait(double ms)
+{
+    foundation::waitMilliseconds(s_.clock, ms);
+}
+
+void ReceiverTick::onTick()
 {
     // Off for the whole tick: the tick never starts inside itself, and a modal window that a
     // vote opens holds vote reading until it closes.
-    tmrCheckUSB_.setEnabled(false);
-    ReadVotePackets();
-    ServiceBase();
-    s_.link.RequestVoteBuffer();
-    tmrCheckUSB_.setEnabled(true);
+    tickTimer_.setEnabled(false);
+    readVotePackets();
+    serviceBase();
+    s_.link.requestVoteBuffer();
+    tickTimer_.setEnabled(true);
 }
 
-void CommandBarPoll::ReadVotePackets()
+void ReceiverTick::readVotePackets()
 {
-    ReceiverState& receiver = s_.link.state();
-    s_.model.RevoteCount = 0;
-    ++SilentTickCount;
+    PollState& receiver = s_.state;
+    s_.model.revoteCount = 0;
+    ++silentTickCount;
     int reads = 0;
     int entries = 0;
     bool more = true;
@@ -81,108 +116,130 @@ void CommandBarPoll::ReadVotePackets()
     while ((!done || more) && reads < kMaxReads) {
         ++reads;
         BaseReportBuffer report{};
-        if (s_.link.ReadBaseReport(report) <= 0)
+        if (s_.link.readBaseReport(report) <= 0)
             continue;
-        const std::optional<VoteBuffer> buffer = DecodeVoteBuffer(report);
+        const std::optional<VoteBuffer> buffer = decodeVoteBuffer(report);
         if (!buffer)
             continue;
-        SilentTickCount = 0;
+        silentTickCount = 0;
         // A bad check byte is only logged; the report is used all the same.
         if (!buffer->checksumMatches())
-            s_.logs.DebugAbove(Logs::kChecksums, QStringLiteral("Failed Checksum!"));
+            s_.logs.debugAbove(Logs::kChecksums, QStringLiteral("Failed Checksum!"));
         more = buffer->more;
 
-        if (buffer->bufferNumber != receiver.ExpectedBufferSeq) {
+        if (buffer->bufferNumber != receiver.expectedBufferSeq) {
             // Dropped; the request at the tick's end asks for the expected buffer again.
             if (s_.link.usbLog().isOpen())
-                s_.link.usbLog().Write(WrongBufferDump(receiver.ExpectedBufferSeq, LastBaseReport, report));
+                s_.link.usbLog().write(wrongBufferDump(receiver.expectedBufferSeq, lastBaseReport, report));
             continue;
         }
 
-        receiver.ExpectedBufferSeq = buffer->nextBufferNumber;
+        receiver.expectedBufferSeq = buffer->nextBufferNumber;
         // An invalid entry is logged and skipped; the entries after it still count.
         for (VoteEntry entry : buffer->entries) {
             ++entries;
             if (options_.debugMode && entry.id == kTestRemote) {
                 // One test remote stands for a whole class: each of its votes comes from a new ID.
-                TestRemoteCycle = TestRemoteCycle >= kTestRemoteCycleLength ? 1 : TestRemoteCycle + 1;
-                entry.id = 100000 + kTestRemote + TestRemoteCycle;
+                testRemoteCycle = testRemoteCycle >= kTestRemoteCycleLength ? 1 : testRemoteCycle + 1;
+                entry.id = 100000 + kTestRemote + testRemoteCycle;
             }
             if (entry.isValid())
                 dispatchVote(entry.code, entry.id);
             else
-                s_.logs.DebugAbove(Logs::kReceiverDetails, QStringLiteral("Invalid vote. Vote = ")
+                s_.logs.debugAbove(Logs::kReceiverDetails, QStringLiteral("Invalid vote. Vote = ")
                                                                + QString::number(entry.code) + QStringLiteral(" ID= ")
                                                                + QString::number(entry.id));
         }
-        std::copy(report.begin() + 1, report.begin() + 65, LastBaseReport.begin() + 1);
+        std::copy(report.begin() + 1, report.begin() + 65, lastBaseReport.begin() + 1);
         done = !more;
     }
 
     if (more) {
-        s_.logs.DebugAbove(Logs::kReceiverDetails,
-                           QStringLiteral("Did not get packet ") + QString::number(receiver.ExpectedBufferSeq));
-        s_.link.DrainBaseReports();
+        s_.logs.debugAbove(Logs::kReceiverDetails,
+                           QStringLiteral("Did not get packet ") + QString::number(receiver.expectedBufferSeq));
+        s_.link.drainBaseReports();
     } else {
-        UpdateClock();
+        s_.pollClock.updateClock();
     }
 
     if (entries > 0)
-        s_.tickStatistics.Record(TimeOfDay(), entries, entries - s_.model.RevoteCount);
+        s_.tickStatistics.record(timeOfDaySeconds(s_.clock), entries, entries - s_.model.revoteCount);
 }
 
-void CommandBarPoll::dispatchVote(int code, qint32 id)
+void ReceiverTick::dispatchVote(int code, qint32 id)
 {
-    ++s_.link.state().ReceivedVoteCount;
-    const QString text = foundation::FormatRemoteId(id);
+    ++s_.state.receivedVoteCount;
+    const QString text = foundation::formatRemoteId(id);
 
     // The sixth key types the remote's ID into the open remote-ID dialog.
     if (code == 6 && s_.remoteIdDialog.isVisible() && s_.remoteIdDialog.remoteIdText().trimmed().isEmpty())
         s_.remoteIdDialog.setRemoteIdText(text);
 
-    const bool waiting = s_.bar.StartButtonText == StartText::Wait;
-    if (foundation::SameName(text, s_.bar.InstructorID)) {
+    const bool waiting = s_.state.phase == PollPhase::Waiting;
+    if (foundation::sameName(text, s_.state.instructorId)) {
         if (!waiting)
-            HandleInstructorRemote(static_cast<qint16>(code));
-    } else if (s_.bar.Registering) {
-        s_.rollCall.RegisterStudent(static_cast<qint16>(code), id);
+            s_.instructorRemote.handleInstructorRemote(static_cast<qint16>(code));
+    } else if (s_.state.registering) {
+        s_.rollCall.registerStudent(static_cast<qint16>(code), id);
     } else if (!waiting) {
-        s_.model.ProcessVote(static_cast<qint16>(code), id, text);
+        s_.recorder.processVote(static_cast<qint16>(code), id, text);
     }
 }
 
-void CommandBarPoll::ServiceBase()
+void ReceiverTick::serviceBase()
 {
-    ReceiverState& receiver = s_.link.state();
+    PollState& receiver = s_.state;
     // The count is not zeroed: every further silent tick resets the receiver again.
-    if (SilentTickCount > kSilentTicksBeforeReset)
-        s_.link.ResetBase();
+    if (silentTickCount > kSilentTicksBeforeReset)
+        s_.link.resetBase();
 
-    if (receiver.BaseStopRequested) {
-        receiver.BaseStopRequested = false;
+    if (receiver.baseStopRequested) {
+        receiver.baseStopRequested = false;
         wait(100);
-        StopBaseVoting();
+        stopBaseVoting();
         wait(100);
-        s_.bar.Polling = false;
+        s_.state.polling = false;
         return;
     }
-    if (receiver.BaseStartRequested) {
-        receiver.BaseStartRequested = false;
-        s_.link.StartBaseVoting();
-        s_.bar.Polling = true;
+    if (receiver.baseStartRequested) {
+        receiver.baseStartRequested = false;
+        s_.link.startBaseVoting();
+        s_.state.polling = true;
     }
-    if (receiver.BaseExitRequested) {
+    if (receiver.baseExitRequested) {
         wait(100);
-        StopBaseVoting();
+        stopBaseVoting();
         wait(100);
-        s_.link.ShowLcdLine1(QStringLiteral("Zantavox System"));
+        s_.link.showLcdLine1(QStringLiteral("Zantavox System"));
         wait(100);
-        s_.link.ShowLcdLine2(QStringLiteral("    USB Base   "));
+        s_.link.showLcdLine2(QStringLiteral("    USB Base   "));
         // The closing writes go to a .raw copy beside the session log.
-        s_.files.SessionLogName = RawSessionLogName(s_.files.SessionLogName);
-        s_.records.WriteSessionLog();
-        s_.records.TerminateProgram();
+        s_.state.sessionLogName = rawSessionLogName(s_.state.sessionLogName);
+        s_.records.writeSessionLog();
+        s_.records.terminateProgram();
     }
+}
+
+void ReceiverTick::stopBaseVoting()
+{
+    BaseReportBuffer stop = stopVotingCommand();
+    s_.link.sendToBaseConfirmed(stop);
+    wait(50);
+    s_.link.requestVoteBuffer();
+    wait(50);
+    readVotePackets();
+    s_.link.requestVoteBuffer();
+    wait(50);
+    readVotePackets();
+    s_.records.writeSessionLog();
+    s_.link.requestQuestionStatistics();
+    s_.records.saveChartImage();
+    s_.controls.setStartEnabled(true);
+}
+
+QString rawSessionLogName(const QString& sessionLogName)
+{
+    return sessionLogName.left(std::max<qsizetype>(sessionLogName.size() - 3, 0)) + QStringLiteral("raw");
 }
 
 } // namespace polling

@@ -14,12 +14,12 @@ const QString kCrLf = QStringLiteral("\r\n");
 
 QString num(double value)
 {
-    return foundation::FileNumber(value);
+    return foundation::fileNumber(value);
 }
 
 QString timeText(double timeOfDay)
 {
-    return foundation::FileNumber(static_cast<float>(timeOfDay), foundation::Precision::Single);
+    return foundation::fileNumber(static_cast<float>(timeOfDay), foundation::Precision::Single);
 }
 
 // "1 , 2 , 3 " style: each number in its file form, a comma between them.
@@ -39,11 +39,11 @@ QString positions(const BaseReportBuffer& buffer, int first, int last)
 UsbDataLog::UsbDataLog() = default;
 UsbDataLog::~UsbDataLog() = default;
 
-bool UsbDataLog::Open(const QString& courseFolder)
+bool UsbDataLog::open(const QString& courseFolder)
 {
-    Close();
+    close();
     const QString path =
-        foundation::ResolvePath(foundation::JoinPath(courseFolder, QStringLiteral("SessionData/usbdat.log")));
+        foundation::resolvePath(foundation::joinPath(courseFolder, QStringLiteral("SessionData/usbdat.log")));
     auto file = std::make_unique<QFile>(path);
     // Unbuffered: every line is on disk at once, as a diagnostic log must be after a crash.
     if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
@@ -52,7 +52,7 @@ bool UsbDataLog::Open(const QString& courseFolder)
     return true;
 }
 
-void UsbDataLog::Close()
+void UsbDataLog::close()
 {
     file_.reset();
 }
@@ -62,36 +62,36 @@ bool UsbDataLog::isOpen() const
     return file_ != nullptr;
 }
 
-void UsbDataLog::Write(const QString& text)
+void UsbDataLog::write(const QString& text)
 {
     if (file_)
-        (void)file_->write(foundation::ToAnsi(text));
+        (void)file_->write(foundation::toAnsi(text));
 }
 
-QString UsbWroteLine(int result, double timeOfDay, const BaseReportBuffer& shifted)
+QString usbWroteLine(int result, double timeOfDay, const BaseReportBuffer& shifted)
 {
     return QStringLiteral("wrote, ") + num(result) + u',' + timeText(timeOfDay) + u','
         + positions(shifted, 1, 5) + kCrLf;
 }
 
-QString UsbReadLine(int result, double timeOfDay, const BaseReportBuffer& report)
+QString usbReadLine(int result, double timeOfDay, const BaseReportBuffer& report)
 {
     return QStringLiteral("read, ") + num(result) + u',' + timeText(timeOfDay) + u',' + positions(report, 1, 5)
         + kCrLf;
 }
 
-QString UsbReadingItem(double timeOfDay)
+QString usbReadingItem(double timeOfDay)
 {
     return QStringLiteral("readingUSB,") + timeText(timeOfDay);
 }
 
-QString UsbReadUsbLine(double timeOfDay, int result, int bytesRead)
+QString usbReadUsbLine(double timeOfDay, int result, int bytesRead)
 {
     return QStringLiteral("read USB,") + timeText(timeOfDay) + QStringLiteral(" , ") + num(result)
         + QStringLiteral(" , ") + num(bytesRead) + kCrLf;
 }
 
-QString UsbResetLine(double timeOfDay)
+QString usbResetLine(double timeOfDay)
 {
     return QStringLiteral("Reset Base ") + timeText(timeOfDay) + kCrLf;
 }

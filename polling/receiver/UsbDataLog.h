@@ -25,18 +25,18 @@ public:
 
     // Opens <course>/SessionData/usbdat.log for output, emptying it. False when it cannot
     // be opened; the log then stays closed.
-    [[nodiscard]] bool Open(const QString& courseFolder);
-    void Close();
+    [[nodiscard]] bool open(const QString& courseFolder);
+    void close();
     [[nodiscard]] bool isOpen() const;
 
     // Writes the text as it stands (Windows-1252); callers end their lines with CR LF.
-    void Write(const QString& text);
+    void write(const QString& text);
 
     // The gate of the receiver link's lines: enabled and the level above the threshold.
-    [[nodiscard]] bool above(int threshold) const { return UsbLogEnabled && UsbLogLevel > threshold; }
+    [[nodiscard]] bool above(int threshold) const { return enabled && level > threshold; }
 
-    bool UsbLogEnabled = false;
-    int UsbLogLevel = 1;
+    bool enabled = false;
+    int level = 1;
 
 private:
     std::unique_ptr<QFile> file_;
@@ -44,10 +44,10 @@ private:
 
 // The lines and items of the log. Numbers carry a blank (or the minus sign) before them and
 // a blank after them; the time is the time of day in seconds, single precision.
-[[nodiscard]] QString UsbWroteLine(int result, double timeOfDay, const BaseReportBuffer& shifted);
-[[nodiscard]] QString UsbReadLine(int result, double timeOfDay, const BaseReportBuffer& report);
-[[nodiscard]] QString UsbReadingItem(double timeOfDay); // no line end
-[[nodiscard]] QString UsbReadUsbLine(double timeOfDay, int result, int bytesRead);
-[[nodiscard]] QString UsbResetLine(double timeOfDay);
+[[nodiscard]] QString usbWroteLine(int result, double timeOfDay, const BaseReportBuffer& shifted);
+[[nodiscard]] QString usbReadLine(int result, double timeOfDay, const BaseReportBuffer& report);
+[[nodiscard]] QString usbReadingItem(double timeOfDay); // no line end
+[[nodiscard]] QString usbReadUsbLine(double timeOfDay, int result, int bytesRead);
+[[nodiscard]] QString usbResetLine(double timeOfDay);
 
 } // namespace polling

@@ -52,28 +52,28 @@ public:
     virtual void setDataIsSet(bool value) = 0;
     virtual void setGraphDisplayed(bool value) = 0;
     // Fill and border colours of the five bars, index 0 to 4 for the answers A to E.
-    virtual void SetBarColors(const std::array<Rgb, 5>& colors) = 0;
-    virtual void SetBorderColors(const std::array<Rgb, 5>& colors) = 0;
+    virtual void setBarColors(const std::array<Rgb, 5>& colors) = 0;
+    virtual void setBorderColors(const std::array<Rgb, 5>& colors) = 0;
 
-    // The question the chart shows (index into SessionQuestions). Setting it redraws nothing.
-    [[nodiscard]] virtual qint16 MyQuestion() const = 0;
+    // The question the chart shows (index into sessionQuestions). Setting it redraws nothing.
+    [[nodiscard]] virtual qint16 myQuestion() const = 0;
     virtual void setMyQuestion(qint16 question) = 0;
-    // Redraws the chart for MyQuestion from that question's counts, with its title as header.
-    virtual void TestData() = 0;
+    // Redraws the chart for myQuestion from that question's counts, with its title as header.
+    virtual void testData() = 0;
     // The header caption (lblGraphHeader).
-    virtual void SetGraphHeader(const QString& text) = 0;
+    virtual void setGraphHeader(const QString& text) = 0;
     // Marks the bar of the correct answer stored for the header's title (0 removes the mark).
-    virtual void SearchCorrectAnswer() = 0;
+    virtual void searchCorrectAnswer() = 0;
     // Colours bar 0..4 and stores bar + 1 as the header title's correct answer;
-    // HighlightCorrectAnswer also sets the question list's answer letter for that title.
-    virtual void HighlightCorrectAnswer(int bar) = 0;
-    virtual void SetHighlight(int bar) = 0;
+    // highlightCorrectAnswer also sets the question list's answer letter for that title.
+    virtual void highlightCorrectAnswer(int bar) = 0;
+    virtual void setHighlight(int bar) = 0;
     // Every answer and percentage label back to black (no mark).
-    virtual void RestoreColor() = 0;
+    virtual void restoreColor() = 0;
     virtual void setButtonEnabled(ChartButton button, bool enabled) = 0;
 
     // Saves the drawn chart (picGraph, in pixels) as a bitmap file; false when it cannot.
-    [[nodiscard]] virtual bool SavePicGraph(const QString& bitmapPath) = 0;
+    [[nodiscard]] virtual bool savePicGraph(const QString& bitmapPath) = 0;
 };
 
 // frmAnswer, the answer picker strip over the chart while no poll runs. Callers only unload it.
@@ -97,10 +97,10 @@ public:
     virtual void setVisible(bool visible) = 0;
     virtual void unload() = 0;
 
-    // The cell of a remote: the cell among 1..VoterCount whose caption is the remote's padded
+    // The cell of a remote: the cell among 1..voterCount whose caption is the remote's padded
     // text ("#" removed, trimmed, upper-cased on both sides), else the first empty one of them,
     // else 0.
-    [[nodiscard]] virtual int GetCellId(qint32 remoteId) = 0;
+    [[nodiscard]] virtual int getCellId(qint32 remoteId) = 0;
     // Cell captions and back colours. The setters return false for a cell that does not exist
     // (outside 0..4000); the getters then give an empty caption and white.
     [[nodiscard]] virtual QString cellCaption(int cell) const = 0;
@@ -108,12 +108,12 @@ public:
     [[nodiscard]] virtual Rgb cellBackColor(int cell) const = 0;
     [[nodiscard]] virtual bool setCellBackColor(int cell, Rgb color) = 0;
     // Every cell 1..4000 white; captions stay.
-    virtual void ClearGrid() = 0;
+    virtual void clearGrid() = 0;
     // The key line for the current SHOWGRIDVOTES setting.
-    virtual void FireLoadAgain() = 0;
+    virtual void fireLoadAgain() = 0;
 };
 
-// The key lines that FireLoadAgain shows.
+// The key lines that fireLoadAgain shows.
 namespace GridKeyText {
 inline const QString VotesOnly = QStringLiteral("White = No Response   Green/Blue = Vote Recorded");
 inline const QString ByAnswer = QStringLiteral("A = YELLOW     B = BLUE     C = PURPLE    D = RED    E = GREEN");

@@ -4,22 +4,22 @@
 
 namespace polling {
 
-using record_text::CompareKey;
+using record_text::compareKey;
 
 CorrectAnswerTable::CorrectAnswerTable() : slots_(kSlots) {}
 
-void CorrectAnswerTable::SetCorrectAnswer(const QString& title, qint16 answer)
+void CorrectAnswerTable::setCorrectAnswer(const QString& title, qint16 answer)
 {
-    const QString key = CompareKey(title);
+    const QString key = compareKey(title);
     if (const auto found = slotOf_.constFind(key); found != slotOf_.cend()) {
-        slots_[*found].Answer = answer;
+        slots_[*found].answer = answer;
         return;
     }
     if (firstFree_ >= kSlots)
         return;
     Slot& slot = slots_[firstFree_];
-    slot.Title = title;
-    slot.Answer = answer;
+    slot.title = title;
+    slot.answer = answer;
     // A blank title leaves the slot free: it keeps the answer only until the next new title
     // takes the slot.
     if (!key.isEmpty()) {
@@ -28,13 +28,13 @@ void CorrectAnswerTable::SetCorrectAnswer(const QString& title, qint16 answer)
     }
 }
 
-qint16 CorrectAnswerTable::GetCorrectAnswer(const QString& title) const
+qint16 CorrectAnswerTable::getCorrectAnswer(const QString& title) const
 {
-    const QString key = CompareKey(title);
+    const QString key = compareKey(title);
     if (key.isEmpty())
-        return firstFree_ < kSlots ? slots_[firstFree_].Answer : qint16(0);
+        return firstFree_ < kSlots ? slots_[firstFree_].answer : qint16(0);
     const auto found = slotOf_.constFind(key);
-    return found == slotOf_.cend() ? qint16(0) : slots_[*found].Answer;
+    return found == slotOf_.cend() ? qint16(0) : slots_[*found].answer;
 }
 
 } // namespace polling

@@ -14,17 +14,17 @@ public:
     static constexpr int kSlots = 1001; // slots 0 to 1000, all usable
 
     struct Slot {
-        QString Title; // as first stored
-        qint16 Answer = 0;
+        QString title; // as first stored
+        qint16 answer = 0;
         bool operator==(const Slot&) const = default;
     };
 
     CorrectAnswerTable();
 
     // Stores the answer for the title. A title new to a full table is dropped silently.
-    void SetCorrectAnswer(const QString& title, qint16 answer);
+    void setCorrectAnswer(const QString& title, qint16 answer);
     // The stored answer of the title, 0 when it has none.
-    [[nodiscard]] qint16 GetCorrectAnswer(const QString& title) const;
+    [[nodiscard]] qint16 getCorrectAnswer(const QString& title) const;
 
     // Every slot in order; a slot is free when its title is blank. Titles fill the slots from
     // slot 0 on without gaps.

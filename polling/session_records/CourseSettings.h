@@ -1,171 +1,88 @@
 #pragma once
 
-#include "foundation/FileResult.h"
-#include "foundation/SaveFile.h"
-
-#include <QByteArray>
 #include <QString>
-#include <QStringList>
-
-#include <functional>
-
-namespace foundation {
-class ParameterTable;
-}
 
 namespace polling {
 
-struct CommandBarState;
-
-// The open course's 30 settings. Every field is named by its key in SessionData/Config.csv
-// (the dots of the version keys become underscores). All are texts except four Booleans.
+// The open course's 30 settings as the texts of SessionData/Config.csv (the keys are in one
+// table beside the reader and writer, in CourseConfig.cpp), so that the file is written back
+// byte for byte; four are Booleans. Logic reads them through the typed getters below, whose
+// defaults are those of the original readers.
 struct CourseSettings {
     struct GeneralGroup {
-        QString COURSENAME;
-        QString FREQUENCY1;
-        QString FREQUENCY2;
-        QString FREQUENCYALERT;
-        QString COMMANDBARSIZE;
-        QString INSTRUCTORREMOTE;
-        bool ENABLEWEBVOTING = false;
-        bool ENABLEREMOTEVOTING = false;
+        QString courseName;
+        QString frequency1;
+        QString frequency2;
+        QString frequencyAlert;
+        QString commandBarSize;
+        QString instructorRemote;
+        bool enableWebVoting = false;
+        bool enableRemoteVoting = false;
         bool operator==(const GeneralGroup&) const = default;
     };
     struct PollingSessionGroup {
-        QString TIMER;
-        QString CHARTTYPE;
-        QString SHOWGRID;
-        QString SHOWGRIDVOTES;
-        QString SHOWQUESTIONBOX;
+        QString timerText;
+        QString chartTypeText;
+        QString showGridText;
+        QString showGridVotesText;
+        QString showQuestionBoxText;
         bool operator==(const PollingSessionGroup&) const = default;
     };
     struct ScoringGroup {
-        QString PARTICIPATIONPOINTS;
-        QString PARTICIPATIONREQUIREMENT;
-        QString PERFORMANCEANYCHOICE;
-        QString PERFORMANCECORRECTCHOICE;
-        QString PERFORMANCEMAXPOINTS;
+        QString participationPoints;
+        QString participationRequirement;
+        QString performanceAnyChoice;
+        QString performanceCorrectChoice;
+        QString performanceMaxPoints;
         bool operator==(const ScoringGroup&) const = default;
     };
     struct RegistrationAndExportGroup {
-        QString CLASSREGISTRATION;
-        QString CMS;
-        QString WEBCODE;
+        QString classRegistration;
+        QString cms;
+        QString webCode;
         // Outside the K-12 edition this holds what the file said; the edition's rule that such
-        // votes always count is applied where the value is used (CourseConfig::AcceptsUnregisteredVotes).
-        bool ACCEPTUNREGISTEREDVOTES = false;
-        bool DISPLAYSTUDENTID = false;
-        QString INTEGRATE;
+        // votes always count is applied where the value is used (CourseConfig::acceptsUnregisteredVotes).
+        bool acceptUnregisteredVotes = false;
+        bool displayStudentId = false;
+        QString integrate;
         bool operator==(const RegistrationAndExportGroup&) const = default;
     };
     struct VersionsGroup {
         // As read from the file; the file always gets the running program's numbers.
-        QString ZANTAVOX_EXE_MAJOR;
-        QString ZANTAVOX_EXE_MINOR;
-        QString ZANTAVOX_EXE_REV;
+        QString zantavoxExeMajor;
+        QString zantavoxExeMinor;
+        QString zantavoxExeRev;
         // The gradebook's, kept as last read and written back unchanged.
-        QString MARKOLIN_EXE_MAJOR;
-        QString MARKOLIN_EXE_MINOR;
-        QString MARKOLIN_EXE_REV;
+        QString markolinExeMajor;
+        QString markolinExeMinor;
+        QString markolinExeRev;
         bool operator==(const VersionsGroup&) const = default;
     };
 
-    GeneralGroup General;
-    PollingSessionGroup PollingSession;
-    ScoringGroup Scoring;
-    RegistrationAndExportGroup RegistrationAndExport;
-    VersionsGroup Versions;
+    GeneralGroup general;
+    PollingSessionGroup pollingSession;
+    ScoringGroup scoring;
+    RegistrationAndExportGroup registrationAndExport;
+    VersionsGroup versions;
+
+    // --- Typed getters: a flag is set when its text is TRUE in any letter case and with blanks
+    // around it; anything else (an empty text included) is false. ---
+
+    [[nodiscard]] bool showGrid() const;
+    [[nodiscard]] bool showGridVotes() const;
+    [[nodiscard]] bool showQuestionBox() const;
+    // SHOWGRIDVOTES as TRUE or FALSE (the anonymous poll hides the answer colours for a while).
+    void setShowGridVotes(bool show);
+    // TIMER as a plain number ("4", " 4 "; not "04" or "+4"); 0 otherwise.
+    [[nodiscard]] int timerCode() const;
+    // CHARTTYPE: 2 (monochrome) only for the text "2", else 1 (multicolour).
+    [[nodiscard]] int chartType() const;
+    // FREQUENCYALERT "4": the frequency warning is never shown.
+    [[nodiscard]] bool frequencyAlertOff() const;
+    // Both frequency letters are A (blanks and letter case aside), the receiver's own setting.
+    [[nodiscard]] bool defaultFrequency() const;
 
     bool operator==(const CourseSettings&) const = default;
-};
-
-// What the course settings take from the running program and its installation.
-struct CourseSettingsEnvironment {
-    bool K12Edition = false;
-    int VersionMajor = 0;
-    int VersionMinor = 0;
-    int VersionRevision = 0;
-    QString ResourcesFolder; // holds the installed Seed_Config.csv, when there is one
-};
-
-// Names that a Config.csv may hold beside the 30 settings; they are read only through the
-// parameter table, with these defaults.
-struct ParameterOnlyKey {
-    const char* name;
-    const char* defaultValue;
-};
-inline constexpr ParameterOnlyKey ParameterOnlyKeys[] = {
-    {"DiagnosticLevel", "5"},
-    {"LogUSBLevel", "1"},
-    {"CaptureScreen", "TRUE"},
-    {"WriteTimingInfo", "FALSE"},
-};
-
-// The course settings of the polling program: the record of the open course, its file
-// SessionData/Config.csv, and the operations that load, change and write it.
-class CourseConfig {
-public:
-    static constexpr int kSeedLineLimit = 10000;
-
-    explicit CourseConfig(CourseSettingsEnvironment environment, QString courseFolder = {},
-                          foundation::WholeFileSaver saver = {});
-
-    [[nodiscard]] CourseSettings& settings() { return settings_; }
-    [[nodiscard]] const CourseSettings& settings() const { return settings_; }
-    [[nodiscard]] const CourseSettingsEnvironment& environment() const { return environment_; }
-
-    // The open course's folder; every path without an explicit one is built on it.
-    void setCourseFolder(const QString& folder) { courseFolder_ = folder; }
-    [[nodiscard]] const QString& courseFolder() const { return courseFolder_; }
-    // Where the open course's settings are written when no path is given.
-    [[nodiscard]] QString ConfigPath() const;
-
-    // Set by every load or load-and-save, also when the file is missing; never cleared.
-    [[nodiscard]] bool CourseSettingsLoaded() const { return loaded_; }
-
-    // Applies the open course's Config.csv to the record, line by line in file order. Keys
-    // the file does not hold keep their values. A missing or unreadable file changes nothing.
-    void LoadCourseConfig();
-    // Applies one line of a Config.csv to the record (quote-aware: a value may hold commas).
-    void ParseConfigLine(const QString& line);
-
-    // Writes the record to `path`, or to the open course's file when `path` is blank. A new
-    // file is made from the installed seed file when there is one. A failure keeps any old
-    // file and is returned with the path in its text.
-    foundation::FileResult WriteCourseConfig(const QString& path = {});
-    // Reads the course file at `path`, sets its voting switches and writes it back. For a
-    // course other than the open one the record in memory is left alone.
-    foundation::FileResult SaveVotingModes(const QString& path, bool web, bool remote);
-    // Reads the course file at `path` into the record, renames the course and writes it back.
-    foundation::FileResult SaveCourseName(const QString& path, const QString& name);
-
-    // Copies 17 settings into the parameter table in memory; nothing is saved.
-    void StoreSettingsAsParameters(foundation::ParameterTable& parameters) const;
-    // Gives the record its defaults and the command bar's frequencies 0; writes no file.
-    void SetDefaultCourseSettings(CommandBarState& bar);
-
-    // Whether votes of remotes that belong to no student count: always outside the K-12 edition.
-    [[nodiscard]] bool AcceptsUnregisteredVotes() const;
-
-    // The 30 lines as written for `settings`, in file order.
-    [[nodiscard]] QByteArray ConfigText(const CourseSettings& settings) const;
-
-    // Reads only ENABLEWEBVOTING from <courseFolder>/SessionData/Config.csv; false without it.
-    [[nodiscard]] static bool IsWebVotingEnabled(const QString& courseFolder);
-
-private:
-    void applyDefaults(CourseSettings& settings) const;
-    void applyLine(CourseSettings& settings, const QString& line) const;
-    void readFileInto(CourseSettings& settings, const QString& path) const;
-    [[nodiscard]] foundation::FileResult writeSettings(const CourseSettings& settings, const QString& path) const;
-    [[nodiscard]] bool seedLines(const CourseSettings& settings, QStringList& lines) const;
-    [[nodiscard]] bool isOpenCourseFile(const QString& path) const;
-
-    CourseSettingsEnvironment environment_;
-    QString courseFolder_;
-    foundation::WholeFileSaver saver_;
-    CourseSettings settings_;
-    bool loaded_ = false;
 };
 
 } // namespace polling

@@ -4,7 +4,7 @@
 
 namespace polling::record_text {
 
-using foundation::CompareKey;
-using foundation::TrimBlanks;
+using foundation::compareKey;
+using foundation::trimBlanks;
 
 } // namespace polling::record_text

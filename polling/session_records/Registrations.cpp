@@ -19,8 +19,8 @@ using foundation::FileResult;
 using platform::MessageRequest;
 using platform::MsgButtons;
 using platform::MsgIcon;
-using record_text::CompareKey;
-using record_text::TrimBlanks;
+using record_text::compareKey;
+using record_text::trimBlanks;
 
 namespace {
 
@@ -37,17 +37,17 @@ void stripLeading(QString& text, QChar c)
 
 bool isFree(const RegistrationPair& pair)
 {
-    return TrimBlanks(pair.Student).isEmpty() && TrimBlanks(pair.RemoteID).isEmpty();
+    return trimBlanks(pair.student).isEmpty() && trimBlanks(pair.remoteId).isEmpty();
 }
 
 } // namespace
 
-void StripLeadingZeros(QString& text)
+void stripLeadingZeros(QString& text)
 {
     stripLeading(text, u'0');
 }
 
-void StripLeadingHash(QString& text)
+void stripLeadingHash(QString& text)
 {
     stripLeading(text, u'#');
 }
@@ -57,13 +57,13 @@ Registrations::Registrations(platform::MessageBoxes& messages, foundation::Logs*
     : messages_(messages), logs_(logs), saver_(std::move(saver)), pairs_(kSlots), sessionPairs_(kSlots)
 {
     if (!saver_)
-        saver_ = foundation::DefaultWholeFileSaver();
+        saver_ = foundation::defaultWholeFileSaver();
 }
 
 bool Registrations::sessionSlotInUse(int slot) const
 {
     const RegistrationPair& pair = sessionPairs_[slot];
-    return !isFree(pair) && !(pair.Student == kVacated && pair.RemoteID == kVacated);
+    return !isFree(pair) && !(pair.student == kVacated && pair.remoteId == kVacated);
 }
 
 int Registrations::lastSessionSlotInUse() const
@@ -79,7 +79,7 @@ void Registrations::rebuildIndex()
 {
     firstSlotOf_.clear();
     for (int slot = 1; slot <= count_; ++slot) {
-        const QString key = CompareKey(pairs_[slot].RemoteID);
+        const QString key = compareKey(pairs_[slot].remoteId);
         if (!firstSlotOf_.contains(key))
             firstSlotOf_.insert(key, slot);
     }
@@ -93,19 +93,19 @@ void Registrations::rebuildSessionIndex()
         const RegistrationPair& pair = sessionPairs_[slot];
         if (firstFreeSessionSlot_ == 0 && isFree(pair))
             firstFreeSessionSlot_ = slot;
-        const QString key = CompareKey(pair.RemoteID);
+        const QString key = compareKey(pair.remoteId);
         if (!key.isEmpty() && !firstSessionSlotOf_.contains(key))
             firstSessionSlotOf_.insert(key, slot);
     }
 }
 
-void Registrations::LoadRemoteIdFile(const QString& path)
+void Registrations::loadRemoteIdFile(const QString& path)
 {
     count_ = 0;
     sessionCount_ = 0;
     firstSlotOf_.clear();
 
-    QFile file(foundation::ResolvePath(path));
+    QFile file(foundation::resolvePath(path));
     if (!file.open(QIODevice::ReadOnly))
         return;
     foundation::WindowsLineReader reader(file);
@@ -113,46 +113,46 @@ void Registrations::LoadRemoteIdFile(const QString& path)
     QString line;
     bool lookedUp = false;
     while (count_ < kCapacity && reader.readLine(line)) {
-        if (foundation::SplitCsvLine(line, fields) < 1)
+        if (foundation::splitCsvLine(line, fields) < 1)
             continue;
-        QString remote = CompareKey(fields[0]);
-        StripLeadingHash(remote);
-        StripLeadingZeros(remote);
-        const QString student = TrimBlanks(fields[1]);
+        QString remote = compareKey(fields[0]);
+        stripLeadingHash(remote);
+        stripLeadingZeros(remote);
+        const QString student = trimBlanks(fields[1]);
         const int slot = count_ + 1;
         lookedUp = true;
 
-        const auto earlier = firstSlotOf_.constFind(CompareKey(remote));
-        if (earlier != firstSlotOf_.cend() && pairs_[*earlier].Student != student) {
+        const auto earlier = firstSlotOf_.constFind(compareKey(remote));
+        if (earlier != firstSlotOf_.cend() && pairs_[*earlier].student != student) {
             if (logs_)
-                logs_->DebugAbove(foundation::Logs::kErrors,
+                logs_->debugAbove(foundation::Logs::kErrors,
                                   QStringLiteral("Error: Remote ID ") + remote + QStringLiteral(" already assigned to ")
-                                      + pairs_[*earlier].Student + QStringLiteral(". Unable to assign to ") + student);
+                                      + pairs_[*earlier].student + QStringLiteral(". Unable to assign to ") + student);
             pairs_[slot] = RegistrationPair{};
             continue;
         }
         pairs_[slot] = RegistrationPair{student, remote};
         count_ = slot;
         if (earlier == firstSlotOf_.cend())
-            firstSlotOf_.insert(CompareKey(remote), slot);
+            firstSlotOf_.insert(compareKey(remote), slot);
     }
     // Each line was looked up among the permanent pairs, where it found itself at the latest.
     if (lookedUp)
         sessionPairFound_ = false;
 }
 
-FileResult Registrations::SaveRemoteIdFile()
+FileResult Registrations::saveRemoteIdFile()
 {
     if (!updateFile_)
         return FileResult::success();
     QByteArray bytes;
     for (int slot = 1; slot <= count_; ++slot) {
         const RegistrationPair& pair = pairs_[slot];
-        bytes += foundation::ToAnsi(u'#' + pair.RemoteID + QStringLiteral(",\"") + pair.Student + u'"')
+        bytes += foundation::toAnsi(u'#' + pair.remoteId + QStringLiteral(",\"") + pair.student + u'"')
                  + QByteArrayLiteral("\r\n");
     }
     const FileResult result =
-        saver_(remoteIdFilePath_, [&bytes](QIODevice& device) { return foundation::WriteAll(device, bytes); });
+        saver_(remoteIdFilePath_, [&bytes](QIODevice& device) { return foundation::writeAll(device, bytes); });
     // The flag stays set, so the next call tries again.
     if (!result.ok)
         messages_.inform(QStringLiteral("Unable to write remote id file ") + remoteIdFilePath_
@@ -160,9 +160,9 @@ FileResult Registrations::SaveRemoteIdFile()
     return result;
 }
 
-bool Registrations::AssignRemote(const QString& remote, const QString& student)
+bool Registrations::assignRemote(const QString& remote, const QString& student)
 {
-    const QString owner = GetStudentForRemote(remote);
+    const QString owner = getStudentForRemote(remote);
     if (owner != remote) {
         (void)messages_.show(MessageRequest{QStringLiteral("Sorry, remote ") + remote
                                                 + QStringLiteral(" already assigned to ") + owner,
@@ -179,16 +179,16 @@ bool Registrations::AssignRemote(const QString& remote, const QString& student)
     const int slot = count_ + 1;
     pairs_[slot] = RegistrationPair{student, remote.toUpper()};
     count_ = slot;
-    if (!firstSlotOf_.contains(CompareKey(remote)))
-        firstSlotOf_.insert(CompareKey(remote), slot);
+    if (!firstSlotOf_.contains(compareKey(remote)))
+        firstSlotOf_.insert(compareKey(remote), slot);
     nRegistered_ = count_;
     updateFile_ = true;
     return true;
 }
 
-bool Registrations::AssignRemoteForSession(const QString& remote, const QString& student)
+bool Registrations::assignRemoteForSession(const QString& remote, const QString& student)
 {
-    const QString owner = GetStudentForRemote(remote);
+    const QString owner = getStudentForRemote(remote);
     if (owner != remote) {
         messages_.inform(QStringLiteral("Sorry remote ") + remote + QStringLiteral(" already assigned to ") + owner);
         return false;
@@ -201,8 +201,8 @@ bool Registrations::AssignRemoteForSession(const QString& remote, const QString&
         return false;
     }
     ++sessionCount_;
-    sessionPairs_[freeSlot] = RegistrationPair{student, CompareKey(remote)};
-    const QString key = CompareKey(sessionPairs_[freeSlot].RemoteID);
+    sessionPairs_[freeSlot] = RegistrationPair{student, compareKey(remote)};
+    const QString key = compareKey(sessionPairs_[freeSlot].remoteId);
     if (!key.isEmpty()) {
         const auto earlier = firstSessionSlotOf_.constFind(key);
         if (earlier == firstSessionSlotOf_.cend() || *earlier > freeSlot)
@@ -219,10 +219,10 @@ bool Registrations::AssignRemoteForSession(const QString& remote, const QString&
     return true;
 }
 
-void Registrations::UnassignRemote(const QString& remote)
+void Registrations::unassignRemote(const QString& remote)
 {
     for (int slot = 1; slot <= count_; ++slot) {
-        if (pairs_[slot].RemoteID != remote)
+        if (pairs_[slot].remoteId != remote)
             continue;
         for (int later = slot; later < count_; ++later)
             pairs_[later] = pairs_[later + 1];
@@ -235,9 +235,9 @@ void Registrations::UnassignRemote(const QString& remote)
     }
 
     // Every session slot in use is searched, also those beyond the count, which a reload of
-    // RemoteID.csv or an earlier removal leaves standing.
+    // remoteId.csv or an earlier removal leaves standing.
     for (int slot = 1; slot <= kCapacity; ++slot) {
-        if (!sessionSlotInUse(slot) || sessionPairs_[slot].RemoteID != remote)
+        if (!sessionSlotInUse(slot) || sessionPairs_[slot].remoteId != remote)
             continue;
         const int last = lastSessionSlotInUse();
         for (int later = slot; later < last; ++later)
@@ -250,35 +250,35 @@ void Registrations::UnassignRemote(const QString& remote)
         return;
     }
 
-    messages_.inform(QStringLiteral("Remote ") + remote + QStringLiteral(" NOT assigned ") + GetStudentForRemote(remote));
+    messages_.inform(QStringLiteral("Remote ") + remote + QStringLiteral(" NOT assigned ") + getStudentForRemote(remote));
     nRegistered_ = count_;
 }
 
-QString Registrations::GetStudentForRemote(const QString& remote)
+QString Registrations::getStudentForRemote(const QString& remote)
 {
-    const QString key = CompareKey(remote);
+    const QString key = compareKey(remote);
     const auto permanent = firstSlotOf_.constFind(key);
     if (permanent != firstSlotOf_.cend()) {
         sessionPairFound_ = false;
-        return pairs_[*permanent].Student;
+        return pairs_[*permanent].student;
     }
     const auto session = firstSessionSlotOf_.constFind(key);
     if (session == firstSessionSlotOf_.cend())
         return remote;
     sessionPairFound_ = true;
-    return sessionPairs_[*session].Student;
+    return sessionPairs_[*session].student;
 }
 
-QString Registrations::GetRemoteForStudent(const QString& student) const
+QString Registrations::getRemoteForStudent(const QString& student) const
 {
-    const QString key = CompareKey(student);
+    const QString key = compareKey(student);
     for (int slot = 1; slot <= count_; ++slot) {
-        if (CompareKey(pairs_[slot].Student) == key)
-            return pairs_[slot].RemoteID;
+        if (compareKey(pairs_[slot].student) == key)
+            return pairs_[slot].remoteId;
     }
     for (int slot = 1; slot <= kCapacity; ++slot) {
-        if (sessionSlotInUse(slot) && CompareKey(sessionPairs_[slot].Student) == key)
-            return sessionPairs_[slot].RemoteID;
+        if (sessionSlotInUse(slot) && compareKey(sessionPairs_[slot].student) == key)
+            return sessionPairs_[slot].remoteId;
     }
     return QStringLiteral("Not Registered");
 }

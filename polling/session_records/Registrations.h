@@ -18,18 +18,18 @@ namespace polling {
 
 // One remote bound to one roster student.
 struct RegistrationPair {
-    QString Student;
-    QString RemoteID;
+    QString student;
+    QString remoteId;
     bool operator==(const RegistrationPair&) const = default;
 };
 
 // Removes leading "0" characters; the last character always stays.
-void StripLeadingZeros(QString& text);
+void stripLeadingZeros(QString& text);
 // Removes leading "#" characters; the last character always stays.
-void StripLeadingHash(QString& text);
+void stripLeadingHash(QString& text);
 
 // The polling program's two registration tables: the course's permanent pairs, kept in
-// SessionData/RemoteID.csv, and the pairs that hold only while the program runs (lent
+// SessionData/remoteId.csv, and the pairs that hold only while the program runs (lent
 // clickers, names read back from a resumed session log). Both tables have slots 0 to 4000,
 // slot 0 never used. Look-ups by remote compare trimmed and upper-cased texts; removals
 // compare exactly.
@@ -42,45 +42,45 @@ public:
     explicit Registrations(platform::MessageBoxes& messages, foundation::Logs* logs = nullptr,
                            foundation::WholeFileSaver saver = {});
 
-    // The permanent table. Slots above RegistrationCount may hold older contents.
-    [[nodiscard]] const QList<RegistrationPair>& RegistrationPairs() const { return pairs_; }
-    [[nodiscard]] int RegistrationCount() const { return count_; }
+    // The permanent table. Slots above registrationCount may hold older contents.
+    [[nodiscard]] const QList<RegistrationPair>& registrationPairs() const { return pairs_; }
+    [[nodiscard]] int registrationCount() const { return count_; }
     // The session table: a slot is free when both its fields are blank.
-    [[nodiscard]] const QList<RegistrationPair>& SessionRegistrationPairs() const { return sessionPairs_; }
-    [[nodiscard]] int SessionRegistrationCount() const { return sessionCount_; }
-    // Where the last successful GetStudentForRemote found its pair: false the permanent table,
+    [[nodiscard]] const QList<RegistrationPair>& sessionRegistrationPairs() const { return sessionPairs_; }
+    [[nodiscard]] int sessionRegistrationCount() const { return sessionCount_; }
+    // Where the last successful getStudentForRemote found its pair: false the permanent table,
     // true the session table.
-    [[nodiscard]] bool SessionPairFound() const { return sessionPairFound_; }
+    [[nodiscard]] bool sessionPairFound() const { return sessionPairFound_; }
 
     // The roll-call window's view of the permanent table: whether it must be written, and
     // how many pairs it holds after the last permanent change.
-    [[nodiscard]] bool UpdateClickerIDFile() const { return updateFile_; }
-    void setUpdateClickerIDFile(bool value) { updateFile_ = value; }
-    [[nodiscard]] int nRegistered() const { return nRegistered_; }
+    [[nodiscard]] bool updateClickerIdFile() const { return updateFile_; }
+    void setUpdateClickerIdFile(bool value) { updateFile_ = value; }
+    [[nodiscard]] int registeredCount() const { return nRegistered_; }
 
     void setRemoteIdFilePath(const QString& path) { remoteIdFilePath_ = path; }
-    [[nodiscard]] const QString& RemoteIdFilePath() const { return remoteIdFilePath_; }
+    [[nodiscard]] const QString& remoteIdFilePath() const { return remoteIdFilePath_; }
 
     // Replaces the permanent table with the file's pairs; the session pairs stay. A remote
     // that the file gives to a second student stays with the first. A missing or unreadable
     // file leaves what was read so far.
-    void LoadRemoteIdFile(const QString& path);
+    void loadRemoteIdFile(const QString& path);
     // Writes the permanent table when it changed in this run; a failure is shown and returned.
-    foundation::FileResult SaveRemoteIdFile();
+    foundation::FileResult saveRemoteIdFile();
 
     // Binds a remote to a student for good; refused with a message when the remote is taken
     // or the table is full.
-    bool AssignRemote(const QString& remote, const QString& student);
+    bool assignRemote(const QString& remote, const QString& student);
     // Binds a remote for this run only; refused with a message when the remote is taken or
     // the session table is full.
-    bool AssignRemoteForSession(const QString& remote, const QString& student);
+    bool assignRemoteForSession(const QString& remote, const QString& student);
     // Removes the pair with exactly this remote, from the permanent table first.
-    void UnassignRemote(const QString& remote);
+    void unassignRemote(const QString& remote);
 
     // The remote's student, or the remote text itself when it belongs to nobody.
-    [[nodiscard]] QString GetStudentForRemote(const QString& remote);
+    [[nodiscard]] QString getStudentForRemote(const QString& remote);
     // The student's remote, or "Not Registered".
-    [[nodiscard]] QString GetRemoteForStudent(const QString& student) const;
+    [[nodiscard]] QString getRemoteForStudent(const QString& student) const;
 
 private:
     [[nodiscard]] bool sessionSlotInUse(int slot) const;

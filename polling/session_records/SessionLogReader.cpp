@@ -6,7 +6,7 @@
 #include "foundation/ParameterTable.h"
 #include "foundation/Paths.h"
 #include "foundation/RemoteId.h"
-#include "polling/receiver/SessionModel.h"
+#include "polling/model/SessionModel.h"
 #include "polling/session_records/CorrectAnswerTable.h"
 #include "polling/session_records/RecordText.h"
 #include "polling/session_records/Registrations.h"
@@ -20,11 +20,11 @@
 
 namespace polling {
 
-using foundation::IsNumeric;
-using foundation::RoundHalfEven;
-using foundation::Val;
-using record_text::CompareKey;
-using record_text::TrimBlanks;
+using foundation::isNumeric;
+using foundation::roundHalfEven;
+using foundation::val;
+using record_text::compareKey;
+using record_text::trimBlanks;
 
 namespace {
 
@@ -37,7 +37,7 @@ constexpr int groupStart(int q)
 // A whole number that fits a 16-bit field, or none.
 std::optional<qint16> toInt16(double value)
 {
-    const double whole = RoundHalfEven(value);
+    const double whole = roundHalfEven(value);
     if (!std::isfinite(whole) || whole < std::numeric_limits<qint16>::min() || whole > std::numeric_limits<qint16>::max())
         return std::nullopt;
     return static_cast<qint16>(whole);
@@ -46,9 +46,9 @@ std::optional<qint16> toInt16(double value)
 // The cell as a number, or none when it is not one.
 std::optional<double> cellNumber(const QString& cell)
 {
-    if (!IsNumeric(cell))
+    if (!isNumeric(cell))
         return std::nullopt;
-    const double value = Val(cell);
+    const double value = val(cell);
     if (!std::isfinite(value))
         return std::nullopt;
     return value;
@@ -62,7 +62,7 @@ struct HeaderError {};
 
 SessionLogReader::SessionLogReader(Services services) : services_(std::move(services)), fields_(kFields + 1) {}
 
-qint16 SessionLogReader::AnswerCodeFromText(const QString& text)
+qint16 SessionLogReader::answerCodeFromText(const QString& text)
 {
     if (text.contains(u'X', Qt::CaseInsensitive))
         return AnswerCode::Anonymous;
@@ -81,40 +81,40 @@ QString SessionLogReader::field(int index, int lastIndex) const
 void SessionLogReader::debug(const QString& text) const
 {
     if (services_.logs)
-        services_.logs->DebugAbove(foundation::Logs::kErrors, text);
+        services_.logs->debugAbove(foundation::Logs::kErrors, text);
 }
 
-void SessionLogReader::LoadSessionLog(const QString& fileName)
+void SessionLogReader::loadSessionLog(const QString& fileName)
 {
     SessionModel& model = services_.model;
-    model.VoterCount = 0;
+    model.voterCount = 0;
 
     if (!fileName.isEmpty()) {
-        model.QuestionCounter = 0;
+        model.questionCounter = 0;
         for (int q = 0; q <= SessionModel::kQuestions; ++q)
-            model.question(q).Anonymous = 0;
+            model.question(q).anonymous = 0;
 
-        QFile file(foundation::ResolvePath(foundation::JoinPath(services_.files.CourseFolder, fileName)));
+        QFile file(foundation::resolvePath(foundation::joinPath(services_.openCourse.folder, fileName)));
         if (file.open(QIODevice::ReadOnly)) {
             foundation::WindowsLineReader reader(file);
             qint16 questionCount = 0;
-            ReadSessionLogHeader(reader, questionCount);
-            model.QuestionCounter = questionCount;
-            if (model.QuestionCounter > 0) {
+            readSessionLogHeader(reader, questionCount);
+            model.questionCounter = questionCount;
+            if (model.questionCounter > 0) {
                 int slot = 1;
                 QString line;
                 while (reader.readLine(line)) {
                     if (slot > SessionModel::kVoterSlots) {
-                        if (TrimBlanks(line).isEmpty())
+                        if (trimBlanks(line).isEmpty())
                             continue;
                         debug(QStringLiteral("More than 4000 voters in the session log; the lines after voter "
                                              "4000 are not read"));
                         break;
                     }
                     int questionsRead = 0;
-                    ReadSessionLogRemote(line, slot, questionsRead);
+                    readSessionLogRemote(line, slot, questionsRead);
                     if (questionsRead > 0)
-                        ++model.VoterCount;
+                        ++model.voterCount;
                     ++slot;
                 }
             }
@@ -122,18 +122,18 @@ void SessionLogReader::LoadSessionLog(const QString& fileName)
 
         for (int q = 0; q <= SessionModel::kQuestions; ++q) {
             SessionQuestionRecord& question = model.question(q);
-            if (question.Anonymous != 0)
-                question.CorrectAnswer = 0;
+            if (question.anonymous != 0)
+                question.correctAnswer = 0;
             else
-                services_.correctAnswers.SetCorrectAnswer(question.Title, question.CorrectAnswer);
+                services_.correctAnswers.setCorrectAnswer(question.title, question.correctAnswer);
         }
     }
 
     if (hooks_.setNextQuestionTitle)
-        hooks_.setNextQuestionTitle(QStringLiteral("Question ") + QString::number(model.QuestionCounter + 1));
+        hooks_.setNextQuestionTitle(QStringLiteral("Question ") + QString::number(model.questionCounter + 1));
 }
 
-void SessionLogReader::ReadSessionLogHeader(foundation::WindowsLineReader& file, qint16& questionCount)
+void SessionLogReader::readSessionLogHeader(foundation::WindowsLineReader& file, qint16& questionCount)
 {
     try {
         if (!readHeader(file, questionCount))
@@ -149,8 +149,8 @@ bool SessionLogReader::readHeader(foundation::WindowsLineReader& file, qint16& q
     QString line;
     if (!file.readLine(line))
         return false;
-    int lastIndex = foundation::SplitCsvLine(line, fields_);
-    model.question(0).Title = field(5, lastIndex);
+    int lastIndex = foundation::splitCsvLine(line, fields_);
+    model.question(0).title = field(5, lastIndex);
 
     // Runs `apply` for the question groups of the line just split, up to its last field.
     const auto eachGroup = [&](const auto& apply) {
@@ -165,7 +165,7 @@ bool SessionLogReader::readHeader(foundation::WindowsLineReader& file, qint16& q
             debug(QStringLiteral("Error reading log file on line ") + QLatin1String(errorLine));
             return false;
         }
-        lastIndex = foundation::SplitCsvLine(line, fields_);
+        lastIndex = foundation::splitCsvLine(line, fields_);
         return true;
     };
 
@@ -173,32 +173,32 @@ bool SessionLogReader::readHeader(foundation::WindowsLineReader& file, qint16& q
         return false;
     int titles = 0;
     eachGroup([&](int q, int f) {
-        model.question(q).Title = fields_[f];
+        model.question(q).title = fields_[f];
         titles = q;
     });
     questionCount = static_cast<qint16>(titles);
 
     if (!nextLine("3"))
         return false;
-    eachGroup([&](int q, int f) { model.question(q).StartTime = fields_[f]; });
+    eachGroup([&](int q, int f) { model.question(q).startTime = fields_[f]; });
     if (!nextLine("4"))
         return false;
-    eachGroup([&](int q, int f) { model.question(q).StopTime = fields_[f]; });
+    eachGroup([&](int q, int f) { model.question(q).stopTime = fields_[f]; });
 
     if (!nextLine("5"))
         return false;
     eachGroup([&](int q, int f) {
-        const QString cell = TrimBlanks(fields_[f]);
+        const QString cell = trimBlanks(fields_[f]);
         qint16 answer = 0;
-        if (IsNumeric(cell)) {
-            const std::optional<qint16> number = toInt16(Val(cell));
+        if (isNumeric(cell)) {
+            const std::optional<qint16> number = toInt16(val(cell));
             if (!number)
                 throw HeaderError{};
             answer = *number;
         } else {
-            answer = static_cast<qint16>(foundation::AnswerLetterToCode(cell));
+            answer = static_cast<qint16>(foundation::answerLetterToCode(cell));
         }
-        model.question(q).CorrectAnswer = answer;
+        model.question(q).correctAnswer = answer;
     });
 
     for (int letter = 1; letter <= 5; ++letter) {
@@ -207,43 +207,43 @@ bool SessionLogReader::readHeader(foundation::WindowsLineReader& file, qint16& q
         eachGroup([&](int q, int f) {
             SessionQuestionRecord& question = model.question(q);
             if (letter == 1)
-                question.Counts[0] = 0;
-            const std::optional<qint16> count = toInt16(Val(TrimBlanks(fields_[f])));
-            const double points = Val(TrimBlanks(field(f + 1, lastIndex)));
+                question.counts[0] = 0;
+            const std::optional<qint16> count = toInt16(val(trimBlanks(fields_[f])));
+            const double points = val(trimBlanks(field(f + 1, lastIndex)));
             if (!count || !std::isfinite(points))
                 throw HeaderError{};
-            const std::optional<qint16> sum = toInt16(static_cast<double>(question.Counts[0]) + *count);
+            const std::optional<qint16> sum = toInt16(static_cast<double>(question.counts[0]) + *count);
             if (!sum)
                 throw HeaderError{};
-            question.Counts[static_cast<std::size_t>(letter)] = *count;
-            question.AnswerPoints[static_cast<std::size_t>(letter)] = points;
-            question.Counts[0] = *sum;
-            question.AnswerPoints[6] = 0;
+            question.counts[static_cast<std::size_t>(letter)] = *count;
+            question.answerPoints[static_cast<std::size_t>(letter)] = points;
+            question.counts[0] = *sum;
+            question.answerPoints[6] = 0;
         });
     }
     return true;
 }
 
-void SessionLogReader::ReadSessionLogRemote(const QString& line, int& slot, int& questionsRead)
+void SessionLogReader::readSessionLogRemote(const QString& line, int& slot, int& questionsRead)
 {
     SessionModel& model = services_.model;
     questionsRead = 0;
-    const int lastIndex = foundation::SplitCsvLine(line, fields_);
+    const int lastIndex = foundation::splitCsvLine(line, fields_);
     if (lastIndex < 0) {
         --slot;
         return;
     }
 
-    const QString remote = TrimBlanks(fields_[0]).mid(1);
+    const QString remote = trimBlanks(fields_[0]).mid(1);
     if (remote.size() <= 8)
-        model.SetVoterIdentity(slot, foundation::ParseRemoteId(remote).value_or(0), model.SessionVoters(slot).WebVoterID());
+        model.setVoterIdentity(slot, foundation::parseRemoteId(remote).value_or(0), model.sessionVoters(slot).webVoterId());
     else
-        model.SetVoterIdentity(slot, 1, remote);
+        model.setVoterIdentity(slot, 1, remote);
 
-    const QString name = lastIndex >= 1 ? TrimBlanks(fields_[1]) : QString();
+    const QString name = lastIndex >= 1 ? trimBlanks(fields_[1]) : QString();
     if (!name.isEmpty())
-        (void)services_.registrations.AssignRemoteForSession(
-            foundation::FormatRemoteId(model.SessionVoters(slot).RemoteID(), services_.logs), name);
+        (void)services_.registrations.assignRemoteForSession(
+            foundation::formatRemoteId(model.sessionVoters(slot).remoteId(), services_.logs), name);
 
     if (lastIndex < 2) {
         debug(QStringLiteral("Skipped ") + line);
@@ -253,7 +253,7 @@ void SessionLogReader::ReadSessionLogRemote(const QString& line, int& slot, int&
 
     SessionVoterRecord& voter = model.voter(slot);
     if (const std::optional<double> total = cellNumber(fields_[2]))
-        voter.editQuestion(0).Points = *total;
+        voter.editQuestion(0).points = *total;
 
     int q = 0;
     for (int f = 3; f < lastIndex && q < SessionModel::kQuestions; f += 6) {
@@ -261,25 +261,25 @@ void SessionLogReader::ReadSessionLogRemote(const QString& line, int& slot, int&
         SessionQuestionRecord& question = model.question(q);
         VoterQuestionEntry& entry = voter.editQuestion(q);
         const QString answer = fields_[f];
-        if (CompareKey(answer) == QLatin1String("X")) {
-            question.Anonymous = -1;
-            question.CorrectAnswer = 0;
-            entry.Answer = AnswerCode::Anonymous;
+        if (compareKey(answer) == QLatin1String("X")) {
+            question.anonymous = -1;
+            question.correctAnswer = 0;
+            entry.answer = AnswerCode::Anonymous;
         } else {
-            entry.Answer = AnswerCodeFromText(answer);
+            entry.answer = answerCodeFromText(answer);
         }
         // Each cell stands alone: one that is not a number leaves its value as it was.
         if (const std::optional<double> points = cellNumber(field(f + 1, lastIndex)))
-            entry.Points = *points;
+            entry.points = *points;
         if (const std::optional<double> time = cellNumber(field(f + 2, lastIndex)))
-            entry.FinalAnswerTime = *time;
+            entry.finalAnswerTime = *time;
         if (const std::optional<double> attempts = cellNumber(field(f + 3, lastIndex))) {
             if (const std::optional<qint16> whole = toInt16(*attempts))
-                entry.Attempts = *whole;
+                entry.attempts = *whole;
         }
-        entry.FirstResponse = AnswerCodeFromText(field(f + 4, lastIndex));
+        entry.firstResponse = answerCodeFromText(field(f + 4, lastIndex));
         if (const std::optional<double> time = cellNumber(field(f + 5, lastIndex)))
-            entry.FirstResponseTime = *time;
+            entry.firstResponseTime = *time;
     }
     questionsRead = q;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/OpenCourse.h"
+
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
@@ -16,7 +18,6 @@ namespace polling {
 class CorrectAnswerTable;
 class Registrations;
 class SessionModel;
-struct SessionFileNames;
 
 // Resuming a session: reads a session log (as the session-log writer or the gradebook wrote
 // it) back into the session model, so that the next write reproduces it and adds the new
@@ -32,7 +33,7 @@ public:
         SessionModel& model;
         Registrations& registrations;
         CorrectAnswerTable& correctAnswers;
-        const SessionFileNames& files;
+        const foundation::OpenCourse& openCourse;
         foundation::Logs* logs = nullptr;
     };
     struct Hooks {
@@ -44,17 +45,17 @@ public:
 
     void setHooks(Hooks hooks) { hooks_ = std::move(hooks); }
 
-    // Reads <course folder>/<fileName> into the model. QuestionCounter becomes the number of
-    // questions read (the caller adds 1); VoterCount the number of voters.
-    void LoadSessionLog(const QString& fileName);
+    // Reads <course folder>/<fileName> into the model. questionCounter becomes the number of
+    // questions read (the caller adds 1); voterCount the number of voters.
+    void loadSessionLog(const QString& fileName);
     // Lines 1 to 10; questionCount is the number of titles read, 0 after any error.
-    void ReadSessionLogHeader(foundation::WindowsLineReader& file, qint16& questionCount);
+    void readSessionLogHeader(foundation::WindowsLineReader& file, qint16& questionCount);
     // One voter line into slot `slot`. A skipped line lowers slot by one, so the caller's next
     // slot is the same; questionsRead is 0 for a line that gave no voter.
-    void ReadSessionLogRemote(const QString& line, int& slot, int& questionsRead);
+    void readSessionLogRemote(const QString& line, int& slot, int& questionsRead);
 
     // 7 for "X" or "x"; else 5..1 for E..A (the highest letter wins), either case; else 6.
-    [[nodiscard]] static qint16 AnswerCodeFromText(const QString& text);
+    [[nodiscard]] static qint16 answerCodeFromText(const QString& text);
 
 private:
     [[nodiscard]] bool readHeader(foundation::WindowsLineReader& file, qint16& questionCount);

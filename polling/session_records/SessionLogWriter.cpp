@@ -8,10 +8,11 @@
 #include "foundation/RemoteId.h"
 #include "foundation/SaveFile.h"
 #include "platform/MessageBoxes.h"
-#include "polling/receiver/SessionModel.h"
-#include "polling/receiver/TickStatistics.h"
+#include "polling/model/PollState.h"
+#include "polling/model/SessionModel.h"
+#include "polling/model/TickStatistics.h"
 #include "polling/session_records/CorrectAnswerTable.h"
-#include "polling/session_records/CourseSettings.h"
+#include "polling/session_records/CourseConfig.h"
 #include "polling/session_records/RecordText.h"
 #include "polling/session_records/Registrations.h"
 #include "polling/web_voting/WebVotingHooks.h"
@@ -29,11 +30,11 @@
 
 namespace polling {
 
-using foundation::AppendFileNumber;
-using foundation::AppendFixedText;
+using foundation::appendFileNumber;
+using foundation::appendFixedText;
 using foundation::FileResult;
-using record_text::CompareKey;
-using record_text::TrimBlanks;
+using record_text::compareKey;
+using record_text::trimBlanks;
 
 namespace {
 
@@ -48,12 +49,12 @@ QByteArray quotedText(const QString& text)
     clean.replace(u'"', u'\'');
     clean.replace(u'\r', u' ');
     clean.replace(u'\n', u' ');
-    return '"' + foundation::ToAnsi(clean) + '"';
+    return '"' + foundation::toAnsi(clean) + '"';
 }
 
 bool isAnonymous(const SessionQuestionRecord& question)
 {
-    return question.Anonymous != 0;
+    return question.anonymous != 0;
 }
 
 char answerLetter(qint16 code)
@@ -65,7 +66,7 @@ char answerLetter(qint16 code)
 
 double numericSetting(const QString& text)
 {
-    return foundation::IsNumeric(text) ? foundation::Val(text) : 0.0;
+    return foundation::isNumeric(text) ? foundation::val(text) : 0.0;
 }
 
 // Collects the file in chunks, so a large session never sits in memory twice.
@@ -83,7 +84,7 @@ public:
     bool flush()
     {
         if (result_.ok && !buffer_.isEmpty())
-            result_ = foundation::WriteAll(device_, buffer_);
+            result_ = foundation::writeAll(device_, buffer_);
         buffer_.clear();
         return result_.ok;
     }
@@ -95,23 +96,117 @@ private:
     FileResult result_;
 };
 
-// Who a remote's line names: GetStudentForRemote's answer, looked up once per write instead of
+// The six cells per question of the voter lines. A voter's cells are written straight into one
+// buffer with room for the widest cells of every question, then appended at once: with 4000
+// voters and 1000 questions these are millions of cells, so the texts that most cells repeat
+// (each question's answer points, the small attempt counts) are made once per write.
+class QuestionCells {
+public:
+    QuestionCells(const SessionModel& model, int questions)
+        : model_(model),
+          questions_(questions),
+          anonymous_(static_cast<std::size_t>(questions) + 1, false),
+          pointTexts_(static_cast<std::size_t>(questions) + 1),
+          lineBuffer_(static_cast<std::size_t>(questions) * kGroupRoom + 1)
+    {
+        for (int q = 1; q <= questions; ++q) {
+            const SessionQuestionRecord& question = model.sessionQuestions(q);
+            anonymous_[static_cast<std::size_t>(q)] = isAnonymous(question);
+            for (int letter = 1; letter <= 5; ++letter)
+                appendFileNumber(pointTexts_[static_cast<std::size_t>(q)][static_cast<std::size_t>(letter)],
+                                 question.answerPoints[static_cast<std::size_t>(letter)]);
+        }
+        for (int n = 0; n < 100; ++n)
+            appendFileNumber(smallNumbers_[static_cast<std::size_t>(n)], n);
+    }
+
+    // Appends the voter's cells of questions 1..questions.
+    void append(QByteArray& out, const SessionVoterRecord& voter) const
+    {
+        char* const start = lineBuffer_.data();
+        char* p = start;
+        for (int q = 1; q <= questions_; ++q)
+            p = writeQuestion(p, q, voter.question(q));
+        out.append(start, p - start);
+    }
+
+private:
+    static constexpr std::size_t kGroupRoom = 2 * foundation::kFixedTextRoom + 3 * foundation::kFileNumberRoom + 8;
+
+    static char* copy(char* p, const QByteArray& text)
+    {
+        std::memcpy(p, text.constData(), static_cast<std::size_t>(text.size()));
+        return p + text.size();
+    }
+
+    char* writeQuestion(char* p, int q, const VoterQuestionEntry& entry) const
+    {
+        const bool anonymous = anonymous_[static_cast<std::size_t>(q)];
+        const bool answered = (entry.answer >= AnswerCode::A && entry.answer <= AnswerCode::E)
+            || entry.answer == AnswerCode::Anonymous;
+        if (anonymous && !answered) {
+            std::memcpy(p, ",,,,,,", 6);
+            return p + 6;
+        }
+        *p++ = anonymous ? 'X' : answerLetter(entry.answer);
+        *p++ = ',';
+        p = writePoints(p, q, entry);
+        *p++ = ',';
+        p = foundation::writeFixedText(p, entry.finalAnswerTime, 3);
+        *p++ = ',';
+        p = writeAttempts(p, entry.attempts);
+        *p++ = ',';
+        *p++ = anonymous ? 'X' : answerLetter(entry.firstResponse);
+        *p++ = ',';
+        p = foundation::writeFixedText(p, entry.firstResponseTime, 3);
+        *p++ = ',';
+        return p;
+    }
+
+    char* writePoints(char* p, int q, const VoterQuestionEntry& entry) const
+    {
+        if (entry.answer >= AnswerCode::A && entry.answer <= AnswerCode::E
+            && entry.points == model_.sessionQuestions(q).answerPoints[static_cast<std::size_t>(entry.answer)])
+            return copy(p, pointTexts_[static_cast<std::size_t>(q)][static_cast<std::size_t>(entry.answer)]);
+        if (entry.points == 0)
+            return copy(p, smallNumbers_[0]);
+        return foundation::writeFileNumber(p, entry.points);
+    }
+
+    char* writeAttempts(char* p, qint16 attempts) const
+    {
+        if (attempts >= 0 && attempts < 100)
+            return copy(p, smallNumbers_[static_cast<std::size_t>(attempts)]);
+        return foundation::writeFileNumber(p, attempts);
+    }
+
+    const SessionModel& model_;
+    int questions_;
+    std::vector<bool> anonymous_;
+    std::vector<std::array<QByteArray, 6>> pointTexts_;
+    std::array<QByteArray, 100> smallNumbers_;
+    mutable std::vector<char> lineBuffer_;
+};
+
+} // namespace
+
+// Who a remote's line names: getStudentForRemote's answer, looked up once per write instead of
 // once per voter. A remote registered for the term is written without a name (the gradebook
-// finds it through RemoteID.csv); a session-only pair (a loan, a name read back from a log)
+// finds it through remoteId.csv); a session-only pair (a loan, a name read back from a log)
 // gives its student.
 class SessionNames {
 public:
     explicit SessionNames(const Registrations& registrations)
     {
-        const QList<RegistrationPair>& pairs = registrations.RegistrationPairs();
-        for (int slot = 1; slot <= registrations.RegistrationCount() && slot < pairs.size(); ++slot)
-            permanent_.insert(CompareKey(pairs[slot].RemoteID));
-        for (const RegistrationPair& pair : registrations.SessionRegistrationPairs()) {
-            if (TrimBlanks(pair.RemoteID).isEmpty())
+        const QList<RegistrationPair>& pairs = registrations.registrationPairs();
+        for (int slot = 1; slot <= registrations.registrationCount() && slot < pairs.size(); ++slot)
+            permanent_.insert(compareKey(pairs[slot].remoteId));
+        for (const RegistrationPair& pair : registrations.sessionRegistrationPairs()) {
+            if (trimBlanks(pair.remoteId).isEmpty())
                 continue;
-            const QString key = CompareKey(pair.RemoteID);
+            const QString key = compareKey(pair.remoteId);
             if (!sessionStudent_.contains(key))
-                sessionStudent_.insert(key, pair.Student);
+                sessionStudent_.insert(key, pair.student);
         }
     }
 
@@ -121,7 +216,7 @@ public:
         if (sessionStudent_.isEmpty() || permanent_.contains(remoteText))
             return {};
         const auto found = sessionStudent_.constFind(remoteText);
-        if (found == sessionStudent_.cend() || CompareKey(*found) == remoteText)
+        if (found == sessionStudent_.cend() || compareKey(*found) == remoteText)
             return {};
         return *found;
     }
@@ -131,29 +226,27 @@ private:
     QHash<QString, QString> sessionStudent_;
 };
 
-} // namespace
-
 SessionLogWriter::SessionLogWriter(Services services) : services_(std::move(services))
 {
     if (!services_.saver)
-        services_.saver = foundation::DefaultWholeFileSaver();
+        services_.saver = foundation::defaultWholeFileSaver();
 }
 
-QString SessionLogWriter::SessionLogPath() const
+QString SessionLogWriter::sessionLogPath() const
 {
-    return foundation::JoinPath(services_.files.CourseFolder, services_.files.SessionLogName);
+    return foundation::joinPath(services_.openCourse.folder, services_.state.sessionLogName);
 }
 
-QString SessionLogWriter::TimingFilePath() const
+QString SessionLogWriter::timingFilePath() const
 {
     // The session log's name without its four-character extension; a shorter name leaves nothing.
-    const QString& name = services_.files.SessionLogName;
+    const QString& name = services_.state.sessionLogName;
     const QString stem = name.left(std::max<qsizetype>(name.size() - 4, 0));
-    return foundation::JoinPath(services_.files.CourseFolder, stem) + QStringLiteral("_Q")
-        + QString::number(services_.model.RunningQuestion()) + QStringLiteral(".txt");
+    return foundation::joinPath(services_.openCourse.folder, stem) + QStringLiteral("_Q")
+        + QString::number(services_.model.runningQuestion()) + QStringLiteral(".txt");
 }
 
-QString SessionLogWriter::FailureText(const QString& sessionLogName)
+QString SessionLogWriter::failureText(const QString& sessionLogName)
 {
     return QStringLiteral("Unable to open file ") + sessionLogName + QStringLiteral(". Session data not updated.")
         + QStringLiteral("\r\nBe sure the file is not being used by another program such as excel, and that you "
@@ -164,9 +257,9 @@ QString SessionLogWriter::FailureText(const QString& sessionLogName)
 
 int SessionLogWriter::minReply(int questions) const
 {
-    const QString rule = services_.course.settings().Scoring.PARTICIPATIONREQUIREMENT;
+    const QString rule = services_.course.settings().scoring.participationRequirement;
     // A rule that is not a number takes the default rule's three quarters.
-    const double number = foundation::IsNumeric(rule) ? foundation::RoundHalfEven(foundation::Val(rule)) : -1.0;
+    const double number = foundation::isNumeric(rule) ? foundation::roundHalfEven(foundation::val(rule)) : -1.0;
     int result = 0;
     if (number == 0)
         result = questions - 1;
@@ -181,34 +274,34 @@ int SessionLogWriter::minReply(int questions) const
     return result == 0 ? 1 : result;
 }
 
-void SessionLogWriter::WriteSessionLog()
+FileResult SessionLogWriter::writeSessionLog()
 {
     SessionModel& model = services_.model;
-    if (model.QuestionCounter <= 1)
-        return;
+    if (model.questionCounter <= 1)
+        return {};
 
     // The correct-answer table is the authority: the chart's answer strip and the question
     // dialogs write it.
     for (int q = 0; q <= SessionModel::kQuestions; ++q) {
         SessionQuestionRecord& question = model.question(q);
-        if (TrimBlanks(question.Title).isEmpty())
+        if (trimBlanks(question.title).isEmpty())
             continue;
-        const qint16 answer = services_.correctAnswers.GetCorrectAnswer(question.Title);
-        question.CorrectAnswer = answer >= 1 ? answer : qint16(0);
+        const qint16 answer = services_.correctAnswers.getCorrectAnswer(question.title);
+        question.correctAnswer = answer >= 1 ? answer : qint16(0);
     }
 
-    WriteTimingFile();
-    services_.web.GetFromServer(false);
+    writeTimingFile();
+    services_.web.getFromServer(false);
 
     if (hooks_.setExitAndMinimiseEnabled)
         hooks_.setExitAndMinimiseEnabled(false);
-    ScoreSession();
+    scoreSession();
     const FileResult result =
-        services_.saver(SessionLogPath(), [this](QIODevice& device) { return WriteLog(device); });
+        services_.saver(sessionLogPath(), [this](QIODevice& device) { return writeLog(device); });
     if (result.ok) {
-        services_.web.PostQuestionTotals();
+        services_.web.postQuestionTotals();
     } else {
-        (void)services_.messages.show(platform::MessageRequest{FailureText(services_.files.SessionLogName),
+        (void)services_.messages.show(platform::MessageRequest{failureText(services_.state.sessionLogName),
                                                                QStringLiteral("Zantavox"), platform::MsgButtons::Ok,
                                                                platform::MsgIcon::None});
     }
@@ -216,24 +309,25 @@ void SessionLogWriter::WriteSessionLog()
         hooks_.setExitAndMinimiseEnabled(true);
     if (hooks_.endAnonymousQuestion)
         hooks_.endAnonymousQuestion();
+    return result;
 }
 
-void SessionLogWriter::ScoreSession()
+void SessionLogWriter::scoreSession()
 {
     SessionModel& model = services_.model;
-    const int questions = std::min<int>(model.QuestionCounter - 1, SessionModel::kQuestions);
-    const CourseSettings::ScoringGroup& scoring = services_.course.settings().Scoring;
-    const double anyPoints = numericSetting(scoring.PERFORMANCEANYCHOICE);
-    const double correctPoints = numericSetting(scoring.PERFORMANCECORRECTCHOICE);
-    const double participation = foundation::Val(scoring.PARTICIPATIONPOINTS);
+    const int questions = std::min<int>(model.questionCounter - 1, SessionModel::kQuestions);
+    const CourseSettings::ScoringGroup& scoring = services_.course.settings().scoring;
+    const double anyPoints = numericSetting(scoring.performanceAnyChoice);
+    const double correctPoints = numericSetting(scoring.performanceCorrectChoice);
+    const double participation = foundation::val(scoring.participationPoints);
 
     // Counts of every question in one pass over the voters in use (index q * 8 + answer).
     std::vector<qint16> counts(static_cast<std::size_t>(questions + 1) * 8, 0);
-    for (int slot = 1; slot <= model.VoterCount && slot <= SessionModel::kVoterSlots; ++slot) {
-        const SessionVoterRecord& voter = model.SessionVoters(slot);
+    for (int slot = 1; slot <= model.voterCount && slot <= SessionModel::kVoterSlots; ++slot) {
+        const SessionVoterRecord& voter = model.sessionVoters(slot);
         const int stored = std::min(questions, voter.storedQuestions() - 1);
         for (int q = 1; q <= stored; ++q) {
-            const qint16 answer = voter.question(q).Answer;
+            const qint16 answer = voter.question(q).answer;
             if (answer >= AnswerCode::None && answer <= AnswerCode::Anonymous)
                 ++counts[static_cast<std::size_t>(q) * 8 + static_cast<std::size_t>(answer)];
         }
@@ -244,72 +338,94 @@ void SessionLogWriter::ScoreSession()
         const qint16* counted = &counts[static_cast<std::size_t>(q) * 8];
         if (!isAnonymous(question)) {
             for (int letter = 1; letter <= 5; ++letter) {
-                question.Counts[static_cast<std::size_t>(letter)] = counted[letter];
-                question.AnswerPoints[static_cast<std::size_t>(letter)] =
-                    question.CorrectAnswer == letter ? anyPoints + correctPoints : anyPoints;
+                question.counts[static_cast<std::size_t>(letter)] = counted[letter];
+                question.answerPoints[static_cast<std::size_t>(letter)] =
+                    question.correctAnswer == letter ? anyPoints + correctPoints : anyPoints;
             }
         } else if (counted[AnswerCode::Anonymous] == 0) {
             // An anonymous question read back from a log keeps its counts: the answers behind
             // them are gone.
             for (int letter = 1; letter <= 5; ++letter)
-                question.Counts[static_cast<std::size_t>(letter)] = counted[letter];
+                question.counts[static_cast<std::size_t>(letter)] = counted[letter];
         }
     }
 
     for (int slot = 0; slot <= SessionModel::kVoterSlots; ++slot) {
         SessionVoterRecord& voter = model.voter(slot);
-        if (voter.RemoteID() <= 0)
+        if (voter.remoteId() <= 0)
             continue;
         double total = 0;
         const int stored = std::min(questions, voter.storedQuestions() - 1);
         for (int q = 1; q <= stored; ++q) {
             VoterQuestionEntry& entry = voter.editQuestion(q);
-            if (entry.Answer >= AnswerCode::A && entry.Answer <= AnswerCode::E) {
-                entry.Points = model.SessionQuestions(q).AnswerPoints[static_cast<std::size_t>(entry.Answer)];
-                total += entry.Points;
-            } else if (entry.Answer == AnswerCode::Anonymous) {
+            if (entry.answer >= AnswerCode::A && entry.answer <= AnswerCode::E) {
+                entry.points = model.sessionQuestions(q).answerPoints[static_cast<std::size_t>(entry.answer)];
+                total += entry.points;
+            } else if (entry.answer == AnswerCode::Anonymous) {
                 total += participation;
             }
         }
-        voter.editQuestion(0).Points = total;
+        voter.editQuestion(0).points = total;
     }
 }
 
-FileResult SessionLogWriter::WriteLog(QIODevice& device)
+FileResult SessionLogWriter::writeLog(QIODevice& device)
 {
     const SessionModel& model = services_.model;
-    const int questions = std::min<int>(model.QuestionCounter - 1, SessionModel::kQuestions);
-    const CourseSettings::ScoringGroup& scoring = services_.course.settings().Scoring;
+    const int questions = std::min<int>(model.questionCounter - 1, SessionModel::kQuestions);
     ChunkedOutput output(device);
     QByteArray& out = output.buffer();
 
-    out += "Scoring,  Performance = " + foundation::ToAnsi(scoring.PERFORMANCEMAXPOINTS) + ", Participation = "
-        + foundation::ToAnsi(scoring.PARTICIPATIONPOINTS) + ", Min Reply = ";
-    AppendFileNumber(out, minReply(questions));
+    appendHeaderLines(out, questions);
+    if (!output.lineDone())
+        return output.result();
+
+    const QuestionCells cells(model, questions);
+    const SessionNames names(services_.registrations);
+    for (int slot = 0; slot <= SessionModel::kVoterSlots; ++slot) {
+        const SessionVoterRecord& voter = model.sessionVoters(slot);
+        if (voter.remoteId() <= 0)
+            continue;
+        appendVoterHead(out, voter, names);
+        cells.append(out, voter);
+        if (!output.lineDone())
+            return output.result();
+    }
+    output.flush();
+    return output.result();
+}
+
+void SessionLogWriter::appendHeaderLines(QByteArray& out, int questions) const
+{
+    const SessionModel& model = services_.model;
+    const CourseSettings::ScoringGroup& scoring = services_.course.settings().scoring;
+    out += "Scoring,  Performance = " + foundation::toAnsi(scoring.performanceMaxPoints) + ", Participation = "
+        + foundation::toAnsi(scoring.participationPoints) + ", Min Reply = ";
+    appendFileNumber(out, minReply(questions));
     out += ", Min Correct = ";
-    AppendFileNumber(out, 0);
-    out += ',' + quotedText(model.SessionQuestions(0).Title);
+    appendFileNumber(out, 0);
+    out += ',' + quotedText(model.sessionQuestions(0).title);
 
     out += "\r\nQuestion, ,";
     for (int q = 1; q <= questions; ++q)
-        out += ',' + quotedText(model.SessionQuestions(q).Title)
+        out += ',' + quotedText(model.sessionQuestions(q).title)
             + ",Score   ,  Final Answer Time, Number of Attempts, First Response,  Time ";
 
     out += "\r\nStart Time,,";
     for (int q = 1; q <= questions; ++q)
-        out += ',' + foundation::ToAnsi(model.SessionQuestions(q).StartTime.left(15)) + ",,,,,";
+        out += ',' + foundation::toAnsi(model.sessionQuestions(q).startTime.left(15)) + ",,,,,";
     out += "\r\nStop Time,,";
     for (int q = 1; q <= questions; ++q)
-        out += ',' + foundation::ToAnsi(model.SessionQuestions(q).StopTime.left(15)) + ",,,,,";
+        out += ',' + foundation::toAnsi(model.sessionQuestions(q).stopTime.left(15)) + ",,,,,";
 
     out += "\r\nCorrect Answer,,";
     for (int q = 1; q <= questions; ++q) {
-        const SessionQuestionRecord& question = model.SessionQuestions(q);
+        const SessionQuestionRecord& question = model.sessionQuestions(q);
         out += ',';
-        if (question.Anonymous == -1)
+        if (question.anonymous == -1)
             out += '0';
         else
-            out += QByteArray::number(question.CorrectAnswer);
+            out += QByteArray::number(question.correctAnswer);
         out += ",,,,,";
     }
 
@@ -318,138 +434,65 @@ FileResult SessionLogWriter::WriteLog(QIODevice& device)
         out += static_cast<char>('A' + letter - 1);
         out += ",,,";
         for (int q = 1; q <= questions; ++q) {
-            const SessionQuestionRecord& question = model.SessionQuestions(q);
-            AppendFileNumber(out, question.Counts[static_cast<std::size_t>(letter)]);
+            const SessionQuestionRecord& question = model.sessionQuestions(q);
+            appendFileNumber(out, question.counts[static_cast<std::size_t>(letter)]);
             out += ',';
-            AppendFileNumber(out, question.AnswerPoints[static_cast<std::size_t>(letter)]);
+            appendFileNumber(out, question.answerPoints[static_cast<std::size_t>(letter)]);
             out += ",,,,,";
         }
     }
-    if (!output.lineDone())
-        return output.result();
-
-    // Per question: anonymous or not, and the texts of its answer points, which most point
-    // cells repeat.
-    std::vector<bool> anonymous(static_cast<std::size_t>(questions) + 1, false);
-    std::vector<std::array<QByteArray, 6>> pointTexts(static_cast<std::size_t>(questions) + 1);
-    for (int q = 1; q <= questions; ++q) {
-        const SessionQuestionRecord& question = model.SessionQuestions(q);
-        anonymous[static_cast<std::size_t>(q)] = isAnonymous(question);
-        for (int letter = 1; letter <= 5; ++letter)
-            AppendFileNumber(pointTexts[static_cast<std::size_t>(q)][static_cast<std::size_t>(letter)],
-                             question.AnswerPoints[static_cast<std::size_t>(letter)]);
-    }
-    std::array<QByteArray, 100> smallNumbers;
-    for (int n = 0; n < 100; ++n)
-        AppendFileNumber(smallNumbers[static_cast<std::size_t>(n)], n);
-    const auto copy = [](char* p, const QByteArray& text) {
-        std::memcpy(p, text.constData(), static_cast<std::size_t>(text.size()));
-        return p + text.size();
-    };
-    const auto writePoints = [&](char* p, int q, const VoterQuestionEntry& entry) {
-        if (entry.Answer >= AnswerCode::A && entry.Answer <= AnswerCode::E
-            && entry.Points
-                == model.SessionQuestions(q).AnswerPoints[static_cast<std::size_t>(entry.Answer)])
-            return copy(p, pointTexts[static_cast<std::size_t>(q)][static_cast<std::size_t>(entry.Answer)]);
-        if (entry.Points == 0)
-            return copy(p, smallNumbers[0]);
-        return foundation::WriteFileNumber(p, entry.Points);
-    };
-    const auto writeAttempts = [&](char* p, qint16 attempts) {
-        if (attempts >= 0 && attempts < 100)
-            return copy(p, smallNumbers[static_cast<std::size_t>(attempts)]);
-        return foundation::WriteFileNumber(p, attempts);
-    };
-    const SessionNames names(services_.registrations);
-    // A voter's question cells are written straight into one buffer with room for the widest
-    // cells of every question, then appended at once: with 4000 voters and 1000 questions these
-    // are millions of cells.
-    constexpr std::size_t kGroupRoom = 2 * foundation::kFixedTextRoom + 3 * foundation::kFileNumberRoom + 8;
-    std::vector<char> lineBuffer(static_cast<std::size_t>(questions) * kGroupRoom + 1);
-
-    for (int slot = 0; slot <= SessionModel::kVoterSlots; ++slot) {
-        const SessionVoterRecord& voter = model.SessionVoters(slot);
-        if (voter.RemoteID() <= 0)
-            continue;
-        const qsizetype lineStart = out.size() + 2;
-        out += "\r\n#";
-        const QString webId = TrimBlanks(voter.WebVoterID());
-        std::optional<QString> name;
-        if (webId.size() == 12) {
-            out += foundation::ToAnsi(webId);
-        } else {
-            const QString remote = foundation::FormatRemoteId(voter.RemoteID(), services_.logs);
-            out += remote.toLatin1();
-            name = names.nameFor(remote);
-        }
-        if (name) {
-            out += ',' + quotedText(*name) + ',';
-        } else {
-            out += ",,";
-            const qsizetype used = out.size() - lineStart;
-            if (used < kHeadWidth)
-                out.append(QByteArray(kHeadWidth - used, ' '));
-        }
-        AppendFileNumber(out, foundation::RoundHalfEven(voter.question(0).Points * 100) / 100);
-        out += ',';
-
-        char* const lineStartPtr = lineBuffer.data();
-        char* p = lineStartPtr;
-        for (int q = 1; q <= questions; ++q) {
-            const VoterQuestionEntry& entry = voter.question(q);
-            const bool isAnonymous = anonymous[static_cast<std::size_t>(q)];
-            const bool answered = (entry.Answer >= AnswerCode::A && entry.Answer <= AnswerCode::E)
-                || entry.Answer == AnswerCode::Anonymous;
-            if (isAnonymous && !answered) {
-                std::memcpy(p, ",,,,,,", 6);
-                p += 6;
-                continue;
-            }
-            *p++ = isAnonymous ? 'X' : answerLetter(entry.Answer);
-            *p++ = ',';
-            p = writePoints(p, q, entry);
-            *p++ = ',';
-            p = foundation::WriteFixedText(p, entry.FinalAnswerTime, 3);
-            *p++ = ',';
-            p = writeAttempts(p, entry.Attempts);
-            *p++ = ',';
-            *p++ = isAnonymous ? 'X' : answerLetter(entry.FirstResponse);
-            *p++ = ',';
-            p = foundation::WriteFixedText(p, entry.FirstResponseTime, 3);
-            *p++ = ',';
-        }
-        out.append(lineStartPtr, p - lineStartPtr);
-        if (!output.lineDone())
-            return output.result();
-    }
-    output.flush();
-    return output.result();
 }
 
-void SessionLogWriter::WriteTimingFile()
+void SessionLogWriter::appendVoterHead(QByteArray& out, const SessionVoterRecord& voter,
+                                       const SessionNames& names) const
+{
+    const qsizetype lineStart = out.size() + 2;
+    out += "\r\n#";
+    const QString webId = trimBlanks(voter.webVoterId());
+    std::optional<QString> name;
+    if (webId.size() == 12) {
+        out += foundation::toAnsi(webId);
+    } else {
+        const QString remote = foundation::formatRemoteId(voter.remoteId(), services_.logs);
+        out += remote.toLatin1();
+        name = names.nameFor(remote);
+    }
+    if (name) {
+        out += ',' + quotedText(*name) + ',';
+    } else {
+        out += ",,";
+        const qsizetype used = out.size() - lineStart;
+        if (used < kHeadWidth)
+            out.append(QByteArray(kHeadWidth - used, ' '));
+    }
+    appendFileNumber(out, foundation::roundHalfEven(voter.question(0).points * 100) / 100);
+    out += ',';
+}
+
+void SessionLogWriter::writeTimingFile()
 {
     TickStatistics& ticks = services_.tickStatistics;
-    const QString setting = services_.parameters.GetParameter(QStringLiteral("WriteTimingInfo"), QStringLiteral("FALSE"));
+    const QString setting = services_.parameters.getParameter(QStringLiteral("WriteTimingInfo"), QStringLiteral("FALSE"));
     // A later write of the same poll finds no entries; it leaves the poll's file as it is.
-    if (setting.contains(QLatin1String("TRUE")) && ticks.TickStatsCount > 0) {
+    if (setting.contains(QLatin1String("TRUE")) && ticks.count > 0) {
         QByteArray text;
-        for (int i = 1; i <= ticks.TickStatsCount; ++i) {
-            const float seconds = ticks.TickTime[static_cast<std::size_t>(i)] - ticks.TickTime[0];
-            AppendFileNumber(text, seconds, foundation::Precision::Single);
+        for (int i = 1; i <= ticks.count; ++i) {
+            const float seconds = ticks.tickTime[static_cast<std::size_t>(i)] - ticks.tickTime[0];
+            appendFileNumber(text, seconds, foundation::Precision::Single);
             text += " ,  ";
-            AppendFileNumber(text, ticks.TickVotes[static_cast<std::size_t>(i)]);
+            appendFileNumber(text, ticks.tickVotes[static_cast<std::size_t>(i)]);
             text += "   ,   ";
-            AppendFileNumber(text, ticks.TickNewVotes[static_cast<std::size_t>(i)]);
+            appendFileNumber(text, ticks.tickNewVotes[static_cast<std::size_t>(i)]);
             text += "\r\n";
         }
-        const QString path = TimingFilePath();
+        const QString path = timingFilePath();
         const FileResult result = services_.saver(
-            path, [&text](QIODevice& device) { return foundation::WriteAll(device, text); });
+            path, [&text](QIODevice& device) { return foundation::writeAll(device, text); });
         if (!result.ok && services_.logs)
-            services_.logs->DebugAbove(foundation::Logs::kErrors, QStringLiteral("Unable to write timing file ") + path
+            services_.logs->debugAbove(foundation::Logs::kErrors, QStringLiteral("Unable to write timing file ") + path
                                                                       + QStringLiteral(" timing information not stored."));
     }
-    ticks.TickStatsCount = 0;
+    ticks.count = 0;
 }
 
 } // namespace polling

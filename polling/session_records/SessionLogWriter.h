@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/FileResult.h"
+#include "foundation/OpenCourse.h"
 #include "foundation/SaveFile.h"
 
 #include <QByteArray>
@@ -24,16 +25,11 @@ class CorrectAnswerTable;
 class CourseConfig;
 class Registrations;
 class SessionModel;
+class SessionNames;
+class SessionVoterRecord;
 class WebVotingHooks;
+struct PollState;
 struct TickStatistics;
-
-// Where the session's files are: the open course's folder and the session log's path relative
-// to it ("SessionData\L<yyMMddHHmm>.csv"; the exit step gives it the extension "raw").
-struct SessionFileNames {
-    QString CourseFolder;
-    QString SessionLogName;
-    bool operator==(const SessionFileNames&) const = default;
-};
 
 // The session log: the record of one class meeting, rewritten whole from the session model
 // after every question, in the layout that the resume step and the gradebook read.
@@ -53,14 +49,15 @@ public:
         TickStatistics& tickStatistics;
         WebVotingHooks& web;
         platform::MessageBoxes& messages;
-        const SessionFileNames& files;
+        const foundation::OpenCourse& openCourse;
+        const PollState& state; // the session log's name
         foundation::Logs* logs = nullptr;
         foundation::WholeFileSaver saver = {}; // the temporary-file-and-rename write unless a test gives one
     };
     struct Hooks {
         // The command bar's exit and minimise buttons (CmdQuit, cmdMin), off during the write.
         std::function<void(bool)> setExitAndMinimiseEnabled;
-        // AnonymousQuestion := False: the anonymous mode holds for one question only.
+        // anonymousQuestion := False: the anonymous mode holds for one question only.
         std::function<void()> endAnonymousQuestion;
     };
 
@@ -69,23 +66,27 @@ public:
     void setHooks(Hooks hooks) { hooks_ = std::move(hooks); }
 
     // Rewrites the session log when a question has been set up. A failed write keeps the old
-    // log, shows the failure message and is never reported to the caller.
-    void WriteSessionLog();
+    // log and shows the failure message; the result goes back to the caller as well.
+    foundation::FileResult writeSessionLog();
     // Writes the timing file of the running question when WriteTimingInfo asks for it, then
     // empties the tick statistics.
-    void WriteTimingFile();
+    void writeTimingFile();
 
     // The two halves of the write, for tests and benchmarks: the values computed and stored
     // back into the model, and the bytes of the file for the model as it then stands.
-    void ScoreSession();
-    foundation::FileResult WriteLog(QIODevice& device);
+    void scoreSession();
+    foundation::FileResult writeLog(QIODevice& device);
 
-    [[nodiscard]] QString SessionLogPath() const;
-    [[nodiscard]] QString TimingFilePath() const;
-    [[nodiscard]] static QString FailureText(const QString& sessionLogName);
+    [[nodiscard]] QString sessionLogPath() const;
+    [[nodiscard]] QString timingFilePath() const;
+    [[nodiscard]] static QString failureText(const QString& sessionLogName);
 
 private:
     [[nodiscard]] int minReply(int questions) const;
+    // The ten header lines, without the line end of the last one.
+    void appendHeaderLines(QByteArray& out, int questions) const;
+    // A voter line up to its question cells: the remote (or web ID), the name, the total.
+    void appendVoterHead(QByteArray& out, const SessionVoterRecord& voter, const SessionNames& names) const;
 
     Services services_;
     Hooks hooks_;

@@ -12,10 +12,10 @@ namespace polling {
 
 // Values that the time sync and the host-course join leave for other code.
 struct WebVotingState {
-    qint32 ServerTimeAtSync = 0; // the service's time in milliseconds at the last sync
-    qint32 TickAtSync = 0;       // the system tick (mod 2,147,483,647) halfway through that sync
-    QString HostCourseId;        // the host course a satellite follows
-    QString HostCourseName;
+    qint32 serverTimeAtSync = 0; // the service's time in milliseconds at the last sync
+    qint32 tickAtSync = 0;       // the system tick (mod 2,147,483,647) halfway through that sync
+    QString hostCourseId;        // the host course a satellite follows
+    QString hostCourseName;
 
     bool operator==(const WebVotingState&) const = default;
 };
@@ -25,17 +25,17 @@ public:
     virtual ~WebVotingHooks() = default;
 
     // Deletes the web log when it has reached 1,999,001 bytes; every error is ignored.
-    virtual void TrimWebLog(const QString& path) = 0;
+    virtual void trimWebLog(const QString& path) = 0;
     // Asks the service's time and keeps it in WebVotingState.
-    virtual void SyncServerTime() = 0;
+    virtual void syncServerTime() = 0;
     // Reads the satellite test votes; true when there are any.
-    [[nodiscard]] virtual bool LoadAutoVotes() = 0;
+    [[nodiscard]] virtual bool loadAutoVotes() = 0;
 
     // The command bar's hidden web buttons, pressed by code: StartPolling for the running
     // question, EndPolling for the last question, EndSession (which also forgets the session).
-    virtual void cmdStartPolling_Click() = 0;
-    virtual void cmdStopPolling_Click() = 0;
-    virtual void cmdEndSession_Click() = 0;
+    virtual void startWebPoll() = 0;
+    virtual void stopWebPoll() = 0;
+    virtual void endWebSession() = 0;
 
     // tmrVote (4000 ms): fetches web votes while a poll runs.
     virtual void setVoteTimerEnabled(bool enabled) = 0;
@@ -46,14 +46,14 @@ public:
     // Merges the web and satellite votes of the running question into the session model:
     // directly when fromTimer is false (the session-log writer waits for them), through the
     // companion program when true.
-    virtual void GetFromServer(bool fromTimer) = 0;
+    virtual void getFromServer(bool fromTimer) = 0;
     // Reports the running question's title, counts and correct answer to the service.
-    virtual void PostQuestionTotals() = 0;
+    virtual void postQuestionTotals() = 0;
     // Sets the final-vote wait's interval by the vote count and shows the notice window; in
     // satellite mode runs one satellite poll check instead. Does not start the wait's timer.
-    virtual void StartFinalVoteWait() = 0;
+    virtual void startFinalVoteWait() = 0;
     // frmSatChecker: "Waiting for host to start polling", modal until the host starts.
-    virtual void ShowSatelliteWait() = 0;
+    virtual void showSatelliteWait() = 0;
 };
 
 } // namespace polling

@@ -18,8 +18,8 @@ public:
         visible = false;
         ++unloads;
     }
-    void RegisterStudent(qint16 vote, qint32 remoteId) override { registered.append({vote, remoteId}); }
-    [[nodiscard]] QString lblRegStatusCaption() const override { return QStringLiteral("Reg Status"); }
+    void registerStudent(qint16 vote, qint32 remoteId) override { registered.append({vote, remoteId}); }
+    [[nodiscard]] QString registrationStatusText() const override { return QStringLiteral("Reg Status"); }
     void setStartButtonText(const QString& text) override { startButtonText = text; }
     void setScrollTimerEnabled(bool enabled) override { scrollTimerEnabled = enabled; }
 
@@ -46,8 +46,8 @@ public:
 
 class RecordingRosterLoading final : public polling::RosterLoading {
 public:
-    void LoadRoster() override { ++loads; }
-    void FixRosterFileNames() override { ++fixes; }
+    void loadRoster() override { ++loads; }
+    void fixRosterFileNames() override { ++fixes; }
     int loads = 0;
     int fixes = 0;
 };

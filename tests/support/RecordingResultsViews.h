@@ -38,22 +38,22 @@ public:
     }
     void setDataIsSet(bool value) override { dataIsSet = value; }
     void setGraphDisplayed(bool value) override { graphDisplayed = value; }
-    void SetBarColors(const std::array<polling::Rgb, 5>& colors) override { barColors = colors; }
-    void SetBorderColors(const std::array<polling::Rgb, 5>& colors) override { borderColors = colors; }
-    [[nodiscard]] qint16 MyQuestion() const override { return myQuestion; }
-    void setMyQuestion(qint16 question) override { myQuestion = question; }
-    void TestData() override { calls << QStringLiteral("TestData %1").arg(myQuestion); }
-    void SetGraphHeader(const QString& text) override
+    void setBarColors(const std::array<polling::Rgb, 5>& colors) override { barColors = colors; }
+    void setBorderColors(const std::array<polling::Rgb, 5>& colors) override { borderColors = colors; }
+    [[nodiscard]] qint16 myQuestion() const override { return shownQuestion; }
+    void setMyQuestion(qint16 question) override { shownQuestion = question; }
+    void testData() override { calls << QStringLiteral("TestData %1").arg(shownQuestion); }
+    void setGraphHeader(const QString& text) override
     {
         header = text;
         calls << QStringLiteral("SetGraphHeader ") + text;
     }
-    void SearchCorrectAnswer() override { calls << QStringLiteral("SearchCorrectAnswer"); }
-    void HighlightCorrectAnswer(int bar) override { calls << QStringLiteral("HighlightCorrectAnswer %1").arg(bar); }
-    void SetHighlight(int bar) override { calls << QStringLiteral("SetHighlight %1").arg(bar); }
-    void RestoreColor() override { calls << QStringLiteral("RestoreColor"); }
+    void searchCorrectAnswer() override { calls << QStringLiteral("SearchCorrectAnswer"); }
+    void highlightCorrectAnswer(int bar) override { calls << QStringLiteral("HighlightCorrectAnswer %1").arg(bar); }
+    void setHighlight(int bar) override { calls << QStringLiteral("SetHighlight %1").arg(bar); }
+    void restoreColor() override { calls << QStringLiteral("RestoreColor"); }
     void setButtonEnabled(polling::ChartButton button, bool enabled) override { buttons[button] = enabled; }
-    [[nodiscard]] bool SavePicGraph(const QString& bitmapPath) override
+    [[nodiscard]] bool savePicGraph(const QString& bitmapPath) override
     {
         savedPictures << bitmapPath;
         return savePicturesSucceed;
@@ -65,7 +65,7 @@ public:
     bool graphDisplayed = true;
     std::array<polling::Rgb, 5> barColors{};
     std::array<polling::Rgb, 5> borderColors{};
-    qint16 myQuestion = 0;
+    qint16 shownQuestion = 0;
     QString header;
     std::map<polling::ChartButton, bool> buttons;
     QStringList savedPictures;
@@ -100,10 +100,10 @@ public:
     }
     void unload() override { loaded = visible = false; }
 
-    [[nodiscard]] int GetCellId(qint32 remoteId) override
+    [[nodiscard]] int getCellId(qint32 remoteId) override
     {
         ++cellLookups;
-        const QString wanted = key(foundation::PadRemoteID(foundation::FormatRemoteId(remoteId)));
+        const QString wanted = key(foundation::padRemoteId(foundation::formatRemoteId(remoteId)));
         const int last = voterCount ? voterCount() : kCells;
         int firstEmpty = 0;
         for (int cell = 1; cell <= last && cell <= kCells; ++cell) {
@@ -137,12 +137,12 @@ public:
         colors[static_cast<std::size_t>(cell)] = color;
         return true;
     }
-    void ClearGrid() override
+    void clearGrid() override
     {
         std::fill(colors.begin() + 1, colors.end(), polling::GridColors::White);
         calls << QStringLiteral("ClearGrid");
     }
-    void FireLoadAgain() override
+    void fireLoadAgain() override
     {
         loaded = true;
         calls << QStringLiteral("FireLoadAgain");

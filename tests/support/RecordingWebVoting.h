@@ -9,31 +9,31 @@
 
 namespace testsupport {
 
-// Web voting that records every call by name; GetFromServer can run a test's merge.
+// Web voting that records every call by name; getFromServer can run a test's merge.
 class RecordingWebVoting final : public polling::WebVotingHooks {
 public:
-    void TrimWebLog(const QString& path) override { calls << QStringLiteral("TrimWebLog ") + path; }
-    void SyncServerTime() override { calls << QStringLiteral("SyncServerTime"); }
-    [[nodiscard]] bool LoadAutoVotes() override
+    void trimWebLog(const QString& path) override { calls << QStringLiteral("TrimWebLog ") + path; }
+    void syncServerTime() override { calls << QStringLiteral("SyncServerTime"); }
+    [[nodiscard]] bool loadAutoVotes() override
     {
         calls << QStringLiteral("LoadAutoVotes");
         return autoVotes;
     }
-    void cmdStartPolling_Click() override { calls << QStringLiteral("cmdStartPolling"); }
-    void cmdStopPolling_Click() override { calls << QStringLiteral("cmdStopPolling"); }
-    void cmdEndSession_Click() override { calls << QStringLiteral("cmdEndSession"); }
+    void startWebPoll() override { calls << QStringLiteral("cmdStartPolling"); }
+    void stopWebPoll() override { calls << QStringLiteral("cmdStopPolling"); }
+    void endWebSession() override { calls << QStringLiteral("cmdEndSession"); }
     void setVoteTimerEnabled(bool enabled) override { voteTimer = enabled; }
     [[nodiscard]] bool voteTimerEnabled() const override { return voteTimer; }
     void setCheckPollingEnabled(bool enabled) override { checkPolling = enabled; }
-    void GetFromServer(bool fromTimer) override
+    void getFromServer(bool fromTimer) override
     {
         calls << (fromTimer ? QStringLiteral("GetFromServer true") : QStringLiteral("GetFromServer false"));
         if (onGetFromServer)
             onGetFromServer();
     }
-    void PostQuestionTotals() override { calls << QStringLiteral("PostQuestionTotals"); }
-    void StartFinalVoteWait() override { calls << QStringLiteral("StartFinalVoteWait"); }
-    void ShowSatelliteWait() override { calls << QStringLiteral("ShowSatelliteWait"); }
+    void postQuestionTotals() override { calls << QStringLiteral("PostQuestionTotals"); }
+    void startFinalVoteWait() override { calls << QStringLiteral("StartFinalVoteWait"); }
+    void showSatelliteWait() override { calls << QStringLiteral("ShowSatelliteWait"); }
 
     QStringList calls;
     bool autoVotes = false;

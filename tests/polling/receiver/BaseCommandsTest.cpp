@@ -28,46 +28,46 @@ class CommandsOnTheWire : public ReceiverFixture, public ::testing::WithParamInt
 TEST_P(CommandsOnTheWire, GoldenBytes)
 {
     openReceiver();
-    bar.BaseFrequency = 1;
-    bar.BaseRoom = 2;
+    bar.baseFrequency = 1;
+    bar.baseRoom = 2;
     instructorRemote = QStringLiteral("12AB348D");
-    link.state().ExpectedBufferSeq = 7;
+    link.state().expectedBufferSeq = 7;
     GetParam().action(link);
     QList<QByteArray> written;
-    for (const testsupport::SimCommand& c : receiver.commands())
+    for (const receiversim::SimCommand& c : receiver.commands())
         written.append(c.report.toHex(' '));
     QList<QByteArray> expected;
     for (const QByteArray& hex : GetParam().reports)
         expected.append(wire(hex.constData()).toHex(' '));
     EXPECT_EQ(written, expected);
-    EXPECT_TRUE(bar.Command_Confirmed);
+    EXPECT_TRUE(bar.commandConfirmed);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Receiver, CommandsOnTheWire,
     ::testing::Values(
-        WireRow{"SetBaseFrequency", [](ReceiverLink& l) { l.SetBaseFrequency(); },
+        WireRow{"SetBaseFrequency", [](ReceiverLink& l) { l.setBaseFrequency(); },
                 {"00 01 10 22 43", "00 01 17 06 12 ab 34", "00 01 16"}},
-        WireRow{"SetInstructorRemote", [](ReceiverLink& l) { l.SetInstructorRemote(); }, {"00 01 17 06 12 ab 34"}},
-        WireRow{"StartBaseVotingKeepsTheFive", [](ReceiverLink& l) { l.StartBaseVoting(); },
+        WireRow{"SetInstructorRemote", [](ReceiverLink& l) { l.setInstructorRemote(); }, {"00 01 17 06 12 ab 34"}},
+        WireRow{"StartBaseVotingKeepsTheFive", [](ReceiverLink& l) { l.startBaseVoting(); },
                 {"00 01 17 05", "00 01 11 00 05"}},
-        WireRow{"ShowLcdLine1", [](ReceiverLink& l) { l.ShowLcdLine1(QStringLiteral("Zantavox System")); },
+        WireRow{"ShowLcdLine1", [](ReceiverLink& l) { l.showLcdLine1(QStringLiteral("Zantavox System")); },
                 {"00 01 13 " + ascii("Zantavox System ")}},
-        WireRow{"ShowLcdLine2", [](ReceiverLink& l) { l.ShowLcdLine2(QStringLiteral("    USB Base   ")); },
+        WireRow{"ShowLcdLine2", [](ReceiverLink& l) { l.showLcdLine2(QStringLiteral("    USB Base   ")); },
                 {"00 01 14 " + ascii("    USB Base    ")}},
-        WireRow{"ShowLcdPercentages", [](ReceiverLink& l) { l.ShowLcdPercentages({1, 2, 0, 0, 0}, 3); },
+        WireRow{"ShowLcdPercentages", [](ReceiverLink& l) { l.showLcdPercentages({1, 2, 0, 0, 0}, 3); },
                 {"00 01 14 " + ascii("33 67  0  0  0  ")}},
-        WireRow{"RequestVoteBuffer", [](ReceiverLink& l) { l.RequestVoteBuffer(); }, {"00 01 17 01 07 04"}},
-        WireRow{"ClearBaseBuffer", [](ReceiverLink& l) { l.ClearBaseBuffer(); }, {"00 01 17 03"}},
-        WireRow{"RequestQuestionStatistics", [](ReceiverLink& l) { l.RequestQuestionStatistics(); },
+        WireRow{"RequestVoteBuffer", [](ReceiverLink& l) { l.requestVoteBuffer(); }, {"00 01 17 01 07 04"}},
+        WireRow{"ClearBaseBuffer", [](ReceiverLink& l) { l.clearBaseBuffer(); }, {"00 01 17 03"}},
+        WireRow{"RequestQuestionStatistics", [](ReceiverLink& l) { l.requestQuestionStatistics(); },
                 {"00 01 17 04"}},
         WireRow{"StopVoting",
                 [](ReceiverLink& l) {
-                    BaseReportBuffer b = StopVotingCommand();
-                    l.SendToBaseConfirmed(b);
+                    BaseReportBuffer b = stopVotingCommand();
+                    l.sendToBaseConfirmed(b);
                 },
                 {"00 01 16"}},
-        WireRow{"ResetBase", [](ReceiverLink& l) { l.ResetBase(); }, {"00 01 18 01 00"}}),
+        WireRow{"ResetBase", [](ReceiverLink& l) { l.resetBase(); }, {"00 01 18 01 00"}}),
     [](const auto& row) { return std::string(row.param.name); });
 
 // --- Frequency ---
@@ -86,15 +86,15 @@ class Frequency : public ReceiverFixture, public ::testing::WithParamInterface<F
 TEST_P(Frequency, SetsTheReceiverAndTheWarning)
 {
     openReceiver();
-    bar.BaseFrequency = GetParam().frequency;
-    bar.BaseRoom = GetParam().room;
-    bar.WarnBaseCode = !GetParam().warn;
-    link.state().ExpectedBufferSeq = 9;
-    link.SetBaseFrequency();
+    bar.baseFrequency = GetParam().frequency;
+    bar.baseRoom = GetParam().room;
+    bar.warnBaseCode = !GetParam().warn;
+    link.state().expectedBufferSeq = 9;
+    link.setBaseFrequency();
     EXPECT_EQ(receiver.frequencyByte(), GetParam().frequencyByte);
     EXPECT_EQ(receiver.roomByte(), GetParam().roomByte);
-    EXPECT_EQ(bar.WarnBaseCode, GetParam().warn);
-    EXPECT_EQ(link.state().ExpectedBufferSeq, 0);
+    EXPECT_EQ(bar.warnBaseCode, GetParam().warn);
+    EXPECT_EQ(link.state().expectedBufferSeq, 0);
     EXPECT_EQ(receiver.commandNames(), (QStringList{"16", "22"})) << "no instructor remote set";
     EXPECT_FALSE(receiver.votingOn());
 }
@@ -121,7 +121,7 @@ TEST_P(InstructorRemote, SentWhenTheSettingNamesARemote)
 {
     openReceiver();
     instructorRemote = GetParam().setting;
-    link.SetInstructorRemote();
+    link.setInstructorRemote();
     EXPECT_EQ(receiver.commandNames().size(), GetParam().sent ? 1 : 0);
     EXPECT_EQ(receiver.instructorRemote(), GetParam().sent);
     EXPECT_EQ(clock.waits().last(), 100) << "the pause comes whether or not it sent";
@@ -161,20 +161,20 @@ INSTANTIATE_TEST_SUITE_P(
     Receiver, Pauses,
     ::testing::Values(
         // 50 ms acknowledgement pause, then 50 ms; 50 ms pause, 100 ms after the remote, 50 ms.
-        PauseRow{"SetBaseFrequency", [](ReceiverLink& l) { l.SetBaseFrequency(); }, {100, 200}},
+        PauseRow{"SetBaseFrequency", [](ReceiverLink& l) { l.setBaseFrequency(); }, {100, 200}},
         // 50 ms acknowledgement pause, then 100 ms.
-        PauseRow{"StartBaseVoting", [](ReceiverLink& l) { l.StartBaseVoting(); }, {150}},
+        PauseRow{"StartBaseVoting", [](ReceiverLink& l) { l.startBaseVoting(); }, {150}},
         PauseRow{"DisplayLines",
                  [](ReceiverLink& l) {
-                     l.ShowLcdLine1(QStringLiteral("Zantavox System"));
-                     l.ShowLcdLine2(QStringLiteral("    USB Base   "));
+                     l.showLcdLine1(QStringLiteral("Zantavox System"));
+                     l.showLcdLine2(QStringLiteral("    USB Base   "));
                  },
                  {30}},
         // The reset pause comes before the receiver is looked for again.
         PauseRow{"ResetBase",
                  [](ReceiverLink& l) {
-                     l.ResetBase();
-                     l.ShowLcdLine1(QStringLiteral("Go"));
+                     l.resetBase();
+                     l.showLcdLine1(QStringLiteral("Go"));
                  },
                  {1500}}),
     [](const auto& row) { return std::string(row.param.name); });
@@ -184,18 +184,18 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ReceiverFixture, StartBaseVotingStartsTheReceiverAndShowsGo)
 {
     openReceiver();
-    link.state().ExpectedBufferSeq = 4;
-    link.StartBaseVoting();
+    link.state().expectedBufferSeq = 4;
+    link.startBaseVoting();
     EXPECT_TRUE(receiver.votingOn());
-    EXPECT_EQ(link.state().ExpectedBufferSeq, 0);
+    EXPECT_EQ(link.state().expectedBufferSeq, 0);
     EXPECT_EQ(goShown, 1);
 }
 
 TEST_F(ReceiverFixture, DisplayLinesReachTheReceiver)
 {
     openReceiver();
-    link.ShowLcdLine1(QStringLiteral("Zantavox System"));
-    link.ShowLcdPercentages({0, 0, 0, 0, 0}, 0);
+    link.showLcdLine1(QStringLiteral("Zantavox System"));
+    link.showLcdPercentages({0, 0, 0, 0, 0}, 0);
     EXPECT_EQ(receiver.displayLine1(), QStringLiteral("Zantavox System "));
     EXPECT_EQ(receiver.displayLine2(), QStringLiteral(" 0  0  0  0  0  "));
 }
@@ -205,15 +205,15 @@ TEST_F(ReceiverFixture, ClearAndRequestDropWhatWasWaiting)
     openReceiver();
     receiver.inject(wire("00 02 18 00 00 00 01 01 61 000001"));
     receiver.inject(wire("00 01 10"));
-    link.state().ExpectedBufferSeq = 3;
-    link.ClearBaseBuffer();
+    link.state().expectedBufferSeq = 3;
+    link.clearBaseBuffer();
     EXPECT_EQ(link.lastConfirmation(), Confirmation::Acknowledged) << "the waiting reports were gone before";
-    EXPECT_EQ(link.state().ExpectedBufferSeq, 0);
+    EXPECT_EQ(link.state().expectedBufferSeq, 0);
     EXPECT_EQ(receiver.pendingReports(), 0);
 
     receiver.inject(wire("00 02 18 00 00 00 01 01 61 000001"));
     receiver.press(0x77, 'e');
-    link.RequestVoteBuffer();
+    link.requestVoteBuffer();
     EXPECT_EQ(readVotes(), QList<VoteEntry>{(VoteEntry{5, 0x77})});
 }
 
@@ -221,10 +221,10 @@ TEST_F(ReceiverFixture, ClearEmptiesTheReceiversBuffers)
 {
     openReceiver();
     receiver.press(0x10, 'a');
-    link.RequestVoteBuffer();
-    link.ClearBaseBuffer();
+    link.requestVoteBuffer();
+    link.clearBaseBuffer();
     receiver.press(0x20, 'b');
-    link.RequestVoteBuffer();
+    link.requestVoteBuffer();
     EXPECT_EQ(readVotes(), QList<VoteEntry>{(VoteEntry{2, 0x20})});
 }
 
@@ -245,10 +245,10 @@ TEST_P(QuestionStatistics, ReadAndLoggedOnlyWithDiagnostics)
     openReceiver();
     logs.setDiagnosticLevel(GetParam().diagnosticLevel);
     receiver.setStatistics(65535, 2, 0, 41, 17);
-    link.state().ReceivedVoteCount = 12;
+    link.state().receivedVoteCount = 12;
     if (GetParam().voteFirst)
         receiver.voteReportBeforeNextAcknowledgement();
-    link.RequestQuestionStatistics();
+    link.requestQuestionStatistics();
     EXPECT_EQ(debugLines(), GetParam().debug);
     EXPECT_EQ(receiver.pendingReports(), GetParam().leftWaiting);
 }
@@ -266,7 +266,7 @@ TEST_F(ReceiverFixture, NoStatisticsReportLogsNothing)
 {
     openReceiver();
     receiver.silenceFor(1);
-    link.RequestQuestionStatistics();
+    link.requestQuestionStatistics();
     EXPECT_EQ(debugLines(), QStringList{"Missed Confirm for command 23"});
 }
 
@@ -275,27 +275,27 @@ TEST_F(ReceiverFixture, NoStatisticsReportLogsNothing)
 TEST_F(ReceiverFixture, ResetOpensTheReceiverAgainAndAsksForAStartInAPoll)
 {
     openReceiver();
-    link.usbLog().UsbLogEnabled = true;
-    link.usbLog().UsbLogLevel = 3;
-    ASSERT_TRUE(link.usbLog().Open(course.folder()));
-    bar.Polling = true;
-    link.ResetBase();
+    link.usbLog().enabled = true;
+    link.usbLog().level = 3;
+    ASSERT_TRUE(link.usbLog().open(course.folder()));
+    bar.polling = true;
+    link.resetBase();
     EXPECT_EQ(receiver.opens(), 2);
-    EXPECT_TRUE(link.state().BaseStartRequested);
-    EXPECT_EQ(bar.FoundBase, 1);
+    EXPECT_TRUE(link.state().baseStartRequested);
+    EXPECT_EQ(bar.foundBase, 1);
     EXPECT_EQ(course.read(QStringLiteral("SessionData/usbdat.log")),
               QByteArray("wrote,  1 , 34200 , 1 , 24 , 1 , 0 , 0 \r\nReset Base  34201.5 \r\n"));
 
     receiver.press(0x31, 'd');
-    link.RequestVoteBuffer();
+    link.requestVoteBuffer();
     EXPECT_EQ(readVotes(), QList<VoteEntry>{(VoteEntry{4, 0x31})}) << "the new handle reads";
 }
 
 TEST_F(ReceiverFixture, ResetOutsideAPollAsksForNoStart)
 {
     openReceiver();
-    link.ResetBase();
-    EXPECT_FALSE(link.state().BaseStartRequested);
+    link.resetBase();
+    EXPECT_FALSE(link.state().baseStartRequested);
 }
 
 } // namespace

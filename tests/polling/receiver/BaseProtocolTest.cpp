@@ -42,33 +42,33 @@ class CommandBytes : public ::testing::TestWithParam<CommandRow> {};
 TEST_P(CommandBytes, ShiftedCommandIsTheReportOnTheWire)
 {
     BaseReportBuffer buffer = GetParam().build();
-    ShiftInReportId(buffer, 65);
-    EXPECT_EQ(ReportBytes(buffer, 65).toHex(' '), padded(GetParam().onTheWire, 65).toHex(' '));
+    shiftInReportId(buffer, 65);
+    EXPECT_EQ(reportBytes(buffer, 65).toHex(' '), padded(GetParam().onTheWire, 65).toHex(' '));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Receiver, CommandBytes,
     ::testing::Values(
-        CommandRow{"FrequencyAA", [] { return FrequencyCommand(0, 0); }, "00 01 10 21 41"},
-        CommandRow{"FrequencyBC", [] { return FrequencyCommand(1, 2); }, "00 01 10 22 43"},
-        CommandRow{"FrequencyEE", [] { return FrequencyCommand(4, 4); }, "00 01 10 25 45"},
-        CommandRow{"FrequencyLetterOutsideAtoE", [] { return FrequencyCommand(-1, -1); }, "00 01 10 20 40"},
-        CommandRow{"StopVoting", [] { return StopVotingCommand(); }, "00 01 16"},
-        CommandRow{"DisplayLine1Padded", [] { return DisplayLineCommand(19, QStringLiteral("Go")); },
+        CommandRow{"FrequencyAA", [] { return frequencyCommand(0, 0); }, "00 01 10 21 41"},
+        CommandRow{"FrequencyBC", [] { return frequencyCommand(1, 2); }, "00 01 10 22 43"},
+        CommandRow{"FrequencyEE", [] { return frequencyCommand(4, 4); }, "00 01 10 25 45"},
+        CommandRow{"FrequencyLetterOutsideAtoE", [] { return frequencyCommand(-1, -1); }, "00 01 10 20 40"},
+        CommandRow{"StopVoting", [] { return stopVotingCommand(); }, "00 01 16"},
+        CommandRow{"DisplayLine1Padded", [] { return displayLineCommand(19, QStringLiteral("Go")); },
                    "00 01 13 47 6f 20 20 20 20 20 20 20 20 20 20 20 20 20 20"},
         CommandRow{"DisplayLine2SixteenCharacters",
-                   [] { return DisplayLineCommand(20, QStringLiteral("100  0  0  0  0 ")); },
+                   [] { return displayLineCommand(20, QStringLiteral("100  0  0  0  0 ")); },
                    "00 01 14 31 30 30 20 20 30 20 20 30 20 20 30 20 20 30 20"},
-        CommandRow{"RequestVoteBuffer", [] { return VoteBufferRequestCommand(7); }, "00 01 17 01 07 04"},
-        CommandRow{"RequestVoteBufferNumberIsOneByte", [] { return VoteBufferRequestCommand(255); },
+        CommandRow{"RequestVoteBuffer", [] { return voteBufferRequestCommand(7); }, "00 01 17 01 07 04"},
+        CommandRow{"RequestVoteBufferNumberIsOneByte", [] { return voteBufferRequestCommand(255); },
                    "00 01 17 01 ff 04"},
-        CommandRow{"Clear", [] { return BufferSubCommand(BaseBufferCommand::Clear); }, "00 01 17 03"},
-        CommandRow{"QuestionStatistics", [] { return BufferSubCommand(BaseBufferCommand::QuestionStatistics); },
+        CommandRow{"Clear", [] { return bufferSubCommand(BaseBufferCommand::Clear); }, "00 01 17 03"},
+        CommandRow{"QuestionStatistics", [] { return bufferSubCommand(BaseBufferCommand::QuestionStatistics); },
                    "00 01 17 04"},
-        CommandRow{"PrepareStart", [] { return BufferSubCommand(BaseBufferCommand::PrepareStart); }, "00 01 17 05"},
-        CommandRow{"InstructorRemote", [] { return InstructorRemoteCommand(0x12, 0xAB, 0x34); },
+        CommandRow{"PrepareStart", [] { return bufferSubCommand(BaseBufferCommand::PrepareStart); }, "00 01 17 05"},
+        CommandRow{"InstructorRemote", [] { return instructorRemoteCommand(0x12, 0xAB, 0x34); },
                    "00 01 17 06 12 ab 34"},
-        CommandRow{"Reset", [] { return ResetCommand(); }, "00 01 18 01 00"}),
+        CommandRow{"Reset", [] { return resetCommand(); }, "00 01 18 01 00"}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST(BaseReportBuffer, ShiftMovesEveryPositionUpAndPutsTheReportIdFirst)
@@ -76,7 +76,7 @@ TEST(BaseReportBuffer, ShiftMovesEveryPositionUpAndPutsTheReportIdFirst)
     BaseReportBuffer buffer{};
     for (int i = 0; i < 66; ++i)
         buffer[i] = static_cast<quint8>(i + 1);
-    ShiftInReportId(buffer, 65);
+    shiftInReportId(buffer, 65);
     EXPECT_EQ(buffer[0], 0);
     for (int i = 1; i <= 65; ++i)
         EXPECT_EQ(buffer[i], i) << "position " << i;
@@ -86,7 +86,7 @@ TEST(BaseReportBuffer, ShiftStopsAtTheOutputLength)
 {
     BaseReportBuffer buffer{};
     buffer.fill(9);
-    ShiftInReportId(buffer, 8);
+    shiftInReportId(buffer, 8);
     EXPECT_EQ(buffer[0], 0);
     EXPECT_EQ(buffer[8], 9);
     EXPECT_EQ(buffer[9], 9);
@@ -102,8 +102,8 @@ class DisplayText : public ::testing::TestWithParam<TextRow> {};
 
 TEST_P(DisplayText, SixteenWindowsCharactersPaddedWithBlanks)
 {
-    const BaseReportBuffer buffer = DisplayLineCommand(BaseCommandCode::DisplayLine1, GetParam().text);
-    EXPECT_EQ(ReportBytes(buffer, 18).mid(2).toHex(' '), QByteArray::fromHex(GetParam().bytes).toHex(' '));
+    const BaseReportBuffer buffer = displayLineCommand(BaseCommandCode::DisplayLine1, GetParam().text);
+    EXPECT_EQ(reportBytes(buffer, 18).mid(2).toHex(' '), QByteArray::fromHex(GetParam().bytes).toHex(' '));
     EXPECT_EQ(buffer[18], 0) << "nothing after the sixteenth character";
 }
 
@@ -120,10 +120,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(BaseReports, AcknowledgementCarriesTheCommandCode)
 {
     const BaseReportBuffer ack = received("00 01 10");
-    EXPECT_TRUE(IsAcknowledgementOf(ack, 16));
-    EXPECT_FALSE(IsAcknowledgementOf(ack, 22));
-    EXPECT_FALSE(DecodeVoteBuffer(ack).has_value());
-    EXPECT_FALSE(IsAcknowledgementOf(received("00 02 18 00 00 10"), 16));
+    EXPECT_TRUE(isAcknowledgementOf(ack, 16));
+    EXPECT_FALSE(isAcknowledgementOf(ack, 22));
+    EXPECT_FALSE(decodeVoteBuffer(ack).has_value());
+    EXPECT_FALSE(isAcknowledgementOf(received("00 02 18 00 00 10"), 16));
 }
 
 struct VoteRow {
@@ -136,9 +136,15 @@ class VoteReports : public ::testing::TestWithParam<VoteRow> {};
 
 TEST_P(VoteReports, DecodeFromTheWire)
 {
-    const std::optional<VoteBuffer> decoded = DecodeVoteBuffer(GetParam().report);
+    const std::optional<VoteBuffer> decoded = decodeVoteBuffer(GetParam().report);
     ASSERT_TRUE(decoded.has_value());
     EXPECT_EQ(*decoded, GetParam().expected);
+}
+
+TEST_P(VoteReports, EncodeBackToTheWire)
+{
+    EXPECT_EQ(reportBytes(encodeVoteBuffer(GetParam().expected), 66).toHex(' '),
+              reportBytes(GetParam().report, 66).toHex(' '));
 }
 
 VoteBuffer voteBuffer(bool more, int number, int next, int declared, const QList<VoteEntry>& entries, quint8 check,
@@ -184,7 +190,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(BaseReports, OutOfRangeEntriesAreNotValidVotes)
 {
     const std::optional<VoteBuffer> decoded =
-        DecodeVoteBuffer(received("00 02 18 00 00 00 01 04 67 000001 41 000002 61 000000 66 000003"));
+        decodeVoteBuffer(received("00 02 18 00 00 00 01 04 67 000001 41 000002 61 000000 66 000003"));
     ASSERT_TRUE(decoded.has_value());
     QList<bool> valid;
     for (const VoteEntry& e : decoded->entries)
@@ -192,24 +198,34 @@ TEST(BaseReports, OutOfRangeEntriesAreNotValidVotes)
     EXPECT_EQ(valid, (QList<bool>{false, false, false, true}));
 }
 
+TEST(BaseReports, AVoteBufferAsTheReceiverSendsItDecodesToItself)
+{
+    const VoteBuffer sent = makeVoteBuffer(true, 255, 0, {{1, 0x12AB34}, {5, 0x150}, {6, 0xFFFFFF}});
+    EXPECT_EQ(sent.declaredCount, 3);
+    EXPECT_TRUE(sent.checksumMatches());
+    EXPECT_EQ(decodeVoteBuffer(encodeVoteBuffer(sent)), sent);
+    EXPECT_EQ(reportBytes(encodeVoteBuffer(makeVoteBuffer(false, 5, 6, {{1, 0x12AB34}, {2, 0x150}})), 65),
+              reportBytes(received("00 02 18 00 00 05 06 02 61 12ab34 62 000150", 0xdf), 65));
+}
+
 TEST(BaseReports, OtherReportsAreNoVoteBuffers)
 {
     for (const char* hex : {"00 00", "00 02 17 00", "00 03 18 00", "00 01 18"})
-        EXPECT_FALSE(DecodeVoteBuffer(received(hex)).has_value()) << hex;
+        EXPECT_FALSE(decodeVoteBuffer(received(hex)).has_value()) << hex;
 }
 
 TEST(BaseReports, StatisticsCountersAreSixteenBitsHighByteFirst)
 {
     // Counters at 4/5, 6/7, 8/9, 12/13, 18/19; the bytes between them are not counters.
     const BaseReportBuffer report = received("00 02 18 16 0102 0304 ffff aaaa 0506 bbbbbbbb 0708");
-    EXPECT_EQ(DecodeStatistics(report), (BaseStatistics{0x0102, 0x0304, 0xFFFF, 0x0506, 0x0708}));
-    EXPECT_FALSE(DecodeStatistics(received("00 02 18 00 0102")).has_value());
-    EXPECT_FALSE(DecodeStatistics(received("00 01 17")).has_value());
+    EXPECT_EQ(decodeStatistics(report), (BaseStatistics{0x0102, 0x0304, 0xFFFF, 0x0506, 0x0708}));
+    EXPECT_FALSE(decodeStatistics(received("00 02 18 00 0102")).has_value());
+    EXPECT_FALSE(decodeStatistics(received("00 01 17")).has_value());
 }
 
 TEST(BaseReports, StatisticsLineKeepsItsLabels)
 {
-    EXPECT_EQ(StatisticsLine({65535, 2, 0, 41, 17}, 12),
+    EXPECT_EQ(statisticsLine({65535, 2, 0, 41, 17}, 12),
               QStringLiteral("Question Statistics: Messages=65535: Xsum Err=2 : FullBuff Err=0: Ack=41 : ToCPU=17 "
                              "Recorded= 12"));
 }
@@ -225,7 +241,7 @@ class Percentages : public ::testing::TestWithParam<PercentRow> {};
 
 TEST_P(Percentages, DisplayLineTwo)
 {
-    EXPECT_EQ(PercentageLine(GetParam().counts, GetParam().voters), QString::fromLatin1(GetParam().line));
+    EXPECT_EQ(percentageLine(GetParam().counts, GetParam().voters), QString::fromLatin1(GetParam().line));
 }
 
 INSTANTIATE_TEST_SUITE_P(Receiver, Percentages,
@@ -239,13 +255,13 @@ INSTANTIATE_TEST_SUITE_P(Receiver, Percentages,
 TEST(UsbDataLogLines, NumbersCarryBlanksAroundThem)
 {
     const BaseReportBuffer report = received("00 02 18 00 11 04");
-    EXPECT_EQ(UsbReadLine(1, 36125.5, report), QStringLiteral("read,  1 , 36125.5 , 2 , 24 , 0 , 17 , 4 \r\n"));
-    BaseReportBuffer command = FrequencyCommand(1, 2);
-    ShiftInReportId(command, 65);
-    EXPECT_EQ(UsbWroteLine(0, 0.25, command), QStringLiteral("wrote,  0 , .25 , 1 , 16 , 34 , 67 , 0 \r\n"));
-    EXPECT_EQ(UsbReadingItem(34200.0), QStringLiteral("readingUSB, 34200 "));
-    EXPECT_EQ(UsbReadUsbLine(86399.99, 0, 0), QStringLiteral("read USB, 86399.99  ,  0  ,  0 \r\n"));
-    EXPECT_EQ(UsbResetLine(1234.5678), QStringLiteral("Reset Base  1234.568 \r\n"));
+    EXPECT_EQ(usbReadLine(1, 36125.5, report), QStringLiteral("read,  1 , 36125.5 , 2 , 24 , 0 , 17 , 4 \r\n"));
+    BaseReportBuffer command = frequencyCommand(1, 2);
+    shiftInReportId(command, 65);
+    EXPECT_EQ(usbWroteLine(0, 0.25, command), QStringLiteral("wrote,  0 , .25 , 1 , 16 , 34 , 67 , 0 \r\n"));
+    EXPECT_EQ(usbReadingItem(34200.0), QStringLiteral("readingUSB, 34200 "));
+    EXPECT_EQ(usbReadUsbLine(86399.99, 0, 0), QStringLiteral("read USB, 86399.99  ,  0  ,  0 \r\n"));
+    EXPECT_EQ(usbResetLine(1234.5678), QStringLiteral("Reset Base  1234.568 \r\n"));
 }
 
 } // namespace

@@ -10,7 +10,7 @@ protected:
     void press(qint16 key)
     {
         clock.advance(1000);
-        poll.HandleInstructorRemote(key);
+        instructorRemote.handleInstructorRemote(key);
     }
 };
 
@@ -30,10 +30,10 @@ TEST_P(KeyTableTest, EachKeyDoesItsOneThing)
 
     press(row.key);
 
-    EXPECT_EQ(bar.StartButtonText, QString::fromLatin1(row.startText));
+    EXPECT_EQ(bar.startButtonCaption(), QString::fromLatin1(row.startText));
     EXPECT_EQ(histogram.visible, row.chartVisible);
     EXPECT_EQ(keys.events.join(u';'), QString::fromLatin1(row.keyEvents));
-    EXPECT_EQ(model.VoterCount, 0);
+    EXPECT_EQ(model.voterCount, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, KeyTableTest,
@@ -48,16 +48,16 @@ INSTANTIATE_TEST_SUITE_P(Keys, KeyTableTest,
 TEST_F(InstructorRemoteTest, TheSameKeyWithinAnEighthOfASecondIsIgnored)
 {
     press(1);
-    ASSERT_EQ(bar.StartButtonText, QStringLiteral("STOP"));
+    ASSERT_EQ(bar.startButtonCaption(), QStringLiteral("STOP"));
     clock.advance(100);
-    poll.HandleInstructorRemote(1);
-    EXPECT_EQ(model.QuestionCounter, 2); // no second toggle
+    instructorRemote.handleInstructorRemote(1);
+    EXPECT_EQ(model.questionCounter, 2); // no second toggle
 
-    poll.HandleInstructorRemote(2); // another key is never filtered
+    instructorRemote.handleInstructorRemote(2); // another key is never filtered
     EXPECT_TRUE(histogram.visible);
 
     clock.advance(200);
-    poll.HandleInstructorRemote(2);
+    instructorRemote.handleInstructorRemote(2);
     EXPECT_FALSE(histogram.visible);
 }
 
@@ -65,11 +65,11 @@ TEST_F(InstructorRemoteTest, TheSameKeyLaterActsAgain)
 {
     press(1);
     tick();
-    ASSERT_TRUE(bar.Polling);
+    ASSERT_TRUE(bar.polling);
     clock.advance(200);
-    poll.HandleInstructorRemote(1);
-    EXPECT_FALSE(bar.Polling);
-    EXPECT_TRUE(link.state().BaseStopRequested);
+    instructorRemote.handleInstructorRemote(1);
+    EXPECT_FALSE(bar.polling);
+    EXPECT_TRUE(link.state().baseStopRequested);
 }
 
 TEST_F(InstructorRemoteTest, AConfirmsAnOpenQuestionDialogOrFrequencyWarning)
@@ -81,27 +81,27 @@ TEST_F(InstructorRemoteTest, AConfirmsAnOpenQuestionDialogOrFrequencyWarning)
     press(1);
 
     EXPECT_EQ(windows.calls, (QStringList{"questionDialog OK", "frequencyWarning OK"}));
-    EXPECT_EQ(bar.StartButtonText, QStringLiteral("START"));
+    EXPECT_EQ(bar.startButtonCaption(), QStringLiteral("START"));
 }
 
 TEST_F(InstructorRemoteTest, BShowsAndHidesTheChartAndHidingAfterAPollEndsTheFinalWait)
 {
     startPoll();
-    poll.Toggle_Polling();
+    controller.togglePolling();
     tick();
-    poll.TmrResize().setEnabled(false); // as if the chart had been shown before the wait ran out
+    controller.finalVoteWait().setEnabled(false); // as if the chart had been shown before the wait ran out
     strip.loaded = true;
 
     press(2);
     EXPECT_TRUE(histogram.visible);
     EXPECT_EQ(controls.displayText, QStringLiteral("HIDE"));
-    EXPECT_FALSE(poll.TmrResize().isEnabled());
+    EXPECT_FALSE(controller.finalVoteWait().isEnabled());
 
     press(2);
     EXPECT_FALSE(histogram.visible);
     EXPECT_EQ(controls.displayText, QStringLiteral("DISPLAY"));
     EXPECT_EQ(strip.unloads, 1);
-    EXPECT_TRUE(poll.TmrResize().isEnabled());
+    EXPECT_TRUE(controller.finalVoteWait().isEnabled());
     EXPECT_EQ(controls.calls.count(QStringLiteral("makeTopMost")), 2);
 }
 
@@ -124,20 +124,20 @@ TEST_F(InstructorRemoteTest, AReachableSlideShowIsSteppedWithoutArrowKeys)
 
 TEST_F(InstructorRemoteTest, EAddsTwentySecondsToARunningCountdownOnly)
 {
-    config.settings().PollingSession.TIMER = QStringLiteral("4");
+    config.settings().pollingSession.timerText = QStringLiteral("4");
     startPoll();
     press(5);
-    EXPECT_EQ(poll.CountdownLength, 80);
+    EXPECT_EQ(pollClock.countdownLength, 80);
 
-    poll.CountdownLength = 0;
+    pollClock.countdownLength = 0;
     press(5);
-    EXPECT_EQ(poll.CountdownLength, 0);
+    EXPECT_EQ(pollClock.countdownLength, 0);
 }
 
 TEST_F(InstructorRemoteTest, EAfterAPollCyclesTheLastQuestionsCorrectAnswer)
 {
     startPoll();
-    poll.Toggle_Polling();
+    controller.togglePolling();
     tick();
     histogram.visible = true;
     histogram.calls.clear();
@@ -145,11 +145,11 @@ TEST_F(InstructorRemoteTest, EAfterAPollCyclesTheLastQuestionsCorrectAnswer)
     QList<qint16> seen;
     for (int i = 0; i < 7; ++i) {
         press(5);
-        seen << model.SessionQuestions(1).CorrectAnswer;
+        seen << model.sessionQuestions(1).correctAnswer;
     }
 
     EXPECT_EQ(seen, (QList<qint16>{1, 2, 3, 4, 5, 0, 1}));
-    EXPECT_EQ(answers.GetCorrectAnswer(QStringLiteral("question 1")), 1);
+    EXPECT_EQ(answers.getCorrectAnswer(QStringLiteral("question 1")), 1);
     EXPECT_EQ(histogram.calls.mid(0, 2), (QStringList{"TestData 1", "SearchCorrectAnswer"}));
 }
 
@@ -167,21 +167,21 @@ TEST_P(EWithoutMarkTest, LeavesTheAnswerAlone)
 {
     const NoMarkRow& row = GetParam();
     startPoll();
-    poll.Toggle_Polling();
+    controller.togglePolling();
     tick();
     startPoll(); // question 2
-    poll.Toggle_Polling();
+    controller.togglePolling();
     tick();
-    model.question(2).Anonymous = row.anonymous ? -1 : 0;
-    model.question(2).ChartType = row.chartType;
+    model.question(2).anonymous = row.anonymous ? -1 : 0;
+    model.question(2).chartType = row.chartType;
     histogram.visible = row.chartVisible;
-    histogram.myQuestion = row.shownQuestion;
+    histogram.shownQuestion = row.shownQuestion;
 
     press(5);
 
-    EXPECT_EQ(model.SessionQuestions(1).CorrectAnswer, 0);
-    EXPECT_EQ(model.SessionQuestions(2).CorrectAnswer, 0);
-    EXPECT_EQ(answers.GetCorrectAnswer(QStringLiteral("Question 2")), 0);
+    EXPECT_EQ(model.sessionQuestions(1).correctAnswer, 0);
+    EXPECT_EQ(model.sessionQuestions(2).correctAnswer, 0);
+    EXPECT_EQ(answers.getCorrectAnswer(QStringLiteral("Question 2")), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, EWithoutMarkTest,
@@ -194,20 +194,20 @@ INSTANTIATE_TEST_SUITE_P(Rows, EWithoutMarkTest,
 TEST_F(InstructorRemoteTest, EBeforeAnyQuestionLeavesTheSessionTitleAlone)
 {
     histogram.visible = true;
-    histogram.myQuestion = 0;
-    model.question(0).Title = QStringLiteral("Biology");
+    histogram.shownQuestion = 0;
+    model.question(0).title = QStringLiteral("Biology");
 
     press(5);
 
-    EXPECT_EQ(model.SessionQuestions(0).CorrectAnswer, 0);
-    EXPECT_EQ(answers.GetCorrectAnswer(QStringLiteral("Biology")), 0);
+    EXPECT_EQ(model.sessionQuestions(0).correctAnswer, 0);
+    EXPECT_EQ(answers.getCorrectAnswer(QStringLiteral("Biology")), 0);
 }
 
 TEST(StepPowerPointSlideTest, TheLinuxSlideShowCannotBeReached)
 {
     platform::UnreachableSlideShow none;
-    EXPECT_FALSE(polling::StepPowerPointSlide(none, true));
-    EXPECT_FALSE(polling::StepPowerPointSlide(none, false));
+    EXPECT_FALSE(polling::stepPowerPointSlide(none, true));
+    EXPECT_FALSE(polling::stepPowerPointSlide(none, false));
 }
 
 } // namespace

@@ -13,7 +13,7 @@ class ClockTextTest : public ::testing::TestWithParam<ClockTextRow> {};
 
 TEST_P(ClockTextTest, ShowsMinutesTensAndUnits)
 {
-    EXPECT_EQ(polling::ClockText(GetParam().seconds), QString::fromLatin1(GetParam().text));
+    EXPECT_EQ(polling::clockText(GetParam().seconds), QString::fromLatin1(GetParam().text));
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, ClockTextTest,
@@ -30,7 +30,9 @@ class CountdownLengthTest : public ::testing::TestWithParam<TimerRow> {};
 
 TEST_P(CountdownLengthTest, IsFifteenSecondsPerStepOfTheTimerSetting)
 {
-    EXPECT_EQ(polling::CountdownLengthFor(QString::fromLatin1(GetParam().setting)), GetParam().length);
+    polling::CourseSettings settings;
+    settings.pollingSession.timerText = QString::fromLatin1(GetParam().setting);
+    EXPECT_EQ(polling::countdownLengthFor(settings.timerCode()), GetParam().length);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, CountdownLengthTest,
@@ -40,14 +42,14 @@ INSTANTIATE_TEST_SUITE_P(Rows, CountdownLengthTest,
 
 TEST(ClockDisplayLineTest, PutsTheCountInColumnFourteen)
 {
-    EXPECT_EQ(polling::ClockDisplayLine(QStringLiteral("1:05"), 19), QStringLiteral("1:05         19"));
-    EXPECT_EQ(polling::ClockDisplayLine(QStringLiteral("12:05"), 0), QStringLiteral("12:05        0"));
+    EXPECT_EQ(polling::clockDisplayLine(QStringLiteral("1:05"), 19), QStringLiteral("1:05         19"));
+    EXPECT_EQ(polling::clockDisplayLine(QStringLiteral("12:05"), 0), QStringLiteral("12:05        0"));
 }
 
 class PollClockTest : public PollFixture {
 protected:
     // Votes as the tick records them.
-    void vote(qint16 code, qint32 remote) { model.ProcessVote(code, remote); }
+    void vote(qint16 code, qint32 remote) { recorder.processVote(code, remote); }
 };
 
 TEST_F(PollClockTest, LineOneShowsTheClockWithTheCountInColumnFourteen)
@@ -57,11 +59,11 @@ TEST_F(PollClockTest, LineOneShowsTheClockWithTheCountInColumnFourteen)
     for (int remote = 1; remote <= 19; ++remote)
         vote(1, 0x100000 + remote);
 
-    poll.UpdateClock();
+    pollClock.updateClock();
 
     EXPECT_EQ(controls.timer, QStringLiteral("1:05"));
     EXPECT_EQ(receiver.displayLine1(), QStringLiteral("1:05         19 "));
-    EXPECT_TRUE(poll.LcdPercentagesDue);
+    EXPECT_TRUE(pollClock.lcdPercentagesDue);
 }
 
 TEST_F(PollClockTest, LineTwoFollowsWithThePercentagesAtTheNextCall)
@@ -72,21 +74,21 @@ TEST_F(PollClockTest, LineTwoFollowsWithThePercentagesAtTheNextCall)
     vote(2, 0x100002);
     vote(5, 0x100003);
     vote(6, 0x100004); // the sixth key never counts
-    poll.UpdateClock();
+    pollClock.updateClock();
     EXPECT_NE(receiver.displayLine2(), QStringLiteral(" 0 67  0  0 33  "));
 
-    poll.UpdateClock();
+    pollClock.updateClock();
 
     EXPECT_EQ(receiver.displayLine2(), QStringLiteral(" 0 67  0  0 33  "));
-    EXPECT_FALSE(poll.LcdPercentagesDue);
+    EXPECT_FALSE(pollClock.lcdPercentagesDue);
 }
 
 TEST_F(PollClockTest, APollWithoutVotesKeepsFiveZerosOnLineTwo)
 {
     startPoll();
     clock.advance(1000);
-    poll.UpdateClock();
-    poll.UpdateClock();
+    pollClock.updateClock();
+    pollClock.updateClock();
     EXPECT_EQ(receiver.displayLine2(), QStringLiteral(" 0  0  0  0  0  "));
 }
 
@@ -94,75 +96,75 @@ TEST_F(PollClockTest, TheChartIsRedrawnOnlyWhenVotesChanged)
 {
     startPoll();
     histogram.calls.clear();
-    poll.UpdateClock();
+    pollClock.updateClock();
     EXPECT_TRUE(histogram.calls.isEmpty());
 
     vote(1, 0x100001);
-    poll.UpdateClock();
+    pollClock.updateClock();
     EXPECT_EQ(histogram.calls, (QStringList{"TestData 1", "SearchCorrectAnswer"}));
-    EXPECT_FALSE(model.VotesChanged);
+    EXPECT_FALSE(model.votesChanged);
 }
 
 TEST_F(PollClockTest, DuringRollCallLineOneShowsTheRegistrationStatusAndNoClock)
 {
     startPoll();
-    bar.Registering = true;
+    bar.registering = true;
     clock.advance(5000);
     controls.timer.clear();
 
-    poll.UpdateClock();
+    pollClock.updateClock();
 
     EXPECT_EQ(receiver.displayLine1(), QStringLiteral("Reg Status      "));
     EXPECT_TRUE(controls.timer.isEmpty());
-    EXPECT_FALSE(poll.LcdPercentagesDue);
+    EXPECT_FALSE(pollClock.lcdPercentagesDue);
 }
 
 TEST_F(PollClockTest, LineOneChangesOncePerShownSecond)
 {
     startPoll();
     clock.advance(1000);
-    poll.UpdateClock();
+    pollClock.updateClock();
     receiver.clearCommands();
 
     clock.advance(100);
-    poll.UpdateClock(); // the percentages that were due
-    poll.UpdateClock();
+    pollClock.updateClock(); // the percentages that were due
+    pollClock.updateClock();
 
     EXPECT_EQ(receiver.commandNames(), QStringList{QStringLiteral("20")});
 }
 
 TEST_F(PollClockTest, ACountUpClockNeverStopsThePoll)
 {
-    config.settings().PollingSession.TIMER = QStringLiteral("17");
+    config.settings().pollingSession.timerText = QStringLiteral("17");
     startPoll();
     for (int second = 1; second <= 300; ++second) {
         clock.advance(1000);
-        poll.UpdateClock();
+        pollClock.updateClock();
     }
     // The display's own pauses run on the same clock, so the poll is a little past 5:00.
-    EXPECT_GE(poll.ElapsedSeconds, 300);
-    EXPECT_EQ(controls.timer, polling::ClockText(poll.ElapsedSeconds));
-    EXPECT_TRUE(bar.Polling);
-    EXPECT_FALSE(link.state().BaseStopRequested);
+    EXPECT_GE(pollClock.elapsedSeconds, 300);
+    EXPECT_EQ(controls.timer, polling::clockText(pollClock.elapsedSeconds));
+    EXPECT_TRUE(bar.polling);
+    EXPECT_FALSE(link.state().baseStopRequested);
 }
 
 TEST_F(PollClockTest, ACountdownFlashesAtZeroAndStopsThePoll)
 {
-    config.settings().PollingSession.TIMER = QStringLiteral("4");
+    config.settings().pollingSession.timerText = QStringLiteral("4");
     startPoll();
-    EXPECT_EQ(poll.CountdownLength, 60);
+    EXPECT_EQ(pollClock.countdownLength, 60);
     clock.advance(1000);
-    poll.UpdateClock();
+    pollClock.updateClock();
     EXPECT_EQ(controls.timer, QStringLiteral("0:59"));
 
     clock.advance(58000);
-    poll.UpdateClock();
+    pollClock.updateClock();
     EXPECT_EQ(controls.timer, QStringLiteral("0:01"));
     controls.timerColors.clear();
     web.calls.clear();
 
     clock.advance(1000);
-    poll.UpdateClock();
+    pollClock.updateClock();
 
     EXPECT_TRUE(controls.timerTexts.contains(QStringLiteral("0:00")));
     EXPECT_TRUE(controls.timerTexts.contains(QStringLiteral("STOP")));
@@ -172,9 +174,9 @@ TEST_F(PollClockTest, ACountdownFlashesAtZeroAndStopsThePoll)
         EXPECT_EQ(flashes[i], i % 2 == 0 ? polling::TimerColors::Red : polling::TimerColors::White);
     EXPECT_EQ(controls.timerColors.last(), polling::TimerColors::Red);
     EXPECT_EQ(web.calls, (QStringList{"cmdStopPolling", "StartFinalVoteWait"}));
-    EXPECT_FALSE(bar.Polling);
-    EXPECT_TRUE(link.state().BaseStopRequested);
-    EXPECT_EQ(bar.StartButtonText, QStringLiteral("START"));
+    EXPECT_FALSE(bar.polling);
+    EXPECT_TRUE(link.state().baseStopRequested);
+    EXPECT_EQ(bar.startButtonCaption(), QStringLiteral("START"));
 
     records.calls.clear();
     tick(); // the stop is served
@@ -192,12 +194,12 @@ class DecrementTest : public PollClockTest, public ::testing::WithParamInterface
 TEST_P(DecrementTest, TakesTimeOffACountdownDownToFiveSeconds)
 {
     startPoll();
-    poll.CountdownLength = 60;
+    pollClock.countdownLength = 60;
     clock.advance(qint64(60 - GetParam().secondsLeft) * 1000);
 
-    poll.cmdSubtractTime_Click();
+    pollClock.onSubtractTimeClicked();
 
-    const double left = poll.CountdownLength + model.PollStartTime - model.TimeOfDay();
+    const double left = pollClock.countdownLength + model.pollStartTime - recorder.timeOfDay();
     EXPECT_NEAR(left, GetParam().secondsLeftAfter, 0.5);
 }
 
@@ -209,47 +211,47 @@ INSTANTIATE_TEST_SUITE_P(Rows, DecrementTest,
 TEST_F(PollClockTest, PlusAddsTwentySecondsToACountdownOnly)
 {
     startPoll();
-    poll.CountdownLength = 60;
-    poll.cmdAddTime_Click();
-    EXPECT_EQ(poll.CountdownLength, 80);
+    pollClock.countdownLength = 60;
+    pollClock.onAddTimeClicked();
+    EXPECT_EQ(pollClock.countdownLength, 80);
 
-    poll.CountdownLength = 0;
-    poll.cmdAddTime_Click();
-    poll.cmdSubtractTime_Click();
-    EXPECT_EQ(poll.CountdownLength, 0);
+    pollClock.countdownLength = 0;
+    pollClock.onAddTimeClicked();
+    pollClock.onSubtractTimeClicked();
+    EXPECT_EQ(pollClock.countdownLength, 0);
 }
 
 TEST_F(PollClockTest, ASatellitesTimeButtonsDoNothing)
 {
     startPoll();
-    satellite.SatelliteMode = true;
-    poll.CountdownLength = 60;
-    poll.cmdAddTime_Click();
-    poll.cmdSubtractTime_Click();
-    EXPECT_EQ(poll.CountdownLength, 60);
+    satellite.satelliteMode = true;
+    pollClock.countdownLength = 60;
+    pollClock.onAddTimeClicked();
+    pollClock.onSubtractTimeClicked();
+    EXPECT_EQ(pollClock.countdownLength, 60);
 }
 
 TEST_F(PollClockTest, ASatelliteShowsTheHostsClock)
 {
     startPoll();
-    satellite.SatelliteMode = true;
-    satellite.HostPollStartTime = 50000;
-    webState.ServerTimeAtSync = 40000;
-    webState.TickAtSync = 1000;
+    satellite.satelliteMode = true;
+    satellite.hostPollStartTime = 50000;
+    webState.serverTimeAtSync = 40000;
+    webState.tickAtSync = 1000;
     clock.advance(2000);
     clock.setTick(1000 + 10000 + 65000); // 65 s after the host's start
 
-    poll.UpdateClock();
+    pollClock.updateClock();
 
     EXPECT_EQ(controls.timer, QStringLiteral("1:05"));
 }
 
 TEST_F(PollClockTest, BetweenPollsOnlyPendingPercentagesAreSent)
 {
-    poll.LcdPercentagesDue = true;
+    pollClock.lcdPercentagesDue = true;
     clock.advance(5000);
 
-    poll.UpdateClock();
+    pollClock.updateClock();
 
     EXPECT_EQ(receiver.commandNames(), QStringList{QStringLiteral("20")});
     EXPECT_TRUE(controls.timer.isEmpty());

@@ -4,23 +4,27 @@
 #include "foundation/WebServiceClient.h"
 #include "platform/Keys.h"
 #include "platform/SlideShow.h"
-#include "polling/receiver/CommandBarPoll.h"
+#include "polling/receiver/InstructorRemote.h"
+#include "polling/receiver/PollClock.h"
+#include "polling/receiver/PollController.h"
 #include "polling/receiver/PollViews.h"
 #include "polling/receiver/ReceiverLink.h"
-#include "polling/receiver/SessionModel.h"
-#include "polling/receiver/TickStatistics.h"
+#include "polling/receiver/ReceiverTick.h"
+#include "polling/receiver/VoteRecorder.h"
+#include "polling/model/SessionModel.h"
+#include "polling/model/TickStatistics.h"
 #include "polling/session_records/CorrectAnswerTable.h"
-#include "polling/session_records/CourseSettings.h"
+#include "polling/session_records/CourseConfig.h"
 #include "polling/session_records/Registrations.h"
 #include "polling/session_records/SessionLogWriter.h"
-#include "polling/session_window/CommandBarState.h"
+#include "polling/model/PollState.h"
 #include "tests/support/DebugLogTexts.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/RecordingCoursesViews.h"
 #include "tests/support/RecordingResultsViews.h"
 #include "tests/support/RecordingWebVoting.h"
 #include "tests/support/ScriptedMessageBoxes.h"
-#include "tests/support/SimulatedReceiver.h"
+#include "tools/receiver-sim/SimulatedReceiver.h"
 #include "tests/support/TempCourse.h"
 
 #include <gtest/gtest.h>
@@ -43,9 +47,9 @@ std::string RowName(const ::testing::TestParamInfo<Row>& row)
 // The command bar's controls as the poll code leaves them, with the calls that have no state.
 class RecordingBar final : public polling::CommandBarControls {
 public:
-    explicit RecordingBar(const polling::CommandBarState& state) : state_(state) {}
+    explicit RecordingBar(const polling::PollState& state) : state_(state) {}
 
-    void startTextChanged() override { startTexts << state_.StartButtonText; }
+    void startTextChanged() override { startTexts << state_.startButtonCaption(); }
     void setStartEnabled(bool enabled) override { startEnabled = enabled; }
     void setLoanEnabled(bool enabled) override { loanEnabled = enabled; }
     void setMinimiseEnabled(bool enabled) override { minimiseEnabled = enabled; }
@@ -64,9 +68,9 @@ public:
     void setTimerVisible(bool visible) override { timerVisible = visible; }
     void setCountText(const QString& text) override { count = text; }
     void setCountVisible(bool visible) override { countVisible = visible; }
-    void ShowClock() override { calls << QStringLiteral("ShowClock"); }
-    void HideClock() override { calls << QStringLiteral("HideClock"); }
-    void ApplyCommandBarSize() override { calls << QStringLiteral("ApplyCommandBarSize"); }
+    void showClock() override { calls << QStringLiteral("ShowClock"); }
+    void hideClock() override { calls << QStringLiteral("HideClock"); }
+    void applyCommandBarSize() override { calls << QStringLiteral("ApplyCommandBarSize"); }
     void makeTopMost() override { calls << QStringLiteral("makeTopMost"); }
 
     QStringList startTexts;
@@ -84,7 +88,7 @@ public:
     QStringList calls;
 
 private:
-    const polling::CommandBarState& state_;
+    const polling::PollState& state_;
 };
 
 // The question dialog, the frequency warning, the on-the-fly window, the notice and the menu.
@@ -92,7 +96,7 @@ class RecordingWindows final : public polling::PollWindows {
 public:
     [[nodiscard]] bool questionDialogVisible() const override { return questionDialog; }
     void pressQuestionDialogOk() override { calls << QStringLiteral("questionDialog OK"); }
-    [[nodiscard]] bool ShowQuestionDialog() override
+    [[nodiscard]] bool showQuestionDialog() override
     {
         calls << QStringLiteral("ShowQuestionDialog");
         if (onQuestionDialog)
@@ -106,7 +110,7 @@ public:
     }
     [[nodiscard]] bool frequencyWarningVisible() const override { return frequencyWarning; }
     void pressFrequencyWarningOk() override { calls << QStringLiteral("frequencyWarning OK"); }
-    void ShowFrequencyWarning() override { calls << QStringLiteral("ShowFrequencyWarning"); }
+    void showFrequencyWarning() override { calls << QStringLiteral("ShowFrequencyWarning"); }
     [[nodiscard]] bool onTheFlyVisible() const override { return onTheFly; }
     void setOnTheFlyVisible(bool visible) override
     {
@@ -133,22 +137,22 @@ public:
 // The session-record steps, recorded in order with the log name they ran under.
 class RecordingRecords final : public polling::PollRecords {
 public:
-    explicit RecordingRecords(const polling::SessionFileNames& files) : files_(files) {}
+    explicit RecordingRecords(const polling::PollState& state) : state_(state) {}
 
-    void WriteSessionLog() override { calls << QStringLiteral("WriteSessionLog ") + files_.SessionLogName; }
-    void Capt_Screen() override { calls << QStringLiteral("Capt_Screen"); }
-    void SaveChartImage() override { calls << QStringLiteral("SaveChartImage"); }
-    void TerminateProgram() override { calls << QStringLiteral("TerminateProgram"); }
+    void writeSessionLog() override { calls << QStringLiteral("WriteSessionLog ") + state_.sessionLogName; }
+    void captScreen() override { calls << QStringLiteral("Capt_Screen"); }
+    void saveChartImage() override { calls << QStringLiteral("SaveChartImage"); }
+    void terminateProgram() override { calls << QStringLiteral("TerminateProgram"); }
 
     QStringList calls;
 
 private:
-    const polling::SessionFileNames& files_;
+    const polling::PollState& state_;
 };
 
 class ScriptedSlideShow final : public platform::SlideShow {
 public:
-    [[nodiscard]] bool StepSlide(bool forward) override
+    [[nodiscard]] bool stepSlide(bool forward) override
     {
         steps << forward;
         return reachable;
@@ -168,39 +172,49 @@ public:
 class PollFixture : public ::testing::Test {
 protected:
     explicit PollFixture(bool debugMode = false, bool k12 = false)
-        : config(polling::CourseSettingsEnvironment{k12, 1, 0, 0, {}}, course.folder()),
-          poll(services(), {debugMode, false}, {[this] { ++performExits; }})
+        : config(polling::CourseSettingsEnvironment{k12, 1, 0, 0, {}}, openCourse),
+          receiverTick(tickServices(), {.debugMode = debugMode, .liveTimers = false},
+                       {.performExit = [this] { ++performExits; }})
     {
-        logs.setCourseFolder(course.folder());
         logs.setDebugLogPath(QStringLiteral("SessionData/L2609140930.log"));
         logs.setDiagnosticLevel(5);
-        files.CourseFolder = course.folder();
-        files.SessionLogName = QStringLiteral("SessionData/L2609140930.csv");
-        grid.voterCount = [this] { return model.VoterCount; };
-        config.settings().PollingSession.SHOWGRID = QStringLiteral("TRUE");
-        config.settings().PollingSession.SHOWGRIDVOTES = QStringLiteral("TRUE");
-        config.settings().PollingSession.CHARTTYPE = QStringLiteral("1");
-        config.settings().PollingSession.TIMER = QStringLiteral("0");
-        config.settings().PollingSession.SHOWQUESTIONBOX = QStringLiteral("FALSE");
-        config.settings().General.FREQUENCY1 = QStringLiteral("A");
-        config.settings().General.FREQUENCY2 = QStringLiteral("A");
-        config.settings().General.FREQUENCYALERT = QStringLiteral("1");
-        bar.InstructorID = QStringLiteral("12AB348D");
+        bar.sessionLogName = QStringLiteral("SessionData/L2609140930.csv");
+        grid.voterCount = [this] { return model.voterCount; };
+        config.settings().pollingSession.showGridText = QStringLiteral("TRUE");
+        config.settings().pollingSession.showGridVotesText = QStringLiteral("TRUE");
+        config.settings().pollingSession.chartTypeText = QStringLiteral("1");
+        config.settings().pollingSession.timerText = QStringLiteral("0");
+        config.settings().pollingSession.showQuestionBoxText = QStringLiteral("FALSE");
+        config.settings().general.frequency1 = QStringLiteral("A");
+        config.settings().general.frequency2 = QStringLiteral("A");
+        config.settings().general.frequencyAlert = QStringLiteral("1");
+        bar.instructorId = QStringLiteral("12AB348D");
         // The start-up's end: receiver found and set up, the start button ready.
-        EXPECT_TRUE(link.FindBase());
-        bar.FoundBase = 1;
-        bar.StartButtonText = polling::StartText::Start;
+        EXPECT_TRUE(link.findBase());
+        bar.foundBase = 1;
+        bar.phase = polling::PollPhase::Idle;
     }
 
-    polling::CommandBarPoll::Services services()
+    polling::ReceiverTick::Services tickServices()
     {
-        return {clock,    boxes,   logs,    bar,     link,    model,   stats,    config,
-                answers,  satellite, webState, web,  histogram, strip, grid,    rollCall,
-                idDialog, controls, windows, records, files,   slides,  keys};
+        return {.clock = clock,
+                .logs = logs,
+                .state = bar,
+                .link = link,
+                .model = model,
+                .recorder = recorder,
+                .tickStatistics = stats,
+                .course = config,
+                .remoteIdDialog = idDialog,
+                .rollCall = rollCall,
+                .controls = controls,
+                .records = records,
+                .pollClock = pollClock,
+                .instructorRemote = instructorRemote};
     }
 
     // One receiver tick as the timer runs it.
-    void tick() { poll.tmrCheckUSB_Timer(); }
+    void tick() { receiverTick.onTick(); }
     // A tick that asks for the buffer, then one that reads what was served.
     void tickTwice()
     {
@@ -211,28 +225,30 @@ protected:
     // A poll started with the button and served by the next tick.
     void startPoll()
     {
-        poll.Toggle_Polling();
+        controller.togglePolling();
         tick();
-        ASSERT_TRUE(bar.Polling);
+        ASSERT_TRUE(bar.polling);
     }
 
     // The texts of the debug log's records, without their date and time.
-    QStringList debugLines() const { return testsupport::DebugLogTexts(course); }
+    QStringList debugLines() const { return testsupport::debugLogTexts(course); }
 
     // The receiver's commands by name from the given position on.
     QStringList commandsFrom(int first) const { return receiver.commandNames().mid(first); }
 
     testsupport::TempCourse course;
+    foundation::OpenCourse openCourse{course.folder()};
     testsupport::FakeClock clock;
     testsupport::ScriptedMessageBoxes boxes;
-    foundation::Logs logs{clock};
-    polling::CommandBarState bar;
-    testsupport::SimulatedReceiver receiver{clock};
+    foundation::Logs logs{clock, openCourse};
+    polling::PollState bar;
+    receiversim::SimulatedReceiver receiver{clock};
     polling::ReceiverLink link{clock, boxes, logs, bar, receiver};
     polling::CourseConfig config;
     polling::Registrations registrations{boxes, &logs};
     testsupport::RecordingVoteGrid grid;
-    polling::SessionModel model{{clock, config, registrations, grid, &logs, &link.usbLog()}};
+    polling::SessionModel model;
+    polling::VoteRecorder recorder{{clock, model, config, registrations, grid, &logs, &link.usbLog()}};
     polling::TickStatistics stats;
     polling::CorrectAnswerTable answers;
     foundation::SatelliteState satellite;
@@ -244,11 +260,54 @@ protected:
     testsupport::RecordingRemoteIdDialog idDialog;
     RecordingBar controls{bar};
     RecordingWindows windows;
-    polling::SessionFileNames files;
-    RecordingRecords records{files};
+    RecordingRecords records{bar};
     ScriptedSlideShow slides;
     RecordingKeys keys;
-    polling::CommandBarPoll poll;
+    polling::PollClock pollClock{{.clock = clock,
+                                  .state = bar,
+                                  .link = link,
+                                  .model = model,
+                                  .course = config,
+                                  .satellite = satellite,
+                                  .webState = webState,
+                                  .web = web,
+                                  .chart = histogram,
+                                  .rollCall = rollCall,
+                                  .controls = controls},
+                                 {.countdownEnded = [this] { controller.togglePollingNoPrompt(); }}};
+    polling::PollController controller{{.clock = clock,
+                                        .boxes = boxes,
+                                        .logs = logs,
+                                        .state = bar,
+                                        .link = link,
+                                        .model = model,
+                                        .recorder = recorder,
+                                        .tickStatistics = stats,
+                                        .course = config,
+                                        .correctAnswers = answers,
+                                        .satellite = satellite,
+                                        .web = web,
+                                        .chart = histogram,
+                                        .grid = grid,
+                                        .rollCall = rollCall,
+                                        .controls = controls,
+                                        .windows = windows,
+                                        .records = records,
+                                        .pollClock = pollClock},
+                                       {.liveTimers = false}};
+    polling::InstructorRemote instructorRemote{{.clock = clock,
+                                                .state = bar,
+                                                .model = model,
+                                                .correctAnswers = answers,
+                                                .chart = histogram,
+                                                .answerStrip = strip,
+                                                .controls = controls,
+                                                .windows = windows,
+                                                .slideShow = slides,
+                                                .keys = keys,
+                                                .controller = controller,
+                                                .pollClock = pollClock}};
+    polling::ReceiverTick receiverTick;
     int performExits = 0;
 };
 

@@ -1,12 +1,13 @@
 #pragma once
 
 #include "foundation/Logs.h"
+#include "foundation/OpenCourse.h"
 #include "polling/receiver/ReceiverLink.h"
-#include "polling/session_window/CommandBarState.h"
+#include "polling/model/PollState.h"
 #include "tests/support/DebugLogTexts.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/ScriptedMessageBoxes.h"
-#include "tests/support/SimulatedReceiver.h"
+#include "tools/receiver-sim/SimulatedReceiver.h"
 #include "tests/support/TempCourse.h"
 
 #include <gtest/gtest.h>
@@ -29,7 +30,6 @@ class ReceiverFixture : public ::testing::Test {
 protected:
     ReceiverFixture()
     {
-        logs.setCourseFolder(course.folder());
         logs.setDebugLogPath(QStringLiteral("SessionData/L2609140930.log"));
         logs.setDiagnosticLevel(5);
         link.setHooks({[this] { return instructorRemote; }, [this] { ++exits; }, [this] { ++goShown; }});
@@ -38,12 +38,12 @@ protected:
     // The receiver found at start-up, as the command bar's Load event leaves it.
     void openReceiver()
     {
-        ASSERT_TRUE(link.FindBase());
-        bar.FoundBase = 1;
+        ASSERT_TRUE(link.findBase());
+        bar.foundBase = 1;
     }
 
     // The texts of the debug log's records, without their date and time.
-    QStringList debugLines() const { return testsupport::DebugLogTexts(course); }
+    QStringList debugLines() const { return testsupport::debugLogTexts(course); }
 
     // What the receiver tick does with the reports of one request, reduced to the votes:
     // up to 55 reads while more are waiting, a report taken only with the expected number.
@@ -54,14 +54,14 @@ protected:
         bool done = false;
         for (int reads = 0; (!done || more) && reads < 55; ++reads) {
             polling::BaseReportBuffer report{};
-            if (link.ReadBaseReport(report) <= 0)
+            if (link.readBaseReport(report) <= 0)
                 continue;
-            const std::optional<polling::VoteBuffer> buffer = polling::DecodeVoteBuffer(report);
+            const std::optional<polling::VoteBuffer> buffer = polling::decodeVoteBuffer(report);
             if (!buffer)
                 continue;
             more = buffer->more;
-            if (buffer->bufferNumber == link.state().ExpectedBufferSeq) {
-                link.state().ExpectedBufferSeq = buffer->nextBufferNumber;
+            if (buffer->bufferNumber == link.state().expectedBufferSeq) {
+                link.state().expectedBufferSeq = buffer->nextBufferNumber;
                 votes += buffer->entries;
                 done = !more;
             }
@@ -72,9 +72,10 @@ protected:
     testsupport::TempCourse course;
     testsupport::FakeClock clock;
     testsupport::ScriptedMessageBoxes boxes;
-    foundation::Logs logs{clock};
-    polling::CommandBarState bar;
-    testsupport::SimulatedReceiver receiver{clock};
+    foundation::OpenCourse openCourse{course.folder()};
+    foundation::Logs logs{clock, openCourse};
+    polling::PollState bar;
+    receiversim::SimulatedReceiver receiver{clock};
     polling::ReceiverLink link{clock, boxes, logs, bar, receiver};
     QString instructorRemote;
     int exits = 0;

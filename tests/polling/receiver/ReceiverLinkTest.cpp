@@ -28,7 +28,7 @@ class FindBaseSkips : public ReceiverFixture, public ::testing::WithParamInterfa
 TEST_P(FindBaseSkips, DevicesThatAreNotTheReceiver)
 {
     receiver.addForeignDevice(device("/dev/hidraw0", GetParam().vendor, GetParam().product), true, true);
-    EXPECT_TRUE(link.FindBase());
+    EXPECT_TRUE(link.findBase());
     EXPECT_EQ(receiver.openAttempts(), QList<QByteArray>{receiver.info().path});
 }
 
@@ -42,11 +42,11 @@ TEST_F(ReceiverFixture, FindBaseTakesTheFirstReceiverThatOpens)
 {
     receiver.addForeignDevice(device("/dev/hidraw0", 0x1881, 0x0150), true, false); // no access
     receiver.addForeignDevice(device("/dev/hidraw9", 0x1881, 0x0150), false, true);  // a second receiver
-    ASSERT_TRUE(link.FindBase());
+    ASSERT_TRUE(link.findBase());
     EXPECT_EQ(receiver.openAttempts(), (QList<QByteArray>{"/dev/hidraw0", receiver.info().path}));
-    bar.FoundBase = 1;
-    BaseReportBuffer stop = StopVotingCommand();
-    link.SendToBaseConfirmed(stop);
+    bar.foundBase = 1;
+    BaseReportBuffer stop = stopVotingCommand();
+    link.sendToBaseConfirmed(stop);
     EXPECT_EQ(receiver.commandNames(), QStringList{"22"});
     EXPECT_EQ(link.lastConfirmation(), Confirmation::Acknowledged);
 }
@@ -54,14 +54,14 @@ TEST_F(ReceiverFixture, FindBaseTakesTheFirstReceiverThatOpens)
 TEST_F(ReceiverFixture, FindBaseFailsWithoutReceiverOrWhenItsReportsDoNotFit)
 {
     receiver.unplug();
-    EXPECT_FALSE(link.FindBase());
+    EXPECT_FALSE(link.findBase());
     receiver.replug();
     receiver.setReportLengths(100, 65);
-    EXPECT_FALSE(link.FindBase());
+    EXPECT_FALSE(link.findBase());
     receiver.setReportLengths(65, 66);
-    EXPECT_FALSE(link.FindBase());
+    EXPECT_FALSE(link.findBase());
     EXPECT_EQ(receiver.opens(), 0);
-    EXPECT_EQ(bar.FoundBase, 0) << "FindBase leaves FoundBase to its callers";
+    EXPECT_EQ(bar.foundBase, 0) << "FindBase leaves FoundBase to its callers";
 }
 
 // --- Writing and reading ---
@@ -74,14 +74,14 @@ TEST_F(ReceiverFixture, SendShiftsTheCallersBuffer)
         buffer[i] = static_cast<quint8>(i + 1);
     buffer[1] = 19; // a display line: no acknowledgement
     BaseReportBuffer expected = buffer;
-    ShiftInReportId(expected, 65);
-    link.SendToBase(buffer);
+    shiftInReportId(expected, 65);
+    link.sendToBase(buffer);
     EXPECT_EQ(buffer, expected);
     EXPECT_EQ(buffer[0], 0);
     EXPECT_EQ(buffer[1], 1);
     EXPECT_EQ(buffer[2], 19);
     ASSERT_EQ(receiver.commands().size(), 1);
-    EXPECT_EQ(receiver.commands()[0].report, ReportBytes(expected, 65));
+    EXPECT_EQ(receiver.commands()[0].report, reportBytes(expected, 65));
 }
 
 TEST_F(ReceiverFixture, ReadReturnsWholeReportsOnly)
@@ -90,16 +90,16 @@ TEST_F(ReceiverFixture, ReadReturnsWholeReportsOnly)
     receiver.inject(wire("00 01 10"));
     receiver.inject(QByteArray::fromHex("00 01 16")); // short
     BaseReportBuffer buffer{};
-    EXPECT_EQ(link.ReadBaseReport(buffer), 64);
-    EXPECT_TRUE(IsAcknowledgementOf(buffer, 16));
+    EXPECT_EQ(link.readBaseReport(buffer), 64);
+    EXPECT_TRUE(isAcknowledgementOf(buffer, 16));
 
     buffer.fill(0xEE);
-    EXPECT_EQ(link.ReadBaseReport(buffer), 0);
+    EXPECT_EQ(link.readBaseReport(buffer), 0);
     for (int i = 0; i <= 8; ++i)
         EXPECT_EQ(buffer[i], 0) << "position " << i;
 
     buffer.fill(0xEE);
-    EXPECT_EQ(link.ReadBaseReport(buffer), 0) << "nothing waiting";
+    EXPECT_EQ(link.readBaseReport(buffer), 0) << "nothing waiting";
     EXPECT_EQ(buffer[8], 0);
     EXPECT_EQ(buffer[9], 0xEE);
 }
@@ -108,15 +108,15 @@ TEST_F(ReceiverFixture, FailedWriteIsLoggedAndTheWaitStillRuns)
 {
     openReceiver();
     receiver.failWrites(1);
-    BaseReportBuffer stop = StopVotingCommand();
-    link.SendToBaseConfirmed(stop);
+    BaseReportBuffer stop = stopVotingCommand();
+    link.sendToBaseConfirmed(stop);
     EXPECT_TRUE(receiver.commands().isEmpty());
     EXPECT_EQ(debugLines(), (QStringList{"Error sending message to base: 0", "Missed Confirm for command 22"}));
-    EXPECT_TRUE(bar.Command_Confirmed);
+    EXPECT_TRUE(bar.commandConfirmed);
 
     logs.setDiagnosticLevel(0);
     receiver.failWrites(1);
-    link.SendToBase(stop);
+    link.sendToBase(stop);
     EXPECT_EQ(debugLines().size(), 2);
 }
 
@@ -124,7 +124,7 @@ TEST_F(ReceiverFixture, FailedWriteIsLoggedAndTheWaitStillRuns)
 
 struct ConfirmRow {
     const char* name;
-    std::function<void(testsupport::SimulatedReceiver&)> fault;
+    std::function<void(receiversim::SimulatedReceiver&)> fault;
     int diagnosticLevel;
     bool slowEvents; // every pass of the event loop takes 150 ms
     Confirmation outcome;
@@ -140,15 +140,15 @@ TEST_P(AcknowledgementWait, EndsAsTheReceiverAnswers)
     GetParam().fault(receiver);
     if (GetParam().slowEvents)
         clock.onProcessEvents([this] { clock.advance(150); });
-    BaseReportBuffer stop = StopVotingCommand();
-    link.SendToBaseConfirmed(stop);
+    BaseReportBuffer stop = stopVotingCommand();
+    link.sendToBaseConfirmed(stop);
     EXPECT_EQ(link.lastConfirmation(), GetParam().outcome);
-    EXPECT_TRUE(bar.Command_Confirmed);
-    EXPECT_FALSE(link.commandConfirmedTimerEnabled());
+    EXPECT_TRUE(bar.commandConfirmed);
+    EXPECT_FALSE(link.confirmWaitRunning());
     EXPECT_EQ(debugLines(), GetParam().debug);
 }
 
-const auto kNoFault = [](testsupport::SimulatedReceiver&) {};
+const auto kNoFault = [](receiversim::SimulatedReceiver&) {};
 
 INSTANTIATE_TEST_SUITE_P(
     Receiver, AcknowledgementWait,
@@ -173,12 +173,12 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ReceiverFixture, MissedAcknowledgementTakesTenPassesOfThreeReads)
 {
     openReceiver();
-    link.usbLog().UsbLogEnabled = true;
-    link.usbLog().UsbLogLevel = 21;
-    ASSERT_TRUE(link.usbLog().Open(course.folder()));
+    link.usbLog().enabled = true;
+    link.usbLog().level = 21;
+    ASSERT_TRUE(link.usbLog().open(course.folder()));
     receiver.dropAcknowledgements(1);
-    BaseReportBuffer stop = StopVotingCommand();
-    link.SendToBaseConfirmed(stop);
+    BaseReportBuffer stop = stopVotingCommand();
+    link.sendToBaseConfirmed(stop);
     const QString log = QString::fromLatin1(course.read(QStringLiteral("SessionData/usbdat.log")));
     EXPECT_EQ(log.count(QStringLiteral("readingUSB,")), 2 * 30);
     EXPECT_EQ(clock.waits(), QList<int>{50});
@@ -190,18 +190,18 @@ TEST_F(ReceiverFixture, VoteReportConsumedByAnAcknowledgementWaitIsServedAgain)
     instructorRemote = QStringLiteral("12AB348D");
     receiver.press(0x000150, 'A');
     receiver.press(0x0A0B0C, 'c');
-    link.RequestVoteBuffer(); // the receiver answers with buffer 0 at once
-    link.SetInstructorRemote(); // its wait takes the vote report and drops it
+    link.requestVoteBuffer(); // the receiver answers with buffer 0 at once
+    link.setInstructorRemote(); // its wait takes the vote report and drops it
     EXPECT_EQ(link.lastConfirmation(), Confirmation::OtherReport);
-    EXPECT_EQ(link.state().ExpectedBufferSeq, 0);
+    EXPECT_EQ(link.state().expectedBufferSeq, 0);
 
-    link.RequestVoteBuffer(); // asks for buffer 0 again
+    link.requestVoteBuffer(); // asks for buffer 0 again
     EXPECT_EQ(readVotes(), (QList<VoteEntry>{{1, 0x150}, {3, 0x0A0B0C}}));
-    EXPECT_EQ(link.state().ExpectedBufferSeq, 1);
+    EXPECT_EQ(link.state().expectedBufferSeq, 1);
     EXPECT_EQ(receiver.commandNames(), (QStringList{"23/1", "23/6", "23/1"}));
     EXPECT_EQ(receiver.commands()[2].report, receiver.commands()[0].report);
 
-    link.RequestVoteBuffer(); // buffer 0 taken: nothing more
+    link.requestVoteBuffer(); // buffer 0 taken: nothing more
     EXPECT_TRUE(readVotes().isEmpty());
     EXPECT_EQ(receiver.queuedVotes(), 0);
 }
@@ -212,14 +212,14 @@ TEST_F(ReceiverFixture, ManyBuffersInOneRequestAndADroppedOneIsAskedForAgain)
     for (int id = 1; id <= 30; ++id)
         receiver.press(id, 'B');
     receiver.wrongBufferNumberOnce(); // the first report carries the wrong number
-    link.RequestVoteBuffer();
+    link.requestVoteBuffer();
     EXPECT_TRUE(readVotes().isEmpty()) << "the later buffers do not follow the expected number either";
-    link.RequestVoteBuffer();
+    link.requestVoteBuffer();
     const QList<VoteEntry> votes = readVotes();
     ASSERT_EQ(votes.size(), 30);
     for (int i = 0; i < 30; ++i)
         EXPECT_EQ(votes[i], (VoteEntry{2, i + 1}));
-    EXPECT_EQ(link.state().ExpectedBufferSeq, 3);
+    EXPECT_EQ(link.state().expectedBufferSeq, 3);
 }
 
 // --- Unplugged receivers ---
@@ -241,10 +241,10 @@ TEST_P(ReceiverGone, WaitsWithItsBoxAndCarriesOnWhenBack)
 {
     if (GetParam().foundBase == 1)
         openReceiver();
-    bar.FoundBase = GetParam().foundBase;
-    bar.Polling = true;
-    bar.BaseFrequency = 1;
-    bar.BaseRoom = 2;
+    bar.foundBase = GetParam().foundBase;
+    bar.polling = true;
+    bar.baseFrequency = 1;
+    bar.baseRoom = 2;
     instructorRemote = QStringLiteral("12AB348D");
     receiver.replugAfter(3000); // two passes of the wait
     boxes.answerNext(GetParam().answer);
@@ -255,8 +255,8 @@ TEST_P(ReceiverGone, WaitsWithItsBoxAndCarriesOnWhenBack)
     ASSERT_EQ(boxes.shown().size(), 2);
     EXPECT_EQ(boxes.shown()[0], GetParam().box);
     EXPECT_EQ(receiver.commandNames(), GetParam().commands);
-    EXPECT_EQ(bar.FoundBase, 1);
-    EXPECT_TRUE(link.state().BaseStartRequested);
+    EXPECT_EQ(bar.foundBase, 1);
+    EXPECT_TRUE(link.state().baseStartRequested);
     EXPECT_EQ(receiver.opens(), GetParam().opens + (GetParam().foundBase == 1 ? 1 : 0));
     if (GetParam().resent) {
         EXPECT_EQ(receiver.frequencyByte(), 34);
@@ -272,21 +272,21 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         WaitRow{"ConfirmedSendShowsBoxA", 1,
                 [](ReceiverLink& l) {
-                    BaseReportBuffer b = StopVotingCommand();
-                    l.SendToBaseConfirmed(b);
+                    BaseReportBuffer b = stopVotingCommand();
+                    l.sendToBaseConfirmed(b);
                 },
                 {"An Zantavox receiver (base) must be connected to your computer through a USB port before "
                  "continuing. \r\nSee the Getting Started Guide or User Guide for further instructions.",
                  "No Zantavox receiver (base) found", platform::MsgButtons::Ok, platform::MsgIcon::Information},
                 platform::MsgAnswer::Ok, kResent + QStringList{"22"}, true, 2},
-        WaitRow{"PlainSendShowsBoxB", 1, [](ReceiverLink& l) { l.ShowLcdLine1(QStringLiteral("Go")); },
+        WaitRow{"PlainSendShowsBoxB", 1, [](ReceiverLink& l) { l.showLcdLine1(QStringLiteral("Go")); },
                 {"Could not find Zantavox please check USB connection", "Zantavox", platform::MsgButtons::Ok,
                  platform::MsgIcon::None},
                 platform::MsgAnswer::Ok, {"19"}, false, 2},
         WaitRow{"FirstReadWithoutReceiverShowsBoxC", -1,
                 [](ReceiverLink& l) {
                     BaseReportBuffer b{};
-                    EXPECT_EQ(l.ReadBaseReport(b), 0);
+                    EXPECT_EQ(l.readBaseReport(b), 0);
                 },
                 {"Your Zantavox receiver has been disconnected from your computer USB port. \r\n\r\nTo continue "
                  "using Zantavox, reconnect your base and click Cancel. Click OK to exit Zantavox.",
@@ -298,11 +298,11 @@ TEST_F(ReceiverFixture, ReconnectOutsideAPollDoesNotAskForAStart)
 {
     openReceiver();
     receiver.replugAfter(1000);
-    BaseReportBuffer stop = StopVotingCommand();
-    link.SendToBaseConfirmed(stop);
+    BaseReportBuffer stop = stopVotingCommand();
+    link.sendToBaseConfirmed(stop);
     EXPECT_EQ(boxes.shown().size(), 1);
     EXPECT_EQ(receiver.commandNames(), (QStringList{"16", "22", "23/5", "17", "22"}));
-    EXPECT_FALSE(link.state().BaseStartRequested);
+    EXPECT_FALSE(link.state().baseStartRequested);
 }
 
 TEST_F(ReceiverFixture, UnpluggedReceiverReadsNothingWithoutABox)
@@ -310,40 +310,40 @@ TEST_F(ReceiverFixture, UnpluggedReceiverReadsNothingWithoutABox)
     openReceiver();
     receiver.unplug();
     BaseReportBuffer buffer{};
-    EXPECT_EQ(link.ReadBaseReport(buffer), 0);
+    EXPECT_EQ(link.readBaseReport(buffer), 0);
     EXPECT_TRUE(boxes.shown().isEmpty());
 }
 
 TEST_F(ReceiverFixture, WithoutReceiverAtStartUpSendsAreLostSilently)
 {
     receiver.unplug();
-    bar.FoundBase = -1;
-    BaseReportBuffer stop = StopVotingCommand();
-    link.SendToBaseConfirmed(stop);
-    BaseReportBuffer line = DisplayLineCommand(19, QStringLiteral("Go"));
-    link.SendToBase(line);
+    bar.foundBase = -1;
+    BaseReportBuffer stop = stopVotingCommand();
+    link.sendToBaseConfirmed(stop);
+    BaseReportBuffer line = displayLineCommand(19, QStringLiteral("Go"));
+    link.sendToBase(line);
     EXPECT_TRUE(boxes.shown().isEmpty());
     EXPECT_TRUE(clock.waits().isEmpty());
-    EXPECT_EQ(bar.FoundBase, -1);
+    EXPECT_EQ(bar.foundBase, -1);
 
     receiver.replug();
-    link.SendToBase(line);
-    EXPECT_EQ(bar.FoundBase, 1) << "the first send that finds it opens it";
+    link.sendToBase(line);
+    EXPECT_EQ(bar.foundBase, 1) << "the first send that finds it opens it";
     EXPECT_EQ(receiver.commandNames(), QStringList{"19"});
 }
 
 TEST_F(ReceiverFixture, DisconnectBoxAnsweredOkStartsTheExitOnce)
 {
     receiver.unplug();
-    bar.FoundBase = -1;
+    bar.foundBase = -1;
     boxes.answerNext(platform::MsgAnswer::Ok);
     // The exit ends the program through its own timer while the link waits.
     clock.onProcessEvents([this] {
         if (clock.elapsedMs() >= 10000)
-            link.CloseBase();
+            link.closeBase();
     });
     BaseReportBuffer buffer{};
-    EXPECT_EQ(link.ReadBaseReport(buffer), 0);
+    EXPECT_EQ(link.readBaseReport(buffer), 0);
     EXPECT_EQ(exits, 1);
     EXPECT_EQ(boxes.shown().size(), 1) << "box C is not shown again while the exit completes";
     EXPECT_EQ(clock.waits(), (QList<int>{2000, 2000, 2000, 2000, 2000}));
@@ -353,27 +353,27 @@ TEST_F(ReceiverFixture, DisconnectBoxAnsweredOkStartsTheExitOnce)
 TEST_F(ReceiverFixture, DisconnectBoxAnsweredCancelKeepsAsking)
 {
     receiver.unplug();
-    bar.FoundBase = -1;
+    bar.foundBase = -1;
     for (int i = 0; i < 3; ++i)
         boxes.answerNext(platform::MsgAnswer::Cancel);
     receiver.replugAfter(5000);
     BaseReportBuffer buffer{};
-    EXPECT_EQ(link.ReadBaseReport(buffer), 0);
+    EXPECT_EQ(link.readBaseReport(buffer), 0);
     EXPECT_EQ(boxes.shown().size(), 3);
     EXPECT_EQ(exits, 0);
-    EXPECT_EQ(bar.FoundBase, 1);
+    EXPECT_EQ(bar.foundBase, 1);
     EXPECT_EQ(boxes.unanswered(), 0);
 }
 
 TEST_F(ReceiverFixture, ClosedLinkDoesNothing)
 {
     openReceiver();
-    link.CloseBase();
-    BaseReportBuffer stop = StopVotingCommand();
-    link.SendToBaseConfirmed(stop);
+    link.closeBase();
+    BaseReportBuffer stop = stopVotingCommand();
+    link.sendToBaseConfirmed(stop);
     BaseReportBuffer buffer{};
-    EXPECT_EQ(link.ReadBaseReport(buffer), 0);
-    EXPECT_FALSE(link.FindBase());
+    EXPECT_EQ(link.readBaseReport(buffer), 0);
+    EXPECT_FALSE(link.findBase());
     EXPECT_TRUE(receiver.commands().isEmpty());
     EXPECT_TRUE(boxes.shown().isEmpty());
 }
@@ -392,16 +392,16 @@ TEST_P(UsbDataLogLevels, WritesWhatItsLevelAsks)
 {
     course.write(QStringLiteral("SessionData/usbdat.log"), "an earlier session\r\n");
     openReceiver();
-    link.usbLog().UsbLogEnabled = true;
-    link.usbLog().UsbLogLevel = GetParam().level;
-    ASSERT_TRUE(link.usbLog().Open(course.folder()));
+    link.usbLog().enabled = true;
+    link.usbLog().level = GetParam().level;
+    ASSERT_TRUE(link.usbLog().open(course.folder()));
     clock.advance(500); // 09:30:00.5
 
-    BaseReportBuffer request = VoteBufferRequestCommand(0);
-    link.SendToBase(request);
+    BaseReportBuffer request = voteBufferRequestCommand(0);
+    link.sendToBase(request);
     BaseReportBuffer report{};
-    EXPECT_EQ(link.ReadBaseReport(report), 64);
-    EXPECT_EQ(link.ReadBaseReport(report), 0);
+    EXPECT_EQ(link.readBaseReport(report), 64);
+    EXPECT_EQ(link.readBaseReport(report), 0);
 
     EXPECT_EQ(course.read(QStringLiteral("SessionData/usbdat.log")), QByteArray(GetParam().content));
 }
@@ -424,9 +424,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ReceiverFixture, UsbDataLogStaysQuietWhenDisabled)
 {
     openReceiver();
-    link.usbLog().UsbLogLevel = 21;
-    ASSERT_TRUE(link.usbLog().Open(course.folder()));
-    link.ShowLcdLine1(QStringLiteral("Go"));
+    link.usbLog().level = 21;
+    ASSERT_TRUE(link.usbLog().open(course.folder()));
+    link.showLcdLine1(QStringLiteral("Go"));
     EXPECT_TRUE(course.read(QStringLiteral("SessionData/usbdat.log")).isEmpty());
 }
 

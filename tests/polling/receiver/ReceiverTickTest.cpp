@@ -19,40 +19,28 @@ constexpr qint32 kInstructor = 0x12AB34; // text 12AB348D
 QByteArray voteReport(int number, int next, bool more, const QList<QPair<char, qint32>>& votes,
                       bool goodChecksum = true)
 {
-    QByteArray r(65, '\0');
-    r[1] = 2;
-    r[2] = 24;
-    r[3] = more ? 1 : 0;
-    r[5] = static_cast<char>(number);
-    r[6] = static_cast<char>(next);
-    r[7] = static_cast<char>(votes.size());
-    for (int i = 0; i < votes.size() && i < 14; ++i) {
-        const int at = 4 * (i + 1) + 4;
-        r[at] = votes[i].first;
-        r[at + 1] = static_cast<char>((votes[i].second >> 16) & 0xFF);
-        r[at + 2] = static_cast<char>((votes[i].second >> 8) & 0xFF);
-        r[at + 3] = static_cast<char>(votes[i].second & 0xFF);
-    }
-    quint8 check = 0;
-    for (int p = 8; p <= 63; ++p)
-        check ^= static_cast<quint8>(r[p]);
-    r[64] = static_cast<char>(goodChecksum ? check : check ^ 0xFF);
-    return r;
+    QList<polling::VoteEntry> entries;
+    for (const auto& [key, id] : votes)
+        entries.append({key - 96, id});
+    polling::VoteBuffer buffer = polling::makeVoteBuffer(more, number, next, entries);
+    if (!goodChecksum)
+        buffer.checkByte ^= 0xFF;
+    return polling::reportBytes(polling::encodeVoteBuffer(buffer), 65);
 }
 
 class ReceiverTickTest : public PollFixture {
 protected:
     void openUsbLog(int level)
     {
-        ASSERT_TRUE(link.usbLog().Open(course.folder()));
-        link.usbLog().UsbLogEnabled = true;
-        link.usbLog().UsbLogLevel = level;
+        ASSERT_TRUE(link.usbLog().open(course.folder()));
+        link.usbLog().enabled = true;
+        link.usbLog().level = level;
     }
     QString usbLogText() const { return QString::fromLatin1(course.read(QStringLiteral("SessionData/usbdat.log"))); }
     int countOf(int code) const
     {
         int n = 0;
-        for (const testsupport::SimCommand& command : receiver.commands())
+        for (const receiversim::SimCommand& command : receiver.commands())
             n += command.code() == code ? 1 : 0;
         return n;
     }
@@ -61,24 +49,24 @@ protected:
 TEST_F(ReceiverTickTest, AFinalReportIsReadOnceItsVotesRecordedAndTheClockUpdated)
 {
     startPoll();
-    link.DrainBaseReports();
+    link.drainBaseReports();
     receiver.clearCommands();
     openUsbLog(3);
     receiver.inject(voteReport(0, 1, false, {{'b', kAlice}, {'e', kBob}}));
     receiver.inject(voteReport(1, 2, false, {{'a', kAlice}}));
     clock.advance(3000);
 
-    poll.ReadVotePackets();
+    receiverTick.readVotePackets();
 
     EXPECT_EQ(usbLogText().count(QStringLiteral("read, ")), 1);
     EXPECT_EQ(receiver.pendingReports(), 1);
-    EXPECT_EQ(link.state().ExpectedBufferSeq, 1);
-    EXPECT_EQ(model.VoteTally[0], 2);
-    EXPECT_EQ(model.SessionQuestions(1).Counts[2], 1);
-    EXPECT_EQ(model.SessionQuestions(1).Counts[5], 1);
-    ASSERT_EQ(stats.TickStatsCount, 1);
-    EXPECT_EQ(stats.TickVotes[1], 2);
-    EXPECT_EQ(stats.TickNewVotes[1], 2);
+    EXPECT_EQ(link.state().expectedBufferSeq, 1);
+    EXPECT_EQ(model.voteTally[0], 2);
+    EXPECT_EQ(model.sessionQuestions(1).counts[2], 1);
+    EXPECT_EQ(model.sessionQuestions(1).counts[5], 1);
+    ASSERT_EQ(stats.count, 1);
+    EXPECT_EQ(stats.tickVotes[1], 2);
+    EXPECT_EQ(stats.tickNewVotes[1], 2);
     // The clock ran: the new second is on the display with the count.
     EXPECT_EQ(controls.timer, QStringLiteral("0:03"));
     EXPECT_EQ(receiver.displayLine1(), QStringLiteral("0:03         2  "));
@@ -91,15 +79,15 @@ TEST_F(ReceiverTickTest, ABurstOfBuffersChainedByTheMoreFlagIsReadInOneTick)
     for (int remote = 1; remote <= 30; ++remote)
         receiver.press(0x100000 + remote, 'C');
     tick(); // asks for the buffers holding the presses
-    const int before = stats.TickStatsCount;
+    const int before = stats.count;
 
     tick();
 
-    EXPECT_EQ(model.VoteTally[0], 30);
-    EXPECT_EQ(model.SessionQuestions(1).Counts[3], 30);
-    ASSERT_EQ(stats.TickStatsCount, before + 1);
-    EXPECT_EQ(stats.TickVotes[static_cast<std::size_t>(stats.TickStatsCount)], 30);
-    EXPECT_EQ(link.state().ReceivedVoteCount, 30);
+    EXPECT_EQ(model.voteTally[0], 30);
+    EXPECT_EQ(model.sessionQuestions(1).counts[3], 30);
+    ASSERT_EQ(stats.count, before + 1);
+    EXPECT_EQ(stats.tickVotes[static_cast<std::size_t>(stats.count)], 30);
+    EXPECT_EQ(link.state().receivedVoteCount, 30);
 }
 
 TEST_F(ReceiverTickTest, AReportWithTheWrongBufferNumberIsDumpedAndAskedForAgain)
@@ -110,15 +98,15 @@ TEST_F(ReceiverTickTest, AReportWithTheWrongBufferNumberIsDumpedAndAskedForAgain
     receiver.press(kAlice, 'A');
     receiver.wrongBufferNumberOnce();
     tick(); // the receiver answers the request with the wrong number
-    const int expected = link.state().ExpectedBufferSeq;
+    const int expected = link.state().expectedBufferSeq;
     receiver.clearCommands();
 
     tick();
 
-    EXPECT_EQ(model.VoteTally[0], 0);
-    EXPECT_EQ(link.state().ExpectedBufferSeq, expected);
-    EXPECT_TRUE(usbLogText().startsWith(QStringLiteral("Wrong Buffer, expected ") + foundation::FileNumber(expected)
-                                        + QStringLiteral(" Got ") + foundation::FileNumber(expected + 1) + QStringLiteral("\r\n")));
+    EXPECT_EQ(model.voteTally[0], 0);
+    EXPECT_EQ(link.state().expectedBufferSeq, expected);
+    EXPECT_TRUE(usbLogText().startsWith(QStringLiteral("Wrong Buffer, expected ") + foundation::fileNumber(expected)
+                                        + QStringLiteral(" Got ") + foundation::fileNumber(expected + 1) + QStringLiteral("\r\n")));
     EXPECT_TRUE(usbLogText().contains(QStringLiteral("Failed...New Buffer\r\n")));
     // The same buffer is asked for again and comes this time.
     ASSERT_FALSE(receiver.commands().isEmpty());
@@ -126,7 +114,7 @@ TEST_F(ReceiverTickTest, AReportWithTheWrongBufferNumberIsDumpedAndAskedForAgain
     EXPECT_EQ(receiver.commands().last().name(), QStringLiteral("23/1"));
     EXPECT_EQ(static_cast<quint8>(request[4]), expected);
     tick();
-    EXPECT_EQ(model.VoteTally[0], 1);
+    EXPECT_EQ(model.voteTally[0], 1);
 }
 
 TEST(WrongBufferDumpTest, WritesBothReportsByteForByte)
@@ -148,7 +136,7 @@ TEST(WrongBufferDumpTest, WritesBothReportsByteForByte)
     for (int i = 1; i <= 14; ++i)
         expected += QStringLiteral(" 0 , 0 , 0 , 0 , \r\n");
 
-    EXPECT_EQ(polling::WrongBufferDump(3, last, dropped), expected);
+    EXPECT_EQ(polling::wrongBufferDump(3, last, dropped), expected);
 }
 
 struct ChecksumRow {
@@ -163,13 +151,13 @@ TEST_P(BadChecksumTest, IsLoggedAboveLevelFourAndTheVotesCountAllTheSame)
 {
     logs.setDiagnosticLevel(GetParam().diagnosticLevel);
     startPoll();
-    link.DrainBaseReports();
+    link.drainBaseReports();
     receiver.inject(voteReport(0, 1, false, {{'d', kAlice}}, false));
 
-    poll.ReadVotePackets();
+    receiverTick.readVotePackets();
 
     EXPECT_EQ(debugLines().contains(QStringLiteral("Failed Checksum!")), GetParam().logged);
-    EXPECT_EQ(model.SessionQuestions(1).Counts[4], 1);
+    EXPECT_EQ(model.sessionQuestions(1).counts[4], 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, BadChecksumTest,
@@ -180,8 +168,8 @@ TEST_F(ReceiverTickTest, FiveSilentTicksChangeNothingTheSixthAndEveryLaterOneRes
 {
     tick();
     tick(); // the receiver's answers are read: the count is back at 0
-    ASSERT_EQ(poll.SilentTickCount, 0);
-    link.DrainBaseReports(); // the answer to the last request is lost too
+    ASSERT_EQ(receiverTick.silentTickCount, 0);
+    link.drainBaseReports(); // the answer to the last request is lost too
     receiver.silenceFor(1000);
 
     for (int i = 1; i <= 5; ++i)
@@ -191,17 +179,17 @@ TEST_F(ReceiverTickTest, FiveSilentTicksChangeNothingTheSixthAndEveryLaterOneRes
     EXPECT_EQ(countOf(24), 1);
     tick();
     EXPECT_EQ(countOf(24), 2);
-    EXPECT_EQ(poll.SilentTickCount, 7);
+    EXPECT_EQ(receiverTick.silentTickCount, 7);
 }
 
 TEST_F(ReceiverTickTest, AVoteReportEndsTheSilence)
 {
     for (int i = 1; i <= 5; ++i)
-        poll.ReadVotePackets();
+        receiverTick.readVotePackets();
     receiver.inject(voteReport(0, 0, false, {}));
-    poll.ReadVotePackets();
-    EXPECT_EQ(poll.SilentTickCount, 0);
-    poll.ServiceBase();
+    receiverTick.readVotePackets();
+    EXPECT_EQ(receiverTick.silentTickCount, 0);
+    receiverTick.serviceBase();
     EXPECT_EQ(countOf(24), 0);
 }
 
@@ -210,17 +198,17 @@ TEST_F(ReceiverTickTest, AStopRequestStopsTheReceiverCollectsTheLastVotesAndWrit
     startPoll();
     tick();
     receiver.press(kAlice, 'B');
-    poll.Toggle_Polling(); // stop
-    ASSERT_TRUE(link.state().BaseStopRequested);
+    controller.togglePolling(); // stop
+    ASSERT_TRUE(link.state().baseStopRequested);
     records.calls.clear();
     receiver.clearCommands();
 
     tick();
 
-    EXPECT_FALSE(link.state().BaseStopRequested);
-    EXPECT_FALSE(bar.Polling);
+    EXPECT_FALSE(link.state().baseStopRequested);
+    EXPECT_FALSE(bar.polling);
     EXPECT_FALSE(receiver.votingOn());
-    EXPECT_EQ(model.SessionQuestions(1).Counts[2], 1); // the vote read after the stop
+    EXPECT_EQ(model.sessionQuestions(1).counts[2], 1); // the vote read after the stop
     const QStringList names = receiver.commandNames();
     ASSERT_GE(names.size(), 4);
     EXPECT_EQ(names.mid(0, 4), (QStringList{"22", "23/1", "23/1", "23/4"}));
@@ -230,7 +218,7 @@ TEST_F(ReceiverTickTest, AStopRequestStopsTheReceiverCollectsTheLastVotesAndWrit
 
 TEST_F(ReceiverTickTest, AnExitRequestEndsWithTheRawCopyAndTheProgramsEnd)
 {
-    link.state().BaseExitRequested = true;
+    link.state().baseExitRequested = true;
 
     tick();
 
@@ -240,14 +228,14 @@ TEST_F(ReceiverTickTest, AnExitRequestEndsWithTheRawCopyAndTheProgramsEnd)
                                           "TerminateProgram"}));
     EXPECT_EQ(receiver.displayLine1(), QStringLiteral("Zantavox System "));
     EXPECT_EQ(receiver.displayLine2(), QStringLiteral("    USB Base    "));
-    EXPECT_EQ(files.SessionLogName, QStringLiteral("SessionData/L2609140930.raw"));
+    EXPECT_EQ(bar.sessionLogName, QStringLiteral("SessionData/L2609140930.raw"));
 }
 
 TEST_F(ReceiverTickTest, AStopAndAnExitSetTogetherAreServedInTwoTicks)
 {
     startPoll();
-    poll.Toggle_Polling();
-    link.state().BaseExitRequested = true;
+    controller.togglePolling();
+    link.state().baseExitRequested = true;
     records.calls.clear();
 
     tick();
@@ -260,13 +248,13 @@ TEST_F(ReceiverTickTest, AStopAndAnExitSetTogetherAreServedInTwoTicks)
 
 TEST_F(ReceiverTickTest, AStartRequestStartsTheReceiverAndSetsPolling)
 {
-    poll.Toggle_Polling();
-    EXPECT_FALSE(bar.Polling);
-    EXPECT_EQ(bar.StartButtonText, QStringLiteral("STOP"));
+    controller.togglePolling();
+    EXPECT_FALSE(bar.polling);
+    EXPECT_EQ(bar.startButtonCaption(), QStringLiteral("STOP"));
 
     tick();
 
-    EXPECT_TRUE(bar.Polling);
+    EXPECT_TRUE(bar.polling);
     EXPECT_TRUE(receiver.votingOn());
     EXPECT_EQ(controls.timer, QStringLiteral("Go"));
     EXPECT_EQ(controls.timerColor, polling::TimerColors::Green);
@@ -274,29 +262,29 @@ TEST_F(ReceiverTickTest, AStartRequestStartsTheReceiverAndSetsPolling)
 
 TEST_F(ReceiverTickTest, WhileTheStartButtonReadsWaitVotesAndInstructorKeysAreDroppedButRollCallGoesOn)
 {
-    bar.StartButtonText = polling::StartText::Wait;
+    bar.phase = polling::PollPhase::Waiting;
     receiver.inject(voteReport(0, 1, false, {{'a', kAlice}, {'a', kInstructor}}));
-    poll.ReadVotePackets();
-    EXPECT_EQ(model.VoterCount, 0);
+    receiverTick.readVotePackets();
+    EXPECT_EQ(model.voterCount, 0);
     EXPECT_TRUE(windows.calls.isEmpty()); // the instructor's A did nothing
 
-    bar.Registering = true;
+    bar.registering = true;
     receiver.inject(voteReport(1, 2, false, {{'c', kBob}, {'f', kAlice}, {'a', kInstructor}}));
-    poll.ReadVotePackets();
+    receiverTick.readVotePackets();
     EXPECT_EQ(rollCall.registered, (QList<std::pair<qint16, qint32>>{{3, kBob}, {6, kAlice}}));
-    EXPECT_EQ(model.VoterCount, 0);
+    EXPECT_EQ(model.voterCount, 0);
 }
 
 TEST_F(ReceiverTickTest, InstructorKeysNeverCountAsVotesNorReachRollCall)
 {
     startPoll();
-    link.DrainBaseReports();
-    bar.Registering = true;
+    link.drainBaseReports();
+    bar.registering = true;
     receiver.inject(voteReport(0, 1, false, {{'b', kInstructor}}));
 
-    poll.ReadVotePackets();
+    receiverTick.readVotePackets();
 
-    EXPECT_EQ(model.VoterCount, 0);
+    EXPECT_EQ(model.voterCount, 0);
     EXPECT_TRUE(rollCall.registered.isEmpty());
     EXPECT_TRUE(histogram.visible); // B showed the chart
 }
@@ -304,45 +292,45 @@ TEST_F(ReceiverTickTest, InstructorKeysNeverCountAsVotesNorReachRollCall)
 TEST_F(ReceiverTickTest, TheSixthKeyFillsTheEmptyBoxOfTheOpenRemoteIdDialogAndRecordsNothing)
 {
     startPoll();
-    link.DrainBaseReports();
+    link.drainBaseReports();
     idDialog.visible = true;
     receiver.inject(voteReport(0, 1, false, {{'f', kAlice}, {'f', kBob}}));
-    poll.ReadVotePackets();
-    EXPECT_EQ(idDialog.text, foundation::FormatRemoteId(kAlice)); // the first press only
-    EXPECT_EQ(model.VoteTally[0], 0);
+    receiverTick.readVotePackets();
+    EXPECT_EQ(idDialog.text, foundation::formatRemoteId(kAlice)); // the first press only
+    EXPECT_EQ(model.voteTally[0], 0);
 
     idDialog.visible = false;
     idDialog.text.clear();
     receiver.inject(voteReport(1, 2, false, {{'f', kBob}}));
-    poll.ReadVotePackets();
+    receiverTick.readVotePackets();
     EXPECT_TRUE(idDialog.text.isEmpty());
-    EXPECT_EQ(model.VoterCount, 0);
+    EXPECT_EQ(model.voterCount, 0);
 }
 
 TEST_F(ReceiverTickTest, InvalidEntriesAreLoggedAboveLevelTwo)
 {
     startPoll();
-    link.DrainBaseReports();
+    link.drainBaseReports();
     receiver.inject(voteReport(0, 1, false, {{'g', kAlice}, {'a', 0}}));
 
-    poll.ReadVotePackets();
+    receiverTick.readVotePackets();
 
     EXPECT_TRUE(debugLines().contains(QStringLiteral("Invalid vote. Vote = 7 ID= 1715004")));
     EXPECT_TRUE(debugLines().contains(QStringLiteral("Invalid vote. Vote = 1 ID= 0")));
-    EXPECT_EQ(model.VoterCount, 0);
+    EXPECT_EQ(model.voterCount, 0);
 }
 
 TEST_F(ReceiverTickTest, WithoutDebugTheTestRemoteVotesAsItself)
 {
     startPoll();
-    link.DrainBaseReports();
+    link.drainBaseReports();
     receiver.inject(voteReport(0, 1, false, {{'a', 336}, {'b', 336}, {'c', 336}}));
 
-    poll.ReadVotePackets();
+    receiverTick.readVotePackets();
 
-    EXPECT_EQ(model.VoterCount, 1);
-    EXPECT_EQ(model.SessionVoters(1).RemoteID(), 336);
-    EXPECT_EQ(model.SessionVoters(1).question(1).Attempts, 3);
+    EXPECT_EQ(model.voterCount, 1);
+    EXPECT_EQ(model.sessionVoters(1).remoteId(), 336);
+    EXPECT_EQ(model.sessionVoters(1).question(1).attempts, 3);
 }
 
 class DebugTickTest : public PollFixture {
@@ -353,48 +341,48 @@ protected:
 TEST_F(DebugTickTest, UnderDebugTheTestRemoteStandsForANewVoterAtEveryVote)
 {
     startPoll();
-    link.DrainBaseReports();
+    link.drainBaseReports();
     receiver.inject(voteReport(0, 1, false, {{'a', 336}, {'b', 336}, {'c', 336}}));
 
-    poll.ReadVotePackets();
+    receiverTick.readVotePackets();
 
-    ASSERT_EQ(model.VoterCount, 3);
-    EXPECT_EQ(model.SessionVoters(1).RemoteID(), 100337);
-    EXPECT_EQ(model.SessionVoters(2).RemoteID(), 100338);
-    EXPECT_EQ(model.SessionVoters(3).RemoteID(), 100339);
+    ASSERT_EQ(model.voterCount, 3);
+    EXPECT_EQ(model.sessionVoters(1).remoteId(), 100337);
+    EXPECT_EQ(model.sessionVoters(2).remoteId(), 100338);
+    EXPECT_EQ(model.sessionVoters(3).remoteId(), 100339);
 }
 
 TEST_F(DebugTickTest, TheTestRemotesCycleStartsAgainAfterItsLastId)
 {
     startPoll();
-    link.DrainBaseReports();
-    poll.TestRemoteCycle = 1852;
+    link.drainBaseReports();
+    receiverTick.testRemoteCycle = 1852;
     receiver.inject(voteReport(0, 1, false, {{'a', 336}}));
 
-    poll.ReadVotePackets();
+    receiverTick.readVotePackets();
 
-    EXPECT_EQ(model.SessionVoters(1).RemoteID(), 100337);
+    EXPECT_EQ(model.sessionVoters(1).remoteId(), 100337);
 }
 
 TEST_F(ReceiverTickTest, TheTickTimerIsOffWhileTheTickRunsAndOnAfterIt)
 {
-    poll.setTickEnabled(true);
+    receiverTick.setEnabled(true);
     QList<bool> seen;
-    clock.onProcessEvents([&] { seen << poll.tmrCheckUSB().isEnabled(); });
+    clock.onProcessEvents([&] { seen << receiverTick.tickTimer().isEnabled(); });
 
     tick();
 
     ASSERT_FALSE(seen.isEmpty());
     EXPECT_FALSE(seen.contains(true));
-    EXPECT_TRUE(poll.tmrCheckUSB().isEnabled());
-    EXPECT_EQ(poll.tmrCheckUSB().interval(), 80);
+    EXPECT_TRUE(receiverTick.tickTimer().isEnabled());
+    EXPECT_EQ(receiverTick.tickTimer().interval(), 80);
 }
 
 TEST_F(ReceiverTickTest, ALiveTickTimerRunsTheTickFromTheEventLoop)
 {
-    polling::CommandBarPoll live(services(), {false, true});
+    polling::ReceiverTick live(tickServices(), {.debugMode = false, .liveTimers = true});
     receiver.clearCommands();
-    live.setTickEnabled(true);
+    live.setEnabled(true);
 
     QEventLoop loop;
     QTimer check;
@@ -405,7 +393,7 @@ TEST_F(ReceiverTickTest, ALiveTickTimerRunsTheTickFromTheEventLoop)
     check.start(5);
     QTimer::singleShot(10000, &loop, &QEventLoop::quit); // a bound, not a measurement
     loop.exec();
-    live.setTickEnabled(false);
+    live.setEnabled(false);
 
     EXPECT_TRUE(receiver.commandNames().contains(QStringLiteral("23/1")));
 }

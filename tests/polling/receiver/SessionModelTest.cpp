@@ -1,10 +1,11 @@
-#include "polling/receiver/SessionModel.h"
+#include "polling/model/SessionModel.h"
 
 #include "foundation/Logs.h"
 #include "foundation/NumberText.h"
 #include "foundation/RemoteId.h"
 #include "polling/receiver/UsbDataLog.h"
-#include "polling/session_records/CourseSettings.h"
+#include "polling/receiver/VoteRecorder.h"
+#include "polling/session_records/CourseConfig.h"
 #include "polling/session_records/Registrations.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/RecordingResultsViews.h"
@@ -26,80 +27,81 @@ constexpr qint16 B = 2, C = 3, D = 4, E = 5;
 
 class SessionModelTest : public ::testing::Test {
 protected:
-    explicit SessionModelTest(bool k12 = false) : config(polling::CourseSettingsEnvironment{k12, 1, 0, 0, {}}, course.folder())
+    explicit SessionModelTest(bool k12 = false) : config(polling::CourseSettingsEnvironment{k12, 1, 0, 0, {}}, openCourse)
     {
-        logs.setCourseFolder(course.folder());
         logs.setDebugLogPath(QStringLiteral("SessionData/L2609140930.log"));
         logs.setDiagnosticLevel(5);
-        grid.voterCount = [this] { return model.VoterCount; };
-        model.setHooks({[this](const QString& text) { countShown << text; }});
-        config.settings().PollingSession.SHOWGRID = QStringLiteral(" true ");
-        config.settings().PollingSession.SHOWGRIDVOTES = QStringLiteral("FALSE");
+        grid.voterCount = [this] { return model.voterCount; };
+        recorder.setHooks({[this](const QString& text) { countShown << text; }});
+        config.settings().pollingSession.showGridText = QStringLiteral(" true ");
+        config.settings().pollingSession.showGridVotesText = QStringLiteral("FALSE");
         startQuestion();
     }
 
     // What poll control does at a start: the question set up, votes cleared, the clock taken.
     void startQuestion()
     {
-        const int n = model.QuestionCounter;
-        model.question(n).Title = QStringLiteral("Question ") + QString::number(n);
-        model.QuestionCounter = static_cast<qint16>(n + 1);
-        model.ClearVotes();
-        model.PollStartTime = static_cast<qint32>(foundation::RoundHalfEven(model.TimeOfDay()));
+        const int n = model.questionCounter;
+        model.question(n).title = QStringLiteral("Question ") + QString::number(n);
+        model.questionCounter = static_cast<qint16>(n + 1);
+        recorder.clearVotes();
+        model.pollStartTime = static_cast<qint32>(foundation::roundHalfEven(recorder.timeOfDay()));
     }
     void vote(qint16 code, qint32 remote = kRemote, qint64 afterMs = 0)
     {
         clock.advance(afterMs);
-        model.ProcessVote(code, remote);
+        recorder.processVote(code, remote);
     }
     const polling::VoterQuestionEntry& entry(int slot = 1) const
     {
-        return model.SessionVoters(slot).question(model.RunningQuestion());
+        return model.sessionVoters(slot).question(model.runningQuestion());
     }
     qint16 count(int letter) const
     {
-        return model.SessionQuestions(model.RunningQuestion()).Counts[static_cast<std::size_t>(letter)];
+        return model.sessionQuestions(model.runningQuestion()).counts[static_cast<std::size_t>(letter)];
     }
     QByteArray debugLog() const { return course.read(QStringLiteral("SessionData/L2609140930.log")); }
 
     testsupport::TempCourse course;
+    foundation::OpenCourse openCourse{course.folder()};
     testsupport::FakeClock clock;
     testsupport::ScriptedMessageBoxes boxes;
-    foundation::Logs logs{clock};
+    foundation::Logs logs{clock, openCourse};
     polling::CourseConfig config;
     polling::Registrations registrations{boxes, &logs};
     testsupport::RecordingVoteGrid grid;
     polling::UsbDataLog usbLog;
-    SessionModel model{{clock, config, registrations, grid, &logs, &usbLog}};
+    SessionModel model;
+    polling::VoteRecorder recorder{{clock, model, config, registrations, grid, &logs, &usbLog}};
     QStringList countShown;
 };
 
 TEST_F(SessionModelTest, FirstVoteAndAChangeOfAnswerKeepTallyAndCountsInStep)
 {
     vote(B, kRemote, 1500);
-    EXPECT_EQ(model.VoterCount, 1);
-    EXPECT_EQ(model.SessionVoters(1).RemoteID(), kRemote);
-    EXPECT_EQ(model.VoteTally[0], 1);
+    EXPECT_EQ(model.voterCount, 1);
+    EXPECT_EQ(model.sessionVoters(1).remoteId(), kRemote);
+    EXPECT_EQ(model.voteTally[0], 1);
     EXPECT_EQ(count(B), 1);
-    EXPECT_EQ(entry().Attempts, 1);
-    EXPECT_DOUBLE_EQ(entry().FirstResponseTime, 1.5);
-    EXPECT_TRUE(model.VotesChanged);
-    EXPECT_EQ(model.RevoteCount, 0);
+    EXPECT_EQ(entry().attempts, 1);
+    EXPECT_DOUBLE_EQ(entry().firstResponseTime, 1.5);
+    EXPECT_TRUE(model.votesChanged);
+    EXPECT_EQ(model.revoteCount, 0);
 
-    model.VotesChanged = false;
+    model.votesChanged = false;
     vote(D, kRemote, 2000);
-    EXPECT_EQ(model.VoteTally[0], 1);
-    EXPECT_EQ(model.VoteTally[B], 0);
-    EXPECT_EQ(model.VoteTally[D], 1);
+    EXPECT_EQ(model.voteTally[0], 1);
+    EXPECT_EQ(model.voteTally[B], 0);
+    EXPECT_EQ(model.voteTally[D], 1);
     EXPECT_EQ(count(B), 0);
     EXPECT_EQ(count(D), 1);
-    EXPECT_EQ(entry().Answer, D);
-    EXPECT_EQ(entry().Attempts, 2);
-    EXPECT_EQ(entry().FirstResponse, B);
-    EXPECT_DOUBLE_EQ(entry().FirstResponseTime, 1.5);
-    EXPECT_DOUBLE_EQ(entry().FinalAnswerTime, 3.5);
-    EXPECT_TRUE(model.VotesChanged);
-    EXPECT_EQ(model.RevoteCount, 1);
+    EXPECT_EQ(entry().answer, D);
+    EXPECT_EQ(entry().attempts, 2);
+    EXPECT_EQ(entry().firstResponse, B);
+    EXPECT_DOUBLE_EQ(entry().firstResponseTime, 1.5);
+    EXPECT_DOUBLE_EQ(entry().finalAnswerTime, 3.5);
+    EXPECT_TRUE(model.votesChanged);
+    EXPECT_EQ(model.revoteCount, 1);
     EXPECT_EQ(countShown, (QStringList{"1", "1"}));
 }
 
@@ -113,7 +115,7 @@ TEST_F(SessionModelTest, TheSameAnswerAgainChangesNoCountAttemptOrTimeButFlipsTh
     vote(D, kRemote, 4000);
     EXPECT_EQ(entry(), before);
     EXPECT_EQ(count(D), 1);
-    EXPECT_EQ(model.VoteTally[0], 1);
+    EXPECT_EQ(model.voteTally[0], 1);
     EXPECT_EQ(grid.colors[1], LightViolet);
     vote(D);
     EXPECT_EQ(grid.colors[1], LightGreen);
@@ -123,68 +125,68 @@ TEST_F(SessionModelTest, AVoteInTheFirstHalfSecondCanHaveANegativeTime)
 {
     clock.advance(600); // 09:30:00.6 rounds to the next whole second
     startQuestion();
-    EXPECT_EQ(model.PollStartTime, 9 * 3600 + 30 * 60 + 1);
+    EXPECT_EQ(model.pollStartTime, 9 * 3600 + 30 * 60 + 1);
     vote(A, kRemote, 100);
-    EXPECT_NEAR(entry().FinalAnswerTime, -0.3, 1e-9);
+    EXPECT_NEAR(entry().finalAnswerTime, -0.3, 1e-9);
 }
 
 TEST_F(SessionModelTest, CodesOfTheSixthKeyAndAboveChangeNothing)
 {
     for (const qint16 code : {qint16(6), qint16(7), qint16(-1)})
         vote(code);
-    EXPECT_EQ(model.VoterCount, 0);
-    EXPECT_EQ(model.VoteTally, (std::array<qint16, 7>{}));
-    EXPECT_FALSE(model.VotesChanged);
+    EXPECT_EQ(model.voterCount, 0);
+    EXPECT_EQ(model.voteTally, (std::array<qint16, 7>{}));
+    EXPECT_FALSE(model.votesChanged);
     EXPECT_EQ(grid.cellLookups, 0);
 }
 
 TEST_F(SessionModelTest, AFullTableDropsANewRemoteAndLetsAKnownOneVote)
 {
     for (int slot = 1; slot <= SessionModel::kReceiverSlotLimit; ++slot)
-        model.SetVoterIdentity(slot, 0x100000 + slot);
-    model.VoterCount = SessionModel::kReceiverSlotLimit;
+        model.setVoterIdentity(slot, 0x100000 + slot);
+    model.voterCount = SessionModel::kReceiverSlotLimit;
 
     vote(A, kRemote);
-    EXPECT_EQ(model.VoterCount, SessionModel::kReceiverSlotLimit);
-    EXPECT_EQ(model.VoteTally[0], 0);
+    EXPECT_EQ(model.voterCount, SessionModel::kReceiverSlotLimit);
+    EXPECT_EQ(model.voteTally[0], 0);
     EXPECT_TRUE(debugLog().contains("Too many students, vote ignored from in ProcessVote ID = 1A2B3C0D"));
 
     vote(C, 0x100000 + 3999);
-    EXPECT_EQ(model.VoteTally[C], 1);
-    EXPECT_EQ(model.SessionVoters(3999).question(1).Answer, C);
-    EXPECT_EQ(model.SessionVoters(4000).RemoteID(), 0);
+    EXPECT_EQ(model.voteTally[C], 1);
+    EXPECT_EQ(model.sessionVoters(3999).question(1).answer, C);
+    EXPECT_EQ(model.sessionVoters(4000).remoteId(), 0);
 }
 
 TEST_F(SessionModelTest, ARemoteNumberedOneNeverMergesIntoAWebVoter)
 {
-    model.SetVoterIdentity(1, 1, QStringLiteral("WEB123456789"));
-    model.VoterCount = 1;
+    model.setVoterIdentity(1, 1, QStringLiteral("WEB123456789"));
+    model.voterCount = 1;
 
     vote(B, 1);
-    EXPECT_EQ(model.VoterCount, 2);
-    EXPECT_EQ(model.SessionVoters(2).RemoteID(), 1);
-    EXPECT_TRUE(model.SessionVoters(2).WebVoterID().isEmpty());
-    EXPECT_EQ(model.SessionVoters(1).question(1).Answer, 0);
-    EXPECT_EQ(model.FindVoterSlot(1), 2);
+    EXPECT_EQ(model.voterCount, 2);
+    EXPECT_EQ(model.sessionVoters(2).remoteId(), 1);
+    EXPECT_TRUE(model.sessionVoters(2).webVoterId().isEmpty());
+    EXPECT_EQ(model.sessionVoters(1).question(1).answer, 0);
+    EXPECT_EQ(model.findVoterSlot(1), 2);
 }
 
 TEST_F(SessionModelTest, TheSlotIndexFollowsIdentityChanges)
 {
-    model.SetVoterIdentity(1, 0x111);
-    model.SetVoterIdentity(2, 0x222);
-    model.SetVoterIdentity(3, 0x111); // a log may hold a remote twice: the first slot wins
-    model.VoterCount = 3;
-    EXPECT_EQ(model.FindVoterSlot(0x111), 1);
-    model.SetVoterIdentity(1, 0x333);
-    EXPECT_EQ(model.FindVoterSlot(0x111), 3);
-    EXPECT_EQ(model.FindVoterSlot(0x333), 1);
-    model.VoterCount = 2; // slots past the count are not in use
-    EXPECT_EQ(model.FindVoterSlot(0x111), 0);
+    model.setVoterIdentity(1, 0x111);
+    model.setVoterIdentity(2, 0x222);
+    model.setVoterIdentity(3, 0x111); // a log may hold a remote twice: the first slot wins
+    model.voterCount = 3;
+    EXPECT_EQ(model.findVoterSlot(0x111), 1);
+    model.setVoterIdentity(1, 0x333);
+    EXPECT_EQ(model.findVoterSlot(0x111), 3);
+    EXPECT_EQ(model.findVoterSlot(0x333), 1);
+    model.voterCount = 2; // slots past the count are not in use
+    EXPECT_EQ(model.findVoterSlot(0x111), 0);
 }
 
 TEST_F(SessionModelTest, AnswerColoursFollowTheAnswerWhenTheGridShowsVotes)
 {
-    config.settings().PollingSession.SHOWGRIDVOTES = QStringLiteral("true");
+    config.settings().pollingSession.showGridVotesText = QStringLiteral("true");
     const polling::Rgb expected[] = {{255, 255, 192}, {192, 255, 255}, {192, 192, 255}, {255, 192, 192}, {192, 255, 192}};
     for (qint16 code = 1; code <= 5; ++code) {
         vote(code, 0x500 + code);
@@ -194,16 +196,16 @@ TEST_F(SessionModelTest, AnswerColoursFollowTheAnswerWhenTheGridShowsVotes)
 
 TEST_F(SessionModelTest, GridProblemsNeverCostTheVote)
 {
-    config.settings().PollingSession.SHOWGRID = QStringLiteral("FALSE");
+    config.settings().pollingSession.showGridText = QStringLiteral("FALSE");
     vote(A);
     EXPECT_TRUE(grid.captions[1].isEmpty());
     EXPECT_EQ(grid.cellLookups, 0);
 
-    config.settings().PollingSession.SHOWGRID = QStringLiteral("TRUE");
+    config.settings().pollingSession.showGridText = QStringLiteral("TRUE");
     grid.failCaptions = true;
     vote(B, 0x222);
     EXPECT_EQ(grid.colors[2], White);
-    EXPECT_EQ(model.VoteTally[0], 2);
+    EXPECT_EQ(model.voteTally[0], 2);
 }
 
 TEST_F(SessionModelTest, ClearVotesEmptiesOnlyTheRunningQuestion)
@@ -214,47 +216,47 @@ TEST_F(SessionModelTest, ClearVotesEmptiesOnlyTheRunningQuestion)
     vote(C, kRemote, 1000); // question 4: C after B
     startQuestion();        // question 5
     vote(A, kRemote, 500);
-    model.voter(1).editQuestion(5).FirstResponseTime = 9.0;
+    model.voter(1).editQuestion(5).firstResponseTime = 9.0;
     grid.calls.clear();
 
-    model.ClearVotes();
-    const polling::VoterQuestionEntry q5 = model.SessionVoters(1).question(5);
-    EXPECT_EQ(q5.Answer, 0);
-    EXPECT_EQ(q5.Attempts, 0);
-    EXPECT_EQ(q5.FirstResponse, 0);
-    EXPECT_EQ(q5.FinalAnswerTime, 0);
-    EXPECT_EQ(q5.FirstResponseTime, 9.0);
-    const polling::VoterQuestionEntry q4 = model.SessionVoters(1).question(4);
-    EXPECT_EQ(q4.Answer, C);
-    EXPECT_EQ(q4.Attempts, 2);
-    EXPECT_DOUBLE_EQ(q4.FinalAnswerTime, 3.0);
-    EXPECT_EQ(model.VoteTally, (std::array<qint16, 7>{}));
+    recorder.clearVotes();
+    const polling::VoterQuestionEntry q5 = model.sessionVoters(1).question(5);
+    EXPECT_EQ(q5.answer, 0);
+    EXPECT_EQ(q5.attempts, 0);
+    EXPECT_EQ(q5.firstResponse, 0);
+    EXPECT_EQ(q5.finalAnswerTime, 0);
+    EXPECT_EQ(q5.firstResponseTime, 9.0);
+    const polling::VoterQuestionEntry q4 = model.sessionVoters(1).question(4);
+    EXPECT_EQ(q4.answer, C);
+    EXPECT_EQ(q4.attempts, 2);
+    EXPECT_DOUBLE_EQ(q4.finalAnswerTime, 3.0);
+    EXPECT_EQ(model.voteTally, (std::array<qint16, 7>{}));
     EXPECT_EQ(grid.calls, (QStringList{"ClearGrid", "FireLoadAgain"}));
 }
 
 TEST_F(SessionModelTest, StorageGrowsOnlyWithTheQuestionsAVoterAnswered)
 {
     vote(A);
-    EXPECT_EQ(model.SessionVoters(1).storedQuestions(), 2);
-    EXPECT_EQ(model.SessionVoters(1).question(500), polling::VoterQuestionEntry{});
-    EXPECT_EQ(model.SessionVoters(2).storedQuestions(), 0);
+    EXPECT_EQ(model.sessionVoters(1).storedQuestions(), 2);
+    EXPECT_EQ(model.sessionVoters(1).question(500), polling::VoterQuestionEntry{});
+    EXPECT_EQ(model.sessionVoters(2).storedQuestions(), 0);
     // Indices past the tables' ends read as empty and are never stored.
-    model.voter(4001).Name = QStringLiteral("nobody");
-    EXPECT_TRUE(model.SessionVoters(4001).Name.isEmpty());
-    model.voter(1).editQuestion(1001).Answer = 3;
-    EXPECT_EQ(model.SessionVoters(1).storedQuestions(), 2);
-    model.question(1001).Title = QStringLiteral("x");
-    EXPECT_TRUE(model.SessionQuestions(1001).Title.isEmpty());
+    model.voter(4001).name = QStringLiteral("nobody");
+    EXPECT_TRUE(model.sessionVoters(4001).name.isEmpty());
+    model.voter(1).editQuestion(1001).answer = 3;
+    EXPECT_EQ(model.sessionVoters(1).storedQuestions(), 2);
+    model.question(1001).title = QStringLiteral("x");
+    EXPECT_TRUE(model.sessionQuestions(1001).title.isEmpty());
 }
 
 TEST_F(SessionModelTest, TheThousandthQuestionIsTheLast)
 {
-    model.QuestionCounter = 1000;
+    model.questionCounter = 1000;
     EXPECT_TRUE(model.canStartQuestion());
     startQuestion(); // question 1000
     EXPECT_FALSE(model.canStartQuestion());
     vote(E);
-    EXPECT_EQ(model.SessionQuestions(1000).Counts[E], 1);
+    EXPECT_EQ(model.sessionQuestions(1000).counts[E], 1);
 }
 
 // The answer-sequence trace: the test remotes step A, B, C, D, E, A ...; other steps are written.
@@ -273,10 +275,10 @@ class AnswerTraceTest : public SessionModelTest, public ::testing::WithParamInte
 
 TEST_P(AnswerTraceTest, WritesABlockForEveryStepOutOfTheCycle)
 {
-    ASSERT_TRUE(usbLog.Open(course.folder()));
+    ASSERT_TRUE(usbLog.open(course.folder()));
     for (const qint16 code : GetParam().answers)
         vote(code, kRemote, 250);
-    usbLog.Close();
+    usbLog.close();
     const QByteArray log = course.read(QStringLiteral("SessionData/usbdat.log"));
     EXPECT_EQ(log.count("Fatal ? "), GetParam().blocks);
     EXPECT_EQ(log.count("\r\n"), 12 * GetParam().blocks);
@@ -289,10 +291,10 @@ INSTANTIATE_TEST_SUITE_P(Sequences, AnswerTraceTest,
 
 TEST_F(SessionModelTest, TheTraceBlockHoldsTheHistoryOldestFirst)
 {
-    ASSERT_TRUE(usbLog.Open(course.folder()));
+    ASSERT_TRUE(usbLog.open(course.folder()));
     vote(A, kRemote, 250);  // 34200.25
     vote(C, kRemote, 1000); // 34201.25
-    usbLog.Close();
+    usbLog.close();
     QByteArray expected = "Fatal ?  1715004  3 \r\n";
     for (int i = 0; i < 9; ++i)
         expected += " 0  0 \r\n";
@@ -312,31 +314,31 @@ class K12SessionModelTest : public SessionModelTest {
 protected:
     K12SessionModelTest() : SessionModelTest(true)
     {
-        config.settings().RegistrationAndExport.ACCEPTUNREGISTEREDVOTES = false;
-        EXPECT_TRUE(registrations.AssignRemoteForSession(QStringLiteral("1A2B3C0D"), QStringLiteral("Alexandra Bell")));
+        config.settings().registrationAndExport.acceptUnregisteredVotes = false;
+        EXPECT_TRUE(registrations.assignRemoteForSession(QStringLiteral("1A2B3C0D"), QStringLiteral("Alexandra Bell")));
     }
 };
 
 TEST_F(K12SessionModelTest, ARemoteOfNobodyLeavesNoTrace)
 {
     vote(A, 0x222);
-    EXPECT_EQ(model.VoterCount, 0);
-    EXPECT_EQ(model.VoteTally[0], 0);
+    EXPECT_EQ(model.voterCount, 0);
+    EXPECT_EQ(model.voteTally[0], 0);
     EXPECT_EQ(grid.cellLookups, 0);
-    EXPECT_FALSE(model.VotesChanged);
+    EXPECT_FALSE(model.votesChanged);
 
     vote(B);
-    EXPECT_EQ(model.VoterCount, 1);
-    EXPECT_EQ(model.SessionVoters(1).Name, QString());
+    EXPECT_EQ(model.voterCount, 1);
+    EXPECT_EQ(model.sessionVoters(1).name, QString());
     EXPECT_EQ(grid.captions[1], QStringLiteral("1A2B3C0D"));
 }
 
 TEST_F(K12SessionModelTest, StudentNamesGoToTheSlotsCell)
 {
-    config.settings().RegistrationAndExport.DISPLAYSTUDENTID = true;
-    grid.captions[1] = QStringLiteral("someone"); // GetCellId finds no cell for the remote
+    config.settings().registrationAndExport.displayStudentId = true;
+    grid.captions[1] = QStringLiteral("someone"); // getCellId finds no cell for the remote
     vote(B);
-    EXPECT_EQ(model.SessionVoters(1).Name, QStringLiteral("Alexandr"));
+    EXPECT_EQ(model.sessionVoters(1).name, QStringLiteral("Alexandr"));
     EXPECT_EQ(grid.captions[1], QStringLiteral("Alexandr"));
     EXPECT_EQ(grid.colors[1], LightGreen);
 }

@@ -1,6 +1,6 @@
 // The simulated receiver on its own, spoken to in raw bytes through the HID seam.
 #include "tests/support/FakeClock.h"
-#include "tests/support/SimulatedReceiver.h"
+#include "tools/receiver-sim/SimulatedReceiver.h"
 
 #include <gtest/gtest.h>
 
@@ -39,7 +39,7 @@ protected:
     }
 
     testsupport::FakeClock clock;
-    testsupport::SimulatedReceiver receiver{clock};
+    receiversim::SimulatedReceiver receiver{clock};
     std::unique_ptr<platform::HidDevice> device;
 };
 

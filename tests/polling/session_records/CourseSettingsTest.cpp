@@ -1,9 +1,9 @@
-#include "polling/session_records/CourseSettings.h"
+#include "polling/session_records/CourseConfig.h"
 
 #include "foundation/ParameterTable.h"
 #include "foundation/Paths.h"
 #include "foundation/SaveFile.h"
-#include "polling/session_window/CommandBarState.h"
+#include "polling/model/PollState.h"
 #include "tests/support/TempCourse.h"
 
 #include <QBuffer>
@@ -24,19 +24,20 @@ constexpr const char* kConfig = "SessionData/Config.csv";
 
 struct CourseSettingsFixture : ::testing::Test {
     testsupport::TempCourse course;
+    foundation::OpenCourse openCourse{course.folder()};
     QTemporaryDir resources;
 
     CourseSettingsEnvironment environment(bool k12 = false) const
     {
         return CourseSettingsEnvironment{k12, 3, 1, 7, resources.path()};
     }
-    CourseConfig config(bool k12 = false) const { return CourseConfig(environment(k12), course.folder()); }
+    CourseConfig config(bool k12 = false) const { return CourseConfig(environment(k12), openCourse); }
     // The course's settings at their defaults, as a new session gives them.
     CourseConfig defaultConfig() const
     {
         CourseConfig cfg = config();
-        polling::CommandBarState bar;
-        cfg.SetDefaultCourseSettings(bar);
+        polling::PollState bar;
+        cfg.setDefaultCourseSettings(bar);
         return cfg;
     }
 
@@ -49,7 +50,7 @@ struct CourseSettingsFixture : ::testing::Test {
     // The course's file, in whatever letter case it was created.
     QByteArray configBytes() const
     {
-        QFile file(foundation::ResolvePath(course.path(QString::fromLatin1(kConfig))));
+        QFile file(foundation::resolvePath(course.path(QString::fromLatin1(kConfig))));
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 };
@@ -57,11 +58,11 @@ struct CourseSettingsFixture : ::testing::Test {
 CourseSettings defaultsFor(bool k12)
 {
     CourseSettings s;
-    s.General = {QString(), "A", "A", "0", "SMALL", QString(), false, false};
-    s.PollingSession = {"0", "1", "FALSE", "FALSE", "FALSE"};
-    s.Scoring = {"1", "1", "0", "1", "-1"};
-    s.RegistrationAndExport = {"2", "GENERAL", QString(), !k12, k12, QString()};
-    s.Versions = {"3", "1", "7", QString(), QString(), QString()};
+    s.general = {QString(), "A", "A", "0", "SMALL", QString(), false, false};
+    s.pollingSession = {"0", "1", "FALSE", "FALSE", "FALSE"};
+    s.scoring = {"1", "1", "0", "1", "-1"};
+    s.registrationAndExport = {"2", "GENERAL", QString(), !k12, k12, QString()};
+    s.versions = {"3", "1", "7", QString(), QString(), QString()};
     return s;
 }
 
@@ -115,29 +116,29 @@ TEST_F(CourseSettingsFixture, DefaultsFollowTheEdition)
 {
     for (const bool k12 : {false, true}) {
         CourseConfig cfg = config(k12);
-        cfg.settings().RegistrationAndExport.INTEGRATE = QStringLiteral("2");
-        cfg.settings().Versions.MARKOLIN_EXE_MAJOR = QStringLiteral("9");
-        polling::CommandBarState bar;
-        bar.BaseFrequency = 3;
-        bar.BaseRoom = 4;
+        cfg.settings().registrationAndExport.integrate = QStringLiteral("2");
+        cfg.settings().versions.markolinExeMajor = QStringLiteral("9");
+        polling::PollState bar;
+        bar.baseFrequency = 3;
+        bar.baseRoom = 4;
 
-        cfg.SetDefaultCourseSettings(bar);
+        cfg.setDefaultCourseSettings(bar);
 
         CourseSettings expected = defaultsFor(k12);
         // Left as they were: INTEGRATE and the gradebook's version.
-        expected.RegistrationAndExport.INTEGRATE = QStringLiteral("2");
-        expected.Versions.MARKOLIN_EXE_MAJOR = QStringLiteral("9");
+        expected.registrationAndExport.integrate = QStringLiteral("2");
+        expected.versions.markolinExeMajor = QStringLiteral("9");
         EXPECT_EQ(cfg.settings(), expected) << k12;
-        EXPECT_EQ(bar.BaseFrequency, 0);
-        EXPECT_EQ(bar.BaseRoom, 0);
-        EXPECT_FALSE(cfg.CourseSettingsLoaded());
+        EXPECT_EQ(bar.baseFrequency, 0);
+        EXPECT_EQ(bar.baseRoom, 0);
+        EXPECT_FALSE(cfg.courseSettingsLoaded());
     }
 }
 
 TEST_F(CourseSettingsFixture, WritesTheThirtyLinesByteForByte)
 {
     CourseConfig cfg = defaultConfig();
-    ASSERT_TRUE(cfg.WriteCourseConfig().ok);
+    ASSERT_TRUE(cfg.writeCourseConfig().ok);
     EXPECT_EQ(configBytes(), kDefaultFile);
 }
 
@@ -145,13 +146,13 @@ TEST_F(CourseSettingsFixture, WritesValuesAsHeldBooleansAsWordsAndTheRunningVers
 {
     CourseConfig cfg = defaultConfig();
     CourseSettings& s = cfg.settings();
-    s.General.COURSENAME = QStringLiteral(" Biolog\u00e9, Section 2 ");
-    s.General.ENABLEWEBVOTING = true;
-    s.RegistrationAndExport.INTEGRATE = QStringLiteral("  ");
-    s.RegistrationAndExport.DISPLAYSTUDENTID = true;
-    s.Versions.ZANTAVOX_EXE_MAJOR = QStringLiteral("1"); // as read from an older file
-    s.Versions.MARKOLIN_EXE_REV = QStringLiteral("12");
-    ASSERT_TRUE(cfg.WriteCourseConfig().ok);
+    s.general.courseName = QStringLiteral(" Biolog\u00e9, Section 2 ");
+    s.general.enableWebVoting = true;
+    s.registrationAndExport.integrate = QStringLiteral("  ");
+    s.registrationAndExport.displayStudentId = true;
+    s.versions.zantavoxExeMajor = QStringLiteral("1"); // as read from an older file
+    s.versions.markolinExeRev = QStringLiteral("12");
+    ASSERT_TRUE(cfg.writeCourseConfig().ok);
 
     const QByteArray file = configBytes();
     EXPECT_TRUE(file.contains("\"COURSENAME\",\" Biolog\xE9, Section 2 \",\"\"\r\n"));
@@ -169,7 +170,7 @@ TEST_F(CourseSettingsFixture, RewritingAnExistingFileKeepsExactlyTheThirtySettin
                  "\"DiagnosticLevel\" ,\"9\" ,\"\"\r\n\"SOMETHINGELSE\",\"x\",\"\"\r\n\"COURSENAME\",\"Old\",\"\"\r\n");
     CourseConfig cfg = defaultConfig();
     writeSeed("\"CMS\",\"BLACKBOARD\",\"\"\r\n"); // not used: the file exists
-    ASSERT_TRUE(cfg.WriteCourseConfig().ok);
+    ASSERT_TRUE(cfg.writeCourseConfig().ok);
 
     EXPECT_EQ(course.read(QStringLiteral("SessionData/config.CSV")), kDefaultFile);
     EXPECT_EQ(QDir(course.path(QStringLiteral("SessionData"))).entryList(QDir::Files),
@@ -179,17 +180,17 @@ TEST_F(CourseSettingsFixture, RewritingAnExistingFileKeepsExactlyTheThirtySettin
 TEST_F(CourseSettingsFixture, AQuotedCourseNameWithACommaReloadsWhole)
 {
     CourseConfig writer = config();
-    polling::CommandBarState bar;
-    writer.SetDefaultCourseSettings(bar);
-    writer.settings().General.COURSENAME = QStringLiteral("Biology, Section 2");
-    writer.settings().RegistrationAndExport.WEBCODE = QStringLiteral("a,b,c");
-    writer.settings().Versions.MARKOLIN_EXE_MINOR = QStringLiteral("4");
-    ASSERT_TRUE(writer.WriteCourseConfig().ok);
+    polling::PollState bar;
+    writer.setDefaultCourseSettings(bar);
+    writer.settings().general.courseName = QStringLiteral("Biology, Section 2");
+    writer.settings().registrationAndExport.webCode = QStringLiteral("a,b,c");
+    writer.settings().versions.markolinExeMinor = QStringLiteral("4");
+    ASSERT_TRUE(writer.writeCourseConfig().ok);
 
     CourseConfig reader = config();
-    reader.LoadCourseConfig();
+    reader.loadCourseConfig();
     EXPECT_EQ(reader.settings(), writer.settings());
-    EXPECT_TRUE(reader.CourseSettingsLoaded());
+    EXPECT_TRUE(reader.courseSettingsLoaded());
 }
 
 struct ParseRow {
@@ -211,10 +212,10 @@ TEST_P(ParseConfigLineTest, AppliesTheLine)
 {
     const ParseRow& row = GetParam();
     CourseConfig cfg = config(row.k12);
-    polling::CommandBarState bar;
-    cfg.SetDefaultCourseSettings(bar);
-    cfg.ParseConfigLine(QString::fromLatin1(row.line));
-    EXPECT_EQ(writtenValue(cfg.ConfigText(cfg.settings()), QString::fromLatin1(row.key)),
+    polling::PollState bar;
+    cfg.setDefaultCourseSettings(bar);
+    cfg.parseConfigLine(QString::fromLatin1(row.line));
+    EXPECT_EQ(writtenValue(cfg.configText(cfg.settings()), QString::fromLatin1(row.key)),
               QString::fromLatin1(row.written));
 }
 
@@ -255,7 +256,7 @@ TEST_F(CourseSettingsFixture, UnknownParameterOnlyAndEmptyLinesChangeNothing)
     const CourseSettings before = cfg.settings();
     for (const char* line : {"\"DiagnosticLevel\",\"9\",\"\"", "\"WriteTimingInfo\",\"TRUE\"", "\"UNKNOWN\",\"x\"", "",
                              "   ", "\"\"", ",,,", "\"\",\"COURSENAME\""})
-        cfg.ParseConfigLine(QString::fromLatin1(line));
+        cfg.parseConfigLine(QString::fromLatin1(line));
     EXPECT_EQ(cfg.settings(), before);
 }
 
@@ -263,9 +264,9 @@ TEST_F(CourseSettingsFixture, OutsideK12UnregisteredVotesCountWhateverTheFileSay
 {
     for (const bool k12 : {false, true}) {
         CourseConfig cfg = config(k12);
-        cfg.ParseConfigLine(QStringLiteral("\"ACCEPTUNREGISTEREDVOTES\",\"FALSE\",\"\""));
-        EXPECT_FALSE(cfg.settings().RegistrationAndExport.ACCEPTUNREGISTEREDVOTES);
-        EXPECT_EQ(cfg.AcceptsUnregisteredVotes(), !k12);
+        cfg.parseConfigLine(QStringLiteral("\"ACCEPTUNREGISTEREDVOTES\",\"FALSE\",\"\""));
+        EXPECT_FALSE(cfg.settings().registrationAndExport.acceptUnregisteredVotes);
+        EXPECT_EQ(cfg.acceptsUnregisteredVotes(), !k12);
     }
 }
 
@@ -277,30 +278,30 @@ TEST_F(CourseSettingsFixture, LoadingSkipsBlankLinesAndKeepsValuesTheFileLacks)
                                                            "\"TIMER\"\r\n"
                                                            "\"CHARTTYPE\",\"2\",\"\"\r\n");
     CourseConfig cfg = config();
-    cfg.settings().General.FREQUENCY1 = QStringLiteral("C");
-    cfg.settings().PollingSession.TIMER = QStringLiteral("4");
-    cfg.LoadCourseConfig();
-    EXPECT_EQ(cfg.settings().General.COURSENAME, QStringLiteral("Chem"));
-    EXPECT_EQ(cfg.settings().PollingSession.TIMER, QString());
-    EXPECT_EQ(cfg.settings().PollingSession.CHARTTYPE, QStringLiteral("2"));
-    EXPECT_EQ(cfg.settings().General.FREQUENCY1, QStringLiteral("C"));
+    cfg.settings().general.frequency1 = QStringLiteral("C");
+    cfg.settings().pollingSession.timerText = QStringLiteral("4");
+    cfg.loadCourseConfig();
+    EXPECT_EQ(cfg.settings().general.courseName, QStringLiteral("Chem"));
+    EXPECT_EQ(cfg.settings().pollingSession.timerText, QString());
+    EXPECT_EQ(cfg.settings().pollingSession.chartTypeText, QStringLiteral("2"));
+    EXPECT_EQ(cfg.settings().general.frequency1, QStringLiteral("C"));
 }
 
 TEST_F(CourseSettingsFixture, LoadingAMissingFileOnlyMarksTheSettingsLoaded)
 {
     CourseConfig cfg = config();
-    cfg.settings().General.COURSENAME = QStringLiteral("Kept");
+    cfg.settings().general.courseName = QStringLiteral("Kept");
     const CourseSettings before = cfg.settings();
-    cfg.LoadCourseConfig();
-    EXPECT_TRUE(cfg.CourseSettingsLoaded());
+    cfg.loadCourseConfig();
+    EXPECT_TRUE(cfg.courseSettingsLoaded());
     EXPECT_EQ(cfg.settings(), before);
 }
 
 TEST_F(CourseSettingsFixture, WithoutFileOrSeedTheRecordIsWritten)
 {
     CourseConfig cfg = defaultConfig();
-    cfg.settings().General.COURSENAME = QStringLiteral("Physics");
-    ASSERT_TRUE(cfg.WriteCourseConfig().ok);
+    cfg.settings().general.courseName = QStringLiteral("Physics");
+    ASSERT_TRUE(cfg.writeCourseConfig().ok);
     EXPECT_EQ(writtenValue(configBytes(), QStringLiteral("COURSENAME")), QStringLiteral("Physics"));
     EXPECT_EQ(configBytes().count("\r\n"), 30);
 }
@@ -317,11 +318,11 @@ TEST_F(CourseSettingsFixture, SeedingWritesTheSeedLinesWithTheCoursesValues)
               "\"INTEGRATE\",\"2\",\"\"\r\n"
               "\"ENABLEWEBVOTING\",\"FALSE\",\"\"\r\n");
     CourseConfig cfg = defaultConfig();
-    cfg.settings().General.COURSENAME = QStringLiteral("Biology, Section 2");
-    cfg.settings().PollingSession.TIMER = QStringLiteral("2");
-    cfg.settings().General.ENABLEWEBVOTING = true;
-    cfg.settings().RegistrationAndExport.CMS = QStringLiteral("MOODLE");
-    ASSERT_TRUE(cfg.WriteCourseConfig().ok);
+    cfg.settings().general.courseName = QStringLiteral("Biology, Section 2");
+    cfg.settings().pollingSession.timerText = QStringLiteral("2");
+    cfg.settings().general.enableWebVoting = true;
+    cfg.settings().registrationAndExport.cms = QStringLiteral("MOODLE");
+    ASSERT_TRUE(cfg.writeCourseConfig().ok);
 
     // The seed's own lines in its order, then the course values the seed had no line for.
     EXPECT_EQ(configBytes(), QByteArray("\"ZANTAVOX.EXE.MAJOR\",\"2\",\"\"\r\n"
@@ -356,41 +357,41 @@ TEST_F(CourseSettingsFixture, RenameAndVotingModesOnACourseWithoutAFileSurviveSe
     CourseConfig cfg = config();
     const QString path = course.path(QString::fromLatin1(kConfig));
 
-    ASSERT_TRUE(cfg.SaveCourseName(path, QStringLiteral("Chemistry 2")).ok);
+    ASSERT_TRUE(cfg.saveCourseName(path, QStringLiteral("Chemistry 2")).ok);
     EXPECT_EQ(writtenValue(configBytes(), QStringLiteral("COURSENAME")), QStringLiteral("Chemistry 2"));
 
     QFile::remove(path);
-    ASSERT_TRUE(cfg.SaveVotingModes(path, true, true).ok);
+    ASSERT_TRUE(cfg.saveVotingModes(path, true, true).ok);
     EXPECT_EQ(writtenValue(configBytes(), QStringLiteral("ENABLEWEBVOTING")), QStringLiteral("TRUE"));
     EXPECT_EQ(writtenValue(configBytes(), QStringLiteral("ENABLEREMOTEVOTING")), QStringLiteral("TRUE"));
-    EXPECT_TRUE(cfg.CourseSettingsLoaded());
+    EXPECT_TRUE(cfg.courseSettingsLoaded());
 
     CourseConfig reader = config();
-    reader.LoadCourseConfig();
-    EXPECT_EQ(reader.settings().General.COURSENAME, QStringLiteral("Chemistry 2"));
-    EXPECT_TRUE(reader.settings().General.ENABLEWEBVOTING);
+    reader.loadCourseConfig();
+    EXPECT_EQ(reader.settings().general.courseName, QStringLiteral("Chemistry 2"));
+    EXPECT_TRUE(reader.settings().general.enableWebVoting);
 }
 
 TEST_F(CourseSettingsFixture, ASeedWithoutLinesGivesTheThirtyLines)
 {
     writeSeed("\r\n   \r\n");
     CourseConfig cfg = defaultConfig();
-    ASSERT_TRUE(cfg.WriteCourseConfig().ok);
+    ASSERT_TRUE(cfg.writeCourseConfig().ok);
     EXPECT_EQ(configBytes(), kDefaultFile);
 }
 
 TEST_F(CourseSettingsFixture, VotingModesForAnotherCourseLeaveTheOpenCoursesSettingsAlone)
 {
     CourseConfig cfg = defaultConfig();
-    cfg.settings().General.COURSENAME = QStringLiteral("Open course");
-    cfg.settings().PollingSession.TIMER = QStringLiteral("2"); // set for this session only
+    cfg.settings().general.courseName = QStringLiteral("Open course");
+    cfg.settings().pollingSession.timerText = QStringLiteral("2"); // set for this session only
     const CourseSettings before = cfg.settings();
 
     testsupport::TempCourse other(QStringLiteral("Other"));
     other.write(QStringLiteral("SessionData/Config.csv"), "\"COURSENAME\",\"Other course\",\"\"\r\n"
                                                           "\"CMS\",\"MOODLE\",\"\"\r\n"
                                                           "\"ENABLEWEBVOTING\",\"FALSE\",\"\"\r\n");
-    ASSERT_TRUE(cfg.SaveVotingModes(other.path(QStringLiteral("SessionData/Config.csv")), true, false).ok);
+    ASSERT_TRUE(cfg.saveVotingModes(other.path(QStringLiteral("SessionData/Config.csv")), true, false).ok);
 
     EXPECT_EQ(cfg.settings(), before);
     const QByteArray written = other.read(QStringLiteral("SessionData/Config.csv"));
@@ -406,11 +407,11 @@ TEST_F(CourseSettingsFixture, VotingModesForTheOpenCourseTakeEffectInMemory)
 {
     course.write(QString::fromLatin1(kConfig), "\"COURSENAME\",\"Open course\",\"\"\r\n");
     CourseConfig cfg = config();
-    cfg.LoadCourseConfig();
+    cfg.loadCourseConfig();
     // The path names the open course's file in another letter case.
-    ASSERT_TRUE(cfg.SaveVotingModes(course.path(QStringLiteral("sessiondata/CONFIG.CSV")), false, true).ok);
-    EXPECT_TRUE(cfg.settings().General.ENABLEREMOTEVOTING);
-    EXPECT_EQ(cfg.settings().General.COURSENAME, QStringLiteral("Open course"));
+    ASSERT_TRUE(cfg.saveVotingModes(course.path(QStringLiteral("sessiondata/CONFIG.CSV")), false, true).ok);
+    EXPECT_TRUE(cfg.settings().general.enableRemoteVoting);
+    EXPECT_EQ(cfg.settings().general.courseName, QStringLiteral("Open course"));
     EXPECT_EQ(writtenValue(configBytes(), QStringLiteral("ENABLEREMOTEVOTING")), QStringLiteral("TRUE"));
 }
 
@@ -419,8 +420,8 @@ TEST_F(CourseSettingsFixture, SaveCourseNameReadsThatFileIntoTheRecord)
     testsupport::TempCourse other(QStringLiteral("Other"));
     other.write(QStringLiteral("SessionData/Config.csv"), "\"COURSENAME\",\"Old\",\"\"\r\n\"CMS\",\"SAKAI\",\"\"\r\n");
     CourseConfig cfg = config();
-    ASSERT_TRUE(cfg.SaveCourseName(other.path(QStringLiteral("SessionData/Config.csv")), QStringLiteral("New")).ok);
-    EXPECT_EQ(cfg.settings().RegistrationAndExport.CMS, QStringLiteral("SAKAI"));
+    ASSERT_TRUE(cfg.saveCourseName(other.path(QStringLiteral("SessionData/Config.csv")), QStringLiteral("New")).ok);
+    EXPECT_EQ(cfg.settings().registrationAndExport.cms, QStringLiteral("SAKAI"));
     const QByteArray written = other.read(QStringLiteral("SessionData/Config.csv"));
     EXPECT_EQ(writtenValue(written, QStringLiteral("COURSENAME")), QStringLiteral("New"));
     EXPECT_EQ(writtenValue(written, QStringLiteral("CMS")), QStringLiteral("SAKAI"));
@@ -435,20 +436,20 @@ TEST_P(FailedWriteTest, IsReportedAndKeepsTheOldFile)
     course.write(QString::fromLatin1(kConfig), old);
     const int accepted = GetParam();
     auto failingDisk = [accepted](const QString& path, const foundation::DeviceWriter& writer) {
-        return foundation::SaveWholeFile(path, [&](QIODevice& device) {
+        return foundation::saveWholeFile(path, [&](QIODevice& device) {
             QByteArray bytes;
             QBuffer buffer(&bytes);
             buffer.open(QIODevice::WriteOnly);
             (void)writer(buffer);
-            (void)foundation::WriteAll(device, bytes.left(accepted));
+            (void)foundation::writeAll(device, bytes.left(accepted));
             return FileResult::failure(QStringLiteral("No space left on device"));
         });
     };
-    CourseConfig cfg(environment(), course.folder(), failingDisk);
-    polling::CommandBarState bar;
-    cfg.SetDefaultCourseSettings(bar);
+    CourseConfig cfg(environment(), openCourse, failingDisk);
+    polling::PollState bar;
+    cfg.setDefaultCourseSettings(bar);
 
-    const FileResult result = cfg.WriteCourseConfig();
+    const FileResult result = cfg.writeCourseConfig();
     EXPECT_FALSE(result.ok);
     EXPECT_TRUE(result.error.contains(QStringLiteral("Config.csv"))) << result.error.toStdString();
     EXPECT_TRUE(result.error.endsWith(QStringLiteral("No space left on device")));
@@ -463,32 +464,32 @@ TEST_F(CourseSettingsFixture, AFolderThatCannotHoldTheFileIsReported)
     QDir(course.path(QStringLiteral("SessionData"))).removeRecursively();
     course.write(QStringLiteral("SessionData"), "not a folder");
     CourseConfig cfg = config();
-    const FileResult result = cfg.WriteCourseConfig();
+    const FileResult result = cfg.writeCourseConfig();
     EXPECT_FALSE(result.ok);
     EXPECT_TRUE(result.error.startsWith(QStringLiteral("Unable to write ")));
 
     // Another course's file, and a rename, report it the same way.
-    EXPECT_FALSE(cfg.SaveVotingModes(course.path(QStringLiteral("SessionData/Config.csv")), true, true).ok);
-    EXPECT_FALSE(cfg.SaveCourseName(course.path(QStringLiteral("SessionData/Config.csv")), QStringLiteral("X")).ok);
+    EXPECT_FALSE(cfg.saveVotingModes(course.path(QStringLiteral("SessionData/Config.csv")), true, true).ok);
+    EXPECT_FALSE(cfg.saveCourseName(course.path(QStringLiteral("SessionData/Config.csv")), QStringLiteral("X")).ok);
 }
 
 TEST_F(CourseSettingsFixture, StoresSeventeenSettingsAsParameters)
 {
     course.write(QString::fromLatin1(kConfig), "\"COURSENAME\",\"Old\",\"\"\r\n\"DiagnosticLevel\",\"9\",\"\"\r\n");
     foundation::ParameterTable parameters;
-    ASSERT_TRUE(parameters.LoadParameters(course.folder()));
+    ASSERT_TRUE(parameters.loadParameters(course.folder()));
 
     CourseConfig cfg = defaultConfig();
-    cfg.settings().General.COURSENAME = QStringLiteral("New");
-    cfg.settings().PollingSession.TIMER = QStringLiteral("4");
-    cfg.settings().RegistrationAndExport.WEBCODE = QStringLiteral("W1");
-    cfg.StoreSettingsAsParameters(parameters);
+    cfg.settings().general.courseName = QStringLiteral("New");
+    cfg.settings().pollingSession.timerText = QStringLiteral("4");
+    cfg.settings().registrationAndExport.webCode = QStringLiteral("W1");
+    cfg.storeSettingsAsParameters(parameters);
 
     QStringList names;
     QStringList values;
     for (const foundation::ParameterEntry& entry : parameters.entries()) {
-        names << entry.Name;
-        values << entry.Value;
+        names << entry.name;
+        values << entry.value;
     }
     // The loaded entry keeps its upper-case name; the others are appended under their own names.
     EXPECT_EQ(names, QStringList({"COURSENAME", "DIAGNOSTICLEVEL", "Frequency1", "Frequency2", "CommandBarSize",
@@ -520,7 +521,7 @@ TEST_P(IsWebVotingEnabledTest, ReadsOnlyTheFirstSwitchLine)
     testsupport::TempCourse course;
     if (GetParam().file)
         course.write(QStringLiteral("SessionData/CONFIG.CSV"), GetParam().file);
-    EXPECT_EQ(CourseConfig::IsWebVotingEnabled(course.folder()), GetParam().expected);
+    EXPECT_EQ(CourseConfig::isWebVotingEnabled(course.folder()), GetParam().expected);
 }
 
 const WebVotingRow kWebVotingRows[] = {
@@ -534,3 +535,40 @@ const WebVotingRow kWebVotingRows[] = {
 
 INSTANTIATE_TEST_SUITE_P(Files, IsWebVotingEnabledTest, ::testing::ValuesIn(kWebVotingRows),
                          [](const auto& row) { return std::string(row.param.name); });
+
+namespace {
+
+struct FlagRow {
+    const char* name;
+    const char* text;
+    bool set;
+};
+
+class FlagSettingTest : public ::testing::TestWithParam<FlagRow> {};
+
+TEST_P(FlagSettingTest, ReadsTrueInAnyCaseWithBlanksAround)
+{
+    CourseSettings s;
+    s.pollingSession.showGridText = s.pollingSession.showGridVotesText = s.pollingSession.showQuestionBoxText =
+        QString::fromLatin1(GetParam().text);
+    EXPECT_EQ(s.showGrid(), GetParam().set);
+    EXPECT_EQ(s.showGridVotes(), GetParam().set);
+    EXPECT_EQ(s.showQuestionBox(), GetParam().set);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, FlagSettingTest,
+                         ::testing::Values(FlagRow{"Upper", "TRUE", true}, FlagRow{"LowerWithBlanks", " true ", true},
+                                           FlagRow{"False", "FALSE", false}, FlagRow{"Empty", "", false},
+                                           FlagRow{"Other", "YES", false}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+TEST(CourseSettingsGetters, TheAnonymousPollsSetterWritesTheFileText)
+{
+    CourseSettings s;
+    s.setShowGridVotes(false);
+    EXPECT_EQ(s.pollingSession.showGridVotesText, QStringLiteral("FALSE"));
+    s.setShowGridVotes(true);
+    EXPECT_EQ(s.pollingSession.showGridVotesText, QStringLiteral("TRUE"));
+}
+
+} // namespace

@@ -26,12 +26,12 @@ struct RegistrationsFixture : ::testing::Test {
     testsupport::TempCourse course;
     testsupport::ScriptedMessageBoxes messages;
     testsupport::FakeClock clock;
-    foundation::Logs logs{clock};
+    foundation::OpenCourse openCourse{course.folder()};
+    foundation::Logs logs{clock, openCourse};
     Registrations registrations{messages, &logs};
 
     void SetUp() override
     {
-        logs.setCourseFolder(course.folder());
         logs.setDebugLogPath(QStringLiteral("SessionData\\L2609140930.log"));
         logs.setDiagnosticLevel(5);
         registrations.setRemoteIdFilePath(course.path(QString::fromLatin1(kRemoteIds)));
@@ -40,11 +40,11 @@ struct RegistrationsFixture : ::testing::Test {
     void load(const QByteArray& file)
     {
         course.write(QString::fromLatin1(kRemoteIds), file);
-        registrations.LoadRemoteIdFile(course.path(QString::fromLatin1(kRemoteIds)));
+        registrations.loadRemoteIdFile(course.path(QString::fromLatin1(kRemoteIds)));
     }
     QList<RegistrationPair> permanentPairs() const
     {
-        return registrations.RegistrationPairs().mid(1, registrations.RegistrationCount());
+        return registrations.registrationPairs().mid(1, registrations.registrationCount());
     }
     QByteArray debugLog() const { return course.read(QStringLiteral("SessionData/L2609140930.log")); }
 };
@@ -71,7 +71,7 @@ TEST_P(RemoteIdLineTest, LoadsTheLineForm)
     const LineRow& row = GetParam();
     load(row.line + "\r\n");
     if (!row.kept) {
-        EXPECT_EQ(registrations.RegistrationCount(), 0);
+        EXPECT_EQ(registrations.registrationCount(), 0);
         return;
     }
     EXPECT_EQ(permanentPairs(), QList<RegistrationPair>({{QString::fromLatin1(row.student), QString::fromLatin1(row.remote)}}));
@@ -99,7 +99,7 @@ TEST_F(RegistrationsFixture, TheFirstOwnerOfARemoteWins)
 {
     load("#A1,\"S1\"\r\n#B2,\"S2\"\r\n#a1,\"S3\"\r\n#0A1,\"S1\"\r\n#C3,\"S4\"\r\n");
     EXPECT_EQ(permanentPairs(), QList<RegistrationPair>({{"S1", "A1"}, {"S2", "B2"}, {"S1", "A1"}, {"S4", "C3"}}));
-    EXPECT_EQ(registrations.GetStudentForRemote(QStringLiteral("A1")), QStringLiteral("S1"));
+    EXPECT_EQ(registrations.getStudentForRemote(QStringLiteral("A1")), QStringLiteral("S1"));
     const QByteArray log = debugLog();
     EXPECT_TRUE(log.contains(" , Error: Remote ID A1 already assigned to S1. Unable to assign to S3\"\r\n"));
     EXPECT_EQ(log.count("\r\n"), 1);
@@ -109,7 +109,7 @@ TEST_F(RegistrationsFixture, ADroppedLineIsNotLoggedAtDiagnosticLevelZero)
 {
     logs.setDiagnosticLevel(0);
     load("#A1,\"S1\"\r\n#A1,\"S3\"\r\n");
-    EXPECT_EQ(registrations.RegistrationCount(), 1);
+    EXPECT_EQ(registrations.registrationCount(), 1);
     EXPECT_TRUE(debugLog().isEmpty());
 }
 
@@ -117,8 +117,8 @@ TEST_F(RegistrationsFixture, IdenticalLinesGiveTwoPairsAndAreBothWrittenBack)
 {
     load("#A1,\"S1\"\r\n#A1,\"S1\"\r\n");
     EXPECT_EQ(permanentPairs(), QList<RegistrationPair>({{"S1", "A1"}, {"S1", "A1"}}));
-    registrations.setUpdateClickerIDFile(true);
-    ASSERT_TRUE(registrations.SaveRemoteIdFile().ok);
+    registrations.setUpdateClickerIdFile(true);
+    ASSERT_TRUE(registrations.saveRemoteIdFile().ok);
     EXPECT_EQ(course.read(QString::fromLatin1(kRemoteIds)), QByteArray("#A1,\"S1\"\r\n#A1,\"S1\"\r\n"));
 }
 
@@ -128,49 +128,49 @@ TEST_F(RegistrationsFixture, AtMost4000PairsAreLoaded)
     for (int i = 1; i <= 4005; ++i)
         file += "#" + QByteArray::number(i, 16).toUpper() + ",\"S" + QByteArray::number(i) + "\"\r\n";
     load(file);
-    ASSERT_EQ(registrations.RegistrationCount(), Registrations::kCapacity);
-    EXPECT_EQ(registrations.RegistrationPairs()[4000], (RegistrationPair{"S3999", QString::number(3999, 16).toUpper()}));
-    EXPECT_EQ(registrations.GetStudentForRemote(QString::number(4000, 16)), QString::number(4000, 16));
+    ASSERT_EQ(registrations.registrationCount(), Registrations::kCapacity);
+    EXPECT_EQ(registrations.registrationPairs()[4000], (RegistrationPair{"S3999", QString::number(3999, 16).toUpper()}));
+    EXPECT_EQ(registrations.getStudentForRemote(QString::number(4000, 16)), QString::number(4000, 16));
 }
 
 TEST_F(RegistrationsFixture, AMissingFileEmptiesThePermanentTableAndKeepsLentClickers)
 {
     load("#A1,\"S1\"\r\n");
-    ASSERT_TRUE(registrations.AssignRemoteForSession(QStringLiteral("b2"), QStringLiteral("Guest")));
-    registrations.LoadRemoteIdFile(course.path(QStringLiteral("SessionData/missing.csv")));
-    EXPECT_EQ(registrations.RegistrationCount(), 0);
-    EXPECT_EQ(registrations.SessionRegistrationCount(), 0);
-    EXPECT_EQ(registrations.GetStudentForRemote(QStringLiteral("A1")), QStringLiteral("A1"));
-    EXPECT_EQ(registrations.GetStudentForRemote(QStringLiteral("B2")), QStringLiteral("Guest"));
-    EXPECT_TRUE(registrations.SessionPairFound());
+    ASSERT_TRUE(registrations.assignRemoteForSession(QStringLiteral("b2"), QStringLiteral("Guest")));
+    registrations.loadRemoteIdFile(course.path(QStringLiteral("SessionData/missing.csv")));
+    EXPECT_EQ(registrations.registrationCount(), 0);
+    EXPECT_EQ(registrations.sessionRegistrationCount(), 0);
+    EXPECT_EQ(registrations.getStudentForRemote(QStringLiteral("A1")), QStringLiteral("A1"));
+    EXPECT_EQ(registrations.getStudentForRemote(QStringLiteral("B2")), QStringLiteral("Guest"));
+    EXPECT_TRUE(registrations.sessionPairFound());
     // Still found by student and still removable after the reload.
-    EXPECT_EQ(registrations.GetRemoteForStudent(QStringLiteral("guest")), QStringLiteral("B2"));
-    registrations.UnassignRemote(QStringLiteral("B2"));
-    EXPECT_EQ(registrations.GetStudentForRemote(QStringLiteral("B2")), QStringLiteral("B2"));
+    EXPECT_EQ(registrations.getRemoteForStudent(QStringLiteral("guest")), QStringLiteral("B2"));
+    registrations.unassignRemote(QStringLiteral("B2"));
+    EXPECT_EQ(registrations.getStudentForRemote(QStringLiteral("B2")), QStringLiteral("B2"));
     EXPECT_TRUE(messages.shown().isEmpty());
 }
 
 TEST_F(RegistrationsFixture, SavesInTheLineFormAndReloadsTheSamePairs)
 {
     load("\"#00a1b2c3\",\"S123\"\r\n");
-    ASSERT_TRUE(registrations.AssignRemote(QStringLiteral("ff01"), QStringLiteral(" Doe, Jane ")));
-    EXPECT_EQ(registrations.nRegistered(), 2);
-    EXPECT_TRUE(registrations.UpdateClickerIDFile());
-    ASSERT_TRUE(registrations.SaveRemoteIdFile().ok);
+    ASSERT_TRUE(registrations.assignRemote(QStringLiteral("ff01"), QStringLiteral(" Doe, Jane ")));
+    EXPECT_EQ(registrations.registeredCount(), 2);
+    EXPECT_TRUE(registrations.updateClickerIdFile());
+    ASSERT_TRUE(registrations.saveRemoteIdFile().ok);
     EXPECT_EQ(course.read(QString::fromLatin1(kRemoteIds)), QByteArray("#A1B2C3,\"S123\"\r\n#FF01,\" Doe, Jane \"\r\n"));
     // The flag stays set: every later call writes again.
-    EXPECT_TRUE(registrations.UpdateClickerIDFile());
+    EXPECT_TRUE(registrations.updateClickerIdFile());
 
     Registrations reloaded(messages);
-    reloaded.LoadRemoteIdFile(course.path(QString::fromLatin1(kRemoteIds)));
-    EXPECT_EQ(reloaded.RegistrationPairs().mid(1, reloaded.RegistrationCount()),
+    reloaded.loadRemoteIdFile(course.path(QString::fromLatin1(kRemoteIds)));
+    EXPECT_EQ(reloaded.registrationPairs().mid(1, reloaded.registrationCount()),
               QList<RegistrationPair>({{"S123", "A1B2C3"}, {"Doe, Jane", "FF01"}}));
 }
 
 TEST_F(RegistrationsFixture, NothingChangedLeavesTheFileUntouched)
 {
     load("\"#00a1b2c3\",\"S123\"\r\n");
-    ASSERT_TRUE(registrations.SaveRemoteIdFile().ok);
+    ASSERT_TRUE(registrations.saveRemoteIdFile().ok);
     EXPECT_EQ(course.read(QString::fromLatin1(kRemoteIds)), QByteArray("\"#00a1b2c3\",\"S123\"\r\n"));
 }
 
@@ -181,23 +181,23 @@ TEST_F(RegistrationsFixture, AFailedSaveShowsItsMessageKeepsTheOldFileAndIsRetri
     Registrations failing(
         messages, &logs, [&attempts](const QString& path, const foundation::DeviceWriter&) {
             ++attempts;
-            return foundation::SaveWholeFile(path, [](QIODevice& device) {
-                (void)foundation::WriteAll(device, QByteArray("#B"));
+            return foundation::saveWholeFile(path, [](QIODevice& device) {
+                (void)foundation::writeAll(device, QByteArray("#B"));
                 return FileResult::failure(QStringLiteral("No space left on device"));
             });
         });
     const QString path = course.path(QString::fromLatin1(kRemoteIds));
     failing.setRemoteIdFilePath(path);
-    failing.LoadRemoteIdFile(path);
-    ASSERT_TRUE(failing.AssignRemote(QStringLiteral("B2"), QStringLiteral("S2")));
+    failing.loadRemoteIdFile(path);
+    ASSERT_TRUE(failing.assignRemote(QStringLiteral("B2"), QStringLiteral("S2")));
 
-    EXPECT_FALSE(failing.SaveRemoteIdFile().ok);
+    EXPECT_FALSE(failing.saveRemoteIdFile().ok);
     EXPECT_EQ(messages.shown(), QList<MessageRequest>({{QStringLiteral("Unable to write remote id file ") + path
                                                             + QStringLiteral(" new registrations not stored."),
                                                         QString(), MsgButtons::Ok, MsgIcon::None}}));
     EXPECT_EQ(course.read(QString::fromLatin1(kRemoteIds)), QByteArray("#A1,\"S1\"\r\n"));
-    EXPECT_TRUE(failing.UpdateClickerIDFile());
-    EXPECT_FALSE(failing.SaveRemoteIdFile().ok);
+    EXPECT_TRUE(failing.updateClickerIdFile());
+    EXPECT_FALSE(failing.saveRemoteIdFile().ok);
     EXPECT_EQ(attempts, 2);
 }
 
@@ -205,19 +205,19 @@ TEST_F(RegistrationsFixture, AFolderThatCannotHoldTheFileIsReported)
 {
     registrations.setRemoteIdFilePath(course.path(QStringLiteral("Reports/RemoteID.csv/inside")));
     course.write(QStringLiteral("Reports/RemoteID.csv"), "a file, not a folder");
-    ASSERT_TRUE(registrations.AssignRemote(QStringLiteral("A1"), QStringLiteral("S1")));
-    EXPECT_FALSE(registrations.SaveRemoteIdFile().ok);
+    ASSERT_TRUE(registrations.assignRemote(QStringLiteral("A1"), QStringLiteral("S1")));
+    EXPECT_FALSE(registrations.saveRemoteIdFile().ok);
     ASSERT_EQ(messages.texts().size(), 1);
     EXPECT_TRUE(messages.texts().front().startsWith(QStringLiteral("Unable to write remote id file ")));
 }
 
 TEST_F(RegistrationsFixture, AssignRemoteStoresTheRemoteUpperCasedAndTheStudentAsGiven)
 {
-    ASSERT_TRUE(registrations.AssignRemote(QStringLiteral(" a1b2c3"), QStringLiteral(" S1 ")));
+    ASSERT_TRUE(registrations.assignRemote(QStringLiteral(" a1b2c3"), QStringLiteral(" S1 ")));
     EXPECT_EQ(permanentPairs(), QList<RegistrationPair>({{" S1 ", " A1B2C3"}}));
-    EXPECT_EQ(registrations.GetStudentForRemote(QStringLiteral("A1B2C3 ")), QStringLiteral(" S1 "));
-    EXPECT_FALSE(registrations.SessionPairFound());
-    EXPECT_EQ(registrations.GetRemoteForStudent(QStringLiteral("s1")), QStringLiteral(" A1B2C3"));
+    EXPECT_EQ(registrations.getStudentForRemote(QStringLiteral("A1B2C3 ")), QStringLiteral(" S1 "));
+    EXPECT_FALSE(registrations.sessionPairFound());
+    EXPECT_EQ(registrations.getRemoteForStudent(QStringLiteral("s1")), QStringLiteral(" A1B2C3"));
 }
 
 struct RefusalRow {
@@ -238,20 +238,20 @@ TEST_P(RefusalTest, ATakenRemoteIsRefusedWithItsMessage)
 {
     const RefusalRow& row = GetParam();
     if (row.lent)
-        ASSERT_TRUE(registrations.AssignRemoteForSession(QStringLiteral("A1"), QStringLiteral("Borrower")));
+        ASSERT_TRUE(registrations.assignRemoteForSession(QStringLiteral("A1"), QStringLiteral("Borrower")));
     else
-        ASSERT_TRUE(registrations.AssignRemote(QStringLiteral("A1"), QStringLiteral("Owner")));
-    const int count = registrations.RegistrationCount();
-    const int sessionCount = registrations.SessionRegistrationCount();
+        ASSERT_TRUE(registrations.assignRemote(QStringLiteral("A1"), QStringLiteral("Owner")));
+    const int count = registrations.registrationCount();
+    const int sessionCount = registrations.sessionRegistrationCount();
 
     // The same student again is refused too.
     const QString student = QStringLiteral("Owner");
-    const bool assigned = row.permanentAttempt ? registrations.AssignRemote(QStringLiteral("a1"), student)
-                                               : registrations.AssignRemoteForSession(QStringLiteral("a1"), student);
+    const bool assigned = row.permanentAttempt ? registrations.assignRemote(QStringLiteral("a1"), student)
+                                               : registrations.assignRemoteForSession(QStringLiteral("a1"), student);
     EXPECT_FALSE(assigned);
     EXPECT_EQ(messages.shown(), QList<MessageRequest>({row.box}));
-    EXPECT_EQ(registrations.RegistrationCount(), count);
-    EXPECT_EQ(registrations.SessionRegistrationCount(), sessionCount);
+    EXPECT_EQ(registrations.registrationCount(), count);
+    EXPECT_EQ(registrations.sessionRegistrationCount(), sessionCount);
 }
 
 const RefusalRow kRefusalRows[] = {
@@ -271,85 +271,85 @@ INSTANTIATE_TEST_SUITE_P(Taken, RefusalTest, ::testing::ValuesIn(kRefusalRows),
 TEST_F(RegistrationsFixture, AFullTableRefusesTheNewPairWithAMessage)
 {
     for (int i = 1; i <= Registrations::kCapacity; ++i) {
-        ASSERT_TRUE(registrations.AssignRemote(QString::number(i, 16).toUpper(), QStringLiteral("P%1").arg(i)));
-        ASSERT_TRUE(registrations.AssignRemoteForSession(QString::number(0x10000 + i, 16), QStringLiteral("L%1").arg(i)));
+        ASSERT_TRUE(registrations.assignRemote(QString::number(i, 16).toUpper(), QStringLiteral("P%1").arg(i)));
+        ASSERT_TRUE(registrations.assignRemoteForSession(QString::number(0x10000 + i, 16), QStringLiteral("L%1").arg(i)));
     }
     ASSERT_TRUE(messages.shown().isEmpty());
 
-    EXPECT_FALSE(registrations.AssignRemote(QStringLiteral("FFFFF"), QStringLiteral("Late")));
-    EXPECT_FALSE(registrations.AssignRemoteForSession(QStringLiteral("FFFFF"), QStringLiteral("Late")));
+    EXPECT_FALSE(registrations.assignRemote(QStringLiteral("FFFFF"), QStringLiteral("Late")));
+    EXPECT_FALSE(registrations.assignRemoteForSession(QStringLiteral("FFFFF"), QStringLiteral("Late")));
     EXPECT_EQ(messages.shown(),
               QList<MessageRequest>(
                   {{"Sorry, remote FFFFF not assigned to Late. The course already has 4000 registered remotes.",
                     QString(), MsgButtons::Ok, MsgIcon::Exclamation},
                    {"Sorry remote FFFFF not assigned to Late. The session already has 4000 assigned remotes.",
                     QString(), MsgButtons::Ok, MsgIcon::Exclamation}}));
-    EXPECT_EQ(registrations.RegistrationCount(), Registrations::kCapacity);
-    EXPECT_EQ(registrations.SessionRegistrationCount(), Registrations::kCapacity);
-    EXPECT_EQ(registrations.GetStudentForRemote(QStringLiteral("FFFFF")), QStringLiteral("FFFFF"));
+    EXPECT_EQ(registrations.registrationCount(), Registrations::kCapacity);
+    EXPECT_EQ(registrations.sessionRegistrationCount(), Registrations::kCapacity);
+    EXPECT_EQ(registrations.getStudentForRemote(QStringLiteral("FFFFF")), QStringLiteral("FFFFF"));
 
     // A removal makes room again in the permanent table.
-    registrations.UnassignRemote(QStringLiteral("1"));
-    EXPECT_TRUE(registrations.AssignRemote(QStringLiteral("FFFFF"), QStringLiteral("Late")));
+    registrations.unassignRemote(QStringLiteral("1"));
+    EXPECT_TRUE(registrations.assignRemote(QStringLiteral("FFFFF"), QStringLiteral("Late")));
 }
 
 TEST_F(RegistrationsFixture, UnassignRemoteMovesLaterPairsDownAndMarksTheOldLastSlot)
 {
     load("#A1,\"S1\"\r\n#B2,\"S2\"\r\n#C3,\"S3\"\r\n");
-    registrations.UnassignRemote(QStringLiteral("A1"));
-    EXPECT_EQ(registrations.RegistrationPairs().mid(1, 3),
+    registrations.unassignRemote(QStringLiteral("A1"));
+    EXPECT_EQ(registrations.registrationPairs().mid(1, 3),
               QList<RegistrationPair>({{"S2", "B2"}, {"S3", "C3"}, {"??", "??"}}));
-    EXPECT_EQ(registrations.RegistrationCount(), 2);
-    EXPECT_EQ(registrations.nRegistered(), 2);
-    EXPECT_TRUE(registrations.UpdateClickerIDFile());
-    EXPECT_EQ(registrations.GetStudentForRemote(QStringLiteral("A1")), QStringLiteral("A1"));
-    EXPECT_EQ(registrations.GetStudentForRemote(QStringLiteral("C3")), QStringLiteral("S3"));
+    EXPECT_EQ(registrations.registrationCount(), 2);
+    EXPECT_EQ(registrations.registeredCount(), 2);
+    EXPECT_TRUE(registrations.updateClickerIdFile());
+    EXPECT_EQ(registrations.getStudentForRemote(QStringLiteral("A1")), QStringLiteral("A1"));
+    EXPECT_EQ(registrations.getStudentForRemote(QStringLiteral("C3")), QStringLiteral("S3"));
     EXPECT_TRUE(messages.shown().isEmpty());
 }
 
 TEST_F(RegistrationsFixture, UnassignRemoteRemovesOnlyAnExactMatch)
 {
     load("#A1,\"S1\"\r\n");
-    registrations.UnassignRemote(QStringLiteral("a1"));
-    registrations.UnassignRemote(QStringLiteral("Z9"));
+    registrations.unassignRemote(QStringLiteral("a1"));
+    registrations.unassignRemote(QStringLiteral("Z9"));
     EXPECT_EQ(messages.texts(), QStringList({"Remote a1 NOT assigned S1", "Remote Z9 NOT assigned Z9"}));
-    EXPECT_EQ(registrations.RegistrationCount(), 1);
-    EXPECT_FALSE(registrations.UpdateClickerIDFile());
+    EXPECT_EQ(registrations.registrationCount(), 1);
+    EXPECT_FALSE(registrations.updateClickerIdFile());
 }
 
 TEST_F(RegistrationsFixture, EverySessionPairStaysFindableAndRemovable)
 {
     // Removing the first of two lent clickers marks a slot; the next loan goes beyond it.
-    ASSERT_TRUE(registrations.AssignRemoteForSession(QStringLiteral("A1"), QStringLiteral("Ann")));
-    ASSERT_TRUE(registrations.AssignRemoteForSession(QStringLiteral("B2"), QStringLiteral("Ben")));
-    registrations.UnassignRemote(QStringLiteral("A1"));
-    ASSERT_TRUE(registrations.AssignRemoteForSession(QStringLiteral(" c3 "), QStringLiteral("Cy")));
-    EXPECT_EQ(registrations.SessionRegistrationPairs().mid(0, 4),
+    ASSERT_TRUE(registrations.assignRemoteForSession(QStringLiteral("A1"), QStringLiteral("Ann")));
+    ASSERT_TRUE(registrations.assignRemoteForSession(QStringLiteral("B2"), QStringLiteral("Ben")));
+    registrations.unassignRemote(QStringLiteral("A1"));
+    ASSERT_TRUE(registrations.assignRemoteForSession(QStringLiteral(" c3 "), QStringLiteral("Cy")));
+    EXPECT_EQ(registrations.sessionRegistrationPairs().mid(0, 4),
               QList<RegistrationPair>({{}, {"Ben", "B2"}, {"??", "??"}, {"Cy", "C3"}}));
-    EXPECT_EQ(registrations.SessionRegistrationCount(), 2);
+    EXPECT_EQ(registrations.sessionRegistrationCount(), 2);
 
-    EXPECT_EQ(registrations.GetRemoteForStudent(QStringLiteral(" cy")), QStringLiteral("C3"));
-    registrations.UnassignRemote(QStringLiteral("C3"));
-    EXPECT_EQ(registrations.GetStudentForRemote(QStringLiteral("C3")), QStringLiteral("C3"));
-    EXPECT_EQ(registrations.GetStudentForRemote(QStringLiteral("B2")), QStringLiteral("Ben"));
-    EXPECT_EQ(registrations.GetRemoteForStudent(QStringLiteral("Cy")), QStringLiteral("Not Registered"));
-    EXPECT_FALSE(registrations.UpdateClickerIDFile());
+    EXPECT_EQ(registrations.getRemoteForStudent(QStringLiteral(" cy")), QStringLiteral("C3"));
+    registrations.unassignRemote(QStringLiteral("C3"));
+    EXPECT_EQ(registrations.getStudentForRemote(QStringLiteral("C3")), QStringLiteral("C3"));
+    EXPECT_EQ(registrations.getStudentForRemote(QStringLiteral("B2")), QStringLiteral("Ben"));
+    EXPECT_EQ(registrations.getRemoteForStudent(QStringLiteral("Cy")), QStringLiteral("Not Registered"));
+    EXPECT_FALSE(registrations.updateClickerIdFile());
     EXPECT_TRUE(messages.shown().isEmpty());
 }
 
 TEST_F(RegistrationsFixture, LookUpsPreferThePermanentTable)
 {
     load("#A1,\"Owner\"\r\n");
-    ASSERT_TRUE(registrations.AssignRemoteForSession(QStringLiteral("B2"), QStringLiteral("Owner")));
-    EXPECT_EQ(registrations.GetRemoteForStudent(QStringLiteral("OWNER ")), QStringLiteral("A1"));
-    EXPECT_EQ(registrations.GetStudentForRemote(QStringLiteral("b2")), QStringLiteral("Owner"));
-    EXPECT_TRUE(registrations.SessionPairFound());
-    EXPECT_EQ(registrations.GetStudentForRemote(QStringLiteral(" a1")), QStringLiteral("Owner"));
-    EXPECT_FALSE(registrations.SessionPairFound());
+    ASSERT_TRUE(registrations.assignRemoteForSession(QStringLiteral("B2"), QStringLiteral("Owner")));
+    EXPECT_EQ(registrations.getRemoteForStudent(QStringLiteral("OWNER ")), QStringLiteral("A1"));
+    EXPECT_EQ(registrations.getStudentForRemote(QStringLiteral("b2")), QStringLiteral("Owner"));
+    EXPECT_TRUE(registrations.sessionPairFound());
+    EXPECT_EQ(registrations.getStudentForRemote(QStringLiteral(" a1")), QStringLiteral("Owner"));
+    EXPECT_FALSE(registrations.sessionPairFound());
     // A remote found nowhere leaves the flag as it was.
-    EXPECT_EQ(registrations.GetStudentForRemote(QStringLiteral("zz")), QStringLiteral("zz"));
-    EXPECT_FALSE(registrations.SessionPairFound());
-    EXPECT_EQ(registrations.GetRemoteForStudent(QStringLiteral("Nobody")), QStringLiteral("Not Registered"));
+    EXPECT_EQ(registrations.getStudentForRemote(QStringLiteral("zz")), QStringLiteral("zz"));
+    EXPECT_FALSE(registrations.sessionPairFound());
+    EXPECT_EQ(registrations.getRemoteForStudent(QStringLiteral("Nobody")), QStringLiteral("Not Registered"));
 }
 
 TEST(StripLeading, KeepsTheLastCharacter)
@@ -365,10 +365,10 @@ TEST(StripLeading, KeepsTheLastCharacter)
     };
     for (const Row& row : rows) {
         QString zeros = row.in;
-        polling::StripLeadingZeros(zeros);
+        polling::stripLeadingZeros(zeros);
         EXPECT_EQ(zeros, row.zeros) << row.in.toStdString();
         QString hashes = row.in;
-        polling::StripLeadingHash(hashes);
+        polling::stripLeadingHash(hashes);
         EXPECT_EQ(hashes, row.hashes) << row.in.toStdString();
     }
 }

@@ -3,10 +3,12 @@
 #include "foundation/Logs.h"
 #include "foundation/NumberText.h"
 #include "foundation/ParameterTable.h"
-#include "polling/receiver/SessionModel.h"
-#include "polling/receiver/TickStatistics.h"
+#include "polling/model/SessionModel.h"
+#include "polling/model/PollState.h"
+#include "polling/model/TickStatistics.h"
+#include "polling/receiver/VoteRecorder.h"
 #include "polling/session_records/CorrectAnswerTable.h"
-#include "polling/session_records/CourseSettings.h"
+#include "polling/session_records/CourseConfig.h"
 #include "polling/session_records/Registrations.h"
 #include "polling/session_records/SessionLogReader.h"
 #include "polling/session_records/SessionLogWriter.h"
@@ -34,60 +36,63 @@ inline QByteArray fixture(const char* name)
 // One polling program's session: the model with everything the log writer and reader use,
 // on a fake clock that starts at 09:30:00.
 struct SessionParts {
-    explicit SessionParts(testsupport::TempCourse& course) : files{course.folder(), kLogName}
+    explicit SessionParts(testsupport::TempCourse& course) : openCourse{course.folder()}
     {
-        logs.setCourseFolder(course.folder());
+        state.sessionLogName = kLogName;
         logs.setDebugLogPath(QStringLiteral("SessionData/L2609140930.log"));
         logs.setDiagnosticLevel(5);
-        grid.voterCount = [this] { return model.VoterCount; };
+        grid.voterCount = [this] { return model.voterCount; };
         writer.setHooks({[this](bool enabled) { exitButtons << enabled; }, [this] { ++anonymousEnded; }});
         reader.setHooks({[this](const QString& title) { nextTitle = title; }});
-        polling::CourseSettings::ScoringGroup& scoring = config.settings().Scoring;
-        scoring.PERFORMANCEMAXPOINTS = QStringLiteral("2");
-        scoring.PARTICIPATIONPOINTS = QStringLiteral(".5");
-        scoring.PARTICIPATIONREQUIREMENT = QStringLiteral("1");
-        scoring.PERFORMANCEANYCHOICE = QStringLiteral(".5");
-        scoring.PERFORMANCECORRECTCHOICE = QStringLiteral("1");
+        polling::CourseSettings::ScoringGroup& scoring = config.settings().scoring;
+        scoring.performanceMaxPoints = QStringLiteral("2");
+        scoring.participationPoints = QStringLiteral(".5");
+        scoring.participationRequirement = QStringLiteral("1");
+        scoring.performanceAnyChoice = QStringLiteral(".5");
+        scoring.performanceCorrectChoice = QStringLiteral("1");
     }
 
     // A question set up as poll control does it, its votes cleared and its clock started.
     void startQuestion(const QString& startTime, bool anonymous = false)
     {
-        const int n = model.QuestionCounter;
+        const int n = model.questionCounter;
         polling::SessionQuestionRecord& question = model.question(n);
-        question.Title = QStringLiteral("Question ") + QString::number(n);
-        const double any = foundation::Val(config.settings().Scoring.PERFORMANCEANYCHOICE);
+        question.title = QStringLiteral("Question ") + QString::number(n);
+        const double any = foundation::val(config.settings().scoring.performanceAnyChoice);
         for (int letter = 1; letter <= 5; ++letter)
-            question.AnswerPoints[static_cast<std::size_t>(letter)] = any > 0 ? any : 0;
-        question.Anonymous = anonymous ? -1 : 0;
-        question.CorrectAnswer = 0;
-        question.StartTime = startTime;
-        question.ChartType = 1;
-        model.QuestionCounter = static_cast<qint16>(n + 1);
-        model.ClearVotes();
-        model.PollStartTime = static_cast<qint32>(foundation::RoundHalfEven(model.TimeOfDay()));
+            question.answerPoints[static_cast<std::size_t>(letter)] = any > 0 ? any : 0;
+        question.anonymous = anonymous ? -1 : 0;
+        question.correctAnswer = 0;
+        question.startTime = startTime;
+        question.chartType = 1;
+        model.questionCounter = static_cast<qint16>(n + 1);
+        recorder.clearVotes();
+        model.pollStartTime = static_cast<qint32>(foundation::roundHalfEven(recorder.timeOfDay()));
     }
     void vote(qint16 code, qint32 remote, qint64 afterMs)
     {
         clock.advance(afterMs);
-        model.ProcessVote(code, remote);
+        recorder.processVote(code, remote);
     }
 
     testsupport::FakeClock clock;
     testsupport::ScriptedMessageBoxes boxes;
-    foundation::Logs logs{clock};
-    polling::CourseConfig config{polling::CourseSettingsEnvironment{}};
+    foundation::OpenCourse openCourse;
+    foundation::Logs logs{clock, openCourse};
+    foundation::OpenCourse noCourse;
+    polling::CourseConfig config{polling::CourseSettingsEnvironment{}, noCourse};
     polling::Registrations registrations{boxes, &logs};
     polling::CorrectAnswerTable correctAnswers;
     foundation::ParameterTable parameters{&logs};
     polling::TickStatistics ticks;
     testsupport::RecordingVoteGrid grid;
     testsupport::RecordingWebVoting web;
-    polling::SessionFileNames files;
-    polling::SessionModel model{{clock, config, registrations, grid, &logs, nullptr}};
+    polling::PollState state;
+    polling::SessionModel model;
+    polling::VoteRecorder recorder{{clock, model, config, registrations, grid, &logs, nullptr}};
     polling::SessionLogWriter writer{
-        {model, config, registrations, correctAnswers, parameters, ticks, web, boxes, files, &logs, {}}};
-    polling::SessionLogReader reader{{model, registrations, correctAnswers, files, &logs}};
+        {model, config, registrations, correctAnswers, parameters, ticks, web, boxes, openCourse, state, &logs, {}}};
+    polling::SessionLogReader reader{{model, registrations, correctAnswers, openCourse, &logs}};
     QList<bool> exitButtons;
     int anonymousEnded = 0;
     QString nextTitle;
@@ -99,18 +104,18 @@ inline void playGoldenSession(SessionParts& s)
 {
     constexpr qint32 first = 0x1A2B3C; // 1A2B3C0D
     constexpr qint32 second = 0x0ABCDE; // ABCDE68
-    ASSERT_TRUE(s.registrations.AssignRemoteForSession(QStringLiteral("ABCDE68"), QStringLiteral("S042")));
+    ASSERT_TRUE(s.registrations.assignRemoteForSession(QStringLiteral("ABCDE68"), QStringLiteral("S042")));
     s.clock.advance(5000); // 09:30:05
     s.startQuestion(QStringLiteral("09:30:05"));
-    s.correctAnswers.SetCorrectAnswer(QStringLiteral("question 1 "), 2);
+    s.correctAnswers.setCorrectAnswer(QStringLiteral("question 1 "), 2);
     s.vote(1, first, 3250);
     s.vote(2, second, 750);
     s.vote(2, first, 3500);
-    s.model.question(1).StopTime = QStringLiteral("09:31:10");
+    s.model.question(1).stopTime = QStringLiteral("09:31:10");
     s.clock.advance(107500); // 09:32:00
     s.startQuestion(QStringLiteral("09:32:00"), true);
     s.vote(3, first, 2000);
-    s.model.question(2).StopTime = QStringLiteral("09:33:00");
+    s.model.question(2).stopTime = QStringLiteral("09:33:00");
 }
 
 } // namespace sessionlogtest

@@ -43,7 +43,7 @@ protected:
     void load(const QByteArray& text)
     {
         course.write(kLogFile, text);
-        s.reader.LoadSessionLog(kLogName);
+        s.reader.loadSessionLog(kLogName);
     }
     QByteArray debugLog() const { return course.read(QStringLiteral("SessionData/L2609140930.log")); }
 
@@ -57,89 +57,89 @@ TEST_F(SessionLogReaderTest, ThreeQuestionsAndFiveVoters)
     for (const char* remote : {"1A2B3C0D", "ABCDE68", "11110", "12322", "00055050"})
         voters << voterLine(remote, 3);
     load(logText(3, voters));
-    EXPECT_EQ(s.model.QuestionCounter, 3);
-    EXPECT_EQ(s.model.VoterCount, 5);
-    EXPECT_EQ(s.model.SessionVoters(1).RemoteID(), 0x1A2B3C);
-    EXPECT_EQ(s.model.SessionVoters(5).RemoteID(), 0x550);
+    EXPECT_EQ(s.model.questionCounter, 3);
+    EXPECT_EQ(s.model.voterCount, 5);
+    EXPECT_EQ(s.model.sessionVoters(1).remoteId(), 0x1A2B3C);
+    EXPECT_EQ(s.model.sessionVoters(5).remoteId(), 0x550);
     EXPECT_EQ(s.nextTitle, QStringLiteral("Question 4"));
-    const polling::VoterQuestionEntry& entry = s.model.SessionVoters(2).question(3);
+    const polling::VoterQuestionEntry& entry = s.model.sessionVoters(2).question(3);
     EXPECT_EQ(entry, (polling::VoterQuestionEntry{2, 1, 2, 2.5, 1.25, 1}));
-    EXPECT_EQ(s.model.SessionVoters(2).question(0).Points, 1.0);
-    const polling::SessionQuestionRecord& question = s.model.SessionQuestions(2);
-    EXPECT_EQ(question.Title, QStringLiteral("Question 2"));
-    EXPECT_EQ(question.StartTime, QStringLiteral("9:02:00"));
-    EXPECT_EQ(question.StopTime, QStringLiteral("9:12:00"));
-    EXPECT_EQ(question.CorrectAnswer, 1);
-    EXPECT_EQ(question.Counts, (std::array<qint16, 7>{5, 1, 1, 1, 1, 1, 0}));
-    EXPECT_EQ(question.AnswerPoints, (std::array<double, 7>{0, .5, .5, .5, .5, .5, 0}));
-    EXPECT_EQ(s.correctAnswers.GetCorrectAnswer(QStringLiteral("question 3")), 1);
+    EXPECT_EQ(s.model.sessionVoters(2).question(0).points, 1.0);
+    const polling::SessionQuestionRecord& question = s.model.sessionQuestions(2);
+    EXPECT_EQ(question.title, QStringLiteral("Question 2"));
+    EXPECT_EQ(question.startTime, QStringLiteral("9:02:00"));
+    EXPECT_EQ(question.stopTime, QStringLiteral("9:12:00"));
+    EXPECT_EQ(question.correctAnswer, 1);
+    EXPECT_EQ(question.counts, (std::array<qint16, 7>{5, 1, 1, 1, 1, 1, 0}));
+    EXPECT_EQ(question.answerPoints, (std::array<double, 7>{0, .5, .5, .5, .5, .5, 0}));
+    EXPECT_EQ(s.correctAnswers.getCorrectAnswer(QStringLiteral("question 3")), 1);
 }
 
 TEST_F(SessionLogReaderTest, AnXMakesTheQuestionAnonymousWhateverLineFiveSaid)
 {
     load(logText(2, {voterLine("11110", 1, "B, 1 ,2.500, 2 ,B,1.250,") + "x, 1 ,3.000, 1 ,X,3.000,",
                      voterLine("12322", 1, "C, 1 ,2.500, 1 ,,1.250,") + ",,,,,,"}));
-    EXPECT_EQ(s.model.SessionQuestions(2).Anonymous, -1);
-    EXPECT_EQ(s.model.SessionQuestions(2).CorrectAnswer, 0);
-    EXPECT_EQ(s.model.SessionQuestions(1).Anonymous, 0);
-    EXPECT_EQ(s.model.SessionVoters(1).question(2).Answer, polling::AnswerCode::Anonymous);
-    EXPECT_EQ(s.model.SessionVoters(1).question(1).FirstResponse, 2);
-    EXPECT_EQ(s.model.SessionVoters(2).question(1).FirstResponse, 6); // a blank first response
-    EXPECT_EQ(s.model.SessionVoters(2).question(2).Answer, 6);
-    EXPECT_EQ(s.correctAnswers.GetCorrectAnswer(QStringLiteral("Question 2")), 0);
+    EXPECT_EQ(s.model.sessionQuestions(2).anonymous, -1);
+    EXPECT_EQ(s.model.sessionQuestions(2).correctAnswer, 0);
+    EXPECT_EQ(s.model.sessionQuestions(1).anonymous, 0);
+    EXPECT_EQ(s.model.sessionVoters(1).question(2).answer, polling::AnswerCode::Anonymous);
+    EXPECT_EQ(s.model.sessionVoters(1).question(1).firstResponse, 2);
+    EXPECT_EQ(s.model.sessionVoters(2).question(1).firstResponse, 6); // a blank first response
+    EXPECT_EQ(s.model.sessionVoters(2).question(2).answer, 6);
+    EXPECT_EQ(s.correctAnswers.getCorrectAnswer(QStringLiteral("Question 2")), 0);
 }
 
 TEST_F(SessionLogReaderTest, AnAnonymousQuestionNobodyAnsweredComesBackAsOrdinary)
 {
     playGoldenSession(s);
     s.model.voter(1).editQuestion(2) = {};
-    s.writer.WriteSessionLog();
+    s.writer.writeSessionLog();
 
     testsupport::TempCourse other;
     SessionParts resumed{other};
     other.write(kLogFile, course.read(kLogFile));
-    resumed.reader.LoadSessionLog(kLogName);
-    EXPECT_EQ(resumed.model.SessionQuestions(2).Anonymous, 0);
-    EXPECT_EQ(resumed.model.SessionQuestions(2).CorrectAnswer, 0);
+    resumed.reader.loadSessionLog(kLogName);
+    EXPECT_EQ(resumed.model.sessionQuestions(2).anonymous, 0);
+    EXPECT_EQ(resumed.model.sessionQuestions(2).correctAnswer, 0);
 }
 
 TEST_F(SessionLogReaderTest, BlankAndShortLinesTakeNoSlot)
 {
     load(logText(1, {voterLine("11110", 1), "", "#12322,\"S9\"", voterLine("ABCDE68", 1)}));
-    EXPECT_EQ(s.model.VoterCount, 2);
-    EXPECT_EQ(s.model.SessionVoters(2).RemoteID(), 0x0ABCDE);
+    EXPECT_EQ(s.model.voterCount, 2);
+    EXPECT_EQ(s.model.sessionVoters(2).remoteId(), 0x0ABCDE);
     EXPECT_TRUE(debugLog().contains("Skipped #12322,\"S9\""));
     // The name of the short line is registered all the same.
-    EXPECT_EQ(s.registrations.GetStudentForRemote(QStringLiteral("12322")), QStringLiteral("S9"));
+    EXPECT_EQ(s.registrations.getStudentForRemote(QStringLiteral("12322")), QStringLiteral("S9"));
 }
 
 TEST_F(SessionLogReaderTest, WebVotersAndNamesComeBack)
 {
     load(logText(1, {"#WEB123456789,,        1 ,A, 1 ,1.000, 1 ,A,1.000,",
                      "#1A2B3C0D,\"Kim\", 1 ,A, 1 ,1.000, 1 ,A,1.000,"}));
-    EXPECT_EQ(s.model.SessionVoters(1).RemoteID(), 1);
-    EXPECT_EQ(s.model.SessionVoters(1).WebVoterID(), QStringLiteral("WEB123456789"));
-    EXPECT_TRUE(s.model.SessionVoters(1).isWebVoter());
-    EXPECT_EQ(s.registrations.GetStudentForRemote(QStringLiteral("1A2B3C0D")), QStringLiteral("Kim"));
-    EXPECT_TRUE(s.registrations.SessionPairFound());
+    EXPECT_EQ(s.model.sessionVoters(1).remoteId(), 1);
+    EXPECT_EQ(s.model.sessionVoters(1).webVoterId(), QStringLiteral("WEB123456789"));
+    EXPECT_TRUE(s.model.sessionVoters(1).isWebVoter());
+    EXPECT_EQ(s.registrations.getStudentForRemote(QStringLiteral("1A2B3C0D")), QStringLiteral("Kim"));
+    EXPECT_TRUE(s.registrations.sessionPairFound());
 }
 
 TEST_F(SessionLogReaderTest, ANameForARegisteredRemoteIsRefusedButItsAnswersAreRead)
 {
-    ASSERT_TRUE(s.registrations.AssignRemote(QStringLiteral("1A2B3C0D"), QStringLiteral("S1")));
+    ASSERT_TRUE(s.registrations.assignRemote(QStringLiteral("1A2B3C0D"), QStringLiteral("S1")));
     load(logText(1, {"#1A2B3C0D,\"Kim\", 1 ,D, 1 ,1.000, 1 ,D,1.000,"}));
     EXPECT_EQ(s.boxes.texts(), QStringList{"Sorry remote 1A2B3C0D already assigned to S1"});
-    EXPECT_EQ(s.model.SessionVoters(1).question(1).Answer, 4);
+    EXPECT_EQ(s.model.sessionVoters(1).question(1).answer, 4);
 }
 
 TEST_F(SessionLogReaderTest, TheSessionTitleIsFieldFive)
 {
     QByteArray text = logText(1, {});
     load(text.replace("\"\"", "\"Lab, week 2\""));
-    EXPECT_EQ(s.model.SessionQuestions(0).Title, QStringLiteral("Lab, week 2"));
+    EXPECT_EQ(s.model.sessionQuestions(0).title, QStringLiteral("Lab, week 2"));
     load("Scoring,  Performance = 1, Participation = 1, Min Reply = 1, Min Correct = 0"
          + text.mid(text.indexOf("\r\n")));
-    EXPECT_EQ(s.model.SessionQuestions(0).Title, QString());
+    EXPECT_EQ(s.model.sessionQuestions(0).title, QString());
 }
 
 struct CorrectRow {
@@ -157,7 +157,7 @@ class CorrectAnswerCell : public SessionLogReaderTest, public ::testing::WithPar
 TEST_P(CorrectAnswerCell, IsANumberOrALetter)
 {
     load(logText(1, {}, GetParam().cell));
-    EXPECT_EQ(s.model.SessionQuestions(1).CorrectAnswer, GetParam().answer) << GetParam().cell;
+    EXPECT_EQ(s.model.sessionQuestions(1).correctAnswer, GetParam().answer) << GetParam().cell;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cells, CorrectAnswerCell,
@@ -170,13 +170,13 @@ TEST_F(SessionLogReaderTest, ALogThatEndsInTheHeaderRestoresNothing)
     const QByteArray full = logText(2, {voterLine("11110", 2)});
     const QList<QByteArray> lines = full.split('\n');
     load(lines.mid(0, 4).join('\n').chopped(1)); // lines 1 to 4
-    EXPECT_EQ(s.model.QuestionCounter, 0);
-    EXPECT_EQ(s.model.VoterCount, 0);
+    EXPECT_EQ(s.model.questionCounter, 0);
+    EXPECT_EQ(s.model.voterCount, 0);
     EXPECT_EQ(s.nextTitle, QStringLiteral("Question 1"));
     EXPECT_TRUE(debugLog().contains("Error reading log file on line 5"));
 
     load(lines.mid(0, 7).join('\n').chopped(1));
-    EXPECT_EQ(s.model.QuestionCounter, 0);
+    EXPECT_EQ(s.model.questionCounter, 0);
     EXPECT_TRUE(debugLog().contains("Error reading log file on line 4-9"));
 }
 
@@ -184,16 +184,16 @@ TEST_F(SessionLogReaderTest, AValueTooLargeForItsFieldGivesUpTheHeader)
 {
     QByteArray text = logText(2, {voterLine("11110", 2)});
     load(text.replace("Response C,,, 1 ", "Response C,,, 99999 "));
-    EXPECT_EQ(s.model.QuestionCounter, 0);
-    EXPECT_EQ(s.model.VoterCount, 0);
-    EXPECT_EQ(s.model.SessionQuestions(2).Title, QStringLiteral("Question 2")); // read before the error
+    EXPECT_EQ(s.model.questionCounter, 0);
+    EXPECT_EQ(s.model.voterCount, 0);
+    EXPECT_EQ(s.model.sessionQuestions(2).title, QStringLiteral("Question 2")); // read before the error
 }
 
 TEST_F(SessionLogReaderTest, AMissingFileStartsAfresh)
 {
-    s.reader.LoadSessionLog(QStringLiteral("SessionData\\L9901010000.csv"));
-    EXPECT_EQ(s.model.QuestionCounter, 0);
-    EXPECT_EQ(s.model.VoterCount, 0);
+    s.reader.loadSessionLog(QStringLiteral("SessionData\\L9901010000.csv"));
+    EXPECT_EQ(s.model.questionCounter, 0);
+    EXPECT_EQ(s.model.voterCount, 0);
     EXPECT_EQ(s.nextTitle, QStringLiteral("Question 1"));
 }
 
@@ -201,13 +201,13 @@ TEST_F(SessionLogReaderTest, ALongSessionResumesWhole)
 {
     const QByteArray text = logText(50, {voterLine("11110", 50), voterLine("12322", 50)});
     load(text);
-    EXPECT_EQ(s.model.QuestionCounter, 50);
-    EXPECT_EQ(s.model.SessionQuestions(50).Title, QStringLiteral("Question 50"));
-    EXPECT_EQ(s.model.SessionQuestions(50).Counts[5], 1);
-    EXPECT_EQ(s.model.SessionVoters(2).question(50).FirstResponseTime, 1.25);
+    EXPECT_EQ(s.model.questionCounter, 50);
+    EXPECT_EQ(s.model.sessionQuestions(50).title, QStringLiteral("Question 50"));
+    EXPECT_EQ(s.model.sessionQuestions(50).counts[5], 1);
+    EXPECT_EQ(s.model.sessionVoters(2).question(50).firstResponseTime, 1.25);
 
-    s.model.QuestionCounter += 1;
-    s.writer.WriteSessionLog();
+    s.model.questionCounter += 1;
+    s.writer.writeSessionLog();
     const QList<QByteArray> written = course.read(kLogFile).split('\n');
     ASSERT_EQ(written.size(), 12);
     QByteArray expected = "#12322,," + QByteArray(15, ' ') + " 25 ,";
@@ -222,8 +222,8 @@ TEST_F(SessionLogReaderTest, MoreThanFourThousandVotersStopAtTheLastSlot)
     for (int i = 1; i <= 4002; ++i)
         voters << "#" + QByteArray::number(i, 16).toUpper() + "00,,1,A,1,1.000,1,A,1.000,";
     load(logText(1, voters));
-    EXPECT_EQ(s.model.VoterCount, 4000);
-    EXPECT_EQ(s.model.SessionVoters(4000).RemoteID(), 4000);
+    EXPECT_EQ(s.model.voterCount, 4000);
+    EXPECT_EQ(s.model.sessionVoters(4000).remoteId(), 4000);
     EXPECT_TRUE(debugLog().contains("More than 4000 voters in the session log"));
 }
 
@@ -232,7 +232,7 @@ TEST(AnswerCodeFromText, TheHighestLetterWinsAndXWinsAll)
     const std::pair<const char*, qint16> rows[] = {{"A", 1}, {"b", 2}, {"ab", 2}, {"Ea", 5}, {"x", 7},
                                                    {"EX", 7}, {" ", 6}, {"", 6}, {"?", 6}, {"d ", 4}};
     for (const auto& [text, code] : rows)
-        EXPECT_EQ(SessionLogReader::AnswerCodeFromText(QString::fromLatin1(text)), code) << text;
+        EXPECT_EQ(SessionLogReader::answerCodeFromText(QString::fromLatin1(text)), code) << text;
 }
 
 } // namespace

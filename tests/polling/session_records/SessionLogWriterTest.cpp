@@ -24,63 +24,63 @@ protected:
 TEST_F(SessionLogWriterTest, TheGoldenSessionIsWrittenByteForByte)
 {
     playGoldenSession(s);
-    s.writer.WriteSessionLog();
+    s.writer.writeSessionLog();
     EXPECT_EQ(course.read(kLogFile), fixture("L2609140930.csv"));
     EXPECT_EQ(s.web.calls, (QStringList{"GetFromServer false", "PostQuestionTotals"}));
     EXPECT_EQ(s.exitButtons, (QList<bool>{false, true}));
     EXPECT_EQ(s.anonymousEnded, 1);
     EXPECT_TRUE(s.boxes.shown().isEmpty());
     // What the write stores back into the model.
-    EXPECT_EQ(s.model.SessionQuestions(1).CorrectAnswer, 2);
-    EXPECT_EQ(s.model.SessionQuestions(1).AnswerPoints[2], 1.5);
-    EXPECT_EQ(s.model.SessionVoters(1).question(0).Points, 2.0);
-    EXPECT_EQ(s.model.SessionVoters(2).question(1).Points, 1.5);
+    EXPECT_EQ(s.model.sessionQuestions(1).correctAnswer, 2);
+    EXPECT_EQ(s.model.sessionQuestions(1).answerPoints[2], 1.5);
+    EXPECT_EQ(s.model.sessionVoters(1).question(0).points, 2.0);
+    EXPECT_EQ(s.model.sessionVoters(2).question(1).points, 1.5);
 }
 
 TEST_F(SessionLogWriterTest, TheGoldenLogReadBackIsWrittenAgainUnchanged)
 {
     course.write(kLogFile, fixture("L2609140930.csv"));
-    s.reader.LoadSessionLog(kLogName);
-    EXPECT_EQ(s.model.QuestionCounter, 2);
-    EXPECT_EQ(s.model.VoterCount, 2);
+    s.reader.loadSessionLog(kLogName);
+    EXPECT_EQ(s.model.questionCounter, 2);
+    EXPECT_EQ(s.model.voterCount, 2);
     EXPECT_EQ(s.nextTitle, QStringLiteral("Question 3"));
-    EXPECT_EQ(s.model.SessionQuestions(2).Anonymous, -1);
-    s.model.QuestionCounter += 1; // the resume's caller
+    EXPECT_EQ(s.model.sessionQuestions(2).anonymous, -1);
+    s.model.questionCounter += 1; // the resume's caller
 
-    s.files.SessionLogName = QStringLiteral("SessionData\\L2609141030.csv");
-    s.writer.WriteSessionLog();
+    s.state.sessionLogName = QStringLiteral("SessionData\\L2609141030.csv");
+    s.writer.writeSessionLog();
     EXPECT_EQ(course.read(QStringLiteral("SessionData/L2609141030.csv")), fixture("L2609140930.csv"));
 }
 
 TEST_F(SessionLogWriterTest, NothingHappensBeforeTheFirstQuestion)
 {
-    s.ticks.Record(1, 1, 1);
-    s.writer.WriteSessionLog();
+    s.ticks.record(1, 1, 1);
+    s.writer.writeSessionLog();
     EXPECT_FALSE(course.exists(kLogFile));
     EXPECT_TRUE(s.web.calls.isEmpty());
     EXPECT_TRUE(s.exitButtons.isEmpty());
     EXPECT_EQ(s.anonymousEnded, 0);
-    EXPECT_EQ(s.ticks.TickStatsCount, 1);
+    EXPECT_EQ(s.ticks.count, 1);
 }
 
 TEST_F(SessionLogWriterTest, AFailedWriteKeepsTheOldLogAndSaysSo)
 {
     course.write(kLogFile, "old log");
     polling::SessionLogWriter failing{{s.model, s.config, s.registrations, s.correctAnswers, s.parameters, s.ticks,
-                                       s.web, s.boxes, s.files, &s.logs,
+                                       s.web, s.boxes, s.openCourse, s.state, &s.logs,
                                        [](const QString& path, const foundation::DeviceWriter& writer) {
                                            // The disk fills up after 200 bytes of the new file.
-                                           return foundation::SaveWholeFile(path, [&writer](QIODevice& real) {
+                                           return foundation::saveWholeFile(path, [&writer](QIODevice& real) {
                                                testsupport::FailingDevice device(200);
                                                FileResult result = writer(device);
                                                if (result.ok)
-                                                   result = foundation::WriteAll(real, device.written());
+                                                   result = foundation::writeAll(real, device.written());
                                                return result;
                                            });
                                        }}};
     failing.setHooks({[this](bool enabled) { s.exitButtons << enabled; }, [this] { ++s.anonymousEnded; }});
     playGoldenSession(s);
-    failing.WriteSessionLog();
+    failing.writeSessionLog();
 
     EXPECT_EQ(course.read(kLogFile), QByteArray("old log"));
     ASSERT_EQ(s.boxes.shown().size(), 1);
@@ -97,7 +97,7 @@ TEST_F(SessionLogWriterTest, AFailedWriteKeepsTheOldLogAndSaysSo)
     EXPECT_EQ(s.anonymousEnded, 1);
 
     // The model is whole: the next write puts the full log in place.
-    s.writer.WriteSessionLog();
+    s.writer.writeSessionLog();
     EXPECT_EQ(course.read(kLogFile), fixture("L2609140930.csv"));
 }
 
@@ -107,11 +107,11 @@ class WriterDeviceFailure : public SessionLogWriterTest, public ::testing::WithP
 TEST_P(WriterDeviceFailure, ReportsTheDevicesError)
 {
     playGoldenSession(s);
-    s.writer.WriteSessionLog(); // the model as the golden log holds it
+    s.writer.writeSessionLog(); // the model as the golden log holds it
     const int headerSize = static_cast<int>(fixture("L2609140930.csv").indexOf("#1A2B"));
     const int limit = GetParam() < 0 ? headerSize - GetParam() - 1 : GetParam();
     testsupport::FailingDevice device(limit);
-    const FileResult result = s.writer.WriteLog(device);
+    const FileResult result = s.writer.writeLog(device);
     EXPECT_FALSE(result.ok);
     EXPECT_EQ(result.error, QString::fromLatin1(testsupport::FailingDevice::kError));
     EXPECT_EQ(device.written(), fixture("L2609140930.csv").left(limit));
@@ -135,10 +135,10 @@ class MinReply : public SessionLogWriterTest, public ::testing::WithParamInterfa
 
 TEST_P(MinReply, FollowsTheParticipationRequirement)
 {
-    s.config.settings().Scoring.PARTICIPATIONREQUIREMENT = QString::fromLatin1(GetParam().rule);
+    s.config.settings().scoring.participationRequirement = QString::fromLatin1(GetParam().rule);
     for (int q = 0; q < GetParam().questions; ++q)
         s.startQuestion(QStringLiteral("09:30:00"));
-    s.writer.WriteSessionLog();
+    s.writer.writeSessionLog();
     EXPECT_TRUE(line(1).contains(QByteArray(", Min Reply = ") + GetParam().text + ", Min Correct =  0 ,"))
         << line(1).toStdString();
 }
@@ -156,16 +156,16 @@ INSTANTIATE_TEST_SUITE_P(Rules, MinReply,
 TEST_F(SessionLogWriterTest, VoterHeadsForWebVotersLoansAndTermRegistrations)
 {
     s.startQuestion(QStringLiteral("09:30:00"));
-    s.model.SetVoterIdentity(1, 1, QStringLiteral(" WEB123456789 "));
-    s.model.SetVoterIdentity(2, 0x1A2B3C);
-    s.model.SetVoterIdentity(3, 0x0ABCDE);
-    s.model.SetVoterIdentity(4, 0x123);
-    s.model.VoterCount = 4;
-    ASSERT_TRUE(s.registrations.AssignRemote(QStringLiteral("ABCDE68"), QStringLiteral("S7")));
+    s.model.setVoterIdentity(1, 1, QStringLiteral(" WEB123456789 "));
+    s.model.setVoterIdentity(2, 0x1A2B3C);
+    s.model.setVoterIdentity(3, 0x0ABCDE);
+    s.model.setVoterIdentity(4, 0x123);
+    s.model.voterCount = 4;
+    ASSERT_TRUE(s.registrations.assignRemote(QStringLiteral("ABCDE68"), QStringLiteral("S7")));
     // A loan of a remote that is also registered for the term is refused; the name stays off.
-    EXPECT_FALSE(s.registrations.AssignRemoteForSession(QStringLiteral("ABCDE68"), QStringLiteral("S8")));
-    ASSERT_TRUE(s.registrations.AssignRemoteForSession(QStringLiteral("12322"), QStringLiteral("12322 ")));
-    s.writer.WriteSessionLog();
+    EXPECT_FALSE(s.registrations.assignRemoteForSession(QStringLiteral("ABCDE68"), QStringLiteral("S8")));
+    ASSERT_TRUE(s.registrations.assignRemoteForSession(QStringLiteral("12322"), QStringLiteral("12322 ")));
+    s.writer.writeSessionLog();
 
     EXPECT_EQ(line(11), QByteArray("#WEB123456789,,") + QByteArray(8, ' ') + " 0 , , 0 ,0.000, 0 , ,0.000,");
     EXPECT_EQ(line(12), QByteArray("#1A2B3C0D,,") + QByteArray(12, ' ') + " 0 , , 0 ,0.000, 0 , ,0.000,");
@@ -176,44 +176,44 @@ TEST_F(SessionLogWriterTest, VoterHeadsForWebVotersLoansAndTermRegistrations)
 
 TEST_F(SessionLogWriterTest, TotalsRoundHalvesToTheEvenHundredth)
 {
-    s.config.settings().Scoring.PERFORMANCEANYCHOICE = QStringLiteral("1.0625");
-    s.config.settings().Scoring.PERFORMANCECORRECTCHOICE = QStringLiteral("0");
+    s.config.settings().scoring.performanceAnyChoice = QStringLiteral("1.0625");
+    s.config.settings().scoring.performanceCorrectChoice = QStringLiteral("0");
     s.startQuestion(QStringLiteral("09:30:00"));
     s.vote(1, 0x111, 1000);
     s.startQuestion(QStringLiteral("09:31:00"));
     s.vote(1, 0x111, 1000);
-    s.writer.WriteSessionLog();
-    EXPECT_EQ(s.model.SessionVoters(1).question(0).Points, 2.125);
+    s.writer.writeSessionLog();
+    EXPECT_EQ(s.model.sessionVoters(1).question(0).points, 2.125);
     EXPECT_TRUE(line(11).contains(" 2.12 ,A, 1.0625 ,")) << line(11).toStdString();
 
-    s.config.settings().Scoring.PERFORMANCEANYCHOICE = QStringLiteral("1.1875");
-    s.writer.WriteSessionLog();
+    s.config.settings().scoring.performanceAnyChoice = QStringLiteral("1.1875");
+    s.writer.writeSessionLog();
     EXPECT_TRUE(line(11).contains(" 2.38 ,")) << line(11).toStdString();
 }
 
 TEST_F(SessionLogWriterTest, AnAnonymousAnswerReadBackEarnsParticipationPoints)
 {
-    s.config.settings().Scoring.PARTICIPATIONPOINTS = QStringLiteral("3 points");
+    s.config.settings().scoring.participationPoints = QStringLiteral("3 points");
     s.startQuestion(QStringLiteral("09:30:00"), true);
-    s.model.SetVoterIdentity(1, 0x111);
-    s.model.VoterCount = 1;
+    s.model.setVoterIdentity(1, 0x111);
+    s.model.voterCount = 1;
     s.model.voter(1).editQuestion(1) = {polling::AnswerCode::Anonymous, polling::AnswerCode::Anonymous, 1, 2, 2, 0.25};
-    s.model.question(1).Counts = {0, 4, 0, 0, 0, 0, 0};
-    s.writer.WriteSessionLog();
-    EXPECT_EQ(s.model.SessionVoters(1).question(0).Points, 3.0);
-    EXPECT_EQ(s.model.SessionVoters(1).question(1).Points, 0.25);
-    EXPECT_EQ(s.model.SessionQuestions(1).Counts[1], 4); // counts of answers that are gone stay
+    s.model.question(1).counts = {0, 4, 0, 0, 0, 0, 0};
+    s.writer.writeSessionLog();
+    EXPECT_EQ(s.model.sessionVoters(1).question(0).points, 3.0);
+    EXPECT_EQ(s.model.sessionVoters(1).question(1).points, 0.25);
+    EXPECT_EQ(s.model.sessionQuestions(1).counts[1], 4); // counts of answers that are gone stay
     EXPECT_EQ(line(11), QByteArray("#11110,,") + QByteArray(15, ' ') + " 3 ,X, .25 ,2.000, 1 ,X,2.000,");
 }
 
 TEST_F(SessionLogWriterTest, QuotesAndLineBreaksInTitlesAndNamesCannotBreakTheLayout)
 {
     s.startQuestion(QStringLiteral("12:00:00 o'clock in the afternoon"));
-    s.model.question(0).Title = QStringLiteral("Lab, \"week\" 2");
-    s.model.question(1).Title = QStringLiteral("Say \"hi\"\r\nnow");
-    ASSERT_TRUE(s.registrations.AssignRemoteForSession(QStringLiteral("11110"), QStringLiteral("O\"Neil\nJr")));
+    s.model.question(0).title = QStringLiteral("Lab, \"week\" 2");
+    s.model.question(1).title = QStringLiteral("Say \"hi\"\r\nnow");
+    ASSERT_TRUE(s.registrations.assignRemoteForSession(QStringLiteral("11110"), QStringLiteral("O\"Neil\nJr")));
     s.vote(2, 0x111, 1000);
-    s.writer.WriteSessionLog();
+    s.writer.writeSessionLog();
     EXPECT_TRUE(line(1).endsWith(",\"Lab, 'week' 2\""));
     EXPECT_TRUE(line(2).startsWith("Question, ,,\"Say 'hi'  now\",Score   ,"));
     EXPECT_EQ(line(3), "Start Time,,,12:00:00 o'cloc,,,,,");
@@ -224,7 +224,7 @@ TEST_F(SessionLogWriterTest, QuotesAndLineBreaksInTitlesAndNamesCannotBreakTheLa
 TEST_F(SessionLogWriterTest, AFileWithoutVotersEndsAfterResponseE)
 {
     s.startQuestion(QStringLiteral("09:30:00"));
-    s.writer.WriteSessionLog();
+    s.writer.writeSessionLog();
     EXPECT_EQ(logLines().size(), 10);
     EXPECT_EQ(course.read(kLogFile).right(26), QByteArray("Response E,,, 0 , .5 ,,,,,"));
 }
@@ -233,22 +233,22 @@ TEST_F(SessionLogWriterTest, TheTimingFileIsWrittenOnlyForAnUpperCaseTrue)
 {
     s.startQuestion(QStringLiteral("09:30:00"));
     const QString timing = QStringLiteral("SessionData/L2609140930_Q1.txt");
-    s.ticks.Reset(34200.0);
-    s.ticks.Record(34200.5, 3, 2);
-    s.parameters.SetParameter(QStringLiteral("WriteTimingInfo"), QStringLiteral("true"));
-    s.writer.WriteSessionLog();
+    s.ticks.reset(34200.0);
+    s.ticks.record(34200.5, 3, 2);
+    s.parameters.setParameter(QStringLiteral("WriteTimingInfo"), QStringLiteral("true"));
+    s.writer.writeSessionLog();
     EXPECT_FALSE(course.exists(timing));
-    EXPECT_EQ(s.ticks.TickStatsCount, 0);
+    EXPECT_EQ(s.ticks.count, 0);
 
-    s.ticks.Record(34200.5, 3, 2);
-    s.ticks.Record(34201.25, 14, 14);
-    s.parameters.SetParameter(QStringLiteral("WriteTimingInfo"), QStringLiteral("xTRUEx"));
-    s.writer.WriteSessionLog();
+    s.ticks.record(34200.5, 3, 2);
+    s.ticks.record(34201.25, 14, 14);
+    s.parameters.setParameter(QStringLiteral("WriteTimingInfo"), QStringLiteral("xTRUEx"));
+    s.writer.writeSessionLog();
     const QByteArray expected = " .5  ,   3    ,    2 \r\n 1.25  ,   14    ,    14 \r\n";
     EXPECT_EQ(course.read(timing), expected);
 
     // The second write of the poll has no entries left; the poll's lines stay.
-    s.writer.WriteSessionLog();
+    s.writer.writeSessionLog();
     EXPECT_EQ(course.read(timing), expected);
 }
 
@@ -256,11 +256,11 @@ TEST_F(SessionLogWriterTest, AnUnwritableTimingFileOnlyGoesToTheDebugLog)
 {
     s.startQuestion(QStringLiteral("09:30:00"));
     QDir(course.folder()).mkpath(QStringLiteral("SessionData/L2609140930_Q1.txt")); // a folder in the way
-    s.ticks.Record(34200.5, 1, 1);
-    s.parameters.SetParameter(QStringLiteral("WriteTimingInfo"), QStringLiteral("TRUE"));
-    s.writer.WriteSessionLog();
+    s.ticks.record(34200.5, 1, 1);
+    s.parameters.setParameter(QStringLiteral("WriteTimingInfo"), QStringLiteral("TRUE"));
+    s.writer.writeSessionLog();
     EXPECT_TRUE(course.read(QStringLiteral("SessionData/L2609140930.log"))
-                    .contains("Unable to write timing file " + s.writer.TimingFilePath().toLatin1()
+                    .contains("Unable to write timing file " + s.writer.timingFilePath().toLatin1()
                               + " timing information not stored."));
     EXPECT_TRUE(course.exists(kLogFile));
     EXPECT_TRUE(s.boxes.shown().isEmpty());
@@ -277,9 +277,9 @@ TEST_F(SessionLogWriterTest, ATimingFileNameDropsAtMostTheFourCharactersALogName
         {"", ""},
     };
     for (const auto& [logName, stem] : rows) {
-        s.files.SessionLogName = QString::fromLatin1(logName);
-        EXPECT_EQ(s.writer.TimingFilePath(),
-                  foundation::JoinPath(course.folder(), QString::fromLatin1(stem)) + QStringLiteral("_Q1.txt"))
+        s.state.sessionLogName = QString::fromLatin1(logName);
+        EXPECT_EQ(s.writer.timingFilePath(),
+                  foundation::joinPath(course.folder(), QString::fromLatin1(stem)) + QStringLiteral("_Q1.txt"))
             << logName;
     }
 }
@@ -288,12 +288,12 @@ TEST_F(SessionLogWriterTest, LateWebVotesAreWrittenAndTheMarkedAnswerWins)
 {
     s.startQuestion(QStringLiteral("09:30:00"));
     s.web.onGetFromServer = [this] {
-        s.model.SetVoterIdentity(1, 1, QStringLiteral("ABCDEFGHIJKL"));
-        s.model.VoterCount = 1;
-        s.model.voter(1).editQuestion(1).Answer = 4;
+        s.model.setVoterIdentity(1, 1, QStringLiteral("ABCDEFGHIJKL"));
+        s.model.voterCount = 1;
+        s.model.voter(1).editQuestion(1).answer = 4;
     };
-    s.correctAnswers.SetCorrectAnswer(QStringLiteral("QUESTION 1"), 4);
-    s.writer.WriteSessionLog();
+    s.correctAnswers.setCorrectAnswer(QStringLiteral("QUESTION 1"), 4);
+    s.writer.writeSessionLog();
     EXPECT_EQ(line(5), "Correct Answer,,,4,,,,,");
     EXPECT_EQ(line(9), "Response D,,, 1 , 1.5 ,,,,,");
     EXPECT_TRUE(line(11).startsWith(QByteArray("#ABCDEFGHIJKL,,") + QByteArray(8, ' ') + " 1.5 ,D, 1.5 ,"));

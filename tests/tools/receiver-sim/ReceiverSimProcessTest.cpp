@@ -5,7 +5,7 @@
 #include "platform/sockethid/SocketHidClient.h"
 #include "polling/receiver/BaseProtocol.h"
 #include "polling/receiver/ReceiverLink.h"
-#include "polling/session_window/CommandBarState.h"
+#include "polling/model/PollState.h"
 #include "tests/support/ScriptedMessageBoxes.h"
 
 #include <gtest/gtest.h>
@@ -191,37 +191,37 @@ TEST_F(ReceiverSimProcess, TheProgramsReceiverLinkSetsItUpAndReadsAVote)
     testsupport::ScriptedMessageBoxes boxes;
     const foundation::OpenCourse noCourse;
     foundation::Logs logs(clock, noCourse, false);
-    polling::CommandBarState bar;
+    polling::PollState bar;
     polling::ReceiverLink link(clock, boxes, logs, bar, *hid);
     link.setHooks({[] { return QStringLiteral("12AB348D"); }, [] {}, [] {}});
 
-    ASSERT_TRUE(link.FindBase());
-    bar.FoundBase = 1;
-    link.SetBaseFrequency();
+    ASSERT_TRUE(link.findBase());
+    bar.foundBase = 1;
+    link.setBaseFrequency();
     EXPECT_EQ(link.lastConfirmation(), polling::Confirmation::Acknowledged);
-    link.StartBaseVoting();
+    link.startBaseVoting();
     EXPECT_EQ(link.lastConfirmation(), polling::Confirmation::Acknowledged);
     ASSERT_TRUE(waitForOutput("voting on")) << output_.constData();
 
     QList<polling::VoteEntry> votes;
     const QDeadlineTimer deadline(kPatienceMs);
     while (votes.isEmpty() && !deadline.hasExpired()) {
-        link.RequestVoteBuffer();
+        link.requestVoteBuffer();
         clock.waitUpTo(20);
         for (int reads = 0; reads < 10; ++reads) {
             polling::BaseReportBuffer report{};
-            if (link.ReadBaseReport(report) <= 0)
+            if (link.readBaseReport(report) <= 0)
                 continue;
-            const std::optional<polling::VoteBuffer> buffer = polling::DecodeVoteBuffer(report);
-            if (buffer && buffer->bufferNumber == link.state().ExpectedBufferSeq) {
-                link.state().ExpectedBufferSeq = buffer->nextBufferNumber;
+            const std::optional<polling::VoteBuffer> buffer = polling::decodeVoteBuffer(report);
+            if (buffer && buffer->bufferNumber == link.state().expectedBufferSeq) {
+                link.state().expectedBufferSeq = buffer->nextBufferNumber;
                 votes += buffer->entries;
             }
         }
     }
     EXPECT_EQ(votes, (QList<polling::VoteEntry>{{3, 0x12AB34}})) << output_.constData();
     EXPECT_TRUE(boxes.shown().isEmpty());
-    link.CloseBase();
+    link.closeBase();
 }
 
 TEST_F(ReceiverSimProcess, DisplayLinesArePrintedAndAResetUnplugs)

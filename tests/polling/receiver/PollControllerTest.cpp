@@ -8,22 +8,22 @@ class PollControlTest : public PollFixture {};
 
 TEST_F(PollControlTest, AStartSetsUpTheNextQuestionAndAsksTheTickToStartTheReceiver)
 {
-    bar.ShowGrid = true;
+    bar.showGrid = true;
 
-    poll.Toggle_Polling();
+    controller.togglePolling();
 
-    const polling::SessionQuestionRecord& q = model.SessionQuestions(1);
-    EXPECT_EQ(q.Title, QStringLiteral("Question 1"));
-    EXPECT_EQ(q.StartTime, QStringLiteral("09:30:00"));
-    EXPECT_EQ(q.ChartType, 1);
-    EXPECT_EQ(q.Anonymous, 0);
-    EXPECT_EQ(model.QuestionCounter, 2);
+    const polling::SessionQuestionRecord& q = model.sessionQuestions(1);
+    EXPECT_EQ(q.title, QStringLiteral("Question 1"));
+    EXPECT_EQ(q.startTime, QStringLiteral("09:30:00"));
+    EXPECT_EQ(q.chartType, 1);
+    EXPECT_EQ(q.anonymous, 0);
+    EXPECT_EQ(model.questionCounter, 2);
     EXPECT_EQ(histogram.header, QStringLiteral("Question 1"));
-    EXPECT_EQ(histogram.myQuestion, 1);
+    EXPECT_EQ(histogram.shownQuestion, 1);
     EXPECT_EQ(windows.lastTitle, QStringLiteral("Question 1"));
-    EXPECT_EQ(bar.StartButtonText, QStringLiteral("STOP"));
-    EXPECT_FALSE(bar.Polling);
-    EXPECT_TRUE(link.state().BaseStartRequested);
+    EXPECT_EQ(bar.startButtonCaption(), QStringLiteral("STOP"));
+    EXPECT_FALSE(bar.polling);
+    EXPECT_TRUE(link.state().baseStartRequested);
     EXPECT_EQ(controls.timer, QStringLiteral("Wait"));
     EXPECT_EQ(controls.timerColor, polling::TimerColors::White);
     EXPECT_TRUE(controls.countVisible);
@@ -32,7 +32,7 @@ TEST_F(PollControlTest, AStartSetsUpTheNextQuestionAndAsksTheTickToStartTheRecei
     EXPECT_FALSE(controls.loanEnabled);
     EXPECT_TRUE(controls.startEnabled);
     EXPECT_TRUE(controls.calls.contains(QStringLiteral("ShowClock")));
-    EXPECT_EQ(model.PollStartTime, 9 * 3600 + 30 * 60);
+    EXPECT_EQ(model.pollStartTime, 9 * 3600 + 30 * 60);
     EXPECT_EQ(web.calls, QStringList{QStringLiteral("cmdStartPolling")});
     EXPECT_TRUE(web.voteTimer);
     EXPECT_EQ(records.calls, QStringList{QStringLiteral("Capt_Screen")}); // once, at the start
@@ -49,19 +49,19 @@ TEST_F(PollControlTest, AStopWithTheButtonEndsThePollAndStartsTheFinalVoteWait)
     web.calls.clear();
     clock.advance(42000);
 
-    poll.Toggle_Polling();
+    controller.togglePolling();
 
-    EXPECT_FALSE(bar.Polling);
-    EXPECT_TRUE(link.state().BaseStopRequested);
-    EXPECT_EQ(bar.StartButtonText, QStringLiteral("START"));
+    EXPECT_FALSE(bar.polling);
+    EXPECT_TRUE(link.state().baseStopRequested);
+    EXPECT_EQ(bar.startButtonCaption(), QStringLiteral("START"));
     EXPECT_FALSE(controls.startEnabled);
     EXPECT_TRUE(controls.minimiseEnabled);
     EXPECT_TRUE(controls.loanEnabled);
     EXPECT_EQ(controls.timer, QStringLiteral("Done"));
     EXPECT_EQ(controls.timerColor, polling::TimerColors::Red);
-    EXPECT_EQ(model.SessionQuestions(1).StopTime, QStringLiteral("09:30:42"));
-    EXPECT_TRUE(poll.TmrResize().isEnabled());
-    EXPECT_EQ(poll.TmrResize().interval(), 4000);
+    EXPECT_EQ(model.sessionQuestions(1).stopTime, QStringLiteral("09:30:42"));
+    EXPECT_TRUE(controller.finalVoteWait().isEnabled());
+    EXPECT_EQ(controller.finalVoteWait().interval(), 4000);
     EXPECT_EQ(web.calls, (QStringList{"cmdStopPolling", "StartFinalVoteWait"}));
     EXPECT_FALSE(web.voteTimer);
     EXPECT_EQ(records.calls, QStringList{QStringLiteral("Capt_Screen")}); // the image after the stop
@@ -70,14 +70,14 @@ TEST_F(PollControlTest, AStopWithTheButtonEndsThePollAndStartsTheFinalVoteWait)
 TEST_F(PollControlTest, TheEndOfTheFinalVoteWaitWritesTheLogAgainAndHidesTheClock)
 {
     startPoll();
-    poll.Toggle_Polling();
+    controller.togglePolling();
     tick();
     records.calls.clear();
     controls.timerVisible = controls.countVisible = true;
 
-    poll.TmrResize_Timer();
+    controller.onFinalVoteWaitElapsed();
 
-    EXPECT_FALSE(poll.TmrResize().isEnabled());
+    EXPECT_FALSE(controller.finalVoteWait().isEnabled());
     EXPECT_EQ(records.calls, QStringList{QStringLiteral("WriteSessionLog SessionData/L2609140930.csv")});
     EXPECT_TRUE(windows.calls.contains(QStringLiteral("unloadNotice")));
     EXPECT_FALSE(controls.timerVisible);
@@ -88,149 +88,151 @@ TEST_F(PollControlTest, TheEndOfTheFinalVoteWaitWritesTheLogAgainAndHidesTheCloc
 TEST_F(PollControlTest, WithoutWebVotingANewStartCancelsThePendingSecondWrite)
 {
     startPoll();
-    poll.Toggle_Polling();
+    controller.togglePolling();
     tick();
-    ASSERT_TRUE(poll.TmrResize().isEnabled());
+    ASSERT_TRUE(controller.finalVoteWait().isEnabled());
 
-    poll.Toggle_Polling();
+    controller.togglePolling();
 
-    EXPECT_FALSE(poll.TmrResize().isEnabled());
-    EXPECT_EQ(model.QuestionCounter, 3);
+    EXPECT_FALSE(controller.finalVoteWait().isEnabled());
+    EXPECT_EQ(model.questionCounter, 3);
 }
 
 TEST_F(PollControlTest, WithWebVotingAStartDuringTheFinalVoteWaitIsRefused)
 {
-    config.settings().General.ENABLEWEBVOTING = true;
+    config.settings().general.enableWebVoting = true;
     startPoll();
-    poll.Toggle_Polling();
+    controller.togglePolling();
     tick();
     records.calls.clear();
 
-    poll.Toggle_Polling();
+    controller.togglePolling();
 
-    EXPECT_TRUE(poll.TmrResize().isEnabled());
-    EXPECT_EQ(model.QuestionCounter, 2);
-    EXPECT_EQ(bar.StartButtonText, QStringLiteral("START"));
+    EXPECT_TRUE(controller.finalVoteWait().isEnabled());
+    EXPECT_EQ(model.questionCounter, 2);
+    EXPECT_EQ(bar.startButtonCaption(), QStringLiteral("START"));
     EXPECT_TRUE(records.calls.isEmpty());
 }
 
 TEST_F(PollControlTest, AnAnonymousPollHidesTheAnswerColoursUntilAStopWithTheButton)
 {
-    satellite.AnonymousQuestion = true;
-    bar.StartButtonText = polling::StartText::StartAnonymous;
+    satellite.anonymousQuestion = true;
+    bar.phase = polling::PollPhase::Idle;
+    bar.anonymousCaption = true;
 
-    poll.Toggle_Polling();
+    controller.togglePolling();
 
-    EXPECT_EQ(bar.StartButtonText, QStringLiteral("STOP (*)"));
-    EXPECT_EQ(model.SessionQuestions(1).Anonymous, -1);
-    EXPECT_EQ(model.SessionQuestions(1).CorrectAnswer, 0);
-    EXPECT_EQ(config.settings().PollingSession.SHOWGRIDVOTES, QStringLiteral("FALSE"));
-    EXPECT_EQ(poll.SavedShowGridVotes, QStringLiteral("TRUE"));
+    EXPECT_EQ(bar.startButtonCaption(), QStringLiteral("STOP (*)"));
+    EXPECT_EQ(model.sessionQuestions(1).anonymous, -1);
+    EXPECT_EQ(model.sessionQuestions(1).correctAnswer, 0);
+    EXPECT_EQ(config.settings().pollingSession.showGridVotesText, QStringLiteral("FALSE"));
+    EXPECT_EQ(controller.savedShowGridVotes(), QStringLiteral("TRUE"));
     EXPECT_TRUE(grid.calls.contains(QStringLiteral("FireLoadAgain")));
 
     tick();
-    poll.Toggle_Polling();
-    EXPECT_EQ(config.settings().PollingSession.SHOWGRIDVOTES, QStringLiteral("TRUE"));
-    EXPECT_TRUE(poll.SavedShowGridVotes.isEmpty());
+    controller.togglePolling();
+    EXPECT_EQ(config.settings().pollingSession.showGridVotesText, QStringLiteral("TRUE"));
+    EXPECT_TRUE(controller.savedShowGridVotes().isEmpty());
 }
 
 TEST_F(PollControlTest, AnAnonymousPollEndedByTheCountdownKeepsTheColoursOff)
 {
-    satellite.AnonymousQuestion = true;
-    bar.StartButtonText = polling::StartText::StartAnonymous;
+    satellite.anonymousQuestion = true;
+    bar.phase = polling::PollPhase::Idle;
+    bar.anonymousCaption = true;
     startPoll();
     records.calls.clear();
 
-    poll.toggle_polling_noprompt();
+    controller.togglePollingNoPrompt();
 
-    EXPECT_EQ(config.settings().PollingSession.SHOWGRIDVOTES, QStringLiteral("FALSE"));
-    EXPECT_EQ(poll.SavedShowGridVotes, QStringLiteral("TRUE"));
+    EXPECT_EQ(config.settings().pollingSession.showGridVotesText, QStringLiteral("FALSE"));
+    EXPECT_EQ(controller.savedShowGridVotes(), QStringLiteral("TRUE"));
     EXPECT_TRUE(records.calls.isEmpty()); // no second capture
     EXPECT_TRUE(web.voteTimer);           // left running
-    EXPECT_TRUE(link.state().BaseStopRequested);
+    EXPECT_TRUE(link.state().baseStopRequested);
     EXPECT_EQ(controls.timer, QStringLiteral("Done"));
-    EXPECT_TRUE(poll.TmrResize().isEnabled());
+    EXPECT_TRUE(controller.finalVoteWait().isEnabled());
     EXPECT_TRUE(histogram.buttons[polling::ChartButton::Type]);
 }
 
 TEST_F(PollControlTest, WithTheQuestionBoxOnACancelledDialogUsesUpNoQuestion)
 {
-    config.settings().PollingSession.SHOWQUESTIONBOX = QStringLiteral(" true ");
+    config.settings().pollingSession.showQuestionBoxText = QStringLiteral(" true ");
     windows.onQuestionDialog = [] { return false; };
 
-    poll.Toggle_Polling();
+    controller.togglePolling();
 
-    EXPECT_TRUE(bar.ShowQuestionBox);
+    EXPECT_TRUE(bar.showQuestionBox);
     EXPECT_EQ(windows.calls.count(QStringLiteral("ShowQuestionDialog")), 1);
     EXPECT_TRUE(controls.calls.contains(QStringLiteral("HideClock")));
-    EXPECT_EQ(model.QuestionCounter, 1);
-    EXPECT_EQ(bar.StartButtonText, QStringLiteral("START"));
+    EXPECT_EQ(model.questionCounter, 1);
+    EXPECT_EQ(bar.startButtonCaption(), QStringLiteral("START"));
     EXPECT_TRUE(controls.loanEnabled);
     EXPECT_FALSE(controls.minimiseEnabled);
-    EXPECT_FALSE(link.state().BaseStartRequested);
+    EXPECT_FALSE(link.state().baseStartRequested);
 }
 
 TEST_F(PollControlTest, WithTheQuestionBoxOnTheDialogsOkStartsThePoll)
 {
-    config.settings().PollingSession.SHOWQUESTIONBOX = QStringLiteral("TRUE");
+    config.settings().pollingSession.showQuestionBoxText = QStringLiteral("TRUE");
     windows.onQuestionDialog = [this] {
-        model.question(1).Title = QStringLiteral("Photosynthesis");
-        model.QuestionCounter = 2;
+        model.question(1).title = QStringLiteral("Photosynthesis");
+        model.questionCounter = 2;
         return true;
     };
 
-    poll.Toggle_Polling();
+    controller.togglePolling();
 
-    EXPECT_EQ(bar.StartButtonText, QStringLiteral("STOP"));
-    EXPECT_EQ(histogram.myQuestion, 1);
-    EXPECT_TRUE(link.state().BaseStartRequested);
+    EXPECT_EQ(bar.startButtonCaption(), QStringLiteral("STOP"));
+    EXPECT_EQ(histogram.shownQuestion, 1);
+    EXPECT_TRUE(link.state().baseStartRequested);
 }
 
 TEST_F(PollControlTest, ASatelliteNeverShowsTheQuestionBoxAndItsStartButtonDoesNothing)
 {
-    config.settings().PollingSession.SHOWQUESTIONBOX = QStringLiteral("TRUE");
-    satellite.SatelliteMode = true;
+    config.settings().pollingSession.showQuestionBoxText = QStringLiteral("TRUE");
+    satellite.satelliteMode = true;
 
-    poll.cmdStart_Click();
-    EXPECT_EQ(bar.StartButtonText, QStringLiteral("START"));
+    controller.onStartClicked();
+    EXPECT_EQ(bar.startButtonCaption(), QStringLiteral("START"));
 
-    poll.Toggle_Polling(); // the host's poll
-    EXPECT_FALSE(bar.ShowQuestionBox);
-    EXPECT_EQ(bar.StartButtonText, QStringLiteral("STOP"));
+    controller.togglePolling(); // the host's poll
+    EXPECT_FALSE(bar.showQuestionBox);
+    EXPECT_EQ(bar.startButtonCaption(), QStringLiteral("STOP"));
 }
 
 TEST_F(PollControlTest, AToggleInTheStartingStateSetsUpASecondQuestion)
 {
-    poll.Toggle_Polling();
-    poll.Toggle_Polling();
+    controller.togglePolling();
+    controller.togglePolling();
 
-    EXPECT_EQ(model.QuestionCounter, 3);
-    EXPECT_EQ(bar.StartButtonText, QStringLiteral("STOP"));
+    EXPECT_EQ(model.questionCounter, 3);
+    EXPECT_EQ(bar.startButtonCaption(), QStringLiteral("STOP"));
     EXPECT_TRUE(controls.loanEnabled);
 }
 
 TEST_F(PollControlTest, AStartWithAThousandQuestionsIsRefusedWithAMessage)
 {
-    model.QuestionCounter = 1001;
+    model.questionCounter = 1001;
 
-    poll.Toggle_Polling();
+    controller.togglePolling();
 
-    EXPECT_EQ(boxes.texts(), QStringList{polling::QuestionCapacityText()});
-    EXPECT_EQ(model.QuestionCounter, 1001);
-    EXPECT_EQ(bar.StartButtonText, QStringLiteral("START"));
-    EXPECT_FALSE(link.state().BaseStartRequested);
+    EXPECT_EQ(boxes.texts(), QStringList{polling::questionCapacityText()});
+    EXPECT_EQ(model.questionCounter, 1001);
+    EXPECT_EQ(bar.startButtonCaption(), QStringLiteral("START"));
+    EXPECT_FALSE(link.state().baseStartRequested);
     EXPECT_TRUE(records.calls.isEmpty());
 }
 
 TEST_F(PollControlTest, TheThousandthQuestionCanStillBeAsked)
 {
-    model.QuestionCounter = 1000;
+    model.questionCounter = 1000;
 
-    poll.Toggle_Polling();
+    controller.togglePolling();
 
     EXPECT_TRUE(boxes.texts().isEmpty());
-    EXPECT_EQ(model.SessionQuestions(1000).Title, QStringLiteral("Question 1000"));
-    EXPECT_EQ(model.QuestionCounter, 1001);
+    EXPECT_EQ(model.sessionQuestions(1000).title, QStringLiteral("Question 1000"));
+    EXPECT_EQ(model.questionCounter, 1001);
 }
 
 struct FrequencyRow {
@@ -247,15 +249,15 @@ class FrequencyWarningTest : public PollControlTest, public ::testing::WithParam
 TEST_P(FrequencyWarningTest, ComesBeforeAStartOnlyOffTheDefaultFrequency)
 {
     const FrequencyRow& row = GetParam();
-    config.settings().General.FREQUENCYALERT = QString::fromLatin1(row.alert);
-    config.settings().General.FREQUENCY1 = QString::fromLatin1(row.first);
-    config.settings().General.FREQUENCY2 = QString::fromLatin1(row.second);
-    bar.WarnBaseCode = row.warn;
+    config.settings().general.frequencyAlert = QString::fromLatin1(row.alert);
+    config.settings().general.frequency1 = QString::fromLatin1(row.first);
+    config.settings().general.frequency2 = QString::fromLatin1(row.second);
+    bar.warnBaseCode = row.warn;
 
-    poll.Toggle_Polling();
+    controller.togglePolling();
 
     EXPECT_EQ(windows.calls.contains(QStringLiteral("ShowFrequencyWarning")), row.shown);
-    EXPECT_EQ(bar.StartButtonText, QStringLiteral("STOP"));
+    EXPECT_EQ(bar.startButtonCaption(), QStringLiteral("STOP"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, FrequencyWarningTest,
@@ -268,12 +270,12 @@ INSTANTIATE_TEST_SUITE_P(Rows, FrequencyWarningTest,
 
 TEST_F(PollControlTest, TheOnTheFlyWindowIsHiddenWhileTheFrequencyWarningIsUp)
 {
-    config.settings().General.FREQUENCY1 = QStringLiteral("C");
-    bar.WarnBaseCode = true;
+    config.settings().general.frequency1 = QStringLiteral("C");
+    bar.warnBaseCode = true;
     windows.onTheFly = true;
     windows.onTheFlyTitleText = QStringLiteral("Quick check");
 
-    poll.Toggle_Polling();
+    controller.togglePolling();
 
     EXPECT_EQ(windows.calls.mid(1, 3), (QStringList{"onTheFly hidden", "ShowFrequencyWarning", "onTheFly shown"}));
 }
@@ -288,12 +290,12 @@ class AnyChoicePointsTest : public PollControlTest, public ::testing::WithParamI
 
 TEST_P(AnyChoicePointsTest, GiveEveryAnswerOfTheNewQuestionItsPoints)
 {
-    config.settings().Scoring.PERFORMANCEANYCHOICE = QString::fromLatin1(GetParam().setting);
+    config.settings().scoring.performanceAnyChoice = QString::fromLatin1(GetParam().setting);
 
-    poll.SetNewQuestion();
+    controller.setNewQuestion();
 
     for (int answer = 1; answer <= 5; ++answer)
-        EXPECT_EQ(model.SessionQuestions(1).AnswerPoints[static_cast<std::size_t>(answer)], GetParam().points);
+        EXPECT_EQ(model.sessionQuestions(1).answerPoints[static_cast<std::size_t>(answer)], GetParam().points);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, AnyChoicePointsTest,
@@ -307,56 +309,56 @@ TEST_F(PollControlTest, AQuestionOnTheFlyTakesItsTitleAndStoresItsCorrectAnswer)
     windows.onTheFly = true;
     windows.onTheFlyTitleText = QStringLiteral("  Cell walls ");
     windows.onTheFlyAnswerText = QStringLiteral(" c ");
-    config.settings().PollingSession.CHARTTYPE = QStringLiteral("2");
+    config.settings().pollingSession.chartTypeText = QStringLiteral("2");
 
-    poll.SetNewQuestion();
+    controller.setNewQuestion();
 
-    EXPECT_EQ(model.SessionQuestions(1).Title, QStringLiteral("Cell walls"));
-    EXPECT_EQ(model.SessionQuestions(1).ChartType, 2);
+    EXPECT_EQ(model.sessionQuestions(1).title, QStringLiteral("Cell walls"));
+    EXPECT_EQ(model.sessionQuestions(1).chartType, 2);
     EXPECT_EQ(windows.answerEntries, QStringList{QStringLiteral("1|Cell walls|c")});
-    EXPECT_EQ(answers.GetCorrectAnswer(QStringLiteral("cell walls")), 3);
+    EXPECT_EQ(answers.getCorrectAnswer(QStringLiteral("cell walls")), 3);
 }
 
 TEST_F(PollControlTest, AnEmptyOnTheFlyTitleBecomesTheNumberedTitle)
 {
     windows.onTheFly = true;
 
-    poll.SetNewQuestion();
+    controller.setNewQuestion();
 
-    EXPECT_EQ(model.SessionQuestions(1).Title, QString());
+    EXPECT_EQ(model.sessionQuestions(1).title, QString());
     EXPECT_EQ(windows.onTheFlyTitleText, QStringLiteral("Question 1"));
 }
 
 TEST_F(PollControlTest, AStartClosesTheRollCallsScrollingAndEndsRegistration)
 {
     rollCall.visible = true;
-    bar.Registering = true;
+    bar.registering = true;
 
-    poll.Toggle_Polling();
+    controller.togglePolling();
 
     EXPECT_EQ(rollCall.startButtonText, QStringLiteral("Start"));
     EXPECT_FALSE(rollCall.scrollTimerEnabled);
-    EXPECT_FALSE(bar.Registering);
+    EXPECT_FALSE(bar.registering);
 }
 
 TEST_F(PollControlTest, TheAcknowledgementTimeOutEndsTheWait)
 {
-    bar.Command_Confirmed = false;
-    poll.tmrCommandConfirmed_Timer();
-    EXPECT_TRUE(bar.Command_Confirmed);
+    bar.commandConfirmed = false;
+    link.onConfirmWaitElapsed();
+    EXPECT_TRUE(bar.commandConfirmed);
 }
 
 TEST_F(PollControlTest, TheFinalVoteWaitTakesTheIntervalGivenToIt)
 {
-    poll.setFinalVoteWaitInterval(polling::CommandBarPoll::kWebFinalVoteWaitMs);
-    EXPECT_EQ(poll.TmrResize().interval(), 10000);
+    controller.setFinalVoteWaitInterval(polling::PollController::kWebFinalVoteWaitMs);
+    EXPECT_EQ(controller.finalVoteWait().interval(), 10000);
 }
 
 TEST(RawSessionLogNameTest, ReplacesTheExtension)
 {
-    EXPECT_EQ(polling::RawSessionLogName(QStringLiteral("SessionData/L2609140930.csv")),
+    EXPECT_EQ(polling::rawSessionLogName(QStringLiteral("SessionData/L2609140930.csv")),
               QStringLiteral("SessionData/L2609140930.raw"));
-    EXPECT_EQ(polling::RawSessionLogName(QStringLiteral("ab")), QStringLiteral("raw"));
+    EXPECT_EQ(polling::rawSessionLogName(QStringLiteral("ab")), QStringLiteral("raw"));
 }
 
 } // namespace

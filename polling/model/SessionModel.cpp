@@ -1,0 +1,135 @@
+#include "polling/model/SessionModel.h"
+
+#include "foundation/Text.h"
+
+namespace polling {
+
+using foundation::trimBlanks;
+
+namespace {
+
+const VoterQuestionEntry kNoEntry{};
+
+} // namespace
+
+bool SessionVoterRecord::isWebVoter() const
+{
+    return remoteId_ == 1 && !trimBlanks(webVoterId_).isEmpty();
+}
+
+const VoterQuestionEntry& SessionVoterRecord::question(int q) const
+{
+    if (q < 0 || q >= static_cast<int>(entries_.size()))
+        return kNoEntry;
+    return entries_[static_cast<std::size_t>(q)];
+}
+
+VoterQuestionEntry& SessionVoterRecord::editQuestion(int q)
+{
+    if (!SessionModel::validQuestion(q)) {
+        scratch_ = {};
+        return scratch_;
+    }
+    if (q >= static_cast<int>(entries_.size()))
+        entries_.resize(static_cast<std::size_t>(q) + 1);
+    return entries_[static_cast<std::size_t>(q)];
+}
+
+SessionModel::SessionModel()
+    : voters_(kVoterSlots + 1),
+      questions_(kQuestions + 1),
+      history_(kVoterSlots + 1)
+{
+}
+
+const SessionVoterRecord& SessionModel::sessionVoters(int slot) const
+{
+    return validSlot(slot) ? voters_[static_cast<std::size_t>(slot)] : emptyVoter_;
+}
+
+SessionVoterRecord& SessionModel::voter(int slot)
+{
+    if (!validSlot(slot)) {
+        scratchVoter_ = SessionVoterRecord{};
+        return scratchVoter_;
+    }
+    return voters_[static_cast<std::size_t>(slot)];
+}
+
+void SessionModel::setVoterIdentity(int slot, qint32 remoteId, const QString& webVoterId)
+{
+    if (!validSlot(slot))
+        return;
+    unindexSlot(slot);
+    SessionVoterRecord& record = voters_[static_cast<std::size_t>(slot)];
+    record.remoteId_ = remoteId;
+    record.webVoterId_ = webVoterId;
+    indexSlot(slot);
+}
+
+void SessionModel::indexSlot(int slot)
+{
+    const SessionVoterRecord& record = voters_[static_cast<std::size_t>(slot)];
+    if (slot == 0 || record.remoteId_ == 0 || record.isWebVoter())
+        return;
+    const auto found = slotOfRemote_.find(record.remoteId_);
+    if (found == slotOfRemote_.end())
+        slotOfRemote_.insert(record.remoteId_, slot);
+    else if (*found > slot)
+        *found = slot;
+}
+
+void SessionModel::unindexSlot(int slot)
+{
+    const qint32 id = voters_[static_cast<std::size_t>(slot)].remoteId_;
+    const auto found = slotOfRemote_.find(id);
+    if (found == slotOfRemote_.end() || *found != slot)
+        return;
+    slotOfRemote_.erase(found);
+    // Rare (a slot given a new remote): the next slot of the same remote, if any, takes over.
+    for (int later = slot + 1; later <= kVoterSlots; ++later) {
+        const SessionVoterRecord& record = voters_[static_cast<std::size_t>(later)];
+        if (record.remoteId_ == id && !record.isWebVoter()) {
+            slotOfRemote_.insert(id, later);
+            break;
+        }
+    }
+}
+
+int SessionModel::findVoterSlot(qint32 remoteId) const
+{
+    const auto found = slotOfRemote_.constFind(remoteId);
+    if (found == slotOfRemote_.cend() || *found > voterCount)
+        return 0;
+    return *found;
+}
+
+const SessionQuestionRecord& SessionModel::sessionQuestions(int q) const
+{
+    return validQuestion(q) ? questions_[static_cast<std::size_t>(q)] : emptyQuestion_;
+}
+
+SessionQuestionRecord& SessionModel::question(int q)
+{
+    if (!validQuestion(q)) {
+        scratchQuestion_ = SessionQuestionRecord{};
+        return scratchQuestion_;
+    }
+    return questions_[static_cast<std::size_t>(q)];
+}
+
+const VoteHistoryRecord& SessionModel::voteHistory(int slot) const
+{
+    return validSlot(slot) ? history_[static_cast<std::size_t>(slot)] : emptyHistory_;
+}
+
+VoteHistoryRecord& SessionModel::editVoteHistory(int slot)
+{
+    if (!validSlot(slot)) {
+        scratchHistory_ = VoteHistoryRecord{};
+        return scratchHistory_;
+    }
+    return history_[static_cast<std::size_t>(slot)];
+}
+
+} // namespace polling

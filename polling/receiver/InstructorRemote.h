@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QtGlobal>
+
+namespace platform {
+class Clock;
+class Keys;
+class SlideShow;
+} // namespace platform
+
+namespace polling {
+
+class AnswerStrip;
+class CommandBarControls;
+class CorrectAnswerTable;
+class PollClock;
+class PollController;
+class PollWindows;
+class ResultsChart;
+class SessionModel;
+struct PollState;
+
+// The instructor's own remote: its keys run the session from the floor instead of voting.
+// 1 starts or stops a poll (or presses the open dialog's OK), 2 shows or hides the chart, 3 and
+// 4 step the slide show, 5 adds time to a running poll or steps the last question's correct
+// answer.
+class InstructorRemote {
+public:
+    struct Services {
+        platform::Clock& clock;
+        const PollState& state;
+        SessionModel& model;
+        CorrectAnswerTable& correctAnswers;
+        ResultsChart& chart;
+        AnswerStrip& answerStrip;
+        CommandBarControls& controls;
+        PollWindows& windows;
+        platform::SlideShow& slideShow;
+        platform::Keys& keys;
+        PollController& controller;
+        PollClock& pollClock;
+    };
+
+    static constexpr double kRepeatWindowSeconds = 0.125;
+
+    struct Key {
+        double time = 0; // time of day in seconds
+        qint16 key = 0;
+        bool operator==(const Key&) const = default;
+    };
+
+    explicit InstructorRemote(Services services);
+    Q_DISABLE_COPY_MOVE(InstructorRemote)
+
+    void handleInstructorRemote(qint16 key);
+
+    // The last key taken, for dropping the receiver's repeats of one press.
+    Key lastInstructorKey;
+
+private:
+    void stepSlide(bool forward);
+
+    Services s_;
+};
+
+// Steps the running slide show one slide forward or back: true when a presentation program
+// was reached (whether the step worked or not), false when none runs.
+[[nodiscard]] bool stepPowerPointSlide(platform::SlideShow& slideShow, bool forward);
+
+} // namespace polling

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+#include <functional>
+
+namespace foundation {
+struct SatelliteState;
+}
+namespace platform {
+class Clock;
+}
+
+namespace polling {
+
+class CommandBarControls;
+class CourseConfig;
+class ReceiverLink;
+class ResultsChart;
+class RollCallWindow;
+class SessionModel;
+class WebVotingHooks;
+struct PollState;
+struct WebVotingState;
+
+// The poll clock on the command bar and the receiver's two-line display, driven by the
+// receiver tick rather than a timer of their own; the countdown and its add and subtract
+// buttons.
+class PollClock {
+public:
+    struct Services {
+        platform::Clock& clock;
+        PollState& state;
+        ReceiverLink& link;
+        SessionModel& model;
+        CourseConfig& course;
+        // satelliteMode and the host poll's start; the service time of the last sync.
+        const foundation::SatelliteState& satellite;
+        const WebVotingState& webState;
+        WebVotingHooks& web;
+        ResultsChart& chart;
+        RollCallWindow& rollCall;
+        CommandBarControls& controls;
+    };
+    struct Hooks {
+        // The countdown reached 0: the poll stops without any dialog.
+        std::function<void()> countdownEnded;
+    };
+
+    PollClock(Services services, Hooks hooks);
+    Q_DISABLE_COPY_MOVE(PollClock)
+
+    // Redraws the chart after new votes, shows the clock and the display lines, and ends a
+    // countdown that has run out.
+    void updateClock();
+    // The countdown of the poll starting now, from the TIMER setting.
+    void tstopSet();
+    void tstopIncrement();
+    void tstopDecrement();
+    // The bar's add-time and subtract-time buttons; a satellite follows its host's clock.
+    void onAddTimeClicked();
+    void onSubtractTimeClicked();
+
+    qint32 countdownLength = 0; // seconds from the poll's start; 0 counts up
+    qint32 elapsedSeconds = 0;
+    int lastClockDigit = 0;
+    bool lcdPercentagesDue = false;
+
+private:
+    Services s_;
+    Hooks hooks_;
+};
+
+// The countdown length chosen by the TIMER setting (CourseSettings::timerCode): 1 to 16 give
+// 15 s each; else 0.
+[[nodiscard]] qint32 countdownLengthFor(int timerCode);
+// The clock's text: minutes without leading zeros, ":", tens and units of the seconds.
+[[nodiscard]] QString clockText(qint32 seconds);
+// Display line 1 during a poll: the clock text padded to 13 characters, then the voters.
+[[nodiscard]] QString clockDisplayLine(const QString& clock, int voters);
+
+} // namespace polling

@@ -1,0 +1,114 @@
+#pragma once
+
+#include "polling/model/PollState.h"
+#include "polling/receiver/BarTimer.h"
+
+#include <QString>
+#include <QtGlobal>
+
+namespace foundation {
+class Logs;
+struct SatelliteState;
+} // namespace foundation
+
+namespace platform {
+class Clock;
+class MessageBoxes;
+} // namespace platform
+
+namespace polling {
+
+class CommandBarControls;
+class CorrectAnswerTable;
+class CourseConfig;
+class PollClock;
+class PollRecords;
+class PollWindows;
+class ReceiverLink;
+class ResultsChart;
+class RollCallWindow;
+class SessionModel;
+class VoteGrid;
+class VoteRecorder;
+class WebVotingHooks;
+struct TickStatistics;
+
+// Poll control: the start button starts and stops polls; a start sets up the question record
+// and tells the receiver tick to start the receiver, a stop tells it to stop the receiver and
+// starts the final-vote wait, which ends in the question's second log write.
+class PollController {
+public:
+    struct Services {
+        platform::Clock& clock;
+        platform::MessageBoxes& boxes;
+        foundation::Logs& logs;
+        PollState& state;
+        ReceiverLink& link;
+        SessionModel& model;
+        VoteRecorder& recorder;
+        TickStatistics& tickStatistics;
+        CourseConfig& course;
+        CorrectAnswerTable& correctAnswers;
+        // satelliteMode and anonymousQuestion.
+        const foundation::SatelliteState& satellite;
+        WebVotingHooks& web;
+        ResultsChart& chart;
+        VoteGrid& grid;
+        RollCallWindow& rollCall;
+        CommandBarControls& controls;
+        PollWindows& windows;
+        PollRecords& records;
+        PollClock& pollClock;
+    };
+    struct Options {
+        // A final-vote wait that fires through the event loop; tests call the handler themselves.
+        bool liveTimers = true;
+    };
+
+    static constexpr int kFinalVoteWaitMs = 4000;     // the wait's length at design time
+    static constexpr int kWebFinalVoteWaitMs = 10000; // once a web session has started
+
+    PollController(Services services, Options options);
+    Q_DISABLE_COPY_MOVE(PollController)
+
+    // The START/STOP button: the host drives the polls of a satellite.
+    void onStartClicked();
+    void togglePolling();
+    // The countdown's stop, without any dialog.
+    void togglePollingNoPrompt();
+    void setNewQuestion();
+    void startVoting();
+
+    // The end of the final-vote wait (tmrResize).
+    void onFinalVoteWaitElapsed();
+    [[nodiscard]] BarTimer& finalVoteWait() { return finalVoteWait_; }
+    [[nodiscard]] const BarTimer& finalVoteWait() const { return finalVoteWait_; }
+    // The final-vote wait's length (the welcome window's web session, the web-voting code).
+    void setFinalVoteWaitInterval(int ms) { finalVoteWait_.setInterval(ms); }
+
+    // SHOWGRIDVOTES of the course while an anonymous poll hides the answer colours.
+    [[nodiscard]] const QString& savedShowGridVotes() const { return savedShowGridVotes_; }
+
+private:
+    // The steps of togglePolling.
+    [[nodiscard]] bool prepareStart();
+    void hideAnswerColoursForAnonymousPoll();
+    void warnAboutFrequency();
+    void stopPoll();
+    [[nodiscard]] bool startPoll();
+    void restoreAnswerColours();
+
+    // Sets the poll's phase (and with it the start button's caption) and tells the bar.
+    void setPhase(PollPhase phase, bool anonymous = false);
+    [[nodiscard]] bool webOrRemoteVoting() const;
+    [[nodiscard]] double timeOfDay() const;
+
+    Services s_;
+    BarTimer finalVoteWait_;
+    QString savedShowGridVotes_;
+};
+
+// What a poll start at the session's question capacity shows.
+[[nodiscard]] QString questionCapacityText();
+
+} // namespace polling

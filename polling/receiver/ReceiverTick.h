@@ -1,0 +1,109 @@
+#pragma once
+
+#include "polling/receiver/BarTimer.h"
+#include "polling/receiver/BaseProtocol.h"
+
+#include <QString>
+#include <QtGlobal>
+
+#include <functional>
+
+namespace foundation {
+class Logs;
+}
+namespace platform {
+class Clock;
+}
+
+namespace polling {
+
+class CommandBarControls;
+class CourseConfig;
+class InstructorRemote;
+class PollClock;
+class PollRecords;
+class ReceiverLink;
+class RemoteIdDialog;
+class RollCallWindow;
+class SessionModel;
+class VoteRecorder;
+struct PollState;
+struct TickStatistics;
+
+// The 80 ms receiver tick: reads the vote reports the receiver has ready, checks them and
+// hands each vote to the vote recorder, the instructor remote or roll call; then carries out
+// the start, stop and exit requests of other windows and asks for the next buffer. Everything
+// runs on the user-interface thread; the waits let other events run.
+//
+// It gives the receiver link its hooks (the instructor remote setting, the exit, the clock's
+// "Go") and the vote recorder its vote-count hook, so it is made once per bar.
+class ReceiverTick {
+public:
+    struct Services {
+        platform::Clock& clock;
+        foundation::Logs& logs;
+        PollState& state;
+        ReceiverLink& link;
+        SessionModel& model;
+        VoteRecorder& recorder;
+        TickStatistics& tickStatistics;
+        CourseConfig& course;
+        RemoteIdDialog& remoteIdDialog;
+        RollCallWindow& rollCall;
+        CommandBarControls& controls;
+        PollRecords& records;
+        PollClock& pollClock;
+        InstructorRemote& instructorRemote;
+    };
+    struct Options {
+        // The command-line word DEBUG: the test remote 336 is recorded under changing IDs.
+        bool debugMode = false;
+        // A tick timer that fires through the event loop; tests call the handler themselves.
+        bool liveTimers = true;
+    };
+    struct Hooks {
+        // The bar's PerformExit with both of its flags False (the receiver's disconnect box).
+        std::function<void()> performExit;
+    };
+
+    static constexpr int kTickIntervalMs = 80;
+    static constexpr int kMaxReads = 55;
+    static constexpr int kSilentTicksBeforeReset = 5;
+    static constexpr int kTestRemote = 336;
+    static constexpr int kTestRemoteCycleLength = 1852;
+
+    ReceiverTick(Services services, Options options, Hooks hooks = {});
+    Q_DISABLE_COPY_MOVE(ReceiverTick)
+
+    // The tick timer (tmrCheckUSB): switched on at the end of the bar's start-up, off while it
+    // is minimised.
+    void setEnabled(bool enabled) { tickTimer_.setEnabled(enabled); }
+    [[nodiscard]] const BarTimer& tickTimer() const { return tickTimer_; }
+    // One tick: read the ready vote reports, serve the requests, ask for the next buffer. The
+    // timer is off while it runs and comes back on when it ends.
+    void onTick();
+    void readVotePackets();
+    void serviceBase();
+    // Stops the receiver, reads its last votes and writes the session log.
+    void stopBaseVoting();
+
+    int silentTickCount = 0;
+    BaseReportBuffer lastBaseReport{}; // positions 1..64 of the last accepted vote report
+    int testRemoteCycle = 0;           // 0..1852
+
+private:
+    void dispatchVote(int code, qint32 id);
+    void wait(double ms);
+
+    Services s_;
+    Options options_;
+    Hooks hooks_;
+    BarTimer tickTimer_;
+};
+
+// The session log's name with its last three characters replaced by "raw".
+[[nodiscard]] QString rawSessionLogName(const QString& sessionLogName);
+// The lines usbdat.log receives for a vote report with the wrong buffer number.
+[[nodiscard]] QString wrongBufferDump(int expected, const BaseReportBuffer& last, const BaseReportBuffer& dropped);
+
+} // namespace polling
