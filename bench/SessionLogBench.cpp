@@ -97,7 +97,7 @@ void BM_WriteSessionLog(benchmark::State& state)
 {
     FullSession& s = session(static_cast<int>(state.range(0)));
     for (auto _ : state)
-        s.writer.writeSessionLog();
+        benchmark::DoNotOptimize(s.writer.writeSessionLog());
     state.SetBytesProcessed(state.iterations() * QFileInfo(s.writer.sessionLogPath()).size());
 }
 
@@ -105,7 +105,10 @@ void BM_WriteSessionLog(benchmark::State& state)
 void BM_WriteSameBytesInOneCall(benchmark::State& state)
 {
     FullSession& s = session(static_cast<int>(state.range(0)));
-    s.writer.writeSessionLog();
+    if (!s.writer.writeSessionLog()) {
+        state.SkipWithError("the session log could not be written");
+        return;
+    }
     QFile file(s.writer.sessionLogPath());
     if (!file.open(QIODevice::ReadOnly)) {
         state.SkipWithError("no session log");

@@ -22,12 +22,6 @@
 
 namespace polling {
 
-namespace {
-
-constexpr qint64 kTickModulus = 2147483647;
-
-} // namespace
-
 PollClock::PollClock(Services services, Hooks hooks) : s_(services), hooks_(std::move(hooks)) {}
 
 void PollClock::updateClock()
@@ -66,7 +60,7 @@ void PollClock::updateClock()
     if (s_.satellite.satelliteMode) {
         // The host's clock, through the service time of the last sync.
         const qint64 d = qint64(s_.satellite.hostPollStartTime) - s_.webState.serverTimeAtSync;
-        const qint64 tick = qint64(s_.clock.tickCount()) % kTickModulus;
+        const qint64 tick = qint64(s_.clock.tickCount()) % platform::kTickModulus;
         const qint64 e = static_cast<qint64>(foundation::roundHalfEven(double(tick - s_.webState.tickAtSync - d) / 1000.0));
         n = std::max<qint64>(countdownLength > 0 ? countdownLength - e : e, 0);
     }

@@ -3,6 +3,7 @@
 #include "foundation/Ansi.h"
 #include "platform/Clock.h"
 #include "platform/ReportRing.h"
+#include "polling/receiver/BaseProtocol.h"
 
 #include <algorithm>
 #include <deque>
@@ -151,34 +152,20 @@ struct SimulatedReceiver::Core {
 
     void sendVoteReport(int number, int next, bool more, const QList<QPair<quint8, quint32>>& votes)
     {
-        QByteArray r(65, '\0');
-        r[1] = 2;
-        r[2] = 24;
-        r[3] = more ? 1 : 0;
-        r[5] = static_cast<char>(number);
-        r[6] = static_cast<char>(next);
-        r[7] = static_cast<char>(votes.size());
-        for (int k = 1; k <= votes.size(); ++k) {
-            const auto& [key, id] = votes[k - 1];
-            r[4 * k + 4] = static_cast<char>(key);
-            r[4 * k + 5] = static_cast<char>((id >> 16) & 0xFF);
-            r[4 * k + 6] = static_cast<char>((id >> 8) & 0xFF);
-            r[4 * k + 7] = static_cast<char>(id & 0xFF);
-        }
-        quint8 check = 0;
-        for (int i = 8; i <= 63; ++i)
-            check ^= static_cast<quint8>(r[i]);
-        r[64] = static_cast<char>(check);
+        QList<polling::VoteEntry> entries;
+        for (const auto& [key, id] : votes)
+            entries.append({key - 96, static_cast<qint32>(id & 0xFFFFFF)});
+        polling::VoteBuffer buffer = polling::makeVoteBuffer(more, number, next, entries);
         if (wrongNumberOnce) {
             wrongNumberOnce = false;
-            r[5] = static_cast<char>((number + 1) & 0xFF);
+            buffer.bufferNumber = (number + 1) & 0xFF;
         }
         if (badChecksumOnce) {
             badChecksumOnce = false;
-            r[64] = static_cast<char>(check ^ 0x5A);
+            buffer.checkByte ^= 0x5A;
         }
         entriesSent = static_cast<quint16>(entriesSent + votes.size());
-        push(r);
+        push(polling::reportBytes(polling::encodeVoteBuffer(buffer), 65));
     }
 
     // A request for buffer n: the buffers before n were taken, n and every later one are sent
@@ -402,7 +389,7 @@ SimulatedReceiver::~SimulatedReceiver() = default;
 
 platform::HidDeviceInfo SimulatedReceiver::info() const
 {
-    return {kReceiverPath, kVendorId, kProductId, core_->inputLength, core_->outputLength};
+    return {kReceiverPath, polling::kReceiverVendorId, polling::kReceiverProductId, core_->inputLength, core_->outputLength};
 }
 
 QList<platform::HidDeviceInfo> SimulatedReceiver::enumerate()
@@ -459,7 +446,7 @@ void SimulatedReceiver::press(qint32 remoteId, char key)
     const quint8 byte = (key >= 'A' && key <= 'Z') ? static_cast<quint8>(key - 'A' + 'a') : static_cast<quint8>(key);
     ++core_->presses;
     auto& buffers = core_->buffers;
-    if (buffers.empty() || buffers.back().served || buffers.back().votes.size() >= 14) {
+    if (buffers.empty() || buffers.back().served || buffers.back().votes.size() >= polling::kVotesPerBuffer) {
         const int number = buffers.empty() ? core_->nextNumber : (buffers.back().number + 1) & 0xFF;
         buffers.push_back({number, {}, false});
         core_->nextNumber = (number + 1) & 0xFF;

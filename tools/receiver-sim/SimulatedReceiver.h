@@ -38,9 +38,6 @@ struct SimCommand {
 // any foreign devices a test adds.
 class SimulatedReceiver final : public platform::HidEnumerator {
 public:
-    static constexpr quint16 kVendorId = 0x1881;
-    static constexpr quint16 kProductId = 0x0150;
-
     explicit SimulatedReceiver(const platform::Clock& clock);
     ~SimulatedReceiver() override;
     Q_DISABLE_COPY_MOVE(SimulatedReceiver)

@@ -93,7 +93,7 @@ TEST_F(SessionLogReaderTest, AnAnonymousQuestionNobodyAnsweredComesBackAsOrdinar
 {
     playGoldenSession(s);
     s.model.voter(1).editQuestion(2) = {};
-    s.writer.writeSessionLog();
+    EXPECT_TRUE(s.writer.writeSessionLog());
 
     testsupport::TempCourse other;
     SessionParts resumed{other};
@@ -207,7 +207,7 @@ TEST_F(SessionLogReaderTest, ALongSessionResumesWhole)
     EXPECT_EQ(s.model.sessionVoters(2).question(50).firstResponseTime, 1.25);
 
     s.model.questionCounter += 1;
-    s.writer.writeSessionLog();
+    EXPECT_TRUE(s.writer.writeSessionLog());
     const QList<QByteArray> written = course.read(kLogFile).split('\n');
     ASSERT_EQ(written.size(), 12);
     QByteArray expected = "#12322,," + QByteArray(15, ' ') + " 25 ,";

@@ -24,7 +24,7 @@ protected:
 TEST_F(SessionLogWriterTest, TheGoldenSessionIsWrittenByteForByte)
 {
     playGoldenSession(s);
-    s.writer.writeSessionLog();
+    EXPECT_TRUE(s.writer.writeSessionLog());
     EXPECT_EQ(course.read(kLogFile), fixture("L2609140930.csv"));
     EXPECT_EQ(s.web.calls, (QStringList{"GetFromServer false", "PostQuestionTotals"}));
     EXPECT_EQ(s.exitButtons, (QList<bool>{false, true}));
@@ -48,14 +48,14 @@ TEST_F(SessionLogWriterTest, TheGoldenLogReadBackIsWrittenAgainUnchanged)
     s.model.questionCounter += 1; // the resume's caller
 
     s.state.sessionLogName = QStringLiteral("SessionData\\L2609141030.csv");
-    s.writer.writeSessionLog();
+    EXPECT_TRUE(s.writer.writeSessionLog());
     EXPECT_EQ(course.read(QStringLiteral("SessionData/L2609141030.csv")), fixture("L2609140930.csv"));
 }
 
 TEST_F(SessionLogWriterTest, NothingHappensBeforeTheFirstQuestion)
 {
     s.ticks.record(1, 1, 1);
-    s.writer.writeSessionLog();
+    EXPECT_TRUE(s.writer.writeSessionLog());
     EXPECT_FALSE(course.exists(kLogFile));
     EXPECT_TRUE(s.web.calls.isEmpty());
     EXPECT_TRUE(s.exitButtons.isEmpty());
@@ -80,7 +80,7 @@ TEST_F(SessionLogWriterTest, AFailedWriteKeepsTheOldLogAndSaysSo)
                                        }}};
     failing.setHooks({[this](bool enabled) { s.exitButtons << enabled; }, [this] { ++s.anonymousEnded; }});
     playGoldenSession(s);
-    failing.writeSessionLog();
+    EXPECT_FALSE(failing.writeSessionLog());
 
     EXPECT_EQ(course.read(kLogFile), QByteArray("old log"));
     ASSERT_EQ(s.boxes.shown().size(), 1);
@@ -97,7 +97,7 @@ TEST_F(SessionLogWriterTest, AFailedWriteKeepsTheOldLogAndSaysSo)
     EXPECT_EQ(s.anonymousEnded, 1);
 
     // The model is whole: the next write puts the full log in place.
-    s.writer.writeSessionLog();
+    EXPECT_TRUE(s.writer.writeSessionLog());
     EXPECT_EQ(course.read(kLogFile), fixture("L2609140930.csv"));
 }
 
@@ -107,7 +107,7 @@ class WriterDeviceFailure : public SessionLogWriterTest, public ::testing::WithP
 TEST_P(WriterDeviceFailure, ReportsTheDevicesError)
 {
     playGoldenSession(s);
-    s.writer.writeSessionLog(); // the model as the golden log holds it
+    EXPECT_TRUE(s.writer.writeSessionLog()); // the model as the golden log holds it
     const int headerSize = static_cast<int>(fixture("L2609140930.csv").indexOf("#1A2B"));
     const int limit = GetParam() < 0 ? headerSize - GetParam() - 1 : GetParam();
     testsupport::FailingDevice device(limit);
@@ -138,7 +138,7 @@ TEST_P(MinReply, FollowsTheParticipationRequirement)
     s.config.settings().scoring.participationRequirement = QString::fromLatin1(GetParam().rule);
     for (int q = 0; q < GetParam().questions; ++q)
         s.startQuestion(QStringLiteral("09:30:00"));
-    s.writer.writeSessionLog();
+    EXPECT_TRUE(s.writer.writeSessionLog());
     EXPECT_TRUE(line(1).contains(QByteArray(", Min Reply = ") + GetParam().text + ", Min Correct =  0 ,"))
         << line(1).toStdString();
 }
@@ -165,7 +165,7 @@ TEST_F(SessionLogWriterTest, VoterHeadsForWebVotersLoansAndTermRegistrations)
     // A loan of a remote that is also registered for the term is refused; the name stays off.
     EXPECT_FALSE(s.registrations.assignRemoteForSession(QStringLiteral("ABCDE68"), QStringLiteral("S8")));
     ASSERT_TRUE(s.registrations.assignRemoteForSession(QStringLiteral("12322"), QStringLiteral("12322 ")));
-    s.writer.writeSessionLog();
+    EXPECT_TRUE(s.writer.writeSessionLog());
 
     EXPECT_EQ(line(11), QByteArray("#WEB123456789,,") + QByteArray(8, ' ') + " 0 , , 0 ,0.000, 0 , ,0.000,");
     EXPECT_EQ(line(12), QByteArray("#1A2B3C0D,,") + QByteArray(12, ' ') + " 0 , , 0 ,0.000, 0 , ,0.000,");
@@ -182,12 +182,12 @@ TEST_F(SessionLogWriterTest, TotalsRoundHalvesToTheEvenHundredth)
     s.vote(1, 0x111, 1000);
     s.startQuestion(QStringLiteral("09:31:00"));
     s.vote(1, 0x111, 1000);
-    s.writer.writeSessionLog();
+    EXPECT_TRUE(s.writer.writeSessionLog());
     EXPECT_EQ(s.model.sessionVoters(1).question(0).points, 2.125);
     EXPECT_TRUE(line(11).contains(" 2.12 ,A, 1.0625 ,")) << line(11).toStdString();
 
     s.config.settings().scoring.performanceAnyChoice = QStringLiteral("1.1875");
-    s.writer.writeSessionLog();
+    EXPECT_TRUE(s.writer.writeSessionLog());
     EXPECT_TRUE(line(11).contains(" 2.38 ,")) << line(11).toStdString();
 }
 
@@ -199,7 +199,7 @@ TEST_F(SessionLogWriterTest, AnAnonymousAnswerReadBackEarnsParticipationPoints)
     s.model.voterCount = 1;
     s.model.voter(1).editQuestion(1) = {polling::AnswerCode::Anonymous, polling::AnswerCode::Anonymous, 1, 2, 2, 0.25};
     s.model.question(1).counts = {0, 4, 0, 0, 0, 0, 0};
-    s.writer.writeSessionLog();
+    EXPECT_TRUE(s.writer.writeSessionLog());
     EXPECT_EQ(s.model.sessionVoters(1).question(0).points, 3.0);
     EXPECT_EQ(s.model.sessionVoters(1).question(1).points, 0.25);
     EXPECT_EQ(s.model.sessionQuestions(1).counts[1], 4); // counts of answers that are gone stay
@@ -213,7 +213,7 @@ TEST_F(SessionLogWriterTest, QuotesAndLineBreaksInTitlesAndNamesCannotBreakTheLa
     s.model.question(1).title = QStringLiteral("Say \"hi\"\r\nnow");
     ASSERT_TRUE(s.registrations.assignRemoteForSession(QStringLiteral("11110"), QStringLiteral("O\"Neil\nJr")));
     s.vote(2, 0x111, 1000);
-    s.writer.writeSessionLog();
+    EXPECT_TRUE(s.writer.writeSessionLog());
     EXPECT_TRUE(line(1).endsWith(",\"Lab, 'week' 2\""));
     EXPECT_TRUE(line(2).startsWith("Question, ,,\"Say 'hi'  now\",Score   ,"));
     EXPECT_EQ(line(3), "Start Time,,,12:00:00 o'cloc,,,,,");
@@ -224,7 +224,7 @@ TEST_F(SessionLogWriterTest, QuotesAndLineBreaksInTitlesAndNamesCannotBreakTheLa
 TEST_F(SessionLogWriterTest, AFileWithoutVotersEndsAfterResponseE)
 {
     s.startQuestion(QStringLiteral("09:30:00"));
-    s.writer.writeSessionLog();
+    EXPECT_TRUE(s.writer.writeSessionLog());
     EXPECT_EQ(logLines().size(), 10);
     EXPECT_EQ(course.read(kLogFile).right(26), QByteArray("Response E,,, 0 , .5 ,,,,,"));
 }
@@ -236,19 +236,19 @@ TEST_F(SessionLogWriterTest, TheTimingFileIsWrittenOnlyForAnUpperCaseTrue)
     s.ticks.reset(34200.0);
     s.ticks.record(34200.5, 3, 2);
     s.parameters.setParameter(QStringLiteral("WriteTimingInfo"), QStringLiteral("true"));
-    s.writer.writeSessionLog();
+    EXPECT_TRUE(s.writer.writeSessionLog());
     EXPECT_FALSE(course.exists(timing));
     EXPECT_EQ(s.ticks.count, 0);
 
     s.ticks.record(34200.5, 3, 2);
     s.ticks.record(34201.25, 14, 14);
     s.parameters.setParameter(QStringLiteral("WriteTimingInfo"), QStringLiteral("xTRUEx"));
-    s.writer.writeSessionLog();
+    EXPECT_TRUE(s.writer.writeSessionLog());
     const QByteArray expected = " .5  ,   3    ,    2 \r\n 1.25  ,   14    ,    14 \r\n";
     EXPECT_EQ(course.read(timing), expected);
 
     // The second write of the poll has no entries left; the poll's lines stay.
-    s.writer.writeSessionLog();
+    EXPECT_TRUE(s.writer.writeSessionLog());
     EXPECT_EQ(course.read(timing), expected);
 }
 
@@ -258,7 +258,7 @@ TEST_F(SessionLogWriterTest, AnUnwritableTimingFileOnlyGoesToTheDebugLog)
     QDir(course.folder()).mkpath(QStringLiteral("SessionData/L2609140930_Q1.txt")); // a folder in the way
     s.ticks.record(34200.5, 1, 1);
     s.parameters.setParameter(QStringLiteral("WriteTimingInfo"), QStringLiteral("TRUE"));
-    s.writer.writeSessionLog();
+    EXPECT_TRUE(s.writer.writeSessionLog());
     EXPECT_TRUE(course.read(QStringLiteral("SessionData/L2609140930.log"))
                     .contains("Unable to write timing file " + s.writer.timingFilePath().toLatin1()
                               + " timing information not stored."));
@@ -293,7 +293,7 @@ TEST_F(SessionLogWriterTest, LateWebVotesAreWrittenAndTheMarkedAnswerWins)
         s.model.voter(1).editQuestion(1).answer = 4;
     };
     s.correctAnswers.setCorrectAnswer(QStringLiteral("QUESTION 1"), 4);
-    s.writer.writeSessionLog();
+    EXPECT_TRUE(s.writer.writeSessionLog());
     EXPECT_EQ(line(5), "Correct Answer,,,4,,,,,");
     EXPECT_EQ(line(9), "Response D,,, 1 , 1.5 ,,,,,");
     EXPECT_TRUE(line(11).startsWith(QByteArray("#ABCDEFGHIJKL,,") + QByteArray(8, ' ') + " 1.5 ,D, 1.5 ,"));

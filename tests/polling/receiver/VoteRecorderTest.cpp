@@ -1,10 +1,10 @@
-#include "polling/model/SessionModel.h"
+#include "polling/receiver/VoteRecorder.h"
 
 #include "foundation/Logs.h"
 #include "foundation/NumberText.h"
 #include "foundation/RemoteId.h"
+#include "polling/model/SessionModel.h"
 #include "polling/receiver/UsbDataLog.h"
-#include "polling/receiver/VoteRecorder.h"
 #include "polling/session_records/CourseConfig.h"
 #include "polling/session_records/Registrations.h"
 #include "tests/support/FakeClock.h"
@@ -25,9 +25,9 @@ namespace {
 constexpr qint32 kRemote = 0x1A2B3C; // text 1A2B3C0D
 constexpr qint16 B = 2, C = 3, D = 4, E = 5;
 
-class SessionModelTest : public ::testing::Test {
+class VoteRecorderTest : public ::testing::Test {
 protected:
-    explicit SessionModelTest(bool k12 = false) : config(polling::CourseSettingsEnvironment{k12, 1, 0, 0, {}}, openCourse)
+    explicit VoteRecorderTest(bool k12 = false) : config(polling::CourseSettingsEnvironment{k12, 1, 0, 0, {}}, openCourse)
     {
         logs.setDebugLogPath(QStringLiteral("SessionData/L2609140930.log"));
         logs.setDiagnosticLevel(5);
@@ -76,7 +76,7 @@ protected:
     QStringList countShown;
 };
 
-TEST_F(SessionModelTest, FirstVoteAndAChangeOfAnswerKeepTallyAndCountsInStep)
+TEST_F(VoteRecorderTest, FirstVoteAndAChangeOfAnswerKeepTallyAndCountsInStep)
 {
     vote(B, kRemote, 1500);
     EXPECT_EQ(model.voterCount, 1);
@@ -105,7 +105,7 @@ TEST_F(SessionModelTest, FirstVoteAndAChangeOfAnswerKeepTallyAndCountsInStep)
     EXPECT_EQ(countShown, (QStringList{"1", "1"}));
 }
 
-TEST_F(SessionModelTest, TheSameAnswerAgainChangesNoCountAttemptOrTimeButFlipsTheCell)
+TEST_F(VoteRecorderTest, TheSameAnswerAgainChangesNoCountAttemptOrTimeButFlipsTheCell)
 {
     vote(D, kRemote, 1000);
     const polling::VoterQuestionEntry before = entry();
@@ -121,7 +121,7 @@ TEST_F(SessionModelTest, TheSameAnswerAgainChangesNoCountAttemptOrTimeButFlipsTh
     EXPECT_EQ(grid.colors[1], LightGreen);
 }
 
-TEST_F(SessionModelTest, AVoteInTheFirstHalfSecondCanHaveANegativeTime)
+TEST_F(VoteRecorderTest, AVoteInTheFirstHalfSecondCanHaveANegativeTime)
 {
     clock.advance(600); // 09:30:00.6 rounds to the next whole second
     startQuestion();
@@ -130,7 +130,7 @@ TEST_F(SessionModelTest, AVoteInTheFirstHalfSecondCanHaveANegativeTime)
     EXPECT_NEAR(entry().finalAnswerTime, -0.3, 1e-9);
 }
 
-TEST_F(SessionModelTest, CodesOfTheSixthKeyAndAboveChangeNothing)
+TEST_F(VoteRecorderTest, CodesOfTheSixthKeyAndAboveChangeNothing)
 {
     for (const qint16 code : {qint16(6), qint16(7), qint16(-1)})
         vote(code);
@@ -140,7 +140,7 @@ TEST_F(SessionModelTest, CodesOfTheSixthKeyAndAboveChangeNothing)
     EXPECT_EQ(grid.cellLookups, 0);
 }
 
-TEST_F(SessionModelTest, AFullTableDropsANewRemoteAndLetsAKnownOneVote)
+TEST_F(VoteRecorderTest, AFullTableDropsANewRemoteAndLetsAKnownOneVote)
 {
     for (int slot = 1; slot <= SessionModel::kReceiverSlotLimit; ++slot)
         model.setVoterIdentity(slot, 0x100000 + slot);
@@ -157,7 +157,7 @@ TEST_F(SessionModelTest, AFullTableDropsANewRemoteAndLetsAKnownOneVote)
     EXPECT_EQ(model.sessionVoters(4000).remoteId(), 0);
 }
 
-TEST_F(SessionModelTest, ARemoteNumberedOneNeverMergesIntoAWebVoter)
+TEST_F(VoteRecorderTest, ARemoteNumberedOneNeverMergesIntoAWebVoter)
 {
     model.setVoterIdentity(1, 1, QStringLiteral("WEB123456789"));
     model.voterCount = 1;
@@ -170,7 +170,7 @@ TEST_F(SessionModelTest, ARemoteNumberedOneNeverMergesIntoAWebVoter)
     EXPECT_EQ(model.findVoterSlot(1), 2);
 }
 
-TEST_F(SessionModelTest, TheSlotIndexFollowsIdentityChanges)
+TEST_F(VoteRecorderTest, TheSlotIndexFollowsIdentityChanges)
 {
     model.setVoterIdentity(1, 0x111);
     model.setVoterIdentity(2, 0x222);
@@ -184,7 +184,7 @@ TEST_F(SessionModelTest, TheSlotIndexFollowsIdentityChanges)
     EXPECT_EQ(model.findVoterSlot(0x111), 0);
 }
 
-TEST_F(SessionModelTest, AnswerColoursFollowTheAnswerWhenTheGridShowsVotes)
+TEST_F(VoteRecorderTest, AnswerColoursFollowTheAnswerWhenTheGridShowsVotes)
 {
     config.settings().pollingSession.showGridVotesText = QStringLiteral("true");
     const polling::Rgb expected[] = {{255, 255, 192}, {192, 255, 255}, {192, 192, 255}, {255, 192, 192}, {192, 255, 192}};
@@ -194,7 +194,7 @@ TEST_F(SessionModelTest, AnswerColoursFollowTheAnswerWhenTheGridShowsVotes)
     }
 }
 
-TEST_F(SessionModelTest, GridProblemsNeverCostTheVote)
+TEST_F(VoteRecorderTest, GridProblemsNeverCostTheVote)
 {
     config.settings().pollingSession.showGridText = QStringLiteral("FALSE");
     vote(A);
@@ -208,7 +208,7 @@ TEST_F(SessionModelTest, GridProblemsNeverCostTheVote)
     EXPECT_EQ(model.voteTally[0], 2);
 }
 
-TEST_F(SessionModelTest, ClearVotesEmptiesOnlyTheRunningQuestion)
+TEST_F(VoteRecorderTest, ClearVotesEmptiesOnlyTheRunningQuestion)
 {
     for (int n = 0; n < 3; ++n)
         startQuestion();
@@ -234,7 +234,7 @@ TEST_F(SessionModelTest, ClearVotesEmptiesOnlyTheRunningQuestion)
     EXPECT_EQ(grid.calls, (QStringList{"ClearGrid", "FireLoadAgain"}));
 }
 
-TEST_F(SessionModelTest, StorageGrowsOnlyWithTheQuestionsAVoterAnswered)
+TEST_F(VoteRecorderTest, StorageGrowsOnlyWithTheQuestionsAVoterAnswered)
 {
     vote(A);
     EXPECT_EQ(model.sessionVoters(1).storedQuestions(), 2);
@@ -249,7 +249,7 @@ TEST_F(SessionModelTest, StorageGrowsOnlyWithTheQuestionsAVoterAnswered)
     EXPECT_TRUE(model.sessionQuestions(1001).title.isEmpty());
 }
 
-TEST_F(SessionModelTest, TheThousandthQuestionIsTheLast)
+TEST_F(VoteRecorderTest, TheThousandthQuestionIsTheLast)
 {
     model.questionCounter = 1000;
     EXPECT_TRUE(model.canStartQuestion());
@@ -271,7 +271,7 @@ void PrintTo(const TraceRow& row, std::ostream* out)
     *out << row.name;
 }
 
-class AnswerTraceTest : public SessionModelTest, public ::testing::WithParamInterface<TraceRow> {};
+class AnswerTraceTest : public VoteRecorderTest, public ::testing::WithParamInterface<TraceRow> {};
 
 TEST_P(AnswerTraceTest, WritesABlockForEveryStepOutOfTheCycle)
 {
@@ -289,7 +289,7 @@ INSTANTIATE_TEST_SUITE_P(Sequences, AnswerTraceTest,
                                            TraceRow{"Repeats", {2, 2, 2}, 0}, TraceRow{"EToB", {5, 2}, 1}),
                          [](const auto& row) { return std::string(row.param.name); });
 
-TEST_F(SessionModelTest, TheTraceBlockHoldsTheHistoryOldestFirst)
+TEST_F(VoteRecorderTest, TheTraceBlockHoldsTheHistoryOldestFirst)
 {
     ASSERT_TRUE(usbLog.open(course.folder()));
     vote(A, kRemote, 250);  // 34200.25
@@ -302,7 +302,7 @@ TEST_F(SessionModelTest, TheTraceBlockHoldsTheHistoryOldestFirst)
     EXPECT_EQ(course.read(QStringLiteral("SessionData/usbdat.log")), expected);
 }
 
-TEST_F(SessionModelTest, WithoutAnOpenUsbLogNothingIsTraced)
+TEST_F(VoteRecorderTest, WithoutAnOpenUsbLogNothingIsTraced)
 {
     vote(A);
     vote(C);
@@ -310,16 +310,16 @@ TEST_F(SessionModelTest, WithoutAnOpenUsbLogNothingIsTraced)
 }
 
 // K-12 edition with unregistered votes refused.
-class K12SessionModelTest : public SessionModelTest {
+class K12VoteRecorderTest : public VoteRecorderTest {
 protected:
-    K12SessionModelTest() : SessionModelTest(true)
+    K12VoteRecorderTest() : VoteRecorderTest(true)
     {
         config.settings().registrationAndExport.acceptUnregisteredVotes = false;
         EXPECT_TRUE(registrations.assignRemoteForSession(QStringLiteral("1A2B3C0D"), QStringLiteral("Alexandra Bell")));
     }
 };
 
-TEST_F(K12SessionModelTest, ARemoteOfNobodyLeavesNoTrace)
+TEST_F(K12VoteRecorderTest, ARemoteOfNobodyLeavesNoTrace)
 {
     vote(A, 0x222);
     EXPECT_EQ(model.voterCount, 0);
@@ -333,7 +333,7 @@ TEST_F(K12SessionModelTest, ARemoteOfNobodyLeavesNoTrace)
     EXPECT_EQ(grid.captions[1], QStringLiteral("1A2B3C0D"));
 }
 
-TEST_F(K12SessionModelTest, StudentNamesGoToTheSlotsCell)
+TEST_F(K12VoteRecorderTest, StudentNamesGoToTheSlotsCell)
 {
     config.settings().registrationAndExport.displayStudentId = true;
     grid.captions[1] = QStringLiteral("someone"); // getCellId finds no cell for the remote
