@@ -66,7 +66,7 @@ QString numberText(double value, Precision precision)
     return value < 0 ? u'-' + body : body;
 }
 
-QString strNumber(double value, Precision precision)
+QString runtimeStr(double value, Precision precision)
 {
     const QString text = numberText(value, precision);
     return text.startsWith(u'-') ? text : u' ' + text;
@@ -74,7 +74,7 @@ QString strNumber(double value, Precision precision)
 
 QString fileNumber(double value, Precision precision)
 {
-    return strNumber(value, precision) + u' ';
+    return runtimeStr(value, precision) + u' ';
 }
 
 QString fixedText(double value, int decimals)

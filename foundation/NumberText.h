@@ -18,7 +18,7 @@ enum class Precision { Double, Single };
 
 // The form the runtime printed into files and Str() produced: a blank before a value that is
 // not negative (a minus sign otherwise), and for fileNumber one blank after: 2 -> " 2 ".
-[[nodiscard]] QString strNumber(double value, Precision precision = Precision::Double);
+[[nodiscard]] QString runtimeStr(double value, Precision precision = Precision::Double);
 [[nodiscard]] QString fileNumber(double value, Precision precision = Precision::Double);
 
 // The runtime's Format with a "0.000"-style pattern: rounded to `decimals` places, at least one

@@ -22,9 +22,9 @@ void InstructorRemote::handleInstructorRemote(qint16 key)
     // The receiver reports one press more than once; a repeat of the same key this soon is
     // dropped, another key never is.
     const double now = timeOfDaySeconds(s_.clock);
-    if (key == lastInstructorKey.key && now - lastInstructorKey.time <= kRepeatWindowSeconds)
+    if (key == lastInstructorKey_.key && now - lastInstructorKey_.time <= kRepeatWindowSeconds)
         return;
-    lastInstructorKey = {now, key};
+    lastInstructorKey_ = {now, key};
 
     switch (key) {
     case 1:

@@ -43,24 +43,23 @@ public:
 
     static constexpr double kRepeatWindowSeconds = 0.125;
 
+    explicit InstructorRemote(Services services);
+    Q_DISABLE_COPY_MOVE(InstructorRemote)
+
+    void handleInstructorRemote(qint16 key);
+
+private:
     struct Key {
         double time = 0; // time of day in seconds
         qint16 key = 0;
         bool operator==(const Key&) const = default;
     };
 
-    explicit InstructorRemote(Services services);
-    Q_DISABLE_COPY_MOVE(InstructorRemote)
-
-    void handleInstructorRemote(qint16 key);
-
-    // The last key taken, for dropping the receiver's repeats of one press.
-    Key lastInstructorKey;
-
-private:
     void stepSlide(bool forward);
 
     Services s_;
+    // The last key taken, for dropping the receiver's repeats of one press.
+    Key lastInstructorKey_;
 };
 
 // Steps the running slide show one slide forward or back: true when a presentation program

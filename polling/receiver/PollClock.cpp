@@ -35,47 +35,47 @@ void PollClock::updateClock()
 
     if (s_.state.registering) {
         s_.link.showLcdLine1(s_.rollCall.registrationStatusText());
-        lcdPercentagesDue = false;
+        lcdPercentagesDue_ = false;
         return;
     }
 
-    if (lcdPercentagesDue) {
+    if (lcdPercentagesDue_) {
         const SessionQuestionRecord& running = model.sessionQuestions(model.runningQuestion());
         std::array<int, 5> counts{};
         for (int answer = 1; answer <= 5; ++answer)
             counts[static_cast<std::size_t>(answer - 1)] = running.counts[static_cast<std::size_t>(answer)];
         s_.link.showLcdPercentages(counts, model.voteTally[0]);
-        lcdPercentagesDue = false;
+        lcdPercentagesDue_ = false;
     }
 
     const double sincePollStart = timeOfDaySeconds(s_.clock) - model.pollStartTime;
-    if (sincePollStart <= elapsedSeconds || !s_.state.polling)
+    if (sincePollStart <= elapsedSeconds_ || !s_.state.polling)
         return;
 
-    elapsedSeconds = static_cast<qint32>(foundation::roundHalfEven(sincePollStart));
-    qint64 n = elapsedSeconds;
-    if (countdownLength > 0)
-        n = std::max<qint64>(countdownLength - elapsedSeconds, 0);
+    elapsedSeconds_ = static_cast<qint32>(foundation::roundHalfEven(sincePollStart));
+    qint64 n = elapsedSeconds_;
+    if (countdownLength_ > 0)
+        n = std::max<qint64>(countdownLength_ - elapsedSeconds_, 0);
 
     if (s_.satellite.satelliteMode) {
         // The host's clock, through the service time of the last sync.
         const qint64 d = qint64(s_.satellite.hostPollStartTime) - s_.webState.serverTimeAtSync;
         const qint64 tick = qint64(s_.clock.tickCount()) % platform::kTickModulus;
         const qint64 e = static_cast<qint64>(foundation::roundHalfEven(double(tick - s_.webState.tickAtSync - d) / 1000.0));
-        n = std::max<qint64>(countdownLength > 0 ? countdownLength - e : e, 0);
+        n = std::max<qint64>(countdownLength_ > 0 ? countdownLength_ - e : e, 0);
     }
 
     const int units = static_cast<int>(n % 10);
     const QString text = clockText(static_cast<qint32>(std::min<qint64>(n, std::numeric_limits<qint32>::max())));
     s_.controls.setTimerText(text);
 
-    if (units != lastClockDigit) {
-        lastClockDigit = units;
+    if (units != lastClockDigit_) {
+        lastClockDigit_ = units;
         s_.link.showLcdLine1(clockDisplayLine(text, model.voteTally[0]));
-        lcdPercentagesDue = true;
+        lcdPercentagesDue_ = true;
     }
 
-    if (countdownLength > 0 && n == 0) {
+    if (countdownLength_ > 0 && n == 0) {
         s_.controls.setTimerText(QStringLiteral("STOP"));
         // EndPolling for the running question; the hook sends it only for a course with an
         // open web session.
@@ -93,25 +93,25 @@ void PollClock::updateClock()
 
 void PollClock::tstopSet()
 {
-    countdownLength = countdownLengthFor(s_.course.settings().timerCode());
+    countdownLength_ = countdownLengthFor(s_.course.settings().timerCode());
 }
 
 void PollClock::tstopIncrement()
 {
-    if (countdownLength > 0)
-        countdownLength += 20;
+    if (countdownLength_ > 0)
+        countdownLength_ += 20;
 }
 
 void PollClock::tstopDecrement()
 {
-    if (countdownLength <= 0)
+    if (countdownLength_ <= 0)
         return;
     const double now = timeOfDaySeconds(s_.clock);
-    const double left = countdownLength + s_.model.pollStartTime - now;
+    const double left = countdownLength_ + s_.model.pollStartTime - now;
     if (left > 25)
-        countdownLength -= 20;
+        countdownLength_ -= 20;
     else if (left > 5)
-        countdownLength = static_cast<qint32>(foundation::roundHalfEven(now + 5 - s_.model.pollStartTime));
+        countdownLength_ = static_cast<qint32>(foundation::roundHalfEven(now + 5 - s_.model.pollStartTime));
 }
 
 void PollClock::onAddTimeClicked()

@@ -62,14 +62,24 @@ public:
     void onAddTimeClicked();
     void onSubtractTimeClicked();
 
-    qint32 countdownLength = 0; // seconds from the poll's start; 0 counts up
-    qint32 elapsedSeconds = 0;
-    int lastClockDigit = 0;
-    bool lcdPercentagesDue = false;
+    // Seconds from the poll's start; 0 counts up.
+    [[nodiscard]] qint32 countdownLength() const { return countdownLength_; }
+    void setCountdownLength(qint32 seconds) { countdownLength_ = seconds; }
+    // Whole seconds of the running poll as the clock last showed them.
+    [[nodiscard]] qint32 elapsedSeconds() const { return elapsedSeconds_; }
+    // A new poll's clock starts at 0.
+    void restartElapsed() { elapsedSeconds_ = 0; }
+    // The receiver's second line is to show the percentages at the next update.
+    [[nodiscard]] bool lcdPercentagesDue() const { return lcdPercentagesDue_; }
+    void setLcdPercentagesDue(bool due) { lcdPercentagesDue_ = due; }
 
 private:
     Services s_;
     Hooks hooks_;
+    qint32 countdownLength_ = 0;
+    qint32 elapsedSeconds_ = 0;
+    int lastClockDigit_ = 0;
+    bool lcdPercentagesDue_ = false;
 };
 
 // The countdown length chosen by the TIMER setting (CourseSettings::timerCode): 1 to 16 give

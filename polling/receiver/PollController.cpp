@@ -253,7 +253,7 @@ void PollController::startVoting()
 
     s_.model.pollStartTime = static_cast<qint32>(foundation::roundHalfEven(timeOfDay()));
     s_.state.receivedVoteCount = 0;
-    s_.pollClock.elapsedSeconds = 0;
+    s_.pollClock.restartElapsed();
     s_.controls.setCountText(QString::number(s_.model.voteTally[0]));
     s_.controls.setTimerText(QStringLiteral("Wait"));
     s_.chart.setMyQuestion(static_cast<qint16>(s_.model.runningQuestion()));

@@ -107,7 +107,7 @@ void ReceiverTick::readVotePackets()
 {
     PollState& receiver = s_.state;
     s_.model.revoteCount = 0;
-    ++silentTickCount;
+    ++silentTickCount_;
     int reads = 0;
     int entries = 0;
     bool more = true;
@@ -121,7 +121,7 @@ void ReceiverTick::readVotePackets()
         const std::optional<VoteBuffer> buffer = decodeVoteBuffer(report);
         if (!buffer)
             continue;
-        silentTickCount = 0;
+        silentTickCount_ = 0;
         // A bad check byte is only logged; the report is used all the same.
         if (!buffer->checksumMatches())
             s_.logs.debugAbove(Logs::kChecksums, QStringLiteral("Failed Checksum!"));
@@ -130,7 +130,7 @@ void ReceiverTick::readVotePackets()
         if (buffer->bufferNumber != receiver.expectedBufferSeq) {
             // Dropped; the request at the tick's end asks for the expected buffer again.
             if (s_.link.usbLog().isOpen())
-                s_.link.usbLog().write(wrongBufferDump(receiver.expectedBufferSeq, lastBaseReport, report));
+                s_.link.usbLog().write(wrongBufferDump(receiver.expectedBufferSeq, lastBaseReport_, report));
             continue;
         }
 
@@ -140,8 +140,8 @@ void ReceiverTick::readVotePackets()
             ++entries;
             if (options_.debugMode && entry.id == kTestRemote) {
                 // One test remote stands for a whole class: each of its votes comes from a new ID.
-                testRemoteCycle = testRemoteCycle >= kTestRemoteCycleLength ? 1 : testRemoteCycle + 1;
-                entry.id = 100000 + kTestRemote + testRemoteCycle;
+                testRemoteCycle_ = testRemoteCycle_ >= kTestRemoteCycleLength ? 1 : testRemoteCycle_ + 1;
+                entry.id = 100000 + kTestRemote + testRemoteCycle_;
             }
             if (entry.isValid())
                 dispatchVote(entry.code, entry.id);
@@ -150,7 +150,7 @@ void ReceiverTick::readVotePackets()
                                                                + QString::number(entry.code) + QStringLiteral(" ID= ")
                                                                + QString::number(entry.id));
         }
-        std::copy(report.begin() + 1, report.begin() + 65, lastBaseReport.begin() + 1);
+        std::copy(report.begin() + 1, report.begin() + 65, lastBaseReport_.begin() + 1);
         done = !more;
     }
 
@@ -190,7 +190,7 @@ void ReceiverTick::serviceBase()
 {
     PollState& receiver = s_.state;
     // The count is not zeroed: every further silent tick resets the receiver again.
-    if (silentTickCount > kSilentTicksBeforeReset)
+    if (silentTickCount_ > kSilentTicksBeforeReset)
         s_.link.resetBase();
 
     if (receiver.baseStopRequested) {

@@ -87,9 +87,10 @@ public:
     // Stops the receiver, reads its last votes and writes the session log.
     void stopBaseVoting();
 
-    int silentTickCount = 0;
-    BaseReportBuffer lastBaseReport{}; // positions 1..64 of the last accepted vote report
-    int testRemoteCycle = 0;           // 0..1852
+    // Ticks in a row without a vote report; past kSilentTicksBeforeReset each resets the receiver.
+    [[nodiscard]] int silentTickCount() const { return silentTickCount_; }
+    // Where the test remote's cycle of IDs stands (0..1852).
+    void setTestRemoteCycle(int position) { testRemoteCycle_ = position; }
 
 private:
     void dispatchVote(int code, qint32 id);
@@ -99,6 +100,9 @@ private:
     Options options_;
     Hooks hooks_;
     BarTimer tickTimer_;
+    int silentTickCount_ = 0;
+    BaseReportBuffer lastBaseReport_{}; // positions 1..64 of the last accepted vote report
+    int testRemoteCycle_ = 0;           // 0..1852
 };
 
 // The session log's name with its last three characters replaced by "raw".

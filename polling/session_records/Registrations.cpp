@@ -181,7 +181,7 @@ bool Registrations::assignRemote(const QString& remote, const QString& student)
     count_ = slot;
     if (!firstSlotOf_.contains(compareKey(remote)))
         firstSlotOf_.insert(compareKey(remote), slot);
-    nRegistered_ = count_;
+    registeredCount_ = count_;
     updateFile_ = true;
     return true;
 }
@@ -230,7 +230,7 @@ void Registrations::unassignRemote(const QString& remote)
         --count_;
         updateFile_ = true;
         rebuildIndex();
-        nRegistered_ = count_;
+        registeredCount_ = count_;
         return;
     }
 
@@ -246,12 +246,12 @@ void Registrations::unassignRemote(const QString& remote)
         // Rare (a lent remote taken back): the moved slots are indexed afresh.
         rebuildSessionIndex();
         sessionCount_ = qMax(0, sessionCount_ - 1);
-        nRegistered_ = count_;
+        registeredCount_ = count_;
         return;
     }
 
     messages_.inform(QStringLiteral("Remote ") + remote + QStringLiteral(" NOT assigned ") + getStudentForRemote(remote));
-    nRegistered_ = count_;
+    registeredCount_ = count_;
 }
 
 QString Registrations::getStudentForRemote(const QString& remote)

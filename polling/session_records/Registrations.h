@@ -56,7 +56,7 @@ public:
     // how many pairs it holds after the last permanent change.
     [[nodiscard]] bool updateClickerIdFile() const { return updateFile_; }
     void setUpdateClickerIdFile(bool value) { updateFile_ = value; }
-    [[nodiscard]] int registeredCount() const { return nRegistered_; }
+    [[nodiscard]] int registeredCount() const { return registeredCount_; }
 
     void setRemoteIdFilePath(const QString& path) { remoteIdFilePath_ = path; }
     [[nodiscard]] const QString& remoteIdFilePath() const { return remoteIdFilePath_; }
@@ -98,7 +98,7 @@ private:
     int sessionCount_ = 0;
     bool sessionPairFound_ = false;
     bool updateFile_ = false;
-    int nRegistered_ = 0;
+    int registeredCount_ = 0;
     QString remoteIdFilePath_;
     // The first permanent slot of each remote (key: trimmed, upper-cased remote); a remote is
     // looked up for every vote, and a file of 4000 lines checks each new line against it.

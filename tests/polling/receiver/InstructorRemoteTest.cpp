@@ -127,11 +127,11 @@ TEST_F(InstructorRemoteTest, EAddsTwentySecondsToARunningCountdownOnly)
     config.settings().pollingSession.timerText = QStringLiteral("4");
     startPoll();
     press(5);
-    EXPECT_EQ(pollClock.countdownLength, 80);
+    EXPECT_EQ(pollClock.countdownLength(), 80);
 
-    pollClock.countdownLength = 0;
+    pollClock.setCountdownLength(0);
     press(5);
-    EXPECT_EQ(pollClock.countdownLength, 0);
+    EXPECT_EQ(pollClock.countdownLength(), 0);
 }
 
 TEST_F(InstructorRemoteTest, EAfterAPollCyclesTheLastQuestionsCorrectAnswer)

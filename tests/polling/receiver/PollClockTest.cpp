@@ -63,7 +63,7 @@ TEST_F(PollClockTest, LineOneShowsTheClockWithTheCountInColumnFourteen)
 
     EXPECT_EQ(controls.timer, QStringLiteral("1:05"));
     EXPECT_EQ(receiver.displayLine1(), QStringLiteral("1:05         19 "));
-    EXPECT_TRUE(pollClock.lcdPercentagesDue);
+    EXPECT_TRUE(pollClock.lcdPercentagesDue());
 }
 
 TEST_F(PollClockTest, LineTwoFollowsWithThePercentagesAtTheNextCall)
@@ -80,7 +80,7 @@ TEST_F(PollClockTest, LineTwoFollowsWithThePercentagesAtTheNextCall)
     pollClock.updateClock();
 
     EXPECT_EQ(receiver.displayLine2(), QStringLiteral(" 0 67  0  0 33  "));
-    EXPECT_FALSE(pollClock.lcdPercentagesDue);
+    EXPECT_FALSE(pollClock.lcdPercentagesDue());
 }
 
 TEST_F(PollClockTest, APollWithoutVotesKeepsFiveZerosOnLineTwo)
@@ -116,7 +116,7 @@ TEST_F(PollClockTest, DuringRollCallLineOneShowsTheRegistrationStatusAndNoClock)
 
     EXPECT_EQ(receiver.displayLine1(), QStringLiteral("Reg Status      "));
     EXPECT_TRUE(controls.timer.isEmpty());
-    EXPECT_FALSE(pollClock.lcdPercentagesDue);
+    EXPECT_FALSE(pollClock.lcdPercentagesDue());
 }
 
 TEST_F(PollClockTest, LineOneChangesOncePerShownSecond)
@@ -142,8 +142,8 @@ TEST_F(PollClockTest, ACountUpClockNeverStopsThePoll)
         pollClock.updateClock();
     }
     // The display's own pauses run on the same clock, so the poll is a little past 5:00.
-    EXPECT_GE(pollClock.elapsedSeconds, 300);
-    EXPECT_EQ(controls.timer, polling::clockText(pollClock.elapsedSeconds));
+    EXPECT_GE(pollClock.elapsedSeconds(), 300);
+    EXPECT_EQ(controls.timer, polling::clockText(pollClock.elapsedSeconds()));
     EXPECT_TRUE(bar.polling);
     EXPECT_FALSE(link.state().baseStopRequested);
 }
@@ -152,7 +152,7 @@ TEST_F(PollClockTest, ACountdownFlashesAtZeroAndStopsThePoll)
 {
     config.settings().pollingSession.timerText = QStringLiteral("4");
     startPoll();
-    EXPECT_EQ(pollClock.countdownLength, 60);
+    EXPECT_EQ(pollClock.countdownLength(), 60);
     clock.advance(1000);
     pollClock.updateClock();
     EXPECT_EQ(controls.timer, QStringLiteral("0:59"));
@@ -194,12 +194,12 @@ class DecrementTest : public PollClockTest, public ::testing::WithParamInterface
 TEST_P(DecrementTest, TakesTimeOffACountdownDownToFiveSeconds)
 {
     startPoll();
-    pollClock.countdownLength = 60;
+    pollClock.setCountdownLength(60);
     clock.advance(qint64(60 - GetParam().secondsLeft) * 1000);
 
     pollClock.onSubtractTimeClicked();
 
-    const double left = pollClock.countdownLength + model.pollStartTime - recorder.timeOfDay();
+    const double left = pollClock.countdownLength() + model.pollStartTime - recorder.timeOfDay();
     EXPECT_NEAR(left, GetParam().secondsLeftAfter, 0.5);
 }
 
@@ -211,24 +211,24 @@ INSTANTIATE_TEST_SUITE_P(Rows, DecrementTest,
 TEST_F(PollClockTest, PlusAddsTwentySecondsToACountdownOnly)
 {
     startPoll();
-    pollClock.countdownLength = 60;
+    pollClock.setCountdownLength(60);
     pollClock.onAddTimeClicked();
-    EXPECT_EQ(pollClock.countdownLength, 80);
+    EXPECT_EQ(pollClock.countdownLength(), 80);
 
-    pollClock.countdownLength = 0;
+    pollClock.setCountdownLength(0);
     pollClock.onAddTimeClicked();
     pollClock.onSubtractTimeClicked();
-    EXPECT_EQ(pollClock.countdownLength, 0);
+    EXPECT_EQ(pollClock.countdownLength(), 0);
 }
 
 TEST_F(PollClockTest, ASatellitesTimeButtonsDoNothing)
 {
     startPoll();
     satellite.satelliteMode = true;
-    pollClock.countdownLength = 60;
+    pollClock.setCountdownLength(60);
     pollClock.onAddTimeClicked();
     pollClock.onSubtractTimeClicked();
-    EXPECT_EQ(pollClock.countdownLength, 60);
+    EXPECT_EQ(pollClock.countdownLength(), 60);
 }
 
 TEST_F(PollClockTest, ASatelliteShowsTheHostsClock)
@@ -248,7 +248,7 @@ TEST_F(PollClockTest, ASatelliteShowsTheHostsClock)
 
 TEST_F(PollClockTest, BetweenPollsOnlyPendingPercentagesAreSent)
 {
-    pollClock.lcdPercentagesDue = true;
+    pollClock.setLcdPercentagesDue(true);
     clock.advance(5000);
 
     pollClock.updateClock();

@@ -168,7 +168,7 @@ TEST_F(ReceiverTickTest, FiveSilentTicksChangeNothingTheSixthAndEveryLaterOneRes
 {
     tick();
     tick(); // the receiver's answers are read: the count is back at 0
-    ASSERT_EQ(receiverTick.silentTickCount, 0);
+    ASSERT_EQ(receiverTick.silentTickCount(), 0);
     link.drainBaseReports(); // the answer to the last request is lost too
     receiver.silenceFor(1000);
 
@@ -179,7 +179,7 @@ TEST_F(ReceiverTickTest, FiveSilentTicksChangeNothingTheSixthAndEveryLaterOneRes
     EXPECT_EQ(countOf(24), 1);
     tick();
     EXPECT_EQ(countOf(24), 2);
-    EXPECT_EQ(receiverTick.silentTickCount, 7);
+    EXPECT_EQ(receiverTick.silentTickCount(), 7);
 }
 
 TEST_F(ReceiverTickTest, AVoteReportEndsTheSilence)
@@ -188,7 +188,7 @@ TEST_F(ReceiverTickTest, AVoteReportEndsTheSilence)
         receiverTick.readVotePackets();
     receiver.inject(voteReport(0, 0, false, {}));
     receiverTick.readVotePackets();
-    EXPECT_EQ(receiverTick.silentTickCount, 0);
+    EXPECT_EQ(receiverTick.silentTickCount(), 0);
     receiverTick.serviceBase();
     EXPECT_EQ(countOf(24), 0);
 }
@@ -356,7 +356,7 @@ TEST_F(DebugTickTest, TheTestRemotesCycleStartsAgainAfterItsLastId)
 {
     startPoll();
     link.drainBaseReports();
-    receiverTick.testRemoteCycle = 1852;
+    receiverTick.setTestRemoteCycle(1852);
     receiver.inject(voteReport(0, 1, false, {{'a', 336}}));
 
     receiverTick.readVotePackets();
