@@ -105,7 +105,7 @@ void ReceiverTick::onTick()
 
 void ReceiverTick::readVotePackets()
 {
-    PollState& receiver = s_.state;
+    PollState& state = s_.state;
     s_.model.revoteCount = 0;
     ++silentTickCount_;
     int reads = 0;
@@ -127,14 +127,14 @@ void ReceiverTick::readVotePackets()
             s_.logs.debugAbove(Logs::kChecksums, QStringLiteral("Failed Checksum!"));
         more = buffer->more;
 
-        if (buffer->bufferNumber != receiver.expectedBufferSeq) {
+        if (buffer->bufferNumber != state.expectedBufferSeq) {
             // Dropped; the request at the tick's end asks for the expected buffer again.
             if (s_.link.usbLog().isOpen())
-                s_.link.usbLog().write(wrongBufferDump(receiver.expectedBufferSeq, lastBaseReport_, report));
+                s_.link.usbLog().write(wrongBufferDump(state.expectedBufferSeq, lastBaseReport_, report));
             continue;
         }
 
-        receiver.expectedBufferSeq = buffer->nextBufferNumber;
+        state.expectedBufferSeq = buffer->nextBufferNumber;
         // An invalid entry is logged and skipped; the entries after it still count.
         for (VoteEntry entry : buffer->entries) {
             ++entries;
@@ -156,7 +156,7 @@ void ReceiverTick::readVotePackets()
 
     if (more) {
         s_.logs.debugAbove(Logs::kReceiverDetails,
-                           QStringLiteral("Did not get packet ") + QString::number(receiver.expectedBufferSeq));
+                           QStringLiteral("Did not get packet ") + QString::number(state.expectedBufferSeq));
         s_.link.drainBaseReports();
     } else {
         s_.pollClock.updateClock();
@@ -188,25 +188,25 @@ void ReceiverTick::dispatchVote(int code, qint32 id)
 
 void ReceiverTick::serviceBase()
 {
-    PollState& receiver = s_.state;
+    PollState& state = s_.state;
     // The count is not zeroed: every further silent tick resets the receiver again.
     if (silentTickCount_ > kSilentTicksBeforeReset)
         s_.link.resetBase();
 
-    if (receiver.baseStopRequested) {
-        receiver.baseStopRequested = false;
+    if (state.baseStopRequested) {
+        state.baseStopRequested = false;
         wait(100);
         stopBaseVoting();
         wait(100);
-        s_.state.polling = false;
+        state.polling = false;
         return;
     }
-    if (receiver.baseStartRequested) {
-        receiver.baseStartRequested = false;
+    if (state.baseStartRequested) {
+        state.baseStartRequested = false;
         s_.link.startBaseVoting();
-        s_.state.polling = true;
+        state.polling = true;
     }
-    if (receiver.baseExitRequested) {
+    if (state.baseExitRequested) {
         wait(100);
         stopBaseVoting();
         wait(100);
@@ -214,7 +214,7 @@ void ReceiverTick::serviceBase()
         wait(100);
         s_.link.showLcdLine2(QStringLiteral("    USB Base   "));
         // The closing writes go to a .raw copy beside the session log.
-        s_.state.sessionLogName = rawSessionLogName(s_.state.sessionLogName);
+        state.sessionLogName = rawSessionLogName(state.sessionLogName);
         s_.records.writeSessionLog();
         s_.records.terminateProgram();
     }
