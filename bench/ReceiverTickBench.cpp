@@ -379,7 +379,6 @@ struct RunningPoll {
                                         .boxes = boxes,
                                         .logs = logs,
                                         .state = bar,
-                                        .link = link,
                                         .model = model,
                                         .recorder = recorder,
                                         .tickStatistics = ticks,

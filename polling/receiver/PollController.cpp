@@ -15,7 +15,6 @@
 #include "polling/model/TimeOfDay.h"
 #include "polling/receiver/PollClock.h"
 #include "polling/receiver/PollViews.h"
-#include "polling/receiver/ReceiverLink.h"
 #include "polling/receiver/VoteRecorder.h"
 #include "polling/results/ResultsViews.h"
 #include "polling/session_records/CorrectAnswerTable.h"

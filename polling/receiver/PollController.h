@@ -24,7 +24,6 @@ class CourseConfig;
 class PollClock;
 class PollRecords;
 class PollWindows;
-class ReceiverLink;
 class ResultsChart;
 class RollCallWindow;
 class SessionModel;
@@ -43,7 +42,6 @@ public:
         platform::MessageBoxes& boxes;
         foundation::Logs& logs;
         PollState& state;
-        ReceiverLink& link;
         SessionModel& model;
         VoteRecorder& recorder;
         TickStatistics& tickStatistics;

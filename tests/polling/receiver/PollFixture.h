@@ -279,7 +279,6 @@ protected:
                                         .boxes = boxes,
                                         .logs = logs,
                                         .state = bar,
-                                        .link = link,
                                         .model = model,
                                         .recorder = recorder,
                                         .tickStatistics = stats,
