@@ -10,6 +10,9 @@
 
 namespace polling {
 
+class RemoteIdDialog;
+class RollCallWindow;
+
 // The back colours of the bar's clock label.
 namespace TimerColors {
 inline constexpr Rgb White{255, 255, 255};
@@ -98,6 +101,20 @@ public:
     virtual void saveChartImage() = 0;
     // Writes the session log once more, unloads every window and ends the program.
     virtual void terminateProgram() = 0;
+};
+
+// The windows that the poll logic drives, gathered once by the program's state from its own
+// windows, so that each poll class is handed one bundle instead of every window by itself.
+// Each class uses the members it needs.
+struct PollViews {
+    CommandBarControls& bar;
+    PollWindows& dialogs;
+    PollRecords& records;
+    ResultsChart& chart;
+    AnswerStrip& answerStrip;
+    VoteGrid& grid;
+    RollCallWindow& rollCall;
+    RemoteIdDialog& remoteIdDialog;
 };
 
 } // namespace polling
