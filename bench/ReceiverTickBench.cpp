@@ -329,11 +329,11 @@ struct RunningPoll {
         model.questionCounter = 2;
         recorder.clearVotes();
 
-        bar.instructorId = QStringLiteral("12AB348D");
-        bar.phase = polling::PollPhase::Running;
-        bar.polling = true;
+        pollState.instructorId = QStringLiteral("12AB348D");
+        pollState.phase = polling::PollPhase::Running;
+        pollState.polling = true;
         (void)link.findBase();
-        bar.foundBase = 1;
+        pollState.foundBase = 1;
         link.requestVoteBuffer(); // the first burst waits for the first tick
     }
 
@@ -341,14 +341,18 @@ struct RunningPoll {
     bench::NoBoxes boxes;
     foundation::OpenCourse openCourse;
     foundation::Logs logs{clock, openCourse, false};
-    polling::PollState bar;
+    polling::PollState pollState;
     BurstReceiver receiver;
-    polling::ReceiverLink link{clock, boxes, logs, bar, receiver};
+    polling::ReceiverLink link{clock, boxes, logs, pollState, receiver};
     polling::CourseConfig config;
     polling::Registrations registrations{boxes};
     IndexedGrid grid;
     polling::SessionModel model;
-    polling::VoteRecorder recorder{{clock, model, config, registrations, grid, nullptr, nullptr}};
+    polling::VoteRecorder recorder{{.clock = clock,
+                                    .model = model,
+                                    .course = config,
+                                    .registrations = registrations,
+                                    .grid = grid}};
     polling::TickStatistics ticks;
     polling::CorrectAnswerTable answers;
     foundation::SatelliteState satellite;
@@ -373,7 +377,7 @@ struct RunningPoll {
                              .remoteIdDialog = idDialog};
     polling::WebVoting webVoting{.satellite = satellite, .state = webState, .hooks = web};
     polling::PollClock pollClock{{.clock = clock,
-                                  .state = bar,
+                                  .state = pollState,
                                   .link = link,
                                   .model = model,
                                   .course = config,
@@ -383,7 +387,7 @@ struct RunningPoll {
     polling::PollController controller{{.clock = clock,
                                         .boxes = boxes,
                                         .logs = logs,
-                                        .state = bar,
+                                        .state = pollState,
                                         .model = model,
                                         .recorder = recorder,
                                         .tickStatistics = ticks,
@@ -394,7 +398,7 @@ struct RunningPoll {
                                         .pollClock = pollClock},
                                        {.liveTimers = false}};
     polling::InstructorRemote instructorRemote{{.clock = clock,
-                                                .state = bar,
+                                                .state = pollState,
                                                 .model = model,
                                                 .correctAnswers = answers,
                                                 .views = views,
@@ -404,7 +408,7 @@ struct RunningPoll {
                                                 .pollClock = pollClock}};
     polling::ReceiverTick tick{{.clock = clock,
                                 .logs = logs,
-                                .state = bar,
+                                .state = pollState,
                                 .link = link,
                                 .model = model,
                                 .recorder = recorder,
