@@ -224,7 +224,7 @@ public:
     void setHighlight(int) override {}
     void restoreColor() override {}
     void setButtonEnabled(polling::ChartButton, bool) override {}
-    [[nodiscard]] bool savePicGraph(const QString&) override { return true; }
+    [[nodiscard]] bool saveChartBitmap(const QString&) override { return true; }
 };
 
 class NoStrip final : public polling::AnswerStrip {
@@ -260,10 +260,10 @@ public:
     void setLoanEnabled(bool) override {}
     void setMinimiseEnabled(bool) override {}
     void setDisplayText(const QString&) override {}
-    [[nodiscard]] QString timerText() const override { return timer_; }
-    void setTimerText(const QString& text) override { timer_ = text; }
-    void setTimerBackColor(polling::Rgb) override {}
-    void setTimerVisible(bool) override {}
+    [[nodiscard]] QString clockText() const override { return timer_; }
+    void setClockText(const QString& text) override { timer_ = text; }
+    void setClockBackColor(polling::Rgb) override {}
+    void setClockVisible(bool) override {}
     void setCountText(const QString&) override {}
     void setCountVisible(bool) override {}
     void showClock() override {}

@@ -47,7 +47,7 @@ void InstructorRemote::handleInstructorRemote(qint16 key)
             s_.views.bar.setDisplayText(QStringLiteral("DISPLAY"));
             s_.views.answerStrip.unload();
             // Hiding the chart after a poll lets the final-vote wait run to its end.
-            if (s_.views.bar.timerText() == u"Done")
+            if (s_.views.bar.clockText() == u"Done")
                 s_.controller.finalVoteWait().setEnabled(true);
         }
         break;

@@ -68,7 +68,7 @@ void PollClock::updateClock()
 
     const int units = static_cast<int>(n % 10);
     const QString text = clockText(static_cast<qint32>(std::min<qint64>(n, std::numeric_limits<qint32>::max())));
-    s_.views.bar.setTimerText(text);
+    s_.views.bar.setClockText(text);
 
     if (units != lastClockDigit_) {
         lastClockDigit_ = units;
@@ -77,14 +77,14 @@ void PollClock::updateClock()
     }
 
     if (countdownLength_ > 0 && n == 0) {
-        s_.views.bar.setTimerText(QStringLiteral("STOP"));
+        s_.views.bar.setClockText(QStringLiteral("STOP"));
         // EndPolling for the running question; the hook sends it only for a course with an
         // open web session.
         s_.web.hooks.stopWebPoll();
         for (int flash = 0; flash < 5; ++flash) {
-            s_.views.bar.setTimerBackColor(TimerColors::Red);
+            s_.views.bar.setClockBackColor(ClockColors::Red);
             foundation::waitMilliseconds(s_.clock, 100);
-            s_.views.bar.setTimerBackColor(TimerColors::White);
+            s_.views.bar.setClockBackColor(ClockColors::White);
             foundation::waitMilliseconds(s_.clock, 100);
         }
         if (hooks_.countdownEnded)

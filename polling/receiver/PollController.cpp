@@ -153,8 +153,8 @@ void PollController::stopPoll()
     setPhase(PollPhase::Idle);
     s_.views.bar.setStartEnabled(false); // the tick's stopBaseVoting enables it again
     s_.model.question(s_.model.runningQuestion()).stopTime = timeOfDayText(timeOfDay());
-    s_.views.bar.setTimerBackColor(TimerColors::Red);
-    s_.views.bar.setTimerText(QStringLiteral("Done"));
+    s_.views.bar.setClockBackColor(ClockColors::Red);
+    s_.views.bar.setClockText(QStringLiteral("Done"));
     finalVoteWait_.setEnabled(true);
     s_.web.hooks.startFinalVoteWait();
     restoreAnswerColours();
@@ -184,8 +184,8 @@ void PollController::togglePollingNoPrompt()
     setPhase(PollPhase::Idle);
     s_.views.bar.setStartEnabled(false);
     s_.model.question(s_.model.runningQuestion()).stopTime = timeOfDayText(timeOfDay());
-    s_.views.bar.setTimerText(QStringLiteral("Done"));
-    s_.views.bar.setTimerBackColor(TimerColors::Red);
+    s_.views.bar.setClockText(QStringLiteral("Done"));
+    s_.views.bar.setClockBackColor(ClockColors::Red);
     finalVoteWait_.setEnabled(true);
     s_.web.hooks.startFinalVoteWait();
     s_.views.bar.setMinimiseEnabled(true);
@@ -254,7 +254,7 @@ void PollController::startVoting()
     s_.state.receivedVoteCount = 0;
     s_.pollClock.restartElapsed();
     s_.views.bar.setCountText(QString::number(s_.model.voteTally[0]));
-    s_.views.bar.setTimerText(QStringLiteral("Wait"));
+    s_.views.bar.setClockText(QStringLiteral("Wait"));
     s_.views.chart.setMyQuestion(static_cast<qint16>(s_.model.runningQuestion()));
     s_.views.chart.testData();
     if (s_.views.rollCall.isVisible()) {
@@ -265,7 +265,7 @@ void PollController::startVoting()
     s_.state.baseStartRequested = true;
 
     s_.pollClock.tstopSet();
-    s_.views.bar.setTimerBackColor(TimerColors::White);
+    s_.views.bar.setClockBackColor(ClockColors::White);
     s_.views.bar.showClock();
 
     s_.views.grid.setVisible(false);
@@ -283,7 +283,7 @@ void PollController::onFinalVoteWaitElapsed()
     s_.views.records.writeSessionLog();
     s_.views.dialogs.unloadNotice();
     s_.clock.processEvents();
-    s_.views.bar.setTimerVisible(false);
+    s_.views.bar.setClockVisible(false);
     s_.views.bar.setCountVisible(false);
     s_.views.bar.applyCommandBarSize();
 }

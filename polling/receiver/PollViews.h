@@ -14,11 +14,11 @@ class RemoteIdDialog;
 class RollCallWindow;
 
 // The back colours of the bar's clock label.
-namespace TimerColors {
+namespace ClockColors {
 inline constexpr Rgb White{255, 255, 255};
 inline constexpr Rgb Red{255, 0, 0};
 inline constexpr Rgb Green{0, 255, 0};
-} // namespace TimerColors
+} // namespace ClockColors
 
 // The command bar frmCommand's own controls. The start button's caption itself is program
 // state (PollState::phase); the bar is told when it changes.
@@ -36,10 +36,10 @@ public:
     virtual void setDisplayText(const QString& text) = 0;
 
     // lblTimer, the poll clock.
-    [[nodiscard]] virtual QString timerText() const = 0;
-    virtual void setTimerText(const QString& text) = 0;
-    virtual void setTimerBackColor(Rgb color) = 0;
-    virtual void setTimerVisible(bool visible) = 0;
+    [[nodiscard]] virtual QString clockText() const = 0;
+    virtual void setClockText(const QString& text) = 0;
+    virtual void setClockBackColor(Rgb color) = 0;
+    virtual void setClockVisible(bool visible) = 0;
     // lblCount, the vote count.
     virtual void setCountText(const QString& text) = 0;
     virtual void setCountVisible(bool visible) = 0;

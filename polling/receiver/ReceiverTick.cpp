@@ -80,8 +80,8 @@ ReceiverTick::ReceiverTick(Services services, Options options, Hooks hooks)
             hooks_.performExit();
     };
     linkHooks.showGo = [&bar] {
-        bar.setTimerText(QStringLiteral("Go"));
-        bar.setTimerBackColor(TimerColors::Green);
+        bar.setClockText(QStringLiteral("Go"));
+        bar.setClockBackColor(ClockColors::Green);
     };
     s_.link.setHooks(std::move(linkHooks));
     s_.recorder.setHooks({[&bar](const QString& count) { bar.setCountText(count); }});

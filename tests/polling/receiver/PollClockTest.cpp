@@ -171,8 +171,8 @@ TEST_F(PollClockTest, ACountdownFlashesAtZeroAndStopsThePoll)
     EXPECT_EQ(controls.timer, QStringLiteral("Done"));
     const QList<polling::Rgb> flashes = controls.timerColors.mid(0, 10);
     for (int i = 0; i < 10; ++i)
-        EXPECT_EQ(flashes[i], i % 2 == 0 ? polling::TimerColors::Red : polling::TimerColors::White);
-    EXPECT_EQ(controls.timerColors.last(), polling::TimerColors::Red);
+        EXPECT_EQ(flashes[i], i % 2 == 0 ? polling::ClockColors::Red : polling::ClockColors::White);
+    EXPECT_EQ(controls.timerColors.last(), polling::ClockColors::Red);
     EXPECT_EQ(web.calls, (QStringList{"cmdStopPolling", "StartFinalVoteWait"}));
     EXPECT_FALSE(pollState.polling);
     EXPECT_TRUE(link.state().baseStopRequested);

@@ -25,7 +25,7 @@ TEST_F(PollControlTest, AStartSetsUpTheNextQuestionAndAsksTheTickToStartTheRecei
     EXPECT_FALSE(pollState.polling);
     EXPECT_TRUE(link.state().baseStartRequested);
     EXPECT_EQ(controls.timer, QStringLiteral("Wait"));
-    EXPECT_EQ(controls.timerColor, polling::TimerColors::White);
+    EXPECT_EQ(controls.timerColor, polling::ClockColors::White);
     EXPECT_TRUE(controls.countVisible);
     EXPECT_EQ(controls.count, QStringLiteral("0"));
     EXPECT_FALSE(controls.minimiseEnabled);
@@ -58,7 +58,7 @@ TEST_F(PollControlTest, AStopWithTheButtonEndsThePollAndStartsTheFinalVoteWait)
     EXPECT_TRUE(controls.minimiseEnabled);
     EXPECT_TRUE(controls.loanEnabled);
     EXPECT_EQ(controls.timer, QStringLiteral("Done"));
-    EXPECT_EQ(controls.timerColor, polling::TimerColors::Red);
+    EXPECT_EQ(controls.timerColor, polling::ClockColors::Red);
     EXPECT_EQ(model.sessionQuestions(1).stopTime, QStringLiteral("09:30:42"));
     EXPECT_TRUE(controller.finalVoteWait().isEnabled());
     EXPECT_EQ(controller.finalVoteWait().interval(), 4000);

@@ -54,18 +54,18 @@ public:
     void setLoanEnabled(bool enabled) override { loanEnabled = enabled; }
     void setMinimiseEnabled(bool enabled) override { minimiseEnabled = enabled; }
     void setDisplayText(const QString& text) override { displayText = text; }
-    [[nodiscard]] QString timerText() const override { return timer; }
-    void setTimerText(const QString& text) override
+    [[nodiscard]] QString clockText() const override { return timer; }
+    void setClockText(const QString& text) override
     {
         timer = text;
         timerTexts << text;
     }
-    void setTimerBackColor(polling::Rgb color) override
+    void setClockBackColor(polling::Rgb color) override
     {
         timerColor = color;
         timerColors << color;
     }
-    void setTimerVisible(bool visible) override { timerVisible = visible; }
+    void setClockVisible(bool visible) override { timerVisible = visible; }
     void setCountText(const QString& text) override { count = text; }
     void setCountVisible(bool visible) override { countVisible = visible; }
     void showClock() override { calls << QStringLiteral("ShowClock"); }

@@ -257,7 +257,7 @@ TEST_F(ReceiverTickTest, AStartRequestStartsTheReceiverAndSetsPolling)
     EXPECT_TRUE(pollState.polling);
     EXPECT_TRUE(receiver.votingOn());
     EXPECT_EQ(controls.timer, QStringLiteral("Go"));
-    EXPECT_EQ(controls.timerColor, polling::TimerColors::Green);
+    EXPECT_EQ(controls.timerColor, polling::ClockColors::Green);
 }
 
 TEST_F(ReceiverTickTest, WhileTheStartButtonReadsWaitVotesAndInstructorKeysAreDroppedButRollCallGoesOn)
