@@ -224,7 +224,7 @@ public:
     void setHighlight(int) override {}
     void restoreColor() override {}
     void setButtonEnabled(polling::ChartButton, bool) override {}
-    [[nodiscard]] bool savePicGraph(const QString&) override { return true; }
+    [[nodiscard]] bool saveChartBitmap(const QString&) override { return true; }
 };
 
 class NoStrip final : public polling::AnswerStrip {
@@ -260,10 +260,10 @@ public:
     void setLoanEnabled(bool) override {}
     void setMinimiseEnabled(bool) override {}
     void setDisplayText(const QString&) override {}
-    [[nodiscard]] QString timerText() const override { return timer_; }
-    void setTimerText(const QString& text) override { timer_ = text; }
-    void setTimerBackColor(polling::Rgb) override {}
-    void setTimerVisible(bool) override {}
+    [[nodiscard]] QString clockText() const override { return timer_; }
+    void setClockText(const QString& text) override { timer_ = text; }
+    void setClockBackColor(polling::Rgb) override {}
+    void setClockVisible(bool) override {}
     void setCountText(const QString&) override {}
     void setCountVisible(bool) override {}
     void showClock() override {}
@@ -329,11 +329,11 @@ struct RunningPoll {
         model.questionCounter = 2;
         recorder.clearVotes();
 
-        bar.instructorId = QStringLiteral("12AB348D");
-        bar.phase = polling::PollPhase::Running;
-        bar.polling = true;
+        pollState.instructorId = QStringLiteral("12AB348D");
+        pollState.phase = polling::PollPhase::Running;
+        pollState.polling = true;
         (void)link.findBase();
-        bar.foundBase = 1;
+        pollState.foundBase = 1;
         link.requestVoteBuffer(); // the first burst waits for the first tick
     }
 
@@ -341,14 +341,18 @@ struct RunningPoll {
     bench::NoBoxes boxes;
     foundation::OpenCourse openCourse;
     foundation::Logs logs{clock, openCourse, false};
-    polling::PollState bar;
+    polling::PollState pollState;
     BurstReceiver receiver;
-    polling::ReceiverLink link{clock, boxes, logs, bar, receiver};
+    polling::ReceiverLink link{clock, boxes, logs, pollState, receiver};
     polling::CourseConfig config;
     polling::Registrations registrations{boxes};
     IndexedGrid grid;
     polling::SessionModel model;
-    polling::VoteRecorder recorder{{clock, model, config, registrations, grid, nullptr, nullptr}};
+    polling::VoteRecorder recorder{{.clock = clock,
+                                    .model = model,
+                                    .course = config,
+                                    .registrations = registrations,
+                                    .grid = grid}};
     polling::TickStatistics ticks;
     polling::CorrectAnswerTable answers;
     foundation::SatelliteState satellite;
@@ -363,61 +367,54 @@ struct RunningPoll {
     NoRecords records;
     platform::UnreachableSlideShow slides;
     platform::NoKeys keys;
+    polling::PollViews views{.bar = controls,
+                             .dialogs = windows,
+                             .records = records,
+                             .chart = chart,
+                             .answerStrip = strip,
+                             .grid = grid,
+                             .rollCall = rollCall,
+                             .remoteIdDialog = idDialog};
+    polling::WebVoting webVoting{.satellite = satellite, .state = webState, .hooks = web};
     polling::PollClock pollClock{{.clock = clock,
-                                  .state = bar,
+                                  .state = pollState,
                                   .link = link,
                                   .model = model,
                                   .course = config,
-                                  .satellite = satellite,
-                                  .webState = webState,
-                                  .web = web,
-                                  .chart = chart,
-                                  .rollCall = rollCall,
-                                  .controls = controls},
+                                  .web = webVoting,
+                                  .views = views},
                                  {}};
     polling::PollController controller{{.clock = clock,
                                         .boxes = boxes,
                                         .logs = logs,
-                                        .state = bar,
+                                        .state = pollState,
                                         .model = model,
                                         .recorder = recorder,
                                         .tickStatistics = ticks,
                                         .course = config,
                                         .correctAnswers = answers,
-                                        .satellite = satellite,
-                                        .web = web,
-                                        .chart = chart,
-                                        .grid = grid,
-                                        .rollCall = rollCall,
-                                        .controls = controls,
-                                        .windows = windows,
-                                        .records = records,
+                                        .web = webVoting,
+                                        .views = views,
                                         .pollClock = pollClock},
                                        {.liveTimers = false}};
     polling::InstructorRemote instructorRemote{{.clock = clock,
-                                                .state = bar,
+                                                .state = pollState,
                                                 .model = model,
                                                 .correctAnswers = answers,
-                                                .chart = chart,
-                                                .answerStrip = strip,
-                                                .controls = controls,
-                                                .windows = windows,
+                                                .views = views,
                                                 .slideShow = slides,
                                                 .keys = keys,
                                                 .controller = controller,
                                                 .pollClock = pollClock}};
     polling::ReceiverTick tick{{.clock = clock,
                                 .logs = logs,
-                                .state = bar,
+                                .state = pollState,
                                 .link = link,
                                 .model = model,
                                 .recorder = recorder,
                                 .tickStatistics = ticks,
                                 .course = config,
-                                .remoteIdDialog = idDialog,
-                                .rollCall = rollCall,
-                                .controls = controls,
-                                .records = records,
+                                .views = views,
                                 .pollClock = pollClock,
                                 .instructorRemote = instructorRemote},
                                {.debugMode = false, .liveTimers = false}};

@@ -50,7 +50,7 @@ BaseReportBuffer displayLineCommand(quint8 code, const QString& text)
 BaseReportBuffer voteBufferRequestCommand(int expectedBufferSeq)
 {
     BaseReportBuffer buffer = command(BaseCommandCode::BufferCommand);
-    buffer[2] = BaseBufferCommand::requestVoteBuffer;
+    buffer[2] = BaseBufferCommand::RequestVoteBuffer;
     buffer[3] = static_cast<quint8>(expectedBufferSeq);
     buffer[4] = 4;
     return buffer;

@@ -36,7 +36,7 @@ inline constexpr quint8 Reset = 24;
 
 // Sub-codes of command 23.
 namespace BaseBufferCommand {
-inline constexpr quint8 requestVoteBuffer = 1;
+inline constexpr quint8 RequestVoteBuffer = 1;
 inline constexpr quint8 Clear = 3;
 inline constexpr quint8 QuestionStatistics = 4;
 inline constexpr quint8 PrepareStart = 5;

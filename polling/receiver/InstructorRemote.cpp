@@ -28,26 +28,26 @@ void InstructorRemote::handleInstructorRemote(qint16 key)
 
     switch (key) {
     case 1:
-        if (s_.windows.questionDialogVisible())
-            s_.windows.pressQuestionDialogOk();
-        else if (s_.windows.frequencyWarningVisible())
-            s_.windows.pressFrequencyWarningOk();
+        if (s_.views.dialogs.questionDialogVisible())
+            s_.views.dialogs.pressQuestionDialogOk();
+        else if (s_.views.dialogs.frequencyWarningVisible())
+            s_.views.dialogs.pressFrequencyWarningOk();
         else
             s_.controller.togglePolling();
         break;
     case 2: {
-        if (s_.windows.frequencyWarningVisible())
+        if (s_.views.dialogs.frequencyWarningVisible())
             break;
-        const bool show = !s_.chart.isVisible();
-        s_.chart.setVisible(show);
-        s_.controls.makeTopMost();
+        const bool show = !s_.views.chart.isVisible();
+        s_.views.chart.setVisible(show);
+        s_.views.bar.makeTopMost();
         if (show) {
-            s_.controls.setDisplayText(QStringLiteral("HIDE"));
+            s_.views.bar.setDisplayText(QStringLiteral("HIDE"));
         } else {
-            s_.controls.setDisplayText(QStringLiteral("DISPLAY"));
-            s_.answerStrip.unload();
+            s_.views.bar.setDisplayText(QStringLiteral("DISPLAY"));
+            s_.views.answerStrip.unload();
             // Hiding the chart after a poll lets the final-vote wait run to its end.
-            if (s_.controls.timerText() == u"Done")
+            if (s_.views.bar.clockText() == u"Done")
                 s_.controller.finalVoteWait().setEnabled(true);
         }
         break;
@@ -63,17 +63,17 @@ void InstructorRemote::handleInstructorRemote(qint16 key)
             s_.pollClock.tstopIncrement();
             break;
         }
-        const int shown = s_.chart.myQuestion();
+        const int shown = s_.views.chart.myQuestion();
         // Only the last question, and only once there is one (record 0 is the session title).
-        if (!s_.chart.isVisible() || shown < 1 || shown + 1 != s_.model.questionCounter)
+        if (!s_.views.chart.isVisible() || shown < 1 || shown + 1 != s_.model.questionCounter)
             break;
         SessionQuestionRecord& record = s_.model.question(shown);
         if (record.anonymous != 0 || record.chartType >= 10)
             break;
         record.correctAnswer = static_cast<qint16>(record.correctAnswer >= 5 ? 0 : record.correctAnswer + 1);
         s_.correctAnswers.setCorrectAnswer(record.title, record.correctAnswer);
-        s_.chart.testData();
-        s_.chart.searchCorrectAnswer();
+        s_.views.chart.testData();
+        s_.views.chart.searchCorrectAnswer();
         break;
     }
     default:

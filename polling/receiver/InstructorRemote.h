@@ -10,15 +10,12 @@ class SlideShow;
 
 namespace polling {
 
-class AnswerStrip;
-class CommandBarControls;
 class CorrectAnswerTable;
 class PollClock;
 class PollController;
-class PollWindows;
-class ResultsChart;
 class SessionModel;
 struct PollState;
+struct PollViews;
 
 // The instructor's own remote: its keys run the session from the floor instead of voting.
 // 1 starts or stops a poll (or presses the open dialog's OK), 2 shows or hides the chart, 3 and
@@ -31,10 +28,7 @@ public:
         const PollState& state;
         SessionModel& model;
         CorrectAnswerTable& correctAnswers;
-        ResultsChart& chart;
-        AnswerStrip& answerStrip;
-        CommandBarControls& controls;
-        PollWindows& windows;
+        const PollViews& views;
         platform::SlideShow& slideShow;
         platform::Keys& keys;
         PollController& controller;

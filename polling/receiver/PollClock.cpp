@@ -29,12 +29,12 @@ void PollClock::updateClock()
     SessionModel& model = s_.model;
     if (model.votesChanged) {
         model.votesChanged = false;
-        s_.chart.testData();
-        s_.chart.searchCorrectAnswer();
+        s_.views.chart.testData();
+        s_.views.chart.searchCorrectAnswer();
     }
 
     if (s_.state.registering) {
-        s_.link.showLcdLine1(s_.rollCall.registrationStatusText());
+        s_.link.showLcdLine1(s_.views.rollCall.registrationStatusText());
         lcdPercentagesDue_ = false;
         return;
     }
@@ -57,17 +57,18 @@ void PollClock::updateClock()
     if (countdownLength_ > 0)
         n = std::max<qint64>(countdownLength_ - elapsedSeconds_, 0);
 
-    if (s_.satellite.satelliteMode) {
+    if (s_.web.satellite.satelliteMode) {
         // The host's clock, through the service time of the last sync.
-        const qint64 d = qint64(s_.satellite.hostPollStartTime) - s_.webState.serverTimeAtSync;
+        const qint64 d = qint64(s_.web.satellite.hostPollStartTime) - s_.web.state.serverTimeAtSync;
         const qint64 tick = qint64(s_.clock.tickCount()) % platform::kTickModulus;
-        const qint64 e = static_cast<qint64>(foundation::roundHalfEven(double(tick - s_.webState.tickAtSync - d) / 1000.0));
+        const qint64 e =
+            static_cast<qint64>(foundation::roundHalfEven(double(tick - s_.web.state.tickAtSync - d) / 1000.0));
         n = std::max<qint64>(countdownLength_ > 0 ? countdownLength_ - e : e, 0);
     }
 
     const int units = static_cast<int>(n % 10);
     const QString text = clockText(static_cast<qint32>(std::min<qint64>(n, std::numeric_limits<qint32>::max())));
-    s_.controls.setTimerText(text);
+    s_.views.bar.setClockText(text);
 
     if (units != lastClockDigit_) {
         lastClockDigit_ = units;
@@ -76,14 +77,14 @@ void PollClock::updateClock()
     }
 
     if (countdownLength_ > 0 && n == 0) {
-        s_.controls.setTimerText(QStringLiteral("STOP"));
+        s_.views.bar.setClockText(QStringLiteral("STOP"));
         // EndPolling for the running question; the hook sends it only for a course with an
         // open web session.
-        s_.web.stopWebPoll();
+        s_.web.hooks.stopWebPoll();
         for (int flash = 0; flash < 5; ++flash) {
-            s_.controls.setTimerBackColor(TimerColors::Red);
+            s_.views.bar.setClockBackColor(ClockColors::Red);
             foundation::waitMilliseconds(s_.clock, 100);
-            s_.controls.setTimerBackColor(TimerColors::White);
+            s_.views.bar.setClockBackColor(ClockColors::White);
             foundation::waitMilliseconds(s_.clock, 100);
         }
         if (hooks_.countdownEnded)
@@ -116,13 +117,13 @@ void PollClock::tstopDecrement()
 
 void PollClock::onAddTimeClicked()
 {
-    if (!s_.satellite.satelliteMode)
+    if (!s_.web.satellite.satelliteMode)
         tstopIncrement();
 }
 
 void PollClock::onSubtractTimeClicked()
 {
-    if (!s_.satellite.satelliteMode)
+    if (!s_.web.satellite.satelliteMode)
         tstopDecrement();
 }
 

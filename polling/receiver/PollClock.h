@@ -5,24 +5,18 @@
 
 #include <functional>
 
-namespace foundation {
-struct SatelliteState;
-}
 namespace platform {
 class Clock;
 }
 
 namespace polling {
 
-class CommandBarControls;
 class CourseConfig;
 class ReceiverLink;
-class ResultsChart;
-class RollCallWindow;
 class SessionModel;
-class WebVotingHooks;
 struct PollState;
-struct WebVotingState;
+struct PollViews;
+struct WebVoting;
 
 // The poll clock on the command bar and the receiver's two-line display, driven by the
 // receiver tick rather than a timer of their own; the countdown and its add and subtract
@@ -36,12 +30,8 @@ public:
         SessionModel& model;
         CourseConfig& course;
         // satelliteMode and the host poll's start; the service time of the last sync.
-        const foundation::SatelliteState& satellite;
-        const WebVotingState& webState;
-        WebVotingHooks& web;
-        ResultsChart& chart;
-        RollCallWindow& rollCall;
-        CommandBarControls& controls;
+        const WebVoting& web;
+        const PollViews& views;
     };
     struct Hooks {
         // The countdown reached 0: the poll stops without any dialog.

@@ -39,7 +39,7 @@ void PollController::setPhase(PollPhase phase, bool anonymous)
 {
     s_.state.phase = phase;
     s_.state.anonymousCaption = anonymous;
-    s_.controls.startTextChanged();
+    s_.views.bar.startTextChanged();
 }
 
 bool PollController::webOrRemoteVoting() const
@@ -50,16 +50,16 @@ bool PollController::webOrRemoteVoting() const
 
 void PollController::onStartClicked()
 {
-    if (!s_.satellite.satelliteMode)
+    if (!s_.web.satellite.satelliteMode)
         togglePolling();
 }
 
 void PollController::togglePolling()
 {
     CourseSettings& settings = s_.course.settings();
-    s_.windows.unloadMenu();
+    s_.views.dialogs.unloadMenu();
     s_.state.showQuestionBox =
-        settings.showQuestionBox() && !s_.satellite.satelliteMode;
+        settings.showQuestionBox() && !s_.web.satellite.satelliteMode;
 
     // Question records end at 1000: a start that would need record 1001 is refused.
     if (!s_.state.polling && !s_.model.canStartQuestion()) {
@@ -71,8 +71,8 @@ void PollController::togglePolling()
         if (!prepareStart())
             return;
     } else {
-        s_.chart.setButtonEnabled(ChartButton::Type, true);
-        s_.controls.setLoanEnabled(true);
+        s_.views.chart.setButtonEnabled(ChartButton::Type, true);
+        s_.views.bar.setLoanEnabled(true);
     }
 
     s_.logs.debugAbove(Logs::kStepTraces, QStringLiteral("frmCommand:TogglePolling. Polling = ")
@@ -86,7 +86,7 @@ void PollController::togglePolling()
 
     s_.clock.processEvents();
     if (s_.state.phase != PollPhase::Running)
-        s_.records.captScreen();
+        s_.views.records.captScreen();
     s_.clock.processEvents();
 }
 
@@ -96,10 +96,10 @@ bool PollController::prepareStart()
     if (webOrRemoteVoting() && finalVoteWait_.isEnabled())
         return false;
     hideAnswerColoursForAnonymousPoll();
-    s_.chart.setButtonEnabled(ChartButton::Type, false);
+    s_.views.chart.setButtonEnabled(ChartButton::Type, false);
     warnAboutFrequency();
-    s_.chart.restoreColor();
-    s_.controls.setLoanEnabled(false);
+    s_.views.chart.restoreColor();
+    s_.views.bar.setLoanEnabled(false);
     // A pending final-vote wait of a course without web voting is dropped.
     finalVoteWait_.setEnabled(false);
     return true;
@@ -107,13 +107,13 @@ bool PollController::prepareStart()
 
 void PollController::hideAnswerColoursForAnonymousPoll()
 {
-    if (!foundation::trimBlanks(savedShowGridVotes_).isEmpty() || !s_.satellite.anonymousQuestion)
+    if (!foundation::trimBlanks(savedShowGridVotes_).isEmpty() || !s_.web.satellite.anonymousQuestion)
         return;
     CourseSettings& settings = s_.course.settings();
     // The text is kept as it was, so that the course's file is written back as it was read.
     savedShowGridVotes_ = settings.pollingSession.showGridVotesText;
     settings.setShowGridVotes(false);
-    s_.grid.fireLoadAgain();
+    s_.views.grid.fireLoadAgain();
 }
 
 void PollController::restoreAnswerColours()
@@ -122,7 +122,7 @@ void PollController::restoreAnswerColours()
         return;
     s_.course.settings().pollingSession.showGridVotesText = savedShowGridVotes_;
     savedShowGridVotes_.clear();
-    s_.grid.fireLoadAgain();
+    s_.views.grid.fireLoadAgain();
 }
 
 void PollController::warnAboutFrequency()
@@ -130,12 +130,12 @@ void PollController::warnAboutFrequency()
     const CourseSettings& settings = s_.course.settings();
     if (settings.frequencyAlertOff() || !s_.state.warnBaseCode || settings.defaultFrequency())
         return;
-    const bool hidOnTheFly = s_.windows.onTheFlyVisible();
+    const bool hidOnTheFly = s_.views.dialogs.onTheFlyVisible();
     if (hidOnTheFly)
-        s_.windows.setOnTheFlyVisible(false);
-    s_.windows.showFrequencyWarning();
+        s_.views.dialogs.setOnTheFlyVisible(false);
+    s_.views.dialogs.showFrequencyWarning();
     if (hidOnTheFly) {
-        s_.windows.setOnTheFlyVisible(true);
+        s_.views.dialogs.setOnTheFlyVisible(true);
         s_.clock.processEvents();
         s_.clock.processEvents();
     }
@@ -143,32 +143,32 @@ void PollController::warnAboutFrequency()
 
 void PollController::stopPoll()
 {
-    s_.web.stopWebPoll();
-    s_.web.setVoteTimerEnabled(false);
-    if (s_.windows.onTheFlyVisible() && s_.chart.isVisible())
-        s_.chart.searchCorrectAnswer();
-    s_.controls.setMinimiseEnabled(true);
+    s_.web.hooks.stopWebPoll();
+    s_.web.hooks.setVoteTimerEnabled(false);
+    if (s_.views.dialogs.onTheFlyVisible() && s_.views.chart.isVisible())
+        s_.views.chart.searchCorrectAnswer();
+    s_.views.bar.setMinimiseEnabled(true);
     s_.state.polling = false;
     s_.state.baseStopRequested = true;
     setPhase(PollPhase::Idle);
-    s_.controls.setStartEnabled(false); // the tick's stopBaseVoting enables it again
+    s_.views.bar.setStartEnabled(false); // the tick's stopBaseVoting enables it again
     s_.model.question(s_.model.runningQuestion()).stopTime = timeOfDayText(timeOfDay());
-    s_.controls.setTimerBackColor(TimerColors::Red);
-    s_.controls.setTimerText(QStringLiteral("Done"));
+    s_.views.bar.setClockBackColor(ClockColors::Red);
+    s_.views.bar.setClockText(QStringLiteral("Done"));
     finalVoteWait_.setEnabled(true);
-    s_.web.startFinalVoteWait();
+    s_.web.hooks.startFinalVoteWait();
     restoreAnswerColours();
 }
 
 bool PollController::startPoll()
 {
-    s_.controls.setMinimiseEnabled(false);
-    if (s_.windows.onTheFlyVisible() || !s_.state.showQuestionBox) {
+    s_.views.bar.setMinimiseEnabled(false);
+    if (s_.views.dialogs.onTheFlyVisible() || !s_.state.showQuestionBox) {
         setNewQuestion();
     } else {
-        s_.controls.hideClock();
-        if (!s_.windows.showQuestionDialog()) {
-            s_.controls.setLoanEnabled(true);
+        s_.views.bar.hideClock();
+        if (!s_.views.dialogs.showQuestionDialog()) {
+            s_.views.bar.setLoanEnabled(true);
             return false;
         }
     }
@@ -178,19 +178,19 @@ bool PollController::startPoll()
 
 void PollController::togglePollingNoPrompt()
 {
-    s_.windows.unloadMenu();
+    s_.views.dialogs.unloadMenu();
     s_.state.polling = false;
     s_.state.baseStopRequested = true;
     setPhase(PollPhase::Idle);
-    s_.controls.setStartEnabled(false);
+    s_.views.bar.setStartEnabled(false);
     s_.model.question(s_.model.runningQuestion()).stopTime = timeOfDayText(timeOfDay());
-    s_.controls.setTimerText(QStringLiteral("Done"));
-    s_.controls.setTimerBackColor(TimerColors::Red);
+    s_.views.bar.setClockText(QStringLiteral("Done"));
+    s_.views.bar.setClockBackColor(ClockColors::Red);
     finalVoteWait_.setEnabled(true);
-    s_.web.startFinalVoteWait();
-    s_.controls.setMinimiseEnabled(true);
-    s_.controls.setLoanEnabled(true);
-    s_.chart.setButtonEnabled(ChartButton::Type, true);
+    s_.web.hooks.startFinalVoteWait();
+    s_.views.bar.setMinimiseEnabled(true);
+    s_.views.bar.setLoanEnabled(true);
+    s_.views.chart.setButtonEnabled(ChartButton::Type, true);
 }
 
 void PollController::setNewQuestion()
@@ -198,40 +198,40 @@ void PollController::setNewQuestion()
     const CourseSettings& settings = s_.course.settings();
     const int n = s_.model.questionCounter;
     const QString numbered = QStringLiteral("Question ") + QString::number(n);
-    const bool onTheFly = s_.windows.onTheFlyVisible();
-    const bool anonymous = s_.satellite.anonymousQuestion;
+    const bool onTheFly = s_.views.dialogs.onTheFlyVisible();
+    const bool anonymous = s_.web.satellite.anonymousQuestion;
     SessionQuestionRecord& record = s_.model.question(n);
 
-    record.title = onTheFly ? s_.windows.onTheFlyTitle().trimmed() : numbered;
+    record.title = onTheFly ? s_.views.dialogs.onTheFlyTitle().trimmed() : numbered;
     const double anyChoice = foundation::val(settings.scoring.performanceAnyChoice);
     for (int answer = 1; answer <= 5; ++answer)
         record.answerPoints[static_cast<std::size_t>(answer)] = anyChoice > 0 ? anyChoice : 0;
     record.anonymous = anonymous ? -1 : 0;
     if (onTheFly) {
         if (n <= 99)
-            s_.windows.setQuestionAnswerEntry(n, record.title,
-                                              anonymous ? QString() : s_.windows.onTheFlyAnswer().trimmed());
+            s_.views.dialogs.setQuestionAnswerEntry(
+                n, record.title, anonymous ? QString() : s_.views.dialogs.onTheFlyAnswer().trimmed());
         if (anonymous)
             record.correctAnswer = 0;
     } else {
         record.correctAnswer = 0;
     }
     record.startTime = timeOfDayText(timeOfDay());
-    s_.chart.setGraphHeader(record.title);
-    s_.chart.setMyQuestion(static_cast<qint16>(n));
+    s_.views.chart.setGraphHeader(record.title);
+    s_.views.chart.setMyQuestion(static_cast<qint16>(n));
     record.chartType = static_cast<qint16>(settings.chartType());
     if (record.anonymous)
         record.correctAnswer = 0;
     s_.model.questionCounter = static_cast<qint16>(n + 1);
-    s_.windows.setQuestionDialogLastTitle(numbered);
-    if (onTheFly && s_.windows.onTheFlyTitle().trimmed().isEmpty())
-        s_.windows.setOnTheFlyTitle(numbered);
-    s_.chart.setButtonEnabled(ChartButton::Previous, true);
-    s_.chart.setButtonEnabled(ChartButton::Next, false);
+    s_.views.dialogs.setQuestionDialogLastTitle(numbered);
+    if (onTheFly && s_.views.dialogs.onTheFlyTitle().trimmed().isEmpty())
+        s_.views.dialogs.setOnTheFlyTitle(numbered);
+    s_.views.chart.setButtonEnabled(ChartButton::Previous, true);
+    s_.views.chart.setButtonEnabled(ChartButton::Next, false);
 
-    const QString typedTitle = s_.windows.onTheFlyTitle().trimmed();
+    const QString typedTitle = s_.views.dialogs.onTheFlyTitle().trimmed();
     if (!anonymous && !typedTitle.isEmpty()) {
-        const int answer = foundation::answerLetterToCode(s_.windows.onTheFlyAnswer());
+        const int answer = foundation::answerLetterToCode(s_.views.dialogs.onTheFlyAnswer());
         if (answer >= 1 && answer <= 5)
             s_.correctAnswers.setCorrectAnswer(typedTitle, static_cast<qint16>(answer));
     }
@@ -239,53 +239,53 @@ void PollController::setNewQuestion()
 
 void PollController::startVoting()
 {
-    s_.controls.setStartEnabled(false);
+    s_.views.bar.setStartEnabled(false);
     s_.logs.debugAbove(Logs::kStepTraces, QStringLiteral("BaseCommunications:StartVoting"));
     s_.tickStatistics.reset(timeOfDay());
-    setPhase(PollPhase::Running, s_.satellite.anonymousQuestion);
-    s_.controls.setCountVisible(true);
+    setPhase(PollPhase::Running, s_.web.satellite.anonymousQuestion);
+    s_.views.bar.setCountVisible(true);
     s_.recorder.clearVotes();
     // The start waits for the frequency warning to close.
-    while (s_.windows.frequencyWarningVisible())
+    while (s_.views.dialogs.frequencyWarningVisible())
         s_.clock.waitUpTo(10);
-    s_.web.startWebPoll();
+    s_.web.hooks.startWebPoll();
 
     s_.model.pollStartTime = static_cast<qint32>(foundation::roundHalfEven(timeOfDay()));
     s_.state.receivedVoteCount = 0;
     s_.pollClock.restartElapsed();
-    s_.controls.setCountText(QString::number(s_.model.voteTally[0]));
-    s_.controls.setTimerText(QStringLiteral("Wait"));
-    s_.chart.setMyQuestion(static_cast<qint16>(s_.model.runningQuestion()));
-    s_.chart.testData();
-    if (s_.rollCall.isVisible()) {
-        s_.rollCall.setStartButtonText(QStringLiteral("Start"));
-        s_.rollCall.setScrollTimerEnabled(false);
+    s_.views.bar.setCountText(QString::number(s_.model.voteTally[0]));
+    s_.views.bar.setClockText(QStringLiteral("Wait"));
+    s_.views.chart.setMyQuestion(static_cast<qint16>(s_.model.runningQuestion()));
+    s_.views.chart.testData();
+    if (s_.views.rollCall.isVisible()) {
+        s_.views.rollCall.setStartButtonText(QStringLiteral("Start"));
+        s_.views.rollCall.setScrollTimerEnabled(false);
     }
     s_.state.registering = false;
     s_.state.baseStartRequested = true;
 
     s_.pollClock.tstopSet();
-    s_.controls.setTimerBackColor(TimerColors::White);
-    s_.controls.showClock();
+    s_.views.bar.setClockBackColor(ClockColors::White);
+    s_.views.bar.showClock();
 
-    s_.grid.setVisible(false);
-    s_.records.captScreen();
+    s_.views.grid.setVisible(false);
+    s_.views.records.captScreen();
     if (s_.state.showGrid)
-        s_.grid.setVisible(true);
-    s_.controls.setStartEnabled(true);
-    s_.web.setVoteTimerEnabled(true);
+        s_.views.grid.setVisible(true);
+    s_.views.bar.setStartEnabled(true);
+    s_.web.hooks.setVoteTimerEnabled(true);
 }
 
 void PollController::onFinalVoteWaitElapsed()
 {
     finalVoteWait_.setEnabled(false);
     // The question's second write, now with the votes that came during the wait.
-    s_.records.writeSessionLog();
-    s_.windows.unloadNotice();
+    s_.views.records.writeSessionLog();
+    s_.views.dialogs.unloadNotice();
     s_.clock.processEvents();
-    s_.controls.setTimerVisible(false);
-    s_.controls.setCountVisible(false);
-    s_.controls.applyCommandBarSize();
+    s_.views.bar.setClockVisible(false);
+    s_.views.bar.setCountVisible(false);
+    s_.views.bar.applyCommandBarSize();
 }
 
 QString questionCapacityText()

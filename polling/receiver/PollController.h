@@ -8,8 +8,7 @@
 
 namespace foundation {
 class Logs;
-struct SatelliteState;
-} // namespace foundation
+}
 
 namespace platform {
 class Clock;
@@ -18,19 +17,14 @@ class MessageBoxes;
 
 namespace polling {
 
-class CommandBarControls;
 class CorrectAnswerTable;
 class CourseConfig;
 class PollClock;
-class PollRecords;
-class PollWindows;
-class ResultsChart;
-class RollCallWindow;
 class SessionModel;
-class VoteGrid;
 class VoteRecorder;
-class WebVotingHooks;
+struct PollViews;
 struct TickStatistics;
+struct WebVoting;
 
 // Poll control: the start button starts and stops polls; a start sets up the question record
 // and tells the receiver tick to start the receiver, a stop tells it to stop the receiver and
@@ -47,15 +41,9 @@ public:
         TickStatistics& tickStatistics;
         CourseConfig& course;
         CorrectAnswerTable& correctAnswers;
-        // satelliteMode and anonymousQuestion.
-        const foundation::SatelliteState& satellite;
-        WebVotingHooks& web;
-        ResultsChart& chart;
-        VoteGrid& grid;
-        RollCallWindow& rollCall;
-        CommandBarControls& controls;
-        PollWindows& windows;
-        PollRecords& records;
+        // satelliteMode and anonymousQuestion; the web poll's start and stop.
+        const WebVoting& web;
+        const PollViews& views;
         PollClock& pollClock;
     };
     struct Options {

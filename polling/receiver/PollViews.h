@@ -10,12 +10,15 @@
 
 namespace polling {
 
+class RemoteIdDialog;
+class RollCallWindow;
+
 // The back colours of the bar's clock label.
-namespace TimerColors {
+namespace ClockColors {
 inline constexpr Rgb White{255, 255, 255};
 inline constexpr Rgb Red{255, 0, 0};
 inline constexpr Rgb Green{0, 255, 0};
-} // namespace TimerColors
+} // namespace ClockColors
 
 // The command bar frmCommand's own controls. The start button's caption itself is program
 // state (PollState::phase); the bar is told when it changes.
@@ -33,10 +36,10 @@ public:
     virtual void setDisplayText(const QString& text) = 0;
 
     // lblTimer, the poll clock.
-    [[nodiscard]] virtual QString timerText() const = 0;
-    virtual void setTimerText(const QString& text) = 0;
-    virtual void setTimerBackColor(Rgb color) = 0;
-    virtual void setTimerVisible(bool visible) = 0;
+    [[nodiscard]] virtual QString clockText() const = 0;
+    virtual void setClockText(const QString& text) = 0;
+    virtual void setClockBackColor(Rgb color) = 0;
+    virtual void setClockVisible(bool visible) = 0;
     // lblCount, the vote count.
     virtual void setCountText(const QString& text) = 0;
     virtual void setCountVisible(bool visible) = 0;
@@ -98,6 +101,20 @@ public:
     virtual void saveChartImage() = 0;
     // Writes the session log once more, unloads every window and ends the program.
     virtual void terminateProgram() = 0;
+};
+
+// The windows that the poll logic drives, gathered once by the program's state from its own
+// windows, so that each poll class is handed one bundle instead of every window by itself.
+// Each class uses the members it needs.
+struct PollViews {
+    CommandBarControls& bar;
+    PollWindows& dialogs;
+    PollRecords& records;
+    ResultsChart& chart;
+    AnswerStrip& answerStrip;
+    VoteGrid& grid;
+    RollCallWindow& rollCall;
+    RemoteIdDialog& remoteIdDialog;
 };
 
 } // namespace polling

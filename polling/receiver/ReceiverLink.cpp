@@ -197,8 +197,8 @@ void ReceiverLink::awaitAcknowledgement(quint8 code)
 {
     lastConfirmation_ = Confirmation::None;
     state_.commandConfirmed = false;
-    confirmTimerEnabled_ = true;
-    confirmTimerStart_ = clock_.tickCount();
+    confirmWaitRunning_ = true;
+    confirmWaitStart_ = clock_.tickCount();
     wait(50);
 
     BaseReportBuffer input{};
@@ -217,14 +217,14 @@ void ReceiverLink::awaitAcknowledgement(quint8 code)
             lastConfirmation_ =
                 isAcknowledgementOf(input, code) ? Confirmation::Acknowledged : Confirmation::OtherReport;
             state_.commandConfirmed = true;
-            confirmTimerEnabled_ = false;
+            confirmWaitRunning_ = false;
         }
     }
     if (!state_.commandConfirmed) {
         logs_.debugAbove(Logs::kReceiverDetails, QStringLiteral("Missed Confirm for command ") + QString::number(code));
         lastConfirmation_ = Confirmation::Missed;
         state_.commandConfirmed = true;
-        confirmTimerEnabled_ = false;
+        confirmWaitRunning_ = false;
     } else if (lastConfirmation_ == Confirmation::None) {
         lastConfirmation_ = Confirmation::TimedOut;
     }
@@ -233,7 +233,7 @@ void ReceiverLink::awaitAcknowledgement(quint8 code)
 void ReceiverLink::onConfirmWaitElapsed()
 {
     state_.commandConfirmed = true;
-    confirmTimerEnabled_ = false;
+    confirmWaitRunning_ = false;
 }
 
 int ReceiverLink::readBaseReport(BaseReportBuffer& buffer)
@@ -275,20 +275,20 @@ void ReceiverLink::closeBase()
     if (device_)
         device_->close();
     device_.reset();
-    confirmTimerEnabled_ = false;
+    confirmWaitRunning_ = false;
 }
 
 void ReceiverLink::pumpEvents()
 {
     clock_.processEvents();
-    if (confirmTimerEnabled_ && clock_.tickCount() - confirmTimerStart_ >= quint32(kConfirmTimeoutMs))
+    if (confirmWaitRunning_ && clock_.tickCount() - confirmWaitStart_ >= quint32(kConfirmTimeoutMs))
         onConfirmWaitElapsed();
 }
 
 void ReceiverLink::wait(double ms)
 {
     foundation::waitMilliseconds(clock_, ms);
-    if (confirmTimerEnabled_ && clock_.tickCount() - confirmTimerStart_ >= quint32(kConfirmTimeoutMs))
+    if (confirmWaitRunning_ && clock_.tickCount() - confirmWaitStart_ >= quint32(kConfirmTimeoutMs))
         onConfirmWaitElapsed();
 }
 

@@ -72,7 +72,7 @@ public:
 
     // The expiry of tmrCommandConfirmed: ends an acknowledgement wait as if acknowledged.
     void onConfirmWaitElapsed();
-    [[nodiscard]] bool confirmWaitRunning() const { return confirmTimerEnabled_; }
+    [[nodiscard]] bool confirmWaitRunning() const { return confirmWaitRunning_; }
     [[nodiscard]] Confirmation lastConfirmation() const { return lastConfirmation_; }
 
     // --- The receiver's commands ---
@@ -129,8 +129,8 @@ private:
     bool closed_ = false;
 
     bool disconnectPrompted_ = false;
-    bool confirmTimerEnabled_ = false;
-    quint32 confirmTimerStart_ = 0;
+    bool confirmWaitRunning_ = false;
+    quint32 confirmWaitStart_ = 0;
     Confirmation lastConfirmation_ = Confirmation::None;
 
     UsbDataLog usbLog_;

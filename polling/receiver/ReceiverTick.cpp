@@ -71,7 +71,7 @@ ReceiverTick::ReceiverTick(Services services, Options options, Hooks hooks)
       hooks_(std::move(hooks)),
       tickTimer_(kTickIntervalMs, [this] { onTick(); }, options.liveTimers)
 {
-    CommandBarControls& controls = s_.controls;
+    CommandBarControls& bar = s_.views.bar;
     CourseConfig& course = s_.course;
     ReceiverLink::Hooks linkHooks;
     linkHooks.instructorRemote = [&course] { return course.settings().general.instructorRemote; };
@@ -79,12 +79,12 @@ ReceiverTick::ReceiverTick(Services services, Options options, Hooks hooks)
         if (hooks_.performExit)
             hooks_.performExit();
     };
-    linkHooks.showGo = [&controls] {
-        controls.setTimerText(QStringLiteral("Go"));
-        controls.setTimerBackColor(TimerColors::Green);
+    linkHooks.showGo = [&bar] {
+        bar.setClockText(QStringLiteral("Go"));
+        bar.setClockBackColor(ClockColors::Green);
     };
     s_.link.setHooks(std::move(linkHooks));
-    s_.recorder.setHooks({[&controls](const QString& count) { controls.setCountText(count); }});
+    s_.recorder.setHooks({[&bar](const QString& count) { bar.setCountText(count); }});
 }
 
 void ReceiverTick::wait(double ms)
@@ -172,15 +172,16 @@ void ReceiverTick::dispatchVote(int code, qint32 id)
     const QString text = foundation::formatRemoteId(id);
 
     // The sixth key types the remote's ID into the open remote-ID dialog.
-    if (code == 6 && s_.remoteIdDialog.isVisible() && s_.remoteIdDialog.remoteIdText().trimmed().isEmpty())
-        s_.remoteIdDialog.setRemoteIdText(text);
+    RemoteIdDialog& remoteIdDialog = s_.views.remoteIdDialog;
+    if (code == 6 && remoteIdDialog.isVisible() && remoteIdDialog.remoteIdText().trimmed().isEmpty())
+        remoteIdDialog.setRemoteIdText(text);
 
     const bool waiting = s_.state.phase == PollPhase::Waiting;
     if (foundation::sameName(text, s_.state.instructorId)) {
         if (!waiting)
             s_.instructorRemote.handleInstructorRemote(static_cast<qint16>(code));
     } else if (s_.state.registering) {
-        s_.rollCall.registerStudent(static_cast<qint16>(code), id);
+        s_.views.rollCall.registerStudent(static_cast<qint16>(code), id);
     } else if (!waiting) {
         s_.recorder.processVote(static_cast<qint16>(code), id, text);
     }
@@ -215,8 +216,8 @@ void ReceiverTick::serviceBase()
         s_.link.showLcdLine2(QStringLiteral("    USB Base   "));
         // The closing writes go to a .raw copy beside the session log.
         state.sessionLogName = rawSessionLogName(state.sessionLogName);
-        s_.records.writeSessionLog();
-        s_.records.terminateProgram();
+        s_.views.records.writeSessionLog();
+        s_.views.records.terminateProgram();
     }
 }
 
@@ -231,10 +232,10 @@ void ReceiverTick::stopBaseVoting()
     s_.link.requestVoteBuffer();
     wait(50);
     readVotePackets();
-    s_.records.writeSessionLog();
+    s_.views.records.writeSessionLog();
     s_.link.requestQuestionStatistics();
-    s_.records.saveChartImage();
-    s_.controls.setStartEnabled(true);
+    s_.views.records.saveChartImage();
+    s_.views.bar.setStartEnabled(true);
 }
 
 QString rawSessionLogName(const QString& sessionLogName)

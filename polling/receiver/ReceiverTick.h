@@ -17,17 +17,14 @@ class Clock;
 
 namespace polling {
 
-class CommandBarControls;
 class CourseConfig;
 class InstructorRemote;
 class PollClock;
-class PollRecords;
 class ReceiverLink;
-class RemoteIdDialog;
-class RollCallWindow;
 class SessionModel;
 class VoteRecorder;
 struct PollState;
+struct PollViews;
 struct TickStatistics;
 
 // The 80 ms receiver tick: reads the vote reports the receiver has ready, checks them and
@@ -48,10 +45,7 @@ public:
         VoteRecorder& recorder;
         TickStatistics& tickStatistics;
         CourseConfig& course;
-        RemoteIdDialog& remoteIdDialog;
-        RollCallWindow& rollCall;
-        CommandBarControls& controls;
-        PollRecords& records;
+        const PollViews& views;
         PollClock& pollClock;
         InstructorRemote& instructorRemote;
     };

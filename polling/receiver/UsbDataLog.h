@@ -32,14 +32,19 @@ public:
     // Writes the text as it stands (Windows-1252); callers end their lines with CR LF.
     void write(const QString& text);
 
-    // The gate of the receiver link's lines: enabled and the level above the threshold.
-    [[nodiscard]] bool above(int threshold) const { return enabled && level > threshold; }
+    // Whether the receiver link writes its lines, and how much of them (see the levels above).
+    void setEnabled(bool enabled) { enabled_ = enabled; }
+    [[nodiscard]] bool isEnabled() const { return enabled_; }
+    void setLevel(int level) { level_ = level; }
+    [[nodiscard]] int level() const { return level_; }
 
-    bool enabled = false;
-    int level = 1;
+    // The gate of the receiver link's lines: enabled and the level above the threshold.
+    [[nodiscard]] bool above(int threshold) const { return enabled_ && level_ > threshold; }
 
 private:
     std::unique_ptr<QFile> file_;
+    bool enabled_ = false;
+    int level_ = 1;
 };
 
 // The lines and items of the log. Numbers carry a blank (or the minus sign) before them and

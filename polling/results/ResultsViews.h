@@ -73,7 +73,7 @@ public:
     virtual void setButtonEnabled(ChartButton button, bool enabled) = 0;
 
     // Saves the drawn chart (picGraph, in pixels) as a bitmap file; false when it cannot.
-    [[nodiscard]] virtual bool savePicGraph(const QString& bitmapPath) = 0;
+    [[nodiscard]] virtual bool saveChartBitmap(const QString& bitmapPath) = 0;
 };
 
 // frmAnswer, the answer picker strip over the chart while no poll runs. Callers only unload it.

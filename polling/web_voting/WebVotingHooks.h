@@ -8,6 +8,10 @@
 // when the course has no web or satellite voting, no web-voting configuration or no open web
 // session, so callers never test those conditions themselves.
 
+namespace foundation {
+struct SatelliteState;
+}
+
 namespace polling {
 
 // Values that the time sync and the host-course join leave for other code.
@@ -54,6 +58,14 @@ public:
     virtual void startFinalVoteWait() = 0;
     // frmSatChecker: "Waiting for host to start polling", modal until the host starts.
     virtual void showSatelliteWait() = 0;
+};
+
+// Web voting as the poll logic sees it: the satellite link's state (satelliteMode, the host
+// poll's start, anonymousQuestion), the values of the last time sync, and the hooks.
+struct WebVoting {
+    const foundation::SatelliteState& satellite;
+    const WebVotingState& state;
+    WebVotingHooks& hooks;
 };
 
 } // namespace polling

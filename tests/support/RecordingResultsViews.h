@@ -53,7 +53,7 @@ public:
     void setHighlight(int bar) override { calls << QStringLiteral("SetHighlight %1").arg(bar); }
     void restoreColor() override { calls << QStringLiteral("RestoreColor"); }
     void setButtonEnabled(polling::ChartButton button, bool enabled) override { buttons[button] = enabled; }
-    [[nodiscard]] bool savePicGraph(const QString& bitmapPath) override
+    [[nodiscard]] bool saveChartBitmap(const QString& bitmapPath) override
     {
         savedPictures << bitmapPath;
         return savePicturesSucceed;

@@ -28,8 +28,8 @@ class CommandsOnTheWire : public ReceiverFixture, public ::testing::WithParamInt
 TEST_P(CommandsOnTheWire, GoldenBytes)
 {
     openReceiver();
-    bar.baseFrequency = 1;
-    bar.baseRoom = 2;
+    pollState.baseFrequency = 1;
+    pollState.baseRoom = 2;
     instructorRemote = QStringLiteral("12AB348D");
     link.state().expectedBufferSeq = 7;
     GetParam().action(link);
@@ -40,7 +40,7 @@ TEST_P(CommandsOnTheWire, GoldenBytes)
     for (const QByteArray& hex : GetParam().reports)
         expected.append(wire(hex.constData()).toHex(' '));
     EXPECT_EQ(written, expected);
-    EXPECT_TRUE(bar.commandConfirmed);
+    EXPECT_TRUE(pollState.commandConfirmed);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -86,14 +86,14 @@ class Frequency : public ReceiverFixture, public ::testing::WithParamInterface<F
 TEST_P(Frequency, SetsTheReceiverAndTheWarning)
 {
     openReceiver();
-    bar.baseFrequency = GetParam().frequency;
-    bar.baseRoom = GetParam().room;
-    bar.warnBaseCode = !GetParam().warn;
+    pollState.baseFrequency = GetParam().frequency;
+    pollState.baseRoom = GetParam().room;
+    pollState.warnBaseCode = !GetParam().warn;
     link.state().expectedBufferSeq = 9;
     link.setBaseFrequency();
     EXPECT_EQ(receiver.frequencyByte(), GetParam().frequencyByte);
     EXPECT_EQ(receiver.roomByte(), GetParam().roomByte);
-    EXPECT_EQ(bar.warnBaseCode, GetParam().warn);
+    EXPECT_EQ(pollState.warnBaseCode, GetParam().warn);
     EXPECT_EQ(link.state().expectedBufferSeq, 0);
     EXPECT_EQ(receiver.commandNames(), (QStringList{"16", "22"})) << "no instructor remote set";
     EXPECT_FALSE(receiver.votingOn());
@@ -275,14 +275,14 @@ TEST_F(ReceiverFixture, NoStatisticsReportLogsNothing)
 TEST_F(ReceiverFixture, ResetOpensTheReceiverAgainAndAsksForAStartInAPoll)
 {
     openReceiver();
-    link.usbLog().enabled = true;
-    link.usbLog().level = 3;
+    link.usbLog().setEnabled(true);
+    link.usbLog().setLevel(3);
     ASSERT_TRUE(link.usbLog().open(course.folder()));
-    bar.polling = true;
+    pollState.polling = true;
     link.resetBase();
     EXPECT_EQ(receiver.opens(), 2);
     EXPECT_TRUE(link.state().baseStartRequested);
-    EXPECT_EQ(bar.foundBase, 1);
+    EXPECT_EQ(pollState.foundBase, 1);
     EXPECT_EQ(course.read(QStringLiteral("SessionData/usbdat.log")),
               QByteArray("wrote,  1 , 34200 , 1 , 24 , 1 , 0 , 0 \r\nReset Base  34201.5 \r\n"));
 

@@ -30,7 +30,7 @@ TEST_P(KeyTableTest, EachKeyDoesItsOneThing)
 
     press(row.key);
 
-    EXPECT_EQ(bar.startButtonCaption(), QString::fromLatin1(row.startText));
+    EXPECT_EQ(pollState.startButtonCaption(), QString::fromLatin1(row.startText));
     EXPECT_EQ(histogram.visible, row.chartVisible);
     EXPECT_EQ(keys.events.join(u';'), QString::fromLatin1(row.keyEvents));
     EXPECT_EQ(model.voterCount, 0);
@@ -48,7 +48,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, KeyTableTest,
 TEST_F(InstructorRemoteTest, TheSameKeyWithinAnEighthOfASecondIsIgnored)
 {
     press(1);
-    ASSERT_EQ(bar.startButtonCaption(), QStringLiteral("STOP"));
+    ASSERT_EQ(pollState.startButtonCaption(), QStringLiteral("STOP"));
     clock.advance(100);
     instructorRemote.handleInstructorRemote(1);
     EXPECT_EQ(model.questionCounter, 2); // no second toggle
@@ -65,10 +65,10 @@ TEST_F(InstructorRemoteTest, TheSameKeyLaterActsAgain)
 {
     press(1);
     tick();
-    ASSERT_TRUE(bar.polling);
+    ASSERT_TRUE(pollState.polling);
     clock.advance(200);
     instructorRemote.handleInstructorRemote(1);
-    EXPECT_FALSE(bar.polling);
+    EXPECT_FALSE(pollState.polling);
     EXPECT_TRUE(link.state().baseStopRequested);
 }
 
@@ -81,7 +81,7 @@ TEST_F(InstructorRemoteTest, AConfirmsAnOpenQuestionDialogOrFrequencyWarning)
     press(1);
 
     EXPECT_EQ(windows.calls, (QStringList{"questionDialog OK", "frequencyWarning OK"}));
-    EXPECT_EQ(bar.startButtonCaption(), QStringLiteral("START"));
+    EXPECT_EQ(pollState.startButtonCaption(), QStringLiteral("START"));
 }
 
 TEST_F(InstructorRemoteTest, BShowsAndHidesTheChartAndHidingAfterAPollEndsTheFinalWait)

@@ -108,7 +108,7 @@ TEST_F(PollClockTest, TheChartIsRedrawnOnlyWhenVotesChanged)
 TEST_F(PollClockTest, DuringRollCallLineOneShowsTheRegistrationStatusAndNoClock)
 {
     startPoll();
-    bar.registering = true;
+    pollState.registering = true;
     clock.advance(5000);
     controls.timer.clear();
 
@@ -144,7 +144,7 @@ TEST_F(PollClockTest, ACountUpClockNeverStopsThePoll)
     // The display's own pauses run on the same clock, so the poll is a little past 5:00.
     EXPECT_GE(pollClock.elapsedSeconds(), 300);
     EXPECT_EQ(controls.timer, polling::clockText(pollClock.elapsedSeconds()));
-    EXPECT_TRUE(bar.polling);
+    EXPECT_TRUE(pollState.polling);
     EXPECT_FALSE(link.state().baseStopRequested);
 }
 
@@ -171,12 +171,12 @@ TEST_F(PollClockTest, ACountdownFlashesAtZeroAndStopsThePoll)
     EXPECT_EQ(controls.timer, QStringLiteral("Done"));
     const QList<polling::Rgb> flashes = controls.timerColors.mid(0, 10);
     for (int i = 0; i < 10; ++i)
-        EXPECT_EQ(flashes[i], i % 2 == 0 ? polling::TimerColors::Red : polling::TimerColors::White);
-    EXPECT_EQ(controls.timerColors.last(), polling::TimerColors::Red);
+        EXPECT_EQ(flashes[i], i % 2 == 0 ? polling::ClockColors::Red : polling::ClockColors::White);
+    EXPECT_EQ(controls.timerColors.last(), polling::ClockColors::Red);
     EXPECT_EQ(web.calls, (QStringList{"cmdStopPolling", "StartFinalVoteWait"}));
-    EXPECT_FALSE(bar.polling);
+    EXPECT_FALSE(pollState.polling);
     EXPECT_TRUE(link.state().baseStopRequested);
-    EXPECT_EQ(bar.startButtonCaption(), QStringLiteral("START"));
+    EXPECT_EQ(pollState.startButtonCaption(), QStringLiteral("START"));
 
     records.calls.clear();
     tick(); // the stop is served

@@ -8,7 +8,7 @@ class PollControlTest : public PollFixture {};
 
 TEST_F(PollControlTest, AStartSetsUpTheNextQuestionAndAsksTheTickToStartTheReceiver)
 {
-    bar.showGrid = true;
+    pollState.showGrid = true;
 
     controller.togglePolling();
 
@@ -21,11 +21,11 @@ TEST_F(PollControlTest, AStartSetsUpTheNextQuestionAndAsksTheTickToStartTheRecei
     EXPECT_EQ(histogram.header, QStringLiteral("Question 1"));
     EXPECT_EQ(histogram.shownQuestion, 1);
     EXPECT_EQ(windows.lastTitle, QStringLiteral("Question 1"));
-    EXPECT_EQ(bar.startButtonCaption(), QStringLiteral("STOP"));
-    EXPECT_FALSE(bar.polling);
+    EXPECT_EQ(pollState.startButtonCaption(), QStringLiteral("STOP"));
+    EXPECT_FALSE(pollState.polling);
     EXPECT_TRUE(link.state().baseStartRequested);
     EXPECT_EQ(controls.timer, QStringLiteral("Wait"));
-    EXPECT_EQ(controls.timerColor, polling::TimerColors::White);
+    EXPECT_EQ(controls.timerColor, polling::ClockColors::White);
     EXPECT_TRUE(controls.countVisible);
     EXPECT_EQ(controls.count, QStringLiteral("0"));
     EXPECT_FALSE(controls.minimiseEnabled);
@@ -51,14 +51,14 @@ TEST_F(PollControlTest, AStopWithTheButtonEndsThePollAndStartsTheFinalVoteWait)
 
     controller.togglePolling();
 
-    EXPECT_FALSE(bar.polling);
+    EXPECT_FALSE(pollState.polling);
     EXPECT_TRUE(link.state().baseStopRequested);
-    EXPECT_EQ(bar.startButtonCaption(), QStringLiteral("START"));
+    EXPECT_EQ(pollState.startButtonCaption(), QStringLiteral("START"));
     EXPECT_FALSE(controls.startEnabled);
     EXPECT_TRUE(controls.minimiseEnabled);
     EXPECT_TRUE(controls.loanEnabled);
     EXPECT_EQ(controls.timer, QStringLiteral("Done"));
-    EXPECT_EQ(controls.timerColor, polling::TimerColors::Red);
+    EXPECT_EQ(controls.timerColor, polling::ClockColors::Red);
     EXPECT_EQ(model.sessionQuestions(1).stopTime, QStringLiteral("09:30:42"));
     EXPECT_TRUE(controller.finalVoteWait().isEnabled());
     EXPECT_EQ(controller.finalVoteWait().interval(), 4000);
@@ -110,19 +110,19 @@ TEST_F(PollControlTest, WithWebVotingAStartDuringTheFinalVoteWaitIsRefused)
 
     EXPECT_TRUE(controller.finalVoteWait().isEnabled());
     EXPECT_EQ(model.questionCounter, 2);
-    EXPECT_EQ(bar.startButtonCaption(), QStringLiteral("START"));
+    EXPECT_EQ(pollState.startButtonCaption(), QStringLiteral("START"));
     EXPECT_TRUE(records.calls.isEmpty());
 }
 
 TEST_F(PollControlTest, AnAnonymousPollHidesTheAnswerColoursUntilAStopWithTheButton)
 {
     satellite.anonymousQuestion = true;
-    bar.phase = polling::PollPhase::Idle;
-    bar.anonymousCaption = true;
+    pollState.phase = polling::PollPhase::Idle;
+    pollState.anonymousCaption = true;
 
     controller.togglePolling();
 
-    EXPECT_EQ(bar.startButtonCaption(), QStringLiteral("STOP (*)"));
+    EXPECT_EQ(pollState.startButtonCaption(), QStringLiteral("STOP (*)"));
     EXPECT_EQ(model.sessionQuestions(1).anonymous, -1);
     EXPECT_EQ(model.sessionQuestions(1).correctAnswer, 0);
     EXPECT_EQ(config.settings().pollingSession.showGridVotesText, QStringLiteral("FALSE"));
@@ -138,8 +138,8 @@ TEST_F(PollControlTest, AnAnonymousPollHidesTheAnswerColoursUntilAStopWithTheBut
 TEST_F(PollControlTest, AnAnonymousPollEndedByTheCountdownKeepsTheColoursOff)
 {
     satellite.anonymousQuestion = true;
-    bar.phase = polling::PollPhase::Idle;
-    bar.anonymousCaption = true;
+    pollState.phase = polling::PollPhase::Idle;
+    pollState.anonymousCaption = true;
     startPoll();
     records.calls.clear();
 
@@ -162,11 +162,11 @@ TEST_F(PollControlTest, WithTheQuestionBoxOnACancelledDialogUsesUpNoQuestion)
 
     controller.togglePolling();
 
-    EXPECT_TRUE(bar.showQuestionBox);
+    EXPECT_TRUE(pollState.showQuestionBox);
     EXPECT_EQ(windows.calls.count(QStringLiteral("ShowQuestionDialog")), 1);
     EXPECT_TRUE(controls.calls.contains(QStringLiteral("HideClock")));
     EXPECT_EQ(model.questionCounter, 1);
-    EXPECT_EQ(bar.startButtonCaption(), QStringLiteral("START"));
+    EXPECT_EQ(pollState.startButtonCaption(), QStringLiteral("START"));
     EXPECT_TRUE(controls.loanEnabled);
     EXPECT_FALSE(controls.minimiseEnabled);
     EXPECT_FALSE(link.state().baseStartRequested);
@@ -183,7 +183,7 @@ TEST_F(PollControlTest, WithTheQuestionBoxOnTheDialogsOkStartsThePoll)
 
     controller.togglePolling();
 
-    EXPECT_EQ(bar.startButtonCaption(), QStringLiteral("STOP"));
+    EXPECT_EQ(pollState.startButtonCaption(), QStringLiteral("STOP"));
     EXPECT_EQ(histogram.shownQuestion, 1);
     EXPECT_TRUE(link.state().baseStartRequested);
 }
@@ -194,11 +194,11 @@ TEST_F(PollControlTest, ASatelliteNeverShowsTheQuestionBoxAndItsStartButtonDoesN
     satellite.satelliteMode = true;
 
     controller.onStartClicked();
-    EXPECT_EQ(bar.startButtonCaption(), QStringLiteral("START"));
+    EXPECT_EQ(pollState.startButtonCaption(), QStringLiteral("START"));
 
     controller.togglePolling(); // the host's poll
-    EXPECT_FALSE(bar.showQuestionBox);
-    EXPECT_EQ(bar.startButtonCaption(), QStringLiteral("STOP"));
+    EXPECT_FALSE(pollState.showQuestionBox);
+    EXPECT_EQ(pollState.startButtonCaption(), QStringLiteral("STOP"));
 }
 
 TEST_F(PollControlTest, AToggleInTheStartingStateSetsUpASecondQuestion)
@@ -207,7 +207,7 @@ TEST_F(PollControlTest, AToggleInTheStartingStateSetsUpASecondQuestion)
     controller.togglePolling();
 
     EXPECT_EQ(model.questionCounter, 3);
-    EXPECT_EQ(bar.startButtonCaption(), QStringLiteral("STOP"));
+    EXPECT_EQ(pollState.startButtonCaption(), QStringLiteral("STOP"));
     EXPECT_TRUE(controls.loanEnabled);
 }
 
@@ -219,7 +219,7 @@ TEST_F(PollControlTest, AStartWithAThousandQuestionsIsRefusedWithAMessage)
 
     EXPECT_EQ(boxes.texts(), QStringList{polling::questionCapacityText()});
     EXPECT_EQ(model.questionCounter, 1001);
-    EXPECT_EQ(bar.startButtonCaption(), QStringLiteral("START"));
+    EXPECT_EQ(pollState.startButtonCaption(), QStringLiteral("START"));
     EXPECT_FALSE(link.state().baseStartRequested);
     EXPECT_TRUE(records.calls.isEmpty());
 }
@@ -252,12 +252,12 @@ TEST_P(FrequencyWarningTest, ComesBeforeAStartOnlyOffTheDefaultFrequency)
     config.settings().general.frequencyAlert = QString::fromLatin1(row.alert);
     config.settings().general.frequency1 = QString::fromLatin1(row.first);
     config.settings().general.frequency2 = QString::fromLatin1(row.second);
-    bar.warnBaseCode = row.warn;
+    pollState.warnBaseCode = row.warn;
 
     controller.togglePolling();
 
     EXPECT_EQ(windows.calls.contains(QStringLiteral("ShowFrequencyWarning")), row.shown);
-    EXPECT_EQ(bar.startButtonCaption(), QStringLiteral("STOP"));
+    EXPECT_EQ(pollState.startButtonCaption(), QStringLiteral("STOP"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, FrequencyWarningTest,
@@ -271,7 +271,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, FrequencyWarningTest,
 TEST_F(PollControlTest, TheOnTheFlyWindowIsHiddenWhileTheFrequencyWarningIsUp)
 {
     config.settings().general.frequency1 = QStringLiteral("C");
-    bar.warnBaseCode = true;
+    pollState.warnBaseCode = true;
     windows.onTheFly = true;
     windows.onTheFlyTitleText = QStringLiteral("Quick check");
 
@@ -332,20 +332,20 @@ TEST_F(PollControlTest, AnEmptyOnTheFlyTitleBecomesTheNumberedTitle)
 TEST_F(PollControlTest, AStartClosesTheRollCallsScrollingAndEndsRegistration)
 {
     rollCall.visible = true;
-    bar.registering = true;
+    pollState.registering = true;
 
     controller.togglePolling();
 
     EXPECT_EQ(rollCall.startButtonText, QStringLiteral("Start"));
     EXPECT_FALSE(rollCall.scrollTimerEnabled);
-    EXPECT_FALSE(bar.registering);
+    EXPECT_FALSE(pollState.registering);
 }
 
 TEST_F(PollControlTest, TheAcknowledgementTimeOutEndsTheWait)
 {
-    bar.commandConfirmed = false;
+    pollState.commandConfirmed = false;
     link.onConfirmWaitElapsed();
-    EXPECT_TRUE(bar.commandConfirmed);
+    EXPECT_TRUE(pollState.commandConfirmed);
 }
 
 TEST_F(PollControlTest, TheFinalVoteWaitTakesTheIntervalGivenToIt)

@@ -54,18 +54,18 @@ public:
     void setLoanEnabled(bool enabled) override { loanEnabled = enabled; }
     void setMinimiseEnabled(bool enabled) override { minimiseEnabled = enabled; }
     void setDisplayText(const QString& text) override { displayText = text; }
-    [[nodiscard]] QString timerText() const override { return timer; }
-    void setTimerText(const QString& text) override
+    [[nodiscard]] QString clockText() const override { return timer; }
+    void setClockText(const QString& text) override
     {
         timer = text;
         timerTexts << text;
     }
-    void setTimerBackColor(polling::Rgb color) override
+    void setClockBackColor(polling::Rgb color) override
     {
         timerColor = color;
         timerColors << color;
     }
-    void setTimerVisible(bool visible) override { timerVisible = visible; }
+    void setClockVisible(bool visible) override { timerVisible = visible; }
     void setCountText(const QString& text) override { count = text; }
     void setCountVisible(bool visible) override { countVisible = visible; }
     void showClock() override { calls << QStringLiteral("ShowClock"); }
@@ -178,7 +178,7 @@ protected:
     {
         logs.setDebugLogPath(QStringLiteral("SessionData/L2609140930.log"));
         logs.setDiagnosticLevel(5);
-        bar.sessionLogName = QStringLiteral("SessionData/L2609140930.csv");
+        pollState.sessionLogName = QStringLiteral("SessionData/L2609140930.csv");
         grid.voterCount = [this] { return model.voterCount; };
         config.settings().pollingSession.showGridText = QStringLiteral("TRUE");
         config.settings().pollingSession.showGridVotesText = QStringLiteral("TRUE");
@@ -188,27 +188,24 @@ protected:
         config.settings().general.frequency1 = QStringLiteral("A");
         config.settings().general.frequency2 = QStringLiteral("A");
         config.settings().general.frequencyAlert = QStringLiteral("1");
-        bar.instructorId = QStringLiteral("12AB348D");
+        pollState.instructorId = QStringLiteral("12AB348D");
         // The start-up's end: receiver found and set up, the start button ready.
         EXPECT_TRUE(link.findBase());
-        bar.foundBase = 1;
-        bar.phase = polling::PollPhase::Idle;
+        pollState.foundBase = 1;
+        pollState.phase = polling::PollPhase::Idle;
     }
 
     polling::ReceiverTick::Services tickServices()
     {
         return {.clock = clock,
                 .logs = logs,
-                .state = bar,
+                .state = pollState,
                 .link = link,
                 .model = model,
                 .recorder = recorder,
                 .tickStatistics = stats,
                 .course = config,
-                .remoteIdDialog = idDialog,
-                .rollCall = rollCall,
-                .controls = controls,
-                .records = records,
+                .views = views,
                 .pollClock = pollClock,
                 .instructorRemote = instructorRemote};
     }
@@ -227,7 +224,7 @@ protected:
     {
         controller.togglePolling();
         tick();
-        ASSERT_TRUE(bar.polling);
+        ASSERT_TRUE(pollState.polling);
     }
 
     // The texts of the debug log's records, without their date and time.
@@ -241,14 +238,20 @@ protected:
     testsupport::FakeClock clock;
     testsupport::ScriptedMessageBoxes boxes;
     foundation::Logs logs{clock, openCourse};
-    polling::PollState bar;
+    polling::PollState pollState;
     receiversim::SimulatedReceiver receiver{clock};
-    polling::ReceiverLink link{clock, boxes, logs, bar, receiver};
+    polling::ReceiverLink link{clock, boxes, logs, pollState, receiver};
     polling::CourseConfig config;
     polling::Registrations registrations{boxes, &logs};
     testsupport::RecordingVoteGrid grid;
     polling::SessionModel model;
-    polling::VoteRecorder recorder{{clock, model, config, registrations, grid, &logs, &link.usbLog()}};
+    polling::VoteRecorder recorder{{.clock = clock,
+                                    .model = model,
+                                    .course = config,
+                                    .registrations = registrations,
+                                    .grid = grid,
+                                    .logs = &logs,
+                                    .usbLog = &link.usbLog()}};
     polling::TickStatistics stats;
     polling::CorrectAnswerTable answers;
     foundation::SatelliteState satellite;
@@ -258,50 +261,46 @@ protected:
     testsupport::RecordingAnswerStrip strip;
     testsupport::RecordingRollCallWindow rollCall;
     testsupport::RecordingRemoteIdDialog idDialog;
-    RecordingBar controls{bar};
+    RecordingBar controls{pollState};
     RecordingWindows windows;
-    RecordingRecords records{bar};
+    RecordingRecords records{pollState};
     ScriptedSlideShow slides;
     RecordingKeys keys;
+    polling::PollViews views{.bar = controls,
+                             .dialogs = windows,
+                             .records = records,
+                             .chart = histogram,
+                             .answerStrip = strip,
+                             .grid = grid,
+                             .rollCall = rollCall,
+                             .remoteIdDialog = idDialog};
+    polling::WebVoting webVoting{.satellite = satellite, .state = webState, .hooks = web};
     polling::PollClock pollClock{{.clock = clock,
-                                  .state = bar,
+                                  .state = pollState,
                                   .link = link,
                                   .model = model,
                                   .course = config,
-                                  .satellite = satellite,
-                                  .webState = webState,
-                                  .web = web,
-                                  .chart = histogram,
-                                  .rollCall = rollCall,
-                                  .controls = controls},
+                                  .web = webVoting,
+                                  .views = views},
                                  {.countdownEnded = [this] { controller.togglePollingNoPrompt(); }}};
     polling::PollController controller{{.clock = clock,
                                         .boxes = boxes,
                                         .logs = logs,
-                                        .state = bar,
+                                        .state = pollState,
                                         .model = model,
                                         .recorder = recorder,
                                         .tickStatistics = stats,
                                         .course = config,
                                         .correctAnswers = answers,
-                                        .satellite = satellite,
-                                        .web = web,
-                                        .chart = histogram,
-                                        .grid = grid,
-                                        .rollCall = rollCall,
-                                        .controls = controls,
-                                        .windows = windows,
-                                        .records = records,
+                                        .web = webVoting,
+                                        .views = views,
                                         .pollClock = pollClock},
                                        {.liveTimers = false}};
     polling::InstructorRemote instructorRemote{{.clock = clock,
-                                                .state = bar,
+                                                .state = pollState,
                                                 .model = model,
                                                 .correctAnswers = answers,
-                                                .chart = histogram,
-                                                .answerStrip = strip,
-                                                .controls = controls,
-                                                .windows = windows,
+                                                .views = views,
                                                 .slideShow = slides,
                                                 .keys = keys,
                                                 .controller = controller,

@@ -39,7 +39,7 @@ protected:
     void openReceiver()
     {
         ASSERT_TRUE(link.findBase());
-        bar.foundBase = 1;
+        pollState.foundBase = 1;
     }
 
     // The texts of the debug log's records, without their date and time.
@@ -74,9 +74,9 @@ protected:
     testsupport::ScriptedMessageBoxes boxes;
     foundation::OpenCourse openCourse{course.folder()};
     foundation::Logs logs{clock, openCourse};
-    polling::PollState bar;
+    polling::PollState pollState;
     receiversim::SimulatedReceiver receiver{clock};
-    polling::ReceiverLink link{clock, boxes, logs, bar, receiver};
+    polling::ReceiverLink link{clock, boxes, logs, pollState, receiver};
     QString instructorRemote;
     int exits = 0;
     int goShown = 0;

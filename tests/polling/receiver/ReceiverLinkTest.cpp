@@ -44,7 +44,7 @@ TEST_F(ReceiverFixture, FindBaseTakesTheFirstReceiverThatOpens)
     receiver.addForeignDevice(device("/dev/hidraw9", 0x1881, 0x0150), false, true);  // a second receiver
     ASSERT_TRUE(link.findBase());
     EXPECT_EQ(receiver.openAttempts(), (QList<QByteArray>{"/dev/hidraw0", receiver.info().path}));
-    bar.foundBase = 1;
+    pollState.foundBase = 1;
     BaseReportBuffer stop = stopVotingCommand();
     link.sendToBaseConfirmed(stop);
     EXPECT_EQ(receiver.commandNames(), QStringList{"22"});
@@ -61,7 +61,7 @@ TEST_F(ReceiverFixture, FindBaseFailsWithoutReceiverOrWhenItsReportsDoNotFit)
     receiver.setReportLengths(65, 66);
     EXPECT_FALSE(link.findBase());
     EXPECT_EQ(receiver.opens(), 0);
-    EXPECT_EQ(bar.foundBase, 0) << "FindBase leaves FoundBase to its callers";
+    EXPECT_EQ(pollState.foundBase, 0) << "FindBase leaves FoundBase to its callers";
 }
 
 // --- Writing and reading ---
@@ -112,7 +112,7 @@ TEST_F(ReceiverFixture, FailedWriteIsLoggedAndTheWaitStillRuns)
     link.sendToBaseConfirmed(stop);
     EXPECT_TRUE(receiver.commands().isEmpty());
     EXPECT_EQ(debugLines(), (QStringList{"Error sending message to base: 0", "Missed Confirm for command 22"}));
-    EXPECT_TRUE(bar.commandConfirmed);
+    EXPECT_TRUE(pollState.commandConfirmed);
 
     logs.setDiagnosticLevel(0);
     receiver.failWrites(1);
@@ -143,7 +143,7 @@ TEST_P(AcknowledgementWait, EndsAsTheReceiverAnswers)
     BaseReportBuffer stop = stopVotingCommand();
     link.sendToBaseConfirmed(stop);
     EXPECT_EQ(link.lastConfirmation(), GetParam().outcome);
-    EXPECT_TRUE(bar.commandConfirmed);
+    EXPECT_TRUE(pollState.commandConfirmed);
     EXPECT_FALSE(link.confirmWaitRunning());
     EXPECT_EQ(debugLines(), GetParam().debug);
 }
@@ -173,8 +173,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ReceiverFixture, MissedAcknowledgementTakesTenPassesOfThreeReads)
 {
     openReceiver();
-    link.usbLog().enabled = true;
-    link.usbLog().level = 21;
+    link.usbLog().setEnabled(true);
+    link.usbLog().setLevel(21);
     ASSERT_TRUE(link.usbLog().open(course.folder()));
     receiver.dropAcknowledgements(1);
     BaseReportBuffer stop = stopVotingCommand();
@@ -241,10 +241,10 @@ TEST_P(ReceiverGone, WaitsWithItsBoxAndCarriesOnWhenBack)
 {
     if (GetParam().foundBase == 1)
         openReceiver();
-    bar.foundBase = GetParam().foundBase;
-    bar.polling = true;
-    bar.baseFrequency = 1;
-    bar.baseRoom = 2;
+    pollState.foundBase = GetParam().foundBase;
+    pollState.polling = true;
+    pollState.baseFrequency = 1;
+    pollState.baseRoom = 2;
     instructorRemote = QStringLiteral("12AB348D");
     receiver.replugAfter(3000); // two passes of the wait
     boxes.answerNext(GetParam().answer);
@@ -255,7 +255,7 @@ TEST_P(ReceiverGone, WaitsWithItsBoxAndCarriesOnWhenBack)
     ASSERT_EQ(boxes.shown().size(), 2);
     EXPECT_EQ(boxes.shown()[0], GetParam().box);
     EXPECT_EQ(receiver.commandNames(), GetParam().commands);
-    EXPECT_EQ(bar.foundBase, 1);
+    EXPECT_EQ(pollState.foundBase, 1);
     EXPECT_TRUE(link.state().baseStartRequested);
     EXPECT_EQ(receiver.opens(), GetParam().opens + (GetParam().foundBase == 1 ? 1 : 0));
     if (GetParam().resent) {
@@ -317,25 +317,25 @@ TEST_F(ReceiverFixture, UnpluggedReceiverReadsNothingWithoutABox)
 TEST_F(ReceiverFixture, WithoutReceiverAtStartUpSendsAreLostSilently)
 {
     receiver.unplug();
-    bar.foundBase = -1;
+    pollState.foundBase = -1;
     BaseReportBuffer stop = stopVotingCommand();
     link.sendToBaseConfirmed(stop);
     BaseReportBuffer line = displayLineCommand(19, QStringLiteral("Go"));
     link.sendToBase(line);
     EXPECT_TRUE(boxes.shown().isEmpty());
     EXPECT_TRUE(clock.waits().isEmpty());
-    EXPECT_EQ(bar.foundBase, -1);
+    EXPECT_EQ(pollState.foundBase, -1);
 
     receiver.replug();
     link.sendToBase(line);
-    EXPECT_EQ(bar.foundBase, 1) << "the first send that finds it opens it";
+    EXPECT_EQ(pollState.foundBase, 1) << "the first send that finds it opens it";
     EXPECT_EQ(receiver.commandNames(), QStringList{"19"});
 }
 
 TEST_F(ReceiverFixture, DisconnectBoxAnsweredOkStartsTheExitOnce)
 {
     receiver.unplug();
-    bar.foundBase = -1;
+    pollState.foundBase = -1;
     boxes.answerNext(platform::MsgAnswer::Ok);
     // The exit ends the program through its own timer while the link waits.
     clock.onProcessEvents([this] {
@@ -353,7 +353,7 @@ TEST_F(ReceiverFixture, DisconnectBoxAnsweredOkStartsTheExitOnce)
 TEST_F(ReceiverFixture, DisconnectBoxAnsweredCancelKeepsAsking)
 {
     receiver.unplug();
-    bar.foundBase = -1;
+    pollState.foundBase = -1;
     for (int i = 0; i < 3; ++i)
         boxes.answerNext(platform::MsgAnswer::Cancel);
     receiver.replugAfter(5000);
@@ -361,7 +361,7 @@ TEST_F(ReceiverFixture, DisconnectBoxAnsweredCancelKeepsAsking)
     EXPECT_EQ(link.readBaseReport(buffer), 0);
     EXPECT_EQ(boxes.shown().size(), 3);
     EXPECT_EQ(exits, 0);
-    EXPECT_EQ(bar.foundBase, 1);
+    EXPECT_EQ(pollState.foundBase, 1);
     EXPECT_EQ(boxes.unanswered(), 0);
 }
 
@@ -392,8 +392,8 @@ TEST_P(UsbDataLogLevels, WritesWhatItsLevelAsks)
 {
     course.write(QStringLiteral("SessionData/usbdat.log"), "an earlier session\r\n");
     openReceiver();
-    link.usbLog().enabled = true;
-    link.usbLog().level = GetParam().level;
+    link.usbLog().setEnabled(true);
+    link.usbLog().setLevel(GetParam().level);
     ASSERT_TRUE(link.usbLog().open(course.folder()));
     clock.advance(500); // 09:30:00.5
 
@@ -424,7 +424,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ReceiverFixture, UsbDataLogStaysQuietWhenDisabled)
 {
     openReceiver();
-    link.usbLog().level = 21;
+    link.usbLog().setLevel(21);
     ASSERT_TRUE(link.usbLog().open(course.folder()));
     link.showLcdLine1(QStringLiteral("Go"));
     EXPECT_TRUE(course.read(QStringLiteral("SessionData/usbdat.log")).isEmpty());

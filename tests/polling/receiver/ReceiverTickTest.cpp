@@ -33,8 +33,8 @@ protected:
     void openUsbLog(int level)
     {
         ASSERT_TRUE(link.usbLog().open(course.folder()));
-        link.usbLog().enabled = true;
-        link.usbLog().level = level;
+        link.usbLog().setEnabled(true);
+        link.usbLog().setLevel(level);
     }
     QString usbLogText() const { return QString::fromLatin1(course.read(QStringLiteral("SessionData/usbdat.log"))); }
     int countOf(int code) const
@@ -206,7 +206,7 @@ TEST_F(ReceiverTickTest, AStopRequestStopsTheReceiverCollectsTheLastVotesAndWrit
     tick();
 
     EXPECT_FALSE(link.state().baseStopRequested);
-    EXPECT_FALSE(bar.polling);
+    EXPECT_FALSE(pollState.polling);
     EXPECT_FALSE(receiver.votingOn());
     EXPECT_EQ(model.sessionQuestions(1).counts[2], 1); // the vote read after the stop
     const QStringList names = receiver.commandNames();
@@ -228,7 +228,7 @@ TEST_F(ReceiverTickTest, AnExitRequestEndsWithTheRawCopyAndTheProgramsEnd)
                                           "TerminateProgram"}));
     EXPECT_EQ(receiver.displayLine1(), QStringLiteral("Zantavox System "));
     EXPECT_EQ(receiver.displayLine2(), QStringLiteral("    USB Base    "));
-    EXPECT_EQ(bar.sessionLogName, QStringLiteral("SessionData/L2609140930.raw"));
+    EXPECT_EQ(pollState.sessionLogName, QStringLiteral("SessionData/L2609140930.raw"));
 }
 
 TEST_F(ReceiverTickTest, AStopAndAnExitSetTogetherAreServedInTwoTicks)
@@ -249,26 +249,26 @@ TEST_F(ReceiverTickTest, AStopAndAnExitSetTogetherAreServedInTwoTicks)
 TEST_F(ReceiverTickTest, AStartRequestStartsTheReceiverAndSetsPolling)
 {
     controller.togglePolling();
-    EXPECT_FALSE(bar.polling);
-    EXPECT_EQ(bar.startButtonCaption(), QStringLiteral("STOP"));
+    EXPECT_FALSE(pollState.polling);
+    EXPECT_EQ(pollState.startButtonCaption(), QStringLiteral("STOP"));
 
     tick();
 
-    EXPECT_TRUE(bar.polling);
+    EXPECT_TRUE(pollState.polling);
     EXPECT_TRUE(receiver.votingOn());
     EXPECT_EQ(controls.timer, QStringLiteral("Go"));
-    EXPECT_EQ(controls.timerColor, polling::TimerColors::Green);
+    EXPECT_EQ(controls.timerColor, polling::ClockColors::Green);
 }
 
 TEST_F(ReceiverTickTest, WhileTheStartButtonReadsWaitVotesAndInstructorKeysAreDroppedButRollCallGoesOn)
 {
-    bar.phase = polling::PollPhase::Waiting;
+    pollState.phase = polling::PollPhase::Waiting;
     receiver.inject(voteReport(0, 1, false, {{'a', kAlice}, {'a', kInstructor}}));
     receiverTick.readVotePackets();
     EXPECT_EQ(model.voterCount, 0);
     EXPECT_TRUE(windows.calls.isEmpty()); // the instructor's A did nothing
 
-    bar.registering = true;
+    pollState.registering = true;
     receiver.inject(voteReport(1, 2, false, {{'c', kBob}, {'f', kAlice}, {'a', kInstructor}}));
     receiverTick.readVotePackets();
     EXPECT_EQ(rollCall.registered, (QList<std::pair<qint16, qint32>>{{3, kBob}, {6, kAlice}}));
@@ -279,7 +279,7 @@ TEST_F(ReceiverTickTest, InstructorKeysNeverCountAsVotesNorReachRollCall)
 {
     startPoll();
     link.drainBaseReports();
-    bar.registering = true;
+    pollState.registering = true;
     receiver.inject(voteReport(0, 1, false, {{'b', kInstructor}}));
 
     receiverTick.readVotePackets();

@@ -72,7 +72,13 @@ protected:
     testsupport::RecordingVoteGrid grid;
     polling::UsbDataLog usbLog;
     SessionModel model;
-    polling::VoteRecorder recorder{{clock, model, config, registrations, grid, &logs, &usbLog}};
+    polling::VoteRecorder recorder{{.clock = clock,
+                                    .model = model,
+                                    .course = config,
+                                    .registrations = registrations,
+                                    .grid = grid,
+                                    .logs = &logs,
+                                    .usbLog = &usbLog}};
     QStringList countShown;
 };
 

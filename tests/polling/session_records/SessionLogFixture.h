@@ -89,7 +89,12 @@ struct SessionParts {
     testsupport::RecordingWebVoting web;
     polling::PollState state;
     polling::SessionModel model;
-    polling::VoteRecorder recorder{{clock, model, config, registrations, grid, &logs, nullptr}};
+    polling::VoteRecorder recorder{{.clock = clock,
+                                    .model = model,
+                                    .course = config,
+                                    .registrations = registrations,
+                                    .grid = grid,
+                                    .logs = &logs}};
     polling::SessionLogWriter writer{
         {model, config, registrations, correctAnswers, parameters, ticks, web, boxes, openCourse, state, &logs, {}}};
     polling::SessionLogReader reader{{model, registrations, correctAnswers, openCourse, &logs}};
