@@ -34,23 +34,23 @@ Rgb answerColor(qint16 code)
 
 } // namespace
 
-VoteRecorder::VoteRecorder(Services services) : services_(services) {}
+VoteRecorder::VoteRecorder(Services services) : s_(services) {}
 
 double VoteRecorder::timeOfDay() const
 {
-    return timeOfDaySeconds(services_.clock);
+    return timeOfDaySeconds(s_.clock);
 }
 
 bool VoteRecorder::k12RefusesUnregistered() const
 {
-    return services_.course.environment().k12Edition && !services_.course.acceptsUnregisteredVotes();
+    return s_.course.environment().k12Edition && !s_.course.acceptsUnregisteredVotes();
 }
 
 void VoteRecorder::processVote(qint16 code, qint32 remoteId)
 {
     if (code >= AnswerCode::SixthKey || code < 0)
         return;
-    processVote(code, remoteId, foundation::formatRemoteId(remoteId, services_.logs));
+    processVote(code, remoteId, foundation::formatRemoteId(remoteId, s_.logs));
 }
 
 void VoteRecorder::processVote(qint16 code, qint32 remoteId, const QString& remoteText)
@@ -59,16 +59,16 @@ void VoteRecorder::processVote(qint16 code, qint32 remoteId, const QString& remo
         return;
 
     const bool k12Refusing = k12RefusesUnregistered();
-    if (k12Refusing && services_.registrations.getStudentForRemote(remoteText) == remoteText)
+    if (k12Refusing && s_.registrations.getStudentForRemote(remoteText) == remoteText)
         return;
 
-    SessionModel& model = services_.model;
+    SessionModel& model = s_.model;
     int slot = model.findVoterSlot(remoteId);
     if (slot == 0)
         slot = model.voterCount + 1;
     if (slot > SessionModel::kReceiverSlotLimit) {
-        if (services_.logs)
-            services_.logs->debugAbove(foundation::Logs::kErrors,
+        if (s_.logs)
+            s_.logs->debugAbove(foundation::Logs::kErrors,
                                        QStringLiteral("Too many students, vote ignored from in ProcessVote ID = ")
                                            + remoteText);
         return;
@@ -79,10 +79,10 @@ void VoteRecorder::processVote(qint16 code, qint32 remoteId, const QString& remo
         model.setVoterIdentity(slot, remoteId);
     }
     SessionVoterRecord& record = model.voter(slot);
-    const bool k12Names = k12Refusing && services_.course.settings().registrationAndExport.displayStudentId;
+    const bool k12Names = k12Refusing && s_.course.settings().registrationAndExport.displayStudentId;
     // The slot holds this remote, so its text is the vote's.
     if (k12Names)
-        record.name = services_.registrations.getStudentForRemote(remoteText).left(8);
+        record.name = s_.registrations.getStudentForRemote(remoteText).left(8);
 
     const int q = model.runningQuestion();
     if (!SessionModel::validQuestion(q))
@@ -135,16 +135,16 @@ void VoteRecorder::processVote(qint16 code, qint32 remoteId, const QString& remo
 
 void VoteRecorder::updateGrid(int slot, qint32 remoteId, const QString& remoteText, qint16 code)
 {
-    const CourseSettings& settings = services_.course.settings();
+    const CourseSettings& settings = s_.course.settings();
     if (!settings.showGrid())
         return;
 
     // A grid that refuses a cell ends the update; the vote stays recorded. K-12 names go to
     // the voter's own slot; otherwise the grid finds the remote's cell.
-    VoteGrid& grid = services_.grid;
+    VoteGrid& grid = s_.grid;
     int cell = slot;
     if (k12RefusesUnregistered() && settings.registrationAndExport.displayStudentId) {
-        if (!grid.setCellCaption(cell, services_.model.sessionVoters(slot).name))
+        if (!grid.setCellCaption(cell, s_.model.sessionVoters(slot).name))
             return;
     } else {
         cell = grid.getCellId(remoteId);
@@ -164,26 +164,26 @@ void VoteRecorder::updateGrid(int slot, qint32 remoteId, const QString& remoteTe
 
 void VoteRecorder::traceAnswerSequence(int slot, qint32 remoteId, qint16 code, qint16 previous)
 {
-    if (services_.usbLog == nullptr || !services_.usbLog->isOpen())
+    if (s_.usbLog == nullptr || !s_.usbLog->isOpen())
         return;
     // The test remotes step through A, B, C, D, E, A ...; anything else is worth a look.
     const bool nextInCycle = code == previous + 1 || (code == 1 && previous == 5);
     if (nextInCycle || code == previous)
         return;
 
-    const VoteHistoryRecord& history = services_.model.voteHistory(slot);
+    const VoteHistoryRecord& history = s_.model.voteHistory(slot);
     const QString crLf = QStringLiteral("\r\n");
     QString text = QStringLiteral("Fatal ? ") + foundation::fileNumber(remoteId) + foundation::fileNumber(code) + crLf;
     for (int i = static_cast<int>(history.answer.size()) - 1; i >= 0; --i) {
         text += foundation::fileNumber(history.answer[static_cast<std::size_t>(i)])
             + foundation::fileNumber(history.time[static_cast<std::size_t>(i)]) + crLf;
     }
-    services_.usbLog->write(text);
+    s_.usbLog->write(text);
 }
 
 void VoteRecorder::clearVotes()
 {
-    SessionModel& model = services_.model;
+    SessionModel& model = s_.model;
     model.voteTally.fill(0);
     const int q = model.runningQuestion();
     if (SessionModel::validQuestion(q)) {
@@ -198,8 +198,8 @@ void VoteRecorder::clearVotes()
             entry.attempts = 0;
         }
     }
-    services_.grid.clearGrid();
-    services_.grid.fireLoadAgain();
+    s_.grid.clearGrid();
+    s_.grid.fireLoadAgain();
 }
 
 } // namespace polling

@@ -61,7 +61,7 @@ private:
     void updateGrid(int slot, qint32 remoteId, const QString& remoteText, qint16 code);
     void traceAnswerSequence(int slot, qint32 remoteId, qint16 code, qint16 previous);
 
-    Services services_;
+    Services s_;
     Hooks hooks_;
 };
 
