@@ -22,8 +22,17 @@ namespace foundation {
 
 namespace {
 
+// web_voting_config.ini: its two sections and the keys the client reads.
 const QString kWebVoting = QStringLiteral("WebVoting");
 const QString kInstDetails = QStringLiteral("InstDetails");
+const QString kHostKey = QStringLiteral("wsHost");
+const QString kAuthFlagKey = QStringLiteral("AuthFlag");
+const QString kAuthUserKey = QStringLiteral("AuthUser");
+const QString kAuthPasswordKey = QStringLiteral("AuthPwd");
+const QString kChallengeUserKey = QStringLiteral("ChallengeUser");
+const QString kChallengePasswordKey = QStringLiteral("ChallengePwd");
+const QString kEmailKey = QStringLiteral("Email");
+const QString kPasswordKey = QStringLiteral("Pwd");
 const QString kNull = QStringLiteral("NULL");
 const QString kCrLf = QStringLiteral("\r\n");
 const QString kEncodedCrLf = QStringLiteral("%0D%0A");
@@ -139,7 +148,16 @@ struct WebServiceClient::Settings {
     }
 
     // A missing "wsHost" reads "NULL" and makes a host that cannot be reached.
-    [[nodiscard]] QString host() const { return raw(kWebVoting, QStringLiteral("wsHost")).trimmed(); }
+    [[nodiscard]] QString host() const { return raw(kWebVoting, kHostKey).trimmed(); }
+    // The service wants the connection account: "TRUE" in any letter case.
+    [[nodiscard]] bool authFlag() const { return authFlagText().toUpper() == QStringLiteral("TRUE"); }
+    [[nodiscard]] QString authFlagText() const { return value(kWebVoting, kAuthFlagKey); }
+    [[nodiscard]] QString authUser() const { return value(kWebVoting, kAuthUserKey); }
+    [[nodiscard]] QString authPassword() const { return value(kWebVoting, kAuthPasswordKey); }
+    [[nodiscard]] QString challengeUser() const { return value(kWebVoting, kChallengeUserKey); }
+    [[nodiscard]] QString challengePassword() const { return value(kWebVoting, kChallengePasswordKey); }
+    [[nodiscard]] QString instructorEmail() const { return value(kInstDetails, kEmailKey); }
+    [[nodiscard]] QString instructorPassword() const { return value(kInstDetails, kPasswordKey); }
 };
 
 WebServiceClient::WebServiceClient(platform::Http& http, platform::Clock& clock, QString resourcesFolder)
@@ -172,27 +190,27 @@ WebServiceClient::Settings WebServiceClient::readSettings() const
 
 QString WebServiceClient::getInstructorEmail() const
 {
-    return readSettings().value(kInstDetails, QStringLiteral("Email"));
+    return readSettings().instructorEmail();
 }
 
 QString WebServiceClient::getInstructorPassword() const
 {
-    return readSettings().value(kInstDetails, QStringLiteral("Pwd"));
+    return readSettings().instructorPassword();
 }
 
 QString WebServiceClient::getAuthFlag() const
 {
-    return readSettings().value(kWebVoting, QStringLiteral("AuthFlag"));
+    return readSettings().authFlagText();
 }
 
 QString WebServiceClient::getAuthUser() const
 {
-    return readSettings().value(kWebVoting, QStringLiteral("AuthUser"));
+    return readSettings().authUser();
 }
 
 QString WebServiceClient::getAuthPassword() const
 {
-    return readSettings().value(kWebVoting, QStringLiteral("AuthPwd"));
+    return readSettings().authPassword();
 }
 
 QString WebServiceClient::buildServiceUrl(const QString& fnc, const QString& param) const
@@ -216,12 +234,9 @@ QString WebServiceClient::fetch(const Settings& settings, const platform::HttpRe
     lastError_.clear();
     if (!settings.exists)
         return {};
-    const QString flag = settings.value(kWebVoting, QStringLiteral("AuthFlag"));
-    const bool giveAccount = flag.trimmed().toUpper() == QStringLiteral("TRUE");
-    const QString user =
-        giveAccount ? decodeBase64(settings.value(kWebVoting, QStringLiteral("AuthUser"))).trimmed() : QString();
-    const QString password =
-        giveAccount ? decodeBase64(settings.value(kWebVoting, QStringLiteral("AuthPwd"))).trimmed() : QString();
+    const bool giveAccount = settings.authFlag();
+    const QString user = giveAccount ? decodeBase64(settings.authUser()).trimmed() : QString();
+    const QString password = giveAccount ? decodeBase64(settings.authPassword()).trimmed() : QString();
 
     const qint64 t0 = static_cast<qint64>(clock_.tickCount()) % platform::kTickModulus;
 
@@ -255,9 +270,9 @@ QString WebServiceClient::secureGet(const Settings& settings, platform::HttpRequ
 {
     lastError_.clear();
     request.connection = {toAnsi(user.trimmed()), toAnsi(password.trimmed())};
-    const QString challengeUser = settings.value(kWebVoting, QStringLiteral("ChallengeUser"));
+    const QString challengeUser = settings.challengeUser();
     if (!challengeUser.isEmpty())
-        request.challenge = {toAnsi(challengeUser), toAnsi(settings.value(kWebVoting, QStringLiteral("ChallengePwd")))};
+        request.challenge = {toAnsi(challengeUser), toAnsi(settings.challengePassword())};
 
     const platform::HttpResult result = http_.get(request);
     if (result.refused) {
