@@ -58,8 +58,7 @@ void PollController::togglePolling()
 {
     CourseSettings& settings = s_.course.settings();
     s_.views.dialogs.unloadMenu();
-    s_.state.showQuestionBox =
-        settings.showQuestionBox() && !s_.web.satellite.satelliteMode;
+    s_.state.showQuestionBox = settings.showQuestionBox() && !s_.web.satellite.satelliteMode;
 
     // Question records end at 1000: a start that would need record 1001 is refused.
     if (!s_.state.polling && !s_.model.canStartQuestion()) {
