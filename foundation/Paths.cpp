@@ -56,6 +56,18 @@ QString resolvePath(const QString& path)
     return current;
 }
 
+bool isCourseFile(const QString& path, const QString& courseFolder)
+{
+    const QFileInfo file(path);
+    if (!file.exists() || !file.isFile())
+        return false;
+    const QString real = file.canonicalFilePath();
+    const QString folder = QFileInfo(courseFolder).canonicalFilePath();
+    if (real.isEmpty() || folder.isEmpty())
+        return false;
+    return real.startsWith(folder + u'/');
+}
+
 QString joinPath(const QString& folder, const QString& relative)
 {
     QString rel = relative;

@@ -13,4 +13,9 @@ namespace foundation {
 // Joins a folder and a relative path given with '/' or '\' separators.
 [[nodiscard]] QString joinPath(const QString& folder, const QString& relative);
 
+// Whether a course file may be read at `path`: a regular file that, once every link is
+// followed, lies inside the course folder (itself taken with its links followed). A link that
+// leads out of the course, a folder or a device is not a course file.
+[[nodiscard]] bool isCourseFile(const QString& path, const QString& courseFolder);
+
 } // namespace foundation
