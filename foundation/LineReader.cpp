@@ -37,34 +37,31 @@ bool WindowsLineReader::readLine(QByteArray& line)
     line.clear();
     if (atEnd())
         return false;
-    qsizetype scanFrom = pos_;
+    // Offsets count from pos_: fill() moves the unread bytes to the front of the buffer,
+    // whether or not it finds more.
+    qsizetype scanned = 0; // bytes of the line known to hold no CR
     for (;;) {
-        const qsizetype cr = buffer_.indexOf('\r', scanFrom);
-        if (cr >= 0) {
-            // A CR at the end of the buffer may be the first half of CR LF.
-            if (cr + 1 >= buffer_.size()) {
-                const qsizetype offset = cr - pos_;
-                if (fill()) {
-                    scanFrom = pos_ + offset;
-                    continue;
-                }
-                line = buffer_.mid(pos_, cr - pos_);
-                pos_ = cr + 1;
+        const qsizetype cr = buffer_.indexOf('\r', pos_ + scanned);
+        if (cr < 0) {
+            scanned = buffer_.size() - pos_;
+            if (!fill()) {
+                line = buffer_.mid(pos_);
+                pos_ = buffer_.size();
                 return true;
             }
-            line = buffer_.mid(pos_, cr - pos_);
-            pos_ = cr + 1;
-            if (buffer_.at(pos_) == '\n')
-                ++pos_;
-            return true;
+            continue;
         }
-        const qsizetype scanned = buffer_.size() - pos_;
-        if (!fill()) {
-            line = buffer_.mid(pos_);
-            pos_ = buffer_.size();
-            return true;
+        const qsizetype length = cr - pos_;
+        // A CR as the buffer's last byte may be the first half of a CR LF.
+        if (cr + 1 >= buffer_.size() && fill()) {
+            scanned = length;
+            continue;
         }
-        scanFrom = pos_ + scanned;
+        line = buffer_.mid(pos_, length);
+        pos_ += length + 1;
+        if (pos_ < buffer_.size() && buffer_.at(pos_) == '\n')
+            ++pos_;
+        return true;
     }
 }
 

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 namespace foundation {
 
@@ -269,11 +270,53 @@ std::size_t numberPrefix(const std::string& s, bool& hasDigits)
     return i;
 }
 
+// For a number text (digits, an optional point, an optional exponent) that a double cannot
+// hold: whether it is too large rather than too small, from the decimal place of its first
+// significant digit.
+bool beyondRangeIsLarge(std::string_view number)
+{
+    long long place = 0; // the power of ten of the first significant digit
+    bool found = false;
+    long long integerDigits = 0;
+    std::size_t i = 0;
+    for (; i < number.size() && number[i] != '.' && number[i] != 'e'; ++i) {
+        if (found)
+            ++integerDigits;
+        else if (number[i] != '0')
+            found = true;
+    }
+    if (found) {
+        place = integerDigits;
+    } else if (i < number.size() && number[i] == '.') {
+        for (++i; i < number.size() && number[i] != 'e'; ++i) {
+            --place;
+            if (number[i] != '0') {
+                found = true;
+                break;
+            }
+        }
+    }
+    if (!found)
+        return false; // zero is never out of range
+    const std::size_t e = number.find('e');
+    if (e == std::string_view::npos)
+        return place > 0;
+    std::size_t j = e + 1;
+    const bool negativeExponent = j < number.size() && number[j] == '-';
+    if (j < number.size() && (number[j] == '+' || number[j] == '-'))
+        ++j;
+    constexpr long long kFar = 1'000'000'000; // well past either end of the range
+    long long exponent = 0;
+    for (; j < number.size(); ++j)
+        exponent = std::min(exponent * 10 + (number[j] - '0'), kFar);
+    return place + (negativeExponent ? -exponent : exponent) > 0;
+}
+
 double parsePrefix(std::string s, std::size_t length)
 {
     s.resize(length);
     for (char& c : s) {
-        if (c == 'd' || c == 'D')
+        if (c == 'd' || c == 'D' || c == 'E')
             c = 'e';
     }
     std::size_t start = 0;
@@ -285,7 +328,7 @@ double parsePrefix(std::string s, std::size_t length)
     double value = 0.0;
     const auto result = std::from_chars(s.data() + start, s.data() + s.size(), value);
     if (result.ec == std::errc::result_out_of_range)
-        value = HUGE_VAL;
+        value = beyondRangeIsLarge(std::string_view(s).substr(start)) ? HUGE_VAL : 0.0;
     return negative ? -value : value;
 }
 

@@ -1,5 +1,8 @@
 #include "foundation/LineReader.h"
 
+#include "tests/support/ChunkedDevice.h"
+#include "tests/support/NamedRows.h"
+
 #include <QBuffer>
 
 #include <gtest/gtest.h>
@@ -15,17 +18,22 @@ struct LineCase {
     QList<QByteArray> lines;
 };
 
-QList<QByteArray> readAll(const QByteArray& input)
+QList<QByteArray> readAll(QIODevice& device)
 {
-    QBuffer buffer;
-    buffer.setData(input);
-    buffer.open(QIODevice::ReadOnly);
-    WindowsLineReader reader(buffer);
+    WindowsLineReader reader(device);
     QList<QByteArray> lines;
     QByteArray line;
     while (reader.readLine(line))
         lines.append(line);
     return lines;
+}
+
+QList<QByteArray> readAll(const QByteArray& input)
+{
+    QBuffer buffer;
+    buffer.setData(input);
+    buffer.open(QIODevice::ReadOnly);
+    return readAll(buffer);
 }
 
 class WindowsLines : public ::testing::TestWithParam<LineCase> {};
@@ -46,6 +54,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LineCase{"no_final_ending", QByteArray("a\r\nlast"), {"a", "last"}},
                       LineCase{"empty_lines", QByteArray("\r\n\r\nx"), {"", "", "x"}},
                       LineCase{"cr_cr_lf", QByteArray("a\r\r\n"), {"a", ""}},
+                      LineCase{"final_cr", QByteArray("x\r\nab\r"), {"x", "ab"}},
                       LineCase{"lf_only_file", QByteArray("a\nb\n"), {"a\nb\n"}}),
     [](const ::testing::TestParamInfo<LineCase>& row) { return std::string(row.param.name); });
 
@@ -58,6 +67,31 @@ TEST(WindowsLineReader, FindsCrLfSplitAcrossItsReadChunks)
     ASSERT_EQ(lines.size(), 2);
     EXPECT_EQ(lines[0].size(), 64 * 1024 - 1);
     EXPECT_EQ(lines[1], QByteArray("second"));
+}
+
+// Files whose line ends fall on every kind of buffer boundary: a CR as the last byte, a CR LF
+// split between two reads, CRs in a row, a lone LF next to a CR.
+const QByteArray kBoundaryFiles[] = {
+    QByteArray("x\r\nab\r"),
+    QByteArray("\"INSTRUCTORREMOTE\",\"12AB348D\"\r"),
+    QByteArray("a\r\r\n\r\rb\r\n\r"),
+    QByteArray("\r"),
+    QByteArray("\r\n"),
+    QByteArray("a\n\r\nb\n\r\r\n\nc"),
+    QByteArray("one\r\ntwo\r\nthree"),
+};
+
+TEST(WindowsLineReader, ReadsEveryFileAsTheSplitterDoesWhereverItsReadsEnd)
+{
+    for (const QByteArray& file : kBoundaryFiles) {
+        const QList<QByteArray> expected = splitWindowsLines(file);
+        testsupport::ChunkedDevice byteByByte(file, {1});
+        EXPECT_EQ(readAll(byteByByte), expected) << file.toPercentEncoding().toStdString() << " one byte per read";
+        for (qint64 split = 1; split < file.size(); ++split) {
+            testsupport::ChunkedDevice twoPieces(file, {split, file.size()});
+            EXPECT_EQ(readAll(twoPieces), expected) << file.toPercentEncoding().toStdString() << " split after " << split;
+        }
+    }
 }
 
 } // namespace

@@ -71,6 +71,11 @@ TEST(Val, ReadsTheLeadingNumber)
         {"2D2", 200},     {"1E+07", 1e7},     {"1E-05", 1e-5},  {"3 apples", 3},
         {"abc", 0},       {"", 0},            {"1e", 1},        {"+7.25x", 7.25},
         {".", 0},         {" 2 ", 2},
+        // Too small for a double: 0, not infinity. Too large: infinity, as before.
+        {"1E-400", 0},    {"-1E-400", 0},     {"0.0001D-330", 0}, {"123456E-335", 0},
+        {"1E-310", 1e-310}, {"1E-00000000000000000400", 0}, {"00000.000E-999", 0},
+        {"1E400", HUGE_VAL}, {"-1D999", -HUGE_VAL}, {".01E+311", HUGE_VAL},
+        {"1E+99999999999999999999", HUGE_VAL},
     };
     for (const auto& [text, expected] : rows)
         EXPECT_DOUBLE_EQ(val(QString::fromLatin1(text)), expected) << text;
