@@ -1,6 +1,7 @@
 #include "foundation/ParameterTable.h"
 
 #include "foundation/Ansi.h"
+#include "foundation/FieldText.h"
 #include "foundation/LineReader.h"
 #include "foundation/Logs.h"
 #include "foundation/Paths.h"
@@ -125,10 +126,11 @@ void ParameterTable::setParameter(const QString& name, const QString& value)
 
 FileResult ParameterTable::writeParameters(QIODevice& device) const
 {
-    // Nothing inside a column is escaped: a value holding a double quote does not read back.
+    // The file's readers cannot unescape anything, so every column is made to stand in its
+    // quotes on its own line as it is.
     for (const ParameterEntry& entry : entries_) {
-        const QString line = u'"' + trimBlanks(entry.name) + QStringLiteral("\" ,\"") + entry.value
-                             + QStringLiteral("\" ,\"") + entry.extra + u'"';
+        const QString line = u'"' + fieldText(trimBlanks(entry.name)) + QStringLiteral("\" ,\"")
+                             + fieldText(entry.value) + QStringLiteral("\" ,\"") + fieldText(entry.extra) + u'"';
         FileResult written = writeAll(device, toAnsi(line) + QByteArrayLiteral("\r\n"));
         if (!written.ok)
             return written;

@@ -228,14 +228,39 @@ TEST_F(ParameterTableFixture, SetChangesTheFirstMatchUntrimmedAndAppendsNewNames
                                                "\"ShowGrid\" ,\"TRUE\" ,\"\"\r\n"));
 }
 
-TEST_F(ParameterTableFixture, CommaInAValueSurvivesButADoubleQuoteDoesNot)
+TEST_F(ParameterTableFixture, CommaInAValueSurvivesAndADoubleQuoteBecomesASingleOne)
 {
     table.setParameter(QStringLiteral("CourseName"), QStringLiteral("Biology, Section 2"));
     table.setParameter(QStringLiteral("WebCode"), QStringLiteral("say \"hi\""));
     save();
     const ParameterTable other = reloaded();
     EXPECT_EQ(other.getParameter(QStringLiteral("CourseName"), QString()), QStringLiteral("Biology, Section 2"));
-    EXPECT_EQ(other.getParameter(QStringLiteral("WebCode"), QString()), QStringLiteral("say hi"));
+    EXPECT_EQ(other.getParameter(QStringLiteral("WebCode"), QString()), QStringLiteral("say 'hi'"));
+}
+
+TEST_F(ParameterTableFixture, ATypedValueStaysInItsOwnFieldOfItsOwnLine)
+{
+    struct Row {
+        const char* name;
+        QString value;
+        QString reloaded;
+    };
+    const Row rows[] = {
+        {"line break and a line of its own", QStringLiteral("Bio\r\n\"DiagnosticLevel\",\"9\""),
+         QStringLiteral("Bio  'DiagnosticLevel','9'")},
+        {"quote and comma", QStringLiteral("Bio\",\"x"), QStringLiteral("Bio','x")},
+        {"lone line feed and tab", QStringLiteral("a\nb\tc"), QStringLiteral("a b c")},
+    };
+    for (const Row& row : rows) {
+        load("\"TIMER\" ,\"1\" ,\"\"\r\n");
+        table.setParameter(QStringLiteral("CourseName"), row.value);
+        save();
+        const ParameterTable other = reloaded();
+        EXPECT_EQ(other.count(), 2) << row.name;
+        EXPECT_EQ(other.getParameter(QStringLiteral("DiagnosticLevel"), QStringLiteral("0")), QStringLiteral("0"))
+            << row.name;
+        EXPECT_EQ(other.getParameter(QStringLiteral("CourseName"), QString()), row.reloaded) << row.name;
+    }
 }
 
 TEST_F(ParameterTableFixture, LinesOfMoreThanTenFieldsEndInExtraJoinedByColons)
