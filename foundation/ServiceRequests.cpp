@@ -3,12 +3,29 @@
 #include "foundation/Ansi.h"
 
 #include "foundation/Encodings.h"
+#include "foundation/FieldText.h"
 #include "foundation/IniFiles.h"
 #include "foundation/NumberText.h"
 
 namespace foundation {
 
 namespace {
+
+// The service splits a parameter at its separator and cannot unescape anything, so each free
+// text (names, titles, question texts, typed settings) is made to stand in its own field. The
+// same text gives the same field in every function, so the service can match a course by name.
+constexpr QChar kListSeparator = u'|';
+constexpr QChar kPollSeparator = u',';
+
+QString listText(const QString& text)
+{
+    return fieldText(text, kListSeparator);
+}
+
+QString pollText(const QString& text)
+{
+    return fieldText(text, kPollSeparator);
+}
 
 ServiceRequest plain(const QString& function, QStringList fields)
 {
@@ -45,12 +62,13 @@ ServiceRequest registration(const QString& function, const RegistrationFields& r
     QString course = r.courseItem.trimmed();
     course.remove(QStringLiteral("(*)"));
     course = course.trimmed();
-    ServiceRequest request = plain(function, {r.firstName.trimmed(), r.middleName.trimmed(), r.lastName.trimmed(),
-                                              encodeBase64(r.email.trimmed()), encodeBase64(r.password),
-                                              encodeCourse ? urlEncode(course, false) : course,
-                                              QStringLiteral("000000"), QStringLiteral("000000"),
-                                              urlEncode(r.university.trimmed(), false), r.zipCode.trimmed(),
-                                              trueFalse(r.enabled)});
+    course = listText(course);
+    ServiceRequest request = plain(
+        function, {listText(r.firstName.trimmed()), listText(r.middleName.trimmed()), listText(r.lastName.trimmed()),
+                   encodeBase64(r.email.trimmed()), encodeBase64(r.password),
+                   encodeCourse ? urlEncode(course, false) : course, QStringLiteral("000000"),
+                   QStringLiteral("000000"), urlEncode(listText(r.university.trimmed()), false),
+                   listText(r.zipCode.trimmed()), trueFalse(r.enabled)});
     request.encodeParameter = false;
     return request;
 }
@@ -70,7 +88,7 @@ bool carriesInstructorAccount(const QString& function)
 
 ServiceRequest checkStartSessionRequest(const QString& hostCourseId, const QString& hostCourseName)
 {
-    return plain(ServiceFunction::kCheckStartSession, {hostCourseId, hostCourseName});
+    return plain(ServiceFunction::kCheckStartSession, {hostCourseId, listText(hostCourseName)});
 }
 
 ServiceRequest checkStartPollingRequest(const QString& hostSessionId)
@@ -94,22 +112,24 @@ ServiceRequest getServerTimeRequest()
 
 ServiceRequest startSessionRequest(const QString& email, const QString& password, const QString& courseName)
 {
-    return plain(ServiceFunction::kStartSession, {email, password, courseName});
+    return plain(ServiceFunction::kStartSession, {email, password, listText(courseName)});
 }
 
 ServiceRequest endSessionRequest(const QString& email, const QString& password, const QString& courseName)
 {
-    return plain(ServiceFunction::kEndSession, {email, password, courseName});
+    return plain(ServiceFunction::kEndSession, {email, password, listText(courseName)});
 }
 
 ServiceRequest startPollingRequest(const StartPollingFields& poll)
 {
     ServiceRequest request = plain(ServiceFunction::kStartPolling,
-                                   {poll.webSessionId, QString::number(poll.questionNumber), poll.title,
-                                    poll.participationPoints, poll.participationRequirement, poll.performanceAnyChoice,
-                                    notNegative(poll.performanceMaxPoints), poll.performanceCorrectChoice,
-                                    notNegative(poll.performanceMaxPoints), poll.pollTimer, poll.pollTimer,
-                                    trueFalse(poll.anonymous), poll.questionText, answerLetter(poll.correctAnswer)});
+                                   {poll.webSessionId, QString::number(poll.questionNumber), pollText(poll.title),
+                                    pollText(poll.participationPoints), pollText(poll.participationRequirement),
+                                    pollText(poll.performanceAnyChoice), pollText(notNegative(poll.performanceMaxPoints)),
+                                    pollText(poll.performanceCorrectChoice),
+                                    pollText(notNegative(poll.performanceMaxPoints)), pollText(poll.pollTimer),
+                                    pollText(poll.pollTimer), trueFalse(poll.anonymous), pollText(poll.questionText),
+                                    answerLetter(poll.correctAnswer)});
     request.separator = u',';
     return request;
 }
@@ -128,7 +148,7 @@ ServiceRequest votesRequest(const QString& email, const QString& password, const
 
 ServiceRequest postTotalRequest(const PostTotalFields& total)
 {
-    QStringList fields = {total.webSessionId, QString::number(total.questionNumber), total.title};
+    QStringList fields = {total.webSessionId, QString::number(total.questionNumber), listText(total.title)};
     for (const int count : total.counts)
         fields << QString::number(count);
     fields << QString::number(total.correctAnswer);
@@ -137,12 +157,12 @@ ServiceRequest postTotalRequest(const PostTotalFields& total)
 
 ServiceRequest getUnivDetailRequest(const QString& zipCode, const QString& university)
 {
-    return plain(ServiceFunction::kGetUnivDetail, {zipCode, university});
+    return plain(ServiceFunction::kGetUnivDetail, {listText(zipCode), listText(university)});
 }
 
 ServiceRequest zipRequest(const QString& zipCode)
 {
-    return quoted(ServiceFunction::kZip, {zipCode});
+    return quoted(ServiceFunction::kZip, {listText(zipCode)});
 }
 
 ServiceRequest getCourseDetailRequest(const QString& email, const QString& password)
@@ -157,18 +177,18 @@ ServiceRequest courseListRequest(const QString& email, const QString& password)
 
 ServiceRequest deleteCourseRequest(const QString& email, const QString& password, const QString& courseName)
 {
-    return quoted(ServiceFunction::kDeleteCourse, {email, password, courseName});
+    return quoted(ServiceFunction::kDeleteCourse, {email, password, listText(courseName)});
 }
 
 ServiceRequest renameCourseRequest(const QString& email, const QString& password, const QString& oldName,
                                    const QString& newName)
 {
-    return quoted(ServiceFunction::kRenameCourse, {email, password, oldName, newName});
+    return quoted(ServiceFunction::kRenameCourse, {email, password, listText(oldName), listText(newName)});
 }
 
 ServiceRequest getInstDetailRequest(const QString& email, const QString& password, const QString& courseName)
 {
-    return plain(ServiceFunction::kGetInstDetail, {email, password, courseName});
+    return plain(ServiceFunction::kGetInstDetail, {email, password, listText(courseName)});
 }
 
 ServiceRequest instRegisterRequest(const RegistrationFields& registrationFields)

@@ -38,7 +38,9 @@ inline const QString kWebSync = QStringLiteral("WEBSYNC");
 enum class UrlForm { Plain, Quoted };
 
 // One row of the service table, filled: which function, its fields in order, and how they
-// travel. Fields are joined without escaping, so a field must not hold the separator.
+// travel. Fields are joined without escaping: the builders give every free text its separator
+// and its control characters as blanks and its double quotes as single ones. Accounts and the
+// service's own IDs go as they are, since a changed character would not be the same account.
 struct ServiceRequest {
     QString function;
     QStringList fields;

@@ -161,6 +161,117 @@ INSTANTIATE_TEST_SUITE_P(EveryFunction, ServiceFunctions, ::testing::ValuesIn(kR
                              return std::string(tested.param.name);
                          });
 
+namespace {
+
+// A free text that holds its parameter's separator, quotes or line breaks reaches the service
+// in its own field: the separator and the controls as blanks, a double quote as a single one.
+struct FreeTextRow {
+    const char* name;
+    std::function<ServiceRequest()> build;
+    int fieldCount;
+    int index;
+    QString seen;
+};
+
+void PrintTo(const FreeTextRow& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+const QString kBarCourse = QStringLiteral("Bio|101");
+const QString kBarCourseSeen = QStringLiteral("Bio 101");
+
+StartPollingFields pollWith(const QString& title, const QString& questionText)
+{
+    StartPollingFields p = poll();
+    p.title = title;
+    p.questionText = questionText;
+    return p;
+}
+
+RegistrationFields registrationWith(void (*change)(RegistrationFields&))
+{
+    RegistrationFields r = registration(true);
+    change(r);
+    return r;
+}
+
+const FreeTextRow kFreeTextRows[] = {
+    {"StartPollingTitle", [] { return startPollingRequest(pollWith(QStringLiteral("Q1, TRUE, 5"), QString())); }, 14,
+     2, QStringLiteral("Q1  TRUE  5")},
+    {"StartPollingQuestionText",
+     [] { return startPollingRequest(pollWith(QStringLiteral("Q1"), QStringLiteral("Pick one:\r\nA, B or \"C\""))); },
+     14, 12, QStringLiteral("Pick one:  A  B or 'C'")},
+    {"StartPollingSetting",
+     [] {
+         StartPollingFields p = poll();
+         p.participationPoints = QStringLiteral("1,5");
+         return startPollingRequest(p);
+     },
+     14, 3, QStringLiteral("1 5")},
+    {"PostTotalTitle",
+     [] { return postTotalRequest({QStringLiteral("WS9"), 3, QStringLiteral("Q|1, \"x\""), {1, 2, 3, 4, 5}, 2}); }, 9, 2,
+     QStringLiteral("Q 1, 'x'")},
+    {"CheckStartSessionCourse", [] { return checkStartSessionRequest(QStringLiteral("C7"), kBarCourse); }, 2, 1,
+     kBarCourseSeen},
+    {"StartSessionCourse", [] { return startSessionRequest(kEmail, kPassword, kBarCourse); }, 3, 2, kBarCourseSeen},
+    {"EndSessionCourse", [] { return endSessionRequest(kEmail, kPassword, kBarCourse); }, 3, 2, kBarCourseSeen},
+    {"GetInstDetailCourse", [] { return getInstDetailRequest(kEmail, kPassword, kBarCourse); }, 3, 2, kBarCourseSeen},
+    {"DeleteCourse", [] { return deleteCourseRequest(kEmail, kPassword, kBarCourse); }, 3, 2, kBarCourseSeen},
+    {"RenameCourseOldName", [] { return renameCourseRequest(kEmail, kPassword, kBarCourse, QStringLiteral("B")); }, 4,
+     2, kBarCourseSeen},
+    {"RenameCourseNewName", [] { return renameCourseRequest(kEmail, kPassword, QStringLiteral("A"), kBarCourse); }, 4,
+     3, kBarCourseSeen},
+    {"GetUnivDetailUniversity",
+     [] { return getUnivDetailRequest(QStringLiteral("12345"), QStringLiteral("State|U\n")); }, 2, 1,
+     QStringLiteral("State U ")},
+    {"GetUnivDetailZip", [] { return getUnivDetailRequest(QStringLiteral("12|345"), QStringLiteral("State U")); }, 2,
+     0, QStringLiteral("12 345")},
+    {"InstRegisterName",
+     [] { return instRegisterRequest(registrationWith([](RegistrationFields& r) { r.firstName = QStringLiteral("A|da"); })); },
+     11, 0, QStringLiteral("A da")},
+    {"InstRegisterCourse",
+     [] {
+         return instRegisterRequest(
+             registrationWith([](RegistrationFields& r) { r.courseItem = QStringLiteral("Bio|101 (*)"); }));
+     },
+     11, 5, kBarCourseSeen},
+    {"InstRegisterRemoteCourse",
+     [] {
+         return instRegisterRemoteRequest(
+             registrationWith([](RegistrationFields& r) { r.courseItem = QStringLiteral("Bio|101 (*)"); }));
+     },
+     11, 5, kBarCourseSeen},
+    {"InstRegisterRemoteUniversityAndZip",
+     [] {
+         return instRegisterRemoteRequest(registrationWith([](RegistrationFields& r) {
+             r.university = QStringLiteral("State|U");
+             r.zipCode = QStringLiteral("12|345");
+         }));
+     },
+     11, 9, QStringLiteral("12 345")},
+};
+
+struct FreeTextFields : WebFixture, ::testing::WithParamInterface<FreeTextRow> {};
+
+} // namespace
+
+TEST_P(FreeTextFields, StandInTheirOwnFieldOfTheParameter)
+{
+    const FreeTextRow& row = GetParam();
+    start();
+    (void)client->send(row.build());
+    ASSERT_EQ(service->requestCount(), 1);
+    const QStringList fields = service->requests().first().fields;
+    EXPECT_EQ(fields.size(), row.fieldCount) << fields.join(u'/').toStdString();
+    EXPECT_EQ(fields.value(row.index), row.seen);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryFreeText, FreeTextFields, ::testing::ValuesIn(kFreeTextRows),
+                         [](const ::testing::TestParamInfo<FreeTextRow>& tested) {
+                             return std::string(tested.param.name);
+                         });
+
 TEST(ServiceUrls, BothFormsAreBuiltFromTheTrimmedHost)
 {
     testsupport::TempCourse course;
