@@ -70,6 +70,16 @@ long authScheme(const QByteArray& challenge)
     return challenge.toLower().startsWith("digest") ? CURLAUTH_DIGEST : CURLAUTH_BASIC;
 }
 
+// Whether the connection that brought a proxy's challenge ends on this computer: the address
+// connected to, not the name the settings give, decides.
+bool proxyOnLoopback(CURL* h)
+{
+    const char* address = nullptr;
+    if (curl_easy_getinfo(h, CURLINFO_PRIMARY_IP, &address) != CURLE_OK || !address)
+        return false;
+    return isLoopbackHost(QString::fromLatin1(address));
+}
+
 struct Failure {
     HttpStep step;
     quint32 code;
@@ -338,7 +348,17 @@ HttpResult CurlHttp::get(const HttpRequest& request)
         result.body = exchange.body;
 
         const bool challenged = status == 401 || status == 407;
-        if (!challenged || !request.challenge.isSet() || !mayCarry || answers >= options_.maxChallengeAnswers)
+        if (!challenged || !request.challenge.isSet())
+            return result;
+        // The way to a proxy is plain HTTP whatever the service's scheme: only a proxy on
+        // this computer may have the account. Any other fails before the account is sent.
+        if (status == 407 && !proxyOnLoopback(h)) {
+            result.failedStep = HttpStep::Send;
+            result.errorCode = HttpError::kIncorrectPassword;
+            result.body.clear();
+            return result;
+        }
+        if ((status == 401 && !mayCarry) || answers >= options_.maxChallengeAnswers)
             return result;
         ++answers;
         if (status == 401) {

@@ -17,6 +17,8 @@ constexpr quint32 kOutOfHandles = 12001;
 constexpr quint32 kTimeout = 12002;
 constexpr quint32 kInternal = 12004;
 constexpr quint32 kInvalidUrl = 12005;
+// An account is asked for that may not be given (a proxy elsewhere asking in the clear).
+constexpr quint32 kIncorrectPassword = 12014;
 constexpr quint32 kNameNotResolved = 12007;
 constexpr quint32 kCannotConnect = 12029;
 constexpr quint32 kConnectionAborted = 12030;
@@ -50,7 +52,9 @@ struct HttpRequest {
     QByteArray target;
     // Given to the connection from the first send on.
     HttpAccount connection;
-    // Offered when the server (401) or a proxy (407) asks for authentication.
+    // Offered when the server (401) or a proxy (407) asks for authentication: to the server
+    // under the rule of mayCarryAccount, to a proxy only when it runs on this computer. A proxy
+    // elsewhere that asks for it makes the request fail with kIncorrectPassword at Send.
     HttpAccount challenge;
 
     bool operator==(const HttpRequest&) const = default;

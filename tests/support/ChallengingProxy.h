@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHostAddress>
+#include <QList>
+#include <QMutex>
+#include <QString>
+
+#include <memory>
+
+class QObject;
+class QTcpServer;
+class QThread;
+
+namespace testsupport {
+
+// An HTTP proxy that asks every request for an account (407 with a Basic challenge) and
+// forwards nothing. It runs in a thread of its own, so that a blocking client can be answered,
+// and keeps the head of every request it received, to show which account headers left.
+class ChallengingProxy {
+public:
+    explicit ChallengingProxy(const QHostAddress& address = QHostAddress::LocalHost);
+    ~ChallengingProxy();
+    ChallengingProxy(const ChallengingProxy&) = delete;
+    ChallengingProxy& operator=(const ChallengingProxy&) = delete;
+
+    [[nodiscard]] bool isListening() const { return port_ != 0; }
+    // "http://<address>:<port>", for the proxy variables of the environment.
+    [[nodiscard]] QString url() const;
+    // Request line and headers of each request, in order.
+    [[nodiscard]] QList<QByteArray> heads() const;
+
+    // The first address of this computer that is not a loopback address; null when it has none.
+    [[nodiscard]] static QHostAddress outsideAddress();
+
+    void record(const QByteArray& head);
+
+private:
+    QHostAddress address_;
+    std::unique_ptr<QThread> thread_;
+    QObject* anchor_ = nullptr; // lives on the proxy's thread, the listener below it
+    QTcpServer* listener_ = nullptr;
+    quint16 port_ = 0;
+    mutable QMutex mutex_;
+    QList<QByteArray> heads_;
+};
+
+// Points the environment's proxy variables at a proxy for one scope, and puts them back.
+class ProxyEnvironment {
+public:
+    explicit ProxyEnvironment(const QString& proxyUrl);
+    ~ProxyEnvironment();
+    ProxyEnvironment(const ProxyEnvironment&) = delete;
+    ProxyEnvironment& operator=(const ProxyEnvironment&) = delete;
+
+private:
+    struct Saved {
+        QByteArray name;
+        bool was;
+        QByteArray value;
+    };
+    QList<Saved> saved_;
+};
+
+} // namespace testsupport
