@@ -251,7 +251,9 @@ QString screenMasterPath(const QString& courseFolder)
 
 int getScreenSetting(const QString& courseFolder, const QString& section, const QString& key)
 {
-    const QString text = readIniString(section, key, screenMasterPath(courseFolder));
+    const QString path = screenMasterPath(courseFolder);
+    // A link out of the course is read as no file.
+    const QString text = isCourseFile(path, courseFolder) ? readIniString(section, key, path) : QStringLiteral("NULL");
     qsizetype i = 0;
     while (i < text.size() && (text.at(i) == u' ' || text.at(i) == u'\t'))
         ++i;
@@ -270,7 +272,14 @@ int getScreenSetting(const QString& courseFolder, const QString& section, const 
 
 void setScreenSetting(const QString& courseFolder, const QString& section, const QString& key, const QString& value)
 {
-    (void)writeIniString(section, key, value, screenMasterPath(courseFolder));
+    const QString path = screenMasterPath(courseFolder);
+    // What stands there without being the course's own file (a link out of the course) is not
+    // merged into the course: the setting starts a file of its own in its place.
+    const QFileInfo standing(path);
+    if ((standing.exists() || standing.isSymLink()) && !isCourseFile(path, courseFolder) &&
+        !saveWholeFile(path, QByteArray()).ok)
+        return;
+    (void)writeIniString(section, key, value, path);
 }
 
 void saveFormPosition(const QString& courseFolder, const QString& windowName, float height, float width, float top,

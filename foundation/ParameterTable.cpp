@@ -62,7 +62,11 @@ QString ParameterTable::configPath(const QString& courseFolder)
 bool ParameterTable::loadParameters(const QString& courseFolder)
 {
     entries_.clear();
-    QFile file(resolvePath(configPath(courseFolder)));
+    const QString path = resolvePath(configPath(courseFolder));
+    // A link out of the course (or anything but a file) is not the course's Config.csv.
+    if (!isCourseFile(path, courseFolder))
+        return false;
+    QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
     return loadParameters(file);

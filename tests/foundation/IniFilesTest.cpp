@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -305,4 +306,19 @@ TEST(ScreenSettings, TheFileIsFoundInAnyLetterCase)
     EXPECT_EQ(course.read(QStringLiteral("ScreenMaster.ini")),
               QByteArray("[FrmRegistrationExport]\r\nPreviousCMS=MOODLE\r\n[frmWarnBaseCode]\r\nKillTimerSession=0\r\n"));
     EXPECT_FALSE(course.exists(QStringLiteral("SCREENMASTER.INI")));
+}
+
+TEST(ScreenSettings, ALinkOutOfTheCourseIsNeitherReadNorWrittenThrough)
+{
+    TempCourse course;
+    const QString outside = QDir(course.root()).filePath(QStringLiteral("elsewhere.ini"));
+    const QByteArray outsideBytes = "[frmCommand]\r\nTop=1440\r\nSecret=kept\r\n";
+    writeFile(outside, outsideBytes);
+    ASSERT_TRUE(QFile::link(outside, course.path(QStringLiteral("SCREENMASTER.INI"))));
+
+    EXPECT_EQ(getScreenSetting(course.folder(), QStringLiteral("frmCommand"), QStringLiteral("Top")), 0);
+    setScreenSetting(course.folder(), QStringLiteral("frmCommand"), QStringLiteral("Left"), QStringLiteral("60"));
+    EXPECT_EQ(readFile(outside), outsideBytes);
+    EXPECT_FALSE(QFileInfo(course.path(QStringLiteral("SCREENMASTER.INI"))).isSymLink());
+    EXPECT_EQ(course.read(QStringLiteral("SCREENMASTER.INI")), QByteArray("[frmCommand]\r\nLeft=60\r\n"));
 }

@@ -9,6 +9,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -335,6 +336,29 @@ TEST_F(ParameterTableFixture, ConfigSpeltInAnotherCaseIsReadAndRewrittenInPlace)
 }
 
 // A full table refuses a new name; the debug log hears of it only when DiagnosticLevel is above 0.
+TEST_F(ParameterTableFixture, AConfigThatLinksOutOfTheCourseIsNotReadAndIsReplacedOnSave)
+{
+    const QString outside = QDir(course.root()).filePath(QStringLiteral("elsewhere.csv"));
+    const QByteArray outsideBytes = "\"DiagnosticLevel\",\"9\"\r\n";
+    {
+        QFile file(outside);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(outsideBytes), outsideBytes.size());
+    }
+    ASSERT_TRUE(QFile::link(outside, course.path(kConfig)));
+
+    EXPECT_FALSE(table.loadParameters(course.folder()));
+    EXPECT_EQ(table.count(), 0);
+    table.setParameter(QStringLiteral("Timer"), QStringLiteral("1"));
+    save();
+    QFile saved(course.path(kConfig));
+    EXPECT_FALSE(QFileInfo(saved).isSymLink());
+    EXPECT_EQ(course.read(kConfig), QByteArray("\"Timer\" ,\"1\" ,\"\"\r\n"));
+    QFile original(outside);
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    EXPECT_EQ(original.readAll(), outsideBytes);
+}
+
 TEST(ParameterTableFull, RefusesANewNameAndLogsByDiagnosticLevel)
 {
     const QString logName = QStringLiteral("SessionData/L2609140930.log");
