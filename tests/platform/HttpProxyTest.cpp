@@ -5,6 +5,7 @@
 
 #include "tests/support/ChallengingProxy.h"
 #include "tests/support/NamedRows.h"
+#include "tests/support/ProxyEnvironment.h"
 
 #include <gtest/gtest.h>
 

@@ -33,6 +33,7 @@ public:
     // The first address of this computer that is not a loopback address; null when it has none.
     [[nodiscard]] static QHostAddress outsideAddress();
 
+    // Called on the proxy's thread for each request.
     void record(const QByteArray& head);
 
 private:
@@ -43,23 +44,6 @@ private:
     quint16 port_ = 0;
     mutable QMutex mutex_;
     QList<QByteArray> heads_;
-};
-
-// Points the environment's proxy variables at a proxy for one scope, and puts them back.
-class ProxyEnvironment {
-public:
-    explicit ProxyEnvironment(const QString& proxyUrl);
-    ~ProxyEnvironment();
-    ProxyEnvironment(const ProxyEnvironment&) = delete;
-    ProxyEnvironment& operator=(const ProxyEnvironment&) = delete;
-
-private:
-    struct Saved {
-        QByteArray name;
-        bool was;
-        QByteArray value;
-    };
-    QList<Saved> saved_;
 };
 
 } // namespace testsupport
