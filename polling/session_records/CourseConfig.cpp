@@ -1,6 +1,7 @@
 #include "polling/session_records/CourseConfig.h"
 
 #include "foundation/Ansi.h"
+#include "foundation/FieldText.h"
 #include "foundation/LineReader.h"
 #include "foundation/ParameterTable.h"
 #include "foundation/Paths.h"
@@ -125,9 +126,11 @@ const ConfigKey* findKey(const QString& key)
     return nullptr;
 }
 
+// A value may be anything typed into a settings box; it is written as its quoted field can
+// hold it, so that it can neither end its line nor close its quotes.
 QString configLine(const QString& key, const QString& value)
 {
-    return u'"' + key + QStringLiteral("\",\"") + value + QStringLiteral("\",\"\"");
+    return u'"' + key + QStringLiteral("\",\"") + foundation::fieldText(value) + QStringLiteral("\",\"\"");
 }
 
 using KeyValues = QList<std::pair<QString, QString>>;

@@ -1,10 +1,12 @@
 #include "polling/session_records/Registrations.h"
 
 #include "foundation/Ansi.h"
+#include "foundation/FieldText.h"
 #include "foundation/LineReader.h"
 #include "foundation/Logs.h"
 #include "foundation/ParameterTable.h"
 #include "foundation/Paths.h"
+#include "foundation/RemoteId.h"
 #include "foundation/SaveFile.h"
 #include "platform/MessageBoxes.h"
 #include "polling/session_records/RecordText.h"
@@ -148,7 +150,10 @@ FileResult Registrations::saveRemoteIdFile()
     QByteArray bytes;
     for (int slot = 1; slot <= count_; ++slot) {
         const RegistrationPair& pair = pairs_[slot];
-        bytes += foundation::toAnsi(u'#' + pair.remoteId + QStringLiteral(",\"") + pair.student + u'"')
+        // The student is typed text; the remote was checked when it was assigned, but one read
+        // from the file stands as it was read, so it gets the separator rule of its field.
+        bytes += foundation::toAnsi(u'#' + foundation::fieldText(pair.remoteId, u',') + QStringLiteral(",\"")
+                                    + foundation::fieldText(pair.student) + u'"')
                  + QByteArrayLiteral("\r\n");
     }
     const FileResult result =
@@ -162,6 +167,13 @@ FileResult Registrations::saveRemoteIdFile()
 
 bool Registrations::assignRemote(const QString& remote, const QString& student)
 {
+    // Only a remote's own ID text is stored for good: any other text would go into
+    // remoteId.csv as it stands and come back as another remote, or as another pair.
+    if (!foundation::isValidRemoteId(remote, logs_)) {
+        messages_.inform(QStringLiteral("Sorry, remote ") + remote + QStringLiteral(" is not a valid remote ID."),
+                         QString(), MsgIcon::Exclamation);
+        return false;
+    }
     const QString owner = getStudentForRemote(remote);
     if (owner != remote) {
         (void)messages_.show(MessageRequest{QStringLiteral("Sorry, remote ") + remote

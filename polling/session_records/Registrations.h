@@ -68,8 +68,8 @@ public:
     // Writes the permanent table when it changed in this run; a failure is shown and returned.
     foundation::FileResult saveRemoteIdFile();
 
-    // Binds a remote to a student for good; refused with a message when the remote is taken
-    // or the table is full.
+    // Binds a remote to a student for good; refused with a message when the remote is not a
+    // remote's ID text, is taken, or the table is full.
     bool assignRemote(const QString& remote, const QString& student);
     // Binds a remote for this run only; refused with a message when the remote is taken or
     // the session table is full.

@@ -427,6 +427,44 @@ TEST_F(CourseConfigFixture, SaveCourseNameReadsThatFileIntoTheRecord)
     EXPECT_EQ(writtenValue(written, QStringLiteral("CMS")), QStringLiteral("SAKAI"));
 }
 
+struct TypedNameRow {
+    const char* name;
+    QString typed;
+    QString readBack;
+};
+
+void PrintTo(const TypedNameRow& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class TypedCourseNameTest : public CourseConfigFixture, public ::testing::WithParamInterface<TypedNameRow> {};
+
+// A name typed for the course is written as its field can hold it: it adds no line and no
+// field, and reads back as written.
+TEST_P(TypedCourseNameTest, StaysInItsField)
+{
+    const TypedNameRow& row = GetParam();
+    CourseConfig cfg = defaultConfig();
+    ASSERT_TRUE(cfg.saveCourseName(course.path(QString::fromLatin1(kConfig)), row.typed).ok);
+    EXPECT_EQ(configBytes().count("\r\n"), 30);
+
+    CourseConfig reader = config();
+    reader.loadCourseConfig();
+    EXPECT_EQ(reader.settings().general.courseName, row.readBack);
+    foundation::ParameterTable parameters;
+    ASSERT_TRUE(parameters.loadParameters(course.folder()));
+    EXPECT_EQ(parameters.getParameter(QStringLiteral("DiagnosticLevel"), QStringLiteral("5")), QStringLiteral("5"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, TypedCourseNameTest,
+    ::testing::Values(TypedNameRow{"ALineBreakAndAKey", QStringLiteral("Bio\r\n\"DiagnosticLevel\",\"9\""),
+                                   QStringLiteral("Bio  'DiagnosticLevel','9'")},
+                      TypedNameRow{"QuoteCommaQuote", QStringLiteral("Bio\",\"x"), QStringLiteral("Bio','x")},
+                      TypedNameRow{"Tab", QStringLiteral("Bio\t101"), QStringLiteral("Bio 101")}),
+    [](const auto& row) { return std::string(row.param.name); });
+
 class FailedWriteTest : public CourseConfigFixture, public ::testing::WithParamInterface<int> {};
 
 // The failing disk accepts this many bytes of the new file: none, part of a line, all but the end.

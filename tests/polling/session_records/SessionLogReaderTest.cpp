@@ -124,6 +124,75 @@ TEST_F(SessionLogReaderTest, WebVotersAndNamesComeBack)
     EXPECT_TRUE(s.registrations.sessionPairFound());
 }
 
+// The number in a Response line's column of question q, as written.
+QByteArray responseCount(const QByteArray& log, char letter, int q)
+{
+    for (const QByteArray& line : log.split('\n')) {
+        if (line.startsWith(QByteArray("Response ") + letter + ','))
+            return line.split(',').value(3 + 6 * (q - 1));
+    }
+    return {};
+}
+
+// Every voter line that is read is written back, whatever its ID: one that gives no remote is
+// the web voter it stands for, and the counts of the header are those of the lines written.
+TEST_F(SessionLogReaderTest, AResumedLogWrittenAgainKeepsEveryVoterLine)
+{
+    const QList<QByteArray> ids{"1A2B3C0D", "ZZZ", "WEB1234567890", "00", "wxyz_7"};
+    QList<QByteArray> voters;
+    for (const QByteArray& id : ids)
+        voters << voterLine(id, 2, "B, 1 ,2.500, 2 ,A,1.250,");
+    voters << voterLine("", 2); // names no voter at all
+    load(logText(2, voters));
+    EXPECT_EQ(s.model.voterCount, ids.size());
+    EXPECT_EQ(s.model.sessionVoters(2).webVoterId(), QStringLiteral("ZZZ"));
+    EXPECT_TRUE(s.model.sessionVoters(4).isWebVoter());
+    EXPECT_TRUE(debugLog().contains("Skipped #,,"));
+
+    s.model.questionCounter += 1;
+    s.state.sessionLogName = QStringLiteral("SessionData\\L2609141030.csv");
+    ASSERT_TRUE(s.writer.writeSessionLog().ok);
+    const QByteArray written = course.read(QStringLiteral("SessionData/L2609141030.csv"));
+    const QList<QByteArray> lines = written.split('\n');
+    ASSERT_EQ(lines.size(), 10 + ids.size());
+    for (int i = 0; i < ids.size(); ++i)
+        EXPECT_TRUE(lines[10 + i].startsWith("#" + ids[i] + ",,")) << lines[10 + i].toStdString();
+    for (int q = 1; q <= 2; ++q) {
+        EXPECT_EQ(responseCount(written, 'A', q), " 0 ");
+        EXPECT_EQ(responseCount(written, 'B', q), " " + QByteArray::number(ids.size()) + " ");
+    }
+
+    // Resumed once more, the log is written again as it stands.
+    testsupport::TempCourse other;
+    SessionParts resumed{other};
+    other.write(kLogFile, written);
+    resumed.reader.loadSessionLog(kLogName);
+    EXPECT_EQ(resumed.model.voterCount, ids.size());
+    resumed.model.questionCounter += 1;
+    ASSERT_TRUE(resumed.writer.writeSessionLog().ok);
+    EXPECT_EQ(other.read(kLogFile), written);
+}
+
+// A line with its total but no answer cells still holds a voter: it is counted, so that the
+// voters after it are counted too and a new voter does not take its slot.
+TEST_F(SessionLogReaderTest, AVoterLineWithoutAnswerCellsKeepsItsSlotAndIsCounted)
+{
+    load(logText(1, {voterLine("11110", 1), voterLine("12322", 0), voterLine("ABCDE68", 1)}));
+    EXPECT_EQ(s.model.voterCount, 3);
+
+    s.model.questionCounter += 1;
+    s.startQuestion(QStringLiteral("09:40:00"));
+    s.vote(3, 0x555, 1000);
+    ASSERT_TRUE(s.writer.writeSessionLog().ok);
+    const QByteArray written = course.read(kLogFile);
+    const QList<QByteArray> lines = written.split('\n');
+    ASSERT_EQ(lines.size(), 14);
+    EXPECT_TRUE(lines[11].startsWith("#12322,,"));
+    EXPECT_TRUE(lines[12].startsWith("#ABCDE68,,"));
+    EXPECT_TRUE(lines[13].startsWith("#55550,,"));
+    EXPECT_EQ(responseCount(written, 'B', 1), " 2 ");
+}
+
 TEST_F(SessionLogReaderTest, ANameForARegisteredRemoteIsRefusedButItsAnswersAreRead)
 {
     ASSERT_TRUE(s.registrations.assignRemote(QStringLiteral("1A2B3C0D"), QStringLiteral("S1")));

@@ -221,6 +221,19 @@ TEST_F(SessionLogWriterTest, QuotesAndLineBreaksInTitlesAndNamesCannotBreakTheLa
     EXPECT_EQ(logLines().size(), 11);
 }
 
+TEST_F(SessionLogWriterTest, TabsAndOtherControlCharactersInTitlesAndNamesBecomeBlanks)
+{
+    s.startQuestion(QStringLiteral("09:30:00"));
+    s.model.question(0).title = QStringLiteral("Lab\tweek\x01" "2");
+    s.model.question(1).title = QStringLiteral("Say\thi\x1b");
+    ASSERT_TRUE(s.registrations.assignRemoteForSession(QStringLiteral("11110"), QStringLiteral("O\tNeil\x7f")));
+    s.vote(2, 0x111, 1000);
+    EXPECT_TRUE(s.writer.writeSessionLog());
+    EXPECT_TRUE(line(1).endsWith(",\"Lab week 2\"")) << line(1).toStdString();
+    EXPECT_TRUE(line(2).startsWith("Question, ,,\"Say hi \",Score   ,")) << line(2).toStdString();
+    EXPECT_TRUE(line(11).startsWith("#11110,\"O Neil \", .5 ,B,")) << line(11).toStdString();
+}
+
 TEST_F(SessionLogWriterTest, AFileWithoutVotersEndsAfterResponseE)
 {
     s.startQuestion(QStringLiteral("09:30:00"));
