@@ -12,6 +12,7 @@
 #include "polling/session_records/RecordText.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <utility>
 
@@ -54,9 +55,10 @@ void stripLeadingHash(QString& text)
     stripLeading(text, u'#');
 }
 
-Registrations::Registrations(platform::MessageBoxes& messages, foundation::Logs* logs,
-                             foundation::WholeFileSaver saver)
-    : messages_(messages), logs_(logs), saver_(std::move(saver)), pairs_(kSlots), sessionPairs_(kSlots)
+Registrations::Registrations(platform::MessageBoxes& messages, const foundation::OpenCourse& openCourse,
+                             foundation::Logs* logs, foundation::WholeFileSaver saver)
+    : messages_(messages), openCourse_(openCourse), logs_(logs), saver_(std::move(saver)), pairs_(kSlots),
+      sessionPairs_(kSlots)
 {
     if (!saver_)
         saver_ = foundation::defaultWholeFileSaver();
@@ -107,7 +109,13 @@ void Registrations::loadRemoteIdFile(const QString& path)
     sessionCount_ = 0;
     firstSlotOf_.clear();
 
-    QFile file(foundation::resolvePath(path));
+    const QString resolved = foundation::resolvePath(path);
+    if (!foundation::isCourseFile(resolved, openCourse_.folder)) {
+        if (logs_ && QFileInfo::exists(resolved))
+            logs_->debugAbove(foundation::Logs::kErrors, record_text::notACourseFileText(resolved));
+        return;
+    }
+    QFile file(resolved);
     if (!file.open(QIODevice::ReadOnly))
         return;
     foundation::WindowsLineReader reader(file);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/FileResult.h"
+#include "foundation/OpenCourse.h"
 #include "foundation/SaveFile.h"
 
 #include <QHash>
@@ -39,8 +40,8 @@ public:
     // The mark left in a session slot whose pair was removed; such a slot is not free again.
     static inline const QString kVacated = QStringLiteral("??");
 
-    explicit Registrations(platform::MessageBoxes& messages, foundation::Logs* logs = nullptr,
-                           foundation::WholeFileSaver saver = {});
+    Registrations(platform::MessageBoxes& messages, const foundation::OpenCourse& openCourse,
+                  foundation::Logs* logs = nullptr, foundation::WholeFileSaver saver = {});
 
     // The permanent table. Slots above registrationCount may hold older contents.
     [[nodiscard]] const QList<RegistrationPair>& registrationPairs() const { return pairs_; }
@@ -63,7 +64,7 @@ public:
 
     // Replaces the permanent table with the file's pairs; the session pairs stay. A remote
     // that the file gives to a second student stays with the first. A missing or unreadable
-    // file leaves what was read so far.
+    // file leaves what was read so far; so does one that is no file of the open course.
     void loadRemoteIdFile(const QString& path);
     // Writes the permanent table when it changed in this run; a failure is shown and returned.
     foundation::FileResult saveRemoteIdFile();
@@ -89,6 +90,7 @@ private:
     void rebuildSessionIndex();
 
     platform::MessageBoxes& messages_;
+    const foundation::OpenCourse& openCourse_;
     foundation::Logs* logs_;
     foundation::WholeFileSaver saver_;
 

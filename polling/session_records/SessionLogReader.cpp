@@ -13,6 +13,7 @@
 #include "polling/session_records/SessionLogWriter.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <cmath>
 #include <limits>
@@ -94,8 +95,12 @@ void SessionLogReader::loadSessionLog(const QString& fileName)
         for (int q = 0; q <= SessionModel::kQuestions; ++q)
             model.question(q).anonymous = 0;
 
-        QFile file(foundation::resolvePath(foundation::joinPath(services_.openCourse.folder, fileName)));
-        if (file.open(QIODevice::ReadOnly)) {
+        const QString path = foundation::resolvePath(foundation::joinPath(services_.openCourse.folder, fileName));
+        const bool courseFile = foundation::isCourseFile(path, services_.openCourse.folder);
+        if (!courseFile && QFileInfo::exists(path))
+            debug(record_text::notACourseFileText(path));
+        QFile file(path);
+        if (courseFile && file.open(QIODevice::ReadOnly)) {
             foundation::WindowsLineReader reader(file);
             qint16 questionCount = 0;
             readSessionLogHeader(reader, questionCount);

@@ -465,6 +465,53 @@ INSTANTIATE_TEST_SUITE_P(
                       TypedNameRow{"Tab", QStringLiteral("Bio\t101"), QStringLiteral("Bio 101")}),
     [](const auto& row) { return std::string(row.param.name); });
 
+namespace {
+
+struct LinkRow {
+    const char* name;
+    const char* target; // relative to the course folder
+    bool read;
+};
+
+void PrintTo(const LinkRow& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class LinkedConfigTest : public CourseConfigFixture, public ::testing::WithParamInterface<LinkRow> {};
+
+} // namespace
+
+// Config.csv is read only when, its links followed, it is a file of its course; one that
+// leads elsewhere reads as missing.
+TEST_P(LinkedConfigTest, IsReadOnlyInsideTheCourse)
+{
+    const QString target = QString::fromLatin1(GetParam().target);
+    course.write(target, "\"COURSENAME\",\"Elsewhere\",\"\"\r\n\"CMS\",\"SAKAI\",\"\"\r\n"
+                         "\"ENABLEWEBVOTING\",\"TRUE\",\"\"\r\n");
+    const QString path = course.path(QString::fromLatin1(kConfig));
+    ASSERT_TRUE(QFile::link(course.path(target), path));
+    const bool read = GetParam().read;
+
+    CourseConfig loaded = defaultConfig();
+    loaded.loadCourseConfig();
+    EXPECT_EQ(loaded.settings().general.courseName, read ? QStringLiteral("Elsewhere") : QString());
+    EXPECT_EQ(CourseConfig::isWebVotingEnabled(course.folder()), read);
+
+    CourseConfig renamed = defaultConfig();
+    (void)renamed.saveCourseName(path, QStringLiteral("New"));
+    EXPECT_EQ(renamed.settings().registrationAndExport.cms, read ? QStringLiteral("SAKAI") : QStringLiteral("GENERAL"));
+    CourseConfig switched = defaultConfig();
+    (void)switched.saveVotingModes(path, false, true);
+    EXPECT_EQ(switched.settings().general.courseName, read ? QStringLiteral("New") : QString());
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, LinkedConfigTest,
+                         ::testing::Values(LinkRow{"ToAnotherCourse", "../Chemistry/SessionData/Config.csv", false},
+                                           LinkRow{"OutsideTheCourses", "../../Outside/Config.csv", false},
+                                           LinkRow{"ToAFileOfTheCourse", "Reports/Config.csv", true}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
 class FailedWriteTest : public CourseConfigFixture, public ::testing::WithParamInterface<int> {};
 
 // The failing disk accepts this many bytes of the new file: none, part of a line, all but the end.

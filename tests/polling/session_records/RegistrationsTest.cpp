@@ -29,7 +29,7 @@ struct RegistrationsFixture : ::testing::Test {
     testsupport::FakeClock clock;
     foundation::OpenCourse openCourse{course.folder()};
     foundation::Logs logs{clock, openCourse};
-    Registrations registrations{messages, &logs};
+    Registrations registrations{messages, openCourse, &logs};
 
     void SetUp() override
     {
@@ -94,6 +94,43 @@ const LineRow kLineRows[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Lines, RemoteIdLineTest, ::testing::ValuesIn(kLineRows),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+namespace {
+
+struct LinkRow {
+    const char* name;
+    const char* target; // relative to the course folder
+    bool read;
+};
+
+void PrintTo(const LinkRow& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class LinkedRemoteIdFileTest : public RegistrationsFixture, public ::testing::WithParamInterface<LinkRow> {};
+
+} // namespace
+
+// RemoteID.csv is read only when, its links followed, it is a file of the open course.
+TEST_P(LinkedRemoteIdFileTest, IsReadOnlyInsideTheCourse)
+{
+    const QString target = QString::fromLatin1(GetParam().target);
+    course.write(target, "#1A2B3C0D,\"S1\"\r\n");
+    ASSERT_TRUE(QFile::link(course.path(target), course.path(QString::fromLatin1(kRemoteIds))));
+    registrations.loadRemoteIdFile(course.path(QString::fromLatin1(kRemoteIds)));
+    EXPECT_EQ(registrations.registrationCount(), GetParam().read ? 1 : 0);
+    EXPECT_EQ(debugLog().contains("Not read, not a file of the course: "), !GetParam().read) << debugLog().toStdString();
+}
+
+const LinkRow kLinkRows[] = {
+    {"ToAnotherCourse", "../Chemistry/SessionData/RemoteID.csv", false},
+    {"OutsideTheCourses", "../../Outside/RemoteID.csv", false},
+    {"ToAFileOfTheCourse", "Reports/RemoteID.csv", true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Links, LinkedRemoteIdFileTest, ::testing::ValuesIn(kLinkRows),
                          [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(RegistrationsFixture, TheFirstOwnerOfARemoteWins)
@@ -162,7 +199,7 @@ TEST_F(RegistrationsFixture, SavesInTheLineFormAndReloadsTheSamePairs)
     // The flag stays set: every later call writes again.
     EXPECT_TRUE(registrations.updateClickerIdFile());
 
-    Registrations reloaded(messages);
+    Registrations reloaded(messages, openCourse);
     reloaded.loadRemoteIdFile(course.path(QString::fromLatin1(kRemoteIds)));
     EXPECT_EQ(reloaded.registrationPairs().mid(1, reloaded.registrationCount()),
               QList<RegistrationPair>({{"S123", "A1B2C3"}, {"Doe, Jane", "FF01FE"}}));
@@ -180,7 +217,7 @@ TEST_F(RegistrationsFixture, AFailedSaveShowsItsMessageKeepsTheOldFileAndIsRetri
     load("#A1,\"S1\"\r\n");
     int attempts = 0;
     Registrations failing(
-        messages, &logs, [&attempts](const QString& path, const foundation::DeviceWriter&) {
+        messages, openCourse, &logs, [&attempts](const QString& path, const foundation::DeviceWriter&) {
             ++attempts;
             return foundation::saveWholeFile(path, [](QIODevice& device) {
                 (void)foundation::writeAll(device, QByteArray("#B"));
@@ -227,7 +264,7 @@ TEST_F(RegistrationsFixture, ATypedStudentStaysInItsFieldAndAddsNoPair)
     ASSERT_TRUE(registrations.saveRemoteIdFile().ok);
     EXPECT_EQ(course.read(QString::fromLatin1(kRemoteIds)), QByteArray("#1A2B3C0D,\"Smith  #BADBAD,'Mallory'\"\r\n"));
 
-    Registrations reloaded(messages);
+    Registrations reloaded(messages, openCourse);
     reloaded.loadRemoteIdFile(course.path(QString::fromLatin1(kRemoteIds)));
     EXPECT_EQ(reloaded.registrationPairs().mid(1, reloaded.registrationCount()),
               QList<RegistrationPair>({{"Smith  #BADBAD,'Mallory'", "1A2B3C0D"}}));
@@ -262,7 +299,7 @@ TEST_P(InvalidRemoteTest, IsRefusedWithAMessageAndNothingIsStored)
     // A valid registration then writes the file: the refused one is not in it.
     ASSERT_TRUE(registrations.assignRemote(QStringLiteral("12322"), QStringLiteral("S003")));
     ASSERT_TRUE(registrations.saveRemoteIdFile().ok);
-    Registrations reloaded(messages);
+    Registrations reloaded(messages, openCourse);
     reloaded.loadRemoteIdFile(course.path(QString::fromLatin1(kRemoteIds)));
     EXPECT_EQ(reloaded.registrationPairs().mid(1, reloaded.registrationCount()),
               QList<RegistrationPair>({{"S003", "12322"}}));

@@ -266,6 +266,39 @@ TEST_F(SessionLogReaderTest, AMissingFileStartsAfresh)
     EXPECT_EQ(s.nextTitle, QStringLiteral("Question 1"));
 }
 
+struct LinkRow {
+    const char* name;
+    const char* target; // relative to the course folder
+    bool read;
+};
+
+void PrintTo(const LinkRow& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class LinkedSessionLogTest : public SessionLogReaderTest, public ::testing::WithParamInterface<LinkRow> {};
+
+// The session log is resumed only when, its links followed, it is a file of the open course.
+TEST_P(LinkedSessionLogTest, IsReadOnlyInsideTheCourse)
+{
+    const QString target = QString::fromLatin1(GetParam().target);
+    course.write(target, logText(2, {voterLine("11110", 2)}));
+    ASSERT_TRUE(QFile::link(course.path(target), course.path(kLogFile)));
+    s.reader.loadSessionLog(kLogName);
+    const bool read = GetParam().read;
+    EXPECT_EQ(s.model.questionCounter, read ? 2 : 0);
+    EXPECT_EQ(s.model.voterCount, read ? 1 : 0);
+    EXPECT_EQ(s.nextTitle, read ? QStringLiteral("Question 3") : QStringLiteral("Question 1"));
+    EXPECT_EQ(debugLog().contains("Not read, not a file of the course: "), !read) << debugLog().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, LinkedSessionLogTest,
+                         ::testing::Values(LinkRow{"ToAnotherCourse", "../Chemistry/SessionData/L2609140930.csv", false},
+                                           LinkRow{"OutsideTheCourses", "../../Outside/L2609140930.csv", false},
+                                           LinkRow{"ToAFileOfTheCourse", "Reports/L2609140930.csv", true}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
 TEST_F(SessionLogReaderTest, ALongSessionResumesWhole)
 {
     const QByteArray text = logText(50, {voterLine("11110", 50), voterLine("12322", 50)});
