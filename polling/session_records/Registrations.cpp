@@ -176,7 +176,7 @@ FileResult Registrations::saveRemoteIdFile()
 bool Registrations::assignRemote(const QString& remote, const QString& student)
 {
     // Only a remote's own ID text is stored for good: any other text would go into
-    // remoteId.csv as it stands and come back as another remote, or as another pair.
+    // RemoteID.csv as it stands and come back as another remote, or as another pair.
     if (!foundation::isValidRemoteId(remote, logs_)) {
         messages_.inform(QStringLiteral("Sorry, remote ") + remote + QStringLiteral(" is not a valid remote ID."),
                          QString(), MsgIcon::Exclamation);
@@ -255,7 +255,7 @@ void Registrations::unassignRemote(const QString& remote)
     }
 
     // Every session slot in use is searched, also those beyond the count, which a reload of
-    // remoteId.csv or an earlier removal leaves standing.
+    // RemoteID.csv or an earlier removal leaves standing.
     for (int slot = 1; slot <= kCapacity; ++slot) {
         if (!sessionSlotInUse(slot) || sessionPairs_[slot].remoteId != remote)
             continue;

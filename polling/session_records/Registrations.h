@@ -30,7 +30,7 @@ void stripLeadingZeros(QString& text);
 void stripLeadingHash(QString& text);
 
 // The polling program's two registration tables: the course's permanent pairs, kept in
-// SessionData/remoteId.csv, and the pairs that hold only while the program runs (lent
+// SessionData/RemoteID.csv, and the pairs that hold only while the program runs (lent
 // clickers, names read back from a resumed session log). Both tables have slots 0 to 4000,
 // slot 0 never used. Look-ups by remote compare trimmed and upper-cased texts; removals
 // compare exactly.

@@ -189,7 +189,7 @@ private:
 
 // Who a remote's line names: getStudentForRemote's answer, looked up once per write instead of
 // once per voter. A remote registered for the term is written without a name (the gradebook
-// finds it through remoteId.csv); a session-only pair (a loan, a name read back from a log)
+// finds it through RemoteID.csv); a session-only pair (a loan, a name read back from a log)
 // gives its student.
 class SessionNames {
 public:
@@ -396,8 +396,11 @@ void SessionLogWriter::appendHeaderLines(QByteArray& out, int questions) const
 {
     const SessionModel& model = services_.model;
     const CourseSettings::ScoringGroup& scoring = services_.course.settings().scoring;
-    out += "Scoring,  Performance = " + foundation::toAnsi(scoring.performanceMaxPoints) + ", Participation = "
-        + foundation::toAnsi(scoring.participationPoints) + ", Min Reply = ";
+    // The two settings are typed texts inside the line's comma-separated fields; the session
+    // title is found by its field number.
+    out += "Scoring,  Performance = " + foundation::toAnsi(foundation::fieldText(scoring.performanceMaxPoints, u','))
+        + ", Participation = " + foundation::toAnsi(foundation::fieldText(scoring.participationPoints, u','))
+        + ", Min Reply = ";
     appendFileNumber(out, minReply(questions));
     out += ", Min Correct = ";
     appendFileNumber(out, 0);

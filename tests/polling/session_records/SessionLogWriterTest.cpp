@@ -234,6 +234,26 @@ TEST_F(SessionLogWriterTest, TabsAndOtherControlCharactersInTitlesAndNamesBecome
     EXPECT_TRUE(line(11).startsWith("#11110,\"O Neil \", .5 ,B,")) << line(11).toStdString();
 }
 
+// The scoring settings stand inside the first line as typed: they can neither add a line nor
+// move the session title out of its field.
+TEST_F(SessionLogWriterTest, TypedScoringSettingsKeepTheFirstLineWhole)
+{
+    s.config.settings().scoring.performanceMaxPoints = QStringLiteral("2,\r\n3");
+    s.config.settings().scoring.participationPoints = QStringLiteral("1,\"5\"");
+    s.startQuestion(QStringLiteral("09:30:00"));
+    s.model.question(0).title = QStringLiteral("Lab 2");
+    s.vote(2, 0x111, 1000);
+    EXPECT_TRUE(s.writer.writeSessionLog());
+    EXPECT_TRUE(line(1).startsWith("Scoring,  Performance = 2   3, Participation = 1 '5', Min Reply = "))
+        << line(1).toStdString();
+    EXPECT_EQ(logLines().size(), 11);
+
+    s.model.question(0).title.clear();
+    s.reader.loadSessionLog(kLogName);
+    EXPECT_EQ(s.model.sessionQuestions(0).title, QStringLiteral("Lab 2"));
+    EXPECT_EQ(s.model.voterCount, 1);
+}
+
 TEST_F(SessionLogWriterTest, AFileWithoutVotersEndsAfterResponseE)
 {
     s.startQuestion(QStringLiteral("09:30:00"));
