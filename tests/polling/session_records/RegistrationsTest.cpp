@@ -271,6 +271,15 @@ TEST_F(RegistrationsFixture, ATypedStudentStaysInItsFieldAndAddsNoPair)
     EXPECT_EQ(reloaded.getStudentForRemote(QStringLiteral("BADBAD")), QStringLiteral("BADBAD"));
 }
 
+TEST_F(RegistrationsFixture, ARemoteReadWithACommaIsWrittenBackInOneField)
+{
+    load("\"#A,B\",\"S1\"\r\n");
+    ASSERT_EQ(permanentPairs(), QList<RegistrationPair>({{"S1", "A,B"}}));
+    registrations.setUpdateClickerIdFile(true);
+    ASSERT_TRUE(registrations.saveRemoteIdFile().ok);
+    EXPECT_EQ(course.read(QString::fromLatin1(kRemoteIds)), QByteArray("#A B,\"S1\"\r\n"));
+}
+
 struct InvalidRemoteRow {
     const char* name;
     const char* remote;

@@ -174,6 +174,18 @@ TEST_F(SessionLogWriterTest, VoterHeadsForWebVotersLoansAndTermRegistrations)
     EXPECT_TRUE(line(14).startsWith(QByteArray("#12322,,") + QByteArray(15, ' ') + " 0 ,"));
 }
 
+// A web voter's ID comes from the web service or from a resumed log; written bare, it ends at
+// the next comma, so it cannot carry one, nor a line break.
+TEST_F(SessionLogWriterTest, AWebVotersIdKeepsItsField)
+{
+    s.startQuestion(QStringLiteral("09:30:00"));
+    s.model.setVoterIdentity(1, 1, QStringLiteral("WEB,12\r\n\"89\""));
+    s.model.voterCount = 1;
+    EXPECT_TRUE(s.writer.writeSessionLog());
+    EXPECT_EQ(logLines().size(), 11);
+    EXPECT_TRUE(line(11).startsWith("#WEB 12  '89',,")) << line(11).toStdString();
+}
+
 TEST_F(SessionLogWriterTest, TotalsRoundHalvesToTheEvenHundredth)
 {
     s.config.settings().scoring.performanceAnyChoice = QStringLiteral("1.0625");
