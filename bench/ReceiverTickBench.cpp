@@ -345,7 +345,7 @@ struct RunningPoll {
     BurstReceiver receiver;
     polling::ReceiverLink link{clock, boxes, logs, pollState, receiver};
     polling::CourseConfig config;
-    polling::Registrations registrations{boxes};
+    polling::Registrations registrations{boxes, openCourse};
     IndexedGrid grid;
     polling::SessionModel model;
     polling::VoteRecorder recorder{{.clock = clock,

@@ -71,7 +71,7 @@ struct FullSession {
     QTemporaryDir dir;
     bench::NoBoxes boxes;
     polling::CourseConfig config{polling::CourseSettingsEnvironment{}, openCourse};
-    polling::Registrations registrations{boxes};
+    polling::Registrations registrations{boxes, openCourse};
     polling::CorrectAnswerTable correctAnswers;
     foundation::ParameterTable parameters;
     polling::TickStatistics ticks;

@@ -49,7 +49,7 @@ class RosterLoading {
 public:
     virtual ~RosterLoading() = default;
 
-    // Loads remoteId.csv and the roster of the course's course-management system; a missing
+    // Loads RemoteID.csv and the roster of the course's course-management system; a missing
     // roster file is reported once per course.
     virtual void loadRoster() = 0;
     // Renames roster files ending in ".txt.txt" to ".txt".

@@ -1,6 +1,7 @@
 #include "polling/session_records/CourseConfig.h"
 
 #include "foundation/Ansi.h"
+#include "foundation/FieldText.h"
 #include "foundation/LineReader.h"
 #include "foundation/ParameterTable.h"
 #include "foundation/Paths.h"
@@ -125,9 +126,11 @@ const ConfigKey* findKey(const QString& key)
     return nullptr;
 }
 
+// A value may be anything typed into a settings box; it is written as its quoted field can
+// hold it, so that it can neither end its line nor close its quotes.
 QString configLine(const QString& key, const QString& value)
 {
-    return u'"' + key + QStringLiteral("\",\"") + value + QStringLiteral("\",\"\"");
+    return u'"' + key + QStringLiteral("\",\"") + foundation::fieldText(value) + QStringLiteral("\",\"\"");
 }
 
 using KeyValues = QList<std::pair<QString, QString>>;
@@ -147,6 +150,12 @@ QByteArray linesToBytes(const QStringList& lines)
     for (const QString& line : lines)
         bytes += foundation::toAnsi(line) + QByteArrayLiteral("\r\n");
     return bytes;
+}
+
+// Config.csv lies in the SessionData folder of its course.
+QString courseFolderOfConfig(const QString& configPath)
+{
+    return QFileInfo(QFileInfo(configPath).absolutePath()).absolutePath();
 }
 
 QString comparablePath(const QString& path)
@@ -195,12 +204,16 @@ void CourseConfig::parseConfigLine(const QString& line)
     applyLine(settings_, line);
 }
 
-void CourseConfig::readFileInto(CourseSettings& s, const QString& path) const
+void CourseConfig::readFileInto(CourseSettings& s, const QString& path, const QString& courseFolder) const
 {
     if (trimBlanks(path).isEmpty())
         return;
-    QFile file(foundation::resolvePath(path));
-    if (!file.exists() || !file.open(QIODevice::ReadOnly))
+    const QString resolved = foundation::resolvePath(path);
+    // A file that, its links followed, lies outside its course reads as missing.
+    if (!foundation::isCourseFile(resolved, courseFolder))
+        return;
+    QFile file(resolved);
+    if (!file.open(QIODevice::ReadOnly))
         return;
     foundation::WindowsLineReader reader(file);
     QString line;
@@ -211,7 +224,7 @@ void CourseConfig::readFileInto(CourseSettings& s, const QString& path) const
 void CourseConfig::loadCourseConfig()
 {
     loaded_ = true;
-    readFileInto(settings_, configPath());
+    readFileInto(settings_, configPath(), openCourse_.folder);
 }
 
 QByteArray CourseConfig::configText(const CourseSettings& s) const
@@ -311,7 +324,7 @@ FileResult CourseConfig::saveVotingModes(const QString& path, bool web, bool rem
     loaded_ = true;
     if (isOpenCourseFile(path)) {
         // The open course: the switches take effect at once.
-        readFileInto(settings_, path);
+        readFileInto(settings_, path, courseFolderOfConfig(path));
         settings_.general.enableWebVoting = web;
         settings_.general.enableRemoteVoting = remote;
         return writeSettings(settings_, path);
@@ -320,7 +333,7 @@ FileResult CourseConfig::saveVotingModes(const QString& path, bool web, bool rem
     // starting from the defaults for whatever its file does not hold.
     CourseSettings other;
     applyDefaults(other);
-    readFileInto(other, path);
+    readFileInto(other, path, courseFolderOfConfig(path));
     other.general.enableWebVoting = web;
     other.general.enableRemoteVoting = remote;
     return writeSettings(other, path);
@@ -329,7 +342,7 @@ FileResult CourseConfig::saveVotingModes(const QString& path, bool web, bool rem
 FileResult CourseConfig::saveCourseName(const QString& path, const QString& name)
 {
     loaded_ = true;
-    readFileInto(settings_, path);
+    readFileInto(settings_, path, courseFolderOfConfig(path));
     settings_.general.courseName = name;
     return writeSettings(settings_, path);
 }
@@ -405,8 +418,9 @@ bool CourseConfig::acceptsUnregisteredVotes() const
 
 bool CourseConfig::isWebVotingEnabled(const QString& courseFolder)
 {
+    const QString path = foundation::resolvePath(foundation::ParameterTable::configPath(courseFolder));
     QStringList lines;
-    if (!foundation::readTextLines(foundation::ParameterTable::configPath(courseFolder), lines))
+    if (!foundation::isCourseFile(path, courseFolder) || !foundation::readTextLines(path, lines))
         return false;
     for (QString line : std::as_const(lines)) {
         line.remove(u'"');

@@ -61,7 +61,8 @@ public:
     [[nodiscard]] bool courseSettingsLoaded() const { return loaded_; }
 
     // Applies the open course's Config.csv to the record, line by line in file order. Keys
-    // the file does not hold keep their values. A missing or unreadable file changes nothing.
+    // the file does not hold keep their values. A missing or unreadable file changes nothing,
+    // and so does one that, its links followed, lies outside the course.
     void loadCourseConfig();
     // Applies one line of a Config.csv to the record (quote-aware: a value may hold commas).
     void parseConfigLine(const QString& line);
@@ -93,7 +94,8 @@ public:
 private:
     void applyDefaults(CourseSettings& settings) const;
     void applyLine(CourseSettings& settings, const QString& line) const;
-    void readFileInto(CourseSettings& settings, const QString& path) const;
+    // Reads the file at `path` when it is a file of `courseFolder`, links followed.
+    void readFileInto(CourseSettings& settings, const QString& path, const QString& courseFolder) const;
     [[nodiscard]] foundation::FileResult writeSettings(const CourseSettings& settings, const QString& path) const;
     [[nodiscard]] bool seedLines(const CourseSettings& settings, QStringList& lines) const;
     [[nodiscard]] bool isOpenCourseFile(const QString& path) const;

@@ -1,15 +1,18 @@
 #include "polling/session_records/Registrations.h"
 
 #include "foundation/Ansi.h"
+#include "foundation/FieldText.h"
 #include "foundation/LineReader.h"
 #include "foundation/Logs.h"
 #include "foundation/ParameterTable.h"
 #include "foundation/Paths.h"
+#include "foundation/RemoteId.h"
 #include "foundation/SaveFile.h"
 #include "platform/MessageBoxes.h"
 #include "polling/session_records/RecordText.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <utility>
 
@@ -52,9 +55,10 @@ void stripLeadingHash(QString& text)
     stripLeading(text, u'#');
 }
 
-Registrations::Registrations(platform::MessageBoxes& messages, foundation::Logs* logs,
-                             foundation::WholeFileSaver saver)
-    : messages_(messages), logs_(logs), saver_(std::move(saver)), pairs_(kSlots), sessionPairs_(kSlots)
+Registrations::Registrations(platform::MessageBoxes& messages, const foundation::OpenCourse& openCourse,
+                             foundation::Logs* logs, foundation::WholeFileSaver saver)
+    : messages_(messages), openCourse_(openCourse), logs_(logs), saver_(std::move(saver)), pairs_(kSlots),
+      sessionPairs_(kSlots)
 {
     if (!saver_)
         saver_ = foundation::defaultWholeFileSaver();
@@ -105,7 +109,13 @@ void Registrations::loadRemoteIdFile(const QString& path)
     sessionCount_ = 0;
     firstSlotOf_.clear();
 
-    QFile file(foundation::resolvePath(path));
+    const QString resolved = foundation::resolvePath(path);
+    if (!foundation::isCourseFile(resolved, openCourse_.folder)) {
+        if (logs_ && QFileInfo::exists(resolved))
+            logs_->debugAbove(foundation::Logs::kErrors, record_text::notACourseFileText(resolved));
+        return;
+    }
+    QFile file(resolved);
     if (!file.open(QIODevice::ReadOnly))
         return;
     foundation::WindowsLineReader reader(file);
@@ -148,7 +158,10 @@ FileResult Registrations::saveRemoteIdFile()
     QByteArray bytes;
     for (int slot = 1; slot <= count_; ++slot) {
         const RegistrationPair& pair = pairs_[slot];
-        bytes += foundation::toAnsi(u'#' + pair.remoteId + QStringLiteral(",\"") + pair.student + u'"')
+        // The student is typed text; the remote was checked when it was assigned, but one read
+        // from the file stands as it was read, so it gets the separator rule of its field.
+        bytes += foundation::toAnsi(u'#' + foundation::fieldText(pair.remoteId, u',') + QStringLiteral(",\"")
+                                    + foundation::fieldText(pair.student) + u'"')
                  + QByteArrayLiteral("\r\n");
     }
     const FileResult result =
@@ -162,6 +175,13 @@ FileResult Registrations::saveRemoteIdFile()
 
 bool Registrations::assignRemote(const QString& remote, const QString& student)
 {
+    // Only a remote's own ID text is stored for good: any other text would go into
+    // RemoteID.csv as it stands and come back as another remote, or as another pair.
+    if (!foundation::isValidRemoteId(remote, logs_)) {
+        messages_.inform(QStringLiteral("Sorry, remote ") + remote + QStringLiteral(" is not a valid remote ID."),
+                         QString(), MsgIcon::Exclamation);
+        return false;
+    }
     const QString owner = getStudentForRemote(remote);
     if (owner != remote) {
         (void)messages_.show(MessageRequest{QStringLiteral("Sorry, remote ") + remote
@@ -235,7 +255,7 @@ void Registrations::unassignRemote(const QString& remote)
     }
 
     // Every session slot in use is searched, also those beyond the count, which a reload of
-    // remoteId.csv or an earlier removal leaves standing.
+    // RemoteID.csv or an earlier removal leaves standing.
     for (int slot = 1; slot <= kCapacity; ++slot) {
         if (!sessionSlotInUse(slot) || sessionPairs_[slot].remoteId != remote)
             continue;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/FileResult.h"
+#include "foundation/OpenCourse.h"
 #include "foundation/SaveFile.h"
 
 #include <QHash>
@@ -29,7 +30,7 @@ void stripLeadingZeros(QString& text);
 void stripLeadingHash(QString& text);
 
 // The polling program's two registration tables: the course's permanent pairs, kept in
-// SessionData/remoteId.csv, and the pairs that hold only while the program runs (lent
+// SessionData/RemoteID.csv, and the pairs that hold only while the program runs (lent
 // clickers, names read back from a resumed session log). Both tables have slots 0 to 4000,
 // slot 0 never used. Look-ups by remote compare trimmed and upper-cased texts; removals
 // compare exactly.
@@ -39,8 +40,8 @@ public:
     // The mark left in a session slot whose pair was removed; such a slot is not free again.
     static inline const QString kVacated = QStringLiteral("??");
 
-    explicit Registrations(platform::MessageBoxes& messages, foundation::Logs* logs = nullptr,
-                           foundation::WholeFileSaver saver = {});
+    Registrations(platform::MessageBoxes& messages, const foundation::OpenCourse& openCourse,
+                  foundation::Logs* logs = nullptr, foundation::WholeFileSaver saver = {});
 
     // The permanent table. Slots above registrationCount may hold older contents.
     [[nodiscard]] const QList<RegistrationPair>& registrationPairs() const { return pairs_; }
@@ -63,13 +64,13 @@ public:
 
     // Replaces the permanent table with the file's pairs; the session pairs stay. A remote
     // that the file gives to a second student stays with the first. A missing or unreadable
-    // file leaves what was read so far.
+    // file leaves what was read so far; so does one that is no file of the open course.
     void loadRemoteIdFile(const QString& path);
     // Writes the permanent table when it changed in this run; a failure is shown and returned.
     foundation::FileResult saveRemoteIdFile();
 
-    // Binds a remote to a student for good; refused with a message when the remote is taken
-    // or the table is full.
+    // Binds a remote to a student for good; refused with a message when the remote is not a
+    // remote's ID text, is taken, or the table is full.
     bool assignRemote(const QString& remote, const QString& student);
     // Binds a remote for this run only; refused with a message when the remote is taken or
     // the session table is full.
@@ -89,6 +90,7 @@ private:
     void rebuildSessionIndex();
 
     platform::MessageBoxes& messages_;
+    const foundation::OpenCourse& openCourse_;
     foundation::Logs* logs_;
     foundation::WholeFileSaver saver_;
 

@@ -13,6 +13,7 @@
 #include "polling/session_records/SessionLogWriter.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <cmath>
 #include <limits>
@@ -94,8 +95,12 @@ void SessionLogReader::loadSessionLog(const QString& fileName)
         for (int q = 0; q <= SessionModel::kQuestions; ++q)
             model.question(q).anonymous = 0;
 
-        QFile file(foundation::resolvePath(foundation::joinPath(services_.openCourse.folder, fileName)));
-        if (file.open(QIODevice::ReadOnly)) {
+        const QString path = foundation::resolvePath(foundation::joinPath(services_.openCourse.folder, fileName));
+        const bool courseFile = foundation::isCourseFile(path, services_.openCourse.folder);
+        if (!courseFile && QFileInfo::exists(path))
+            debug(record_text::notACourseFileText(path));
+        QFile file(path);
+        if (courseFile && file.open(QIODevice::ReadOnly)) {
             foundation::WindowsLineReader reader(file);
             qint16 questionCount = 0;
             readSessionLogHeader(reader, questionCount);
@@ -112,8 +117,11 @@ void SessionLogReader::loadSessionLog(const QString& fileName)
                         break;
                     }
                     int questionsRead = 0;
+                    const int lineSlot = slot;
                     readSessionLogRemote(line, slot, questionsRead);
-                    if (questionsRead > 0)
+                    // A line that keeps its slot holds a voter, also one without answer cells:
+                    // the count covers every slot written back, and a new voter goes after it.
+                    if (slot == lineSlot)
                         ++model.voterCount;
                     ++slot;
                 }
@@ -234,11 +242,21 @@ void SessionLogReader::readSessionLogRemote(const QString& line, int& slot, int&
         return;
     }
 
-    const QString remote = trimBlanks(fields_[0]).mid(1);
-    if (remote.size() <= 8)
-        model.setVoterIdentity(slot, foundation::parseRemoteId(remote).value_or(0), model.sessionVoters(slot).webVoterId());
-    else
-        model.setVoterIdentity(slot, 1, remote);
+    // A remote's ID text has at most 8 characters (its check digits are not verified). Any
+    // other ID, also a short one that gives no remote, is a web voter's and is kept as such:
+    // a slot without a remote would be counted in the header but never written back.
+    const QString id = trimBlanks(fields_[0]).mid(1);
+    const std::optional<qint32> remote = id.size() <= 8 ? foundation::parseRemoteId(id) : std::nullopt;
+    if (remote && *remote > 0) {
+        model.setVoterIdentity(slot, *remote, model.sessionVoters(slot).webVoterId());
+    } else if (!id.isEmpty()) {
+        model.setVoterIdentity(slot, 1, id);
+    } else {
+        // A line without an ID names no voter.
+        debug(QStringLiteral("Skipped ") + line);
+        --slot;
+        return;
+    }
 
     const QString name = lastIndex >= 1 ? trimBlanks(fields_[1]) : QString();
     if (!name.isEmpty())

@@ -50,8 +50,9 @@ public:
     void loadSessionLog(const QString& fileName);
     // Lines 1 to 10; questionCount is the number of titles read, 0 after any error.
     void readSessionLogHeader(foundation::WindowsLineReader& file, qint16& questionCount);
-    // One voter line into slot `slot`. A skipped line lowers slot by one, so the caller's next
-    // slot is the same; questionsRead is 0 for a line that gave no voter.
+    // One voter line into slot `slot`. A skipped line (no ID, fewer than three fields) lowers
+    // slot by one, so the caller's next slot is the same; any other line holds a voter.
+    // questionsRead is the number of question groups read.
     void readSessionLogRemote(const QString& line, int& slot, int& questionsRead);
 
     // 7 for "X" or "x"; else 5..1 for E..A (the highest letter wins), either case; else 6.

@@ -1,6 +1,7 @@
 #include "polling/session_records/SessionLogWriter.h"
 
 #include "foundation/Ansi.h"
+#include "foundation/FieldText.h"
 #include "foundation/Logs.h"
 #include "foundation/NumberText.h"
 #include "foundation/ParameterTable.h"
@@ -41,15 +42,11 @@ namespace {
 constexpr int kHeadWidth = 23; // the total's leading blank is the 24th character
 constexpr qsizetype kChunkBytes = 1 << 20;
 
-// A title or name goes between double quotes on one line: a double quote inside it becomes a
-// single quote and a line break a blank, so the line always splits as written.
+// A title or name goes between double quotes on one line, so that the line always splits as
+// written.
 QByteArray quotedText(const QString& text)
 {
-    QString clean = text;
-    clean.replace(u'"', u'\'');
-    clean.replace(u'\r', u' ');
-    clean.replace(u'\n', u' ');
-    return '"' + foundation::toAnsi(clean) + '"';
+    return '"' + foundation::toAnsi(foundation::fieldText(text)) + '"';
 }
 
 bool isAnonymous(const SessionQuestionRecord& question)
@@ -192,7 +189,7 @@ private:
 
 // Who a remote's line names: getStudentForRemote's answer, looked up once per write instead of
 // once per voter. A remote registered for the term is written without a name (the gradebook
-// finds it through remoteId.csv); a session-only pair (a loan, a name read back from a log)
+// finds it through RemoteID.csv); a session-only pair (a loan, a name read back from a log)
 // gives its student.
 class SessionNames {
 public:
@@ -399,8 +396,11 @@ void SessionLogWriter::appendHeaderLines(QByteArray& out, int questions) const
 {
     const SessionModel& model = services_.model;
     const CourseSettings::ScoringGroup& scoring = services_.course.settings().scoring;
-    out += "Scoring,  Performance = " + foundation::toAnsi(scoring.performanceMaxPoints) + ", Participation = "
-        + foundation::toAnsi(scoring.participationPoints) + ", Min Reply = ";
+    // The two settings are typed texts inside the line's comma-separated fields; the session
+    // title is found by its field number.
+    out += "Scoring,  Performance = " + foundation::toAnsi(foundation::fieldText(scoring.performanceMaxPoints, u','))
+        + ", Participation = " + foundation::toAnsi(foundation::fieldText(scoring.participationPoints, u','))
+        + ", Min Reply = ";
     appendFileNumber(out, minReply(questions));
     out += ", Min Correct = ";
     appendFileNumber(out, 0);
@@ -448,10 +448,12 @@ void SessionLogWriter::appendVoterHead(QByteArray& out, const SessionVoterRecord
 {
     const qsizetype lineStart = out.size() + 2;
     out += "\r\n#";
-    const QString webId = trimBlanks(voter.webVoterId());
     std::optional<QString> name;
-    if (webId.size() == 12) {
-        out += foundation::toAnsi(webId);
+    if (voter.isWebVoter()) {
+        // Every web voter keeps its own ID, whatever its length: a resumed log holds the IDs
+        // that gave no remote as web voters. The ID came from outside, and its field ends at
+        // the next comma.
+        out += foundation::toAnsi(foundation::fieldText(trimBlanks(voter.webVoterId()), u','));
     } else {
         const QString remote = foundation::formatRemoteId(voter.remoteId(), services_.logs);
         out += remote.toLatin1();

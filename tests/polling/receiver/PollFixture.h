@@ -242,7 +242,7 @@ protected:
     receiversim::SimulatedReceiver receiver{clock};
     polling::ReceiverLink link{clock, boxes, logs, pollState, receiver};
     polling::CourseConfig config;
-    polling::Registrations registrations{boxes, &logs};
+    polling::Registrations registrations{boxes, openCourse, &logs};
     testsupport::RecordingVoteGrid grid;
     polling::SessionModel model;
     polling::VoteRecorder recorder{{.clock = clock,

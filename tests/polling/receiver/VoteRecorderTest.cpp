@@ -68,7 +68,7 @@ protected:
     testsupport::ScriptedMessageBoxes boxes;
     foundation::Logs logs{clock, openCourse};
     polling::CourseConfig config;
-    polling::Registrations registrations{boxes, &logs};
+    polling::Registrations registrations{boxes, openCourse, &logs};
     testsupport::RecordingVoteGrid grid;
     polling::UsbDataLog usbLog;
     SessionModel model;

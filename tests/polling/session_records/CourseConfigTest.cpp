@@ -427,6 +427,91 @@ TEST_F(CourseConfigFixture, SaveCourseNameReadsThatFileIntoTheRecord)
     EXPECT_EQ(writtenValue(written, QStringLiteral("CMS")), QStringLiteral("SAKAI"));
 }
 
+struct TypedNameRow {
+    const char* name;
+    QString typed;
+    QString readBack;
+};
+
+void PrintTo(const TypedNameRow& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class TypedCourseNameTest : public CourseConfigFixture, public ::testing::WithParamInterface<TypedNameRow> {};
+
+// A name typed for the course is written as its field can hold it: it adds no line and no
+// field, and reads back as written.
+TEST_P(TypedCourseNameTest, StaysInItsField)
+{
+    const TypedNameRow& row = GetParam();
+    CourseConfig cfg = defaultConfig();
+    ASSERT_TRUE(cfg.saveCourseName(course.path(QString::fromLatin1(kConfig)), row.typed).ok);
+    EXPECT_EQ(configBytes().count("\r\n"), 30);
+
+    CourseConfig reader = config();
+    reader.loadCourseConfig();
+    EXPECT_EQ(reader.settings().general.courseName, row.readBack);
+    foundation::ParameterTable parameters;
+    ASSERT_TRUE(parameters.loadParameters(course.folder()));
+    EXPECT_EQ(parameters.getParameter(QStringLiteral("DiagnosticLevel"), QStringLiteral("5")), QStringLiteral("5"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, TypedCourseNameTest,
+    ::testing::Values(TypedNameRow{"ALineBreakAndAKey", QStringLiteral("Bio\r\n\"DiagnosticLevel\",\"9\""),
+                                   QStringLiteral("Bio  'DiagnosticLevel','9'")},
+                      TypedNameRow{"QuoteCommaQuote", QStringLiteral("Bio\",\"x"), QStringLiteral("Bio','x")},
+                      TypedNameRow{"Tab", QStringLiteral("Bio\t101"), QStringLiteral("Bio 101")}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+namespace {
+
+struct LinkRow {
+    const char* name;
+    const char* target; // relative to the course folder
+    bool read;
+};
+
+void PrintTo(const LinkRow& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class LinkedConfigTest : public CourseConfigFixture, public ::testing::WithParamInterface<LinkRow> {};
+
+} // namespace
+
+// Config.csv is read only when, its links followed, it is a file of its course; one that
+// leads elsewhere reads as missing.
+TEST_P(LinkedConfigTest, IsReadOnlyInsideTheCourse)
+{
+    const QString target = QString::fromLatin1(GetParam().target);
+    course.write(target, "\"COURSENAME\",\"Elsewhere\",\"\"\r\n\"CMS\",\"SAKAI\",\"\"\r\n"
+                         "\"ENABLEWEBVOTING\",\"TRUE\",\"\"\r\n");
+    const QString path = course.path(QString::fromLatin1(kConfig));
+    ASSERT_TRUE(QFile::link(course.path(target), path));
+    const bool read = GetParam().read;
+
+    CourseConfig loaded = defaultConfig();
+    loaded.loadCourseConfig();
+    EXPECT_EQ(loaded.settings().general.courseName, read ? QStringLiteral("Elsewhere") : QString());
+    EXPECT_EQ(CourseConfig::isWebVotingEnabled(course.folder()), read);
+
+    CourseConfig renamed = defaultConfig();
+    (void)renamed.saveCourseName(path, QStringLiteral("New"));
+    EXPECT_EQ(renamed.settings().registrationAndExport.cms, read ? QStringLiteral("SAKAI") : QStringLiteral("GENERAL"));
+    CourseConfig switched = defaultConfig();
+    (void)switched.saveVotingModes(path, false, true);
+    EXPECT_EQ(switched.settings().general.courseName, read ? QStringLiteral("New") : QString());
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, LinkedConfigTest,
+                         ::testing::Values(LinkRow{"ToAnotherCourse", "../Chemistry/SessionData/Config.csv", false},
+                                           LinkRow{"OutsideTheCourses", "../../Outside/Config.csv", false},
+                                           LinkRow{"ToAFileOfTheCourse", "Reports/Config.csv", true}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
 class FailedWriteTest : public CourseConfigFixture, public ::testing::WithParamInterface<int> {};
 
 // The failing disk accepts this many bytes of the new file: none, part of a line, all but the end.

@@ -1,6 +1,7 @@
 #include "polling/session_records/Registrations.h"
 
 #include "foundation/Logs.h"
+#include "foundation/RemoteId.h"
 #include "foundation/SaveFile.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/ScriptedMessageBoxes.h"
@@ -28,7 +29,7 @@ struct RegistrationsFixture : ::testing::Test {
     testsupport::FakeClock clock;
     foundation::OpenCourse openCourse{course.folder()};
     foundation::Logs logs{clock, openCourse};
-    Registrations registrations{messages, &logs};
+    Registrations registrations{messages, openCourse, &logs};
 
     void SetUp() override
     {
@@ -95,6 +96,43 @@ const LineRow kLineRows[] = {
 INSTANTIATE_TEST_SUITE_P(Lines, RemoteIdLineTest, ::testing::ValuesIn(kLineRows),
                          [](const auto& row) { return std::string(row.param.name); });
 
+namespace {
+
+struct LinkRow {
+    const char* name;
+    const char* target; // relative to the course folder
+    bool read;
+};
+
+void PrintTo(const LinkRow& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class LinkedRemoteIdFileTest : public RegistrationsFixture, public ::testing::WithParamInterface<LinkRow> {};
+
+} // namespace
+
+// RemoteID.csv is read only when, its links followed, it is a file of the open course.
+TEST_P(LinkedRemoteIdFileTest, IsReadOnlyInsideTheCourse)
+{
+    const QString target = QString::fromLatin1(GetParam().target);
+    course.write(target, "#1A2B3C0D,\"S1\"\r\n");
+    ASSERT_TRUE(QFile::link(course.path(target), course.path(QString::fromLatin1(kRemoteIds))));
+    registrations.loadRemoteIdFile(course.path(QString::fromLatin1(kRemoteIds)));
+    EXPECT_EQ(registrations.registrationCount(), GetParam().read ? 1 : 0);
+    EXPECT_EQ(debugLog().contains("Not read, not a file of the course: "), !GetParam().read) << debugLog().toStdString();
+}
+
+const LinkRow kLinkRows[] = {
+    {"ToAnotherCourse", "../Chemistry/SessionData/RemoteID.csv", false},
+    {"OutsideTheCourses", "../../Outside/RemoteID.csv", false},
+    {"ToAFileOfTheCourse", "Reports/RemoteID.csv", true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Links, LinkedRemoteIdFileTest, ::testing::ValuesIn(kLinkRows),
+                         [](const auto& row) { return std::string(row.param.name); });
+
 TEST_F(RegistrationsFixture, TheFirstOwnerOfARemoteWins)
 {
     load("#A1,\"S1\"\r\n#B2,\"S2\"\r\n#a1,\"S3\"\r\n#0A1,\"S1\"\r\n#C3,\"S4\"\r\n");
@@ -153,18 +191,18 @@ TEST_F(RegistrationsFixture, AMissingFileEmptiesThePermanentTableAndKeepsLentCli
 TEST_F(RegistrationsFixture, SavesInTheLineFormAndReloadsTheSamePairs)
 {
     load("\"#00a1b2c3\",\"S123\"\r\n");
-    ASSERT_TRUE(registrations.assignRemote(QStringLiteral("ff01"), QStringLiteral(" Doe, Jane ")));
+    ASSERT_TRUE(registrations.assignRemote(QStringLiteral("ff01fe"), QStringLiteral(" Doe, Jane ")));
     EXPECT_EQ(registrations.registeredCount(), 2);
     EXPECT_TRUE(registrations.updateClickerIdFile());
     ASSERT_TRUE(registrations.saveRemoteIdFile().ok);
-    EXPECT_EQ(course.read(QString::fromLatin1(kRemoteIds)), QByteArray("#A1B2C3,\"S123\"\r\n#FF01,\" Doe, Jane \"\r\n"));
+    EXPECT_EQ(course.read(QString::fromLatin1(kRemoteIds)), QByteArray("#A1B2C3,\"S123\"\r\n#FF01FE,\" Doe, Jane \"\r\n"));
     // The flag stays set: every later call writes again.
     EXPECT_TRUE(registrations.updateClickerIdFile());
 
-    Registrations reloaded(messages);
+    Registrations reloaded(messages, openCourse);
     reloaded.loadRemoteIdFile(course.path(QString::fromLatin1(kRemoteIds)));
     EXPECT_EQ(reloaded.registrationPairs().mid(1, reloaded.registrationCount()),
-              QList<RegistrationPair>({{"S123", "A1B2C3"}, {"Doe, Jane", "FF01"}}));
+              QList<RegistrationPair>({{"S123", "A1B2C3"}, {"Doe, Jane", "FF01FE"}}));
 }
 
 TEST_F(RegistrationsFixture, NothingChangedLeavesTheFileUntouched)
@@ -179,7 +217,7 @@ TEST_F(RegistrationsFixture, AFailedSaveShowsItsMessageKeepsTheOldFileAndIsRetri
     load("#A1,\"S1\"\r\n");
     int attempts = 0;
     Registrations failing(
-        messages, &logs, [&attempts](const QString& path, const foundation::DeviceWriter&) {
+        messages, openCourse, &logs, [&attempts](const QString& path, const foundation::DeviceWriter&) {
             ++attempts;
             return foundation::saveWholeFile(path, [](QIODevice& device) {
                 (void)foundation::writeAll(device, QByteArray("#B"));
@@ -189,7 +227,7 @@ TEST_F(RegistrationsFixture, AFailedSaveShowsItsMessageKeepsTheOldFileAndIsRetri
     const QString path = course.path(QString::fromLatin1(kRemoteIds));
     failing.setRemoteIdFilePath(path);
     failing.loadRemoteIdFile(path);
-    ASSERT_TRUE(failing.assignRemote(QStringLiteral("B2"), QStringLiteral("S2")));
+    ASSERT_TRUE(failing.assignRemote(QStringLiteral("12322"), QStringLiteral("S2")));
 
     EXPECT_FALSE(failing.saveRemoteIdFile().ok);
     EXPECT_EQ(messages.shown(), QList<MessageRequest>({{QStringLiteral("Unable to write remote id file ") + path
@@ -205,7 +243,7 @@ TEST_F(RegistrationsFixture, AFolderThatCannotHoldTheFileIsReported)
 {
     registrations.setRemoteIdFilePath(course.path(QStringLiteral("Reports/RemoteID.csv/inside")));
     course.write(QStringLiteral("Reports/RemoteID.csv"), "a file, not a folder");
-    ASSERT_TRUE(registrations.assignRemote(QStringLiteral("A1"), QStringLiteral("S1")));
+    ASSERT_TRUE(registrations.assignRemote(QStringLiteral("11110"), QStringLiteral("S1")));
     EXPECT_FALSE(registrations.saveRemoteIdFile().ok);
     ASSERT_EQ(messages.texts().size(), 1);
     EXPECT_TRUE(messages.texts().front().startsWith(QStringLiteral("Unable to write remote id file ")));
@@ -213,12 +251,80 @@ TEST_F(RegistrationsFixture, AFolderThatCannotHoldTheFileIsReported)
 
 TEST_F(RegistrationsFixture, AssignRemoteStoresTheRemoteUpperCasedAndTheStudentAsGiven)
 {
-    ASSERT_TRUE(registrations.assignRemote(QStringLiteral(" a1b2c3"), QStringLiteral(" S1 ")));
-    EXPECT_EQ(permanentPairs(), QList<RegistrationPair>({{" S1 ", " A1B2C3"}}));
-    EXPECT_EQ(registrations.getStudentForRemote(QStringLiteral("A1B2C3 ")), QStringLiteral(" S1 "));
+    ASSERT_TRUE(registrations.assignRemote(QStringLiteral(" 1a2b3c0d"), QStringLiteral(" S1 ")));
+    EXPECT_EQ(permanentPairs(), QList<RegistrationPair>({{" S1 ", " 1A2B3C0D"}}));
+    EXPECT_EQ(registrations.getStudentForRemote(QStringLiteral("1A2B3C0D ")), QStringLiteral(" S1 "));
     EXPECT_FALSE(registrations.sessionPairFound());
-    EXPECT_EQ(registrations.getRemoteForStudent(QStringLiteral("s1")), QStringLiteral(" A1B2C3"));
+    EXPECT_EQ(registrations.getRemoteForStudent(QStringLiteral("s1")), QStringLiteral(" 1A2B3C0D"));
 }
+
+TEST_F(RegistrationsFixture, ATypedStudentStaysInItsFieldAndAddsNoPair)
+{
+    ASSERT_TRUE(registrations.assignRemote(QStringLiteral("1A2B3C0D"), QStringLiteral("Smith\r\n#BADBAD,\"Mallory\"")));
+    ASSERT_TRUE(registrations.saveRemoteIdFile().ok);
+    EXPECT_EQ(course.read(QString::fromLatin1(kRemoteIds)), QByteArray("#1A2B3C0D,\"Smith  #BADBAD,'Mallory'\"\r\n"));
+
+    Registrations reloaded(messages, openCourse);
+    reloaded.loadRemoteIdFile(course.path(QString::fromLatin1(kRemoteIds)));
+    EXPECT_EQ(reloaded.registrationPairs().mid(1, reloaded.registrationCount()),
+              QList<RegistrationPair>({{"Smith  #BADBAD,'Mallory'", "1A2B3C0D"}}));
+    EXPECT_EQ(reloaded.getStudentForRemote(QStringLiteral("BADBAD")), QStringLiteral("BADBAD"));
+}
+
+TEST_F(RegistrationsFixture, ARemoteReadWithACommaIsWrittenBackInOneField)
+{
+    load("\"#A,B\",\"S1\"\r\n");
+    ASSERT_EQ(permanentPairs(), QList<RegistrationPair>({{"S1", "A,B"}}));
+    registrations.setUpdateClickerIdFile(true);
+    ASSERT_TRUE(registrations.saveRemoteIdFile().ok);
+    EXPECT_EQ(course.read(QString::fromLatin1(kRemoteIds)), QByteArray("#A B,\"S1\"\r\n"));
+}
+
+struct InvalidRemoteRow {
+    const char* name;
+    const char* remote;
+};
+
+void PrintTo(const InvalidRemoteRow& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class InvalidRemoteTest : public RegistrationsFixture, public ::testing::WithParamInterface<InvalidRemoteRow> {};
+
+// Only a remote's own ID text is stored for good: anything else would be written into the
+// file as it stands and read back as something else.
+TEST_P(InvalidRemoteTest, IsRefusedWithAMessageAndNothingIsStored)
+{
+    const QString remote = QString::fromLatin1(GetParam().remote);
+    EXPECT_FALSE(registrations.assignRemote(remote, QStringLiteral("S001")));
+    EXPECT_EQ(messages.shown(), QList<MessageRequest>({{QStringLiteral("Sorry, remote ") + remote
+                                                            + QStringLiteral(" is not a valid remote ID."),
+                                                        QString(), MsgButtons::Ok, MsgIcon::Exclamation}}));
+    EXPECT_EQ(registrations.registrationCount(), 0);
+    EXPECT_EQ(registrations.registeredCount(), 0);
+    EXPECT_FALSE(registrations.updateClickerIdFile());
+
+    // A valid registration then writes the file: the refused one is not in it.
+    ASSERT_TRUE(registrations.assignRemote(QStringLiteral("12322"), QStringLiteral("S003")));
+    ASSERT_TRUE(registrations.saveRemoteIdFile().ok);
+    Registrations reloaded(messages, openCourse);
+    reloaded.loadRemoteIdFile(course.path(QString::fromLatin1(kRemoteIds)));
+    EXPECT_EQ(reloaded.registrationPairs().mid(1, reloaded.registrationCount()),
+              QList<RegistrationPair>({{"S003", "12322"}}));
+}
+
+const InvalidRemoteRow kInvalidRemoteRows[] = {
+    {"ASecondFieldAfterAComma", "ABC,S002"},
+    {"ALineBreakAndAnotherPair", "12322\r\n#BADBADCC"},
+    {"WrongCheckDigits", "1A2B3C00"},
+    {"LeadingZeros", "001A2B3C0D"},
+    {"NotHexadecimal", "XYZ"},
+    {"Empty", ""},
+};
+
+INSTANTIATE_TEST_SUITE_P(Texts, InvalidRemoteTest, ::testing::ValuesIn(kInvalidRemoteRows),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 struct RefusalRow {
     const char* name;
@@ -238,16 +344,16 @@ TEST_P(RefusalTest, ATakenRemoteIsRefusedWithItsMessage)
 {
     const RefusalRow& row = GetParam();
     if (row.lent)
-        ASSERT_TRUE(registrations.assignRemoteForSession(QStringLiteral("A1"), QStringLiteral("Borrower")));
+        ASSERT_TRUE(registrations.assignRemoteForSession(QStringLiteral("ABCDE68"), QStringLiteral("Borrower")));
     else
-        ASSERT_TRUE(registrations.assignRemote(QStringLiteral("A1"), QStringLiteral("Owner")));
+        ASSERT_TRUE(registrations.assignRemote(QStringLiteral("ABCDE68"), QStringLiteral("Owner")));
     const int count = registrations.registrationCount();
     const int sessionCount = registrations.sessionRegistrationCount();
 
     // The same student again is refused too.
     const QString student = QStringLiteral("Owner");
-    const bool assigned = row.permanentAttempt ? registrations.assignRemote(QStringLiteral("a1"), student)
-                                               : registrations.assignRemoteForSession(QStringLiteral("a1"), student);
+    const bool assigned = row.permanentAttempt ? registrations.assignRemote(QStringLiteral("abcde68"), student)
+                                               : registrations.assignRemoteForSession(QStringLiteral("abcde68"), student);
     EXPECT_FALSE(assigned);
     EXPECT_EQ(messages.shown(), QList<MessageRequest>({row.box}));
     EXPECT_EQ(registrations.registrationCount(), count);
@@ -256,13 +362,13 @@ TEST_P(RefusalTest, ATakenRemoteIsRefusedWithItsMessage)
 
 const RefusalRow kRefusalRows[] = {
     {"PermanentOverLent", true, true,
-     {"Sorry, remote a1 already assigned to Borrower", "Remote already assigned", MsgButtons::Ok, MsgIcon::Exclamation}},
+     {"Sorry, remote abcde68 already assigned to Borrower", "Remote already assigned", MsgButtons::Ok, MsgIcon::Exclamation}},
     {"PermanentOverRegistered", false, true,
-     {"Sorry, remote a1 already assigned to Owner", "Remote already assigned", MsgButtons::Ok, MsgIcon::Exclamation}},
+     {"Sorry, remote abcde68 already assigned to Owner", "Remote already assigned", MsgButtons::Ok, MsgIcon::Exclamation}},
     {"SessionOverRegistered", false, false,
-     {"Sorry remote a1 already assigned to Owner", QString(), MsgButtons::Ok, MsgIcon::None}},
+     {"Sorry remote abcde68 already assigned to Owner", QString(), MsgButtons::Ok, MsgIcon::None}},
     {"SessionOverLent", true, false,
-     {"Sorry remote a1 already assigned to Borrower", QString(), MsgButtons::Ok, MsgIcon::None}},
+     {"Sorry remote abcde68 already assigned to Borrower", QString(), MsgButtons::Ok, MsgIcon::None}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Taken, RefusalTest, ::testing::ValuesIn(kRefusalRows),
@@ -271,26 +377,26 @@ INSTANTIATE_TEST_SUITE_P(Taken, RefusalTest, ::testing::ValuesIn(kRefusalRows),
 TEST_F(RegistrationsFixture, AFullTableRefusesTheNewPairWithAMessage)
 {
     for (int i = 1; i <= Registrations::kCapacity; ++i) {
-        ASSERT_TRUE(registrations.assignRemote(QString::number(i, 16).toUpper(), QStringLiteral("P%1").arg(i)));
-        ASSERT_TRUE(registrations.assignRemoteForSession(QString::number(0x10000 + i, 16), QStringLiteral("L%1").arg(i)));
+        ASSERT_TRUE(registrations.assignRemote(foundation::formatRemoteId(i), QStringLiteral("P%1").arg(i)));
+        ASSERT_TRUE(registrations.assignRemoteForSession(foundation::formatRemoteId(0x10000 + i), QStringLiteral("L%1").arg(i)));
     }
     ASSERT_TRUE(messages.shown().isEmpty());
 
-    EXPECT_FALSE(registrations.assignRemote(QStringLiteral("FFFFF"), QStringLiteral("Late")));
-    EXPECT_FALSE(registrations.assignRemoteForSession(QStringLiteral("FFFFF"), QStringLiteral("Late")));
+    EXPECT_FALSE(registrations.assignRemote(QStringLiteral("FFFFF0F"), QStringLiteral("Late")));
+    EXPECT_FALSE(registrations.assignRemoteForSession(QStringLiteral("FFFFF0F"), QStringLiteral("Late")));
     EXPECT_EQ(messages.shown(),
               QList<MessageRequest>(
-                  {{"Sorry, remote FFFFF not assigned to Late. The course already has 4000 registered remotes.",
+                  {{"Sorry, remote FFFFF0F not assigned to Late. The course already has 4000 registered remotes.",
                     QString(), MsgButtons::Ok, MsgIcon::Exclamation},
-                   {"Sorry remote FFFFF not assigned to Late. The session already has 4000 assigned remotes.",
+                   {"Sorry remote FFFFF0F not assigned to Late. The session already has 4000 assigned remotes.",
                     QString(), MsgButtons::Ok, MsgIcon::Exclamation}}));
     EXPECT_EQ(registrations.registrationCount(), Registrations::kCapacity);
     EXPECT_EQ(registrations.sessionRegistrationCount(), Registrations::kCapacity);
-    EXPECT_EQ(registrations.getStudentForRemote(QStringLiteral("FFFFF")), QStringLiteral("FFFFF"));
+    EXPECT_EQ(registrations.getStudentForRemote(QStringLiteral("FFFFF0F")), QStringLiteral("FFFFF0F"));
 
     // A removal makes room again in the permanent table.
-    registrations.unassignRemote(QStringLiteral("1"));
-    EXPECT_TRUE(registrations.assignRemote(QStringLiteral("FFFFF"), QStringLiteral("Late")));
+    registrations.unassignRemote(QStringLiteral("101"));
+    EXPECT_TRUE(registrations.assignRemote(QStringLiteral("FFFFF0F"), QStringLiteral("Late")));
 }
 
 TEST_F(RegistrationsFixture, UnassignRemoteMovesLaterPairsDownAndMarksTheOldLastSlot)

@@ -81,7 +81,7 @@ struct SessionParts {
     foundation::Logs logs{clock, openCourse};
     foundation::OpenCourse noCourse;
     polling::CourseConfig config{polling::CourseSettingsEnvironment{}, noCourse};
-    polling::Registrations registrations{boxes, &logs};
+    polling::Registrations registrations{boxes, openCourse, &logs};
     polling::CorrectAnswerTable correctAnswers;
     foundation::ParameterTable parameters{&logs};
     polling::TickStatistics ticks;

@@ -124,6 +124,75 @@ TEST_F(SessionLogReaderTest, WebVotersAndNamesComeBack)
     EXPECT_TRUE(s.registrations.sessionPairFound());
 }
 
+// The number in a Response line's column of question q, as written.
+QByteArray responseCount(const QByteArray& log, char letter, int q)
+{
+    for (const QByteArray& line : log.split('\n')) {
+        if (line.startsWith(QByteArray("Response ") + letter + ','))
+            return line.split(',').value(3 + 6 * (q - 1));
+    }
+    return {};
+}
+
+// Every voter line that is read is written back, whatever its ID: one that gives no remote is
+// the web voter it stands for, and the counts of the header are those of the lines written.
+TEST_F(SessionLogReaderTest, AResumedLogWrittenAgainKeepsEveryVoterLine)
+{
+    const QList<QByteArray> ids{"1A2B3C0D", "ZZZ", "WEB1234567890", "00", "wxyz_7"};
+    QList<QByteArray> voters;
+    for (const QByteArray& id : ids)
+        voters << voterLine(id, 2, "B, 1 ,2.500, 2 ,A,1.250,");
+    voters << voterLine("", 2); // names no voter at all
+    load(logText(2, voters));
+    EXPECT_EQ(s.model.voterCount, ids.size());
+    EXPECT_EQ(s.model.sessionVoters(2).webVoterId(), QStringLiteral("ZZZ"));
+    EXPECT_TRUE(s.model.sessionVoters(4).isWebVoter());
+    EXPECT_TRUE(debugLog().contains("Skipped #,,"));
+
+    s.model.questionCounter += 1;
+    s.state.sessionLogName = QStringLiteral("SessionData\\L2609141030.csv");
+    ASSERT_TRUE(s.writer.writeSessionLog().ok);
+    const QByteArray written = course.read(QStringLiteral("SessionData/L2609141030.csv"));
+    const QList<QByteArray> lines = written.split('\n');
+    ASSERT_EQ(lines.size(), 10 + ids.size());
+    for (int i = 0; i < ids.size(); ++i)
+        EXPECT_TRUE(lines[10 + i].startsWith("#" + ids[i] + ",,")) << lines[10 + i].toStdString();
+    for (int q = 1; q <= 2; ++q) {
+        EXPECT_EQ(responseCount(written, 'A', q), " 0 ");
+        EXPECT_EQ(responseCount(written, 'B', q), " " + QByteArray::number(ids.size()) + " ");
+    }
+
+    // Resumed once more, the log is written again as it stands.
+    testsupport::TempCourse other;
+    SessionParts resumed{other};
+    other.write(kLogFile, written);
+    resumed.reader.loadSessionLog(kLogName);
+    EXPECT_EQ(resumed.model.voterCount, ids.size());
+    resumed.model.questionCounter += 1;
+    ASSERT_TRUE(resumed.writer.writeSessionLog().ok);
+    EXPECT_EQ(other.read(kLogFile), written);
+}
+
+// A line with its total but no answer cells still holds a voter: it is counted, so that the
+// voters after it are counted too and a new voter does not take its slot.
+TEST_F(SessionLogReaderTest, AVoterLineWithoutAnswerCellsKeepsItsSlotAndIsCounted)
+{
+    load(logText(1, {voterLine("11110", 1), voterLine("12322", 0), voterLine("ABCDE68", 1)}));
+    EXPECT_EQ(s.model.voterCount, 3);
+
+    s.model.questionCounter += 1;
+    s.startQuestion(QStringLiteral("09:40:00"));
+    s.vote(3, 0x555, 1000);
+    ASSERT_TRUE(s.writer.writeSessionLog().ok);
+    const QByteArray written = course.read(kLogFile);
+    const QList<QByteArray> lines = written.split('\n');
+    ASSERT_EQ(lines.size(), 14);
+    EXPECT_TRUE(lines[11].startsWith("#12322,,"));
+    EXPECT_TRUE(lines[12].startsWith("#ABCDE68,,"));
+    EXPECT_TRUE(lines[13].startsWith("#55550,,"));
+    EXPECT_EQ(responseCount(written, 'B', 1), " 2 ");
+}
+
 TEST_F(SessionLogReaderTest, ANameForARegisteredRemoteIsRefusedButItsAnswersAreRead)
 {
     ASSERT_TRUE(s.registrations.assignRemote(QStringLiteral("1A2B3C0D"), QStringLiteral("S1")));
@@ -196,6 +265,39 @@ TEST_F(SessionLogReaderTest, AMissingFileStartsAfresh)
     EXPECT_EQ(s.model.voterCount, 0);
     EXPECT_EQ(s.nextTitle, QStringLiteral("Question 1"));
 }
+
+struct LinkRow {
+    const char* name;
+    const char* target; // relative to the course folder
+    bool read;
+};
+
+void PrintTo(const LinkRow& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class LinkedSessionLogTest : public SessionLogReaderTest, public ::testing::WithParamInterface<LinkRow> {};
+
+// The session log is resumed only when, its links followed, it is a file of the open course.
+TEST_P(LinkedSessionLogTest, IsReadOnlyInsideTheCourse)
+{
+    const QString target = QString::fromLatin1(GetParam().target);
+    course.write(target, logText(2, {voterLine("11110", 2)}));
+    ASSERT_TRUE(QFile::link(course.path(target), course.path(kLogFile)));
+    s.reader.loadSessionLog(kLogName);
+    const bool read = GetParam().read;
+    EXPECT_EQ(s.model.questionCounter, read ? 2 : 0);
+    EXPECT_EQ(s.model.voterCount, read ? 1 : 0);
+    EXPECT_EQ(s.nextTitle, read ? QStringLiteral("Question 3") : QStringLiteral("Question 1"));
+    EXPECT_EQ(debugLog().contains("Not read, not a file of the course: "), !read) << debugLog().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, LinkedSessionLogTest,
+                         ::testing::Values(LinkRow{"ToAnotherCourse", "../Chemistry/SessionData/L2609140930.csv", false},
+                                           LinkRow{"OutsideTheCourses", "../../Outside/L2609140930.csv", false},
+                                           LinkRow{"ToAFileOfTheCourse", "Reports/L2609140930.csv", true}),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(SessionLogReaderTest, ALongSessionResumesWhole)
 {

@@ -174,6 +174,18 @@ TEST_F(SessionLogWriterTest, VoterHeadsForWebVotersLoansAndTermRegistrations)
     EXPECT_TRUE(line(14).startsWith(QByteArray("#12322,,") + QByteArray(15, ' ') + " 0 ,"));
 }
 
+// A web voter's ID comes from the web service or from a resumed log; written bare, it ends at
+// the next comma, so it cannot carry one, nor a line break.
+TEST_F(SessionLogWriterTest, AWebVotersIdKeepsItsField)
+{
+    s.startQuestion(QStringLiteral("09:30:00"));
+    s.model.setVoterIdentity(1, 1, QStringLiteral("WEB,12\r\n\"89\""));
+    s.model.voterCount = 1;
+    EXPECT_TRUE(s.writer.writeSessionLog());
+    EXPECT_EQ(logLines().size(), 11);
+    EXPECT_TRUE(line(11).startsWith("#WEB 12  '89',,")) << line(11).toStdString();
+}
+
 TEST_F(SessionLogWriterTest, TotalsRoundHalvesToTheEvenHundredth)
 {
     s.config.settings().scoring.performanceAnyChoice = QStringLiteral("1.0625");
@@ -219,6 +231,39 @@ TEST_F(SessionLogWriterTest, QuotesAndLineBreaksInTitlesAndNamesCannotBreakTheLa
     EXPECT_EQ(line(3), "Start Time,,,12:00:00 o'cloc,,,,,");
     EXPECT_TRUE(line(11).startsWith("#11110,\"O'Neil Jr\", .5 ,B,"));
     EXPECT_EQ(logLines().size(), 11);
+}
+
+TEST_F(SessionLogWriterTest, TabsAndOtherControlCharactersInTitlesAndNamesBecomeBlanks)
+{
+    s.startQuestion(QStringLiteral("09:30:00"));
+    s.model.question(0).title = QStringLiteral("Lab\tweek\x01" "2");
+    s.model.question(1).title = QStringLiteral("Say\thi\x1b");
+    ASSERT_TRUE(s.registrations.assignRemoteForSession(QStringLiteral("11110"), QStringLiteral("O\tNeil\x7f")));
+    s.vote(2, 0x111, 1000);
+    EXPECT_TRUE(s.writer.writeSessionLog());
+    EXPECT_TRUE(line(1).endsWith(",\"Lab week 2\"")) << line(1).toStdString();
+    EXPECT_TRUE(line(2).startsWith("Question, ,,\"Say hi \",Score   ,")) << line(2).toStdString();
+    EXPECT_TRUE(line(11).startsWith("#11110,\"O Neil \", .5 ,B,")) << line(11).toStdString();
+}
+
+// The scoring settings stand inside the first line as typed: they can neither add a line nor
+// move the session title out of its field.
+TEST_F(SessionLogWriterTest, TypedScoringSettingsKeepTheFirstLineWhole)
+{
+    s.config.settings().scoring.performanceMaxPoints = QStringLiteral("2,\r\n3");
+    s.config.settings().scoring.participationPoints = QStringLiteral("1,\"5\"");
+    s.startQuestion(QStringLiteral("09:30:00"));
+    s.model.question(0).title = QStringLiteral("Lab 2");
+    s.vote(2, 0x111, 1000);
+    EXPECT_TRUE(s.writer.writeSessionLog());
+    EXPECT_TRUE(line(1).startsWith("Scoring,  Performance = 2   3, Participation = 1 '5', Min Reply = "))
+        << line(1).toStdString();
+    EXPECT_EQ(logLines().size(), 11);
+
+    s.model.question(0).title.clear();
+    s.reader.loadSessionLog(kLogName);
+    EXPECT_EQ(s.model.sessionQuestions(0).title, QStringLiteral("Lab 2"));
+    EXPECT_EQ(s.model.voterCount, 1);
 }
 
 TEST_F(SessionLogWriterTest, AFileWithoutVotersEndsAfterResponseE)
