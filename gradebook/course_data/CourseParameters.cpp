@@ -4,6 +4,7 @@
 #include "gradebook/course_data/Progress.h"
 
 #include "foundation/Ansi.h"
+#include "foundation/FieldText.h"
 #include "foundation/LineReader.h"
 #include "foundation/ParameterTable.h"
 #include "foundation/Paths.h"
@@ -88,10 +89,16 @@ void CourseParameters::setParameter(const QString& name, const QString& value)
 foundation::FileResult CourseParameters::writeParameters(QIODevice& device) const
 {
     QByteArray bytes;
+    // Names and values may be typed; each goes into its quoted field by the one rule for free
+    // text, so that none can close its quotes or start a line, and is trimmed after it, so that
+    // a line break at its end leaves no blank behind. The extra text was read from a line by
+    // the splitter, which leaves it no quote or line break, and is never typed.
+    const auto field = [](const QString& text) {
+        return foundation::toAnsi(foundation::trimBlanks(foundation::fieldText(text)));
+    };
     for (const ParameterEntry& entry : entries_) {
-        bytes += '"' + foundation::toAnsi(foundation::trimBlanks(entry.name)) + "\" ,\"" +
-                 foundation::toAnsi(foundation::trimBlanks(entry.value)) + "\" ,\"" +
-                 foundation::toAnsi(entry.extra) + "\"\r\n";
+        bytes += '"' + field(entry.name) + "\" ,\"" + field(entry.value) + "\" ,\"" + foundation::toAnsi(entry.extra) +
+                 "\"\r\n";
     }
     return foundation::writeAll(device, bytes);
 }

@@ -51,7 +51,8 @@ public:
     void setParameter(const QString& name, const QString& value);
 
     // Rewrites Config.csv whole, one line "NAME" ,"VALUE" ,"EXTRA" per entry (name and value
-    // trimmed). A failed write keeps the old file; nothing is shown.
+    // put through foundation::fieldText, then trimmed). A failed write keeps the old file;
+    // nothing is shown.
     foundation::FileResult saveParameters(const QString& courseFolder) const;
     foundation::FileResult writeParameters(QIODevice& device) const;
 

@@ -7,6 +7,7 @@
 #include "gradebook/course_data/RosterTable.h"
 
 #include "foundation/Ansi.h"
+#include "foundation/FieldText.h"
 #include "foundation/LineReader.h"
 #include "foundation/Paths.h"
 #include "foundation/SaveFile.h"
@@ -175,7 +176,7 @@ foundation::FileResult RegistrationTable::writeRemoteIdFile(QIODevice& device) c
         bytes += '#';
         bytes += foundation::toAnsi(foundation::trimBlanks(pair.remoteId));
         bytes += ",\"";
-        bytes += foundation::toAnsi(foundation::trimBlanks(pair.student));
+        bytes += foundation::toAnsi(foundation::trimBlanks(foundation::fieldText(pair.student)));
         bytes += "\"\r\n";
     }
     for (const QByteArray& line : overflow_) {
@@ -199,9 +200,18 @@ foundation::FileResult RegistrationTable::saveRemoteIdFile(const QString& path)
     return result;
 }
 
+bool RegistrationTable::refuseInvalidRemote(const QString& remote)
+{
+    if (isValidRegistrationRemote(remote))
+        return false;
+    messages_.inform(QStringLiteral("Remote ") + remote + QStringLiteral(" is not a valid remote ID. It was not registered."),
+                     QString(), platform::MsgIcon::Exclamation);
+    return true;
+}
+
 bool RegistrationTable::addRemoteRegistration(const QString& remote, const QString& student)
 {
-    if (refuseWhenFull(QStringLiteral("Remote ") + remote))
+    if (refuseWhenFull(QStringLiteral("Remote ") + remote) || refuseInvalidRemote(remote))
         return false;
     append(RegistrationPair{foundation::trimBlanks(student), stripLeadingHash(remote)});
     return true;
@@ -209,7 +219,7 @@ bool RegistrationTable::addRemoteRegistration(const QString& remote, const QStri
 
 bool RegistrationTable::addRegistrationPair(const QString& student, const QString& remote)
 {
-    if (refuseWhenFull(QStringLiteral("Remote ") + remote))
+    if (refuseWhenFull(QStringLiteral("Remote ") + remote) || refuseInvalidRemote(remote))
         return false;
     append(RegistrationPair{student, remote});
     return true;

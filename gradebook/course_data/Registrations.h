@@ -56,6 +56,9 @@ public:
     void loadRemoteIdFile(const QString& path);
 
     // Replaces the file whole with "#<remote>,"<student>"" lines (both trimmed), CR LF each.
+    // The student is a typed text and goes into its field by foundation::fieldText, so that it
+    // can neither close its quotes nor start a line; the remote was checked when it was added
+    // (or read from the file, whose reader leaves it no comma, quote or line break).
     // A failure keeps the old file and shows "Unable to write remote id file <path> new
     // registrations not stored."; the table is unchanged either way.
     foundation::FileResult saveRemoteIdFile(const QString& path);
@@ -63,9 +66,11 @@ public:
     foundation::FileResult writeRemoteIdFile(QIODevice& device) const;
 
     // Appends (remote without leading "#", student trimmed) with no check for duplicates; the
-    // caller saves. A full table refuses with a message and returns false.
+    // caller saves. A full table, or a remote that isValidRegistrationRemote refuses, is
+    // refused with a message and gives false.
     bool addRemoteRegistration(const QString& remote, const QString& student);
-    // The web registration sync's append: both texts as given, no check; refused when full.
+    // The web registration sync's append: both texts as given, no check for duplicates;
+    // refused as addRemoteRegistration refuses.
     bool addRegistrationPair(const QString& student, const QString& remote);
 
     // Removes every pair of the remote (compared as remote IDs), blanks each roster remote
@@ -94,6 +99,7 @@ private:
     void append(const RegistrationPair& pair);
     void rebuildIndexes();
     [[nodiscard]] bool refuseWhenFull(const QString& what);
+    [[nodiscard]] bool refuseInvalidRemote(const QString& remote);
     void showConflict(const QString& remote, const QString& owner, const QString& student);
 
     platform::MessageBoxes& messages_;
