@@ -1,5 +1,6 @@
 #include "gradebook/course_data/CourseParameters.h"
 
+#include "gradebook/course_data/CourseFiles.h"
 #include "gradebook/course_data/CsvSplit.h"
 #include "gradebook/course_data/Progress.h"
 
@@ -30,8 +31,10 @@ void CourseParameters::loadParameters(const QString& courseFolder)
 {
     entries_.clear();
     progress_.showProgressMessage(QStringLiteral("Reading Configuration File ...."));
-    QFile file(foundation::resolvePath(configPath(courseFolder)));
-    if (!file.open(QIODevice::ReadOnly))
+    // A file that is no course file reads as a missing one.
+    const QString path = configPath(courseFolder);
+    QFile file(foundation::resolvePath(path));
+    if (!mayReadCourseFile(path, courseFolder) || !file.open(QIODevice::ReadOnly))
         return;
     loadParameters(file);
 }
@@ -105,8 +108,10 @@ foundation::FileResult CourseParameters::writeParameters(QIODevice& device) cons
 
 foundation::FileResult CourseParameters::saveParameters(const QString& courseFolder) const
 {
-    return foundation::saveWholeFile(configPath(courseFolder),
-                                     [this](QIODevice& device) { return writeParameters(device); });
+    const QString path = configPath(courseFolder);
+    if (!mayRewriteCourseFile(path, courseFolder))
+        return foundation::FileResult::failure(kNotACourseFile);
+    return foundation::saveWholeFile(path, [this](QIODevice& device) { return writeParameters(device); });
 }
 
 } // namespace gradebook

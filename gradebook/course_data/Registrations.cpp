@@ -1,6 +1,7 @@
 #include "gradebook/course_data/Registrations.h"
 
 #include "gradebook/course_data/CourseContext.h"
+#include "gradebook/course_data/CourseFiles.h"
 #include "gradebook/course_data/CsvSplit.h"
 #include "gradebook/course_data/Progress.h"
 #include "gradebook/course_data/RemoteIdText.h"
@@ -111,8 +112,9 @@ void RegistrationTable::loadRemoteIdFile(const QString& path)
     progress_.showProgressMessage(QStringLiteral("Reading Remote Id(s) .... Patience requested"));
     clear();
 
+    // A file that is no course file reads as a missing one.
     QFile file(foundation::resolvePath(path));
-    if (!file.open(QIODevice::ReadOnly))
+    if (!mayReadCourseFile(path, context_.courseFolder) || !file.open(QIODevice::ReadOnly))
         return;
 
     foundation::WindowsLineReader reader(file);
@@ -188,10 +190,13 @@ foundation::FileResult RegistrationTable::writeRemoteIdFile(QIODevice& device) c
 
 foundation::FileResult RegistrationTable::saveRemoteIdFile(const QString& path)
 {
-    foundation::FileResult result = foundation::saveWholeFile(path, [this](QIODevice& device) {
-        progress_.showProgressMessage(QStringLiteral("Updating Remote File with new Information"));
-        return writeRemoteIdFile(device);
-    });
+    foundation::FileResult result = foundation::FileResult::failure(kNotACourseFile);
+    if (mayRewriteCourseFile(path, context_.courseFolder)) {
+        result = foundation::saveWholeFile(path, [this](QIODevice& device) {
+            progress_.showProgressMessage(QStringLiteral("Updating Remote File with new Information"));
+            return writeRemoteIdFile(device);
+        });
+    }
     if (!result) {
         (void)messages_.show(platform::MessageRequest{QStringLiteral("Unable to write remote id file ") + path +
                                                           QStringLiteral(" new registrations not stored."),
@@ -290,6 +295,8 @@ QString RegistrationTable::getStudentRemotes(const QString& student) const
 void logClickerConflict(const CourseContext& context, bool& openedConflictFile, const QString& text)
 {
     const QString path = context.sessionDataPath(QStringLiteral("ClickerCheck.txt"));
+    if (!mayRewriteCourseFile(path, context.courseFolder))
+        return;
     const QByteArray entry = '"' + foundation::toAnsi(text) + "\"\r\n";
     if (!openedConflictFile) {
         if (foundation::saveWholeFile(path, entry))

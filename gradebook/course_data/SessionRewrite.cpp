@@ -1,6 +1,7 @@
 #include "gradebook/course_data/SessionRewrite.h"
 
 #include "gradebook/course_data/CourseContext.h"
+#include "gradebook/course_data/CourseFiles.h"
 #include "gradebook/course_data/CourseParameters.h"
 #include "gradebook/course_data/Progress.h"
 #include "gradebook/course_data/Registrations.h"
@@ -336,7 +337,10 @@ QStringList updateAllSessionFiles(CourseServices& services, const QString& remot
 
             const QString& name = course.sessionFileNames[static_cast<size_t>(i)];
             const QString path = services.context.sessionDataPath(name);
-            foundation::FileResult result = loadSessionFile(services.session, services.registrations, path);
+            // A log that has become a link out of the course since the load is not followed.
+            foundation::FileResult result = mayReadCourseFile(path, services.context.courseFolder)
+                                                ? loadSessionFile(services.session, services.registrations, path)
+                                                : foundation::FileResult::failure(kNotACourseFile);
             if (result && services.session.questionCount <= 0)
                 result = foundation::FileResult::failure(QStringLiteral("no questions could be read"));
             if (result) {
