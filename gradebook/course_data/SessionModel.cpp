@@ -22,11 +22,18 @@ VoterQuestion& VoterRecord::question(int q)
     return questions[static_cast<size_t>(q)];
 }
 
-void VoterRecord::reset(int questionCount)
+void VoterRecord::setPoints(int q, double points)
+{
+    if (points == 0 && (q < 0 || static_cast<size_t>(q) >= questions.size()))
+        return;
+    question(q).points = points;
+}
+
+void VoterRecord::reset()
 {
     id.clear();
     remote.clear();
-    questions.assign(static_cast<size_t>(questionCount) + 1, VoterQuestion{});
+    questions.clear();
 }
 
 void LoadedSession::clear()
@@ -49,7 +56,7 @@ VoterRecord& LoadedSession::prepareVoter(int v)
     if (static_cast<size_t>(v) >= voterTable.size())
         voterTable.resize(static_cast<size_t>(v) + 1);
     VoterRecord& record = voterTable[static_cast<size_t>(v)];
-    record.reset(questionCount);
+    record.reset();
     return record;
 }
 
