@@ -10,6 +10,7 @@
 #include "gradebook/course_data/SessionModel.h"
 
 #include "foundation/Ansi.h"
+#include "foundation/FieldText.h"
 #include "foundation/NumberText.h"
 #include "foundation/ParameterTable.h"
 #include "foundation/SaveFile.h"
@@ -104,8 +105,10 @@ void appendScoringLine(QByteArray& out, const LoadedSession& session)
     appendNumber(out, rules.minReply);
     out += ", Min Correct = ";
     appendNumber(out, rules.minCorrect);
+    // The title may be typed (a session rename sets it): it goes into its field by the one rule
+    // for free text. Everything else this writer puts in quotes was read from the log.
     out += ",\"";
-    out += foundation::toAnsi(session.question(0).title);
+    out += foundation::toAnsi(foundation::fieldText(session.question(0).title));
     out += '"';
 }
 

@@ -149,6 +149,21 @@ TEST_F(Rewrite, AVoterKeepsColumnsOnlyForTheGroupsItsLineHolds)
     EXPECT_EQ(written, gradebooktest::fixtureBytes(QStringLiteral("gradebook/rewrite/WideShortLines.expected.csv")));
 }
 
+// The session title is the one text of the log that is typed (the session rename sets it); it
+// goes into its quoted field by the one rule for free text.
+TEST_F(Rewrite, ATypedSessionTitleStaysInItsField)
+{
+    loadAndScore();
+    const int voters = fx.session.voterCount;
+    fx.session.question(0).title = QStringLiteral("Week 3\r\n\"Response A\",9");
+    ASSERT_TRUE(writeSessionFile(fx.session, fx.registrations, fx.logPath(kLog), {}, {}, false).ok);
+    EXPECT_TRUE(lines(fx.read(QStringLiteral("SessionData/") + kLog)).at(0).endsWith(",\"Week 3  'Response A',9\"\r"));
+
+    loadAndScore();
+    EXPECT_EQ(fx.session.question(0).title, QStringLiteral("Week 3  'Response A',9"));
+    EXPECT_EQ(fx.session.voterCount, voters);
+}
+
 TEST_F(Rewrite, TotalsAreUnroundedAndTinyOrHugeNumbersTakeTheExponentForm)
 {
     fx.writeLog(kLog, joinCrLf({"Scoring,  Performance = 1E+20, Participation = 1",
