@@ -22,13 +22,6 @@ VoterQuestion& VoterRecord::question(int q)
     return questions[static_cast<size_t>(q)];
 }
 
-void VoterRecord::setPoints(int q, double points)
-{
-    if (points == 0 && (q < 0 || static_cast<size_t>(q) >= questions.size()))
-        return;
-    question(q).points = points;
-}
-
 void VoterRecord::reset()
 {
     id.clear();

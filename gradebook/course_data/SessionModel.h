@@ -66,8 +66,15 @@ struct VoterRecord {
     // The element for writing; grows the list when q lies beyond it.
     VoterQuestion& question(int q);
     // Sets a question's points. A 0 beyond the list is what a read gives already and adds no
-    // element, so scoring a voter for every question does not widen a short line.
-    void setPoints(int q, double points);
+    // element, so scoring a voter for every question does not widen a short line. (Inline:
+    // scoring calls it for every voter and question.)
+    void setPoints(int q, double points)
+    {
+        if (static_cast<size_t>(q) < questions.size())
+            questions[static_cast<size_t>(q)].points = points;
+        else if (points != 0)
+            question(q).points = points;
+    }
 
     // Empties the record, its columns included; the list keeps its storage for the next line.
     void reset();
