@@ -209,7 +209,8 @@ bool RegistrationTable::refuseInvalidRemote(const QString& remote)
 {
     if (isValidRegistrationRemote(remote))
         return false;
-    messages_.inform(QStringLiteral("Remote ") + remote + QStringLiteral(" is not a valid remote ID. It was not registered."),
+    messages_.inform(QStringLiteral("Remote ") + remote +
+                         QStringLiteral(" is not a valid remote ID. It was not registered."),
                      QString(), platform::MsgIcon::Exclamation);
     return true;
 }

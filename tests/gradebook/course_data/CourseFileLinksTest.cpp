@@ -63,7 +63,8 @@ TEST_F(CourseFileLinks, ALogThatLinksOutOfTheCourseIsNotLoadedAndTheLoadNamesIt)
     EXPECT_EQ(fx.data.sessionCount, 1);
     EXPECT_EQ(fx.data.sessionFileNames[1], kFirstLog);
     ASSERT_FALSE(fx.boxes.texts().isEmpty());
-    EXPECT_TRUE(fx.boxes.texts().last().contains(kSecondLog + kNotACourseFile)) << fx.boxes.texts().last().toStdString();
+    const QString message = fx.boxes.texts().last();
+    EXPECT_TRUE(message.contains(kSecondLog + kNotACourseFile)) << message.toStdString();
 }
 
 TEST_F(CourseFileLinks, AnUpdateOfEveryLogDoesNotRewriteOneThatNowLinksOutOfTheCourse)

@@ -124,7 +124,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(TypedValueRow{"LineBreakAndQuotes", QStringLiteral("Bio\r\n\"DiagnosticLevel\",\"9\""),
                                     QStringLiteral("Bio  'DiagnosticLevel','9'")},
                       TypedValueRow{"QuoteAndComma", QStringLiteral("Bio\",\"x"), QStringLiteral("Bio','x")},
-                      TypedValueRow{"TabAndTrailingLineBreak", QStringLiteral("Bio\t101\r\n"), QStringLiteral("Bio 101")}),
+                      TypedValueRow{"TabAndTrailingLineBreak", QStringLiteral("Bio\t101\r\n"),
+                                    QStringLiteral("Bio 101")}),
     [](const ::testing::TestParamInfo<TypedValueRow>& rowInfo) { return std::string(rowInfo.param.name); });
 
 TEST_F(Parameters, ATypedNameIsWrittenByTheSameRule)

@@ -277,7 +277,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Registrations, ATypedStudentStaysInItsFieldAfterASaveAndAReload)
 {
-    ASSERT_TRUE(table.addRemoteRegistration(QStringLiteral("12AB348D"), QStringLiteral("Smith\r\n#BADBAD,\"Mallory\"")));
+    ASSERT_TRUE(
+        table.addRemoteRegistration(QStringLiteral("12AB348D"), QStringLiteral("Smith\r\n#BADBAD,\"Mallory\"")));
     ASSERT_TRUE(table.saveRemoteIdFile(course.path(kFile)).ok);
     EXPECT_EQ(course.read(kFile), QByteArray("#12AB348D,\"Smith  #BADBAD,'Mallory'\"\r\n"));
 
