@@ -4,7 +4,8 @@
 //
 //   gradebook_bench                 the benchmarks (course load beside a plain read-and-split
 //                                   pass, updateAllSessionFiles for one remote, scoring of one
-//                                   1000-question x 4000-voter session)
+//                                   1000-question x 4000-voter session, and the peak memory of
+//                                   loading a small log with many short voter lines)
 //   gradebook_bench --peak-rss      generates the course, loads it once and prints the peak
 //                                   resident memory of the process
 
@@ -32,12 +33,17 @@
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <memory>
 #include <random>
+#include <string>
 
 namespace {
 
@@ -161,6 +167,104 @@ Course& course()
     return *sharedCourse;
 }
 
+// The resident memory of this process in kilobytes as /proc/self/status gives it: "VmRSS:"
+// now, "VmHWM:" its peak since the last resetPeakResidentMemory(); -1 when it cannot be read.
+long residentKilobytes(const char* key)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    const size_t keyLength = std::strlen(key);
+    while (std::getline(status, line)) {
+        if (line.compare(0, keyLength, key) == 0)
+            return std::atol(line.c_str() + keyLength);
+    }
+    return -1;
+}
+
+// Hands freed heap back to the system and makes the current resident size the new peak, so
+// that the next peak is what the code measured after it needed.
+bool resetPeakResidentMemory()
+{
+    malloc_trim(0);
+    std::FILE* refs = std::fopen("/proc/self/clear_refs", "w");
+    if (refs == nullptr)
+        return false;
+    const bool written = std::fputs("5", refs) >= 0;
+    return std::fclose(refs) == 0 && written;
+}
+
+constexpr int kWideLogVoterLines = 20000;
+
+// A log that is small on disk and wide in questions: 1000 titles, then 20,000 voter lines that
+// each answer the first question only (about 187 KB). Every voter line is kept, so what the
+// load costs shows whether a voter pays for the questions it answered or for all of them.
+QByteArray wideSparseLog()
+{
+    QByteArray out = "Scoring,  Performance = -1, Participation = 1, Min Reply =  1 , Min Correct =  0 ,\"\"\r\n";
+    out += "Question,,";
+    for (int q = 1; q <= 1000; ++q)
+        out += ",T" + QByteArray::number(q) + ",,,,,";
+    for (int v = 1; v <= kWideLogVoterLines; ++v)
+        out += "\r\n1,,,A,,";
+    return out;
+}
+
+// Loads the wide, sparse log as a course of one session and reports the memory the load
+// needed on top of the tables it fills (peak_MB; the goal is under 32 MB) and the peak of the
+// whole process (process_peak_MB).
+void BM_WideSparseLogPeakMemory(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    SilentMessages messages;
+    gradebook::NullProgress progress;
+    gradebook::NullCourseGrid grid;
+    gradebook::CourseContext context;
+    context.courseFolder = dir.path() + QStringLiteral("/Classes/Wide");
+    QDir().mkpath(context.courseFolder + QStringLiteral("/SessionData"));
+    const QByteArray log = wideSparseLog();
+    (void)foundation::saveWholeFile(context.sessionDataPath(QStringLiteral("L1009281430.csv")), log);
+
+    double peakKilobytes = 0;
+    double processPeakKilobytes = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        {
+            // Fresh tables each time, built before the measure starts: only the load counts.
+            gradebook::CourseParameters parameters{progress};
+            gradebook::RegistrationTable registrations{messages, progress, context};
+            gradebook::RosterTable roster{&messages};
+            auto session = std::make_unique<gradebook::LoadedSession>();
+            gradebook::ParticipationAwardList awards;
+            auto data = std::make_unique<gradebook::CourseData>();
+            gradebook::CourseServices services{context, parameters, registrations, roster, *session,
+                                               awards,  *data,      progress,      messages, grid};
+            if (!resetPeakResidentMemory()) {
+                state.SkipWithError("the peak resident memory cannot be reset");
+                break;
+            }
+            const long before = residentKilobytes("VmRSS:");
+            state.ResumeTiming();
+            gradebook::loadCourseSessions(services);
+            state.PauseTiming();
+            const long peak = residentKilobytes("VmHWM:");
+            // The first eight lines after the titles are read as the header's time, answer and
+            // response lines.
+            if (data->sessionCount != 1 || session->voterCount != kWideLogVoterLines - 8) {
+                state.SkipWithError("the log did not load whole");
+                break;
+            }
+            peakKilobytes = std::max(peakKilobytes, static_cast<double>(peak - before));
+            processPeakKilobytes = std::max(processPeakKilobytes, static_cast<double>(peak));
+        }
+        state.ResumeTiming();
+    }
+    state.counters["log_KB"] = static_cast<double>(log.size()) / 1024.0;
+    state.counters["peak_MB"] = peakKilobytes / 1024.0;
+    state.counters["process_peak_MB"] = processPeakKilobytes / 1024.0;
+}
+// Registered first, so that it runs before the full-size course is generated.
+BENCHMARK(BM_WideSparseLogPeakMemory)->Unit(benchmark::kMillisecond)->Iterations(2);
+
 // The floor the course load is measured against: every line of every log read and split,
 // nothing parsed.
 void BM_ReadAndSplitOnly(benchmark::State& state)
@@ -233,7 +337,7 @@ void BM_ScoreLoadedSession(benchmark::State& state)
         voter.id = QStringLiteral("S%1").arg(10000 + v);
         voter.remote = QString::fromLatin1(remoteText(v));
         for (int q = 1; q <= session->questionCount; ++q)
-            voter.questions[static_cast<size_t>(q)].answer = static_cast<gradebook::AnswerCode>(q % 50 == 0 ? 7 : answer(random) % 7);
+            voter.question(q).answer = static_cast<gradebook::AnswerCode>(q % 50 == 0 ? 7 : answer(random) % 7);
     }
     session->voterCount = kRemotes;
 

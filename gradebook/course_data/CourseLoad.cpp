@@ -1,6 +1,7 @@
 #include "gradebook/course_data/CourseLoad.h"
 
 #include "gradebook/course_data/CourseContext.h"
+#include "gradebook/course_data/CourseFiles.h"
 #include "gradebook/course_data/CourseParameters.h"
 #include "gradebook/course_data/Progress.h"
 #include "gradebook/course_data/Registrations.h"
@@ -343,8 +344,13 @@ void loadCourseSessions(CourseServices& services)
         services.progress.showProgressMessage(QStringLiteral("Loading Session Data in Memory - %1 Of %2").arg(i).arg(n));
         (void)services.progress.drawProgressBar(i, n);
 
-        const foundation::FileResult read =
-            loadSessionFile(services.session, services.registrations, services.context.sessionDataPath(name));
+        const QString path = services.context.sessionDataPath(name);
+        // The listing also gives links; one that leads out of the course is no course log.
+        if (!mayReadCourseFile(path, services.context.courseFolder)) {
+            notLoaded.append(name + QStringLiteral(" (") + kNotACourseFile + u')');
+            continue;
+        }
+        const foundation::FileResult read = loadSessionFile(services.session, services.registrations, path);
         if (!read) {
             notLoaded.append(name + QStringLiteral(" (") + read.error + u')');
             continue;

@@ -139,7 +139,8 @@ struct CourseServices {
 // SessionData folder (names L*.csv of exactly 15 characters, at most 99, in name order),
 // adds the roster students without votes, sorts the rows and redraws the grid. Warns about
 // students who voted through two registered remotes in one session, and names in one message
-// the logs that could not be read or hold no questions. Leaves the last log loaded.
+// the logs that could not be read, hold no questions or are no course files (a link out of
+// the course folder, say). Leaves the last log loaded.
 void loadCourseSessions(CourseServices& services);
 
 // Scores the loaded session and merges it as column k. A row is found by its ID (trimmed,

@@ -1,9 +1,11 @@
 #include "gradebook/course_data/CourseParameters.h"
 
+#include "gradebook/course_data/CourseFiles.h"
 #include "gradebook/course_data/CsvSplit.h"
 #include "gradebook/course_data/Progress.h"
 
 #include "foundation/Ansi.h"
+#include "foundation/FieldText.h"
 #include "foundation/LineReader.h"
 #include "foundation/ParameterTable.h"
 #include "foundation/Paths.h"
@@ -29,8 +31,10 @@ void CourseParameters::loadParameters(const QString& courseFolder)
 {
     entries_.clear();
     progress_.showProgressMessage(QStringLiteral("Reading Configuration File ...."));
-    QFile file(foundation::resolvePath(configPath(courseFolder)));
-    if (!file.open(QIODevice::ReadOnly))
+    // A file that is no course file reads as a missing one.
+    const QString path = configPath(courseFolder);
+    QFile file(foundation::resolvePath(path));
+    if (!mayReadCourseFile(path, courseFolder) || !file.open(QIODevice::ReadOnly))
         return;
     loadParameters(file);
 }
@@ -88,18 +92,26 @@ void CourseParameters::setParameter(const QString& name, const QString& value)
 foundation::FileResult CourseParameters::writeParameters(QIODevice& device) const
 {
     QByteArray bytes;
+    // Names and values may be typed; each goes into its quoted field by the one rule for free
+    // text, so that none can close its quotes or start a line, and is trimmed after it, so that
+    // a line break at its end leaves no blank behind. The extra text was read from a line by
+    // the splitter, which leaves it no quote or line break, and is never typed.
+    const auto field = [](const QString& text) {
+        return foundation::toAnsi(foundation::trimBlanks(foundation::fieldText(text)));
+    };
     for (const ParameterEntry& entry : entries_) {
-        bytes += '"' + foundation::toAnsi(foundation::trimBlanks(entry.name)) + "\" ,\"" +
-                 foundation::toAnsi(foundation::trimBlanks(entry.value)) + "\" ,\"" +
-                 foundation::toAnsi(entry.extra) + "\"\r\n";
+        bytes += '"' + field(entry.name) + "\" ,\"" + field(entry.value) + "\" ,\"" + foundation::toAnsi(entry.extra) +
+                 "\"\r\n";
     }
     return foundation::writeAll(device, bytes);
 }
 
 foundation::FileResult CourseParameters::saveParameters(const QString& courseFolder) const
 {
-    return foundation::saveWholeFile(configPath(courseFolder),
-                                     [this](QIODevice& device) { return writeParameters(device); });
+    const QString path = configPath(courseFolder);
+    if (!mayRewriteCourseFile(path, courseFolder))
+        return foundation::FileResult::failure(kNotACourseFile);
+    return foundation::saveWholeFile(path, [this](QIODevice& device) { return writeParameters(device); });
 }
 
 } // namespace gradebook

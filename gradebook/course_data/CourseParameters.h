@@ -40,7 +40,7 @@ public:
     // Empties the table and reads the course's Config.csv: "Reading Configuration File ...."
     // before the file is opened (also when it is missing), "File read sucessfully ...." after
     // a read to the end. A line with fewer than two fields is skipped; reading stops at 99
-    // entries. A missing file leaves the table empty, silently.
+    // entries. A missing file, or one that is no course file, leaves the table empty, silently.
     void loadParameters(const QString& courseFolder);
     void loadParameters(QIODevice& device);
 
@@ -51,7 +51,8 @@ public:
     void setParameter(const QString& name, const QString& value);
 
     // Rewrites Config.csv whole, one line "NAME" ,"VALUE" ,"EXTRA" per entry (name and value
-    // trimmed). A failed write keeps the old file; nothing is shown.
+    // put through foundation::fieldText, then trimmed). A failed write keeps the old file;
+    // nothing is shown. A Config.csv that is a link out of the course is not written through.
     foundation::FileResult saveParameters(const QString& courseFolder) const;
     foundation::FileResult writeParameters(QIODevice& device) const;
 

@@ -1,6 +1,7 @@
 #include "gradebook/course_data/RegistrationUpkeep.h"
 
 #include "gradebook/course_data/CourseContext.h"
+#include "gradebook/course_data/CourseFiles.h"
 #include "gradebook/course_data/FileMoves.h"
 #include "gradebook/course_data/RosterTable.h"
 
@@ -141,8 +142,9 @@ bool RegistrationUpkeep::addToWorkList(const QString& student, const QString& re
 template <typename Fill>
 bool RegistrationUpkeep::readIntoWorkList(const QString& path, Fill fill)
 {
+    // A file that is no course file is left alone, as a missing one is.
     QFile file(foundation::resolvePath(path));
-    if (!file.open(QIODevice::ReadOnly))
+    if (!mayReadCourseFile(path, context_.courseFolder) || !file.open(QIODevice::ReadOnly))
         return false;
     foundation::WindowsLineReader reader(file);
     QString line;
@@ -172,7 +174,13 @@ template <typename Keep>
 bool RegistrationUpkeep::rewrite(const QString& path, Keep keep)
 {
     const QString backup = remoteIdBackupPath(path, clock_.now().date());
-    if (foundation::FileResult copied = copyFileIfMissing(path, backup); !copied) {
+    // Neither the copy nor the rewrite may follow a link out of the course (the file may have
+    // become one while the question was open).
+    const QString& folder = context_.courseFolder;
+    if (foundation::FileResult copied = mayRewriteCourseFile(backup, folder)
+                                            ? copyFileIfMissing(path, backup)
+                                            : foundation::FileResult::failure(kNotACourseFile);
+        !copied) {
         messages_.inform(QStringLiteral("Unable to back up the remote id file ") + path + QStringLiteral(" to ") +
                              backup + QStringLiteral(". The file was left as it was."),
                          QString(), platform::MsgIcon::Exclamation);
@@ -187,7 +195,10 @@ bool RegistrationUpkeep::rewrite(const QString& path, Keep keep)
         remote.remove(u'#');
         bytes += "\"#" + foundation::toAnsi(remote) + "\",\"" + foundation::toAnsi(record.student) + "\"\r\n";
     }
-    if (foundation::FileResult written = foundation::saveWholeFile(path, bytes); !written) {
+    if (foundation::FileResult written = mayRewriteCourseFile(path, folder)
+                                             ? foundation::saveWholeFile(path, bytes)
+                                             : foundation::FileResult::failure(kNotACourseFile);
+        !written) {
         messages_.inform(QStringLiteral("Unable to write remote id file ") + path +
                              QStringLiteral(". The file was left as it was."),
                          QString(), platform::MsgIcon::Exclamation);

@@ -38,7 +38,8 @@ struct RegistrationWorkRecord {
 // The two tidying steps that run on RemoteID.csv when a course opens, after the roster is
 // read and before the registrations are loaded. Both work on a scratch list of 10001 entries
 // and rewrite the file whole (through a temporary file) in the quoted line form
-// "#<remote>","<student>" after a once-a-day backup copy.
+// "#<remote>","<student>" after a once-a-day backup copy. A RemoteID.csv that is no course
+// file is left alone, and neither the copy nor the rewrite follows a link out of the course.
 class RegistrationUpkeep {
 public:
     static constexpr int kWorkListSlots = 10001;

@@ -1,12 +1,14 @@
 #include "gradebook/course_data/Registrations.h"
 
 #include "gradebook/course_data/CourseContext.h"
+#include "gradebook/course_data/CourseFiles.h"
 #include "gradebook/course_data/CsvSplit.h"
 #include "gradebook/course_data/Progress.h"
 #include "gradebook/course_data/RemoteIdText.h"
 #include "gradebook/course_data/RosterTable.h"
 
 #include "foundation/Ansi.h"
+#include "foundation/FieldText.h"
 #include "foundation/LineReader.h"
 #include "foundation/Paths.h"
 #include "foundation/SaveFile.h"
@@ -110,8 +112,9 @@ void RegistrationTable::loadRemoteIdFile(const QString& path)
     progress_.showProgressMessage(QStringLiteral("Reading Remote Id(s) .... Patience requested"));
     clear();
 
+    // A file that is no course file reads as a missing one.
     QFile file(foundation::resolvePath(path));
-    if (!file.open(QIODevice::ReadOnly))
+    if (!mayReadCourseFile(path, context_.courseFolder) || !file.open(QIODevice::ReadOnly))
         return;
 
     foundation::WindowsLineReader reader(file);
@@ -175,7 +178,7 @@ foundation::FileResult RegistrationTable::writeRemoteIdFile(QIODevice& device) c
         bytes += '#';
         bytes += foundation::toAnsi(foundation::trimBlanks(pair.remoteId));
         bytes += ",\"";
-        bytes += foundation::toAnsi(foundation::trimBlanks(pair.student));
+        bytes += foundation::toAnsi(foundation::trimBlanks(foundation::fieldText(pair.student)));
         bytes += "\"\r\n";
     }
     for (const QByteArray& line : overflow_) {
@@ -187,10 +190,13 @@ foundation::FileResult RegistrationTable::writeRemoteIdFile(QIODevice& device) c
 
 foundation::FileResult RegistrationTable::saveRemoteIdFile(const QString& path)
 {
-    foundation::FileResult result = foundation::saveWholeFile(path, [this](QIODevice& device) {
-        progress_.showProgressMessage(QStringLiteral("Updating Remote File with new Information"));
-        return writeRemoteIdFile(device);
-    });
+    foundation::FileResult result = foundation::FileResult::failure(kNotACourseFile);
+    if (mayRewriteCourseFile(path, context_.courseFolder)) {
+        result = foundation::saveWholeFile(path, [this](QIODevice& device) {
+            progress_.showProgressMessage(QStringLiteral("Updating Remote File with new Information"));
+            return writeRemoteIdFile(device);
+        });
+    }
     if (!result) {
         (void)messages_.show(platform::MessageRequest{QStringLiteral("Unable to write remote id file ") + path +
                                                           QStringLiteral(" new registrations not stored."),
@@ -199,9 +205,19 @@ foundation::FileResult RegistrationTable::saveRemoteIdFile(const QString& path)
     return result;
 }
 
+bool RegistrationTable::refuseInvalidRemote(const QString& remote)
+{
+    if (isValidRegistrationRemote(remote))
+        return false;
+    messages_.inform(QStringLiteral("Remote ") + remote +
+                         QStringLiteral(" is not a valid remote ID. It was not registered."),
+                     QString(), platform::MsgIcon::Exclamation);
+    return true;
+}
+
 bool RegistrationTable::addRemoteRegistration(const QString& remote, const QString& student)
 {
-    if (refuseWhenFull(QStringLiteral("Remote ") + remote))
+    if (refuseWhenFull(QStringLiteral("Remote ") + remote) || refuseInvalidRemote(remote))
         return false;
     append(RegistrationPair{foundation::trimBlanks(student), stripLeadingHash(remote)});
     return true;
@@ -209,7 +225,7 @@ bool RegistrationTable::addRemoteRegistration(const QString& remote, const QStri
 
 bool RegistrationTable::addRegistrationPair(const QString& student, const QString& remote)
 {
-    if (refuseWhenFull(QStringLiteral("Remote ") + remote))
+    if (refuseWhenFull(QStringLiteral("Remote ") + remote) || refuseInvalidRemote(remote))
         return false;
     append(RegistrationPair{student, remote});
     return true;
@@ -280,6 +296,8 @@ QString RegistrationTable::getStudentRemotes(const QString& student) const
 void logClickerConflict(const CourseContext& context, bool& openedConflictFile, const QString& text)
 {
     const QString path = context.sessionDataPath(QStringLiteral("ClickerCheck.txt"));
+    if (!mayRewriteCourseFile(path, context.courseFolder))
+        return;
     const QByteArray entry = '"' + foundation::toAnsi(text) + "\"\r\n";
     if (!openedConflictFile) {
         if (foundation::saveWholeFile(path, entry))

@@ -52,20 +52,27 @@ public:
     // skipped; the remote is normalised and the student loses every "#". A line whose remote
     // already belongs to another student (compared exactly) is dropped with the conflict
     // warning. Once 4000 pairs are held the rest of the file is not loaded: one message says
-    // so, and those lines are written back unchanged after the pairs at the next save.
+    // so, and those lines are written back unchanged after the pairs at the next save. A file
+    // that mayReadCourseFile refuses (a link out of the course) counts as missing.
     void loadRemoteIdFile(const QString& path);
 
     // Replaces the file whole with "#<remote>,"<student>"" lines (both trimmed), CR LF each.
-    // A failure keeps the old file and shows "Unable to write remote id file <path> new
-    // registrations not stored."; the table is unchanged either way.
+    // The student is a typed text and goes into its field by foundation::fieldText, so that it
+    // can neither close its quotes nor start a line; the remote was checked when it was added
+    // (or read from the file, whose reader leaves it no comma, quote or line break).
+    // A failure, or a path where a save would write outside the course (mayRewriteCourseFile),
+    // keeps the old file and shows "Unable to write remote id file <path> new registrations not
+    // stored."; the table is unchanged either way.
     foundation::FileResult saveRemoteIdFile(const QString& path);
     // The file's bytes, for a device (tests pass a failing one).
     foundation::FileResult writeRemoteIdFile(QIODevice& device) const;
 
     // Appends (remote without leading "#", student trimmed) with no check for duplicates; the
-    // caller saves. A full table refuses with a message and returns false.
+    // caller saves. A full table, or a remote that isValidRegistrationRemote refuses, is
+    // refused with a message and gives false.
     bool addRemoteRegistration(const QString& remote, const QString& student);
-    // The web registration sync's append: both texts as given, no check; refused when full.
+    // The web registration sync's append: both texts as given, no check for duplicates;
+    // refused as addRemoteRegistration refuses.
     bool addRegistrationPair(const QString& student, const QString& remote);
 
     // Removes every pair of the remote (compared as remote IDs), blanks each roster remote
@@ -94,6 +101,7 @@ private:
     void append(const RegistrationPair& pair);
     void rebuildIndexes();
     [[nodiscard]] bool refuseWhenFull(const QString& what);
+    [[nodiscard]] bool refuseInvalidRemote(const QString& remote);
     void showConflict(const QString& remote, const QString& owner, const QString& student);
 
     platform::MessageBoxes& messages_;
@@ -109,7 +117,8 @@ private:
 
 // Writes one entry (the text between double quotes, then CR LF) to the course's
 // SessionData/ClickerCheck.txt: the first entry of a web registration sync replaces the file
-// and sets `openedConflictFile`; later entries are appended. Failures are silent.
+// and sets `openedConflictFile`; later entries are appended. Failures are silent, and so is a
+// file that is a link out of the course, which is left alone.
 void logClickerConflict(const CourseContext& context, bool& openedConflictFile, const QString& text);
 
 } // namespace gradebook

@@ -1,6 +1,9 @@
 #include "gradebook/course_data/RemoteIdText.h"
 
+#include "foundation/RemoteId.h"
 #include "foundation/Text.h"
+
+#include <algorithm>
 
 namespace gradebook {
 
@@ -43,6 +46,19 @@ QString stripAndPadRemoteId(const QString& text)
     if (out.size() <= 7)
         out.prepend(QString(8 - out.size(), u'0'));
     return out;
+}
+
+bool isValidRegistrationRemote(const QString& remote)
+{
+    const QString text = stripLeadingHash(foundation::trimBlanks(remote));
+    if (text.startsWith(u'#'))
+        return false;
+    if (text.size() == 12) {
+        return std::all_of(text.cbegin(), text.cend(), [](QChar c) {
+            return c.isPrint() && !c.isSpace() && c != u'#' && c != u',' && c != u'"';
+        });
+    }
+    return foundation::isValidRemoteId(stripLeadingZeros(text));
 }
 
 QString remoteIdKey(const QString& remote)

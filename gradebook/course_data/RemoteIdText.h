@@ -15,6 +15,13 @@ void trimLeadingZeros(QString& text);
 // a result of 7 characters or fewer. A 12-character web voter ID keeps its length.
 [[nodiscard]] QString stripAndPadRemoteId(const QString& text);
 
+// Whether a registration may store the text as its remote: blanks around it and leading "#"
+// characters aside, either a receiver remote's text form (leading "0" characters and letter
+// case aside, the check digits must match) or a web voter's ID, which the readers know by its
+// 12 characters alone; those must be printable and hold no blank, "#", "," or double quote,
+// since the remote is written into its field as it is.
+[[nodiscard]] bool isValidRegistrationRemote(const QString& remote);
+
 // The key under which remote IDs are compared: trimmed of spaces, upper-cased, leading "#"
 // then leading "0" characters removed (each keeps the last character). Student IDs are
 // compared under foundation::compareKey.

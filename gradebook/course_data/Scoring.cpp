@@ -149,7 +149,7 @@ void scoreLoadedSession(LoadedSession& session, const CourseParameters& paramete
             }
             const double points = isLetterAnswer(code) ? row.points[static_cast<size_t>(code)] : 0.0;
             row.average += points / voterCount;
-            voter.question(q).points = points;
+            voter.setPoints(q, points);
             total += points;
             if (capped && total > rules.performance)
                 total = rules.performance;
@@ -162,7 +162,7 @@ void scoreLoadedSession(LoadedSession& session, const CourseParameters& paramete
             total += rules.participation;
             awards.record(voter.id, rules.participation, logFileName);
         }
-        voter.question(0).points = total;
+        voter.setPoints(0, total);
         classSum += total;
     }
     sessionRow.average = voterCount > 0 ? classSum / voterCount : 0.0;

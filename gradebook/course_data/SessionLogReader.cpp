@@ -382,7 +382,11 @@ int parseVoterLineInto(LoadedSession& session, const RegistrationTable& registra
     if (lastIndex < 2)
         return 0;
 
-    voter.question(0).points = leadingNumber(fields.at(2));
+    // One element for the total and one for each group the line holds, up to the questions the
+    // header names; the groups beyond them are counted but not kept.
+    const int groups = lastIndex > 3 ? (lastIndex - 3 + 5) / 6 : 0;
+    voter.questions.resize(static_cast<size_t>(std::min(groups, session.questionCount)) + 1);
+    voter.questions[0].points = leadingNumber(fields.at(2));
 
     int k = 1;
     for (int r = 3; r < lastIndex; r += 6, ++k) {

@@ -22,11 +22,11 @@ VoterQuestion& VoterRecord::question(int q)
     return questions[static_cast<size_t>(q)];
 }
 
-void VoterRecord::reset(int questionCount)
+void VoterRecord::reset()
 {
     id.clear();
     remote.clear();
-    questions.assign(static_cast<size_t>(questionCount) + 1, VoterQuestion{});
+    questions.clear();
 }
 
 void LoadedSession::clear()
@@ -49,7 +49,7 @@ VoterRecord& LoadedSession::prepareVoter(int v)
     if (static_cast<size_t>(v) >= voterTable.size())
         voterTable.resize(static_cast<size_t>(v) + 1);
     VoterRecord& record = voterTable[static_cast<size_t>(v)];
-    record.reset(questionCount);
+    record.reset();
     return record;
 }
 

@@ -47,10 +47,11 @@ struct VoterQuestion {
     bool operator==(const VoterQuestion&) const = default;
 };
 
-// One voter line of the loaded session. The per-question columns are sized by the session
-// that was read (questionCount + 1 elements), not by the 1000-question capacity, so that a
-// course of thousands of voters stays small in memory. Reading an element beyond the
-// session gives 0; writing one grows the list.
+// One voter line of the loaded session. The per-question columns are sized by the question
+// groups the voter's line holds (element 0, the total, and one per group up to the session's
+// questions), not by the session's questions, so that a log's memory follows the cells it
+// holds: a short line in a wide log costs a short list. Reading an element beyond the list
+// gives 0; writing one grows the list.
 struct VoterRecord {
     QString id;     // student ID, else "#" followed by the remote
     QString remote; // without leading "#" and "0"
@@ -64,10 +65,19 @@ struct VoterRecord {
     [[nodiscard]] qint16 attempts(int q) const { return at(q).attempts; }
     // The element for writing; grows the list when q lies beyond it.
     VoterQuestion& question(int q);
+    // Sets a question's points. A 0 beyond the list is what a read gives already and adds no
+    // element, so scoring a voter for every question does not widen a short line. (Inline:
+    // scoring calls it for every voter and question.)
+    void setPoints(int q, double points)
+    {
+        if (static_cast<size_t>(q) < questions.size())
+            questions[static_cast<size_t>(q)].points = points;
+        else if (points != 0)
+            question(q).points = points;
+    }
 
-    // Empties the record and sizes its columns for a session of `questionCount` questions,
-    // keeping the list's storage for the next session.
-    void reset(int questionCount);
+    // Empties the record, its columns included; the list keeps its storage for the next line.
+    void reset();
 
     bool operator==(const VoterRecord&) const = default;
 
@@ -112,7 +122,8 @@ struct LoadedSession {
     // Blanks every question row and voter slot and the scoring line, so that nothing of an
     // earlier session shows through a shorter log. The voter slots keep their storage.
     void clear();
-    // The slot for voter v, emptied and sized for the session (the table grows as needed).
+    // The slot for voter v, emptied (the table grows as needed); the reader then sizes its
+    // columns for the groups of the line.
     VoterRecord& prepareVoter(int v);
 };
 

@@ -1,6 +1,7 @@
 #include "gradebook/course_data/SessionRewrite.h"
 
 #include "gradebook/course_data/CourseContext.h"
+#include "gradebook/course_data/CourseFiles.h"
 #include "gradebook/course_data/CourseParameters.h"
 #include "gradebook/course_data/Progress.h"
 #include "gradebook/course_data/Registrations.h"
@@ -9,6 +10,7 @@
 #include "gradebook/course_data/SessionModel.h"
 
 #include "foundation/Ansi.h"
+#include "foundation/FieldText.h"
 #include "foundation/NumberText.h"
 #include "foundation/ParameterTable.h"
 #include "foundation/SaveFile.h"
@@ -103,8 +105,10 @@ void appendScoringLine(QByteArray& out, const LoadedSession& session)
     appendNumber(out, rules.minReply);
     out += ", Min Correct = ";
     appendNumber(out, rules.minCorrect);
+    // The title may be typed (a session rename sets it): it goes into its field by the one rule
+    // for free text. Everything else this writer puts in quotes was read from the log.
     out += ",\"";
-    out += foundation::toAnsi(session.question(0).title);
+    out += foundation::toAnsi(foundation::fieldText(session.question(0).title));
     out += '"';
 }
 
@@ -336,7 +340,10 @@ QStringList updateAllSessionFiles(CourseServices& services, const QString& remot
 
             const QString& name = course.sessionFileNames[static_cast<size_t>(i)];
             const QString path = services.context.sessionDataPath(name);
-            foundation::FileResult result = loadSessionFile(services.session, services.registrations, path);
+            // A log that has become a link out of the course since the load is not followed.
+            foundation::FileResult result = mayReadCourseFile(path, services.context.courseFolder)
+                                                ? loadSessionFile(services.session, services.registrations, path)
+                                                : foundation::FileResult::failure(kNotACourseFile);
             if (result && services.session.questionCount <= 0)
                 result = foundation::FileResult::failure(QStringLiteral("no questions could be read"));
             if (result) {

@@ -45,7 +45,7 @@ foundation::FileResult writeSessionFile(LoadedSession& session, const Registrati
 
 // Rewrites every session log of the course for one remote change, then reloads the course
 // (twice unless `skipReload`; the second reload is then the caller's). Each log that could
-// not be read or written is named in one message, and "Lectures Updated Sucessfully" is
+// not be read or written, or is no course file any more, is named in one message, and "Lectures Updated Sucessfully" is
 // shown only when every log was written. Returns the logs that were not rewritten.
 QStringList updateAllSessionFiles(CourseServices& services, const QString& remote, const QString& newOwner,
                                   bool deleteFlag, bool skipReload);

@@ -2,6 +2,7 @@
 
 #include "tests/gradebook/course_data/RecordingProgress.h"
 #include "tests/support/FailingDevice.h"
+#include "tests/support/NamedRows.h"
 #include "tests/support/TempCourse.h"
 
 #include <QBuffer>
@@ -92,6 +93,46 @@ TEST_F(Parameters, LongLinesJoinTheirLastFieldsIntoTheExtraText)
 {
     load("N,V,x,1,2,3,4,5,6,7,8,9\r\n");
     EXPECT_EQ(table.entries().at(0).extra, QStringLiteral(",1,2,3,4,5,6,7:8:9"));
+}
+
+// A typed value goes into its quoted field as it can stand there: a double quote becomes a
+// single one and a line break or other control character a blank, so it neither ends its
+// field nor starts a line of its own.
+struct TypedValueRow {
+    const char* name;
+    QString value;
+    QString readBack;
+};
+
+class TypedValues : public Parameters, public ::testing::WithParamInterface<TypedValueRow> {};
+
+TEST_P(TypedValues, StayInTheirFieldAfterASaveAndAReload)
+{
+    load("\"CMS\" ,\"BB\" ,\"\"\r\n");
+    table.setParameter(CourseParameters::kCourseName, GetParam().value);
+    ASSERT_TRUE(table.saveParameters(course.folder()).ok);
+
+    table.loadParameters(course.folder());
+    EXPECT_EQ(table.count(), 2);
+    EXPECT_EQ(table.getParameter(CourseParameters::kCourseName, QString()), GetParam().readBack);
+    EXPECT_EQ(table.getParameter(QStringLiteral("DiagnosticLevel"), QStringLiteral("none")), QStringLiteral("none"));
+    EXPECT_EQ(table.getParameter(QStringLiteral("CMS"), QString()), QStringLiteral("BB"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, TypedValues,
+    ::testing::Values(TypedValueRow{"LineBreakAndQuotes", QStringLiteral("Bio\r\n\"DiagnosticLevel\",\"9\""),
+                                    QStringLiteral("Bio  'DiagnosticLevel','9'")},
+                      TypedValueRow{"QuoteAndComma", QStringLiteral("Bio\",\"x"), QStringLiteral("Bio','x")},
+                      TypedValueRow{"TabAndTrailingLineBreak", QStringLiteral("Bio\t101\r\n"),
+                                    QStringLiteral("Bio 101")}),
+    [](const ::testing::TestParamInfo<TypedValueRow>& rowInfo) { return std::string(rowInfo.param.name); });
+
+TEST_F(Parameters, ATypedNameIsWrittenByTheSameRule)
+{
+    table.setParameter(QStringLiteral("Note\"\r\n\"DiagnosticLevel"), QStringLiteral("9"));
+    ASSERT_TRUE(table.saveParameters(course.folder()).ok);
+    EXPECT_EQ(course.read(kConfig), QByteArray("\"Note'  'DiagnosticLevel\" ,\"9\" ,\"\"\r\n"));
 }
 
 class FailingParameterWrites : public Parameters, public ::testing::WithParamInterface<qint64> {};

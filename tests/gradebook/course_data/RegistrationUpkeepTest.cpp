@@ -8,6 +8,8 @@
 #include "tests/support/TempCourse.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -154,6 +156,49 @@ TEST_F(Upkeep, LectorbridgeInResourcesCountsToo)
     course.write(kFile, "#3A1B2C0D,\"S1001\"\r\n");
     upkeep.addAliasRegistrations(file());
     EXPECT_TRUE(course.read(kFile).contains("\"#1A1B2C2D\",\"S1001\""));
+}
+
+// Makes the course file a link to a file of that name beside the course, holding the bytes
+// (none: the link points to nothing); returns the target.
+QString linkOutOfTheCourse(const testsupport::TempCourse& course, const QString& relative, const QByteArray& bytes)
+{
+    const QString target = QDir(course.root()).filePath(QFileInfo(relative).fileName());
+    if (!bytes.isNull()) {
+        QFile file(target);
+        if (file.open(QIODevice::WriteOnly))
+            file.write(bytes);
+    }
+    QFile::remove(course.path(relative));
+    EXPECT_TRUE(QFile::link(target, course.path(relative)));
+    return target;
+}
+
+TEST_F(Upkeep, ARemoteIdFileThatLinksOutOfTheCourseIsNeitherReadNorRewritten)
+{
+    installLectorbridge();
+    rosterOf({QStringLiteral("S1002")});
+    const QByteArray bytes = "#3A1B2C0D,\"S1001\"\r\n";
+    const QString outside = linkOutOfTheCourse(course, kFile, bytes);
+    upkeep.pruneRemovedStudents(file());
+    upkeep.addAliasRegistrations(file());
+    QFile target(outside);
+    ASSERT_TRUE(target.open(QIODevice::ReadOnly));
+    EXPECT_EQ(target.readAll(), bytes);
+    EXPECT_FALSE(course.exists(kBackup));
+    EXPECT_TRUE(boxes.shown().isEmpty());
+}
+
+TEST_F(Upkeep, ABackupNameThatLinksOutOfTheCourseGetsNoCopy)
+{
+    installLectorbridge();
+    const QByteArray bytes = "#3A1B2C0D,\"S1001\"\r\n";
+    course.write(kFile, bytes);
+    const QString outside = linkOutOfTheCourse(course, kBackup, QByteArray());
+    upkeep.addAliasRegistrations(file());
+    EXPECT_FALSE(QFileInfo::exists(outside));
+    EXPECT_EQ(course.read(kFile), bytes);
+    ASSERT_EQ(boxes.texts().size(), 1);
+    EXPECT_TRUE(boxes.texts().at(0).startsWith(QStringLiteral("Unable to back up the remote id file ")));
 }
 
 struct AliasRow {

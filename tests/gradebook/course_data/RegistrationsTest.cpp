@@ -5,6 +5,7 @@
 
 #include "tests/gradebook/course_data/RecordingProgress.h"
 #include "tests/support/FailingDevice.h"
+#include "tests/support/NamedRows.h"
 #include "tests/support/ScriptedMessageBoxes.h"
 #include "tests/support/TempCourse.h"
 
@@ -113,17 +114,17 @@ TEST_F(Registrations, StudentIdsLoseEveryHashAndShortLinesAreSkipped)
 
 TEST_F(Registrations, SaveWritesTrimmedPairsInTheLineForm)
 {
-    ASSERT_TRUE(table.addRemoteRegistration(QStringLiteral("#1A2B3C2D "), QStringLiteral("  S1001 ")));
-    ASSERT_TRUE(table.addRegistrationPair(QStringLiteral(" S2 "), QStringLiteral(" ab12cd0f")));
+    ASSERT_TRUE(table.addRemoteRegistration(QStringLiteral("#1A2B3C0D "), QStringLiteral("  S1001 ")));
+    ASSERT_TRUE(table.addRegistrationPair(QStringLiteral(" S2 "), QStringLiteral(" ab12cd74")));
     ASSERT_TRUE(table.saveRemoteIdFile(course.path(kFile)).ok);
-    EXPECT_EQ(course.read(kFile), QByteArray("#1A2B3C2D,\"S1001\"\r\n#ab12cd0f,\"S2\"\r\n"));
+    EXPECT_EQ(course.read(kFile), QByteArray("#1A2B3C0D,\"S1001\"\r\n#ab12cd74,\"S2\"\r\n"));
     EXPECT_EQ(progress.messages, QStringList{QStringLiteral("Updating Remote File with new Information")});
 }
 
 TEST_F(Registrations, AFailedSaveKeepsTheOldFileAndSaysSo)
 {
     load("#1A2B3C2D,\"S1\"\r\n");
-    ASSERT_TRUE(table.addRemoteRegistration(QStringLiteral("AB12CD0F"), QStringLiteral("S2")));
+    ASSERT_TRUE(table.addRemoteRegistration(QStringLiteral("AB12CD74"), QStringLiteral("S2")));
     const QString badPath = course.path(QStringLiteral("NoFolder/RemoteID.csv"));
     EXPECT_FALSE(table.saveRemoteIdFile(badPath).ok);
     ASSERT_EQ(boxes.shown().size(), 1);
@@ -150,9 +151,9 @@ INSTANTIATE_TEST_SUITE_P(Limits, FailingWrites, ::testing::Values(0, 10, 20));
 
 TEST_F(Registrations, AddRemoteRegistrationKeepsTheRemoteAsGivenApartFromHashes)
 {
-    ASSERT_TRUE(table.addRemoteRegistration(QStringLiteral("##00ab12 "), QStringLiteral(" S1 ")));
-    EXPECT_EQ(table.pairAt(1), (RegistrationPair{QStringLiteral("S1"), QStringLiteral("00ab12 ")}));
-    EXPECT_EQ(table.getStudentOfRemote(QStringLiteral("AB12")), QStringLiteral("S1"));
+    ASSERT_TRUE(table.addRemoteRegistration(QStringLiteral("##00abab "), QStringLiteral(" S1 ")));
+    EXPECT_EQ(table.pairAt(1), (RegistrationPair{QStringLiteral("S1"), QStringLiteral("00abab ")}));
+    EXPECT_EQ(table.getStudentOfRemote(QStringLiteral("ABAB")), QStringLiteral("S1"));
     EXPECT_FALSE(course.exists(kFile));
 }
 
@@ -170,17 +171,17 @@ TEST_F(Registrations, LookUps)
 
 TEST_F(Registrations, RemovingARemoteRemovesEveryPairOfItAndItsRosterRemotes)
 {
-    load("#1A2B3C2D,\"S1\"\r\n#AB12CD0F,\"S2\"\r\n");
-    ASSERT_TRUE(table.addRemoteRegistration(QStringLiteral("#001a2b3c2d"), QStringLiteral("S1")));
-    roster.setRosterRemote(QStringLiteral("S1"), QStringLiteral("#1a2b3c2d"), false);
+    load("#1A2B3C0D,\"S1\"\r\n#AB12CD0F,\"S2\"\r\n");
+    ASSERT_TRUE(table.addRemoteRegistration(QStringLiteral("#001a2b3c0d"), QStringLiteral("S1")));
+    roster.setRosterRemote(QStringLiteral("S1"), QStringLiteral("#1a2b3c0d"), false);
     roster.setRosterRemote(QStringLiteral("S2"), QStringLiteral("AB12CD0F"), false);
     progress.messages.clear();
 
-    ASSERT_TRUE(table.removeRemoteRegistration(QStringLiteral("1A2B3C2D"), roster).ok);
+    ASSERT_TRUE(table.removeRemoteRegistration(QStringLiteral("1A2B3C0D"), roster).ok);
     EXPECT_EQ(pairs(), (QList<RegistrationPair>{{QStringLiteral("S2"), QStringLiteral("AB12CD0F")}}));
     EXPECT_EQ(table.pairAt(2), (RegistrationPair{QStringLiteral("??"), QStringLiteral("??")}));
     EXPECT_EQ(table.pairAt(3), (RegistrationPair{QStringLiteral("??"), QStringLiteral("??")}));
-    EXPECT_EQ(table.getStudentOfRemote(QStringLiteral("1A2B3C2D")), QString());
+    EXPECT_EQ(table.getStudentOfRemote(QStringLiteral("1A2B3C0D")), QString());
     EXPECT_EQ(roster.getRosterRecord(QStringLiteral("S1")).remoteId, QString());
     EXPECT_EQ(roster.getRosterRecord(QStringLiteral("S2")).remoteId, QStringLiteral("AB12CD0F"));
     EXPECT_EQ(course.read(kFile), QByteArray("#AB12CD0F,\"S2\"\r\n"));
@@ -218,10 +219,72 @@ TEST_F(Registrations, LinesBeyondTheTableAreReportedAndKeptAtTheNextSave)
     EXPECT_TRUE(boxes.texts().at(0).contains(QStringLiteral("3 registration line(s)")));
     EXPECT_EQ(table.unloadedLines().size(), 4);
 
-    EXPECT_FALSE(table.addRemoteRegistration(QStringLiteral("C0FFEE"), QStringLiteral("S9")));
+    EXPECT_FALSE(table.addRemoteRegistration(QStringLiteral("C0FF3F"), QStringLiteral("S9")));
     EXPECT_EQ(boxes.shown().size(), 2);
     ASSERT_TRUE(table.saveRemoteIdFile(course.path(kFile)).ok);
     EXPECT_EQ(course.read(kFile), bytes);
+}
+
+// A remote is stored only when it is one: a receiver remote's text form or a web voter's
+// 12-character ID. Anything else would be written into the file's remote field as it is.
+struct RemoteRow {
+    const char* name;
+    QString remote;
+    bool stored;
+};
+
+class RemotesToStore : public Registrations, public ::testing::WithParamInterface<RemoteRow> {
+protected:
+    void expectStoredOrRefused(bool added)
+    {
+        const RemoteRow& row = GetParam();
+        EXPECT_EQ(added, row.stored);
+        EXPECT_EQ(table.registrationCount(), row.stored ? 1 : 0);
+        if (row.stored) {
+            EXPECT_TRUE(boxes.shown().isEmpty());
+            return;
+        }
+        ASSERT_EQ(boxes.shown().size(), 1);
+        EXPECT_EQ(boxes.shown().at(0),
+                  (platform::MessageRequest{QStringLiteral("Remote ") + row.remote +
+                                                QStringLiteral(" is not a valid remote ID. It was not registered."),
+                                            QString(), MsgButtons::Ok, MsgIcon::Exclamation}));
+    }
+};
+
+TEST_P(RemotesToStore, ThroughTheStudentDialogsRegistration)
+{
+    expectStoredOrRefused(table.addRemoteRegistration(GetParam().remote, QStringLiteral("S001")));
+}
+
+TEST_P(RemotesToStore, ThroughTheWebSyncsRegistration)
+{
+    expectStoredOrRefused(table.addRegistrationPair(QStringLiteral("S001"), GetParam().remote));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Remotes, RemotesToStore,
+    ::testing::Values(RemoteRow{"ReceiverRemote", QStringLiteral("12AB348D"), true},
+                      RemoteRow{"HashZerosAndBlanks", QStringLiteral(" #0012ab348d "), true},
+                      RemoteRow{"WebVoter", QStringLiteral("ABCDEF123456"), true},
+                      RemoteRow{"WrongCheckDigits", QStringLiteral("12AB3480"), false},
+                      RemoteRow{"Comma", QStringLiteral("ABC,S002"), false},
+                      RemoteRow{"CommaInAWebVotersLength", QStringLiteral("ABCDEF,S0002"), false},
+                      RemoteRow{"QuoteInAWebVotersLength", QStringLiteral("ABCDEF\"S0002"), false},
+                      RemoteRow{"LineBreak", QStringLiteral("12AB348D\r\n#BADBAD"), false},
+                      RemoteRow{"Empty", QString(), false}),
+    [](const ::testing::TestParamInfo<RemoteRow>& rowInfo) { return std::string(rowInfo.param.name); });
+
+TEST_F(Registrations, ATypedStudentStaysInItsFieldAfterASaveAndAReload)
+{
+    ASSERT_TRUE(
+        table.addRemoteRegistration(QStringLiteral("12AB348D"), QStringLiteral("Smith\r\n#BADBAD,\"Mallory\"")));
+    ASSERT_TRUE(table.saveRemoteIdFile(course.path(kFile)).ok);
+    EXPECT_EQ(course.read(kFile), QByteArray("#12AB348D,\"Smith  #BADBAD,'Mallory'\"\r\n"));
+
+    table.loadRemoteIdFile(course.path(kFile));
+    EXPECT_EQ(pairs(), (QList<RegistrationPair>{{QStringLiteral("Smith  BADBAD"), QStringLiteral("12AB348D")}}));
+    EXPECT_EQ(table.getStudentOfRemote(QStringLiteral("BADBAD")), QString());
 }
 
 TEST_F(Registrations, ConflictLogReplacesTheFileOncePerSyncThenAppends)

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 using gradebook::scoreLoadedSession;
+using gradebook::sessionFileBytes;
 using gradebook::writeSessionFile;
 using gradebooktest::joinCrLf;
 
@@ -110,6 +111,58 @@ INSTANTIATE_TEST_SUITE_P(Heads, NewOwner,
                                            OwnerCase{"NamedRemote", "1B2C3D4", "#1B2C3D4, , 1.5 ,"},
                                            OwnerCase{"UnregisteredRemote", "2C3D4E5", "#2C3D4E5, , 0 ,"}),
                          [](const auto& row) { return std::string(row.param.name); });
+
+// A log of 40 questions whose voters answer few of them, in the short lines the polling
+// program and hand edits leave: the first question only, two questions with a blank group
+// between them, the shortest line a voter has, groups beyond the titles, one blank group.
+QByteArray wideLogOfShortLines()
+{
+    QList<gradebooktest::QuestionRow> questions;
+    for (int q = 1; q <= 40; ++q)
+        questions.append({"Q" + QByteArray::number(q), {1, 0.5, 0, 0, 0}});
+    QByteArray everyQuestion;
+    QByteArray beyondTheTitles;
+    for (int q = 1; q <= 42; ++q) {
+        const char letter = "ABCDE-"[q % 6];
+        if (q <= 40)
+            everyQuestion += letter;
+        beyondTheTitles += letter;
+    }
+    return gradebooktest::makeLog(
+        "Scoring,  Performance = -1, Participation = 1, Min Reply = 1 , Min Correct = 0 ,\"Wide\"", questions,
+        {"#12AB348D,,1,A,1,1.5,1,A,1.5,", gradebooktest::voterLine("1A2B3C0D", "\"S7\"", everyQuestion),
+         "#ABCDE68,\"S042\",2,B,1,2,1,B,2,,,,,,,C,0,3,1,C,3,", "1,,,A,,",
+         gradebooktest::voterLine("3A1B2C0D", "", beyondTheTitles), "#4A1B2C,,3,,,,,,,"});
+}
+
+// Each voter keeps the columns of the question groups its line holds (and the total), not one
+// for every question of the session: a log's memory follows its cells.
+TEST_F(Rewrite, AVoterKeepsColumnsOnlyForTheGroupsItsLineHolds)
+{
+    fx.writeLog(kLog, wideLogOfShortLines());
+    loadAndScore();
+    const QByteArray written = sessionFileBytes(fx.session, fx.registrations, {}, {}, false);
+    ASSERT_EQ(fx.session.voterCount, 6);
+    const std::array<size_t, 6> groups = {1, 40, 3, 1, 40, 1};
+    for (int v = 1; v <= 6; ++v)
+        EXPECT_LE(fx.session.voter(v).questions.capacity(), groups[static_cast<size_t>(v - 1)] + 1) << "voter " << v;
+    EXPECT_EQ(written, gradebooktest::fixtureBytes(QStringLiteral("gradebook/rewrite/WideShortLines.expected.csv")));
+}
+
+// The session title is the one text of the log that is typed (the session rename sets it); it
+// goes into its quoted field by the one rule for free text.
+TEST_F(Rewrite, ATypedSessionTitleStaysInItsField)
+{
+    loadAndScore();
+    const int voters = fx.session.voterCount;
+    fx.session.question(0).title = QStringLiteral("Week 3\r\n\"Response A\",9");
+    ASSERT_TRUE(writeSessionFile(fx.session, fx.registrations, fx.logPath(kLog), {}, {}, false).ok);
+    EXPECT_TRUE(lines(fx.read(QStringLiteral("SessionData/") + kLog)).at(0).endsWith(",\"Week 3  'Response A',9\"\r"));
+
+    loadAndScore();
+    EXPECT_EQ(fx.session.question(0).title, QStringLiteral("Week 3  'Response A',9"));
+    EXPECT_EQ(fx.session.voterCount, voters);
+}
 
 TEST_F(Rewrite, TotalsAreUnroundedAndTinyOrHugeNumbersTakeTheExponentForm)
 {
