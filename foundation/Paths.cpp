@@ -58,11 +58,11 @@ QString resolvePath(const QString& path)
 
 bool isCourseFile(const QString& path, const QString& courseFolder)
 {
-    const QFileInfo file(path);
+    const QFileInfo file(resolvePath(path));
     if (!file.exists() || !file.isFile())
         return false;
     const QString real = file.canonicalFilePath();
-    const QString folder = QFileInfo(courseFolder).canonicalFilePath();
+    const QString folder = QFileInfo(resolvePath(courseFolder)).canonicalFilePath();
     if (real.isEmpty() || folder.isEmpty())
         return false;
     return real.startsWith(folder + u'/');

@@ -15,7 +15,8 @@ namespace foundation {
 
 // Whether a course file may be read at `path`: a regular file that, once every link is
 // followed, lies inside the course folder (itself taken with its links followed). A link that
-// leads out of the course, a folder or a device is not a course file.
+// leads out of the course, a folder or a device is not a course file. Both paths are matched
+// without letter case, as every course path is.
 [[nodiscard]] bool isCourseFile(const QString& path, const QString& courseFolder);
 
 } // namespace foundation

@@ -82,6 +82,9 @@ TEST_F(CourseFileTest, ARegularFileInsideTheCourseIsOne)
         foundation::isCourseFile(path(QStringLiteral("rootLink/Classes/Bio/SessionData/L1.csv")), course()));
     EXPECT_TRUE(foundation::isCourseFile(path(QStringLiteral("Classes/Bio/SessionData/L1.csv")),
                                          path(QStringLiteral("rootLink/Classes/Bio"))));
+    // Letter case aside, as every course path.
+    EXPECT_TRUE(foundation::isCourseFile(path(QStringLiteral("classes/BIO/sessiondata/l1.CSV")),
+                                         path(QStringLiteral("CLASSES/bio"))));
 }
 
 TEST_F(CourseFileTest, ALinkIsOneOnlyWhenItStaysInsideTheCourse)

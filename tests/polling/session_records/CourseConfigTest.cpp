@@ -9,6 +9,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -487,8 +488,9 @@ class LinkedConfigTest : public CourseConfigFixture, public ::testing::WithParam
 TEST_P(LinkedConfigTest, IsReadOnlyInsideTheCourse)
 {
     const QString target = QString::fromLatin1(GetParam().target);
-    course.write(target, "\"COURSENAME\",\"Elsewhere\",\"\"\r\n\"CMS\",\"SAKAI\",\"\"\r\n"
-                         "\"ENABLEWEBVOTING\",\"TRUE\",\"\"\r\n");
+    const QByteArray elsewhere = "\"COURSENAME\",\"Elsewhere\",\"\"\r\n\"CMS\",\"SAKAI\",\"\"\r\n"
+                                 "\"ENABLEWEBVOTING\",\"TRUE\",\"\"\r\n";
+    course.write(target, elsewhere);
     const QString path = course.path(QString::fromLatin1(kConfig));
     ASSERT_TRUE(QFile::link(course.path(target), path));
     const bool read = GetParam().read;
@@ -501,9 +503,12 @@ TEST_P(LinkedConfigTest, IsReadOnlyInsideTheCourse)
     CourseConfig renamed = defaultConfig();
     (void)renamed.saveCourseName(path, QStringLiteral("New"));
     EXPECT_EQ(renamed.settings().registrationAndExport.cms, read ? QStringLiteral("SAKAI") : QStringLiteral("GENERAL"));
+    // The save put a file of the course in the link's place and left what it led to alone.
+    EXPECT_FALSE(QFileInfo(path).isSymLink());
+    EXPECT_EQ(course.read(target), elsewhere);
     CourseConfig switched = defaultConfig();
     (void)switched.saveVotingModes(path, false, true);
-    EXPECT_EQ(switched.settings().general.courseName, read ? QStringLiteral("New") : QString());
+    EXPECT_EQ(switched.settings().general.courseName, QStringLiteral("New"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Links, LinkedConfigTest,
