@@ -44,10 +44,21 @@ inline void check(bool condition, const char* what)
         fail(what);
 }
 
+// On a difference in a long text, shows the first line that differs (lines split at LF).
 inline void checkEqual(const QByteArray& expected, const QByteArray& actual, const char* what)
 {
-    if (expected != actual)
+    if (expected == actual)
+        return;
+    if (expected.size() + actual.size() < 200)
         fail(what, expected, actual);
+    const QList<QByteArray> a = expected.split('\n');
+    const QList<QByteArray> b = actual.split('\n');
+    qsizetype line = 0;
+    while (line < a.size() && line < b.size() && a.at(line) == b.at(line))
+        ++line;
+    std::fprintf(stderr, "\n    first difference in line %lld (of %lld and %lld)", static_cast<long long>(line + 1),
+                 static_cast<long long>(a.size()), static_cast<long long>(b.size()));
+    fail(what, line < a.size() ? a.at(line) : QByteArray("<none>"), line < b.size() ? b.at(line) : QByteArray("<none>"));
 }
 
 inline void checkEqual(const QString& expected, const QString& actual, const char* what)
