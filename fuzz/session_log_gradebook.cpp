@@ -9,11 +9,14 @@
 // writes every voter's total; a voter line shorter than the header's questions gets blank
 // cells for the questions it lacks, which the next load reads as answers of 0 points. So the
 // input is not expected back, and the first rewrite may still change at the second; from
-// then on a rewrite must change nothing.
+// then on a rewrite must change nothing. A voter whose remote is blank (or the delete mark)
+// is not written: the rewrite's own rule; every other voter read is written back.
 
 #include "fuzz/GradebookCourse.h"
 
 #include "foundation/LineReader.h"
+#include "foundation/ParameterTable.h"
+#include "foundation/Text.h"
 #include "gradebook/course_data/SessionLogReader.h"
 #include "gradebook/course_data/SessionRewrite.h"
 
@@ -31,9 +34,14 @@ QByteArray rewrite(fuzz::GradebookCourse& course, const QByteArray& log, int& vo
     in.setData(log);
     in.open(QIODevice::ReadOnly);
     gradebook::loadSessionFile(course.session, course.registrations, in, kLogName);
-    voters = course.session.voterCount;
     if (course.session.questionCount <= 0)
         return {};
+    voters = 0;
+    for (int v = 1; v <= course.session.voterCount; ++v) {
+        const QString& remote = course.session.voter(v).remote;
+        if (!foundation::trimBlanks(remote).isEmpty() && !foundation::sameName(remote, QStringLiteral("Delete")))
+            ++voters;
+    }
     gradebook::scoreLoadedSession(course.session, course.parameters, course.awards);
     return gradebook::sessionFileBytes(course.session, course.registrations, {}, {}, false);
 }
