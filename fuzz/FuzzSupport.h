@@ -1,7 +1,7 @@
 #pragma once
 
 // Helpers shared by the fuzz targets: a check that aborts with a readable report (libFuzzer
-// then keeps the input), devices that hand out their bytes in small pieces, a private folder
+// then keeps the input), devices that hand out their bytes in small chunks, a private folder
 // for targets that read files, and quiet doubles of the platform seams.
 
 #include "platform/Clock.h"
@@ -88,14 +88,14 @@ inline void ensureApplication()
         static QCoreApplication app(argc, argv);
 }
 
-// A read-only device that returns its bytes in pieces of the given sizes, cycling through them,
+// A read-only device that returns its bytes in chunks of the given sizes, cycling through them,
 // so that a reader meets every buffer boundary a slow pipe or a short read could give it.
-class PieceDevice final : public QIODevice {
+class ChunkDevice final : public QIODevice {
 public:
-    PieceDevice(QByteArray bytes, QList<qsizetype> pieces) : bytes_(std::move(bytes)), pieces_(std::move(pieces))
+    ChunkDevice(QByteArray bytes, QList<qsizetype> chunks) : bytes_(std::move(bytes)), chunks_(std::move(chunks))
     {
-        if (pieces_.isEmpty())
-            pieces_.append(1);
+        if (chunks_.isEmpty())
+            chunks_.append(1);
         open(QIODevice::ReadOnly | QIODevice::Unbuffered);
     }
     [[nodiscard]] bool isSequential() const override { return true; }
@@ -104,8 +104,8 @@ public:
 protected:
     qint64 readData(char* data, qint64 maxSize) override
     {
-        const qsizetype piece = qMax<qsizetype>(1, pieces_.at(next_++ % pieces_.size()));
-        const qint64 n = std::min<qint64>({maxSize, qint64(piece), qint64(bytes_.size() - at_)});
+        const qsizetype chunk = qMax<qsizetype>(1, chunks_.at(next_++ % chunks_.size()));
+        const qint64 n = std::min<qint64>({maxSize, qint64(chunk), qint64(bytes_.size() - at_)});
         if (n <= 0)
             return 0;
         std::memcpy(data, bytes_.constData() + at_, static_cast<size_t>(n));
@@ -116,7 +116,7 @@ protected:
 
 private:
     QByteArray bytes_;
-    QList<qsizetype> pieces_;
+    QList<qsizetype> chunks_;
     qsizetype at_ = 0;
     qsizetype next_ = 0;
 };

@@ -1,5 +1,5 @@
 // The line reader of every course file: lines end at CR or CR LF, a lone LF stays inside its
-// line. Whatever pieces the device hands out, the reader must give the lines that the
+// line. Whatever chunks the device hands out, the reader must give the lines that the
 // whole-buffer split gives.
 
 #include "fuzz/FuzzSupport.h"
@@ -11,21 +11,21 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    // The first byte chooses the piece sizes: 1 byte, a few bytes, or all at once.
+    // The first byte chooses the chunk sizes: 1 byte, a few bytes, or all at once.
     if (size < 1)
         return 0;
     const int choice = data[0];
     const QByteArray bytes = fuzz::bytesOf(data + 1, size - 1);
     const QList<QByteArray> expected = foundation::splitWindowsLines(bytes);
 
-    QList<qsizetype> pieces;
+    QList<qsizetype> chunks;
     switch (choice % 4) {
-    case 0: pieces = {1}; break;
-    case 1: pieces = {1 + choice / 4 % 5, 1 + choice / 20 % 3}; break;
-    case 2: pieces = {qMax<qsizetype>(1, bytes.size())}; break;
-    default: pieces = {2, 1, 3}; break;
+    case 0: chunks = {1}; break;
+    case 1: chunks = {1 + choice / 4 % 5, 1 + choice / 20 % 3}; break;
+    case 2: chunks = {qMax<qsizetype>(1, bytes.size())}; break;
+    default: chunks = {2, 1, 3}; break;
     }
-    fuzz::PieceDevice device(bytes, pieces);
+    fuzz::ChunkDevice device(bytes, chunks);
     foundation::WindowsLineReader reader(device);
     QList<QByteArray> lines;
     QByteArray line;
