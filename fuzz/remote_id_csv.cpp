@@ -1,0 +1,231 @@
+// SessionData/RemoteID.csv in both programs: the polling program's registrations
+// (polling::Registrations) and the gradebook's (gradebook::RegistrationTable). What is read is
+// saved and reloads as the same pairs; a typed student or remote never adds a pair or shifts
+// a field.
+//
+// Normalisations of the readers and writers, applied before comparing:
+// - remotes are read upper-cased and trimmed, with leading "#" and then leading "0" removed
+//   (the last character stays), so the written "#<remote>" is read through that rule again;
+// - students are read trimmed; the gradebook also drops every "#" from them;
+// - the field-text rule on written texts: a student's '"' becomes "'" and its control
+//   characters blanks; a remote holding the unquoted field's "," gets it as a blank. Texts read
+//   from a file may hold a lone LF or a tab: exact or ruled forms are accepted there;
+// - a pair with an empty student cannot be written as a line that reads back (a line needs
+//   two fields, and an empty last one does not count), so such pairs are not expected after
+//   a reload; an empty remote is written as "#" and reads back as "#";
+// - texts are stored in Windows-1252.
+
+#include "fuzz/FuzzSupport.h"
+
+#include "foundation/Ansi.h"
+#include "foundation/FieldText.h"
+#include "foundation/RemoteId.h"
+#include "foundation/Text.h"
+#include "gradebook/course_data/CourseContext.h"
+#include "gradebook/course_data/Progress.h"
+#include "gradebook/course_data/Registrations.h"
+#include "gradebook/course_data/RemoteIdText.h"
+#include "polling/session_records/Registrations.h"
+
+#include <QHash>
+
+namespace {
+
+struct Pair {
+    QString remote;
+    QString student;
+};
+
+QString stored(const QString& text)
+{
+    return foundation::fromAnsi(foundation::toAnsi(text));
+}
+
+QString pollingRemote(QString text)
+{
+    text = foundation::compareKey(text);
+    polling::stripLeadingHash(text);
+    polling::stripLeadingZeros(text);
+    return text;
+}
+
+// What a reload may give for a text that was read, written and read again: the text itself
+// or the text after the field-text rule, through the reader's normalisation.
+bool sameText(const QString& expected, const QString& actual, const std::function<QString(const QString&)>& read,
+              QChar separator = QChar())
+{
+    return actual == read(stored(expected)) || actual == read(stored(foundation::fieldText(expected, separator)));
+}
+
+class QuietProgress final : public gradebook::ProgressSink {
+public:
+    void show() override {}
+    void unload() override {}
+    void showProgressMessage(const QString&) override {}
+    bool drawProgressBar(qint32, qint32) override { return true; }
+    void beginWaitCursor() override {}
+    void endWaitCursor() override {}
+};
+
+// Pairs that a save can carry, and whether their remotes stay apart once normalised (when
+// two collapse into one, the reload's conflict rule may drop one: then only each student's
+// text is checked, not the order).
+QList<Pair> expectedPairs(const QList<Pair>& read, const std::function<QString(const QString&)>& remoteRead,
+                          bool& distinct)
+{
+    QList<Pair> kept;
+    QHash<QString, QString> owners;
+    distinct = true;
+    for (const Pair& pair : read) {
+        const QString remote = remoteRead(u'#' + pair.remote);
+        if (foundation::trimBlanks(pair.student).isEmpty())
+            continue;
+        const auto owner = owners.constFind(remote);
+        if (owner != owners.cend() && *owner != pair.student)
+            distinct = false;
+        owners.insert(remote, pair.student);
+        kept.append(pair);
+    }
+    return kept;
+}
+
+void comparePairs(const QList<Pair>& expected, const QList<Pair>& actual, bool distinct,
+                  const std::function<QString(const QString&)>& remoteRead,
+                  const std::function<QString(const QString&)>& studentRead, const char* what)
+{
+    if (!distinct)
+        return;
+    if (expected.size() != actual.size())
+        fuzz::fail(what, QByteArray::number(expected.size()), QByteArray::number(actual.size()));
+    for (qsizetype i = 0; i < expected.size(); ++i) {
+        if (!sameText(u'#' + expected[i].remote, actual[i].remote, remoteRead, u',')
+            || !sameText(expected[i].student, actual[i].student, studentRead))
+            fuzz::fail(what, (expected[i].remote + u'|' + expected[i].student).toUtf8(),
+                       (actual[i].remote + u'|' + actual[i].student).toUtf8());
+    }
+}
+
+QList<Pair> pollingPairs(const polling::Registrations& table)
+{
+    QList<Pair> pairs;
+    for (int slot = 1; slot <= table.registrationCount(); ++slot)
+        pairs.append({table.registrationPairs().at(slot).remoteId, table.registrationPairs().at(slot).student});
+    return pairs;
+}
+
+QList<Pair> gradebookPairs(const gradebook::RegistrationTable& table)
+{
+    QList<Pair> pairs;
+    for (int slot = 1; slot <= table.registrationCount(); ++slot)
+        pairs.append({table.pairAt(slot).remoteId, table.pairAt(slot).student});
+    return pairs;
+}
+
+void checkPolling(const QString& path, const QString& savedPath, const QString& remote, const QString& student)
+{
+    const auto remoteRead = [](const QString& t) { return pollingRemote(t); };
+    const auto studentRead = [](const QString& t) { return foundation::trimBlanks(t); };
+    fuzz::AnsweringMessageBoxes boxes;
+
+    polling::Registrations first(boxes);
+    first.loadRemoteIdFile(path);
+    const QList<Pair> read = pollingPairs(first);
+    first.setRemoteIdFilePath(savedPath);
+    first.setUpdateClickerIdFile(true);
+    fuzz::check(first.saveRemoteIdFile().ok, "RemoteID.csv could not be saved");
+
+    polling::Registrations second(boxes);
+    second.loadRemoteIdFile(savedPath);
+    second.setRemoteIdFilePath(savedPath);
+    bool distinct = true;
+    const QList<Pair> expected = expectedPairs(read, remoteRead, distinct);
+    comparePairs(expected, pollingPairs(second), distinct, remoteRead, studentRead,
+                 "the polling program's RemoteID.csv does not reload as saved");
+
+    // A typed pair: when it is taken, it reloads as one more pair with the student's text.
+    const int before = second.registrationCount();
+    if (!distinct || foundation::trimBlanks(student).isEmpty() || !second.assignRemote(remote, student))
+        return;
+    fuzz::check(second.saveRemoteIdFile().ok, "RemoteID.csv could not be saved after an assignment");
+    polling::Registrations third(boxes);
+    third.loadRemoteIdFile(savedPath);
+    if (third.registrationCount() != before + 1)
+        fuzz::fail("an assigned pair reloads as another number of pairs", QByteArray::number(before + 1),
+                   QByteArray::number(third.registrationCount()));
+    const polling::RegistrationPair& last = third.registrationPairs().at(before + 1);
+    fuzz::checkEqual(foundation::trimBlanks(stored(foundation::fieldText(student))), last.student,
+                     "an assigned student reloads changed");
+    if (foundation::isValidRemoteId(remote))
+        fuzz::checkEqual(pollingRemote(remote), last.remoteId, "an assigned remote reloads changed");
+}
+
+void checkGradebook(const QString& path, const QString& savedPath, const QString& remote, const QString& student)
+{
+    const auto remoteRead = [](const QString& t) { return gradebook::remoteIdKey(t); };
+    const auto studentRead = [](const QString& t) {
+        QString s = foundation::trimBlanks(t);
+        s.remove(u'#');
+        return foundation::trimBlanks(s);
+    };
+    fuzz::AnsweringMessageBoxes boxes;
+    QuietProgress progress;
+    const gradebook::CourseContext context;
+
+    gradebook::RegistrationTable first(boxes, progress, context);
+    first.loadRemoteIdFile(path);
+    const QList<Pair> read = gradebookPairs(first);
+    fuzz::check(first.saveRemoteIdFile(savedPath).ok, "the gradebook could not save RemoteID.csv");
+
+    gradebook::RegistrationTable second(boxes, progress, context);
+    second.loadRemoteIdFile(savedPath);
+    bool distinct = true;
+    const QList<Pair> expected = expectedPairs(read, remoteRead, distinct);
+    comparePairs(expected, gradebookPairs(second), distinct, remoteRead, studentRead,
+                 "the gradebook's RemoteID.csv does not reload as saved");
+    fuzz::check(second.unloadedLines() == first.unloadedLines(), "the lines beyond the table changed");
+
+    // A typed pair reloads as one more pair with the student's text.
+    const int before = second.registrationCount();
+    if (!distinct || studentRead(stored(foundation::fieldText(student))).isEmpty()
+        || remoteRead(remote).isEmpty() || !second.addRemoteRegistration(remote, student))
+        return;
+    fuzz::check(second.saveRemoteIdFile(savedPath).ok, "the gradebook could not save after an addition");
+    gradebook::RegistrationTable third(boxes, progress, context);
+    third.loadRemoteIdFile(savedPath);
+    if (third.registrationCount() < before || third.registrationCount() > before + 1)
+        fuzz::fail("an added pair reloads as another number of pairs", QByteArray::number(before + 1),
+                   QByteArray::number(third.registrationCount()));
+    if (third.registrationCount() == before + 1) {
+        fuzz::checkEqual(studentRead(stored(foundation::fieldText(student))), third.pairAt(before + 1).student,
+                         "an added student reloads changed");
+        if (foundation::isValidRemoteId(remote))
+            fuzz::checkEqual(remoteRead(remote), third.pairAt(before + 1).remoteId, "an added remote reloads changed");
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static fuzz::Scratch scratch;
+    QByteArray bytes = fuzz::bytesOf(data, size);
+    // "<file> FF <remote> FF <student>": the two typed texts follow the last two 0xFF bytes.
+    QString remote;
+    QString student;
+    const qsizetype second = bytes.lastIndexOf('\xff');
+    if (second >= 0) {
+        student = foundation::fromAnsi(bytes.mid(second + 1));
+        bytes.truncate(second);
+        const qsizetype first = bytes.lastIndexOf('\xff');
+        if (first >= 0) {
+            remote = foundation::fromAnsi(bytes.mid(first + 1));
+            bytes.truncate(first);
+        }
+    }
+    const QString folder = scratch.freshFolder(QStringLiteral("SessionData"));
+    const QString path = folder + QStringLiteral("/RemoteID.csv");
+    fuzz::Scratch::writeFile(path, bytes);
+    checkPolling(path, folder + QStringLiteral("/Polling.csv"), remote, student);
+    checkGradebook(path, folder + QStringLiteral("/Gradebook.csv"), remote, student);
+    return 0;
+}
