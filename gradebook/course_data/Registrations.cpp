@@ -178,7 +178,9 @@ foundation::FileResult RegistrationTable::writeRemoteIdFile(QIODevice& device) c
         bytes += '#';
         bytes += foundation::toAnsi(foundation::trimBlanks(pair.remoteId));
         bytes += ",\"";
-        bytes += foundation::toAnsi(foundation::trimBlanks(foundation::fieldText(pair.student)));
+        // The gradebook reads this file with its quotes removed, so a comma in the student would
+        // start a new field there as well.
+        bytes += foundation::toAnsi(foundation::trimBlanks(foundation::fieldText(pair.student, u',')));
         bytes += "\"\r\n";
     }
     for (const QByteArray& line : overflow_) {

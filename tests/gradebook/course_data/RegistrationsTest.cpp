@@ -280,10 +280,12 @@ TEST_F(Registrations, ATypedStudentStaysInItsFieldAfterASaveAndAReload)
     ASSERT_TRUE(
         table.addRemoteRegistration(QStringLiteral("12AB348D"), QStringLiteral("Smith\r\n#BADBAD,\"Mallory\"")));
     ASSERT_TRUE(table.saveRemoteIdFile(course.path(kFile)).ok);
-    EXPECT_EQ(course.read(kFile), QByteArray("#12AB348D,\"Smith  #BADBAD,'Mallory'\"\r\n"));
+    // The gradebook reads the file with its quotes removed: the comma goes as well.
+    EXPECT_EQ(course.read(kFile), QByteArray("#12AB348D,\"Smith  #BADBAD 'Mallory'\"\r\n"));
 
     table.loadRemoteIdFile(course.path(kFile));
-    EXPECT_EQ(pairs(), (QList<RegistrationPair>{{QStringLiteral("Smith  BADBAD"), QStringLiteral("12AB348D")}}));
+    EXPECT_EQ(pairs(),
+              (QList<RegistrationPair>{{QStringLiteral("Smith  BADBAD 'Mallory'"), QStringLiteral("12AB348D")}}));
     EXPECT_EQ(table.getStudentOfRemote(QStringLiteral("BADBAD")), QString());
 }
 
