@@ -19,6 +19,7 @@
 
 #include "foundation/Ansi.h"
 #include "foundation/FieldText.h"
+#include "foundation/OpenCourse.h"
 #include "foundation/RemoteId.h"
 #include "foundation/Text.h"
 #include "gradebook/course_data/CourseContext.h"
@@ -27,6 +28,7 @@
 #include "gradebook/course_data/RemoteIdText.h"
 #include "polling/session_records/Registrations.h"
 
+#include <QFileInfo>
 #include <QHash>
 
 namespace {
@@ -126,15 +128,17 @@ void checkPolling(const QString& path, const QString& savedPath, const QString& 
     const auto remoteRead = [](const QString& t) { return pollingRemote(t); };
     const auto studentRead = [](const QString& t) { return foundation::trimBlanks(t); };
     fuzz::AnsweringMessageBoxes boxes;
+    // The files lie in <course>/SessionData: the course is the folder above theirs.
+    const foundation::OpenCourse course{QFileInfo(QFileInfo(path).absolutePath()).absolutePath()};
 
-    polling::Registrations first(boxes);
+    polling::Registrations first(boxes, course);
     first.loadRemoteIdFile(path);
     const QList<Pair> read = pollingPairs(first);
     first.setRemoteIdFilePath(savedPath);
     first.setUpdateClickerIdFile(true);
     fuzz::check(first.saveRemoteIdFile().ok, "RemoteID.csv could not be saved");
 
-    polling::Registrations second(boxes);
+    polling::Registrations second(boxes, course);
     second.loadRemoteIdFile(savedPath);
     second.setRemoteIdFilePath(savedPath);
     bool distinct = true;
@@ -147,7 +151,7 @@ void checkPolling(const QString& path, const QString& savedPath, const QString& 
     if (!distinct || foundation::trimBlanks(student).isEmpty() || !second.assignRemote(remote, student))
         return;
     fuzz::check(second.saveRemoteIdFile().ok, "RemoteID.csv could not be saved after an assignment");
-    polling::Registrations third(boxes);
+    polling::Registrations third(boxes, course);
     third.loadRemoteIdFile(savedPath);
     if (third.registrationCount() != before + 1)
         fuzz::fail("an assigned pair reloads as another number of pairs", QByteArray::number(before + 1),

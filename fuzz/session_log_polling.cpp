@@ -62,7 +62,7 @@ struct Session {
     foundation::Logs logs{clock, openCourse, false};
     polling::PollState bar;
     polling::CourseConfig config{polling::CourseSettingsEnvironment{}, openCourse};
-    polling::Registrations registrations{boxes, &logs};
+    polling::Registrations registrations{boxes, openCourse, &logs};
     polling::CorrectAnswerTable correctAnswers;
     foundation::ParameterTable parameters{&logs};
     polling::TickStatistics ticks;
