@@ -4,7 +4,6 @@
 #include <QNetworkInterface>
 #include <QTcpServer>
 #include <QTcpSocket>
-#include <QThread>
 
 #include <memory>
 
@@ -49,47 +48,20 @@ private:
 
 } // namespace
 
-ChallengingProxy::ChallengingProxy(const QHostAddress& address)
-    : address_(address), thread_(std::make_unique<QThread>())
+ChallengingProxy::ChallengingProxy(const QHostAddress& address) : address_(address)
 {
-    if (address_.isNull())
-        return;
-    thread_->start();
-    anchor_ = new QObject;
-    anchor_->moveToThread(thread_.get());
-    QMetaObject::invokeMethod(
-        anchor_,
-        [this] {
-            listener_ = new Listener(*this);
-            listener_->setParent(anchor_);
-            if (listener_->listen(address_, 0))
-                port_ = listener_->serverPort();
-        },
-        Qt::BlockingQueuedConnection);
+    if (!address_.isNull())
+        server_.listen([this] { return new Listener(*this); }, address_);
 }
 
-ChallengingProxy::~ChallengingProxy()
-{
-    if (anchor_) {
-        QMetaObject::invokeMethod(
-            anchor_,
-            [this] {
-                delete listener_; // its sockets with it
-                listener_ = nullptr;
-            },
-            Qt::BlockingQueuedConnection);
-    }
-    thread_->quit();
-    thread_->wait();
-    delete anchor_;
-}
+ChallengingProxy::~ChallengingProxy() = default;
 
 QString ChallengingProxy::url() const
 {
     const QString host = address_.protocol() == QAbstractSocket::IPv6Protocol
                              ? u'[' + address_.toString() + u']'
                              : address_.toString();
-    return QStringLiteral("http://") + host + u':' + QString::number(port_);
+    return QStringLiteral("http://") + host + u':' + QString::number(server_.port());
 }
 
 QList<QByteArray> ChallengingProxy::heads() const

@@ -6,11 +6,7 @@
 #include <QMutex>
 #include <QString>
 
-#include <memory>
-
-class QObject;
-class QTcpServer;
-class QThread;
+#include "tests/support/ServerThread.h"
 
 namespace testsupport {
 
@@ -24,7 +20,7 @@ public:
     ChallengingProxy(const ChallengingProxy&) = delete;
     ChallengingProxy& operator=(const ChallengingProxy&) = delete;
 
-    [[nodiscard]] bool isListening() const { return port_ != 0; }
+    [[nodiscard]] bool isListening() const { return server_.port() != 0; }
     // "http://<address>:<port>", for the proxy variables of the environment.
     [[nodiscard]] QString url() const;
     // Request line and headers of each request, in order.
@@ -38,12 +34,9 @@ public:
 
 private:
     QHostAddress address_;
-    std::unique_ptr<QThread> thread_;
-    QObject* anchor_ = nullptr; // lives on the proxy's thread, the listener below it
-    QTcpServer* listener_ = nullptr;
-    quint16 port_ = 0;
     mutable QMutex mutex_;
     QList<QByteArray> heads_;
+    ServerThread server_; // last: it stops before the rest goes
 };
 
 } // namespace testsupport

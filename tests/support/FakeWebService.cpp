@@ -12,7 +12,6 @@
 #include <QStringEncoder>
 #include <QTcpServer>
 #include <QTcpSocket>
-#include <QThread>
 #include <QTimer>
 
 #include <optional>
@@ -261,7 +260,7 @@ bool TestCertificates::make(QString& why)
 // ---- the service ----
 
 FakeWebService::FakeWebService(Transport transport, QString certificate)
-    : transport_(transport), certificate_(std::move(certificate)), thread_(std::make_unique<QThread>())
+    : transport_(transport), certificate_(std::move(certificate))
 {
     QSslCertificate cert;
     QSslKey key;
@@ -282,48 +281,20 @@ FakeWebService::FakeWebService(Transport transport, QString certificate)
             return;
     }
 
-    thread_->start();
-    anchor_ = new QObject;
-    anchor_->moveToThread(thread_.get());
-    QMetaObject::invokeMethod(
-        anchor_,
-        [this, tls, cert, key] {
-            listener_ = new Listener(*this, tls, cert, key);
-            listener_->setParent(anchor_);
-            if (listener_->listen(QHostAddress::LocalHost, 0))
-                port_ = listener_->serverPort();
-        },
-        Qt::BlockingQueuedConnection);
+    server_.listen([this, tls, cert, key] { return new Listener(*this, tls, cert, key); }, QHostAddress::LocalHost);
 }
 
-FakeWebService::~FakeWebService()
-{
-    if (anchor_) {
-        QMetaObject::invokeMethod(
-            anchor_,
-            [this] {
-                delete listener_; // its sockets with it
-                listener_ = nullptr;
-            },
-            Qt::BlockingQueuedConnection);
-    }
-    thread_->quit();
-    thread_->wait();
-    delete anchor_;
-}
+FakeWebService::~FakeWebService() = default;
 
 QString FakeWebService::wsHost(const QString& host) const
 {
     const QString scheme = transport_ == Transport::Tls ? QStringLiteral("https://") : QStringLiteral("http://");
-    return scheme + host + u':' + QString::number(port_) + QStringLiteral("/nimbuvo/service.php");
+    return scheme + host + u':' + QString::number(server_.port()) + QStringLiteral("/nimbuvo/service.php");
 }
 
 void FakeWebService::refuseConnections()
 {
-    if (!anchor_)
-        return;
-    QMetaObject::invokeMethod(
-        anchor_, [this] { listener_->close(); }, Qt::BlockingQueuedConnection);
+    server_.onListener([](QTcpServer& listener) { listener.close(); });
 }
 
 void FakeWebService::scriptReply(const QString& function, const QString& iniText)

@@ -8,11 +8,11 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include "tests/support/ServerThread.h"
+
 #include <deque>
 #include <memory>
 
-class QTcpServer;
-class QThread;
 
 namespace testsupport {
 
@@ -88,8 +88,8 @@ public:
     FakeWebService(const FakeWebService&) = delete;
     FakeWebService& operator=(const FakeWebService&) = delete;
 
-    [[nodiscard]] bool isListening() const { return port_ != 0; }
-    [[nodiscard]] quint16 port() const { return port_; }
+    [[nodiscard]] bool isListening() const { return server_.port() != 0; }
+    [[nodiscard]] quint16 port() const { return server_.port(); }
     // "http://127.0.0.1:<port>/nimbuvo/service.php" (https for TLS).
     [[nodiscard]] QString wsHost(const QString& host = QStringLiteral("127.0.0.1")) const;
     // Stops listening: from now on every connection is refused.
@@ -175,11 +175,6 @@ private:
 
     Transport transport_;
     QString certificate_;
-    std::unique_ptr<QThread> thread_;
-    // Lives on the service's thread; the listener and its sockets hang below it.
-    QObject* anchor_ = nullptr;
-    QTcpServer* listener_ = nullptr;
-    quint16 port_ = 0;
 
     mutable QMutex mutex_;
     QList<FakeRequest> requests_;
@@ -196,6 +191,7 @@ private:
     QStringList totals_;
     qint32 serverTime_ = 1000000;
     int nextId_ = 1;
+    ServerThread server_; // last: it stops before the rest goes
 };
 
 } // namespace testsupport
