@@ -1,0 +1,59 @@
+#pragma once
+
+#include "polling/session_window/CustomButtonLook.h"
+
+#include <QWidget>
+
+namespace polling {
+
+// The program's round button, drawn by itself over a CustomButtonLook. Its click comes when the
+// left button goes down, not when it comes up; a disabled button raises no events and looks
+// the same. Mouse positions are reported in twips within the control.
+class CustomButton : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit CustomButton(QWidget* parent = nullptr);
+
+    [[nodiscard]] const CustomButtonLook& look() const { return look_; }
+    // Where the parts are now, in twips.
+    [[nodiscard]] CustomButtonLayout currentLayout() const;
+
+    [[nodiscard]] QString text() const { return look_.text(); }
+    void setText(const QString& text);
+    void setFontSize(double points);
+    void setFontName(const QString& name);
+    void setShowCircle(bool show);
+    void setShape(ButtonShape shape);
+    void setTextAlign(ButtonTextAlign align);
+    void setBorderColor(Rgb color);
+    void setTextColor(Rgb color);
+
+    [[nodiscard]] QFont textFont() const;
+    [[nodiscard]] double pixelsToTwips(double pixels) const;
+
+Q_SIGNALS:
+    // `button` 1 left, 2 right, 4 middle (the buttons held while moving); `shift` 1 Shift,
+    // 2 Ctrl, 4 Alt.
+    void clicked();
+    void doubleClicked();
+    void mousePressed(int button, int shift, double x, double y);
+    void mouseMoved(int button, int shift, double x, double y);
+    void mouseReleased(int button, int shift, double x, double y);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    void relayout();
+    void press(QMouseEvent* event);
+    [[nodiscard]] double twipsToPixels(double twips) const;
+
+    CustomButtonLook look_;
+};
+
+} // namespace polling

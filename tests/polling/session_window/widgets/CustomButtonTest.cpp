@@ -1,0 +1,197 @@
+#include "polling/session_window/widgets/CustomButton.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <QMouseEvent>
+
+#include <gtest/gtest.h>
+
+using polling::ButtonShape;
+using polling::ButtonTextAlign;
+using polling::CustomButton;
+using polling::Rgb;
+
+namespace {
+
+template <typename Row>
+std::string rowName(const ::testing::TestParamInfo<Row>& row)
+{
+    return row.param.name;
+}
+
+// Delivers a mouse event through the application, as the window system would.
+void mouse(QWidget* widget, QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons held,
+           Qt::KeyboardModifiers modifiers, QPoint at)
+{
+    QMouseEvent event(type, QPointF(at), widget->mapToGlobal(QPointF(at)), button, held, modifiers);
+    QApplication::sendEvent(widget, &event);
+}
+
+void press(QWidget* widget, Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint at)
+{
+    mouse(widget, QEvent::MouseButtonPress, button, button, modifiers, at);
+}
+
+void release(QWidget* widget, Qt::MouseButton button, QPoint at)
+{
+    mouse(widget, QEvent::MouseButtonRelease, button, Qt::NoButton, Qt::NoModifier, at);
+}
+
+// A fresh parent with the bar's start button in it, 975 x 255 twips (65 x 17 pixels at 96 DPI),
+// set up as its owner does.
+class CustomButtonTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        auto* button = new CustomButton(&parent);
+        button->setObjectName(QStringLiteral("cmdStart"));
+        button->setGeometry(8, 6, 65, 17);
+        button->setText(QStringLiteral("START"));
+        parent.resize(90, 30);
+        parent.show();
+    }
+
+    [[nodiscard]] CustomButton* start() const { return parent.findChild<CustomButton*>(QStringLiteral("cmdStart")); }
+
+    // Each signal in order of arrival.
+    void record(CustomButton* button)
+    {
+        QObject::connect(button, &CustomButton::clicked, &parent, [this] { events << QStringLiteral("Click"); });
+        QObject::connect(button, &CustomButton::doubleClicked, &parent, [this] { events << QStringLiteral("DblClick"); });
+        QObject::connect(button, &CustomButton::mousePressed, &parent, [this](int b, int s, double x, double y) {
+            events << QStringLiteral("MouseDown %1 %2 %3 %4").arg(b).arg(s).arg(x).arg(y);
+        });
+        QObject::connect(button, &CustomButton::mouseReleased, &parent, [this](int b, int s, double x, double y) {
+            events << QStringLiteral("MouseUp %1 %2 %3 %4").arg(b).arg(s).arg(x).arg(y);
+        });
+    }
+
+    QWidget parent;
+    QStringList events;
+};
+
+TEST_F(CustomButtonTest, ALeftPressClicksBeforeMouseDownAndTheReleaseDoesNotClick)
+{
+    ASSERT_NE(start(), nullptr);
+    record(start());
+    press(start(), Qt::LeftButton, Qt::NoModifier, QPoint(10, 5));
+    release(start(), Qt::LeftButton, QPoint(10, 5));
+    // Positions in twips: 15 per pixel at 96 DPI.
+    EXPECT_EQ(events, (QStringList{QStringLiteral("Click"), QStringLiteral("MouseDown 1 0 150 75"),
+                                   QStringLiteral("MouseUp 1 0 150 75")}));
+}
+
+TEST_F(CustomButtonTest, ARightPressWithShiftAndCtrlRaisesOnlyMouseDown)
+{
+    record(start());
+    press(start(), Qt::RightButton, Qt::ShiftModifier | Qt::ControlModifier, QPoint(2, 3));
+    EXPECT_EQ(events, QStringList{QStringLiteral("MouseDown 2 3 30 45")});
+}
+
+TEST_F(CustomButtonTest, ADisabledButtonRaisesNothingUntilEnabledAgain)
+{
+    record(start());
+    start()->setEnabled(false);
+    press(start(), Qt::LeftButton, Qt::NoModifier, QPoint(10, 5));
+    EXPECT_TRUE(events.isEmpty());
+    start()->setEnabled(true);
+    press(start(), Qt::LeftButton, Qt::NoModifier, QPoint(10, 5));
+    EXPECT_EQ(events.size(), 2);
+}
+
+TEST_F(CustomButtonTest, ADoubleClickRaisesDblClick)
+{
+    record(start());
+    press(start(), Qt::LeftButton, Qt::NoModifier, QPoint(10, 5));
+    release(start(), Qt::LeftButton, QPoint(10, 5));
+    mouse(start(), QEvent::MouseButtonDblClick, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier, QPoint(10, 5));
+    // The second press of a double click is a press like the first.
+    EXPECT_EQ(events.mid(3), (QStringList{QStringLiteral("Click"), QStringLiteral("MouseDown 1 0 150 75"),
+                                          QStringLiteral("DblClick")}));
+}
+
+TEST_F(CustomButtonTest, MovesAreReportedWithoutAButtonHeld)
+{
+    QObject::connect(start(), &CustomButton::mouseMoved, &parent, [this](int b, int s, double x, double y) {
+        events << QStringLiteral("MouseMove %1 %2 %3 %4").arg(b).arg(s).arg(x).arg(y);
+    });
+    mouse(start(), QEvent::MouseMove, Qt::NoButton, Qt::NoButton, Qt::NoModifier, QPoint(20, 8));
+    mouse(start(), QEvent::MouseMove, Qt::NoButton, Qt::RightButton, Qt::AltModifier, QPoint(1, 1));
+    EXPECT_EQ(events, (QStringList{QStringLiteral("MouseMove 0 0 300 120"), QStringLiteral("MouseMove 2 4 15 15")}));
+}
+
+// The look in its states, checked at a few pixels; with ZV_GRAB_DIR set the grabs are saved.
+struct LookRow {
+    const char* name;
+    void (*setUp)(CustomButton&);
+    QPoint circlePixel; // inside the circle, or a point that stays white without it
+    QColor expected;
+    int width = 65; // pixels at 96 DPI: cmdStart's 975 twips, cmdDisplay's 1215 are 81
+};
+
+class CustomButtonLookTest : public ::testing::TestWithParam<LookRow> {};
+
+TEST_P(CustomButtonLookTest, DrawsItsParts)
+{
+    QWidget parent;
+    auto* button = new CustomButton(&parent);
+    button->setObjectName(QString::fromLatin1(GetParam().name));
+    button->setGeometry(0, 0, GetParam().width, 17);
+    button->setText(QStringLiteral("START"));
+    GetParam().setUp(*button);
+    parent.resize(GetParam().width, 17);
+    const QImage image = button->grab().toImage();
+    if (const QByteArray dir = qgetenv("ZV_GRAB_DIR"); !dir.isEmpty())
+    {
+        // Beside the grab, an enlarged copy to look at pixel by pixel.
+        const QDir folder(QString::fromLocal8Bit(dir));
+        const QString name = QString::fromLatin1(GetParam().name);
+        image.save(folder.filePath(name + QStringLiteral(".png")));
+        image.scaled(image.size() * 8).save(folder.filePath(name + QStringLiteral("-x8.png")));
+    }
+    EXPECT_EQ(image.pixelColor(GetParam().circlePixel), GetParam().expected);
+    // The corner outside the rounded outline shows the white background.
+    if (GetParam().name != std::string("ExitCross")) {
+        EXPECT_EQ(image.pixelColor(0, 0), QColor(Qt::white));
+    }
+    // Some black text is drawn.
+    bool dark = false;
+    for (int x = 0; x < image.width() && !dark; ++x)
+        for (int y = 0; y < image.height() && !dark; ++y)
+            dark = qGray(image.pixel(x, y)) < 64 && image.pixelColor(x, y) != GetParam().expected;
+    EXPECT_TRUE(dark);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, CustomButtonLookTest,
+    ::testing::Values(
+        LookRow{"GreenCircle", [](CustomButton&) {}, QPoint(12, 8), QColor(85, 204, 85)},
+        LookRow{"TextColorMakesItBlack", [](CustomButton& b) { b.setTextColor(Rgb{192, 192, 192}); }, QPoint(12, 8),
+                QColor(0, 0, 0)},
+        LookRow{"NoCircle",
+                [](CustomButton& b) {
+                    b.setShowCircle(false);
+                    b.setTextAlign(ButtonTextAlign::Centre);
+                },
+                QPoint(6, 8), QColor(255, 255, 255)},
+        LookRow{"ExitCross",
+                [](CustomButton& b) {
+                    b.setShowCircle(false);
+                    b.setShape(ButtonShape::Rectangle);
+                    b.setFontSize(6);
+                    b.setText(QStringLiteral("X"));
+                    b.setTextAlign(ButtonTextAlign::Centre);
+                    b.setBorderColor(Rgb{192, 192, 192});
+                },
+                QPoint(0, 8), QColor(192, 192, 192)},
+        LookRow{"DisplayButton",
+                [](CustomButton& b) {
+                    b.setTextColor(Rgb{192, 192, 192});
+                    b.setFontName(QStringLiteral("Trebuchet MS"));
+                    b.setText(QStringLiteral("DISPLAY"));
+                },
+                QPoint(12, 8), QColor(0, 0, 0), 81}),
+    rowName<LookRow>);
+
+} // namespace
