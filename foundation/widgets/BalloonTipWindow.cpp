@@ -154,7 +154,7 @@ void BalloonTipWindow::paintEvent(QPaintEvent*)
     } else {
         outline.addRect(body);
     }
-    painter.setPen(QPen(QColor(118, 118, 118), 1));
+    painter.setPen(QPen(QColor(118, 118, 118), 1, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
     painter.setBrush(background());
     painter.drawPath(outline);
 

@@ -21,6 +21,13 @@ using foundation::BalloonToolTip;
 
 namespace {
 
+// Development aid: with ZV_RENDER_DIR set, the drawn tips are saved there to be looked at.
+void saveRender(const QImage& image, const QString& name)
+{
+    if (const QByteArray folder = qgetenv("ZV_RENDER_DIR"); !folder.isEmpty())
+        image.save(QDir(QString::fromLocal8Bit(folder)).filePath(name));
+}
+
 class BalloonToolTipTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -95,8 +102,7 @@ TEST_F(BalloonToolTipTest, DrawsTheHouseStyle)
     EXPECT_EQ(shown->foreground(), QColor(0, 0, 150));
 
     const QImage image = shown->grab().toImage();
-    if (const QByteArray folder = qgetenv("ZV_RENDER_DIR"); !folder.isEmpty())
-        image.save(QDir(QString::fromLocal8Bit(folder)).filePath(QStringLiteral("balloon-tip.png")));
+    saveRender(image, QStringLiteral("balloon-tip.png"));
     // Inside the body: the white ground; text pixels in dark blue; the stem rises above the
     // body and the corners beside it stay clear.
     const QPoint body(shown->width() - 4, shown->height() / 2);
@@ -109,6 +115,7 @@ TEST_F(BalloonToolTipTest, DrawsTheHouseStyle)
         }
     EXPECT_TRUE(blue);
     EXPECT_EQ(image.pixelColor(0, 0).alpha(), 0);
+    EXPECT_EQ(image.pixelColor(image.width() - 2, image.height() - 2).alpha(), 0);
     EXPECT_GT(image.pixelColor(shown->stemPoint().x(), 3).alpha(), 0);
 }
 
@@ -121,8 +128,25 @@ TEST_F(BalloonToolTipTest, CentredTipPointsAtTheMiddleOfTheControlsLowerEdge)
     enter();
     wait(500);
     ASSERT_TRUE(tipShown());
-    const BalloonTipWindow* shown = tip.tipWindow();
+    BalloonTipWindow* shown = tip.tipWindow();
     EXPECT_EQ(shown->mapToGlobal(shown->stemPoint()), button->mapToGlobal(QPoint(50, 40)));
+    saveRender(shown->grab().toImage(), QStringLiteral("balloon-tip-centred.png"));
+}
+
+TEST_F(BalloonToolTipTest, PlainTipIsARectangleWithoutStem)
+{
+    tip.tip().setTitle(QStringLiteral("Careful"));
+    tip.tip().setIcon(foundation::kTipIconWarning);
+    tip.tip().setTipText(QStringLiteral("A plain tip, drawn as a rectangle."));
+    tip.createToolTip(*button);
+    enter();
+    wait(500);
+    ASSERT_TRUE(tipShown());
+    const QImage image = tip.tipWindow()->grab().toImage();
+    saveRender(image, QStringLiteral("plain-tip.png"));
+    // Square corners: where a balloon is rounded off, or has its stem, a plain tip is filled.
+    EXPECT_EQ(image.pixelColor(2, 2).alpha(), 255);
+    EXPECT_EQ(image.pixelColor(image.width() - 3, image.height() - 3).alpha(), 255);
 }
 
 TEST_F(BalloonToolTipTest, WritesAfterCreationChangeTheShownTip)
