@@ -82,7 +82,9 @@ void BalloonToolTip::onTipChanged()
         return;
     window_->setLook(tip_.look());
     if (tip_.showing()) {
-        window_->placeAt(anchor());
+        // A tip already up keeps its place when its text or title changes.
+        if (!window_->isVisible())
+            window_->placeAt(anchor());
         window_->show();
     } else {
         window_->hide();
