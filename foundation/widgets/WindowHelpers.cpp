@@ -1,0 +1,121 @@
+#include "foundation/widgets/WindowHelpers.h"
+
+#include "foundation/ScreenHelpers.h"
+#include "foundation/widgets/BalloonToolTip.h"
+#include "foundation/widgets/WindowDrag.h"
+#include "platform/MessageBoxes.h"
+#include "platform/Screen.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFontMetrics>
+#include <QLineEdit>
+#include <QVariant>
+#include <QWidget>
+#include <QWindow>
+
+namespace foundation {
+
+namespace {
+
+// Where the alpha of a translucent window is kept.
+const char* const kTranslucencyProperty = "translucencyAlpha";
+
+constexpr quint32 kTipWhite = 0x00FFFFFF;
+// RGB(0, 0, 150) as 0x00BBGGRR.
+constexpr quint32 kTipDarkBlue = 0x00960000;
+constexpr int kTipVisibleTime = 31000;
+
+} // namespace
+
+bool setTopMost(QWidget& widget)
+{
+    QWidget& window = *widget.window();
+    const Qt::WindowFlags flags = window.windowFlags() | Qt::WindowStaysOnTopHint;
+    if (QWindow* handle = window.windowHandle(); handle && window.isVisible()) {
+        // Changing a shown widget's flags would hide it and move it; the native window takes
+        // the hint in place, and the widget is told what it now is.
+        handle->setFlags(handle->flags() | Qt::WindowStaysOnTopHint);
+        window.overrideWindowFlags(flags);
+    } else {
+        window.setWindowFlags(flags);
+    }
+    return true;
+}
+
+void dragForm(QWidget& widget)
+{
+    QWidget& window = *widget.window();
+    if (QWindow* handle = window.windowHandle(); handle && handle->startSystemMove())
+        return;
+    WindowDrag::start(window);
+}
+
+void dragFormTopMost(QWidget& window)
+{
+    dragForm(window);
+    setTopMost(window);
+}
+
+void setWindowTranslucency(QWidget& widget, int alpha, platform::MessageBoxes& boxes)
+{
+    if (alpha < 0 || alpha > 255) {
+        // The alpha is a byte: anything else overflows it.
+        boxes.inform(QStringLiteral("Overflow Source : ") + QCoreApplication::applicationName());
+        return;
+    }
+    QWidget& window = *widget.window();
+    window.setProperty(kTranslucencyProperty, alpha);
+    window.setWindowOpacity(alpha / 255.0);
+}
+
+std::optional<int> windowTranslucency(const QWidget& widget)
+{
+    const QVariant alpha = widget.window()->property(kTranslucencyProperty);
+    if (!alpha.isValid())
+        return std::nullopt;
+    return alpha.toInt();
+}
+
+void setUpBalloonTip(BalloonToolTip& tip, QWidget& control, const QString& text, const QString& title, int icon)
+{
+    BalloonTip& properties = tip.tip();
+    properties.setStyle(kTipStyleBalloon);
+    properties.setIcon(icon);
+    properties.setTitle(title);
+    properties.setTipText(text);
+    properties.setPopupOnDemand(false);
+    properties.setBackColor(kTipWhite);
+    properties.setForeColor(kTipDarkBlue);
+    properties.setVisibleTime(kTipVisibleTime);
+    tip.createToolTip(control);
+}
+
+bool fitComboDropDown(QWidget* widget, const platform::Screen& screen)
+{
+    auto* combo = qobject_cast<QComboBox*>(widget);
+    if (!combo || combo->count() == 0)
+        return false;
+    const QFontMetrics metrics(combo->font());
+    int widest = 0;
+    for (int i = 0; i < combo->count(); ++i)
+        widest = qMax(widest, metrics.horizontalAdvance(combo->itemText(i)));
+    QAbstractItemView* list = combo->view();
+    // The list opens at least as wide as the box itself.
+    const int current = qMax(combo->width(), list->minimumWidth());
+    const int width = fitDropDownWidth(current, widest, screen.size().width());
+    if (width == current)
+        return true;
+    if (width <= 0)
+        return false;
+    list->setMinimumWidth(width);
+    return true;
+}
+
+void selectAllText(QLineEdit& box)
+{
+    box.setSelection(0, static_cast<int>(box.text().size()));
+}
+
+} // namespace foundation

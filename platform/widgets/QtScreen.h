@@ -1,0 +1,16 @@
+#pragma once
+
+#include "platform/Screen.h"
+
+namespace platform {
+
+// The primary QScreen. Sizes and DPI are Qt's device-independent ones: with high-DPI scaling
+// on, Qt scales the windows itself, so the layouts stay in these pixels.
+class QtScreen final : public Screen {
+public:
+    [[nodiscard]] QSize size() const override;
+    [[nodiscard]] int logicalDpi() const override;
+    [[nodiscard]] QImage grab() const override;
+};
+
+} // namespace platform

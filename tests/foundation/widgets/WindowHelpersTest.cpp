@@ -1,0 +1,242 @@
+#include "foundation/widgets/WindowHelpers.h"
+
+#include "foundation/widgets/BalloonToolTip.h"
+#include "foundation/widgets/WindowDrag.h"
+#include "tests/support/FakeClock.h"
+#include "tests/support/FixedScreen.h"
+#include "tests/support/NamedRows.h"
+#include "tests/support/ScriptedMessageBoxes.h"
+#include "tests/support/WindowWaits.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QCursor>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QWidget>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+using testsupport::FixedScreen;
+
+namespace {
+
+void sendMouse(QWidget& window, QEvent::Type type, QPoint global, Qt::MouseButtons buttons)
+{
+    const QPointF local = window.mapFromGlobal(QPointF(global));
+    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent event(type, local, local, QPointF(global), button, buttons, Qt::NoModifier);
+    QCoreApplication::sendEvent(&window, &event);
+}
+
+TEST(WindowHelpers, TopMostOnAHiddenWindowSetsTheHint)
+{
+    QWidget window;
+    EXPECT_TRUE(foundation::setTopMost(window));
+    EXPECT_TRUE(window.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_FALSE(window.isVisible());
+}
+
+TEST(WindowHelpers, TopMostKeepsAShownWindowShownAndInPlace)
+{
+    QWidget window(nullptr, Qt::FramelessWindowHint);
+    window.setGeometry(120, 140, 200, 80);
+    window.show();
+    ASSERT_TRUE(testsupport::waitForExposed(window));
+    const QRect before = window.geometry();
+
+    EXPECT_TRUE(foundation::setTopMost(window));
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(window.geometry(), before);
+    EXPECT_TRUE(window.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_TRUE(window.windowFlags().testFlag(Qt::FramelessWindowHint));
+    EXPECT_TRUE(window.windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint));
+}
+
+TEST(WindowHelpers, TopMostOfAControlMeansItsWindow)
+{
+    QWidget window;
+    auto* label = new QLabel(QStringLiteral("x"), &window);
+    foundation::setTopMost(*label);
+    EXPECT_TRUE(window.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_FALSE(label->isWindow());
+}
+
+// The offscreen platform cannot move windows itself, so the mouse-move fallback does it.
+TEST(WindowHelpers, DragFollowsTheMouseUntilTheButtonIsLetGo)
+{
+    QWidget window(nullptr, Qt::FramelessWindowHint);
+    auto* label = new QLabel(QStringLiteral("drag me"), &window);
+    window.setGeometry(100, 100, 200, 80);
+    window.show();
+    ASSERT_TRUE(testsupport::waitForExposed(window));
+    ASSERT_FALSE(window.windowHandle()->startSystemMove());
+
+    QCursor::setPos(150, 120);
+    foundation::dragForm(*label);
+    EXPECT_TRUE(foundation::WindowDrag::isDragging(window));
+
+    sendMouse(window, QEvent::MouseMove, QPoint(200, 170), Qt::LeftButton);
+    EXPECT_EQ(window.pos(), QPoint(150, 150));
+    sendMouse(window, QEvent::MouseMove, QPoint(160, 130), Qt::LeftButton);
+    EXPECT_EQ(window.pos(), QPoint(110, 110));
+    sendMouse(window, QEvent::MouseButtonRelease, QPoint(160, 130), Qt::NoButton);
+    EXPECT_FALSE(foundation::WindowDrag::isDragging(window));
+    EXPECT_FALSE(window.hasMouseTracking());
+
+    sendMouse(window, QEvent::MouseMove, QPoint(400, 400), Qt::LeftButton);
+    EXPECT_EQ(window.pos(), QPoint(110, 110));
+}
+
+TEST(WindowHelpers, DragEndsWhenTheButtonIsNoLongerDown)
+{
+    QWidget window(nullptr, Qt::FramelessWindowHint);
+    window.setGeometry(100, 100, 200, 80);
+    window.show();
+    ASSERT_TRUE(testsupport::waitForExposed(window));
+    QCursor::setPos(110, 110);
+    foundation::dragForm(window);
+    sendMouse(window, QEvent::MouseMove, QPoint(300, 300), Qt::NoButton);
+    EXPECT_FALSE(foundation::WindowDrag::isDragging(window));
+    EXPECT_EQ(window.pos(), QPoint(100, 100));
+}
+
+TEST(WindowHelpers, DragTopMostDragsAndKeepsTheWindowOnTop)
+{
+    QWidget window(nullptr, Qt::FramelessWindowHint);
+    window.setGeometry(100, 100, 200, 80);
+    window.show();
+    ASSERT_TRUE(testsupport::waitForExposed(window));
+    QCursor::setPos(110, 110);
+    foundation::dragFormTopMost(window);
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_TRUE(window.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    sendMouse(window, QEvent::MouseMove, QPoint(130, 140), Qt::LeftButton);
+    EXPECT_EQ(window.pos(), QPoint(120, 130));
+    sendMouse(window, QEvent::MouseButtonRelease, QPoint(130, 140), Qt::NoButton);
+}
+
+struct AlphaRow {
+    const char* name;
+    int alpha;
+    bool accepted;
+};
+
+class Translucency : public ::testing::TestWithParam<AlphaRow> {};
+
+TEST_P(Translucency, SetsTheAlphaOrReportsTheOverflow)
+{
+    const AlphaRow& row = GetParam();
+    QWidget window;
+    testsupport::ScriptedMessageBoxes boxes;
+    foundation::setWindowTranslucency(window, row.alpha, boxes);
+    if (row.accepted) {
+        EXPECT_TRUE(boxes.shown().isEmpty());
+        EXPECT_EQ(foundation::windowTranslucency(window), std::optional<int>(row.alpha));
+        EXPECT_DOUBLE_EQ(window.windowOpacity(), row.alpha / 255.0);
+    } else {
+        EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("Overflow Source : ") + QCoreApplication::applicationName()});
+        EXPECT_FALSE(foundation::windowTranslucency(window).has_value());
+        EXPECT_DOUBLE_EQ(window.windowOpacity(), 1.0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowHelpers, Translucency,
+                         ::testing::Values(AlphaRow{"MinimisedBar", 120, true}, AlphaRow{"Notice", 175, true},
+                                           AlphaRow{"OpaqueButLayered", 255, true},
+                                           AlphaRow{"Transparent", 0, true}, AlphaRow{"Negative", -1, false},
+                                           AlphaRow{"AboveAByte", 256, false}, AlphaRow{"Large", 70000, false}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+TEST(WindowHelpers, FailedTranslucencyKeepsTheEarlierAlpha)
+{
+    QWidget window;
+    testsupport::ScriptedMessageBoxes boxes;
+    foundation::setWindowTranslucency(window, 120, boxes);
+    foundation::setWindowTranslucency(window, 300, boxes);
+    EXPECT_EQ(foundation::windowTranslucency(window), std::optional<int>(120));
+    EXPECT_EQ(boxes.shown().size(), 1);
+}
+
+TEST(WindowHelpers, BalloonTipInTheHouseStyle)
+{
+    testsupport::FakeClock clock;
+    QWidget window;
+    auto* button = new QWidget(&window);
+    foundation::BalloonToolTip tip(clock);
+    foundation::setUpBalloonTip(tip, *button, QStringLiteral("Starts polling"), QStringLiteral("Start"),
+                                foundation::kTipIconInformation);
+
+    const foundation::BalloonTip& properties = tip.tip();
+    EXPECT_EQ(properties.style(), 1);
+    EXPECT_EQ(properties.icon(), 1);
+    EXPECT_EQ(properties.title(), QStringLiteral("Start"));
+    EXPECT_EQ(properties.tipText(), QStringLiteral("Starts polling"));
+    EXPECT_FALSE(properties.popupOnDemand());
+    EXPECT_EQ(properties.backColor(), 0x00FFFFFFu);
+    EXPECT_EQ(properties.foreColor(), 0x00960000u);
+    EXPECT_EQ(properties.visibleTime(), 31000);
+    EXPECT_EQ(properties.delayTime(), 500);
+    ASSERT_TRUE(properties.hasTip());
+    EXPECT_TRUE(properties.look().balloon);
+    EXPECT_EQ(tip.control(), button);
+    ASSERT_NE(tip.tipWindow(), nullptr);
+}
+
+TEST(WindowHelpers, ComboDropDownWidensToItsWidestItem)
+{
+    QComboBox combo;
+    combo.resize(80, 24);
+    combo.addItems({QStringLiteral("A"), QStringLiteral("A much longer item than the box is wide")});
+    const int widest = QFontMetrics(combo.font()).horizontalAdvance(combo.itemText(1));
+    const FixedScreen screen;
+    EXPECT_TRUE(foundation::fitComboDropDown(&combo, screen));
+    EXPECT_EQ(combo.view()->minimumWidth(), widest + 20);
+}
+
+TEST(WindowHelpers, ComboDropDownNeverWiderThanTheScreen)
+{
+    QComboBox combo;
+    combo.resize(80, 24);
+    combo.addItem(QString(200, QLatin1Char('W')));
+    const FixedScreen screen(QSize(640, 480));
+    EXPECT_TRUE(foundation::fitComboDropDown(&combo, screen));
+    EXPECT_EQ(combo.view()->minimumWidth(), 620);
+}
+
+TEST(WindowHelpers, ComboDropDownAlreadyWideEnoughIsLeftAlone)
+{
+    QComboBox combo;
+    combo.resize(400, 24);
+    combo.addItem(QStringLiteral("short"));
+    const int before = combo.view()->minimumWidth();
+    EXPECT_TRUE(foundation::fitComboDropDown(&combo, FixedScreen()));
+    EXPECT_EQ(combo.view()->minimumWidth(), before);
+}
+
+TEST(WindowHelpers, ComboDropDownNeedsAComboBoxWithItems)
+{
+    const FixedScreen screen;
+    QComboBox empty;
+    EXPECT_FALSE(foundation::fitComboDropDown(&empty, screen));
+    QLineEdit notACombo;
+    EXPECT_FALSE(foundation::fitComboDropDown(&notACombo, screen));
+    EXPECT_FALSE(foundation::fitComboDropDown(nullptr, screen));
+}
+
+TEST(WindowHelpers, SelectAllTextSelectsTheWholeValue)
+{
+    QLineEdit box(QStringLiteral("12.5"));
+    box.setCursorPosition(2);
+    foundation::selectAllText(box);
+    EXPECT_EQ(box.selectedText(), QStringLiteral("12.5"));
+    EXPECT_EQ(box.selectionStart(), 0);
+    QLineEdit empty;
+    foundation::selectAllText(empty);
+    EXPECT_FALSE(empty.hasSelectedText());
+}
+
+} // namespace

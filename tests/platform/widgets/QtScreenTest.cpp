@@ -1,0 +1,31 @@
+#include "platform/widgets/QtScreen.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QScreen>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(QtScreen, TellsThePrimaryScreensSizeAndDpi)
+{
+    const platform::QtScreen screen;
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    ASSERT_NE(primary, nullptr);
+    EXPECT_EQ(screen.size(), primary->size());
+    EXPECT_FALSE(screen.size().isEmpty());
+    // The window suites pin 96 DPI.
+    EXPECT_EQ(screen.logicalDpi(), 96);
+}
+
+TEST(QtScreen, GrabIsTheWholeScreenOrNothing)
+{
+    const platform::QtScreen screen;
+    const QImage picture = screen.grab();
+    if (!picture.isNull()) {
+        EXPECT_EQ(picture.size(), screen.size() * QGuiApplication::primaryScreen()->devicePixelRatio());
+    }
+}
+
+} // namespace

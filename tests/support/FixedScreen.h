@@ -1,0 +1,38 @@
+#pragma once
+
+#include "platform/Screen.h"
+
+#include <QImage>
+
+namespace testsupport {
+
+// A screen of fixed size, DPI and picture. The default is the 1024 by 768 screen at 96 DPI
+// that gives no picture, as an offscreen or Wayland session does.
+class FixedScreen final : public platform::Screen {
+public:
+    explicit FixedScreen(QSize size = QSize(1024, 768), int logicalDpi = 96, QImage picture = {})
+        : size_(size), dpi_(logicalDpi), picture_(std::move(picture))
+    {
+    }
+
+    [[nodiscard]] QSize size() const override { return size_; }
+    [[nodiscard]] int logicalDpi() const override { return dpi_; }
+    [[nodiscard]] QImage grab() const override
+    {
+        ++grabs_;
+        return picture_;
+    }
+
+    void setSize(QSize size) { size_ = size; }
+    void setLogicalDpi(int dpi) { dpi_ = dpi; }
+    void setPicture(QImage picture) { picture_ = std::move(picture); }
+    [[nodiscard]] int grabs() const { return grabs_; }
+
+private:
+    QSize size_;
+    int dpi_;
+    QImage picture_;
+    mutable int grabs_ = 0;
+};
+
+} // namespace testsupport
