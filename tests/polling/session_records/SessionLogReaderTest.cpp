@@ -113,6 +113,40 @@ TEST_F(SessionLogReaderTest, BlankAndShortLinesTakeNoSlot)
     EXPECT_EQ(s.registrations.getStudentForRemote(QStringLiteral("12322")), QStringLiteral("S9"));
 }
 
+struct ShortLineRow {
+    const char* name;
+    const char* line;
+};
+
+void PrintTo(const ShortLineRow& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class ShortLastLineTest : public SessionLogReaderTest, public ::testing::WithParamInterface<ShortLineRow> {};
+
+// A skipped line gives its slot back, and the slot stays empty when no voter line follows: the
+// next write has a line for every voter counted and for no other.
+TEST_P(ShortLastLineTest, LeavesNoVoterInTheSlotItGivesBack)
+{
+    load(logText(1, {voterLine("11110", 1), GetParam().line}));
+    EXPECT_EQ(s.model.voterCount, 1);
+    EXPECT_EQ(s.model.sessionVoters(2).remoteId(), 0);
+
+    s.model.questionCounter += 1;
+    ASSERT_TRUE(s.writer.writeSessionLog().ok);
+    const QList<QByteArray> lines = course.read(kLogFile).split('\n');
+    ASSERT_EQ(lines.size(), 11);
+    EXPECT_TRUE(lines[10].startsWith("#11110,,"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, ShortLastLineTest,
+                         ::testing::Values(ShortLineRow{"RemoteAndName", "#12322,\"S9\""},
+                                           ShortLineRow{"WebVoterAndName", "#WEB123456789,\"Kim\""},
+                                           ShortLineRow{"OtherIdAlone", "#ZZZ"},
+                                           ShortLineRow{"ThenALineWithoutId", "#12322,\"S9\"\r\n#,,"}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
 TEST_F(SessionLogReaderTest, WebVotersAndNamesComeBack)
 {
     load(logText(1, {"#WEB123456789,,        1 ,A, 1 ,1.000, 1 ,A,1.000,",
