@@ -245,7 +245,7 @@ void SessionLogReader::readSessionLogRemote(const QString& line, int& slot, int&
     // A remote's ID text has at most 8 characters (its check digits are not verified). Any
     // other ID, also a short one that gives no remote, is a web voter's and is kept as such:
     // a slot without a remote would be counted in the header but never written back.
-    const QString id = trimBlanks(fields_[0]).mid(1);
+    const QString id = record_text::voterIdText(trimBlanks(fields_[0]).mid(1));
     const std::optional<qint32> remote = id.size() <= 8 ? foundation::parseRemoteId(id) : std::nullopt;
     qint32 remoteId = 1;
     QString webVoterId = id;

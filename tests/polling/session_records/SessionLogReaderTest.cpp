@@ -207,6 +207,57 @@ TEST_F(SessionLogReaderTest, AResumedLogWrittenAgainKeepsEveryVoterLine)
     EXPECT_EQ(other.read(kLogFile), written);
 }
 
+struct VoterIdRow {
+    const char* name;
+    QByteArray id;      // the text after the "#" of the line
+    const char* webId;  // the web voter it reads as; empty for a remote
+    int voters;
+};
+
+void PrintTo(const VoterIdRow& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class VoterIdTest : public SessionLogReaderTest, public ::testing::WithParamInterface<VoterIdRow> {};
+
+// A voter's ID is read as it is written back: resumed from the written log, every voter is the
+// voter it was, and the log is written again as it stands.
+TEST_P(VoterIdTest, ReadsBackAsTheSameVoterOnceWritten)
+{
+    const VoterIdRow& row = GetParam();
+    load(logText(1, {voterLine("11110", 1), voterLine(row.id, 1)}));
+    ASSERT_EQ(s.model.voterCount, row.voters);
+    const polling::SessionVoterRecord& read = s.model.sessionVoters(2);
+    EXPECT_EQ(read.isWebVoter() ? read.webVoterId() : QString(), QString::fromLatin1(row.webId));
+    EXPECT_EQ(read.isWebVoter() || row.voters < 2, read.remoteId() <= 1);
+
+    s.model.questionCounter += 1;
+    ASSERT_TRUE(s.writer.writeSessionLog().ok);
+    const QByteArray written = course.read(kLogFile);
+    testsupport::TempCourse other;
+    SessionParts resumed{other};
+    other.write(kLogFile, written);
+    resumed.reader.loadSessionLog(kLogName);
+    ASSERT_EQ(resumed.model.voterCount, row.voters);
+    EXPECT_EQ(resumed.model.sessionVoters(2).remoteId(), read.remoteId());
+    EXPECT_EQ(resumed.model.sessionVoters(2).webVoterId(), read.webVoterId());
+    resumed.model.questionCounter += 1;
+    ASSERT_TRUE(resumed.writer.writeSessionLog().ok);
+    EXPECT_EQ(other.read(kLogFile), written);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ids, VoterIdTest,
+    ::testing::Values(VoterIdRow{"WebId", "WEB123456789", "WEB123456789", 2},
+                      VoterIdRow{"BlanksBeforeAWebId", "   WEB123456789", "WEB123456789", 2},
+                      VoterIdRow{"BlanksBeforeAShortId", "    1A2B3C0D", "", 2},
+                      VoterIdRow{"ControlCharactersAroundAWebId", "\x01\x02\nWEB123456789\t", "WEB123456789", 2},
+                      VoterIdRow{"ControlCharactersAroundAShortId", QByteArray("\0\0\0\0\n1A2B3C0D", 13), "", 2},
+                      VoterIdRow{"CommaInQuotes", "\"WEB,12345678\"", "WEB 12345678", 2},
+                      VoterIdRow{"OnlyControlCharacters", "\x01\x01\x01\x01\x01\x01\x01\x01\x01", "", 1}),
+    [](const auto& row) { return std::string(row.param.name); });
+
 // A line with its total but no answer cells still holds a voter: it is counted, so that the
 // voters after it are counted too and a new voter does not take its slot.
 TEST_F(SessionLogReaderTest, AVoterLineWithoutAnswerCellsKeepsItsSlotAndIsCounted)
