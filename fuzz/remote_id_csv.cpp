@@ -18,9 +18,10 @@
 // - a pair whose written student is empty cannot be written as a line that reads back (a line
 //   needs two fields, and an empty last one does not count), so such pairs are not expected
 //   after a reload; a pair whose written student is blanks reloads with an empty student;
-// - remotes that differ only in what the rule blanks reload as one remote: the readers' own
-//   rule then keeps a later pair of that remote only when its student is the same, so the
-//   expected reload applies that rule too;
+// - remotes that differ only in what the rule blanks reload as one remote, and the readers
+//   compare remotes under their key (a read remote trimmed and stripped once more), where
+//   "#   #" and "#" meet: the readers' own rule then keeps a later pair of that remote only
+//   when its student is the same, so the expected reload applies that rule too;
 // - texts are stored in Windows-1252.
 
 #include "fuzz/FuzzSupport.h"
@@ -65,6 +66,7 @@ struct PairRules {
     std::function<QString(const QString&)> writtenStudent; // the text between the quotes
     std::function<QString(const QString&)> readRemote;     // from the line's first field
     std::function<QString(const QString&)> readStudent;    // from its second field
+    std::function<QString(const QString&)> remoteKey;      // under which read remotes meet
 };
 
 class QuietProgress final : public gradebook::ProgressSink {
@@ -89,11 +91,12 @@ QList<Pair> expectedPairs(const QList<Pair>& read, const PairRules& rules)
         if (student.isEmpty())
             continue;
         const Pair again{rules.readRemote(stored(u'#' + rules.writtenRemote(pair.remote))), rules.readStudent(student)};
-        const auto owner = owners.constFind(again.remote);
+        const QString key = rules.remoteKey(again.remote);
+        const auto owner = owners.constFind(key);
         if (owner != owners.cend() && *owner != again.student)
             continue;
         if (owner == owners.cend())
-            owners.insert(again.remote, again.student);
+            owners.insert(key, again.student);
         reloaded.append(again);
     }
     return reloaded;
@@ -133,6 +136,7 @@ void checkPolling(const QString& path, const QString& savedPath, const QString& 
         [](const QString& t) { return foundation::fieldText(t); },
         [](const QString& t) { return pollingRemote(t); },
         [](const QString& t) { return foundation::trimBlanks(t); },
+        [](const QString& t) { return foundation::compareKey(t); },
     };
     fuzz::AnsweringMessageBoxes boxes;
     // The files lie in <course>/SessionData: the course is the folder above theirs.
@@ -181,10 +185,14 @@ void checkGradebook(const QString& path, const QString& savedPath, const QString
         [](const QString& t) { return foundation::trimBlanks(foundation::fieldText(t, u',')); },
         remoteRead,
         studentRead,
+        remoteRead,
     };
     fuzz::AnsweringMessageBoxes boxes;
     QuietProgress progress;
-    const gradebook::CourseContext context;
+    // The files lie in <course>/SessionData: the course is the folder above theirs, and the
+    // table reads and rewrites only files of its course.
+    gradebook::CourseContext context;
+    context.courseFolder = QFileInfo(QFileInfo(path).absolutePath()).absolutePath();
 
     gradebook::RegistrationTable first(boxes, progress, context);
     first.loadRemoteIdFile(path);
