@@ -3,10 +3,13 @@
 // reads back the same; a typed value written into the file never adds a line or a field.
 //
 // Normalisations of the readers and writers, applied before comparing:
-// - values are read trimmed of blanks;
-// - the field-text rule: a written free text has '"' as "'" and control characters as
-//   blanks. A value read from a file holds no '"' (the splitter drops quotes) but may hold a
-//   lone LF or a tab, which the rule makes blanks: either form is accepted there;
+// - names and values are read trimmed of blanks; names are upper-cased;
+// - the field-text rule, applied by both writers to every column, names included: a written
+//   text has '"' as "'" and control characters as blanks. A text read from a file holds no '"'
+//   (the splitter drops quotes) but may hold control characters (a lone LF, a tab, a NUL...):
+//   they come back as blanks, and blanks at either end are then trimmed away by the reader.
+//   A name of control characters alone thus reads back empty, and two names that differ only
+//   in them read back alike (the later one is then shadowed for GetParameter);
 // - the polling program's own version (ZANTAVOX.EXE.*) is written from the running program;
 // - INTEGRATE is written but not read; the parameter table does not read back the third
 //   column it writes (its Extra), so Extra is empty after a write;
@@ -32,11 +35,15 @@ QString stored(const QString& text)
     return foundation::fromAnsi(foundation::toAnsi(text));
 }
 
-// A value read from a file and written back: exact, or after the field-text rule.
+// What a text read from a file (and so storable as it is) reads back as once written.
+QString writtenAndRead(const QString& read)
+{
+    return foundation::trimBlanks(foundation::fieldText(read));
+}
+
 bool sameValue(const QString& read, const QString& readAgain)
 {
-    return readAgain == foundation::trimBlanks(read)
-        || readAgain == foundation::trimBlanks(foundation::fieldText(read));
+    return readAgain == writtenAndRead(read);
 }
 
 // Every written Config.csv: one line per key, each of three fields, the keys of the table.
@@ -172,7 +179,8 @@ void checkParameterTable(const QByteArray& file, const QString& typed)
     for (int i = 0; i < first.count(); ++i) {
         const foundation::ParameterEntry& a = first.entries().at(i);
         const foundation::ParameterEntry& b = second.entries().at(i);
-        fuzz::checkEqual(stored(foundation::trimBlanks(a.name)).toUpper(), b.name, "a parameter name does not read back");
+        fuzz::checkEqual(writtenAndRead(stored(foundation::trimBlanks(a.name))).toUpper(), b.name,
+                         "a parameter name does not read back");
         fuzz::check(b.extra.isEmpty(), "a written parameter table gave an Extra");
         if (typedIndex < 0 && foundation::sameName(a.name, name)) {
             typedIndex = i;
@@ -181,10 +189,13 @@ void checkParameterTable(const QByteArray& file, const QString& typed)
         if (!sameValue(a.value, b.value))
             fuzz::fail("a parameter value does not read back", a.value.toUtf8(), b.value.toUtf8());
     }
-    // The typed value itself reads back after the field-text rule.
-    if (fits)
-        fuzz::checkEqual(foundation::trimBlanks(stored(foundation::fieldText(typed))), second.getParameter(name, unset),
-                         "a typed parameter value reads back changed");
+    // The typed value itself reads back after the field-text rule, in the entry it was set in
+    // (its name may have read back changed by the rule, so it is not looked up by name).
+    if (fits) {
+        fuzz::check(typedIndex >= 0, "a typed parameter was not set");
+        fuzz::checkEqual(foundation::trimBlanks(stored(foundation::fieldText(typed))),
+                         second.entries().at(typedIndex).value, "a typed parameter value reads back changed");
+    }
 }
 
 } // namespace

@@ -3,16 +3,25 @@
 // saved and reloads as the same pairs; a typed student or remote never adds a pair or shifts
 // a field.
 //
-// Normalisations of the readers and writers, applied before comparing:
+// Normalisations of the readers and writers; the expected reload is the read pairs taken
+// through them:
 // - remotes are read upper-cased and trimmed, with leading "#" and then leading "0" removed
 //   (the last character stays), so the written "#<remote>" is read through that rule again;
 // - students are read trimmed; the gradebook also drops every "#" from them;
-// - the field-text rule on written texts: a student's '"' becomes "'" and its control
-//   characters blanks; a remote holding the unquoted field's "," gets it as a blank. Texts read
-//   from a file may hold a lone LF or a tab: exact or ruled forms are accepted there;
-// - a pair with an empty student cannot be written as a line that reads back (a line needs
-//   two fields, and an empty last one does not count), so such pairs are not expected after
-//   a reload; an empty remote is written as "#" and reads back as "#";
+// - the field-text rule on written texts. The polling program writes a student with '"' as
+//   "'" and control characters as blanks, and a remote with its control characters and the
+//   unquoted field's "," as blanks. The gradebook writes a student with the same rule and
+//   its "," as a blank (its reader drops quotes before splitting), trimmed; it writes a remote
+//   as it was read (its reader leaves no "," or '"' in one, and a lone LF stays inside its
+//   line). Texts read from a file may hold control characters: they reload as blanks, and
+//   blanks at either end are trimmed away;
+// - a pair whose written student is empty cannot be written as a line that reads back (a line
+//   needs two fields, and an empty last one does not count), so such pairs are not expected
+//   after a reload; a pair whose written student is blanks reloads with an empty student;
+// - remotes that differ only in what the rule blanks reload as one remote, and the readers
+//   compare remotes under their key (a read remote trimmed and stripped once more), where
+//   "#   #" and "#" meet: the readers' own rule then keeps a later pair of that remote only
+//   when its student is the same, so the expected reload applies that rule too;
 // - texts are stored in Windows-1252.
 
 #include "fuzz/FuzzSupport.h"
@@ -51,13 +60,14 @@ QString pollingRemote(QString text)
     return text;
 }
 
-// What a reload may give for a text that was read, written and read again: the text itself
-// or the text after the field-text rule, through the reader's normalisation.
-bool sameText(const QString& expected, const QString& actual, const std::function<QString(const QString&)>& read,
-              QChar separator = QChar())
-{
-    return actual == read(stored(expected)) || actual == read(stored(foundation::fieldText(expected, separator)));
-}
+// How one program writes a pair and reads it back.
+struct PairRules {
+    std::function<QString(const QString&)> writtenRemote;  // the text after the "#"
+    std::function<QString(const QString&)> writtenStudent; // the text between the quotes
+    std::function<QString(const QString&)> readRemote;     // from the line's first field
+    std::function<QString(const QString&)> readStudent;    // from its second field
+    std::function<QString(const QString&)> remoteKey;      // under which read remotes meet
+};
 
 class QuietProgress final : public gradebook::ProgressSink {
 public:
@@ -69,39 +79,35 @@ public:
     void endWaitCursor() override {}
 };
 
-// Pairs that a save can carry, and whether their remotes stay apart once normalised (when
-// two collapse into one, the reload's conflict rule may drop one: then only each student's
-// text is checked, not the order).
-QList<Pair> expectedPairs(const QList<Pair>& read, const std::function<QString(const QString&)>& remoteRead,
-                          bool& distinct)
+// The pairs a reload of the saved pairs gives: each pair as written and read again; a pair
+// whose written student is empty is not read; a later pair of an earlier remote is read only
+// when its student is that remote's first student.
+QList<Pair> expectedPairs(const QList<Pair>& read, const PairRules& rules)
 {
-    QList<Pair> kept;
+    QList<Pair> reloaded;
     QHash<QString, QString> owners;
-    distinct = true;
     for (const Pair& pair : read) {
-        const QString remote = remoteRead(u'#' + pair.remote);
-        if (foundation::trimBlanks(pair.student).isEmpty())
+        const QString student = stored(rules.writtenStudent(pair.student));
+        if (student.isEmpty())
             continue;
-        const auto owner = owners.constFind(remote);
-        if (owner != owners.cend() && *owner != pair.student)
-            distinct = false;
-        owners.insert(remote, pair.student);
-        kept.append(pair);
+        const Pair again{rules.readRemote(stored(u'#' + rules.writtenRemote(pair.remote))), rules.readStudent(student)};
+        const QString key = rules.remoteKey(again.remote);
+        const auto owner = owners.constFind(key);
+        if (owner != owners.cend() && *owner != again.student)
+            continue;
+        if (owner == owners.cend())
+            owners.insert(key, again.student);
+        reloaded.append(again);
     }
-    return kept;
+    return reloaded;
 }
 
-void comparePairs(const QList<Pair>& expected, const QList<Pair>& actual, bool distinct,
-                  const std::function<QString(const QString&)>& remoteRead,
-                  const std::function<QString(const QString&)>& studentRead, const char* what)
+void comparePairs(const QList<Pair>& expected, const QList<Pair>& actual, const char* what)
 {
-    if (!distinct)
-        return;
     if (expected.size() != actual.size())
         fuzz::fail(what, QByteArray::number(expected.size()), QByteArray::number(actual.size()));
     for (qsizetype i = 0; i < expected.size(); ++i) {
-        if (!sameText(u'#' + expected[i].remote, actual[i].remote, remoteRead, u',')
-            || !sameText(expected[i].student, actual[i].student, studentRead))
+        if (expected[i].remote != actual[i].remote || expected[i].student != actual[i].student)
             fuzz::fail(what, (expected[i].remote + u'|' + expected[i].student).toUtf8(),
                        (actual[i].remote + u'|' + actual[i].student).toUtf8());
     }
@@ -125,8 +131,13 @@ QList<Pair> gradebookPairs(const gradebook::RegistrationTable& table)
 
 void checkPolling(const QString& path, const QString& savedPath, const QString& remote, const QString& student)
 {
-    const auto remoteRead = [](const QString& t) { return pollingRemote(t); };
-    const auto studentRead = [](const QString& t) { return foundation::trimBlanks(t); };
+    const PairRules rules{
+        [](const QString& t) { return foundation::fieldText(t, u','); },
+        [](const QString& t) { return foundation::fieldText(t); },
+        [](const QString& t) { return pollingRemote(t); },
+        [](const QString& t) { return foundation::trimBlanks(t); },
+        [](const QString& t) { return foundation::compareKey(t); },
+    };
     fuzz::AnsweringMessageBoxes boxes;
     // The files lie in <course>/SessionData: the course is the folder above theirs.
     const foundation::OpenCourse course{QFileInfo(QFileInfo(path).absolutePath()).absolutePath()};
@@ -141,14 +152,12 @@ void checkPolling(const QString& path, const QString& savedPath, const QString& 
     polling::Registrations second(boxes, course);
     second.loadRemoteIdFile(savedPath);
     second.setRemoteIdFilePath(savedPath);
-    bool distinct = true;
-    const QList<Pair> expected = expectedPairs(read, remoteRead, distinct);
-    comparePairs(expected, pollingPairs(second), distinct, remoteRead, studentRead,
+    comparePairs(expectedPairs(read, rules), pollingPairs(second),
                  "the polling program's RemoteID.csv does not reload as saved");
 
     // A typed pair: when it is taken, it reloads as one more pair with the student's text.
     const int before = second.registrationCount();
-    if (!distinct || foundation::trimBlanks(student).isEmpty() || !second.assignRemote(remote, student))
+    if (foundation::trimBlanks(student).isEmpty() || !second.assignRemote(remote, student))
         return;
     fuzz::check(second.saveRemoteIdFile().ok, "RemoteID.csv could not be saved after an assignment");
     polling::Registrations third(boxes, course);
@@ -171,9 +180,19 @@ void checkGradebook(const QString& path, const QString& savedPath, const QString
         s.remove(u'#');
         return foundation::trimBlanks(s);
     };
+    const PairRules rules{
+        [](const QString& t) { return foundation::trimBlanks(t); },
+        [](const QString& t) { return foundation::trimBlanks(foundation::fieldText(t, u',')); },
+        remoteRead,
+        studentRead,
+        remoteRead,
+    };
     fuzz::AnsweringMessageBoxes boxes;
     QuietProgress progress;
-    const gradebook::CourseContext context;
+    // The files lie in <course>/SessionData: the course is the folder above theirs, and the
+    // table reads and rewrites only files of its course.
+    gradebook::CourseContext context;
+    context.courseFolder = QFileInfo(QFileInfo(path).absolutePath()).absolutePath();
 
     gradebook::RegistrationTable first(boxes, progress, context);
     first.loadRemoteIdFile(path);
@@ -182,15 +201,13 @@ void checkGradebook(const QString& path, const QString& savedPath, const QString
 
     gradebook::RegistrationTable second(boxes, progress, context);
     second.loadRemoteIdFile(savedPath);
-    bool distinct = true;
-    const QList<Pair> expected = expectedPairs(read, remoteRead, distinct);
-    comparePairs(expected, gradebookPairs(second), distinct, remoteRead, studentRead,
+    comparePairs(expectedPairs(read, rules), gradebookPairs(second),
                  "the gradebook's RemoteID.csv does not reload as saved");
     fuzz::check(second.unloadedLines() == first.unloadedLines(), "the lines beyond the table changed");
 
     // A typed pair reloads as one more pair with the student's text.
     const int before = second.registrationCount();
-    if (!distinct || studentRead(stored(foundation::fieldText(student))).isEmpty()
+    if (studentRead(stored(rules.writtenStudent(student))).isEmpty()
         || remoteRead(remote).isEmpty() || !second.addRemoteRegistration(remote, student))
         return;
     fuzz::check(second.saveRemoteIdFile(savedPath).ok, "the gradebook could not save after an addition");
@@ -200,7 +217,7 @@ void checkGradebook(const QString& path, const QString& savedPath, const QString
         fuzz::fail("an added pair reloads as another number of pairs", QByteArray::number(before + 1),
                    QByteArray::number(third.registrationCount()));
     if (third.registrationCount() == before + 1) {
-        fuzz::checkEqual(studentRead(stored(foundation::fieldText(student))), third.pairAt(before + 1).student,
+        fuzz::checkEqual(studentRead(stored(rules.writtenStudent(student))), third.pairAt(before + 1).student,
                          "an added student reloads changed");
         if (foundation::isValidRemoteId(remote))
             fuzz::checkEqual(remoteRead(remote), third.pairAt(before + 1).remoteId, "an added remote reloads changed");

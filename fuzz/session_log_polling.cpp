@@ -5,7 +5,9 @@
 // Normalisations, applied before comparing: the first two cycles are the normalising steps.
 // A write recomputes what the writer derives (counts, points, totals, the scoring line from
 // the course's settings, the number forms) and writes texts after the field-text rule, so the
-// input itself is not expected back. The reader's splitter trims every field but a line's
+// input itself is not expected back. A voter's ID is read as it is written (the rule with the
+// field's ",", then trimmed), so a voter keeps its ID and its kind (remote or web voter) from
+// the first reading on. The reader's splitter trims every field but a line's
 // last, and the first write puts fields after what was a last field (a title, a time), so
 // they are trimmed only at the second reading. From the second write on, a cycle must change
 // nothing.

@@ -148,7 +148,9 @@ void RegistrationTable::loadRemoteIdFile(const QString& path)
         student.remove(u'#');
         student = foundation::trimBlanks(student);
 
-        const int holder = byRemote_.value(remote, -1);
+        // The owner is found as every look-up finds one, under the remote comparison: the
+        // normalised remote is compared once more ("0#5" reads as "#5", which is remote 5).
+        const int holder = byRemote_.value(remoteIdKey(remote), -1);
         const QString owner = holder < 0 ? student : slots_[static_cast<size_t>(holder)].student;
         if (student == owner)
             append(RegistrationPair{student, remote});

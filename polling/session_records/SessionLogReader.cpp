@@ -245,13 +245,14 @@ void SessionLogReader::readSessionLogRemote(const QString& line, int& slot, int&
     // A remote's ID text has at most 8 characters (its check digits are not verified). Any
     // other ID, also a short one that gives no remote, is a web voter's and is kept as such:
     // a slot without a remote would be counted in the header but never written back.
-    const QString id = trimBlanks(fields_[0]).mid(1);
+    const QString id = record_text::voterIdText(trimBlanks(fields_[0]).mid(1));
     const std::optional<qint32> remote = id.size() <= 8 ? foundation::parseRemoteId(id) : std::nullopt;
+    qint32 remoteId = 1;
+    QString webVoterId = id;
     if (remote && *remote > 0) {
-        model.setVoterIdentity(slot, *remote, model.sessionVoters(slot).webVoterId());
-    } else if (!id.isEmpty()) {
-        model.setVoterIdentity(slot, 1, id);
-    } else {
+        remoteId = *remote;
+        webVoterId = model.sessionVoters(slot).webVoterId();
+    } else if (id.isEmpty()) {
         // A line without an ID names no voter.
         debug(QStringLiteral("Skipped ") + line);
         --slot;
@@ -260,14 +261,18 @@ void SessionLogReader::readSessionLogRemote(const QString& line, int& slot, int&
 
     const QString name = lastIndex >= 1 ? trimBlanks(fields_[1]) : QString();
     if (!name.isEmpty())
-        (void)services_.registrations.assignRemoteForSession(
-            foundation::formatRemoteId(model.sessionVoters(slot).remoteId(), services_.logs), name);
+        (void)services_.registrations.assignRemoteForSession(foundation::formatRemoteId(remoteId, services_.logs),
+                                                             name);
 
+    // A skipped line gives its slot back, so the slot takes the voter only once the line is
+    // known to hold one: an identity left in it would be written back as a voter line that
+    // the count does not hold, when no later voter line takes the slot.
     if (lastIndex < 2) {
         debug(QStringLiteral("Skipped ") + line);
         --slot;
         return;
     }
+    model.setVoterIdentity(slot, remoteId, webVoterId);
 
     SessionVoterRecord& voter = model.voter(slot);
     if (const std::optional<double> total = cellNumber(fields_[2]))

@@ -451,9 +451,8 @@ void SessionLogWriter::appendVoterHead(QByteArray& out, const SessionVoterRecord
     std::optional<QString> name;
     if (voter.isWebVoter()) {
         // Every web voter keeps its own ID, whatever its length: a resumed log holds the IDs
-        // that gave no remote as web voters. The ID came from outside, and its field ends at
-        // the next comma.
-        out += foundation::toAnsi(foundation::fieldText(trimBlanks(voter.webVoterId()), u','));
+        // that gave no remote as web voters.
+        out += foundation::toAnsi(record_text::voterIdText(voter.webVoterId()));
     } else {
         const QString remote = foundation::formatRemoteId(voter.remoteId(), services_.logs);
         out += remote.toLatin1();

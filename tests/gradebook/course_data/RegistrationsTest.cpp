@@ -104,6 +104,18 @@ TEST_F(Registrations, ARepeatedPairIsKeptTwiceButAnotherCaseIsAConflict)
     EXPECT_TRUE(boxes.texts().at(0).contains(QStringLiteral("to s1001.")));
 }
 
+// A read remote is looked up under the same comparison as every other look-up: "0#5" reads
+// as "#5", which is remote 5 there, whichever form the line gave.
+TEST_F(Registrations, ARemoteIsLookedUpUnderTheRemoteComparisonWhileLoading)
+{
+    load("0#5,\"S1\"\r\n0#5,\"S2\"\r\n#5,\"S3\"\r\n");
+    EXPECT_EQ(pairs(), (QList<RegistrationPair>{{QStringLiteral("S1"), QStringLiteral("#5")}}));
+    ASSERT_EQ(boxes.shown().size(), 2);
+    EXPECT_TRUE(boxes.texts().at(0).contains(QStringLiteral("to S2.")));
+    EXPECT_TRUE(boxes.texts().at(1).contains(QStringLiteral("to S3.")));
+    EXPECT_EQ(table.getStudentOfRemote(QStringLiteral("5")), QStringLiteral("S1"));
+}
+
 TEST_F(Registrations, StudentIdsLoseEveryHashAndShortLinesAreSkipped)
 {
     load("#1A2B3C2D,#S10#01\r\n#2A2B3C2D,7\r\n#3A2B3C2D,\r\n4A2B3C2D\r\n\r\n5A2B3C2D,,x\r\n");

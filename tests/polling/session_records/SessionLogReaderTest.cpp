@@ -113,6 +113,40 @@ TEST_F(SessionLogReaderTest, BlankAndShortLinesTakeNoSlot)
     EXPECT_EQ(s.registrations.getStudentForRemote(QStringLiteral("12322")), QStringLiteral("S9"));
 }
 
+struct ShortLineRow {
+    const char* name;
+    const char* line;
+};
+
+void PrintTo(const ShortLineRow& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class ShortLastLineTest : public SessionLogReaderTest, public ::testing::WithParamInterface<ShortLineRow> {};
+
+// A skipped line gives its slot back, and the slot stays empty when no voter line follows: the
+// next write has a line for every voter counted and for no other.
+TEST_P(ShortLastLineTest, LeavesNoVoterInTheSlotItGivesBack)
+{
+    load(logText(1, {voterLine("11110", 1), GetParam().line}));
+    EXPECT_EQ(s.model.voterCount, 1);
+    EXPECT_EQ(s.model.sessionVoters(2).remoteId(), 0);
+
+    s.model.questionCounter += 1;
+    ASSERT_TRUE(s.writer.writeSessionLog().ok);
+    const QList<QByteArray> lines = course.read(kLogFile).split('\n');
+    ASSERT_EQ(lines.size(), 11);
+    EXPECT_TRUE(lines[10].startsWith("#11110,,"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, ShortLastLineTest,
+                         ::testing::Values(ShortLineRow{"RemoteAndName", "#12322,\"S9\""},
+                                           ShortLineRow{"WebVoterAndName", "#WEB123456789,\"Kim\""},
+                                           ShortLineRow{"OtherIdAlone", "#ZZZ"},
+                                           ShortLineRow{"ThenALineWithoutId", "#12322,\"S9\"\r\n#,,"}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
 TEST_F(SessionLogReaderTest, WebVotersAndNamesComeBack)
 {
     load(logText(1, {"#WEB123456789,,        1 ,A, 1 ,1.000, 1 ,A,1.000,",
@@ -172,6 +206,57 @@ TEST_F(SessionLogReaderTest, AResumedLogWrittenAgainKeepsEveryVoterLine)
     ASSERT_TRUE(resumed.writer.writeSessionLog().ok);
     EXPECT_EQ(other.read(kLogFile), written);
 }
+
+struct VoterIdRow {
+    const char* name;
+    QByteArray id;      // the text after the "#" of the line
+    const char* webId;  // the web voter it reads as; empty for a remote
+    int voters;
+};
+
+void PrintTo(const VoterIdRow& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class VoterIdTest : public SessionLogReaderTest, public ::testing::WithParamInterface<VoterIdRow> {};
+
+// A voter's ID is read as it is written back: resumed from the written log, every voter is the
+// voter it was, and the log is written again as it stands.
+TEST_P(VoterIdTest, ReadsBackAsTheSameVoterOnceWritten)
+{
+    const VoterIdRow& row = GetParam();
+    load(logText(1, {voterLine("11110", 1), voterLine(row.id, 1)}));
+    ASSERT_EQ(s.model.voterCount, row.voters);
+    const polling::SessionVoterRecord& read = s.model.sessionVoters(2);
+    EXPECT_EQ(read.isWebVoter() ? read.webVoterId() : QString(), QString::fromLatin1(row.webId));
+    EXPECT_EQ(read.isWebVoter() || row.voters < 2, read.remoteId() <= 1);
+
+    s.model.questionCounter += 1;
+    ASSERT_TRUE(s.writer.writeSessionLog().ok);
+    const QByteArray written = course.read(kLogFile);
+    testsupport::TempCourse other;
+    SessionParts resumed{other};
+    other.write(kLogFile, written);
+    resumed.reader.loadSessionLog(kLogName);
+    ASSERT_EQ(resumed.model.voterCount, row.voters);
+    EXPECT_EQ(resumed.model.sessionVoters(2).remoteId(), read.remoteId());
+    EXPECT_EQ(resumed.model.sessionVoters(2).webVoterId(), read.webVoterId());
+    resumed.model.questionCounter += 1;
+    ASSERT_TRUE(resumed.writer.writeSessionLog().ok);
+    EXPECT_EQ(other.read(kLogFile), written);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ids, VoterIdTest,
+    ::testing::Values(VoterIdRow{"WebId", "WEB123456789", "WEB123456789", 2},
+                      VoterIdRow{"BlanksBeforeAWebId", "   WEB123456789", "WEB123456789", 2},
+                      VoterIdRow{"BlanksBeforeAShortId", "    1A2B3C0D", "", 2},
+                      VoterIdRow{"ControlCharactersAroundAWebId", "\x01\x02\nWEB123456789\t", "WEB123456789", 2},
+                      VoterIdRow{"ControlCharactersAroundAShortId", QByteArray("\0\0\0\0\n1A2B3C0D", 13), "", 2},
+                      VoterIdRow{"CommaInQuotes", "\"WEB,12345678\"", "WEB 12345678", 2},
+                      VoterIdRow{"OnlyControlCharacters", "\x01\x01\x01\x01\x01\x01\x01\x01\x01", "", 1}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 // A line with its total but no answer cells still holds a voter: it is counted, so that the
 // voters after it are counted too and a new voter does not take its slot.
