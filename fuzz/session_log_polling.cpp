@@ -2,15 +2,23 @@
 // and the writer writes the model back. A resumed log is written so that resuming it again
 // and writing gives the same bytes, and every voter line that is read is written back.
 //
-// Normalisations, applied before comparing: the first two cycles are the normalising steps.
-// A write recomputes what the writer derives (counts, points, totals, the scoring line from
-// the course's settings, the number forms) and writes texts after the field-text rule, so the
-// input itself is not expected back. A voter's ID is read as it is written (the rule with the
-// field's ",", then trimmed), so a voter keeps its ID and its kind (remote or web voter) from
-// the first reading on. The reader's splitter trims every field but a line's
-// last, and the first write puts fields after what was a last field (a title, a time), so
-// they are trimmed only at the second reading. From the second write on, a cycle must change
-// nothing.
+// Normalisations, applied before comparing: the first three cycles are the normalising steps.
+// - A write recomputes what the writer derives (counts, points, totals, the scoring line from
+//   the course's settings, the number forms) and writes texts after the field-text rule, so
+//   the input itself is not expected back.
+// - A voter's ID is read as it is written (the rule with the field's ",", then trimmed), so a
+//   voter keeps its ID and its kind (remote or web voter) from the first reading on.
+// - The reader's splitter trims every field but a line's last, and the first write puts fields
+//   after what was a last field (a title, a time), so they are trimmed only at the second
+//   reading.
+// - An answer cell that holds an "X" among other text ("_x") reads as an anonymous answer,
+//   but only a cell that is "X" makes its question anonymous. The first write puts "X" for
+//   that answer, so the second reading makes the question anonymous; the second write then
+//   puts "X" for every answer of the question, letters included (with the points of the
+//   letter), and the third reading takes those as anonymous answers, which score the
+//   participation points. Such a log settles at the third write.
+// From the third write on, a cycle must change nothing; every cycle keeps every voter line, and
+// every voter keeps the ID of the first write.
 
 #include "fuzz/FuzzSupport.h"
 
@@ -90,6 +98,23 @@ int resumeAndWrite(const QString& folder)
     return voters;
 }
 
+// The voter IDs of a written log: the first field of each line after the ten header lines.
+QList<QByteArray> voterIds(const QByteArray& log)
+{
+    QList<QByteArray> ids;
+    const QList<QByteArray> lines = foundation::splitWindowsLines(log);
+    for (qsizetype i = 10; i < lines.size(); ++i)
+        ids.append(lines.at(i).left(lines.at(i).indexOf(',')));
+    return ids;
+}
+
+void checkVoterIds(const QList<QByteArray>& first, const QByteArray& log, const char* what)
+{
+    const QList<QByteArray> ids = voterIds(log);
+    if (ids != first)
+        fuzz::fail(what, first.join('|'), ids.join('|'));
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -110,9 +135,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         fuzz::fail("a resumed log is written with another number of voter lines", QByteArray::number(voters),
                    QByteArray::number(lines - 10));
 
+    // Every voter keeps its ID, and so its kind, through every cycle.
+    const QList<QByteArray> ids = voterIds(first);
     fuzz::check(resumeAndWrite(folder) == voters, "a written log resumes with another number of voters");
-    const QByteArray second = fuzz::Scratch::readFile(path);
+    checkVoterIds(ids, fuzz::Scratch::readFile(path), "a voter's ID changed at the second write");
     fuzz::check(resumeAndWrite(folder) == voters, "a log written twice resumes with another number of voters");
-    fuzz::checkEqual(second, fuzz::Scratch::readFile(path), "a log written twice, resumed and written again changed");
+    const QByteArray third = fuzz::Scratch::readFile(path);
+    checkVoterIds(ids, third, "a voter's ID changed at the third write");
+    fuzz::check(resumeAndWrite(folder) == voters, "a log written three times resumes with another number of voters");
+    fuzz::checkEqual(third, fuzz::Scratch::readFile(path), "a log written three times, resumed and written again changed");
     return 0;
 }
