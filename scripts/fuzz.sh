@@ -21,18 +21,8 @@ while getopts "t:j:h" option; do
 done
 shift $((OPTIND - 1))
 
-# The project's own packages, then clang and its sanitizer and fuzzer runtimes.
-"$here/scripts/install-deps.sh"
-missing=()
-for p in clang libclang-rt-dev; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  sudo_cmd=()
-  [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
-  "${sudo_cmd[@]}" apt-get update
-  "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
-fi
+# The project's own packages, with clang and its sanitizer and fuzzer runtimes.
+"$here/scripts/install-deps.sh" clang libclang-rt-dev
 
 build="$here/build-fuzz"
 CC=clang CXX=clang++ cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs every package needed to build, run and test both programs on Debian 12.
-# Safe to run again: apt-get skips what is already there.
+# Installs every package needed to build, run and test both programs on Debian 12, and any
+# further packages named as arguments. Safe to run again: apt-get skips what is already there.
 set -euo pipefail
 
 packages=(
@@ -9,6 +9,7 @@ packages=(
   libhidapi-dev libcurl4-openssl-dev openssl
   libfreeimage-dev libxlsxwriter-dev libxtst-dev libx11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  "$@"
 )
 
 missing=()
