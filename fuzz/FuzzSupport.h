@@ -17,11 +17,9 @@
 #include <QString>
 #include <QTemporaryDir>
 
-#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 
 namespace fuzz {
@@ -87,39 +85,6 @@ inline void ensureApplication()
     if (!QCoreApplication::instance())
         static QCoreApplication app(argc, argv);
 }
-
-// A read-only device that returns its bytes in chunks of the given sizes, cycling through them,
-// so that a reader meets every buffer boundary a slow pipe or a short read could give it.
-class ChunkDevice final : public QIODevice {
-public:
-    ChunkDevice(QByteArray bytes, QList<qsizetype> chunks) : bytes_(std::move(bytes)), chunks_(std::move(chunks))
-    {
-        if (chunks_.isEmpty())
-            chunks_.append(1);
-        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
-    }
-    [[nodiscard]] bool isSequential() const override { return true; }
-    [[nodiscard]] qint64 bytesAvailable() const override { return bytes_.size() - at_ + QIODevice::bytesAvailable(); }
-
-protected:
-    qint64 readData(char* data, qint64 maxSize) override
-    {
-        const qsizetype chunk = qMax<qsizetype>(1, chunks_.at(next_++ % chunks_.size()));
-        const qint64 n = std::min<qint64>({maxSize, qint64(chunk), qint64(bytes_.size() - at_)});
-        if (n <= 0)
-            return 0;
-        std::memcpy(data, bytes_.constData() + at_, static_cast<size_t>(n));
-        at_ += n;
-        return n;
-    }
-    qint64 writeData(const char*, qint64) override { return -1; }
-
-private:
-    QByteArray bytes_;
-    QList<qsizetype> chunks_;
-    qsizetype at_ = 0;
-    qsizetype next_ = 0;
-};
 
 // A private folder for the whole run; each input empties and refills the course folder in it.
 class Scratch {

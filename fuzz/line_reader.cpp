@@ -6,6 +6,7 @@
 
 #include "foundation/Ansi.h"
 #include "foundation/LineReader.h"
+#include "tests/support/ChunkedDevice.h"
 
 #include <QBuffer>
 
@@ -18,14 +19,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QByteArray bytes = fuzz::bytesOf(data + 1, size - 1);
     const QList<QByteArray> expected = foundation::splitWindowsLines(bytes);
 
-    QList<qsizetype> chunks;
+    QList<qint64> pattern;
     switch (choice % 4) {
-    case 0: chunks = {1}; break;
-    case 1: chunks = {1 + choice / 4 % 5, 1 + choice / 20 % 3}; break;
-    case 2: chunks = {qMax<qsizetype>(1, bytes.size())}; break;
-    default: chunks = {2, 1, 3}; break;
+    case 0: pattern = {1}; break;
+    case 1: pattern = {1 + choice / 4 % 5, 1 + choice / 20 % 3}; break;
+    case 2: pattern = {qMax<qint64>(1, bytes.size())}; break;
+    default: pattern = {2, 1, 3}; break;
     }
-    fuzz::ChunkDevice device(bytes, chunks);
+    // The pattern repeats over the whole input.
+    QList<qint64> pieces;
+    for (qint64 covered = 0; covered < bytes.size() || pieces.isEmpty();) {
+        pieces.append(pattern.at(pieces.size() % pattern.size()));
+        covered += pieces.last();
+    }
+    testsupport::ChunkedDevice device(bytes, pieces);
     foundation::WindowsLineReader reader(device);
     QList<QByteArray> lines;
     QByteArray line;
