@@ -20,6 +20,9 @@ struct WebVotingState {
     qint32 tickAtSync = 0;       // the system tick (mod 2,147,483,647) halfway through that sync
     QString hostCourseId;        // the host course a satellite follows
     QString hostCourseName;
+    // The open web session, from the StartSession reply; empty while there is none.
+    QString webSessionId;
+    QString webInstructorId;
 
     bool operator==(const WebVotingState&) const = default;
 };

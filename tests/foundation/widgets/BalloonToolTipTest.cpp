@@ -3,6 +3,7 @@
 #include "foundation/widgets/BalloonTipWindow.h"
 #include "foundation/widgets/WindowHelpers.h"
 #include "tests/support/FakeClock.h"
+#include "tests/support/RenderShots.h"
 #include "tests/support/WindowWaits.h"
 
 #include <QCoreApplication>
@@ -22,11 +23,7 @@ using foundation::BalloonToolTip;
 namespace {
 
 // Development aid: with ZV_RENDER_DIR set, the drawn tips are saved there to be looked at.
-void saveRender(const QImage& image, const QString& name)
-{
-    if (const QByteArray folder = qgetenv("ZV_RENDER_DIR"); !folder.isEmpty())
-        image.save(QDir(QString::fromLocal8Bit(folder)).filePath(name));
-}
+using testsupport::saveRender;
 
 class BalloonToolTipTest : public ::testing::Test {
 protected:
