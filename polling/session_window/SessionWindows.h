@@ -63,6 +63,16 @@ public:
     virtual void pressStartSession() = 0;
 };
 
+// The question dialog's lists, which Start Session and the resume fill.
+class QuestionLists {
+public:
+    virtual ~QuestionLists() = default;
+    // Reads the course's QuestionList.csv into the predefined questions.
+    virtual void loadQuestionList() = 0;
+    // Fills the dialog's title list from them.
+    virtual void fillQuestionCombo() = 0;
+};
+
 // What the welcome window, the command bar and its pop-up menu ask of the program's start-up and
 // exit logic.
 class SessionActions {
