@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QLocale>
 #include <QtGlobal>
 
@@ -8,10 +9,12 @@
 namespace tests {
 
 // Before the application object: no display, 96 DPI, and the C locale for everything that
-// reads the environment.
+// reads the environment. scripts/render-windows.sh names another platform (a virtual X display)
+// to see the windows as an X server draws them.
 inline void pinEnvironment()
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    const QByteArray platform = qgetenv("ZV_RENDER_PLATFORM");
+    qputenv("QT_QPA_PLATFORM", platform.isEmpty() ? QByteArray("offscreen") : platform);
     qputenv("QT_FONT_DPI", "96");
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
     qputenv("LC_ALL", "C.UTF-8");

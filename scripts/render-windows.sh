@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# Development: renders the windows to PNG files under a virtual X display, to be looked at.
+# The window suites save what they show when ZV_RENDER_DIR is set; render-check then checks that
+# every expected picture is there, at least 16 x 16 pixels and not blank.
+#
+#   scripts/render-windows.sh [-b build-folder] [-o output-folder] [-n]
+#
+# -b: a configured build (default build-asan, built first when missing); -o: where the pictures
+# go (default <build>/renders); -n: build nothing and install nothing (the test run's use).
+# The suites' own results are not judged here: ctest does that.
+set -euo pipefail
+here="$(cd "$(dirname "$0")/.." && pwd)"
+build="$here/build-asan"
+out=""
+prepare=1
+while getopts "b:o:nh" option; do
+  case "$option" in
+    b) build="$OPTARG" ;;
+    o) out="$OPTARG" ;;
+    n) prepare=0 ;;
+    *) sed -n '2,10p' "$0" | sed 's/^# \{0,1\}//'; exit 2 ;;
+  esac
+done
+out="${out:-$build/renders}"
+
+if [ "$prepare" -eq 1 ]; then
+  "$here/scripts/install-deps.sh" xvfb xauth
+  if [ -f "$build/CMakeCache.txt" ]; then
+    cmake --build "$build" --parallel "$(nproc 2>/dev/null || echo 2)"
+  else
+    "$here/scripts/build.sh" "$build" -DCMAKE_BUILD_TYPE=Debug -DZV_SANITIZE=ON
+  fi
+fi
+
+rm -rf "$out"
+mkdir -p "$out"
+export ZV_RENDER_DIR="$out"
+export ZV_RENDER_PLATFORM=xcb
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}"
+for suite in $(find "$build/tests" -maxdepth 1 -type f -executable -name '*window_tests' | sort); do
+  timeout 300 xvfb-run -a -s "-screen 0 1280x1024x24" "$suite" --gtest_brief=1 >"$out/$(basename "$suite").log" 2>&1 ||
+    echo "note: $(basename "$suite") did not pass under the virtual display (see $out/$(basename "$suite").log)"
+done
+
+# The pictures a human should look at after a change to a window.
+pictures=(
+  balloon-tip balloon-tip-centred plain-tip
+  bar-small bar-small-clock bar-large bar-large-clock menu minimised-bar
+  welcome welcome-compact course-list
+  frequency-warning question-dialog on-the-fly final-vote-notice
+  chart-multicolour chart-monochrome chart-marked chart-with-strip compare-chart
+  grid-by-answer grid-votes-only grid-second-page
+)
+"$build/tools/render-check/render-check" "$out" "${pictures[@]}"
