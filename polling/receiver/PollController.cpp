@@ -207,9 +207,9 @@ void PollController::setNewQuestion()
         record.answerPoints[static_cast<std::size_t>(answer)] = anyChoice > 0 ? anyChoice : 0;
     record.anonymous = anonymous ? -1 : 0;
     if (onTheFly) {
-        if (n <= 99)
-            s_.views.dialogs.setQuestionAnswerEntry(
-                n, record.title, anonymous ? QString() : s_.views.dialogs.onTheFlyAnswer().trimmed());
+        // The answer table chooses the entry and stops storing when it is full.
+        s_.views.dialogs.setQuestionAnswerEntry(
+            n, record.title, anonymous ? QString() : s_.views.dialogs.onTheFlyAnswer().trimmed());
         if (anonymous)
             record.correctAnswer = 0;
     } else {

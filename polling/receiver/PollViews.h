@@ -60,13 +60,15 @@ public:
     // frmNewQuestion, the question entry dialog.
     [[nodiscard]] virtual bool questionDialogVisible() const = 0;
     virtual void pressQuestionDialogOk() = 0;
-    // Loads the dialog, places it at the left edge right under the bar (moving the bar up when
-    // the dialog would leave the screen), shows it modally and unloads it: true when it was
-    // closed with its OK (LoginSucceeded).
+    // Loads the dialog when needed, places it at the left edge right under the bar (moving the
+    // bar up when the dialog would leave the screen), shows it modally and hides it again: true
+    // when it was closed with its OK (LoginSucceeded).
     [[nodiscard]] virtual bool showQuestionDialog() = 0;
     // The dialog's title list: its last item and its text become this title.
     virtual void setQuestionDialogLastTitle(const QString& title) = 0;
-    // Entry n (0..99) of the question-answer table: the title and its answer letter.
+    // The title of question n set up on the fly and its answer letter, kept in the
+    // question-answer table's next free entry (never one of the course's question file); n
+    // itself names no entry.
     virtual void setQuestionAnswerEntry(int n, const QString& title, const QString& answerText) = 0;
 
     // frmWarnBaseCode, the frequency warning.

@@ -28,4 +28,11 @@ int correctAnswerNumber(const QString& answerBoxText)
     return 0;
 }
 
+bool isAnswerKey(int key)
+{
+    constexpr int kBackspace = 8;
+    constexpr int kEnter = 13;
+    return (key >= 'A' && key <= 'E') || (key >= 'a' && key <= 'e') || key == kBackspace || key == kEnter;
+}
+
 } // namespace polling

@@ -14,4 +14,8 @@ void trimLeadingBlanks(QString& text);
 // So "B", "b" and "2" give 2, while an empty text, "x", "B " and "xB" give none.
 [[nodiscard]] int correctAnswerNumber(const QString& answerBoxText);
 
+// Whether a key typed into a correct-answer box goes in: the letters A to E in either case,
+// Backspace and Enter.
+[[nodiscard]] bool isAnswerKey(int key);
+
 } // namespace polling

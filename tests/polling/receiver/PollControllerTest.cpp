@@ -304,6 +304,19 @@ INSTANTIATE_TEST_SUITE_P(Rows, AnyChoicePointsTest,
                                            PointsRow{"LeadingNumber", "1.5 points", 1.5}),
                          polltest::RowName<PointsRow>);
 
+TEST_F(PollControlTest, AQuestionOnTheFlyPastTheNinetyNinthStillOffersItsAnswerToTheList)
+{
+    // The list's answer table chooses its own entry and knows when it is full.
+    model.questionCounter = 150;
+    windows.onTheFly = true;
+    windows.onTheFlyTitleText = QStringLiteral("Late one");
+    windows.onTheFlyAnswerText = QStringLiteral("e");
+
+    controller.setNewQuestion();
+
+    EXPECT_EQ(windows.answerEntries, QStringList{QStringLiteral("150|Late one|e")});
+}
+
 TEST_F(PollControlTest, AQuestionOnTheFlyTakesItsTitleAndStoresItsCorrectAnswer)
 {
     windows.onTheFly = true;

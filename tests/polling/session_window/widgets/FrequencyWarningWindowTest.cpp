@@ -1,0 +1,108 @@
+#include "polling/session_window/widgets/FrequencyWarningWindow.h"
+
+#include "tests/polling/session_window/widgets/PollDialogsFixture.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using dialogtest::rowName;
+
+class FrequencyWarningWindowTest : public ::testing::Test, protected dialogtest::PollDialogsParts {
+protected:
+    [[nodiscard]] polling::FrequencyWarningWindow* warning() const { return dialogs.frequencyWarning(); }
+    [[nodiscard]] QString text(const char* name) const
+    {
+        return warning()->findChild<QLabel*>(QString::fromLatin1(name))->text();
+    }
+};
+
+TEST_F(FrequencyWarningWindowTest, TellsTheKeysCentredOnTheScreenAndIgnoresTheCloseRequest)
+{
+    onceWhenShown([&] {
+        ASSERT_NE(warning(), nullptr);
+        EXPECT_TRUE(dialogs.frequencyWarningVisible());
+        EXPECT_EQ(warning()->windowTitle(), QStringLiteral("Clicker Frequency Warning"));
+        EXPECT_EQ(text("Label1"), QStringLiteral("Change Your Clicker to Frequency BC"));
+        EXPECT_EQ(text("lblNewFreq"), QStringLiteral("2. Press \"B\" Then \"C\""));
+        EXPECT_EQ(text("Label4"), QStringLiteral("4. You May Vote."));
+        EXPECT_TRUE(warning()->findChild<QCheckBox*>(QStringLiteral("Check1"))->isChecked());
+        EXPECT_EQ(warning()->size(), QSize(620, 516));
+        EXPECT_EQ(warning()->pos(), QPoint(202, 126));
+        EXPECT_FALSE(warning()->windowFlags().testFlag(Qt::WindowCloseButtonHint));
+        EXPECT_FALSE(warning()->close());
+        EXPECT_TRUE(warning()->isVisible());
+        EXPECT_TRUE(loadedWindows.isLoaded(QStringLiteral("frmWarnBaseCode")));
+        testsupport::saveRender(*warning(), QStringLiteral("frequency-warning.png"));
+        click(warning()->findChild<QPushButton*>(QStringLiteral("cmdOK")));
+    });
+    dialogs.showFrequencyWarning();
+    EXPECT_EQ(warning(), nullptr);
+    EXPECT_FALSE(loadedWindows.isLoaded(QStringLiteral("frmWarnBaseCode")));
+    EXPECT_TRUE(state.warnBaseCode);
+    EXPECT_LT(clock.elapsedMs(), 1000);
+}
+
+struct AlertRow {
+    std::string name;
+    const char* frequencyAlert;
+    qint64 closesAtMs; // when nobody presses Close
+    bool warnAgain;
+};
+
+class AutoCloseWindowTest : public FrequencyWarningWindowTest, public ::testing::WithParamInterface<AlertRow> {};
+
+TEST_P(AutoCloseWindowTest, ClosesWhenItsTimeIsUpAndWarnBaseCodeFollowsTheBox)
+{
+    config.settings().general.frequencyAlert = QString::fromLatin1(GetParam().frequencyAlert);
+    constexpr qint64 kPressedAtMs = 120'000; // the instructor's Close, when the warning stays
+    bool unticked = false;
+    clock.onProcessEvents([&] {
+        if (!warning())
+            return;
+        if (!unticked) {
+            warning()->findChild<QCheckBox*>(QStringLiteral("Check1"))->setChecked(GetParam().warnAgain);
+            unticked = true;
+        }
+        if (clock.elapsedMs() >= kPressedAtMs)
+            dialogs.pressFrequencyWarningOk();
+    });
+
+    dialogs.showFrequencyWarning();
+
+    EXPECT_GE(clock.elapsedMs(), GetParam().closesAtMs);
+    EXPECT_LT(clock.elapsedMs(), GetParam().closesAtMs + 50);
+    EXPECT_EQ(state.warnBaseCode, GetParam().warnAgain);
+    EXPECT_EQ(dialogs.frequencyWarning(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, AutoCloseWindowTest,
+                         ::testing::Values(AlertRow{"FiveSeconds", "1", 5000, true},
+                                           AlertRow{"FifteenSecondsUnticked", "2", 15000, false},
+                                           AlertRow{"ThirtySeconds", "3", 30000, true},
+                                           AlertRow{"UntilClosed", "0", 120000, true},
+                                           AlertRow{"OtherValue", "7", 120000, false},
+                                           AlertRow{"Empty", "", 120000, true}),
+                         rowName<AlertRow>);
+
+TEST_F(FrequencyWarningWindowTest, TheCaptureHidesItWithoutClosingIt)
+{
+    config.settings().general.frequencyAlert = QStringLiteral("0");
+    onceWhenShown([&] {
+        dialogs.setFrequencyWarningShown(false);
+        EXPECT_FALSE(dialogs.frequencyWarningVisible());
+        clock.advance(1000);
+        EXPECT_NE(warning(), nullptr);
+        dialogs.setFrequencyWarningShown(true);
+        EXPECT_TRUE(dialogs.frequencyWarningVisible());
+        dialogs.pressFrequencyWarningOk();
+    });
+    dialogs.showFrequencyWarning();
+    EXPECT_GE(clock.elapsedMs(), 1000);
+}
+
+} // namespace
