@@ -101,6 +101,13 @@ bool WelcomeLayout::compactWelcomeLayout(const platform::Screen& screen)
     };
     for (const Place& place : places)
         *find(place.control) = TwipsRect{place.left, place.top, place.width, place.height};
+
+    // The course name would now lie under the start picture, hidden: it keeps to the left of
+    // the picture, from the settings frame's left edge on.
+    TwipsRect& courseName = *find(WC::kCourseName);
+    const TwipsRect startPicture = rect(WC::kStartPicture);
+    courseName.left = rect(WC::kSettingsFrame).left;
+    courseName.width = startPicture.left - kCourseNameGap - courseName.left;
     compact_ = true;
     return true;
 }

@@ -44,6 +44,8 @@ public:
     static constexpr double kWindowHeight = 7470;
     static constexpr double kCompactWindowWidth = 5970.413;
     static constexpr double kCompactWindowHeight = 6055.225;
+    // Between the course name and the start picture in the compact layout.
+    static constexpr double kCourseNameGap = 60;
 
     // The designed places. The course caption sizes itself to its text: the window measures
     // it and passes its size in (the default fits "Course :" in 14.25-point Tahoma).

@@ -172,6 +172,26 @@ void WelcomeDialog::applyLook()
     for (const auto& [widget, name] : places)
         widget->setGeometry(pixels(layout.rect(name)));
 
+    // The fallback font is wider than the designed one: a word that would be cut off widens
+    // its label to the right, inside its picture, and to the left when there is no more room.
+    for (QLabel* label : {loanLabel_, settingsLabel_, resumeLabel_}) {
+        const QFontMetrics metrics(label->font());
+        int widest = 0;
+        for (const QString& word : label->text().split(u' ', Qt::SkipEmptyParts))
+            widest = qMax(widest, metrics.horizontalAdvance(word) + 4);
+        QRect place = label->geometry();
+        if (widest <= place.width())
+            continue;
+        const QRect room = label->parentWidget() == this ? pixels(layout.rect(WC::kLoanArea))
+                                                         : label->parentWidget()->rect().adjusted(6, 0, -6, 0);
+        place.setWidth(widest);
+        if (place.right() > room.right())
+            place.moveRight(room.right());
+        if (place.left() < room.left())
+            place.setLeft(room.left());
+        label->setGeometry(place);
+    }
+
     courseLabel_->setText(look.courseName);
     courseLabel_->setFont(tahoma(look.courseFontPoints, look.courseFontBold));
     resumePicture_->setEnabled(look.resumeEnabled);
@@ -211,7 +231,10 @@ void WelcomeDialog::paintEvent(QPaintEvent* event)
     // The heading band under the white course caption, and a small bar chart above it.
     const QRectF caption = pixels(layout.rect(WC::kCourseCaption));
     const QRectF name = pixels(layout.rect(WC::kCourseName));
-    const QRectF band(name.left(), caption.top() - caption.height() * 0.3, name.width(), caption.height() * 1.6);
+    const double bandTop = caption.top() - caption.height() * 0.3;
+    const double bandLeft = qMin(name.left(), caption.left() - 8);
+    const QRectF band(bandLeft, bandTop, qMax(name.right(), caption.right() + 8) - bandLeft,
+                      qMax(caption.bottom() + 2, qMin(caption.bottom() + caption.height() * 0.3, name.top() - 2)) - bandTop);
     painter.setBrush(kHeaderColour);
     painter.drawRoundedRect(band, 8, 8);
     const double barWidth = band.width() / 14;

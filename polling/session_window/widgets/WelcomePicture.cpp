@@ -63,7 +63,14 @@ void WelcomePicture::paintEvent(QPaintEvent*)
 
 void WelcomePicture::paintStart(QPainter& painter)
 {
-    const QRectF disc = QRectF(rect()).adjusted(4, 4, -4, -4);
+    // The disc sits inside its ring, wherever the layout puts the ring.
+    QRectF disc = QRectF(rect()).adjusted(4, 4, -4, -4);
+    if (!ring_.isEmpty()) {
+        const int diameter = qMin(ring_.width(), ring_.height());
+        QRectF circle(0, 0, diameter, diameter);
+        circle.moveCenter(QRectF(ring_).center());
+        disc = circle.adjusted(4, 4, -4, -4).intersected(QRectF(rect()));
+    }
     QRadialGradient shade(disc.center() - QPointF(disc.width() / 6, disc.height() / 6), disc.width() / 1.6);
     shade.setColorAt(0, kStartColour.lighter(135));
     shade.setColorAt(1, kStartColour);

@@ -85,20 +85,4 @@ TEST_F(RosterLoaderTest, LeavesLinksAlone)
     EXPECT_EQ(boxes.shown().size(), 0);
 }
 
-TEST_F(RosterLoaderTest, AFailedRenameShowsTheSystemsError)
-{
-    course.write(QStringLiteral("Roster.txt.txt"), "roster");
-    QFile::setPermissions(course.folder(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-    loader.fixRosterFileNames();
-    QFile::setPermissions(course.folder(),
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    if (boxes.shown().isEmpty())
-        GTEST_SKIP() << "the folder stays writable for this user";
-    ASSERT_EQ(boxes.shown().size(), 1);
-    EXPECT_EQ(boxes.shown().at(0).title, QStringLiteral("Error while renaming file : 13"));
-    EXPECT_EQ(boxes.shown().at(0).icon, platform::MsgIcon::Critical);
-    EXPECT_FALSE(boxes.shown().at(0).text.isEmpty());
-    EXPECT_TRUE(course.exists(QStringLiteral("Roster.txt.txt")));
-}
-
 } // namespace

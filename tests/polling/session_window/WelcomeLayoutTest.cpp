@@ -46,7 +46,8 @@ TEST(CompactLayoutTest, MovesTheControlsInOrder)
     ASSERT_TRUE(layout.compactWelcomeLayout(screen));
 
     EXPECT_EQ(layout.rect(WC::kCourseCaption), (TwipsRect{840, 1080, 1200, 360}));
-    EXPECT_EQ(layout.rect(WC::kCourseName), (TwipsRect{840, 1460, 3450, 840}));
+    // The course name stands where the caption leads it, but clear of the start picture.
+    EXPECT_EQ(layout.rect(WC::kCourseName), (TwipsRect{112.641, 1460, 1993.747 - 60 - 112.641, 840}));
     EXPECT_EQ(layout.rect(WC::kLoanLabel), (TwipsRect{4105, 1080, 1275, 1035}));
     EXPECT_EQ(layout.rect(WC::kSettingsLabel), (TwipsRect{840, 555, 1590, 1470}));
     EXPECT_DOUBLE_EQ(layout.windowHeight(), 6055.225);

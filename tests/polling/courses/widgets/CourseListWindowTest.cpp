@@ -10,9 +10,22 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QTest>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
 
 namespace {
+
+// A left click in the middle of the widget, as the window system delivers it.
+inline void click(QWidget* widget)
+{
+    const QPointF at = QRectF(widget->rect()).center();
+    const QPointF global = widget->mapToGlobal(at);
+    QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &release);
+}
 
 class CourseListWindowTest : public ::testing::Test {
 protected:
@@ -56,7 +69,7 @@ TEST_F(CourseListWindowTest, ChooseOpensTheSelectedCourse)
     window().show();
     auto* list = window().findChild<QListWidget*>(QStringLiteral("lstCourses"));
     list->setCurrentRow(2);
-    QTest::mouseClick(window().findChild<QPushButton*>(QStringLiteral("cmdSetAndStart")), Qt::LeftButton);
+    click(window().findChild<QPushButton*>(QStringLiteral("cmdSetAndStart")));
 
     EXPECT_EQ(chosen, 1);
     EXPECT_FALSE(window().isVisible());
@@ -68,7 +81,7 @@ TEST_F(CourseListWindowTest, ChooseWithoutASelectionAsks)
 {
     window().show();
     window().findChild<QListWidget*>(QStringLiteral("lstCourses"))->clearSelection();
-    QTest::mouseClick(window().findChild<QPushButton*>(QStringLiteral("cmdSetAndStart")), Qt::LeftButton);
+    click(window().findChild<QPushButton*>(QStringLiteral("cmdSetAndStart")));
 
     EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("Please select a course")});
     EXPECT_EQ(chosen, 0);

@@ -6,12 +6,33 @@
 #include "tests/support/RenderShots.h"
 
 #include <QLabel>
-#include <QTest>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QTimer>
 
 using namespace welcometest;
 
 namespace {
+
+// A left click in the middle of the widget, as the window system delivers it.
+inline void click(QWidget* widget)
+{
+    const QPointF at = QRectF(widget->rect()).center();
+    const QPointF global = widget->mapToGlobal(at);
+    QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &release);
+}
+
+inline void pressKey(QWidget* widget, Qt::Key key)
+{
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(widget, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+    QApplication::sendEvent(widget, &release);
+}
 
 namespace WC = polling::WelcomeControl;
 
@@ -62,7 +83,7 @@ TEST_F(WelcomeDialogTest, ShowsModallyUntilASessionStarts)
         EXPECT_EQ(child<QLabel>(WC::kCourseName)->text(), QStringLiteral("Physics 101"));
         EXPECT_TRUE(window().isModal());
         testsupport::saveRender(window(), QStringLiteral("welcome.png"));
-        QTest::mouseClick(child(WC::kStartPicture), Qt::LeftButton);
+        click(child(WC::kStartPicture));
     });
     EXPECT_TRUE(visibleWhileShown);
     EXPECT_FALSE(window().isVisible());
@@ -96,9 +117,9 @@ TEST_F(WelcomeDialogTest, HelpKeyIsTheWindowsWhereverTheFocusIs)
     showModal([&] {
         QWidget* start = child(WC::kStartPicture);
         start->setFocus();
-        QTest::keyClick(start, Qt::Key_F1);
-        QTest::keyClick(child(WC::kSettingsLabel), Qt::Key_F1);
-        QTest::keyClick(&window(), Qt::Key_F1);
+        pressKey(start, Qt::Key_F1);
+        pressKey(child(WC::kSettingsLabel), Qt::Key_F1);
+        pressKey(&window(), Qt::Key_F1);
     });
     EXPECT_EQ(helpPages, QStringList(3, QStringLiteral("frmWelcome")));
     EXPECT_FALSE(pollState.quitNow);
@@ -126,7 +147,7 @@ TEST_F(WelcomeDialogTest, TheSettingsLabelHidesTheWindowFirst)
 {
     writeConfig();
     showModal([&] {
-        QTest::mouseClick(child(WC::kSettingsLabel), Qt::LeftButton);
+        click(child(WC::kSettingsLabel));
         EXPECT_FALSE(window().isVisible());
     });
     EXPECT_EQ(log.calls.last(), QStringLiteral("ShowSettingsAndPreferences"));
@@ -138,7 +159,7 @@ TEST_F(WelcomeDialogTest, ResumeIsDisabledWithoutAnEarlierSession)
     writeConfig();
     showModal([&] {
         EXPECT_FALSE(child(WC::kResumePicture)->isEnabled());
-        QTest::mouseClick(child(WC::kResumeLabel), Qt::LeftButton);
+        click(child(WC::kResumeLabel));
     });
     EXPECT_FALSE(log.calls.contains(QStringLiteral("ResumeLastSession")));
 }
@@ -146,7 +167,7 @@ TEST_F(WelcomeDialogTest, ResumeIsDisabledWithoutAnEarlierSession)
 TEST_F(WelcomeDialogTest, LoanClickersUnloadsTheWindowForTheDialog)
 {
     writeConfig();
-    showModal([&] { QTest::mouseClick(child(WC::kLoanArea), Qt::LeftButton); });
+    showModal([&] { click(child(WC::kLoanArea)); });
     EXPECT_EQ(log.calls.last(), QStringLiteral("RemoteIdDialog"));
     EXPECT_FALSE(window().isLoaded());
     EXPECT_TRUE(dialog.settingPreferencesWhenShown);
