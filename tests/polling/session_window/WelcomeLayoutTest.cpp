@@ -1,0 +1,88 @@
+#include "polling/session_window/CourseWelcome.h"
+#include "polling/session_window/WelcomeLayout.h"
+
+#include "tests/support/FixedScreen.h"
+#include "tests/support/NamedRows.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using polling::TwipsRect;
+using polling::WelcomeLayout;
+namespace WC = polling::WelcomeControl;
+
+struct ScreenRow {
+    const char* name;
+    QSize size;
+    int dpi;
+    bool compact;
+};
+class CompactLayoutRowTest : public ::testing::TestWithParam<ScreenRow> {};
+
+TEST_P(CompactLayoutRowTest, OnlyTheLargeFontSmallScreenIsCompact)
+{
+    const testsupport::FixedScreen screen(GetParam().size, GetParam().dpi);
+    WelcomeLayout layout;
+    EXPECT_EQ(layout.compactWelcomeLayout(screen), GetParam().compact);
+    EXPECT_EQ(layout.compact(), GetParam().compact);
+    if (!GetParam().compact) {
+        EXPECT_EQ(layout, WelcomeLayout());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, CompactLayoutRowTest,
+                         ::testing::Values(ScreenRow{"At96Dpi", QSize(1024, 768), 96, false},
+                                           ScreenRow{"At120Dpi", QSize(1024, 768), 120, true},
+                                           ScreenRow{"At97Dpi", QSize(1024, 768), 97, true},
+                                           ScreenRow{"WiderScreen", QSize(1280, 768), 120, false},
+                                           ScreenRow{"TallerScreen", QSize(1024, 800), 120, false},
+                                           ScreenRow{"SmallerScreen", QSize(800, 600), 120, false}));
+
+TEST(CompactLayoutTest, MovesTheControlsInOrder)
+{
+    const testsupport::FixedScreen screen(QSize(1024, 768), 120);
+    WelcomeLayout layout(1200, 360);
+    ASSERT_TRUE(layout.compactWelcomeLayout(screen));
+
+    EXPECT_EQ(layout.rect(WC::kCourseCaption), (TwipsRect{840, 1080, 1200, 360}));
+    // The course name stands where the caption leads it, but clear of the start picture.
+    EXPECT_EQ(layout.rect(WC::kCourseName), (TwipsRect{112.641, 1460, 1993.747 - 60 - 112.641, 840}));
+    EXPECT_EQ(layout.rect(WC::kLoanLabel), (TwipsRect{4105, 1080, 1275, 1035}));
+    EXPECT_EQ(layout.rect(WC::kSettingsLabel), (TwipsRect{840, 555, 1590, 1470}));
+    EXPECT_DOUBLE_EQ(layout.windowHeight(), 6055.225);
+    EXPECT_DOUBLE_EQ(layout.windowWidth(), 5970.413);
+    EXPECT_EQ(layout.rect(WC::kLoanFrame), (TwipsRect{2861, 82.76, 2647.066, 1920.025}));
+    EXPECT_EQ(layout.rect(WC::kLoanArea), (TwipsRect{2861, 82.76, 2647.066, 1920.025}));
+    EXPECT_EQ(layout.rect(WC::kSettingsFrame), (TwipsRect{112.641, 2102.096, 2647.066, 1700}));
+    EXPECT_EQ(layout.rect(WC::kResumeFrame), (TwipsRect{2861, 2102.372, 2647.066, 1950.025}));
+    EXPECT_EQ(layout.rect(WC::kStartRing), (TwipsRect{0, -325, 1695, 2325}));
+    EXPECT_EQ(layout.rect(WC::kSettingsPicture), (TwipsRect{135.641, 2120.096, 3450, 3400}));
+    EXPECT_EQ(layout.rect(WC::kResumePicture), (TwipsRect{2900, 2120.096, 3450, 3400}));
+    EXPECT_EQ(layout.rect(WC::kStartPicture), (TwipsRect{1993.747, 1456.571, 2100, 2100}));
+    // The resume label keeps its place inside its picture.
+    EXPECT_EQ(layout.rect(WC::kResumeLabel), (TwipsRect{960, 855, 1590, 1140}));
+}
+
+struct FontStepRow {
+    const char* name;
+    int length;
+    double smallerBy;
+};
+class CourseFontStepRowTest : public ::testing::TestWithParam<FontStepRow> {};
+
+TEST_P(CourseFontStepRowTest, StepsByLength)
+{
+    const polling::CourseFontStep step = polling::courseFontStep(GetParam().length);
+    EXPECT_EQ(step, (polling::CourseFontStep{GetParam().smallerBy, GetParam().smallerBy > 0}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, CourseFontStepRowTest,
+                         ::testing::Values(FontStepRow{"Twenty", 20, 0}, FontStepRow{"TwentyOne", 21, 2},
+                                           FontStepRow{"TwentyNine", 29, 2}, FontStepRow{"Thirty", 30, 0},
+                                           FontStepRow{"ThirtyOne", 31, 4}, FontStepRow{"ThirtyNine", 39, 4},
+                                           FontStepRow{"Forty", 40, 0}, FontStepRow{"Fifty", 50, 0},
+                                           FontStepRow{"FiftyOne", 51, 6}, FontStepRow{"FiftyNine", 59, 6},
+                                           FontStepRow{"Sixty", 60, 0}));
+
+} // namespace
