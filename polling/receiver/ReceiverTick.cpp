@@ -92,15 +92,27 @@ void ReceiverTick::wait(double ms)
     foundation::waitMilliseconds(s_.clock, ms);
 }
 
+void ReceiverTick::setEnabled(bool enabled)
+{
+    if (ticking_) {
+        enabledAfterTick_ = enabled;
+        return;
+    }
+    tickTimer_.setEnabled(enabled);
+}
+
 void ReceiverTick::onTick()
 {
     // Off for the whole tick: the tick never starts inside itself, and a modal window that a
     // vote opens holds vote reading until it closes.
     tickTimer_.setEnabled(false);
+    ticking_ = true;
+    enabledAfterTick_ = true;
     readVotePackets();
     serviceBase();
     s_.link.requestVoteBuffer();
-    tickTimer_.setEnabled(true);
+    ticking_ = false;
+    tickTimer_.setEnabled(enabledAfterTick_);
 }
 
 void ReceiverTick::readVotePackets()

@@ -70,8 +70,9 @@ public:
     Q_DISABLE_COPY_MOVE(ReceiverTick)
 
     // The tick timer (tmrCheckUSB): switched on at the end of the bar's start-up, off while it
-    // is minimised.
-    void setEnabled(bool enabled) { tickTimer_.setEnabled(enabled); }
+    // is minimised. Asked for while a tick runs, the change waits for that tick's end, so ticks
+    // never overlap and a tick that ends while the bar is minimised leaves the timer off.
+    void setEnabled(bool enabled);
     [[nodiscard]] const BarTimer& tickTimer() const { return tickTimer_; }
     // One tick: read the ready vote reports, serve the requests, ask for the next buffer. The
     // timer is off while it runs and comes back on when it ends.
@@ -97,6 +98,8 @@ private:
     int silentTickCount_ = 0;
     BaseReportBuffer lastBaseReport_{}; // positions 1..64 of the last accepted vote report
     int testRemoteCycle_ = 0;           // 0..1852
+    bool ticking_ = false;
+    bool enabledAfterTick_ = true;
 };
 
 // The session log's name with its last three characters replaced by "raw".

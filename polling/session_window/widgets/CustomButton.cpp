@@ -184,9 +184,14 @@ void CustomButton::paintEvent(QPaintEvent* /*event*/)
         align |= Qt::AlignHCenter;
         break;
     }
+    paintText(painter, toPixels(parts.label), align);
+}
+
+void CustomButton::paintText(QPainter& painter, const QRectF& label, Qt::Alignment align)
+{
     painter.setPen(toColor(CustomButtonLook::textColor()));
     painter.setFont(textFont());
-    painter.drawText(toPixels(parts.label), align | Qt::TextSingleLine, look_.text());
+    painter.drawText(label, align | Qt::TextSingleLine, look_.text());
 }
 
 void CustomButton::press(QMouseEvent* event)

@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+class QPainter;
+
 namespace polling {
 
 // The program's round button, drawn by itself over a CustomButtonLook. Its click comes when the
@@ -47,6 +49,9 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    // Draws the text into its label rectangle (pixels); a button that shows a picture in place
+    // of a glyph draws that instead.
+    virtual void paintText(QPainter& painter, const QRectF& label, Qt::Alignment align);
 
 private:
     void relayout();

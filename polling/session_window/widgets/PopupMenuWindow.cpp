@@ -1,0 +1,133 @@
+#include "polling/session_window/widgets/PopupMenuWindow.h"
+
+#include "foundation/widgets/WindowHelpers.h"
+#include "platform/Screen.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QPainter>
+#include <QPushButton>
+
+namespace polling {
+
+namespace {
+
+// The window's single border, drawn by itself; the client area lies inside it.
+constexpr int kBorderPixels = 1;
+
+QFont menuFont()
+{
+    QFont font(QStringLiteral("Trebuchet MS"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSizeF(11.25);
+    return font;
+}
+
+// Caption centred, black on white; white on teal while the mouse is over it.
+const char* const kChoiceStyle = "QPushButton { background: white; color: black; border: none; }"
+                                 "QPushButton:hover { background: rgb(0, 128, 128); color: white; }"
+                                 "QPushButton:disabled { color: rgb(160, 160, 160); }";
+
+} // namespace
+
+PopupMenuWindow::PopupMenuWindow(PopupMenu::Services services, const platform::Screen& screen, QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+    , menu_(services)
+    , screen_(screen)
+    , client_(new QWidget(this))
+    , anonymousBox_(new QCheckBox(QStringLiteral(" Anonymous Question"), client_))
+{
+    setObjectName(QStringLiteral("FrmMenu"));
+    setFont(menuFont());
+    setAutoFillBackground(true);
+    setPalette(QPalette(Qt::white));
+    const QSize outer(platform::twipsToPixels(kWidth, screen_.logicalDpi()),
+                      platform::twipsToPixels(kHeight, screen_.logicalDpi()));
+    setFixedSize(outer);
+    client_->setGeometry(kBorderPixels, kBorderPixels, outer.width() - 2 * kBorderPixels,
+                         outer.height() - 2 * kBorderPixels);
+
+    QPushButton* registerButton =
+        addChoice(QStringLiteral("CmdRegister"), QStringLiteral("Loan/Register Clickers"), -15, 60, 3375, 420);
+    QPushButton* onTheFlyButton =
+        addChoice(QStringLiteral("CmdOnTheFly"), QStringLiteral("Question On The Fly"), -30, 540, 3390, 495);
+    QPushButton* settingsButton =
+        addChoice(QStringLiteral("CmdSP"), QStringLiteral("Settings And Preferences"), -45, 1080, 3420, 450);
+    registerButton->setEnabled(menu_.registerEnabled());
+    settingsButton->setEnabled(menu_.settingsEnabled());
+    connect(registerButton, &QPushButton::clicked, this, [this] { menu_.pressRegister(); });
+    connect(onTheFlyButton, &QPushButton::clicked, this, [this] { menu_.pressOnTheFly(); });
+    connect(settingsButton, &QPushButton::clicked, this, [this] { menu_.pressSettingsAndPreferences(); });
+
+    anonymousBox_->setObjectName(QStringLiteral("chkAnonymousVoting"));
+    anonymousBox_->setGeometry(toPixels(240, 1680, 2820, 300));
+    anonymousBox_->setAutoFillBackground(true);
+    anonymousBox_->setPalette(QPalette(Qt::white));
+    connect(anonymousBox_, &QCheckBox::toggled, this, [this](bool checked) { menu_.anonymousClicked(checked); });
+
+    selfCloseTimer_.setSingleShot(true);
+    connect(&selfCloseTimer_, &QTimer::timeout, this, [this] {
+        menu_.checkSelfClose();
+        armSelfClose();
+    });
+    menu_.load();
+}
+
+QRect PopupMenuWindow::toPixels(int left, int top, int width, int height) const
+{
+    const int dpi = screen_.logicalDpi();
+    return {platform::twipsToPixels(left, dpi), platform::twipsToPixels(top, dpi), platform::twipsToPixels(width, dpi),
+            platform::twipsToPixels(height, dpi)};
+}
+
+QPushButton* PopupMenuWindow::addChoice(const QString& name, const QString& text, int left, int top, int width,
+                                        int height)
+{
+    // Each choice sits in its own frame; the frames reach past the window's sides, so only their
+    // lines above and below show.
+    auto* frame = new QFrame(client_);
+    frame->setFrameShape(QFrame::Box);
+    frame->setLineWidth(1);
+    frame->setPalette(QPalette(Qt::white));
+    frame->setAutoFillBackground(true);
+    frame->setStyleSheet(QStringLiteral("QFrame { border: 1px solid rgb(160, 160, 160); background: white; }"));
+    frame->setGeometry(toPixels(left, top, width, height));
+    auto* button = new QPushButton(text, frame);
+    button->setObjectName(name);
+    button->setFont(menuFont());
+    button->setStyleSheet(QString::fromLatin1(kChoiceStyle));
+    button->setCursor(Qt::PointingHandCursor);
+    button->setGeometry(1, 1, frame->width() - 2, frame->height() - 2);
+    return button;
+}
+
+void PopupMenuWindow::showAt(QPoint position)
+{
+    move(position);
+    show();
+    foundation::setTopMost(*this);
+    menu_.activate([this](bool checked) { anonymousBox_->setChecked(checked); });
+    armSelfClose();
+}
+
+void PopupMenuWindow::armSelfClose()
+{
+    if (menu_.selfCloseRunning())
+        selfCloseTimer_.start(std::max(menu_.selfCloseRemainingMs(), 1));
+}
+
+void PopupMenuWindow::paintEvent(QPaintEvent* /*event*/)
+{
+    QPainter painter(this);
+    painter.setPen(QColor(100, 100, 100));
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+void PopupMenuWindow::closeEvent(QCloseEvent* event)
+{
+    // No control box: the window system's close request is ignored.
+    event->ignore();
+}
+
+} // namespace polling
