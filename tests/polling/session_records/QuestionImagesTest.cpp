@@ -14,6 +14,7 @@
 #include "tests/support/TempCourse.h"
 
 #include <QColor>
+#include <QDataStream>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -68,13 +69,34 @@ public:
     [[nodiscard]] bool saveChartBitmap(const QString& bitmapPath) override
     {
         calls << QStringLiteral("saveChartBitmap %1 %2").arg(shown).arg(bitmapPath);
+        if (thirtyTwoBits)
+            return saveBitmap32(bitmapPath);
         QImage picture(picGraphSize, QImage::Format_RGB32);
         picture.fill(QColor(0, 0, 200));
         return picture.save(bitmapPath, "BMP");
     }
 
+    // A bitmap of 32 bits per pixel, as a window system's own drawing may be saved.
+    [[nodiscard]] bool saveBitmap32(const QString& bitmapPath) const
+    {
+        const int width = picGraphSize.width();
+        const int height = picGraphSize.height();
+        const quint32 pixels = quint32(width) * quint32(height) * 4;
+        QByteArray bytes;
+        QDataStream out(&bytes, QIODevice::WriteOnly);
+        out.setByteOrder(QDataStream::LittleEndian);
+        out << quint16(0x4D42) << quint32(54 + pixels) << quint32(0) << quint32(54); // file header
+        out << quint32(40) << qint32(width) << qint32(height) << quint16(1) << quint16(32) << quint32(0)
+            << pixels << qint32(3780) << qint32(3780) << quint32(0) << quint32(0); // info header
+        for (quint32 i = 0; i < pixels / 4; ++i)
+            out << quint8(200) << quint8(0) << quint8(0) << quint8(0); // blue, green, red, unused
+        QFile file(bitmapPath);
+        return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+    }
+
     qint16 shown = 0;
     QSize picGraphSize{320, 240};
+    bool thirtyTwoBits = false;
     QStringList calls;
 };
 
@@ -201,6 +223,17 @@ TEST_F(QuestionImagesFixture, TheChartIsSavedForTheRunningQuestionAndThenShowsIt
                                         QStringLiteral("saveChartBitmap 3 ") + question.bitmapPath(QuestionImages::Kind::Chart)}));
     EXPECT_EQ(chart.shown, 7);
     EXPECT_EQ(jpegSize(course.path(QStringLiteral("Images/L1205131015_C3.jpg"))), QSize(200, 200));
+}
+
+TEST_F(QuestionImagesFixture, AChartBitmapOfThirtyTwoBitsPerPixelBecomesAJpegToo)
+{
+    chart.thirtyTwoBits = true;
+    QuestionImages question = images();
+    question.saveChartImage();
+
+    const QImage saved(course.path(QStringLiteral("Images/L1205131015_C1.jpg")), "jpeg");
+    ASSERT_EQ(saved.size(), QSize(200, 200));
+    EXPECT_GT(QColor(saved.pixel(100, 100)).blue(), 180);
 }
 
 struct NameRow {
