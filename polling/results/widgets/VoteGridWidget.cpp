@@ -9,6 +9,7 @@
 #include "polling/session_records/CourseConfig.h"
 
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -49,6 +50,8 @@ constexpr int kPageLabelWidth = 1215;
 constexpr int kPageLabelHeight = 495;
 constexpr int kBorderPixels = 5;
 constexpr int kCellTextIndent = 1; // pixels between a cell's edge and its text
+constexpr qreal kCellPoints = 15.75;
+constexpr qreal kSmallestCellPoints = 6;
 
 // The fit waits this long after the last resize.
 constexpr qint64 kFitDelayMs = 500;
@@ -317,7 +320,10 @@ void VoteGridWidget::paintEvent(QPaintEvent* event)
     painter.drawRect(rect().adjusted(half, half, -half - 1, -half - 1));
 
     // Only the page on show; each cell a box of its colour with its caption as plain text.
-    painter.setFont(windowFont(QStringLiteral("Arial"), 15.75, false));
+    // Where the cell font is wider than the designed one (Arial is not on every system), a
+    // caption that would not fit is drawn smaller rather than cut off.
+    const QFont cellFont = windowFont(QStringLiteral("Arial"), kCellPoints, false);
+    const QFontMetrics metrics(cellFont);
     painter.setPen(Qt::black);
     const int last = cells_.lastCellShown();
     for (int cell = cells_.firstCellShown(); cell <= last; ++cell) {
@@ -326,13 +332,17 @@ void VoteGridWidget::paintEvent(QPaintEvent* event)
             continue;
         painter.fillRect(box, toColor(cells_.color(cell)));
         const QString caption = cells_.caption(cell);
-        if (!caption.isEmpty()) {
-            painter.save();
-            painter.setClipRect(box, Qt::IntersectClip);
-            painter.drawText(box.adjusted(kCellTextIndent, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                             caption);
-            painter.restore();
-        }
+        if (caption.isEmpty())
+            continue;
+        const QRect textBox = box.adjusted(kCellTextIndent, 0, -kCellTextIndent, 0);
+        QFont font = cellFont;
+        if (const int wanted = metrics.horizontalAdvance(caption); wanted > textBox.width())
+            font.setPointSizeF(std::max(kCellPoints * textBox.width() / wanted, kSmallestCellPoints));
+        painter.setFont(font);
+        painter.save();
+        painter.setClipRect(box, Qt::IntersectClip);
+        painter.drawText(textBox, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, caption);
+        painter.restore();
     }
 }
 
