@@ -38,7 +38,7 @@ QString GridCaptions::slotCaption(int slot) const
     return cellCaptionForId(foundation::formatRemoteId(voter.remoteId()));
 }
 
-void GridCaptions::updateValues(VoteGridModel& cells, Sync& sync) const
+std::vector<int> GridCaptions::updateValues(VoteGridModel& cells, Sync& sync) const
 {
     const int last = std::min(session_.voterCount, VoteGridModel::kCells);
     const bool studentIds = showsStudentIds();
@@ -60,8 +60,8 @@ void GridCaptions::updateValues(VoteGridModel& cells, Sync& sync) const
         for (const int cell : edited)
             recaption(cell);
     }
-    (void)cells.takeEditedCells(); // our own
     sync = {.identityChangesSeen = changes.size(), .voterCount = last, .studentIds = studentIds, .done = true};
+    return cells.takeEditedCells();
 }
 
 } // namespace polling

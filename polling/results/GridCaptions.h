@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <cstddef>
+#include <vector>
 
 namespace polling {
 
@@ -35,7 +36,8 @@ public:
     // look-up, so after the first time only what may differ is written again: slots given an
     // identity since, slots new to the count, and cells captioned by others since. Where
     // student IDs show, each caption also hangs on the registrations, and all are written.
-    void updateValues(VoteGridModel& cells, Sync& sync) const;
+    // Returns the cells whose caption it changed.
+    std::vector<int> updateValues(VoteGridModel& cells, Sync& sync) const;
 
 private:
     const SessionModel& session_;

@@ -188,9 +188,9 @@ void VoteGridWidget::clearGrid()
 
 void VoteGridWidget::updateValues()
 {
-    s_.captions.updateValues(cells_, captionSync_);
+    for (const int cell : s_.captions.updateValues(cells_, captionSync_))
+        repaintCell(cell);
     refreshPageLabel();
-    update();
 }
 
 void VoteGridWidget::fireLoadAgain()
@@ -324,6 +324,7 @@ void VoteGridWidget::paintEvent(QPaintEvent* event)
     // caption that would not fit is drawn smaller rather than cut off.
     const QFont cellFont = windowFont(QStringLiteral("Arial"), kCellPoints, false);
     const QFontMetrics metrics(cellFont);
+    painter.setFont(cellFont);
     painter.setPen(Qt::black);
     const int last = cells_.lastCellShown();
     for (int cell = cells_.firstCellShown(); cell <= last; ++cell) {
@@ -335,14 +336,15 @@ void VoteGridWidget::paintEvent(QPaintEvent* event)
         if (caption.isEmpty())
             continue;
         const QRect textBox = box.adjusted(kCellTextIndent, 0, -kCellTextIndent, 0);
-        QFont font = cellFont;
-        if (const int wanted = metrics.horizontalAdvance(caption); wanted > textBox.width())
-            font.setPointSizeF(std::max(kCellPoints * textBox.width() / wanted, kSmallestCellPoints));
-        painter.setFont(font);
-        painter.save();
-        painter.setClipRect(box, Qt::IntersectClip);
+        if (const int wanted = metrics.horizontalAdvance(caption); wanted > textBox.width()) {
+            QFont smaller = cellFont;
+            smaller.setPointSizeF(std::max(kCellPoints * textBox.width() / wanted, kSmallestCellPoints));
+            painter.setFont(smaller);
+        } else if (painter.font() != cellFont) {
+            painter.setFont(cellFont);
+        }
+        // A text rectangle clips what does not fit.
         painter.drawText(textBox, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, caption);
-        painter.restore();
     }
 }
 

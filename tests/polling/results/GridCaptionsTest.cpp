@@ -114,7 +114,7 @@ TEST(GridCaptionsUpdateTest, LaterPassesGiveWhatAFullPassGives)
     session.voterCount = 31;
     (void)cells.setCaption(9, QStringLiteral("NAME"));          // captioned by a vote
     (void)cells.setCaption(45, QStringLiteral("ABOVE"));        // beyond the voters: stays
-    captions.updateValues(cells, sync);
+    EXPECT_EQ(captions.updateValues(cells, sync), (std::vector<int>{31, 4, 9})); // what to paint again
     expectFullPass("second");
     EXPECT_EQ(cells.caption(31), QStringLiteral("web-31"));
     EXPECT_EQ(cells.caption(4), QStringLiteral("web-4"));
