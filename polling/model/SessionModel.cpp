@@ -65,6 +65,7 @@ void SessionModel::setVoterIdentity(int slot, qint32 remoteId, const QString& we
     record.remoteId_ = remoteId;
     record.webVoterId_ = webVoterId;
     indexSlot(slot);
+    identityChanges_.push_back(slot);
 }
 
 void SessionModel::indexSlot(int slot)

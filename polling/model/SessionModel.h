@@ -101,6 +101,9 @@ public:
     void setVoterIdentity(int slot, qint32 remoteId, const QString& webVoterId = {});
     // The first slot 1..voterCount that holds this receiver remote (web voters never match), else 0.
     [[nodiscard]] int findVoterSlot(qint32 remoteId) const;
+    // Every slot given an identity, in the order of the changes; a reader that keeps its place
+    // in it finds what changed since it last looked without going through the slots.
+    [[nodiscard]] const std::vector<int>& identityChanges() const { return identityChanges_; }
 
     // Records 0..1000; any other index gives a scratch record that is never stored.
     [[nodiscard]] const SessionQuestionRecord& sessionQuestions(int question) const;
@@ -133,6 +136,7 @@ private:
     std::vector<VoteHistoryRecord> history_;    // 0..4000
     // The lowest slot of each receiver remote (web-voter slots are left out).
     QHash<qint32, int> slotOfRemote_;
+    std::vector<int> identityChanges_;
     SessionVoterRecord emptyVoter_;
     SessionVoterRecord scratchVoter_;
     SessionQuestionRecord emptyQuestion_;

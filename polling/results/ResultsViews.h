@@ -111,6 +111,15 @@ public:
     virtual void clearGrid() = 0;
     // The key line for the current SHOWGRIDVOTES setting.
     virtual void fireLoadAgain() = 0;
+
+    // What the web-vote merge asks. updateValues captions cells 1..voterCount from the session's
+    // voter slots (a web voter's trimmed ID, else cellCaptionForId of the remote's text form),
+    // then lets pending events run. getCellIdWeb finds a voter given as text, as getCellId does
+    // for a remote. cellCaptionForId is the caption a remote's text form gets: the registered
+    // student in the K-12 edition that shows student IDs, else the text padded to 8 characters.
+    virtual void updateValues() = 0;
+    [[nodiscard]] virtual int getCellIdWeb(const QString& voterId) = 0;
+    [[nodiscard]] virtual QString cellCaptionForId(const QString& remoteText) = 0;
 };
 
 // The key lines that fireLoadAgain shows.

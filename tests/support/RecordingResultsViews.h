@@ -102,8 +102,27 @@ public:
 
     [[nodiscard]] int getCellId(qint32 remoteId) override
     {
+        return findCell(foundation::padRemoteId(foundation::formatRemoteId(remoteId)));
+    }
+    [[nodiscard]] int getCellIdWeb(const QString& voterId) override { return findCell(voterId); }
+    void updateValues() override
+    {
+        calls << QStringLiteral("UpdateValues");
+        if (captionOfSlot) {
+            const int last = voterCount ? voterCount() : kCells;
+            for (int cell = 1; cell <= last && cell <= kCells; ++cell)
+                captions[static_cast<std::size_t>(cell)] = captionOfSlot(cell);
+        }
+    }
+    [[nodiscard]] QString cellCaptionForId(const QString& remoteText) override
+    {
+        return captionForId ? captionForId(remoteText) : foundation::padRemoteId(remoteText);
+    }
+
+    [[nodiscard]] int findCell(const QString& text)
+    {
         ++cellLookups;
-        const QString wanted = key(foundation::padRemoteId(foundation::formatRemoteId(remoteId)));
+        const QString wanted = key(text);
         const int last = voterCount ? voterCount() : kCells;
         int firstEmpty = 0;
         for (int cell = 1; cell <= last && cell <= kCells; ++cell) {
@@ -149,6 +168,10 @@ public:
     }
 
     std::function<int()> voterCount;
+    // What updateValues writes into a cell (nothing when unset), and the caption rule
+    // (the padded text when unset).
+    std::function<QString(int)> captionOfSlot;
+    std::function<QString(const QString&)> captionForId;
     std::vector<QString> captions;
     std::vector<polling::Rgb> colors;
     bool failCaptions = false; // a grid that refuses every caption

@@ -1,0 +1,375 @@
+#include "polling/results/widgets/VoteGridWidget.h"
+
+#include "foundation/Text.h"
+#include "foundation/widgets/WindowHelpers.h"
+#include "platform/Clock.h"
+#include "platform/Screen.h"
+#include "polling/model/PollState.h"
+#include "polling/model/SessionModel.h"
+#include "polling/session_records/CourseConfig.h"
+
+#include <QCloseEvent>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace polling {
+
+namespace {
+
+const QString kWindowName = QStringLiteral("frmGrid");
+const QString kCaption = QStringLiteral("Remote Votes Recorded");
+const QString kHeading = QStringLiteral("Your Results");
+const QString kPrevious = QStringLiteral("< Previous");
+const QString kNext = QStringLiteral("Next >");
+const QString kFirstPageLabel = QStringLiteral("1 / 1");
+
+// The designed client area and the outer size it has with its thin title bar, twips.
+constexpr int kClientWidth = 10200;
+constexpr int kClientHeight = 6045;
+constexpr int kOuterWidth = 10320;
+constexpr int kOuterHeight = 6435;
+
+// Fixed places in the client area, twips.
+constexpr int kHeadingLeft = 240;
+constexpr int kHeadingTop = 120;
+constexpr int kKeyLeft = 240;
+constexpr int kKeyTop = 600;
+constexpr int kKeyWidth = 9975;
+constexpr int kPanelLeft = 150;
+constexpr int kPanelTop = 200;
+constexpr int kButtonGap = 70;      // from the bottom row's cells to the page buttons
+constexpr int kPreviousLeft = 600;
+constexpr int kNextRightMargin = 400;
+constexpr int kPageLabelWidth = 1215;
+constexpr int kPageLabelHeight = 495;
+constexpr int kBorderPixels = 5;
+constexpr int kCellTextIndent = 1; // pixels between a cell's edge and its text
+constexpr qreal kCellPoints = 15.75;
+constexpr qreal kSmallestCellPoints = 6;
+
+// The fit waits this long after the last resize.
+constexpr qint64 kFitDelayMs = 500;
+constexpr int kFitPollMs = 10;
+
+const QColor kHeadingColor(0, 192, 0);
+const QColor kLinkColor(51, 85, 221);
+const QColor kOuterBorderColor(192, 192, 192);
+const QColor kPanelColor(224, 224, 224);
+
+QFont windowFont(const QString& family, qreal points, bool bold)
+{
+    QFont font(family);
+    font.setPointSizeF(points);
+    font.setBold(bold);
+    return font;
+}
+
+QColor toColor(Rgb rgb)
+{
+    return QColor(rgb.red, rgb.green, rgb.blue);
+}
+
+QPushButton* makePageButton(QWidget* parent, const QString& name, const QString& text)
+{
+    // A label used as a button: transparent, sized to its text.
+    auto* button = new QPushButton(text, parent);
+    button->setObjectName(name);
+    button->setFlat(true);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setFont(windowFont(QStringLiteral("Arial"), 15.75, true));
+    button->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; padding: 0px;"
+                                         " color: rgb(51, 85, 221); }"));
+    button->adjustSize();
+    return button;
+}
+
+} // namespace
+
+VoteGridWidget::VoteGridWidget(Services services, ClosedHook closed)
+    : QWidget(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      s_(services), closed_(std::move(closed))
+{
+    setObjectName(kWindowName);
+    setWindowTitle(kCaption);
+    setAutoFillBackground(true);
+    QPalette background = palette();
+    background.setColor(QPalette::Window, Qt::white);
+    setPalette(background);
+
+    heading_ = new QLabel(kHeading, this);
+    heading_->setObjectName(QStringLiteral("lblResults"));
+    heading_->setTextFormat(Qt::PlainText);
+    heading_->setFont(windowFont(QStringLiteral("Arial"), 18, true));
+    heading_->setStyleSheet(QStringLiteral("color: rgb(0, 192, 0); background: transparent;"));
+    heading_->adjustSize();
+
+    key_ = new QLabel(this);
+    key_->setObjectName(QStringLiteral("lblKey"));
+    key_->setTextFormat(Qt::PlainText);
+    key_->setFont(windowFont(QStringLiteral("Arial"), 12, true));
+    key_->setStyleSheet(QStringLiteral("color: rgb(51, 85, 221); background: transparent;"));
+
+    previousButton_ = makePageButton(this, QStringLiteral("cmdPrev"), kPrevious);
+    nextButton_ = makePageButton(this, QStringLiteral("cmdNext"), kNext);
+    connect(previousButton_, &QPushButton::clicked, this, [this] { showPreviousPage(); });
+    connect(nextButton_, &QPushButton::clicked, this, [this] { showNextPage(); });
+
+    pageLabel_ = new QLabel(kFirstPageLabel, this);
+    pageLabel_->setObjectName(QStringLiteral("lblScreenNumber"));
+    pageLabel_->setTextFormat(Qt::PlainText);
+    pageLabel_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    pageLabel_->setFont(windowFont(QStringLiteral("Verdana"), 14.25, false));
+    pageLabel_->setStyleSheet(QStringLiteral("background: transparent;"));
+
+    fitTimer_ = new QTimer(this);
+    fitTimer_->setObjectName(QStringLiteral("tmrChangeForm"));
+    fitTimer_->setInterval(kFitPollMs);
+    connect(fitTimer_, &QTimer::timeout, this, [this] { onFitTimerTick(); });
+
+    // Placed at its designed size: where it was closed last in this run, else centred.
+    resize(px(kClientWidth), px(kClientHeight));
+    const QSize screen = s_.screen.size();
+    const int screenWidth = platform::pixelsToTwips(screen.width(), s_.screen.logicalDpi());
+    const int screenHeight = platform::pixelsToTwips(screen.height(), s_.screen.logicalDpi());
+    const int left = s_.state.gridLocationLeft == -1 ? (screenWidth - kOuterWidth) / 2 : s_.state.gridLocationLeft;
+    const int top = s_.state.gridLocationTop == -1 ? (screenHeight - kOuterHeight) / 2 : s_.state.gridLocationTop;
+    move(px(left), px(top));
+
+    placeControls();
+    updateValues();
+    fireLoadAgain();
+}
+
+VoteGridWidget::~VoteGridWidget() = default;
+
+int VoteGridWidget::px(int twips) const
+{
+    return platform::twipsToPixels(twips, s_.screen.logicalDpi());
+}
+
+int VoteGridWidget::twips(int pixels) const
+{
+    return platform::pixelsToTwips(pixels, s_.screen.logicalDpi());
+}
+
+bool VoteGridWidget::setCellCaption(int cell, const QString& caption)
+{
+    const bool changed = cells_.caption(cell) != caption;
+    if (!cells_.setCaption(cell, caption))
+        return false;
+    if (changed)
+        repaintCell(cell);
+    refreshPageLabel();
+    return true;
+}
+
+bool VoteGridWidget::setCellBackColor(int cell, Rgb color)
+{
+    const bool changed = cells_.color(cell) != color;
+    if (!cells_.setColor(cell, color))
+        return false;
+    if (changed)
+        repaintCell(cell);
+    return true;
+}
+
+void VoteGridWidget::clearGrid()
+{
+    cells_.clearColors();
+    update();
+}
+
+void VoteGridWidget::updateValues()
+{
+    for (const int cell : s_.captions.updateValues(cells_, captionSync_))
+        repaintCell(cell);
+    refreshPageLabel();
+}
+
+void VoteGridWidget::fireLoadAgain()
+{
+    const bool votesOnly = foundation::compareKey(s_.course.settings().pollingSession.showGridVotesText)
+        == QStringLiteral("FALSE");
+    key_->setText(votesOnly ? GridKeyText::VotesOnly : GridKeyText::ByAnswer);
+}
+
+void VoteGridWidget::keepPosition()
+{
+    const QPoint place = pos();
+    s_.state.gridLocationLeft = twips(place.x());
+    s_.state.gridLocationTop = twips(place.y());
+}
+
+void VoteGridWidget::showNextPage()
+{
+    if (cells_.nextPage(s_.session.voterCount))
+        update();
+    refreshPageLabel();
+}
+
+void VoteGridWidget::showPreviousPage()
+{
+    if (cells_.previousPage())
+        update();
+    refreshPageLabel();
+}
+
+void VoteGridWidget::refreshPageLabel()
+{
+    pageLabel_->setText(cells_.pageLabel(s_.session.voterCount));
+}
+
+QSize VoteGridWidget::outerSizeTwips() const
+{
+    const QSize outer = frameGeometry().size();
+    return {twips(outer.width()), twips(outer.height())};
+}
+
+QRect VoteGridWidget::cellRect(int cell) const
+{
+    const GridCellPlace place = cells_.place(cell);
+    const int left = px(place.left);
+    const int top = px(place.top);
+    return QRect(left, top, px(place.left + VoteGridModel::kCellWidth) - left,
+                 px(place.top + VoteGridModel::kCellHeight) - top);
+}
+
+void VoteGridWidget::repaintCell(int cell)
+{
+    if (cells_.isShown(cell) && isVisible())
+        update(cellRect(cell));
+}
+
+void VoteGridWidget::placeControls()
+{
+    const int clientWidth = twips(width());
+    const int bottomRowTop = VoteGridModel::kFirstTop + VoteGridModel::kRowPitch * (cells_.rows() - 1);
+    const int buttonsTop = bottomRowTop + VoteGridModel::kCellHeight + kButtonGap;
+
+    heading_->move(px(kHeadingLeft), px(kHeadingTop));
+    key_->setGeometry(px(kKeyLeft), px(kKeyTop), px(kKeyWidth), key_->sizeHint().height());
+    previousButton_->move(px(kPreviousLeft), px(buttonsTop));
+    nextButton_->move(px(clientWidth - kNextRightMargin) - nextButton_->width(), px(buttonsTop));
+    pageLabel_->setGeometry(px(clientWidth / 2), px(buttonsTop), px(kPageLabelWidth), px(kPageLabelHeight));
+}
+
+void VoteGridWidget::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (isMinimized())
+        return;
+    lastResizeTime_ = s_.clock.now();
+    if (!skipRelayout_) {
+        const QSize outer = outerSizeTwips();
+        const int rows = VoteGridModel::rowsForHeight(outer.height());
+        const int columns = VoteGridModel::columnsForWidth(outer.width());
+        if (rows != cells_.rows() || columns != cells_.columns()) {
+            cells_.setPageSize(rows, columns);
+            layOutAgain();
+        }
+    }
+    placeControls();
+    skipRelayout_ = false;
+}
+
+void VoteGridWidget::layOutAgain()
+{
+    fitWidth_ = cells_.fitWidth();
+    fitHeight_ = cells_.fitHeight(twips(previousButton_->height()));
+    fitTimer_->start();
+    skipRelayout_ = true;
+    update();
+}
+
+void VoteGridWidget::onFitTimerTick()
+{
+    if (lastResizeTime_.msecsTo(s_.clock.now()) <= kFitDelayMs)
+        return;
+    fitTimer_->stop();
+    if (windowState() == Qt::WindowNoState) {
+        // The fit keeps the rows and columns: its own resize must not lay the page out again.
+        skipRelayout_ = true;
+        const QSize frame = frameGeometry().size() - size();
+        const QSize fitted(px(fitWidth_) - frame.width(), px(fitHeight_) - frame.height());
+        if (fitted == size())
+            skipRelayout_ = false; // no resize will come to clear it
+        else
+            resize(fitted);
+    }
+    refreshPageLabel();
+}
+
+void VoteGridWidget::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(this);
+    painter.setClipRegion(event->region());
+
+    // The grey panel behind the cells, then the frame over the whole client area.
+    const QRect panel(px(kPanelLeft), px(kPanelTop), width() - 2 * px(kPanelLeft), height() - 2 * px(kPanelTop));
+    painter.fillRect(panel, kPanelColor);
+    painter.setPen(QPen(kOuterBorderColor, kBorderPixels, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    painter.setBrush(Qt::NoBrush);
+    const int half = kBorderPixels / 2;
+    painter.drawRect(rect().adjusted(half, half, -half - 1, -half - 1));
+
+    // Only the page on show; each cell a box of its colour with its caption as plain text.
+    // Where the cell font is wider than the designed one (Arial is not on every system), a
+    // caption that would not fit is drawn smaller rather than cut off.
+    const QFont cellFont = windowFont(QStringLiteral("Arial"), kCellPoints, false);
+    const QFontMetrics metrics(cellFont);
+    painter.setFont(cellFont);
+    painter.setPen(Qt::black);
+    const int last = cells_.lastCellShown();
+    for (int cell = cells_.firstCellShown(); cell <= last; ++cell) {
+        const QRect box = cellRect(cell);
+        if (!event->region().intersects(box))
+            continue;
+        painter.fillRect(box, toColor(cells_.color(cell)));
+        const QString caption = cells_.caption(cell);
+        if (caption.isEmpty())
+            continue;
+        const QRect textBox = box.adjusted(kCellTextIndent, 0, -kCellTextIndent, 0);
+        if (const int wanted = metrics.horizontalAdvance(caption); wanted > textBox.width()) {
+            QFont smaller = cellFont;
+            smaller.setPointSizeF(std::max(kCellPoints * textBox.width() / wanted, kSmallestCellPoints));
+            painter.setFont(smaller);
+        } else if (painter.font() != cellFont) {
+            painter.setFont(cellFont);
+        }
+        // A text rectangle clips what does not fit.
+        painter.drawText(textBox, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, caption);
+    }
+}
+
+void VoteGridWidget::closeEvent(QCloseEvent* event)
+{
+    // A close is never refused; the position stays for the next load in this run.
+    keepPosition();
+    event->accept();
+    if (closed_)
+        closed_();
+}
+
+void VoteGridWidget::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()
+        && !windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+        foundation::setTopMost(*this);
+}
+
+void VoteGridWidget::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        foundation::dragFormTopMost(*this);
+    QWidget::mousePressEvent(event);
+}
+
+} // namespace polling

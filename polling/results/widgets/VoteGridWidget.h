@@ -1,0 +1,107 @@
+#pragma once
+
+#include "polling/results/GridCaptions.h"
+#include "polling/results/VoteGridModel.h"
+
+#include <QDateTime>
+#include <QWidget>
+
+#include <functional>
+
+class QLabel;
+class QPushButton;
+class QTimer;
+
+namespace platform {
+class Clock;
+class Screen;
+} // namespace platform
+
+namespace polling {
+
+class CourseConfig;
+class SessionModel;
+struct PollState;
+
+// frmGrid, "Remote Votes Recorded", while it is loaded: a tool window that holds its 4000
+// cells as data (VoteGridModel) and paints only those of the page on show. A fresh widget is
+// one load of the window; VoteGridWindow makes and drops it.
+class VoteGridWidget final : public QWidget {
+public:
+    struct Services {
+        PollState& state; // gridLocationLeft / gridLocationTop
+        const SessionModel& session;
+        const CourseConfig& course; // SHOWGRIDVOTES
+        const GridCaptions& captions;
+        const platform::Screen& screen;
+        platform::Clock& clock;
+    };
+    // Runs when the user closes the window, after its position is kept; the owner drops it.
+    using ClosedHook = std::function<void()>;
+
+    // The Load: placed at the kept position (or centred), page 5 by 6, captions from the
+    // session, the key for SHOWGRIDVOTES; hidden.
+    VoteGridWidget(Services services, ClosedHook closed);
+    ~VoteGridWidget() override;
+    Q_DISABLE_COPY_MOVE(VoteGridWidget)
+
+    [[nodiscard]] VoteGridModel& cells() { return cells_; }
+    [[nodiscard]] const VoteGridModel& cells() const { return cells_; }
+
+    // Cell changes that show: the cell is painted again when it is on the page, and a caption
+    // change refreshes the page label.
+    bool setCellCaption(int cell, const QString& caption);
+    bool setCellBackColor(int cell, Rgb color);
+    void clearGrid();
+    void updateValues();
+    void fireLoadAgain();
+
+    // Keeps the window's Left and Top in the poll state (whole twips).
+    void keepPosition();
+
+    // The page turns of cmdNext and cmdPrev.
+    void showNextPage();
+    void showPreviousPage();
+    // lblScreenNumber's text from the page and the voters.
+    void refreshPageLabel();
+
+    // The window's outer size in twips (the frame's, where the window system gives one).
+    [[nodiscard]] QSize outerSizeTwips() const;
+    // The pixel rectangle of a cell in the client area.
+    [[nodiscard]] QRect cellRect(int cell) const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    [[nodiscard]] int px(int twips) const;
+    [[nodiscard]] int twips(int pixels) const;
+    void placeControls();
+    // SetUpGrid2: the fit sizes for the page, then the fit half a second after the last resize.
+    void layOutAgain();
+    void onFitTimerTick();
+    void repaintCell(int cell);
+
+    Services s_;
+    ClosedHook closed_;
+    VoteGridModel cells_;
+    GridCaptions::Sync captionSync_;
+
+    QLabel* heading_;
+    QLabel* key_;
+    QPushButton* previousButton_;
+    QPushButton* nextButton_;
+    QLabel* pageLabel_;
+    QTimer* fitTimer_;
+
+    QDateTime lastResizeTime_;
+    int fitWidth_ = 0;  // twips
+    int fitHeight_ = 0; // twips
+    bool skipRelayout_ = false;
+};
+
+} // namespace polling
