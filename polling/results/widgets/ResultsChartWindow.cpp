@@ -279,6 +279,8 @@ TwipsRect ResultsChartWindow::placement() const
 
 void ResultsChartWindow::setPlacement(const TwipsRect& rect)
 {
+    if (!QWidget::isVisible())
+        hiddenPlacement_ = rect;
     const QSize extra = frameExtra();
     move(toPixels(rect.left), toPixels(rect.top));
     resize(toPixels(rect.width) - extra.width(), toPixels(rect.height) - extra.height());
@@ -499,6 +501,18 @@ void ResultsChartWindow::closeEvent(QCloseEvent* event)
     // The close box never asks: the window saves its place and goes.
     unload();
     event->accept();
+}
+
+void ResultsChartWindow::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (const std::optional<TwipsRect> rect = std::exchange(hiddenPlacement_, std::nullopt); rect && loaded_) {
+        if (placement() != *rect) {
+            const QSize extra = frameExtra();
+            move(toPixels(rect->left), toPixels(rect->top));
+            resize(toPixels(rect->width) - extra.width(), toPixels(rect->height) - extra.height());
+        }
+    }
 }
 
 void ResultsChartWindow::mouseMoveEvent(QMouseEvent* event)

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 
 class QLabel;
 class QPushButton;
@@ -90,6 +91,7 @@ protected:
     bool event(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
@@ -126,6 +128,9 @@ private:
     std::array<QLabel*, 5> letterLabels_{};
     std::array<QLabel*, 5> percentLabels_{};
 
+    // The outer size set while the window was hidden: the window system tells the frame's
+    // size only once the window shows, and the stored size includes the frame.
+    std::optional<TwipsRect> hiddenPlacement_;
     bool loaded_ = false;
     bool resizing_ = false;
     bool unloading_ = false;
