@@ -61,7 +61,7 @@ public:
     ~ResultsChartWindow() override;
 
     [[nodiscard]] ResultsChart& chart();
-    // The answer strip of the results window (the compare window's is never shown).
+    // The answer strip over the results window; the compare window has none (results only).
     [[nodiscard]] AnswerStrip& answerStrip();
     [[nodiscard]] AnswerStripWindow& answerStripWindow() { return *strip_; }
     // The results window's Compare button opens this window.
