@@ -70,9 +70,7 @@ public:
             w_.hide();
             return;
         }
-        w_.show();
-        w_.raise();
-        w_.activateWindow();
+        w_.showActivated();
     }
     void showTopMost() override
     {
@@ -462,9 +460,17 @@ void ResultsChartWindow::openCompare()
     compare_->controller_.setMyQuestion(controller_.myQuestion());
     compare_->controller_.testData();
     compare_->setPlacement(ChartPlacement::compareOpening(storedTop, storedLeft, placement(), compare_->placement()));
-    compare_->show();
-    compare_->raise();
-    compare_->activateWindow();
+    compare_->showActivated();
+}
+
+void ResultsChartWindow::showActivated()
+{
+    show();
+    raise();
+    activateWindow();
+    // Showing a window activates it, and its activation steps run at once; the window
+    // system's own activation event, when it comes later, runs them again to the same effect.
+    activate();
 }
 
 void ResultsChartWindow::showStrip()

@@ -77,6 +77,8 @@ public:
 
     // The activation steps, run when the window becomes the active window.
     void activate();
+    // Shows the window and runs its activation steps.
+    void showActivated();
     // The Compare button's click.
     void openCompare();
     // picGraph's bitmap, as saved.

@@ -116,8 +116,7 @@ protected:
         chart.setGraphHeader(session.sessionQuestions(question).title);
         chart.setMyQuestion(question);
         chart.testData();
-        chart.showTopMost();
-        results->activate();
+        chart.showTopMost(); // shown, it activates
     }
 
     [[nodiscard]] QString iniValue(const QString& section, const QString& key) const

@@ -160,7 +160,6 @@ TEST_F(ChartWindowFixture, ActivationBeforeAnyQuestionDisablesBothLinks)
     build();
     prepare(*results);
     results->chart().showTopMost();
-    results->activate();
     EXPECT_FALSE(results->findChild<QLabel*>(QStringLiteral("cmdPrev"))->isEnabled());
     EXPECT_FALSE(results->findChild<QLabel*>(QStringLiteral("cmdNext"))->isEnabled());
     for (int n = 1; n <= 5; ++n)
@@ -190,6 +189,8 @@ TEST_F(ChartWindowFixture, CompareOpensRightBelowOnTheSameQuestion)
     ASSERT_TRUE(compare->isVisible());
     EXPECT_EQ(compare->chart().myQuestion(), 2);
     EXPECT_EQ(compare->frameGeometry().topLeft(), results->frameGeometry().bottomLeft() + QPoint(0, 1));
+    // Showing it activated it: it took its colours.
+    EXPECT_EQ(compare->controller().drawnScheme(), polling::ChartScheme::multiColor());
     EXPECT_TRUE(loadedWindows.isLoaded(QStringLiteral("frmHistogram_second")));
 
     // A second press changes nothing, not even after the results window moved on.
