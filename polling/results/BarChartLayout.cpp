@@ -1,0 +1,101 @@
+#include "polling/results/BarChartLayout.h"
+
+#include "foundation/NumberText.h"
+
+namespace polling {
+
+namespace {
+
+int rounded(double value)
+{
+    return static_cast<int>(foundation::roundHalfEven(value));
+}
+
+const QString kNoPercent = QStringLiteral("0 %");
+
+} // namespace
+
+BarChartLayout BarChartLayout::compute(QSize picture, int barWidth, int barGap, const std::array<double, 5>& values,
+                                       const std::array<double, 5>& percents, const TextMeasure& measure)
+{
+    const int w = barWidth;
+    const int g = barGap;
+    const double h = picture.height();
+    const auto width = [&](const QString& text) { return measure ? measure(text) : 0; };
+
+    BarChartLayout layout;
+    layout.picture = picture;
+    layout.baselineY = picture.height() - 64;
+    layout.tickTop = rounded(h - 69);
+    layout.tickBottom = rounded(h - 59);
+    for (int n = 1; n <= 5; ++n) {
+        const auto i = static_cast<std::size_t>(n - 1);
+        const int x = rounded(kFirstBarLeft + (n - 1) * (w + g) + w / 2.0);
+        layout.tickX[i] = x;
+        const QString letter(QChar(64 + n));
+        layout.letters[i] = {letter, x - width(letter), picture.height() - 56};
+        layout.percents[i] = {kNoPercent, x - width(kNoPercent) + 5, picture.height() - 36};
+    }
+
+    for (std::size_t i = 0; i < 5; ++i) {
+        BarShape& bar = layout.bars[i];
+        bar.left = kFirstBarLeft + static_cast<int>(i) * (g + w);
+        bar.right = bar.left + w;
+        const int base = rounded(h - 44);
+        const int top = rounded(base - h / 300 * (percents[i] * 225 / 100));
+        bar.base = base - 20;
+        bar.top = top - 20;
+
+        // The count stands above the bar; near the picture's top it moves to a fixed line.
+        int countTop = top;
+        int right = bar.right;
+        if (countTop < 20) {
+            countTop = 40;
+            right -= 8;
+        }
+        bar.count = QString::number(static_cast<qint64>(values[i]));
+        const int x = rounded(right - 6.0 * bar.count.size() + 8);
+        bar.countAt = countTop > 46 ? QPoint(x - 17, countTop - 46) : QPoint(x - 25, 10);
+    }
+    return layout;
+}
+
+int BarChartLayout::barWidthFor(int pictureWidth)
+{
+    return rounded(pictureWidth * 37.0 / 350);
+}
+
+int BarChartLayout::barGapFor(int pictureWidth)
+{
+    return rounded(pictureWidth * 25.0 / 350);
+}
+
+std::array<double, 5> BarChartLayout::computePercents(const std::array<double, 5>& values)
+{
+    double sum = 0;
+    for (double value : values)
+        sum += value;
+    std::array<double, 5> percents{};
+    for (std::size_t i = 0; i < 5; ++i)
+        percents[i] = values[i] * 100 / (sum + 0.001);
+    return percents;
+}
+
+QString BarChartLayout::percentCaption(double percent)
+{
+    if (!(percent > 0))
+        return kNoPercent;
+    return QString::number(static_cast<qint64>(foundation::roundHalfEven(percent))) + QStringLiteral(" %");
+}
+
+int BarChartLayout::barAt(double x, int barWidth, int barGap)
+{
+    for (int i = 0; i <= 4; ++i) {
+        const int left = kFirstBarLeft + i * (barWidth + barGap);
+        if (left < x && x < left + barWidth + kSideDepth)
+            return i;
+    }
+    return -1;
+}
+
+} // namespace polling

@@ -1,0 +1,533 @@
+#include "polling/results/widgets/ResultsChartWindow.h"
+
+#include "polling/results/widgets/AnswerStripWindow.h"
+#include "polling/results/widgets/ChartPainter.h"
+#include "polling/results/widgets/ChartPicture.h"
+#include "polling/results/widgets/LinkLabel.h"
+
+#include "foundation/IniFiles.h"
+#include "foundation/OpenCourse.h"
+#include "foundation/widgets/WindowHelpers.h"
+#include "platform/Screen.h"
+#include "polling/model/PollState.h"
+#include "polling/model/SessionModel.h"
+#include "polling/receiver/PollViews.h"
+#include "polling/session_window/LoadedWindows.h"
+#include "polling/session_window/QuestionAnswerTable.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QPushButton>
+#include <QSaveFile>
+
+namespace polling {
+
+namespace {
+
+const QColor kTeal(0, 128, 128);
+
+QFont trebuchet(double points, bool bold)
+{
+    QFont font(QStringLiteral("Trebuchet MS"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSizeF(points);
+    font.setBold(bold);
+    return font;
+}
+
+void setTextColor(QWidget& widget, Rgb rgb)
+{
+    QPalette palette = widget.palette();
+    palette.setColor(QPalette::WindowText, QColor(rgb.red, rgb.green, rgb.blue));
+    widget.setPalette(palette);
+}
+
+// t(s): the width of a text in the application's default font at 8 points.
+int defaultFontWidth(const QString& text)
+{
+    QFont font = QApplication::font();
+    font.setPointSize(8);
+    return QFontMetrics(font).horizontalAdvance(text);
+}
+
+const QString kDisplayText = QStringLiteral("DISPLAY");
+
+} // namespace
+
+// The calls of poll control: every one that needs the window loads it first.
+class ResultsChartWindow::Calls final : public ResultsChart {
+public:
+    explicit Calls(ResultsChartWindow& window) : w_(window) {}
+
+    [[nodiscard]] bool isLoaded() const override { return w_.loaded_; }
+    [[nodiscard]] bool isVisible() const override { return w_.loaded_ && w_.QWidget::isVisible(); }
+    void setVisible(bool visible) override
+    {
+        w_.ensureLoaded();
+        if (!visible) {
+            w_.hide();
+            return;
+        }
+        w_.showActivated();
+    }
+    void showTopMost() override
+    {
+        w_.ensureLoaded();
+        foundation::setTopMost(w_);
+        setVisible(true);
+    }
+    void unload() override { w_.unload(); }
+    void setDataIsSet(bool value) override
+    {
+        w_.ensureLoaded();
+        w_.controller_.setDataIsSet(value);
+    }
+    void setGraphDisplayed(bool value) override
+    {
+        w_.ensureLoaded();
+        w_.controller_.setGraphDisplayed(value);
+    }
+    void setBarColors(const std::array<Rgb, 5>& colors) override
+    {
+        w_.ensureLoaded();
+        w_.controller_.setBarColors(colors);
+    }
+    void setBorderColors(const std::array<Rgb, 5>& colors) override
+    {
+        w_.ensureLoaded();
+        w_.controller_.setBorderColors(colors);
+    }
+    [[nodiscard]] qint16 myQuestion() const override { return w_.controller_.myQuestion(); }
+    void setMyQuestion(qint16 question) override
+    {
+        w_.ensureLoaded();
+        w_.controller_.setMyQuestion(question);
+    }
+    void testData() override
+    {
+        w_.ensureLoaded();
+        w_.controller_.testData();
+    }
+    void setGraphHeader(const QString& text) override
+    {
+        w_.ensureLoaded();
+        w_.controller_.setGraphHeader(text);
+    }
+    void searchCorrectAnswer() override
+    {
+        w_.ensureLoaded();
+        w_.controller_.searchCorrectAnswer();
+    }
+    void highlightCorrectAnswer(int bar) override
+    {
+        w_.ensureLoaded();
+        w_.controller_.highlightCorrectAnswer(bar);
+    }
+    void setHighlight(int bar) override
+    {
+        w_.ensureLoaded();
+        w_.controller_.setHighlight(bar);
+    }
+    void restoreColor() override
+    {
+        w_.ensureLoaded();
+        w_.controller_.restoreColor();
+    }
+    void setButtonEnabled(ChartButton button, bool enabled) override
+    {
+        w_.ensureLoaded();
+        w_.controller_.setButtonEnabled(button, enabled);
+    }
+    [[nodiscard]] bool saveChartBitmap(const QString& bitmapPath) override { return w_.saveChartBitmap(bitmapPath); }
+
+private:
+    ResultsChartWindow& w_;
+};
+
+ResultsChartWindow::ResultsChartWindow(ChartVariant variant, const ResultsChartServices& services, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      services_(services),
+      controller_(variant, services.session, services.correctAnswers, services.course, defaultFontWidth,
+                  ChartController::Hooks{
+                      .isVisible = [this] { return QWidget::isVisible(); },
+                      .drawn = [this] { picture_->invalidate(); },
+                      .changed = [this] { refresh(); },
+                      .closeAnswerStrip = [this] { closeStrip(); },
+                      .makeTopMost = [this] { foundation::setTopMost(*this); },
+                      .runLayout = [this] { layoutWindow(); },
+                      .setQuestionAnswerLetter =
+                          [this](const QString& header, const QString& letter) {
+                              services_.questionAnswers.setQuestionAnswerLetter(header, letter);
+                          },
+                  }),
+      picker_(controller_, services.correctAnswers), calls_(std::make_unique<Calls>(*this))
+{
+    setObjectName(windowName());
+    setWindowTitle(QStringLiteral("Zantavox Results"));
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    setPalette(palette);
+    setAutoFillBackground(true);
+    setMouseTracking(true);
+
+    // shpBorder first, so that every other control lies above it.
+    border_ = new QWidget(this);
+    border_->setObjectName(QStringLiteral("shpBorder"));
+    border_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    border_->setStyleSheet(QStringLiteral("#shpBorder { border: 5px solid rgb(192, 192, 192); }"));
+    border_->setAttribute(Qt::WA_StyledBackground);
+
+    picture_ = new ChartPicture(this);
+    picture_->setGeometry(15, ChartPlacement::kFixedPictureTop, ChartPlacement::kFixedPictureWidth,
+                          ChartPlacement::kFixedPictureHeight);
+    picture_->setDrawing([this] { return drawPicture(); });
+    if (isResults())
+        connect(picture_, &ChartPicture::mouseMoved, this, [this] { showStrip(); });
+
+    header_ = new QLabel(QStringLiteral("Graph Header"), this);
+    header_->setObjectName(QStringLiteral("lblGraphHeader"));
+    header_->setTextFormat(Qt::PlainText);
+    header_->setAlignment(Qt::AlignCenter);
+    header_->setFont(trebuchet(15.75, true));
+    header_->setAttribute(Qt::WA_NoMousePropagation);
+    header_->setMouseTracking(true);
+    setTextColor(*header_, Rgb{0, 128, 128});
+    header_->resize(toPixels(4995), toPixels(555));
+
+    previous_ = new LinkLabel(QStringLiteral("< Previous"), kTeal, this);
+    previous_->setObjectName(QStringLiteral("cmdPrev"));
+    next_ = new LinkLabel(QStringLiteral("Next >"), kTeal, this);
+    next_->setObjectName(QStringLiteral("cmdNext"));
+    for (LinkLabel* link : {previous_, next_}) {
+        link->setFont(trebuchet(14.25, false));
+        link->adjustSize();
+    }
+    connect(previous_, &LinkLabel::clicked, this, [this] { controller_.previous(); });
+    connect(next_, &LinkLabel::clicked, this, [this] { controller_.next(); });
+
+    if (isResults()) {
+        compareButton_ = new QPushButton(QStringLiteral("Compare"), this);
+        compareButton_->setObjectName(QStringLiteral("cmdType"));
+        compareButton_->setFont(trebuchet(9.75, true));
+        compareButton_->resize(toPixels(1080), toPixels(375));
+        compareButton_->setAttribute(Qt::WA_NoMousePropagation);
+        compareButton_->setMouseTracking(true);
+        compareButton_->setStyleSheet(QStringLiteral(
+            "QPushButton { background-color: palette(button); color: black; border: 1px solid rgb(160, 160, 160);"
+            " border-radius: 3px; }"
+            "QPushButton:hover { background-color: rgb(0, 128, 128); color: black; }"
+            "QPushButton:disabled { color: rgb(160, 160, 160); }"));
+        connect(compareButton_, &QPushButton::clicked, this, [this] { openCompare(); });
+        strip_ = std::make_unique<AnswerStripWindow>(picker_, services_.boxes, services_.loadedWindows);
+    }
+
+    const QFont labelFont = trebuchet(12, true);
+    for (std::size_t i = 0; i < 5; ++i) {
+        for (auto [labels, name] : {std::pair{&letterLabels_, "lblXLabel(%1)"}, {&percentLabels_, "lblPercentage(%1)"}}) {
+            auto* label = new QLabel(picture_);
+            label->setObjectName(QString::fromLatin1(name).arg(i + 1));
+            label->setTextFormat(Qt::PlainText);
+            label->setFont(labelFont);
+            label->setAttribute(Qt::WA_TransparentForMouseEvents);
+            label->hide();
+            (*labels)[i] = label;
+        }
+    }
+}
+
+ResultsChartWindow::~ResultsChartWindow() = default;
+
+ResultsChart& ResultsChartWindow::chart()
+{
+    return *calls_;
+}
+
+AnswerStrip& ResultsChartWindow::answerStrip()
+{
+    return *strip_;
+}
+
+QString ResultsChartWindow::windowName() const
+{
+    return isResults() ? QStringLiteral("frmHistogram") : QStringLiteral("frmHistogram_second");
+}
+
+int ResultsChartWindow::toPixels(int twips) const
+{
+    return platform::twipsToPixels(twips, services_.screen.logicalDpi());
+}
+
+int ResultsChartWindow::toTwips(int pixels) const
+{
+    return platform::pixelsToTwips(pixels, services_.screen.logicalDpi());
+}
+
+QSize ResultsChartWindow::frameExtra() const
+{
+    return frameGeometry().size() - size();
+}
+
+TwipsRect ResultsChartWindow::placement() const
+{
+    const QRect frame = frameGeometry();
+    return {toTwips(frame.x()), toTwips(frame.y()), toTwips(frame.width()), toTwips(frame.height())};
+}
+
+void ResultsChartWindow::setPlacement(const TwipsRect& rect)
+{
+    if (!QWidget::isVisible())
+        hiddenPlacement_ = rect;
+    const QSize extra = frameExtra();
+    move(toPixels(rect.left), toPixels(rect.top));
+    resize(toPixels(rect.width) - extra.width(), toPixels(rect.height) - extra.height());
+}
+
+void ResultsChartWindow::ensureLoaded()
+{
+    if (!loaded_)
+        load();
+}
+
+void ResultsChartWindow::load()
+{
+    loaded_ = true;
+    const QString& folder = services_.openCourse.folder;
+    const QString name = windowName();
+    const StoredPlacement stored{foundation::getScreenSetting(folder, name, QStringLiteral("Width")),
+                                 foundation::getScreenSetting(folder, name, QStringLiteral("Height")),
+                                 foundation::getScreenSetting(folder, name, QStringLiteral("Left")),
+                                 foundation::getScreenSetting(folder, name, QStringLiteral("Top"))};
+    const TwipsRect rect = ChartPlacement::load(controller_.variant(), stored, services_.poll.histogramTop,
+                                                toTwips(services_.screen.size().width()), placement());
+    controller_.resetForLoad();
+    setPlacement(rect);
+    if (isResults())
+        layoutWindow();
+    else
+        arrangeControls(ChartPlacement::clamp(controller_.variant(), rect.width, rect.height));
+    controller_.testData();
+    foundation::setTopMost(*this);
+    if (services_.loadedWindows)
+        services_.loadedWindows->windowLoaded(name, [this] { unload(); });
+}
+
+void ResultsChartWindow::unload()
+{
+    if (!loaded_ || unloading_)
+        return;
+    unloading_ = true;
+    const TwipsRect rect = placement();
+    foundation::saveFormPosition(services_.openCourse.folder, windowName(), static_cast<float>(rect.height),
+                                 static_cast<float>(rect.width), static_cast<float>(rect.top),
+                                 static_cast<float>(rect.left));
+    if (isResults()) {
+        services_.bar.setDisplayText(kDisplayText);
+        services_.poll.histogramLeft = rect.left;
+        services_.poll.histogramTop = rect.top;
+        closeStrip();
+    }
+    loaded_ = false;
+    hide();
+    if (services_.loadedWindows)
+        services_.loadedWindows->windowUnloaded(windowName());
+    unloading_ = false;
+}
+
+void ResultsChartWindow::layoutWindow()
+{
+    if (resizing_)
+        return;
+    if (!isResults() && !QWidget::isVisible())
+        return;
+    closeStrip();
+    resizing_ = true;
+    const TwipsRect outer = placement();
+    const ChartSize size = ChartPlacement::clamp(controller_.variant(), outer.width, outer.height);
+    if (size.width != outer.width || size.height != outer.height) {
+        const QSize extra = frameExtra();
+        resize(toPixels(size.width) - extra.width(), toPixels(size.height) - extra.height());
+    }
+    arrangeControls(size);
+    controller_.drawGraph();
+    const int screenWidth = toTwips(services_.screen.size().width());
+    const TwipsRect now = placement();
+    if (const int left = ChartPlacement::pullLeft(now.left, size.width, screenWidth); left != now.left)
+        move(toPixels(left), pos().y());
+    resizing_ = false;
+    if (QWidget::isVisible())
+        controller_.showPercentLabels();
+}
+
+void ResultsChartWindow::arrangeControls(const ChartSize& size)
+{
+    const QSize client = QSize(toPixels(size.width), toPixels(size.height)) - frameExtra();
+    if (size.fixedPicture)
+        picture_->setGeometry(picture_->x(), ChartPlacement::kFixedPictureTop, ChartPlacement::kFixedPictureWidth,
+                              ChartPlacement::kFixedPictureHeight);
+    else
+        picture_->setGeometry(15, 40, client.width() - 30, client.height() - (previous_->height() + 40));
+    controller_.setPictureSize(picture_->size());
+    const QRect picture = picture_->geometry();
+
+    header_->setFont(trebuchet(20, true));
+    refresh();
+
+    const int linkTop = picture.top() + picture.height() - 5;
+    next_->move(picture.left() + picture.width() - next_->width(), linkTop);
+    previous_->move(picture.left(), linkTop);
+    if (compareButton_)
+        compareButton_->move((picture.left() + picture.width()) / 2, linkTop);
+    border_->setGeometry(0, 0, client.width(), client.height());
+}
+
+void ResultsChartWindow::refresh()
+{
+    // The header keeps its designed size where the title fits and grows up to the window's
+    // width where it does not; a title wider still is cut with an ellipsis.
+    const QFontMetrics metrics(header_->font());
+    const int room = qMax(width() - 10, 1);
+    const int headerWidth = qMin(qMax(toPixels(4995), metrics.horizontalAdvance(controller_.header()) + 12), room);
+    header_->resize(headerWidth, qMax(toPixels(555), metrics.height() + 2));
+    header_->setText(metrics.elidedText(controller_.header(), Qt::ElideRight, headerWidth - 4));
+    header_->move(qMax((picture_->width() - headerWidth) / 2, 0), 0);
+
+    const BarChartLayout& layout = controller_.layout();
+    const ChartLabels& labels = controller_.labels();
+    for (std::size_t i = 0; i < 5; ++i) {
+        QLabel* letter = letterLabels_[i];
+        letter->setText(layout.letters[i].caption);
+        letter->move(layout.letters[i].left, layout.letters[i].top);
+        setTextColor(*letter, labels.letterColors[i]);
+        letter->adjustSize();
+        letter->setVisible(labels.visible);
+
+        QLabel* percent = percentLabels_[i];
+        percent->setText(labels.percentCaptions[i]);
+        percent->move(layout.percents[i].left, layout.percents[i].top);
+        setTextColor(*percent, labels.percentColors[i]);
+        percent->adjustSize();
+        percent->setVisible(labels.visible);
+    }
+    previous_->setEnabled(controller_.buttonEnabled(ChartButton::Previous));
+    next_->setEnabled(controller_.buttonEnabled(ChartButton::Next));
+    if (compareButton_)
+        compareButton_->setEnabled(controller_.buttonEnabled(ChartButton::Type));
+    picture_->setTakesMouse(isResults() && controller_.answerPicking());
+}
+
+QImage ResultsChartWindow::drawPicture() const
+{
+    return ChartPainter::draw(controller_.layout(), controller_.drawnScheme(), controller_.firstDrawing());
+}
+
+const QImage& ResultsChartWindow::chartImage()
+{
+    ensureLoaded();
+    return picture_->image();
+}
+
+bool ResultsChartWindow::saveChartBitmap(const QString& bitmapPath)
+{
+    const QImage& image = chartImage();
+    QSaveFile file(bitmapPath);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    if (!image.save(&file, "BMP")) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+void ResultsChartWindow::activate()
+{
+    if (loaded_)
+        controller_.activate();
+}
+
+void ResultsChartWindow::openCompare()
+{
+    if (!compare_)
+        return;
+    const QString section = compare_->windowName();
+    const int storedTop = foundation::getScreenSetting(services_.openCourse.folder, section, QStringLiteral("Top"));
+    const int storedLeft = foundation::getScreenSetting(services_.openCourse.folder, section, QStringLiteral("Left"));
+    compare_->ensureLoaded();
+    if (compare_->QWidget::isVisible())
+        return;
+    compare_->controller_.setMyQuestion(controller_.myQuestion());
+    compare_->controller_.testData();
+    compare_->setPlacement(ChartPlacement::compareOpening(storedTop, storedLeft, placement(), compare_->placement()));
+    compare_->showActivated();
+}
+
+void ResultsChartWindow::showActivated()
+{
+    show();
+    raise();
+    activateWindow();
+    // Showing a window activates it, and its activation steps run at once; the window
+    // system's own activation event, when it comes later, runs them again to the same effect.
+    activate();
+}
+
+void ResultsChartWindow::showStrip()
+{
+    if (!strip_)
+        return;
+    const qint16 anonymous = services_.session.sessionQuestions(controller_.myQuestion()).anonymous;
+    if (picker_.mayShow(anonymous, services_.poll.startButtonCaption()))
+        strip_->showOver(*this);
+}
+
+void ResultsChartWindow::closeStrip()
+{
+    if (strip_)
+        strip_->unload();
+}
+
+bool ResultsChartWindow::event(QEvent* event)
+{
+    if (event->type() == QEvent::WindowActivate)
+        activate();
+    return QWidget::event(event);
+}
+
+void ResultsChartWindow::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (loaded_)
+        layoutWindow();
+}
+
+void ResultsChartWindow::closeEvent(QCloseEvent* event)
+{
+    // The close box never asks: the window saves its place and goes.
+    unload();
+    event->accept();
+}
+
+void ResultsChartWindow::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (const std::optional<TwipsRect> rect = std::exchange(hiddenPlacement_, std::nullopt); rect && loaded_) {
+        if (placement() != *rect) {
+            const QSize extra = frameExtra();
+            move(toPixels(rect->left), toPixels(rect->top));
+            resize(toPixels(rect->width) - extra.width(), toPixels(rect->height) - extra.height());
+        }
+    }
+}
+
+void ResultsChartWindow::mouseMoveEvent(QMouseEvent* event)
+{
+    QWidget::mouseMoveEvent(event);
+    if (!isResults())
+        return;
+    picker_.clearStripUsed();
+    closeStrip();
+}
+
+} // namespace polling
