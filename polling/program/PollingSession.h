@@ -1,0 +1,102 @@
+#pragma once
+
+#include "foundation/Logs.h"
+#include "foundation/ParameterTable.h"
+#include "polling/courses/RosterLoader.h"
+#include "polling/model/PollState.h"
+#include "polling/model/SessionModel.h"
+#include "polling/model/SessionPaths.h"
+#include "polling/model/TickStatistics.h"
+#include "polling/program/ForwardingViews.h"
+#include "polling/program/ZantavoxProgram.h"
+#include "polling/receiver/InstructorRemote.h"
+#include "polling/receiver/PollClock.h"
+#include "polling/receiver/PollController.h"
+#include "polling/receiver/ReceiverLink.h"
+#include "polling/receiver/ReceiverTick.h"
+#include "polling/receiver/VoteRecorder.h"
+#include "polling/results/widgets/ResultsChartWindow.h"
+#include "polling/results/widgets/VoteGridWindow.h"
+#include "polling/session_records/CorrectAnswerTable.h"
+#include "polling/session_records/CourseConfig.h"
+#include "polling/session_records/QuestionImages.h"
+#include "polling/session_records/Registrations.h"
+#include "polling/session_records/SessionLogReader.h"
+#include "polling/session_records/SessionLogWriter.h"
+#include "polling/session_window/ProgramExit.h"
+#include "polling/session_window/SessionStartUp.h"
+#include "polling/session_window/widgets/CommandBar.h"
+#include "polling/session_window/widgets/PollDialogs.h"
+#include "polling/session_window/widgets/WelcomeDialog.h"
+#include "polling/settings/SettingsViews.h"
+#include "polling/web_voting/OfflineWebVoting.h"
+
+#include <memory>
+
+namespace foundation {
+class ContextHelp;
+}
+
+namespace polling {
+
+// One class session around the command bar: made when a course is chosen, in the order in which
+// its parts need one another, and kept until the program ends. Its members are public because
+// it is the program's state, which tests look into.
+struct PollingSession {
+    PollingSession(const ProgramPlatform& platform, const ProgramSetup& setup, const ProgramStart& start,
+                   const foundation::OpenCourse& openCourse, foundation::SatelliteState& satellite,
+                   LoadedWindows& loadedWindows, foundation::ContextHelp& help,
+                   foundation::WebServiceClient& web);
+    ~PollingSession();
+    Q_DISABLE_COPY_MOVE(PollingSession)
+
+    const ProgramPlatform& platform;
+    const foundation::OpenCourse& openCourse;
+    foundation::SatelliteState& satellite;
+    LoadedWindows& loadedWindows;
+    // The windows of neighbours that do not exist yet: their openers stay disabled.
+    NeighbourWindows neighbours{.settings = false, .remoteIdDialog = false, .rollCall = false};
+
+    foundation::Logs logs;
+    foundation::ParameterTable parameters{&logs};
+    PollState state;
+    SessionModel model;
+    TickStatistics tickStatistics;
+    CorrectAnswerTable correctAnswers;
+    SettingsFlags settingsFlags;
+    SessionPaths paths;
+    WebVotingState webState;
+    OfflineWebVoting webHooks;
+    WebVoting webVoting{.satellite = satellite, .state = webState, .hooks = webHooks};
+    CourseConfig course;
+    Registrations registrations;
+    ReceiverLink link;
+
+    ForwardingBar bar;
+    ForwardingChart chartForDialogs;
+    ForwardingActions actions;
+    ForwardingRecords records;
+    AbsentRollCall rollCall;
+    AbsentRemoteIdDialog remoteIdDialog;
+
+    PollDialogs dialogs;
+    ResultsChartWindow histogram;
+    ResultsChartWindow histogramSecond;
+    VoteGridWindow grid;
+    PollViews views;
+    VoteRecorder recorder;
+    PollClock pollClock;
+    PollController controller;
+    InstructorRemote instructorRemote;
+    ReceiverTick tick;
+    SessionLogWriter writer;
+    SessionLogReader reader;
+    QuestionImages images;
+    RosterLoader roster;
+    ProgramExit exit;
+    WelcomeDialog welcome;
+    SessionStartUp startUp;
+    CommandBar commandBar;
+};
+
+} // namespace polling

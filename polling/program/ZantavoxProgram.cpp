@@ -1,0 +1,59 @@
+#include "polling/program/ZantavoxProgram.h"
+
+#include "foundation/ContextHelp.h"
+#include "polling/courses/widgets/CourseListWindow.h"
+#include "polling/program/PollingSession.h"
+
+#include <QStandardPaths>
+
+namespace polling {
+
+ZantavoxProgram::ZantavoxProgram(ProgramPlatform platform, ProgramSetup setup)
+    : platform_(std::move(platform)), setup_(std::move(setup))
+{
+}
+
+// The session goes before the course list and the shared services it holds references to.
+ZantavoxProgram::~ZantavoxProgram()
+{
+    session_.reset();
+    courseList_.reset();
+}
+
+void ZantavoxProgram::start()
+{
+    ProgramEntry entry({.arguments = setup_.arguments,
+                        .programFolder = setup_.programFolder,
+                        .userDataFolder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation),
+                        .environmentValue = setup_.environmentValue},
+                       satellite_, {.showCourseList = [this](const ProgramStart& start) { showCourseList(start); }});
+    programStart_ = entry.main();
+}
+
+void ZantavoxProgram::showCourseList(const ProgramStart& start)
+{
+    programStart_ = start;
+    // While the list is up the open "course" is the data root, as the list's own paths expect.
+    openCourse_.folder = start.dataRoot;
+    help_ = std::make_unique<foundation::ContextHelp>(platform_.desktop, foundation::helpFoldersFor(setup_.programFolder));
+    web_ = std::make_unique<foundation::WebServiceClient>(platform_.http, platform_.clock,
+                                                          setup_.programFolder + QStringLiteral("/Resources"));
+    web_->setMessageBoxes(&platform_.boxes);
+    courseList_ = std::make_unique<CourseListWindow>(platform_.boxes, start.dataRoot, openCourse_,
+                                                     [this] { courseChosen(); });
+    courseList_->show();
+}
+
+void ZantavoxProgram::courseChosen()
+{
+    // One session per run: the bar, once loaded, lives until the program ends.
+    if (session_)
+        return;
+    session_ = std::make_unique<PollingSession>(platform_, setup_, programStart_, openCourse_, satellite_,
+                                                loadedWindows_, *help_, *web_);
+    web_->setLogs(&session_->logs);
+    web_->setCommandBarVisible([this] { return session_ && session_->commandBar.isVisible(); });
+    session_->startUp.loadCommandBar();
+}
+
+} // namespace polling

@@ -1,0 +1,71 @@
+// zantavox, the polling program: builds the program's state on the real platform and runs the
+// event loop. Everything else lies in ZantavoxProgram.
+#include "platform/Clock.h"
+#include "platform/Http.h"
+#include "platform/SlideShow.h"
+#include "platform/TempFolder.h"
+#include "platform/hid/HidBackend.h"
+#include "platform/images/FreeImageFiles.h"
+#include "platform/widgets/QtDesktop.h"
+#include "platform/widgets/QtMessageBoxes.h"
+#include "platform/widgets/QtScreen.h"
+#include "platform/widgets/XTestKeys.h"
+#include "polling/program/ZantavoxProgram.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QProcessEnvironment>
+
+#include <cstdio>
+#include <unistd.h>
+
+#ifndef ZV_VERSION_MAJOR
+#define ZV_VERSION_MAJOR 0
+#define ZV_VERSION_MINOR 0
+#define ZV_VERSION_PATCH 0
+#endif
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("zantavox"));
+
+    platform::SystemClock clock;
+    platform::QtMessageBoxes boxes;
+    platform::QtScreen screen;
+    platform::QtDesktop desktop;
+    platform::CurlHttp http;
+    const std::unique_ptr<platform::HidEnumerator> hid = platform::makeHidEnumerator();
+    platform::XTestKeys keys;
+    platform::UnreachableSlideShow slides;
+    platform::FreeImageFiles images;
+    platform::TempFolder tempFolder;
+    const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+
+    polling::ZantavoxProgram program(
+        {.clock = clock,
+         .boxes = boxes,
+         .screen = screen,
+         .desktop = desktop,
+         .http = http,
+         .hid = *hid,
+         .keys = keys,
+         .slides = slides,
+         .images = images,
+         .tempFolder = tempFolder.isValid() ? tempFolder.path() : QString(),
+         // The exit has written the session log and unloaded every window; what is left open
+         // is flushed, and nothing a window started may run after this.
+         .exitProcess =
+             [&tempFolder](int code) {
+                 if (tempFolder.isValid())
+                     QDir(tempFolder.path()).removeRecursively();
+                 std::fflush(nullptr);
+                 ::_exit(code);
+             }},
+        {.arguments = QApplication::arguments(),
+         .programFolder = QApplication::applicationDirPath(),
+         .environmentValue = [environment](const QString& name) { return environment.value(name); },
+         .version = {ZV_VERSION_MAJOR, ZV_VERSION_MINOR, ZV_VERSION_PATCH}});
+    program.start();
+    return QApplication::exec();
+}

@@ -1,0 +1,243 @@
+// The polling program as a whole: its state object on a temporary data root, with receiver-sim
+// playing a class of remotes over its socket. A course is chosen, a session started, one poll run
+// and stopped, and the program ended; then the files are what the next program (the gradebook)
+// and the next run read.
+#include "platform/Clock.h"
+#include "platform/Keys.h"
+#include "platform/SlideShow.h"
+#include "platform/hid/HidBackend.h"
+#include "platform/images/FreeImageFiles.h"
+#include "platform/sockethid/SocketHidClient.h"
+#include "polling/courses/widgets/CourseListWindow.h"
+#include "polling/program/PollingSession.h"
+#include "polling/program/ZantavoxProgram.h"
+#include "tests/support/FixedScreen.h"
+#include "tests/support/RecordingDesktop.h"
+#include "tests/support/ScriptedMessageBoxes.h"
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QProcess>
+#include <QPushButton>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+
+namespace {
+
+constexpr int kPatienceMs = 20000;
+
+class NoHttp final : public platform::Http {
+public:
+    platform::HttpResult get(const platform::HttpRequest&) override
+    {
+        ++requests;
+        return {};
+    }
+    int requests = 0;
+};
+
+// Runs the event loop until the condition holds or the patience runs out.
+bool waitFor(const std::function<bool()>& condition, int ms = kPatienceMs)
+{
+    const QDeadlineTimer deadline(ms);
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return true;
+}
+
+void pressLeft(QWidget* widget)
+{
+    ASSERT_NE(widget, nullptr);
+    const QPointF at(widget->width() / 2.0, widget->height() / 2.0);
+    QMouseEvent press(QEvent::MouseButtonPress, at, widget->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, widget->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &release);
+}
+
+QString onlyFile(const QDir& folder, const QString& pattern)
+{
+    const QStringList names = folder.entryList({pattern}, QDir::Files);
+    return names.size() == 1 ? folder.filePath(names.front()) : QString();
+}
+
+class ZantavoxProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(root_.isValid());
+        ASSERT_TRUE(QDir(root_.path()).mkpath(QStringLiteral("Classes/Physics 101")));
+        socket_ = QDir(root_.path()).filePath(QStringLiteral("receiver"));
+        sim_.setProgram(QStringLiteral(ZV_RECEIVER_SIM));
+        sim_.setArguments({socket_, QStringLiteral("--class"), QStringLiteral("6"), QStringLiteral("--answer-within"),
+                           QStringLiteral("0.3"), QStringLiteral("--seed"), QStringLiteral("7")});
+        sim_.setProcessChannelMode(QProcess::MergedChannels);
+        sim_.start();
+        ASSERT_TRUE(sim_.waitForStarted(kPatienceMs));
+        ASSERT_TRUE(waitFor([this] {
+            sim_.waitForReadyRead(20);
+            output_ += sim_.readAll();
+            return output_.contains("receiver-sim listening on");
+        }));
+        hid_ = std::make_unique<platform::SocketHidEnumerator>(socket_);
+    }
+
+    void TearDown() override
+    {
+        sim_.kill();
+        sim_.waitForFinished(kPatienceMs);
+    }
+
+    std::unique_ptr<polling::ZantavoxProgram> makeProgram()
+    {
+        return std::make_unique<polling::ZantavoxProgram>(
+            polling::ProgramPlatform{.clock = clock_,
+                                     .boxes = boxes_,
+                                     .screen = screen_,
+                                     .desktop = desktop_,
+                                     .http = http_,
+                                     .hid = *hid_,
+                                     .keys = keys_,
+                                     .slides = slides_,
+                                     .images = images_,
+                                     .tempFolder = temp_.path(),
+                                     .exitProcess = [this](int code) { exitCode_ = code; }},
+            polling::ProgramSetup{.arguments = {QStringLiteral("/opt/zantavox/zantavox")},
+                                  .programFolder = programFolder_.path(),
+                                  .environmentValue =
+                                      [this](const QString& name) {
+                                          return name == QLatin1String("ZANTAVOX_DATA_ROOT") ? root_.path() : QString();
+                                      },
+                                  .version = {1, 2, 3}});
+    }
+
+    QTemporaryDir root_;
+    QTemporaryDir programFolder_;
+    QTemporaryDir temp_;
+    QString socket_;
+    QProcess sim_;
+    QByteArray output_;
+    std::unique_ptr<platform::HidEnumerator> hid_;
+    platform::SystemClock clock_;
+    testsupport::ScriptedMessageBoxes boxes_;
+    // A 1024 x 768 screen whose picture is a plain slide.
+    testsupport::FixedScreen screen_{QSize(1024, 768), 96, [] {
+                                         QImage slide(1024, 768, QImage::Format_RGB32);
+                                         slide.fill(QColor(30, 60, 120));
+                                         return slide;
+                                     }()};
+    testsupport::RecordingDesktop desktop_;
+    NoHttp http_;
+    platform::NoKeys keys_;
+    platform::UnreachableSlideShow slides_;
+    platform::FreeImageFiles images_;
+    std::optional<int> exitCode_;
+};
+
+TEST_F(ZantavoxProgramTest, AClassFromCourseChoiceToExitLeavesItsLogImagesAndBarPlace)
+{
+    const std::unique_ptr<polling::ZantavoxProgram> program = makeProgram();
+    program->start();
+    ASSERT_TRUE(QDir(root_.path()).exists(QStringLiteral("Classes")));
+    polling::CourseListWindow* list = program->courseList();
+    ASSERT_NE(list, nullptr);
+    auto* courses = list->findChild<QListWidget*>(QStringLiteral("lstCourses"));
+    ASSERT_NE(courses, nullptr);
+    ASSERT_EQ(courses->count(), 1);
+    courses->setCurrentRow(0);
+
+    // Choosing the course runs the bar's start-up, which holds the welcome window modally: Start
+    // Session is pressed from inside that loop.
+    QTimer startSession;
+    startSession.setInterval(50);
+    QObject::connect(&startSession, &QTimer::timeout, [&] {
+        polling::PollingSession* session = program->session();
+        if (session != nullptr && session->welcome.isVisible()) {
+            startSession.stop();
+            session->welcome.logic().startCourseSession();
+        }
+    });
+    startSession.start();
+    auto* choose = list->findChild<QPushButton*>(QStringLiteral("cmdSetAndStart"));
+    ASSERT_NE(choose, nullptr);
+    choose->click();
+
+    polling::PollingSession* session = program->session();
+    ASSERT_NE(session, nullptr);
+    ASSERT_TRUE(waitFor([&] { return session->commandBar.isVisible(); }));
+    EXPECT_EQ(session->state.startButtonCaption(), QStringLiteral("START"));
+    EXPECT_EQ(session->state.foundBase, 1);
+
+    // One poll: START, the class's votes, STOP, the final-vote wait.
+    pressLeft(session->commandBar.findChild<QWidget*>(QStringLiteral("cmdStart")));
+    ASSERT_TRUE(waitFor([&] { return session->state.polling; })) << output_.constData();
+    ASSERT_TRUE(waitFor([&] {
+        const auto& counts = session->model.question(1).counts;
+        int votes = 0;
+        for (int answer = 1; answer <= 5; ++answer)
+            votes += counts[answer];
+        return votes == 6;
+    })) << output_.constData();
+    // The results windows follow the votes: every voter's cell is coloured, and the chart of the
+    // running question saves as a bitmap of its picture's size.
+    for (int cell = 1; cell <= 6; ++cell)
+        EXPECT_NE(session->grid.cellBackColor(cell), polling::GridColors::White) << cell;
+    EXPECT_EQ(session->histogram.chart().myQuestion(), 1);
+    const QString bitmap = QDir(temp_.path()).filePath(QStringLiteral("probe.bmp"));
+    ASSERT_TRUE(session->histogram.chart().saveChartBitmap(bitmap));
+    const auto* picture = session->histogram.findChild<QWidget*>(QStringLiteral("picGraph"));
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(QImage(bitmap).size(), picture->size());
+
+    pressLeft(session->commandBar.findChild<QWidget*>(QStringLiteral("cmdStart")));
+    ASSERT_TRUE(waitFor([&] { return !session->state.polling && !session->controller.finalVoteWait().isEnabled(); }));
+
+    // Exit, answered Yes.
+    boxes_.answerNext(platform::MsgAnswer::Yes);
+    pressLeft(session->commandBar.findChild<QWidget*>(QStringLiteral("CmdQuit")));
+    ASSERT_TRUE(waitFor([&] { return exitCode_.has_value(); }));
+    EXPECT_EQ(*exitCode_, 0);
+
+    const QDir course(QDir(root_.path()).filePath(QStringLiteral("Classes/Physics 101")));
+    const QString log = onlyFile(QDir(course.filePath(QStringLiteral("SessionData"))), QStringLiteral("L*.csv"));
+    const QString raw = onlyFile(QDir(course.filePath(QStringLiteral("SessionData"))), QStringLiteral("L*.raw"));
+    ASSERT_FALSE(log.isEmpty());
+    ASSERT_FALSE(raw.isEmpty());
+    for (const QString& path : {log, raw}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        EXPECT_TRUE(bytes.contains("Question 1")) << path.toStdString();
+        for (int remote = 1; remote <= 6; ++remote)
+            EXPECT_TRUE(bytes.contains(QByteArray::number(100000 + remote))) << path.toStdString() << " " << remote;
+    }
+
+    const QString stamp = QFileInfo(log).completeBaseName().toUpper();
+    const QImage question(course.filePath(QStringLiteral("Images/%1_Q1.jpg").arg(stamp)));
+    const QImage chart(course.filePath(QStringLiteral("Images/%1_C1.jpg").arg(stamp)));
+    EXPECT_EQ(question.size(), QSize(400, 300));
+    EXPECT_EQ(chart.size(), QSize(200, 200));
+
+    const QSettings screenMaster(course.filePath(QStringLiteral("SCREENMASTER.INI")), QSettings::IniFormat);
+    EXPECT_TRUE(screenMaster.contains(QStringLiteral("frmCommand/Top")));
+    EXPECT_TRUE(screenMaster.contains(QStringLiteral("frmCommand/Left")));
+    EXPECT_EQ(http_.requests, 0);
+}
+
+} // namespace
