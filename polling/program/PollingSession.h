@@ -26,6 +26,8 @@
 #include "polling/session_window/ProgramExit.h"
 #include "polling/session_window/SessionStartUp.h"
 #include "polling/session_window/widgets/CommandBar.h"
+#include "polling/session_window/widgets/MinimisedBarWindow.h"
+#include "polling/session_window/widgets/PopupMenuWindow.h"
 #include "polling/session_window/widgets/PollDialogs.h"
 #include "polling/session_window/widgets/WelcomeDialog.h"
 #include "polling/settings/SettingsViews.h"

@@ -220,6 +220,7 @@ void ReceiverTick::serviceBase()
         state.polling = true;
     }
     if (state.baseExitRequested) {
+        stampRunningPollStopTime(state, s_.model, s_.clock);
         wait(100);
         stopBaseVoting();
         wait(100);
@@ -248,6 +249,12 @@ void ReceiverTick::stopBaseVoting()
     s_.link.requestQuestionStatistics();
     s_.views.records.saveChartImage();
     s_.views.bar.setStartEnabled(true);
+}
+
+void stampRunningPollStopTime(const PollState& state, SessionModel& model, const platform::Clock& clock)
+{
+    if (state.pollRunning())
+        model.question(model.runningQuestion()).stopTime = timeOfDayText(timeOfDaySeconds(clock));
 }
 
 QString rawSessionLogName(const QString& sessionLogName)

@@ -102,6 +102,10 @@ private:
     bool enabledAfterTick_ = true;
 };
 
+// A poll still running when the program ends gets its stop time now, so that the log written at
+// the exit holds it. Nothing changes while no poll runs.
+void stampRunningPollStopTime(const PollState& state, SessionModel& model, const platform::Clock& clock);
+
 // The session log's name with its last three characters replaced by "raw".
 [[nodiscard]] QString rawSessionLogName(const QString& sessionLogName);
 // The lines usbdat.log receives for a vote report with the wrong buffer number.

@@ -1,19 +1,12 @@
 #pragma once
 
+#include "polling/model/TwipsRect.h"
+
 #include <QtGlobal>
 
 namespace polling {
 
 enum class ChartVariant;
-
-// A window's outer rectangle in twips.
-struct TwipsRect {
-    int left = 0;
-    int top = 0;
-    int width = 0;
-    int height = 0;
-    bool operator==(const TwipsRect&) const = default;
-};
 
 // The values a chart window finds in its SCREENMASTER.INI section; a missing key reads 0.
 struct StoredPlacement {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "polling/model/TwipsRect.h"
+
 #include <QString>
 
 // The command bar's two layouts and its clock area as plain data in twips, so that the window
@@ -13,17 +15,6 @@ enum class BarSize { Small, Large };
 // COMMANDBARSIZE: "SMALL" in any letter case, with blanks around it, is the small bar; any other
 // value, the empty text included, the large one.
 [[nodiscard]] BarSize commandBarSize(const QString& setting);
-
-// A child's place and size in twips, relative to the bar's client area.
-struct TwipsRect {
-    int left = 0;
-    int top = 0;
-    int width = 0;
-    int height = 0;
-    [[nodiscard]] int right() const { return left + width; }
-    [[nodiscard]] int bottom() const { return top + height; }
-    bool operator==(const TwipsRect&) const = default;
-};
 
 // A position on the screen in twips.
 struct TwipsPoint {

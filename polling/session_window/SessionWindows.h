@@ -1,5 +1,7 @@
 #pragma once
 
+#include "polling/model/TwipsRect.h"
+
 #include <QString>
 
 
@@ -12,13 +14,7 @@
 namespace polling {
 
 // A top-level window's frame (outer size) in twips.
-struct TwipsFrame {
-    int left = 0;
-    int top = 0;
-    int width = 0;
-    int height = 0;
-    bool operator==(const TwipsFrame&) const = default;
-};
+using TwipsFrame = TwipsRect;
 
 // frmCommand as the start-up, the settings round trip and the exit see it.
 class CommandBarWindow {

@@ -25,7 +25,7 @@ WelcomeLayout::WelcomeLayout(double captionWidth, double captionHeight)
     };
 }
 
-TwipsRect WelcomeLayout::rect(const QString& control) const
+WelcomeRect WelcomeLayout::rect(const QString& control) const
 {
     for (const Entry& entry : entries_)
         if (entry.control == control)
@@ -33,9 +33,9 @@ TwipsRect WelcomeLayout::rect(const QString& control) const
     return {};
 }
 
-void WelcomeLayout::setRect(const QString& control, const TwipsRect& rect)
+void WelcomeLayout::setRect(const QString& control, const WelcomeRect& rect)
 {
-    if (TwipsRect* place = find(control))
+    if (WelcomeRect* place = find(control))
         *place = rect;
 }
 
@@ -47,7 +47,7 @@ QList<QString> WelcomeLayout::controls() const
     return names;
 }
 
-TwipsRect* WelcomeLayout::find(const QString& control)
+WelcomeRect* WelcomeLayout::find(const QString& control)
 {
     for (Entry& entry : entries_)
         if (entry.control.trimmed().toUpper() == control.trimmed().toUpper())
@@ -63,17 +63,17 @@ bool WelcomeLayout::compactWelcomeLayout(const platform::Screen& screen)
         getDisplayCaps(screen, foundation::kLogicalDpiAcross) <= 96)
         return false;
 
-    TwipsRect& caption = *find(WC::kCourseCaption);
+    WelcomeRect& caption = *find(WC::kCourseCaption);
     caption.left -= 300;
     caption.top -= 300;
-    TwipsRect& name = *find(WC::kCourseName);
+    WelcomeRect& name = *find(WC::kCourseName);
     name.left = caption.left;
     name.top = caption.top + caption.height + 20;
-    TwipsRect& loanLabel = *find(WC::kLoanLabel);
+    WelcomeRect& loanLabel = *find(WC::kLoanLabel);
     loanLabel.left -= 800;
     loanLabel.top = caption.top;
     // The settings label stands inside its picture, yet takes the caption's left as it is.
-    TwipsRect& settingsLabel = *find(WC::kSettingsLabel);
+    WelcomeRect& settingsLabel = *find(WC::kSettingsLabel);
     settingsLabel.left = caption.left;
     settingsLabel.top -= 300;
     windowHeight_ = kCompactWindowHeight;
@@ -85,10 +85,10 @@ bool WelcomeLayout::compactWelcomeLayout(const platform::Screen& screen)
         const QString& control;
         double left, top, height, width;
     };
-    const TwipsRect ring = rect(WC::kStartRing);
-    const TwipsRect settings = rect(WC::kSettingsPicture);
-    const TwipsRect resume = rect(WC::kResumePicture);
-    const TwipsRect start = rect(WC::kStartPicture);
+    const WelcomeRect ring = rect(WC::kStartRing);
+    const WelcomeRect settings = rect(WC::kSettingsPicture);
+    const WelcomeRect resume = rect(WC::kResumePicture);
+    const WelcomeRect start = rect(WC::kStartPicture);
     const Place places[] = {
         {WC::kLoanFrame, 2861, 82.76, 1920.025, 2647.066},
         {WC::kLoanArea, 2861, 82.76, 1920.025, 2647.066},
@@ -100,12 +100,12 @@ bool WelcomeLayout::compactWelcomeLayout(const platform::Screen& screen)
         {WC::kStartPicture, 1993.747, 1456.571, start.height, start.width},
     };
     for (const Place& place : places)
-        *find(place.control) = TwipsRect{place.left, place.top, place.width, place.height};
+        *find(place.control) = WelcomeRect{place.left, place.top, place.width, place.height};
 
     // The course name would now lie under the start picture, hidden: it keeps to the left of
     // the picture, from the settings frame's left edge on.
-    TwipsRect& courseName = *find(WC::kCourseName);
-    const TwipsRect startPicture = rect(WC::kStartPicture);
+    WelcomeRect& courseName = *find(WC::kCourseName);
+    const WelcomeRect startPicture = rect(WC::kStartPicture);
     courseName.left = rect(WC::kSettingsFrame).left;
     courseName.width = startPicture.left - kCourseNameGap - courseName.left;
     compact_ = true;

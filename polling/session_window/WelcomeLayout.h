@@ -9,13 +9,14 @@ class Screen;
 
 namespace polling {
 
-// A control's place in twips, in the coordinates of the control that holds it.
-struct TwipsRect {
+// A control's place in twips, in the coordinates of the control that holds it; the compact
+// layout gives fractions of a twip.
+struct WelcomeRect {
     double left = 0;
     double top = 0;
     double width = 0;
     double height = 0;
-    bool operator==(const TwipsRect&) const = default;
+    bool operator==(const WelcomeRect&) const = default;
 };
 
 // The welcome window's controls by their form names (the widgets' objectNames).
@@ -51,8 +52,8 @@ public:
     // it and passes its size in (the default fits "Course :" in 14.25-point Tahoma).
     explicit WelcomeLayout(double captionWidth = 1185, double captionHeight = 345);
 
-    [[nodiscard]] TwipsRect rect(const QString& control) const;
-    void setRect(const QString& control, const TwipsRect& rect);
+    [[nodiscard]] WelcomeRect rect(const QString& control) const;
+    void setRect(const QString& control, const WelcomeRect& rect);
     [[nodiscard]] QList<QString> controls() const;
 
     [[nodiscard]] double windowWidth() const { return windowWidth_; }
@@ -68,10 +69,10 @@ public:
 private:
     struct Entry {
         QString control;
-        TwipsRect rect;
+        WelcomeRect rect;
         bool operator==(const Entry&) const = default;
     };
-    [[nodiscard]] TwipsRect* find(const QString& control);
+    [[nodiscard]] WelcomeRect* find(const QString& control);
 
     QList<Entry> entries_;
     double windowWidth_ = kWindowWidth;

@@ -92,7 +92,7 @@ QFont WelcomeDialog::tahoma(double points, bool bold) const
     return font;
 }
 
-QRect WelcomeDialog::pixels(const TwipsRect& rect) const
+QRect WelcomeDialog::pixels(const WelcomeRect& rect) const
 {
     return {platform::twipsToPixels(rect.left, dpi()), platform::twipsToPixels(rect.top, dpi()),
             platform::twipsToPixels(rect.width, dpi()), platform::twipsToPixels(rect.height, dpi())};

@@ -49,7 +49,7 @@ private:
     void buildControls();
     void applyLook();
     void endModal();
-    [[nodiscard]] QRect pixels(const TwipsRect& rect) const;
+    [[nodiscard]] QRect pixels(const WelcomeRect& rect) const;
     [[nodiscard]] QFont tahoma(double points, bool bold = false) const;
     [[nodiscard]] int dpi() const;
 

@@ -3,6 +3,7 @@
 // and stopped, and the program ended; then the files are what the next program (the gradebook)
 // and the next run read.
 #include "platform/Clock.h"
+#include "platform/Http.h"
 #include "platform/Keys.h"
 #include "platform/SlideShow.h"
 #include "platform/hid/HidBackend.h"
@@ -82,7 +83,12 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(root_.isValid());
-        ASSERT_TRUE(QDir(root_.path()).mkpath(QStringLiteral("Classes/Physics 101")));
+        ASSERT_TRUE(QDir(root_.path()).mkpath(QStringLiteral("Classes/Physics 101/SessionData")));
+        // The course shows its vote grid by answer; every other setting keeps its default.
+        QFile config(QDir(root_.path()).filePath(QStringLiteral("Classes/Physics 101/SessionData/Config.csv")));
+        ASSERT_TRUE(config.open(QIODevice::WriteOnly));
+        config.write("\"SHOWGRID\",\"TRUE\",\"\"\r\n\"SHOWGRIDVOTES\",\"TRUE\",\"\"\r\n");
+        config.close();
         socket_ = QDir(root_.path()).filePath(QStringLiteral("receiver"));
         sim_.setProgram(QStringLiteral(ZV_RECEIVER_SIM));
         sim_.setArguments({socket_, QStringLiteral("--class"), QStringLiteral("6"), QStringLiteral("--answer-within"),
@@ -196,6 +202,7 @@ TEST_F(ZantavoxProgramTest, AClassFromCourseChoiceToExitLeavesItsLogImagesAndBar
     })) << output_.constData();
     // The results windows follow the votes: every voter's cell is coloured, and the chart of the
     // running question saves as a bitmap of its picture's size.
+    EXPECT_TRUE(session->grid.isVisible());
     for (int cell = 1; cell <= 6; ++cell)
         EXPECT_NE(session->grid.cellBackColor(cell), polling::GridColors::White) << cell;
     EXPECT_EQ(session->histogram.chart().myQuestion(), 1);

@@ -139,12 +139,25 @@ class RecordingRecords final : public polling::PollRecords {
 public:
     explicit RecordingRecords(const polling::PollState& state) : state_(state) {}
 
-    void writeSessionLog() override { calls << QStringLiteral("WriteSessionLog ") + state_.sessionLogName; }
+    void writeSessionLog() override
+    {
+        calls << QStringLiteral("WriteSessionLog ") + state_.sessionLogName;
+        if (onWriteSessionLog)
+            onWriteSessionLog();
+    }
     void captScreen() override { calls << QStringLiteral("Capt_Screen"); }
     void saveChartImage() override { calls << QStringLiteral("SaveChartImage"); }
-    void terminateProgram() override { calls << QStringLiteral("TerminateProgram"); }
+    void terminateProgram() override
+    {
+        calls << QStringLiteral("TerminateProgram");
+        if (onTerminateProgram)
+            onTerminateProgram();
+    }
 
     QStringList calls;
+    // A suite that wires the real session log and exit behind the recording.
+    std::function<void()> onWriteSessionLog;
+    std::function<void()> onTerminateProgram;
 
 private:
     const polling::PollState& state_;

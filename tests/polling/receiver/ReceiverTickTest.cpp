@@ -1,4 +1,5 @@
 #include "PollFixture.h"
+#include "polling/model/TimeOfDay.h"
 
 #include "foundation/NumberText.h"
 #include "foundation/RemoteId.h"
@@ -229,6 +230,38 @@ TEST_F(ReceiverTickTest, AnExitRequestEndsWithTheRawCopyAndTheProgramsEnd)
     EXPECT_EQ(receiver.displayLine1(), QStringLiteral("Zantavox System "));
     EXPECT_EQ(receiver.displayLine2(), QStringLiteral("    USB Base    "));
     EXPECT_EQ(pollState.sessionLogName, QStringLiteral("SessionData/L2609140930.raw"));
+}
+
+TEST_F(ReceiverTickTest, APollRunningAtTheExitGetsItsStopTimeBeforeTheLogIsWritten)
+{
+    startPoll();
+    clock.advance(90 * 1000);
+    QString stopTimeAtWrite;
+    records.onWriteSessionLog = [this, &stopTimeAtWrite] {
+        if (stopTimeAtWrite.isEmpty())
+            stopTimeAtWrite = model.sessionQuestions(1).stopTime;
+    };
+    link.state().baseExitRequested = true;
+    const QString atExit = polling::timeOfDayText(polling::timeOfDaySeconds(clock));
+
+    tick();
+
+    EXPECT_EQ(stopTimeAtWrite, atExit) << "stamped before the exit step's waits and its first write";
+}
+
+TEST_F(ReceiverTickTest, AnExitWithoutARunningPollKeepsTheLastStopTime)
+{
+    startPoll();
+    controller.togglePolling();
+    tick();
+    const QString stopped = model.sessionQuestions(1).stopTime;
+    ASSERT_FALSE(stopped.isEmpty());
+    clock.advance(90 * 1000);
+    link.state().baseExitRequested = true;
+
+    tick();
+
+    EXPECT_EQ(model.sessionQuestions(1).stopTime, stopped);
 }
 
 TEST_F(ReceiverTickTest, AStopAndAnExitSetTogetherAreServedInTwoTicks)

@@ -8,7 +8,7 @@
 
 namespace {
 
-using polling::TwipsRect;
+using polling::WelcomeRect;
 using polling::WelcomeLayout;
 namespace WC = polling::WelcomeControl;
 
@@ -45,23 +45,23 @@ TEST(CompactLayoutTest, MovesTheControlsInOrder)
     WelcomeLayout layout(1200, 360);
     ASSERT_TRUE(layout.compactWelcomeLayout(screen));
 
-    EXPECT_EQ(layout.rect(WC::kCourseCaption), (TwipsRect{840, 1080, 1200, 360}));
+    EXPECT_EQ(layout.rect(WC::kCourseCaption), (WelcomeRect{840, 1080, 1200, 360}));
     // The course name stands where the caption leads it, but clear of the start picture.
-    EXPECT_EQ(layout.rect(WC::kCourseName), (TwipsRect{112.641, 1460, 1993.747 - 60 - 112.641, 840}));
-    EXPECT_EQ(layout.rect(WC::kLoanLabel), (TwipsRect{4105, 1080, 1275, 1035}));
-    EXPECT_EQ(layout.rect(WC::kSettingsLabel), (TwipsRect{840, 555, 1590, 1470}));
+    EXPECT_EQ(layout.rect(WC::kCourseName), (WelcomeRect{112.641, 1460, 1993.747 - 60 - 112.641, 840}));
+    EXPECT_EQ(layout.rect(WC::kLoanLabel), (WelcomeRect{4105, 1080, 1275, 1035}));
+    EXPECT_EQ(layout.rect(WC::kSettingsLabel), (WelcomeRect{840, 555, 1590, 1470}));
     EXPECT_DOUBLE_EQ(layout.windowHeight(), 6055.225);
     EXPECT_DOUBLE_EQ(layout.windowWidth(), 5970.413);
-    EXPECT_EQ(layout.rect(WC::kLoanFrame), (TwipsRect{2861, 82.76, 2647.066, 1920.025}));
-    EXPECT_EQ(layout.rect(WC::kLoanArea), (TwipsRect{2861, 82.76, 2647.066, 1920.025}));
-    EXPECT_EQ(layout.rect(WC::kSettingsFrame), (TwipsRect{112.641, 2102.096, 2647.066, 1700}));
-    EXPECT_EQ(layout.rect(WC::kResumeFrame), (TwipsRect{2861, 2102.372, 2647.066, 1950.025}));
-    EXPECT_EQ(layout.rect(WC::kStartRing), (TwipsRect{0, -325, 1695, 2325}));
-    EXPECT_EQ(layout.rect(WC::kSettingsPicture), (TwipsRect{135.641, 2120.096, 3450, 3400}));
-    EXPECT_EQ(layout.rect(WC::kResumePicture), (TwipsRect{2900, 2120.096, 3450, 3400}));
-    EXPECT_EQ(layout.rect(WC::kStartPicture), (TwipsRect{1993.747, 1456.571, 2100, 2100}));
+    EXPECT_EQ(layout.rect(WC::kLoanFrame), (WelcomeRect{2861, 82.76, 2647.066, 1920.025}));
+    EXPECT_EQ(layout.rect(WC::kLoanArea), (WelcomeRect{2861, 82.76, 2647.066, 1920.025}));
+    EXPECT_EQ(layout.rect(WC::kSettingsFrame), (WelcomeRect{112.641, 2102.096, 2647.066, 1700}));
+    EXPECT_EQ(layout.rect(WC::kResumeFrame), (WelcomeRect{2861, 2102.372, 2647.066, 1950.025}));
+    EXPECT_EQ(layout.rect(WC::kStartRing), (WelcomeRect{0, -325, 1695, 2325}));
+    EXPECT_EQ(layout.rect(WC::kSettingsPicture), (WelcomeRect{135.641, 2120.096, 3450, 3400}));
+    EXPECT_EQ(layout.rect(WC::kResumePicture), (WelcomeRect{2900, 2120.096, 3450, 3400}));
+    EXPECT_EQ(layout.rect(WC::kStartPicture), (WelcomeRect{1993.747, 1456.571, 2100, 2100}));
     // The resume label keeps its place inside its picture.
-    EXPECT_EQ(layout.rect(WC::kResumeLabel), (TwipsRect{960, 855, 1590, 1140}));
+    EXPECT_EQ(layout.rect(WC::kResumeLabel), (WelcomeRect{960, 855, 1590, 1140}));
 }
 
 struct FontStepRow {

@@ -1,0 +1,193 @@
+// The program's exit: the question, the web messages, the bar's place, the request that the
+// receiver tick serves, the fallback timer, and the end with its "Unloading " lines.
+#include "tests/polling/session_window/StartUpFixture.h"
+
+#include "foundation/IniFiles.h"
+
+namespace startuptest {
+namespace {
+
+using platform::MsgAnswer;
+
+class ProgramExitTest : public StartUpFixture {
+protected:
+    // A started session at DiagnosticLevel 0 with one poll running and a vote in it.
+    void runningPoll()
+    {
+        writeConfig({R"("DiagnosticLevel","0","")", R"("SHOWQUESTIONBOX","FALSE","")"});
+        startSession();
+        startUp.loadCommandBar();
+        ASSERT_EQ(logs.diagnosticLevel(), 0);
+        controller.togglePolling();
+        tick();
+        ASSERT_TRUE(pollState.polling);
+        receiver.press(0x12AB34, 'b');
+        tickTwice();
+        ASSERT_EQ(model.sessionQuestions(1).counts[2], 1);
+        ASSERT_TRUE(model.sessionQuestions(1).stopTime.isEmpty());
+    }
+
+    void answerExit()
+    {
+        boxes.answerNext(MsgAnswer::Yes);
+        programExit.performExit(false, true);
+    }
+};
+
+TEST_F(ProgramExitTest, AnsweredNoNothingChanges)
+{
+    boxes.answerNext(MsgAnswer::No);
+
+    programExit.performExit(false, true);
+
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(boxes.shown().first(), (platform::MessageRequest{"Quit Zantavox?", "Quit Zantavox",
+                                                               platform::MsgButtons::YesNo, platform::MsgIcon::None}));
+    EXPECT_FALSE(pollState.baseExitRequested);
+    EXPECT_FALSE(programExit.fallbackTimer().isEnabled());
+    EXPECT_TRUE(journal.isEmpty());
+    EXPECT_FALSE(course.exists(QStringLiteral("SCREENMASTER.INI")));
+}
+
+TEST_F(ProgramExitTest, AnsweredYesTheWebHearsItThePlaceIsKeptAndTheTickIsAsked)
+{
+    barWindow.place = {1500, 300, 9135, 1245};
+
+    answerExit();
+
+    EXPECT_EQ(journal, (QStringList{"cmdStopPolling", "cmdEndSession"}));
+    const QString folder = course.folder();
+    EXPECT_EQ(foundation::getScreenSetting(folder, "frmCommand", "Top"), 300);
+    EXPECT_EQ(foundation::getScreenSetting(folder, "frmCommand", "Left"), 1500);
+    EXPECT_EQ(foundation::getScreenSetting(folder, "frmCommand", "Width"), 9135);
+    EXPECT_EQ(foundation::getScreenSetting(folder, "frmCommand", "Height"), 1245);
+    EXPECT_EQ(foundation::readIniString("frmWarnBaseCode", "KillTimerSession", foundation::screenMasterPath(folder)),
+              QStringLiteral("0"));
+    EXPECT_TRUE(pollState.baseExitRequested);
+    EXPECT_TRUE(programExit.fallbackTimer().isEnabled());
+    EXPECT_EQ(programExit.fallbackTimer().interval(), 5000);
+    EXPECT_TRUE(exitCodes.isEmpty()) << "the tick ends the program, not the question";
+}
+
+TEST_F(ProgramExitTest, TheNextStartPlacesTheBarWhereItWas)
+{
+    barWindow.place = {1500, 300, 9135, 1245};
+    answerExit();
+    journal.clear();
+    startSession();
+
+    startUp.loadCommandBar();
+
+    EXPECT_TRUE(journal.contains(QStringLiteral("bar top 300")));
+    EXPECT_TRUE(journal.contains(QStringLiteral("bar left 1500")));
+}
+
+TEST_F(ProgramExitTest, WithoutTheQuestionOrInSatelliteModeNoBoxIsShown)
+{
+    programExit.performExit(false, false);
+    EXPECT_TRUE(pollState.baseExitRequested);
+
+    pollState.baseExitRequested = false;
+    satellite.satelliteMode = true;
+    programExit.performExit(true, true);
+    EXPECT_TRUE(pollState.baseExitRequested);
+    EXPECT_TRUE(boxes.shown().isEmpty());
+}
+
+TEST_F(ProgramExitTest, TheExitButtonHidesTheChartAndAsks)
+{
+    boxes.answerNext(MsgAnswer::No);
+    const int pumps = clock.pumps();
+
+    programExit.onQuitClicked();
+
+    EXPECT_EQ(journal.first(), QStringLiteral("histogram hide"));
+    EXPECT_EQ(clock.pumps() - pumps, 2);
+    EXPECT_EQ(boxes.shown().size(), 1);
+}
+
+TEST_F(ProgramExitTest, InSatelliteModeTheExitButtonOnlyHidesTheChart)
+{
+    satellite.satelliteMode = true;
+
+    programExit.onQuitClicked();
+
+    EXPECT_EQ(journal, QStringList{"histogram hide"});
+    EXPECT_TRUE(boxes.shown().isEmpty());
+    EXPECT_FALSE(pollState.baseExitRequested);
+}
+
+TEST_F(ProgramExitTest, ByTheTickTheLogAndItsRawCopyHoldTheStopTimeAndEveryWindowIsUnloaded)
+{
+    runningPoll();
+    clock.advance(61 * 1000);
+    answerExit();
+
+    tick();
+
+    EXPECT_EQ(exitCodes, QList<int>{0});
+    EXPECT_FALSE(model.sessionQuestions(1).stopTime.isEmpty()) << "a poll running at exit is stopped at exit";
+    const QByteArray csv = course.read(QStringLiteral("SessionData/L2609140930.csv"));
+    const QByteArray raw = course.read(QStringLiteral("SessionData/L2609140930.raw"));
+    EXPECT_FALSE(csv.isEmpty());
+    EXPECT_EQ(raw, csv);
+    EXPECT_TRUE(csv.contains(model.sessionQuestions(1).stopTime.toLatin1()));
+    EXPECT_EQ(records.calls.filter(QStringLiteral("WriteSessionLog")),
+              (QStringList{"WriteSessionLog SessionData/L2609140930.csv", "WriteSessionLog SessionData/L2609140930.raw",
+                           "WriteSessionLog SessionData/L2609140930.raw"}));
+    // Newest first, at DiagnosticLevel 0.
+    EXPECT_EQ(debugLines(), (QStringList{"Unloading frmHistogram_second", "Unloading frmHistogram",
+                                         "Unloading frmCommand", "Unloading frmCourseList"}));
+    EXPECT_EQ(journal.filter(QStringLiteral("unload frm")).size(), 4);
+    EXPECT_TRUE(programExit.terminateStarted());
+}
+
+TEST_F(ProgramExitTest, ByTheFallbackTimerTheLogKeepsItsNameAndGetsTheStopTime)
+{
+    runningPoll();
+    answerExit();
+
+    programExit.onFallbackElapsed();
+
+    EXPECT_EQ(exitCodes, QList<int>{0});
+    EXPECT_FALSE(model.sessionQuestions(1).stopTime.isEmpty());
+    EXPECT_TRUE(course.exists(QStringLiteral("SessionData/L2609140930.csv")));
+    EXPECT_FALSE(course.exists(QStringLiteral("SessionData/L2609140930.raw")));
+    EXPECT_TRUE(course.read(QStringLiteral("SessionData/L2609140930.csv"))
+                    .contains(model.sessionQuestions(1).stopTime.toLatin1()));
+    EXPECT_EQ(debugLines().size(), 4);
+
+    // The receiver is closed for good: a late tick neither reaches it nor ends the program twice.
+    receiver.clearCommands();
+    tick();
+    EXPECT_TRUE(receiver.commandNames().isEmpty());
+    EXPECT_EQ(exitCodes, QList<int>{0});
+}
+
+TEST_F(ProgramExitTest, TerminateRunsOnceButACallDuringItsLogWriteWritesAgain)
+{
+    int writes = 0;
+    records.onWriteSessionLog = [this, &writes] {
+        // The fallback timer fires while the first write lets events run.
+        if (++writes == 1)
+            programExit.terminateProgram();
+    };
+
+    programExit.terminateProgram();
+    programExit.terminateProgram();
+
+    EXPECT_EQ(writes, 2);
+    EXPECT_EQ(exitCodes, (QList<int>{0, 0})) << "the inner call ends the program; here the seam only records";
+    EXPECT_EQ(debugLines().size(), 4) << "each window unloaded once";
+}
+
+TEST_F(ProgramExitTest, TheUnloadingLinesAreWrittenAtEveryLevel)
+{
+    logs.setDiagnosticLevel(0);
+    programExit.terminateProgram();
+    EXPECT_EQ(debugLines().first(), QStringLiteral("Unloading frmHistogram_second"));
+    EXPECT_TRUE(loadedWindows.names().isEmpty());
+}
+
+} // namespace
+} // namespace startuptest
