@@ -1,6 +1,7 @@
 // The polling program's start-up as the instructor sees it: from launch to its first window
 // mapped on the X display, beside a bare Qt Widgets program that shows one empty window. Goal:
-// within 1.5 times the bare program. Both run as whole processes on the display named by DISPLAY
+// within 1.5 times the bare program. A second yardstick shows a window like the first one (a
+// heading, a list, a button) and nothing else: the floor for a first window with text. Both run as whole processes on the display named by DISPLAY
 // (run it under xvfb-run); the data root is a temporary folder with a few courses, so the
 // course list has something to list, and no receiver is named.
 //
@@ -101,29 +102,34 @@ void StartUpToFirstWindow(benchmark::State& state)
         return;
     }
     double bareTotal = 0;
+    double listTotal = 0;
     double programTotal = 0;
     int runs = 0;
     for (auto _ : state) {
         const double bare = secondsToFirstWindow(display, ZV_BARE_WINDOW);
+        const double list = secondsToFirstWindow(display, ZV_BARE_LIST_WINDOW);
         const double program = secondsToFirstWindow(display, ZV_POLLING_PROGRAM);
-        if (bare < 0 || program < 0) {
+        if (bare < 0 || list < 0 || program < 0) {
             state.SkipWithError("a program showed no window within 20 s");
             break;
         }
         state.SetIterationTime(program);
         bareTotal += bare;
+        listTotal += list;
         programTotal += program;
         ++runs;
     }
     XCloseDisplay(display);
     if (runs > 0) {
         state.counters["bare_ms"] = 1000 * bareTotal / runs;
+        state.counters["list_ms"] = 1000 * listTotal / runs;
         state.counters["zantavox_ms"] = 1000 * programTotal / runs;
         state.counters["ratio"] = programTotal / bareTotal;
         state.counters["goal"] = 1.5;
+        state.counters["ratio_to_list"] = programTotal / listTotal;
     }
 }
-BENCHMARK(StartUpToFirstWindow)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(StartUpToFirstWindow)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

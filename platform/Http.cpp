@@ -1,11 +1,13 @@
 #include "platform/Http.h"
 
+#include "platform/SharedLibrary.h"
+
 #include <QStringList>
 
 #include <curl/curl.h>
 
+
 #include <memory>
-#include <mutex>
 
 namespace platform {
 
@@ -21,18 +23,60 @@ constexpr long kX509Revoked = 23;
 constexpr long kX509HostnameMismatch = 62;
 constexpr long kX509IpAddressMismatch = 64;
 
-struct CurlDeleter {
-    void operator()(CURL* curl) const { curl_easy_cleanup(curl); }
-};
-struct SlistDeleter {
-    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+// Opened at the first request (it brings two dozen libraries: TLS, Kerberos, LDAP, SSH ...);
+// without it every request fails at its first step.
+struct CurlLibrary {
+    decltype(&curl_global_init) globalInit = nullptr;
+    decltype(&curl_easy_init) easyInit = nullptr;
+    decltype(&curl_easy_setopt) easySetopt = nullptr;
+    decltype(&curl_easy_perform) easyPerform = nullptr;
+    decltype(&curl_easy_getinfo) easyGetinfo = nullptr;
+    decltype(&curl_easy_cleanup) easyCleanup = nullptr;
+    decltype(&curl_slist_append) slistAppend = nullptr;
+    decltype(&curl_slist_free_all) slistFreeAll = nullptr;
+
+    [[nodiscard]] bool complete() const
+    {
+        return globalInit && easyInit && easySetopt && easyPerform && easyGetinfo && easyCleanup && slistAppend
+               && slistFreeAll;
+    }
 };
 
-void initCurlOnce()
+// The library, opened and set up once; null when it cannot be loaded.
+const CurlLibrary* curlLibrary()
 {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    static const CurlLibrary* const library = []() -> const CurlLibrary* {
+        void* handle = openSharedLibrary({"libcurl.so.4", "libcurl.so"});
+        if (handle == nullptr)
+            return nullptr;
+        static CurlLibrary found;
+        findSymbol(handle, found.globalInit, "curl_global_init");
+        findSymbol(handle, found.easyInit, "curl_easy_init");
+        findSymbol(handle, found.easySetopt, "curl_easy_setopt");
+        findSymbol(handle, found.easyPerform, "curl_easy_perform");
+        findSymbol(handle, found.easyGetinfo, "curl_easy_getinfo");
+        findSymbol(handle, found.easyCleanup, "curl_easy_cleanup");
+        findSymbol(handle, found.slistAppend, "curl_slist_append");
+        findSymbol(handle, found.slistFreeAll, "curl_slist_free_all");
+        if (!found.complete() || found.globalInit(CURL_GLOBAL_DEFAULT) != CURLE_OK)
+            return nullptr;
+        return &found;
+    }();
+    return library;
 }
+
+// Every caller below runs after get() has found the library.
+const CurlLibrary& curl()
+{
+    return *curlLibrary();
+}
+
+struct CurlDeleter {
+    void operator()(CURL* handle) const { curl().easyCleanup(handle); }
+};
+struct SlistDeleter {
+    void operator()(curl_slist* list) const { curl().slistFreeAll(list); }
+};
 
 struct Exchange {
     QByteArray body;
@@ -75,7 +119,7 @@ long authScheme(const QByteArray& challenge)
 bool proxyOnLoopback(CURL* h)
 {
     const char* address = nullptr;
-    if (curl_easy_getinfo(h, CURLINFO_PRIMARY_IP, &address) != CURLE_OK || !address)
+    if (curl().easyGetinfo(h, CURLINFO_PRIMARY_IP, &address) != CURLE_OK || !address)
         return false;
     return isLoopbackHost(QString::fromLatin1(address));
 }
@@ -231,10 +275,7 @@ QByteArray wireTarget(const QByteArray& target)
     return out;
 }
 
-CurlHttp::CurlHttp(HttpOptions options) : options_(std::move(options))
-{
-    initCurlOnce();
-}
+CurlHttp::CurlHttp(HttpOptions options) : options_(std::move(options)) {}
 
 HttpResult CurlHttp::get(const HttpRequest& request)
 {
@@ -251,13 +292,18 @@ HttpResult CurlHttp::get(const HttpRequest& request)
         return result;
     }
 
-    std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
-    if (!curl) {
+    if (curlLibrary() == nullptr) {
         result.failedStep = HttpStep::Open;
         result.errorCode = HttpError::kOutOfHandles;
         return result;
     }
-    CURL* h = curl.get();
+    std::unique_ptr<CURL, CurlDeleter> curlHandle(curl().easyInit());
+    if (!curlHandle) {
+        result.failedStep = HttpStep::Open;
+        result.errorCode = HttpError::kOutOfHandles;
+        return result;
+    }
+    CURL* h = curlHandle.get();
 
     QString host = request.host;
     if (isIpv6(host) && !host.startsWith(u'['))
@@ -268,8 +314,8 @@ HttpResult CurlHttp::get(const HttpRequest& request)
 
     std::unique_ptr<curl_slist, SlistDeleter> headers;
     {
-        curl_slist* list = curl_slist_append(nullptr, "Accept-Language: en");
-        list = list ? curl_slist_append(list, "Connection: Keep-Alive") : nullptr;
+        curl_slist* list = curl().slistAppend(nullptr, "Accept-Language: en");
+        list = list ? curl().slistAppend(list, "Connection: Keep-Alive") : nullptr;
         headers.reset(list);
     }
     if (!headers) {
@@ -279,31 +325,31 @@ HttpResult CurlHttp::get(const HttpRequest& request)
     }
 
     Exchange exchange;
-    curl_easy_setopt(h, CURLOPT_URL, url.constData());
-    curl_easy_setopt(h, CURLOPT_PATH_AS_IS, 1L);
-    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(h, CURLOPT_UNRESTRICTED_AUTH, 0L);
-    curl_easy_setopt(h, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_0));
-    curl_easy_setopt(h, CURLOPT_USERAGENT, "http sample");
-    curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers.get());
-    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(options_.connectTimeoutMs));
-    curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(options_.totalTimeoutMs));
-    curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl().easySetopt(h, CURLOPT_URL, url.constData());
+    curl().easySetopt(h, CURLOPT_PATH_AS_IS, 1L);
+    curl().easySetopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl().easySetopt(h, CURLOPT_FOLLOWLOCATION, 0L);
+    curl().easySetopt(h, CURLOPT_UNRESTRICTED_AUTH, 0L);
+    curl().easySetopt(h, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_0));
+    curl().easySetopt(h, CURLOPT_USERAGENT, "http sample");
+    curl().easySetopt(h, CURLOPT_HTTPHEADER, headers.get());
+    curl().easySetopt(h, CURLOPT_NOSIGNAL, 1L);
+    curl().easySetopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(options_.connectTimeoutMs));
+    curl().easySetopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(options_.totalTimeoutMs));
+    curl().easySetopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl().easySetopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
     const QByteArray caFile = options_.caFile.toLocal8Bit();
     if (!caFile.isEmpty()) {
-        curl_easy_setopt(h, CURLOPT_CAINFO, caFile.constData());
-        curl_easy_setopt(h, CURLOPT_CAPATH, nullptr);
+        curl().easySetopt(h, CURLOPT_CAINFO, caFile.constData());
+        curl().easySetopt(h, CURLOPT_CAPATH, nullptr);
     }
     // A service on this computer is never reached through a proxy.
     if (isLoopbackHost(request.host))
-        curl_easy_setopt(h, CURLOPT_NOPROXY, "*");
-    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, onBody);
-    curl_easy_setopt(h, CURLOPT_WRITEDATA, &exchange);
-    curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, onHeader);
-    curl_easy_setopt(h, CURLOPT_HEADERDATA, &exchange);
+        curl().easySetopt(h, CURLOPT_NOPROXY, "*");
+    curl().easySetopt(h, CURLOPT_WRITEFUNCTION, onBody);
+    curl().easySetopt(h, CURLOPT_WRITEDATA, &exchange);
+    curl().easySetopt(h, CURLOPT_HEADERFUNCTION, onHeader);
+    curl().easySetopt(h, CURLOPT_HEADERDATA, &exchange);
 
     // The account strings must outlive the transfer that uses them.
     QByteArray serverUser;
@@ -313,21 +359,21 @@ HttpResult CurlHttp::get(const HttpRequest& request)
     if (request.connection.isSet()) {
         serverUser = request.connection.user;
         serverPassword = request.connection.password;
-        curl_easy_setopt(h, CURLOPT_HTTPAUTH, static_cast<long>(CURLAUTH_BASIC));
-        curl_easy_setopt(h, CURLOPT_USERNAME, serverUser.constData());
-        curl_easy_setopt(h, CURLOPT_PASSWORD, serverPassword.constData());
+        curl().easySetopt(h, CURLOPT_HTTPAUTH, static_cast<long>(CURLAUTH_BASIC));
+        curl().easySetopt(h, CURLOPT_USERNAME, serverUser.constData());
+        curl().easySetopt(h, CURLOPT_PASSWORD, serverPassword.constData());
     }
 
     int answers = 0;
     for (;;) {
         exchange = Exchange{};
-        const CURLcode rc = curl_easy_perform(h);
+        const CURLcode rc = curl().easyPerform(h);
         ++result.sends;
         long status = 0;
-        curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
+        curl().easyGetinfo(h, CURLINFO_RESPONSE_CODE, &status);
         if (rc != CURLE_OK) {
             long connectStatus = 0;
-            curl_easy_getinfo(h, CURLINFO_HTTP_CONNECTCODE, &connectStatus);
+            curl().easyGetinfo(h, CURLINFO_HTTP_CONNECTCODE, &connectStatus);
             if (connectStatus == 407) {
                 status = 407;
             } else if (status > 0) {
@@ -337,7 +383,7 @@ HttpResult CurlHttp::get(const HttpRequest& request)
                 return result;
             } else {
                 long verify = 0;
-                curl_easy_getinfo(h, CURLINFO_SSL_VERIFYRESULT, &verify);
+                curl().easyGetinfo(h, CURLINFO_SSL_VERIFYRESULT, &verify);
                 const Failure failure = mapCurlError(rc, verify);
                 result.failedStep = failure.step;
                 result.errorCode = failure.code;
@@ -364,15 +410,15 @@ HttpResult CurlHttp::get(const HttpRequest& request)
         if (status == 401) {
             serverUser = request.challenge.user;
             serverPassword = request.challenge.password;
-            curl_easy_setopt(h, CURLOPT_HTTPAUTH, authScheme(exchange.serverChallenge));
-            curl_easy_setopt(h, CURLOPT_USERNAME, serverUser.constData());
-            curl_easy_setopt(h, CURLOPT_PASSWORD, serverPassword.constData());
+            curl().easySetopt(h, CURLOPT_HTTPAUTH, authScheme(exchange.serverChallenge));
+            curl().easySetopt(h, CURLOPT_USERNAME, serverUser.constData());
+            curl().easySetopt(h, CURLOPT_PASSWORD, serverPassword.constData());
         } else {
             proxyUser = request.challenge.user;
             proxyPassword = request.challenge.password;
-            curl_easy_setopt(h, CURLOPT_PROXYAUTH, authScheme(exchange.proxyChallenge));
-            curl_easy_setopt(h, CURLOPT_PROXYUSERNAME, proxyUser.constData());
-            curl_easy_setopt(h, CURLOPT_PROXYPASSWORD, proxyPassword.constData());
+            curl().easySetopt(h, CURLOPT_PROXYAUTH, authScheme(exchange.proxyChallenge));
+            curl().easySetopt(h, CURLOPT_PROXYUSERNAME, proxyUser.constData());
+            curl().easySetopt(h, CURLOPT_PROXYPASSWORD, proxyPassword.constData());
         }
     }
 }

@@ -1,6 +1,7 @@
 #include "platform/hid/HidapiEnumerator.h"
 
 #include "platform/ReportRing.h"
+#include "platform/SharedLibrary.h"
 #include "platform/hid/ReportDescriptor.h"
 
 #include <QFile>
@@ -18,6 +19,45 @@
 namespace platform {
 
 namespace hidapi {
+
+// The USB library, opened when the receiver is first looked for (with udev behind it, it is
+// not needed before a course is chosen); null when it cannot be opened.
+struct Functions {
+    decltype(&hid_init) init = nullptr;
+    decltype(&hid_exit) exit = nullptr;
+    decltype(&hid_enumerate) enumerate = nullptr;
+    decltype(&hid_free_enumeration) freeEnumeration = nullptr;
+    decltype(&hid_open_path) openPath = nullptr;
+    decltype(&hid_close) close = nullptr;
+    decltype(&hid_write) write = nullptr;
+    decltype(&hid_read_timeout) readTimeout = nullptr;
+};
+
+const Functions* functions()
+{
+    static const Functions* const library = []() -> const Functions* {
+        void* handle = openSharedLibrary({"libhidapi-hidraw.so.0", "libhidapi-hidraw.so"});
+        if (handle == nullptr)
+            return nullptr;
+        static Functions found;
+        findSymbol(handle, found.init, "hid_init");
+        findSymbol(handle, found.exit, "hid_exit");
+        findSymbol(handle, found.enumerate, "hid_enumerate");
+        findSymbol(handle, found.freeEnumeration, "hid_free_enumeration");
+        findSymbol(handle, found.openPath, "hid_open_path");
+        findSymbol(handle, found.close, "hid_close");
+        findSymbol(handle, found.write, "hid_write");
+        findSymbol(handle, found.readTimeout, "hid_read_timeout");
+        return found.init && found.exit && found.enumerate && found.freeEnumeration && found.openPath && found.close && found.write && found.readTimeout ? &found : nullptr;
+    }();
+    return library;
+}
+
+// Every call below runs once Library::ready() has said the functions are there.
+const Functions& api()
+{
+    return *functions();
+}
 
 // hid_init and hid_exit once per process: the enumerator and every open device share this,
 // so hid_exit runs only after the last device has been closed.
@@ -38,14 +78,14 @@ public:
     ~Library()
     {
         if (ready_)
-            hid_exit();
+            api().exit();
     }
     Q_DISABLE_COPY_MOVE(Library)
 
     [[nodiscard]] bool ready() const { return ready_; }
 
 private:
-    Library() : ready_(hid_init() == 0) {}
+    Library() : ready_(functions() != nullptr && api().init() == 0) {}
     const bool ready_;
 };
 
@@ -60,11 +100,14 @@ constexpr int kReadSliceMs = 20;
 // Larger than any hidraw report, so every report arrives whole.
 constexpr std::size_t kReadBufferSize = 16384;
 
-using Enumeration = std::unique_ptr<hid_device_info, decltype(&hid_free_enumeration)>;
+struct EnumerationFree {
+    void operator()(hid_device_info* list) const { hidapi::api().freeEnumeration(list); }
+};
+using Enumeration = std::unique_ptr<hid_device_info, EnumerationFree>;
 
 Enumeration enumerateHid(quint16 vendorId, quint16 productId)
 {
-    return Enumeration(hid_enumerate(vendorId, productId), &hid_free_enumeration);
+    return Enumeration(hidapi::api().enumerate(vendorId, productId));
 }
 
 std::optional<ReportLengths> readDescriptorLengths(const QByteArray& devicePath)
@@ -109,7 +152,7 @@ public:
         }
         writerDone_.notify_all();
         thread_.join();
-        hid_close(handle_);
+        hidapi::api().close(handle_);
     }
     Q_DISABLE_COPY_MOVE(Reader)
 
@@ -120,7 +163,7 @@ public:
         ++writersWaiting_;
         std::unique_lock lock(mutex_);
         --writersWaiting_;
-        const int written = hid_write(handle_, reinterpret_cast<const unsigned char*>(report.constData()),
+        const int written = hidapi::api().write(handle_, reinterpret_cast<const unsigned char*>(report.constData()),
                                       static_cast<std::size_t>(report.size()));
         lock.unlock();
         writerDone_.notify_all();
@@ -154,7 +197,7 @@ private:
                 writerDone_.wait(lock, [this] { return stop_ || writersWaiting_ == 0; });
                 if (stop_)
                     return;
-                got = hid_read_timeout(handle_, buffer.data(), buffer.size(), kReadSliceMs);
+                got = hidapi::api().readTimeout(handle_, buffer.data(), buffer.size(), kReadSliceMs);
             }
             if (got < 0) {
                 failed_ = true;
@@ -268,7 +311,7 @@ HidOpenResult HidapiEnumerator::open(const HidDeviceInfo& device)
 {
     if (!library_->ready())
         return {nullptr, QStringLiteral("The HID library could not be started.")};
-    hid_device* handle = hid_open_path(device.path.constData());
+    hid_device* handle = hidapi::api().openPath(device.path.constData());
     if (!handle) {
         if (listed(device.path, device.vendorId, device.productId))
             return {nullptr, hidPermissionProblemText(device.path)};

@@ -17,13 +17,16 @@ public:
     void keyDown(VirtualKey key) override;
     void keyUp(VirtualKey key) override;
 
-    // True when keys reach an X server.
-    [[nodiscard]] bool available() const { return display_ != nullptr; }
+    // True when keys reach an X server; the first call (or key) connects to it.
+    [[nodiscard]] bool available() const;
 
 private:
     void send(VirtualKey key, bool down);
+    // The X server's connection, made at the first key: null outside X11 or without XTest.
+    void* openDisplay() const;
 
-    void* display_ = nullptr; // Display*, kept opaque so that no X11 header leaks out
+    mutable void* display_ = nullptr; // Display*, kept opaque so that no X11 header leaks out
+    mutable bool triedDisplay_ = false;
 };
 
 } // namespace platform

@@ -1,6 +1,7 @@
 #include "polling/program/ZantavoxProgram.h"
 
 #include "foundation/ContextHelp.h"
+#include "foundation/widgets/HelpKey.h"
 #include "polling/courses/widgets/CourseListWindow.h"
 #include "polling/program/PollingSession.h"
 
@@ -41,6 +42,7 @@ void ZantavoxProgram::showCourseList(const ProgramStart& start)
     web_->setMessageBoxes(&platform_.boxes);
     courseList_ = std::make_unique<CourseListWindow>(platform_.boxes, start.dataRoot, openCourse_,
                                                      [this] { courseChosen(); });
+    installHelpKey(*courseList_, QStringLiteral("frmCourseList"), *help_);
     courseList_->show();
 }
 

@@ -24,6 +24,7 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -245,6 +246,37 @@ TEST_F(ZantavoxProgramTest, AClassFromCourseChoiceToExitLeavesItsLogImagesAndBar
     EXPECT_TRUE(screenMaster.contains(QStringLiteral("frmCommand/Top")));
     EXPECT_TRUE(screenMaster.contains(QStringLiteral("frmCommand/Left")));
     EXPECT_EQ(http_.requests, 0);
+}
+
+} // namespace
+
+namespace {
+
+// The built program on an empty data root: it makes Classes/ there, shows its course list and
+// stays up until it is told to go.
+TEST(ZantavoxBinaryTest, StartsOnAnEmptyDataRootAndStaysUp)
+{
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("ZANTAVOX_DATA_ROOT"), root.path());
+    environment.remove(QStringLiteral("ZANTAVOX_RECEIVER"));
+    program.setProcessEnvironment(environment);
+    program.setProcessChannelMode(QProcess::MergedChannels);
+    program.start(QStringLiteral(ZV_POLLING_PROGRAM), {});
+    ASSERT_TRUE(program.waitForStarted(kPatienceMs));
+
+    EXPECT_TRUE(waitFor([&] { return QDir(root.path()).exists(QStringLiteral("Classes")); }));
+    EXPECT_FALSE(program.waitForFinished(1500)) << program.readAll().constData();
+    EXPECT_EQ(program.state(), QProcess::Running);
+
+    program.terminate();
+    if (!program.waitForFinished(kPatienceMs)) {
+        program.kill();
+        program.waitForFinished(kPatienceMs);
+    }
 }
 
 } // namespace
