@@ -314,14 +314,14 @@ TEST_F(SessionStartUpTest, TheVersionStampIsRewrittenWhenItDiffers)
 TEST_F(SessionStartUpTest, TheVersionStampLeavesConfigAloneWhenItMatches)
 {
     // Odd spacing that a rewrite would not keep.
-    const QByteArray config = "\"zantavox.exe.major\",\"3\",\"\"\r\n\"zantavox.exe.minor\", \"1\" ,\"\"\r\n"
-                              "\"zantavox.exe.rev\",\"7\",\"\",\"kept\"\r\n";
-    course.write(QStringLiteral("SessionData/Config.csv"), config);
+    const QByteArray stamped = "\"zantavox.exe.major\",\"3\",\"\"\r\n\"zantavox.exe.minor\", \"1\" ,\"\"\r\n"
+                               "\"zantavox.exe.rev\",\"7\",\"\",\"kept\"\r\n";
+    course.write(QStringLiteral("SessionData/Config.csv"), stamped);
     startSession();
 
     startUp.loadCommandBar();
 
-    EXPECT_EQ(course.read(QStringLiteral("SessionData/Config.csv")), config);
+    EXPECT_EQ(course.read(QStringLiteral("SessionData/Config.csv")), stamped);
 }
 
 // --- The settings round trip ---
@@ -415,9 +415,10 @@ TEST_P(ApplySettings, FollowsTheButtonAndWhereTheSettingsWereOpened)
     }
     // The instructor remote as stored, without leading zeros, after a change from the bar.
     EXPECT_EQ(pollState.instructorId, row.fromBar && !row.cancelled ? QStringLiteral("c0ffee") : QStringLiteral("OLD"));
-    if (row.barShown)
+    if (row.barShown) {
         EXPECT_EQ(journal.mid(journal.indexOf(QStringLiteral("bar show"))),
                   (QStringList{"bar show", "bar GrowForm", "bar SetTopMost"}));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
