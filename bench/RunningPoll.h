@@ -12,13 +12,8 @@
 #include "platform/MessageBoxes.h"
 #include "platform/SlideShow.h"
 #include "polling/courses/CoursesViews.h"
-#include "polling/receiver/InstructorRemote.h"
-#include "polling/receiver/PollClock.h"
-#include "polling/receiver/PollController.h"
+#include "polling/receiver/PollCore.h"
 #include "polling/receiver/PollViews.h"
-#include "polling/receiver/ReceiverLink.h"
-#include "polling/receiver/ReceiverTick.h"
-#include "polling/receiver/VoteRecorder.h"
 #include "polling/model/SessionModel.h"
 #include "polling/model/TickStatistics.h"
 #include "polling/results/ResultsViews.h"
@@ -359,17 +354,11 @@ struct RunningPoll {
     foundation::Logs logs{clock, openCourse, false};
     polling::PollState pollState;
     BurstReceiver receiver;
-    polling::ReceiverLink link{clock, boxes, logs, pollState, receiver};
     polling::CourseConfig config;
     polling::Registrations registrations{boxes, openCourse};
     polling::SessionModel model;
     std::unique_ptr<polling::VoteGrid> ownGrid;
     polling::VoteGrid& grid;
-    polling::VoteRecorder recorder{{.clock = clock,
-                                    .model = model,
-                                    .course = config,
-                                    .registrations = registrations,
-                                    .grid = grid}};
     polling::TickStatistics ticks;
     polling::CorrectAnswerTable answers;
     foundation::SatelliteState satellite;
@@ -393,48 +382,25 @@ struct RunningPoll {
                              .rollCall = rollCall,
                              .remoteIdDialog = idDialog};
     polling::WebVoting webVoting{.satellite = satellite, .state = webState, .hooks = web};
-    polling::PollClock pollClock{{.clock = clock,
-                                  .state = pollState,
-                                  .link = link,
-                                  .model = model,
-                                  .course = config,
-                                  .web = webVoting,
-                                  .views = views},
-                                 {}};
-    polling::PollController controller{{.clock = clock,
-                                        .boxes = boxes,
-                                        .logs = logs,
-                                        .state = pollState,
-                                        .model = model,
-                                        .recorder = recorder,
-                                        .tickStatistics = ticks,
-                                        .course = config,
-                                        .correctAnswers = answers,
-                                        .web = webVoting,
-                                        .views = views,
-                                        .pollClock = pollClock},
-                                       {.liveTimers = false}};
-    polling::InstructorRemote instructorRemote{{.clock = clock,
-                                                .state = pollState,
-                                                .model = model,
-                                                .correctAnswers = answers,
-                                                .views = views,
-                                                .slideShow = slides,
-                                                .keys = keys,
-                                                .controller = controller,
-                                                .pollClock = pollClock}};
-    polling::ReceiverTick tick{{.clock = clock,
-                                .logs = logs,
-                                .state = pollState,
-                                .link = link,
-                                .model = model,
-                                .recorder = recorder,
-                                .tickStatistics = ticks,
-                                .course = config,
-                                .views = views,
-                                .pollClock = pollClock,
-                                .instructorRemote = instructorRemote},
-                               {.debugMode = false, .liveTimers = false}};
+    // Vote recording writes no log lines here: the tick's own work is what is measured.
+    polling::PollCore core{{.clock = clock,
+                            .boxes = boxes,
+                            .hid = receiver,
+                            .slideShow = slides,
+                            .keys = keys,
+                            .logs = logs,
+                            .state = pollState,
+                            .model = model,
+                            .tickStatistics = ticks,
+                            .course = config,
+                            .registrations = registrations,
+                            .correctAnswers = answers,
+                            .web = webVoting,
+                            .views = views},
+                           {.liveTimers = false, .recordingLogs = false}};
+    polling::ReceiverLink& link = core.link;
+    polling::VoteRecorder& recorder = core.recorder;
+    polling::ReceiverTick& tick = core.tick;
 };
 
 } // namespace bench

@@ -9,12 +9,7 @@
 #include "polling/model/TickStatistics.h"
 #include "polling/program/ForwardingViews.h"
 #include "polling/program/ZantavoxProgram.h"
-#include "polling/receiver/InstructorRemote.h"
-#include "polling/receiver/PollClock.h"
-#include "polling/receiver/PollController.h"
-#include "polling/receiver/ReceiverLink.h"
-#include "polling/receiver/ReceiverTick.h"
-#include "polling/receiver/VoteRecorder.h"
+#include "polling/receiver/PollCore.h"
 #include "polling/results/widgets/ResultsChartWindow.h"
 #include "polling/results/widgets/VoteGridWindow.h"
 #include "polling/session_records/CorrectAnswerTable.h"
@@ -72,7 +67,6 @@ struct PollingSession {
     WebVoting webVoting{.satellite = satellite, .state = webState, .hooks = webHooks};
     CourseConfig course;
     Registrations registrations;
-    ReceiverLink link;
 
     ForwardingBar bar;
     ForwardingChart chartForDialogs;
@@ -86,11 +80,7 @@ struct PollingSession {
     ResultsChartWindow histogramSecond;
     VoteGridWindow grid;
     PollViews views;
-    VoteRecorder recorder;
-    PollClock pollClock;
-    PollController controller;
-    InstructorRemote instructorRemote;
-    ReceiverTick tick;
+    PollCore core;
     SessionLogWriter writer;
     SessionLogReader reader;
     QuestionImages images;
@@ -99,6 +89,10 @@ struct PollingSession {
     WelcomeDialog welcome;
     SessionStartUp startUp;
     CommandBar commandBar;
+
+private:
+    // Both results windows see the session alike; the made members they need come first.
+    [[nodiscard]] ResultsChartServices chartServices();
 };
 
 } // namespace polling

@@ -214,7 +214,7 @@ TEST_F(ZantavoxProgramTest, AClassFromCourseChoiceToExitLeavesItsLogImagesAndBar
     EXPECT_EQ(QImage(bitmap).size(), picture->size());
 
     pressLeft(session->commandBar.findChild<QWidget*>(QStringLiteral("cmdStart")));
-    ASSERT_TRUE(waitFor([&] { return !session->state.polling && !session->controller.finalVoteWait().isEnabled(); }));
+    ASSERT_TRUE(waitFor([&] { return !session->state.polling && !session->core.controller.finalVoteWait().isEnabled(); }));
 
     // Exit, answered Yes.
     boxes_.answerNext(platform::MsgAnswer::Yes);

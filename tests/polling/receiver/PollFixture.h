@@ -5,6 +5,7 @@
 #include "platform/Keys.h"
 #include "platform/SlideShow.h"
 #include "polling/receiver/InstructorRemote.h"
+#include "polling/receiver/PollCore.h"
 #include "polling/receiver/PollClock.h"
 #include "polling/receiver/PollController.h"
 #include "polling/receiver/PollViews.h"
@@ -186,8 +187,8 @@ class PollFixture : public ::testing::Test {
 protected:
     explicit PollFixture(bool debugMode = false, bool k12 = false)
         : config(polling::CourseSettingsEnvironment{k12, 1, 0, 0, {}}, openCourse),
-          receiverTick(tickServices(), {.debugMode = debugMode, .liveTimers = false},
-                       {.performExit = [this] { ++performExits; }})
+          core(coreServices(), {.debugMode = debugMode, .liveTimers = false},
+               {.performExit = [this] { ++performExits; }})
     {
         logs.setDebugLogPath(QStringLiteral("SessionData/L2609140930.log"));
         logs.setDiagnosticLevel(5);
@@ -208,6 +209,25 @@ protected:
         pollState.phase = polling::PollPhase::Idle;
     }
 
+    polling::PollCore::Services coreServices()
+    {
+        return {.clock = clock,
+                .boxes = boxes,
+                .hid = receiver,
+                .slideShow = slides,
+                .keys = keys,
+                .logs = logs,
+                .state = pollState,
+                .model = model,
+                .tickStatistics = stats,
+                .course = config,
+                .registrations = registrations,
+                .correctAnswers = answers,
+                .web = webVoting,
+                .views = views};
+    }
+
+    // The tick's services, for a second tick over the same session.
     polling::ReceiverTick::Services tickServices()
     {
         return {.clock = clock,
@@ -253,18 +273,10 @@ protected:
     foundation::Logs logs{clock, openCourse};
     polling::PollState pollState;
     receiversim::SimulatedReceiver receiver{clock};
-    polling::ReceiverLink link{clock, boxes, logs, pollState, receiver};
     polling::CourseConfig config;
     polling::Registrations registrations{boxes, openCourse, &logs};
     testsupport::RecordingVoteGrid grid;
     polling::SessionModel model;
-    polling::VoteRecorder recorder{{.clock = clock,
-                                    .model = model,
-                                    .course = config,
-                                    .registrations = registrations,
-                                    .grid = grid,
-                                    .logs = &logs,
-                                    .usbLog = &link.usbLog()}};
     polling::TickStatistics stats;
     polling::CorrectAnswerTable answers;
     foundation::SatelliteState satellite;
@@ -288,37 +300,13 @@ protected:
                              .rollCall = rollCall,
                              .remoteIdDialog = idDialog};
     polling::WebVoting webVoting{.satellite = satellite, .state = webState, .hooks = web};
-    polling::PollClock pollClock{{.clock = clock,
-                                  .state = pollState,
-                                  .link = link,
-                                  .model = model,
-                                  .course = config,
-                                  .web = webVoting,
-                                  .views = views},
-                                 {.countdownEnded = [this] { controller.togglePollingNoPrompt(); }}};
-    polling::PollController controller{{.clock = clock,
-                                        .boxes = boxes,
-                                        .logs = logs,
-                                        .state = pollState,
-                                        .model = model,
-                                        .recorder = recorder,
-                                        .tickStatistics = stats,
-                                        .course = config,
-                                        .correctAnswers = answers,
-                                        .web = webVoting,
-                                        .views = views,
-                                        .pollClock = pollClock},
-                                       {.liveTimers = false}};
-    polling::InstructorRemote instructorRemote{{.clock = clock,
-                                                .state = pollState,
-                                                .model = model,
-                                                .correctAnswers = answers,
-                                                .views = views,
-                                                .slideShow = slides,
-                                                .keys = keys,
-                                                .controller = controller,
-                                                .pollClock = pollClock}};
-    polling::ReceiverTick receiverTick;
+    polling::PollCore core;
+    polling::ReceiverLink& link = core.link;
+    polling::VoteRecorder& recorder = core.recorder;
+    polling::PollClock& pollClock = core.pollClock;
+    polling::PollController& controller = core.controller;
+    polling::InstructorRemote& instructorRemote = core.instructorRemote;
+    polling::ReceiverTick& receiverTick = core.tick;
     int performExits = 0;
 };
 

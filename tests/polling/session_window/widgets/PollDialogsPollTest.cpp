@@ -1,7 +1,8 @@
 // The dialogs as poll control uses them: the question dialog before a poll, the frequency
 // warning before it, the question on the fly, and the notice at the end of the final-vote wait.
-#include "polling/receiver/PollClock.h"
-#include "polling/receiver/PollController.h"
+#include "platform/Keys.h"
+#include "platform/SlideShow.h"
+#include "polling/receiver/PollCore.h"
 #include "polling/session_window/widgets/OnTheFlyWindow.h"
 #include "polling/session_window/widgets/QuestionDialog.h"
 #include "tests/polling/receiver/PollFixture.h"
@@ -32,16 +33,8 @@ protected:
     }
 
     receiversim::SimulatedReceiver receiver{clock};
-    polling::ReceiverLink link{clock, boxes, logs, state, receiver};
     polling::Registrations registrations{boxes, openCourse, &logs};
     testsupport::RecordingVoteGrid grid;
-    polling::VoteRecorder recorder{{.clock = clock,
-                                    .model = model,
-                                    .course = config,
-                                    .registrations = registrations,
-                                    .grid = grid,
-                                    .logs = &logs,
-                                    .usbLog = &link.usbLog()}};
     polling::TickStatistics stats;
     polling::WebVotingState webState;
     testsupport::RecordingWebVoting web;
@@ -59,27 +52,25 @@ protected:
                              .rollCall = rollCall,
                              .remoteIdDialog = idDialog};
     polling::WebVoting webVoting{.satellite = satellite, .state = webState, .hooks = web};
-    polling::PollClock pollClock{{.clock = clock,
-                                  .state = state,
-                                  .link = link,
-                                  .model = model,
-                                  .course = config,
-                                  .web = webVoting,
-                                  .views = views},
-                                 {.countdownEnded = [] {}}};
-    polling::PollController controller{{.clock = clock,
-                                        .boxes = boxes,
-                                        .logs = logs,
-                                        .state = state,
-                                        .model = model,
-                                        .recorder = recorder,
-                                        .tickStatistics = stats,
-                                        .course = config,
-                                        .correctAnswers = correctAnswers,
-                                        .web = webVoting,
-                                        .views = views,
-                                        .pollClock = pollClock},
-                                       {.liveTimers = false}};
+    platform::UnreachableSlideShow slides;
+    platform::NoKeys keys;
+    polling::PollCore core{{.clock = clock,
+                            .boxes = boxes,
+                            .hid = receiver,
+                            .slideShow = slides,
+                            .keys = keys,
+                            .logs = logs,
+                            .state = state,
+                            .model = model,
+                            .tickStatistics = stats,
+                            .course = config,
+                            .registrations = registrations,
+                            .correctAnswers = correctAnswers,
+                            .web = webVoting,
+                            .views = views},
+                           {.liveTimers = false}};
+    polling::ReceiverLink& link = core.link;
+    polling::PollController& controller = core.controller;
 };
 
 TEST_F(PollDialogsPollTest, AStartAsksTheQuestionDialogThenPolls)
