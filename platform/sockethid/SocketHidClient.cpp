@@ -1,11 +1,11 @@
 #include "platform/sockethid/SocketHidClient.h"
 
 #include "platform/ReportRing.h"
+#include "platform/sockethid/LocalStreamSocket.h"
 #include "platform/sockethid/SocketHidFrames.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
-#include <QLocalSocket>
 
 #include <deque>
 
@@ -17,6 +17,7 @@ namespace platform {
 using sockethid::encodeFrame;
 using sockethid::Frame;
 using sockethid::FrameType;
+using sockethid::LocalStreamSocket;
 
 namespace {
 
@@ -28,11 +29,10 @@ bool ownedByThisUser(const QString& socketPath)
     return S_ISSOCK(status.st_mode) && status.st_uid == ::geteuid();
 }
 
-std::unique_ptr<QLocalSocket> connectTo(const QString& name, int timeoutMs, QString& error)
+std::unique_ptr<LocalStreamSocket> connectTo(const QString& name, int timeoutMs, QString& error)
 {
-    auto socket = std::make_unique<QLocalSocket>();
-    socket->connectToServer(name);
-    if (!socket->waitForConnected(timeoutMs)) {
+    auto socket = std::make_unique<LocalStreamSocket>();
+    if (!socket->connectToServer(name, timeoutMs)) {
         error = QStringLiteral("The receiver socket %1 cannot be reached: %2").arg(name, socket->errorString());
         return nullptr;
     }
@@ -44,23 +44,15 @@ std::unique_ptr<QLocalSocket> connectTo(const QString& name, int timeoutMs, QStr
     return socket;
 }
 
-bool sendFrame(QLocalSocket& socket, FrameType type, const QByteArray& payload, int timeoutMs)
+bool sendFrame(LocalStreamSocket& socket, FrameType type, const QByteArray& payload, int timeoutMs)
 {
-    const QByteArray frame = encodeFrame(type, payload);
-    if (socket.write(frame) != frame.size())
-        return false;
-    const QDeadlineTimer deadline(timeoutMs);
-    while (socket.bytesToWrite() > 0) {
-        if (!socket.waitForBytesWritten(static_cast<int>(deadline.remainingTime())))
-            return false;
-    }
-    return true;
+    return socket.writeAll(encodeFrame(type, payload), timeoutMs);
 }
 
 // The frames coming in on one connection: whole frames are taken off as they complete.
 class FrameStream {
 public:
-    explicit FrameStream(QLocalSocket& socket) : socket_(socket) {}
+    explicit FrameStream(LocalStreamSocket& socket) : socket_(socket) {}
 
     // The next whole frame, reading what has arrived without waiting; nothing when no whole
     // frame is there yet. Sets broken when the stream is corrupt or the server has gone.
@@ -70,11 +62,11 @@ public:
             return frame;
         if (broken_)
             return std::nullopt;
-        if (socket_.bytesAvailable() == 0 && socket_.state() == QLocalSocket::ConnectedState)
+        if (socket_.bytesAvailable() == 0 && socket_.isConnected())
             (void)socket_.waitForReadyRead(0);
         buffer_.append(socket_.readAll());
         std::optional<Frame> frame = take();
-        if (!frame && socket_.state() != QLocalSocket::ConnectedState)
+        if (!frame && !socket_.isConnected())
             broken_ = true;
         return frame;
     }
@@ -88,7 +80,7 @@ public:
             if (broken_ || deadline.hasExpired())
                 return std::nullopt;
             if (socket_.bytesAvailable() == 0) {
-                if (socket_.state() != QLocalSocket::ConnectedState) {
+                if (!socket_.isConnected()) {
                     broken_ = true;
                     return std::nullopt;
                 }
@@ -110,14 +102,14 @@ private:
         return taken.frame;
     }
 
-    QLocalSocket& socket_;
+    LocalStreamSocket& socket_;
     QByteArray buffer_;
     bool broken_ = false;
 };
 
 class SocketHidDevice final : public HidDevice {
 public:
-    SocketHidDevice(std::unique_ptr<QLocalSocket> socket, std::unique_ptr<FrameStream> stream, int replyTimeoutMs)
+    SocketHidDevice(std::unique_ptr<LocalStreamSocket> socket, std::unique_ptr<FrameStream> stream, int replyTimeoutMs)
         : socket_(std::move(socket)), stream_(std::move(stream)), replyTimeoutMs_(replyTimeoutMs)
     {
     }
@@ -175,9 +167,9 @@ public:
     {
         if (!usable())
             return false;
-        if (socket_->state() == QLocalSocket::ConnectedState && socket_->bytesAvailable() == 0)
+        if (socket_->isConnected() && socket_->bytesAvailable() == 0)
             (void)socket_->waitForReadyRead(0);
-        return socket_->state() == QLocalSocket::ConnectedState && !stream_->broken();
+        return socket_->isConnected() && !stream_->broken();
     }
 
     quint64 droppedReports() const override { return ring_.dropped(); }
@@ -213,7 +205,7 @@ private:
         }
     }
 
-    std::unique_ptr<QLocalSocket> socket_;
+    std::unique_ptr<LocalStreamSocket> socket_;
     std::unique_ptr<FrameStream> stream_;
     ReportRing ring_;
     std::deque<QByteArray> overflow_;
@@ -235,7 +227,7 @@ QList<HidDeviceInfo> SocketHidEnumerator::enumerate()
 QList<HidDeviceInfo> SocketHidEnumerator::enumerateMatching(quint16 vendorId, quint16 productId)
 {
     QString error;
-    const std::unique_ptr<QLocalSocket> socket = connectTo(socketName_, replyTimeoutMs_, error);
+    const std::unique_ptr<LocalStreamSocket> socket = connectTo(socketName_, replyTimeoutMs_, error);
     const QByteArray filter = sockethid::encodeListFilter({vendorId, productId});
     if (!socket || !sendFrame(*socket, FrameType::List, filter, replyTimeoutMs_))
         return {};
@@ -250,7 +242,7 @@ QList<HidDeviceInfo> SocketHidEnumerator::enumerateMatching(quint16 vendorId, qu
 HidOpenResult SocketHidEnumerator::open(const HidDeviceInfo& device)
 {
     QString error;
-    std::unique_ptr<QLocalSocket> socket = connectTo(socketName_, replyTimeoutMs_, error);
+    std::unique_ptr<LocalStreamSocket> socket = connectTo(socketName_, replyTimeoutMs_, error);
     if (!socket)
         return {nullptr, error};
     if (!sendFrame(*socket, FrameType::Open, device.path, replyTimeoutMs_))

@@ -1,23 +1,31 @@
 #include "platform/hid/HidBackend.h"
 #include "platform/hid/HidapiEnumerator.h"
+#include "platform/sockethid/LocalStreamSocket.h"
 #include "platform/sockethid/SocketHidClient.h"
 #include "platform/sockethid/SocketHidFrames.h"
 #include "platform/sockethid/SocketHidServer.h"
+#include "tests/support/NamedRows.h"
 
 #include <gtest/gtest.h>
 
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <algorithm>
 #include <cstring>
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <string>
+#include <thread>
+
+#include <poll.h>
 
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -173,6 +181,12 @@ public:
         int n = 0;
         run([&] { n = server_->openDevices(); });
         return n;
+    }
+    QString fullServerName()
+    {
+        QString name;
+        run([&] { name = server_->fullServerName(); });
+        return name;
     }
 
 private:
@@ -362,6 +376,174 @@ TEST(SocketHidClient, NoServerMeansNoDevicesAndAReason)
     const platform::HidOpenResult opened = client.open({"/dev/hidraw-fake", 0x1881, 0x0150, 65, 65});
     EXPECT_FALSE(opened.device);
     EXPECT_FALSE(opened.error.isEmpty());
+}
+
+// receiver-sim listens with QLocalServer and the program connects with the same name, so both
+// must put a name in the same place. The temporary folder is moved to one of the test's own.
+struct NameRow {
+    const char* name;
+    bool absolute;
+};
+
+class SocketHidNames : public ::testing::TestWithParam<NameRow> {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(tmp_.isValid());
+        savedTmp_ = qgetenv("TMPDIR");
+        hadTmp_ = qEnvironmentVariableIsSet("TMPDIR");
+        qputenv("TMPDIR", QFile::encodeName(tmp_.path()));
+    }
+    void TearDown() override
+    {
+        if (hadTmp_)
+            qputenv("TMPDIR", savedTmp_);
+        else
+            qunsetenv("TMPDIR");
+    }
+
+    QTemporaryDir tmp_;
+    QTemporaryDir elsewhere_;
+    QByteArray savedTmp_;
+    bool hadTmp_ = false;
+};
+
+TEST_P(SocketHidNames, TheClientMeetsTheServerWhereQLocalServerListens)
+{
+    const NameRow& row = GetParam();
+    ASSERT_TRUE(elsewhere_.isValid());
+    const QString name = row.absolute ? elsewhere_.filePath(QString::fromUtf8(row.name)) : QString::fromUtf8(row.name);
+    const QString expected = row.absolute ? name : QDir(tmp_.path()).filePath(name);
+
+    FakeHid hid;
+    ServerThread server(hid);
+    ASSERT_TRUE(server.listen(name));
+    EXPECT_EQ(server.fullServerName(), expected);
+    EXPECT_EQ(platform::sockethid::LocalStreamSocket::pathForName(name), expected);
+    EXPECT_TRUE(QFileInfo::exists(expected));
+
+    SocketHidEnumerator client(name, kPatienceMs);
+    EXPECT_EQ(client.enumerate().size(), 1);
+    const platform::HidOpenResult opened = client.open(hid.info);
+    ASSERT_TRUE(opened.device) << opened.error.toStdString();
+    EXPECT_TRUE(opened.device->write(QByteArray(65, '\0')));
+}
+
+INSTANTIATE_TEST_SUITE_P(SocketHid, SocketHidNames,
+                         ::testing::Values(NameRow{"AbsolutePath", true}, NameRow{"PlainName", false}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+// A server of raw bytes: each connection it accepts gets the next reply once the client's
+// first frame is in, and is then closed, as by a receiver that dies while it sends.
+class ScriptedPeer {
+public:
+    ScriptedPeer(const QString& path, QList<QByteArray> replies) : replies_(std::move(replies))
+    {
+        listener_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const QByteArray encoded = QFile::encodeName(path);
+        std::memcpy(address.sun_path, encoded.constData(),
+                    std::min(sizeof(address.sun_path) - 1, static_cast<std::size_t>(encoded.size())));
+        listening_ = listener_ >= 0 && ::bind(listener_, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0
+            && ::listen(listener_, 4) == 0;
+        if (listening_)
+            thread_ = std::thread([this] { serve(); });
+    }
+    ~ScriptedPeer()
+    {
+        if (thread_.joinable())
+            thread_.join();
+        if (listener_ >= 0)
+            ::close(listener_);
+    }
+    ScriptedPeer(const ScriptedPeer&) = delete;
+    ScriptedPeer& operator=(const ScriptedPeer&) = delete;
+
+    [[nodiscard]] bool listening() const { return listening_; }
+
+private:
+    void serve()
+    {
+        for (const QByteArray& reply : replies_) {
+            pollfd entry{listener_, POLLIN, 0};
+            if (::poll(&entry, 1, kPatienceMs) != 1)
+                return;
+            const int connection = ::accept(listener_, nullptr, nullptr);
+            if (connection < 0)
+                return;
+            QByteArray request;
+            char chunk[256];
+            while (!frames::takeFrame(request).frame) {
+                pollfd in{connection, POLLIN, 0};
+                const ssize_t got = ::poll(&in, 1, kPatienceMs) == 1 ? ::read(connection, chunk, sizeof(chunk)) : -1;
+                if (got <= 0)
+                    break;
+                request.append(chunk, got);
+            }
+            (void)::send(connection, reply.constData(), static_cast<std::size_t>(reply.size()), MSG_NOSIGNAL);
+            ::close(connection);
+        }
+    }
+
+    QList<QByteArray> replies_;
+    int listener_ = -1;
+    bool listening_ = false;
+    std::thread thread_;
+};
+
+QByteArray firstHalf(const QByteArray& bytes)
+{
+    return bytes.left(bytes.size() / 2);
+}
+
+TEST(SocketHidClientPeer, AnAnswerCutOffMidFrameIsNoAnswer)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("receiver"));
+    const HidDeviceInfo device{"/dev/hidraw-fake", 0x1881, 0x0150, 65, 64, true};
+    ScriptedPeer peer(path, {firstHalf(frames::encodeFrame(frames::FrameType::Devices, frames::encodeDeviceList({device}))),
+                             firstHalf(frames::encodeFrame(frames::FrameType::OpenFailed, "busy"))});
+    ASSERT_TRUE(peer.listening());
+    SocketHidEnumerator client(path, kPatienceMs);
+    EXPECT_TRUE(client.enumerate().isEmpty());
+    const platform::HidOpenResult opened = client.open(device);
+    EXPECT_FALSE(opened.device);
+    EXPECT_EQ(opened.error, QStringLiteral("The receiver socket %1 did not answer.").arg(path));
+}
+
+TEST(SocketHidClientPeer, ReportsBeforeACutOffFrameArriveAndThenTheDeviceIsGone)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("receiver"));
+    const QByteArray whole("\0\1\x16", 3);
+    ScriptedPeer peer(path, {frames::encodeFrame(frames::FrameType::Opened)
+                             + frames::encodeFrame(frames::FrameType::Report, whole)
+                             + firstHalf(frames::encodeFrame(frames::FrameType::Report, QByteArray(65, '\7')))});
+    ASSERT_TRUE(peer.listening());
+    SocketHidEnumerator client(path, kPatienceMs);
+    const platform::HidOpenResult opened = client.open({"/dev/hidraw-fake", 0x1881, 0x0150, 65, 64, true});
+    ASSERT_TRUE(opened.device) << opened.error.toStdString();
+    std::optional<QByteArray> first;
+    ASSERT_TRUE(eventually([&] { return (first = opened.device->read()).has_value(); }));
+    EXPECT_EQ(*first, whole);
+    EXPECT_TRUE(eventually([&] { return !opened.device->isPresent(); }));
+    EXPECT_FALSE(opened.device->read().has_value());
+    EXPECT_FALSE(opened.device->write(QByteArray(65, '\0')));
+}
+
+TEST(SocketHidClientPeer, AWriteToAPeerThatHasGoneFailsWithoutABrokenPipe)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("receiver"));
+    ScriptedPeer peer(path, {frames::encodeFrame(frames::FrameType::Opened)});
+    ASSERT_TRUE(peer.listening());
+    SocketHidEnumerator client(path, kPatienceMs);
+    const platform::HidOpenResult opened = client.open({"/dev/hidraw-fake", 0x1881, 0x0150, 65, 64, true});
+    ASSERT_TRUE(opened.device) << opened.error.toStdString();
+    // Large enough that the write is still going when the peer's end is gone.
+    EXPECT_FALSE(opened.device->write(QByteArray(1 << 18, '\0')));
+    EXPECT_FALSE(opened.device->isPresent());
 }
 
 TEST(SocketHidServerListen, AStaleSocketIsReplacedButNothingElseIsTouched)
