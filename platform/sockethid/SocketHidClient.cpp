@@ -144,11 +144,11 @@ public:
 
     std::optional<QByteArray> read() override
     {
-        if (!usable())
+        if (!socket_ || !stream_)
             return std::nullopt;
         moveOverflowToRing();
         // Reports stay in the socket until the ring has room, so none is lost to a full ring.
-        while (overflow_.empty() && !ring_.full()) {
+        while (!stream_->broken() && overflow_.empty() && !ring_.full()) {
             std::optional<Frame> frame = stream_->poll();
             if (!frame)
                 break;
@@ -158,8 +158,8 @@ public:
             }
             keep(std::move(frame->payload));
         }
-        if (!usable())
-            return std::nullopt;
+        // Reports that arrived before the receiver went away are still handed out, in order;
+        // only then does the device read as gone.
         return ring_.take();
     }
 
