@@ -12,6 +12,7 @@
 #include "polling/session_window/widgets/LoanButton.h"
 #include "polling/session_window/widgets/MinimisedBarWindow.h"
 #include "polling/session_window/widgets/PopupMenuWindow.h"
+#include "polling/session_window/widgets/TwipsPlacement.h"
 
 #include <QCloseEvent>
 #include <QFontMetrics>
@@ -140,7 +141,7 @@ int CommandBar::toPixels(double twips) const
 
 QRect CommandBar::toPixels(const TwipsRect& rect) const
 {
-    return {toPixels(rect.left), toPixels(rect.top), toPixels(rect.width), toPixels(rect.height)};
+    return twipsRect(rect, services().screen.logicalDpi());
 }
 
 int CommandBar::toTwips(int pixels) const

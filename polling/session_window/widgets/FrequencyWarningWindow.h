@@ -31,7 +31,7 @@ public:
 
     // Activate: starts the time until it closes by itself, and puts the window on top.
     void activate();
-    // The close action (cmdOK_Click): hides the window; the check box's state stays readable.
+    // The close action (the Close button cmdOK): hides the window; the check box's state stays readable.
     void pressClose();
     // Closes the window when its time is up; the modal wait asks after every slice.
     void closeWhenDue();

@@ -2,6 +2,7 @@
 
 #include "foundation/widgets/WindowHelpers.h"
 #include "platform/Screen.h"
+#include "polling/session_window/widgets/TwipsPlacement.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -76,9 +77,7 @@ PopupMenuWindow::PopupMenuWindow(PopupMenu::Services services, const platform::S
 
 QRect PopupMenuWindow::toPixels(int left, int top, int width, int height) const
 {
-    const int dpi = screen_.logicalDpi();
-    return {platform::twipsToPixels(left, dpi), platform::twipsToPixels(top, dpi), platform::twipsToPixels(width, dpi),
-            platform::twipsToPixels(height, dpi)};
+    return twipsRect({left, top, width, height}, screen_.logicalDpi());
 }
 
 QPushButton* PopupMenuWindow::addChoice(const QString& name, const QString& text, int left, int top, int width,

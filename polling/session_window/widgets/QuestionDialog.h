@@ -26,7 +26,7 @@ public:
     // Each showing: the next question's title preselected and selected whole, its answer
     // filled in (or the box locked for an anonymous question), the window top-most.
     void activate();
-    // cmdOK_Click, also pressed by the instructor remote's A key.
+    // The OK button cmdOK's action, also pressed by the instructor remote's A key.
     void pressOk();
     void pressCancel();
     // Shows the entry's state again after it changed behind the window's back.

@@ -7,8 +7,8 @@
 
 namespace polling {
 
-// A frame given in twips as pixels at the screen's logical DPI.
-[[nodiscard]] inline QRect twipsRect(const TwipsFrame& frame, int logicalDpi)
+// A rectangle given in twips as pixels at the screen's logical DPI.
+[[nodiscard]] inline QRect twipsRect(const TwipsRect& frame, int logicalDpi)
 {
     return {platform::twipsToPixels(frame.left, logicalDpi), platform::twipsToPixels(frame.top, logicalDpi),
             platform::twipsToPixels(frame.width, logicalDpi), platform::twipsToPixels(frame.height, logicalDpi)};
