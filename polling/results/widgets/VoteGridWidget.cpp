@@ -85,7 +85,8 @@ QPushButton* makePageButton(QWidget* parent, const QString& name, const QString&
     button->setFocusPolicy(Qt::NoFocus);
     button->setFont(windowFont(QStringLiteral("Arial"), 15.75, true));
     button->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; padding: 0px;"
-                                         " color: rgb(51, 85, 221); }"));
+                                         " color: %1; }")
+                              .arg(kLinkColor.name()));
     button->adjustSize();
     return button;
 }
@@ -107,14 +108,14 @@ VoteGridWidget::VoteGridWidget(Services services, ClosedHook closed)
     heading_->setObjectName(QStringLiteral("lblResults"));
     heading_->setTextFormat(Qt::PlainText);
     heading_->setFont(windowFont(QStringLiteral("Arial"), 18, true));
-    heading_->setStyleSheet(QStringLiteral("color: rgb(0, 192, 0); background: transparent;"));
+    heading_->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(kHeadingColor.name()));
     heading_->adjustSize();
 
     key_ = new QLabel(this);
     key_->setObjectName(QStringLiteral("lblKey"));
     key_->setTextFormat(Qt::PlainText);
     key_->setFont(windowFont(QStringLiteral("Arial"), 12, true));
-    key_->setStyleSheet(QStringLiteral("color: rgb(51, 85, 221); background: transparent;"));
+    key_->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(kLinkColor.name()));
 
     previousButton_ = makePageButton(this, QStringLiteral("cmdPrev"), kPrevious);
     nextButton_ = makePageButton(this, QStringLiteral("cmdNext"), kNext);
