@@ -3,6 +3,7 @@
 #include "foundation/widgets/WindowHelpers.h"
 #include "platform/Screen.h"
 #include "polling/session_window/widgets/CustomButton.h"
+#include "polling/session_window/widgets/FitText.h"
 #include "polling/session_window/widgets/TwipsPlacement.h"
 #include "polling/session_window/widgets/TypedKey.h"
 
@@ -27,6 +28,7 @@ constexpr int kBoxHeightTwips = 315;
 constexpr int kButtonTopTwips = 1920;
 constexpr int kButtonHeightTwips = 330;
 constexpr int kBoxLeftTwips = 1680;
+constexpr int kLabelGapTwips = 60; // at least this much white between a label and its box
 
 QFont trebuchet(double points, bool bold)
 {
@@ -76,6 +78,7 @@ RemoteIdWindow::RemoteIdWindow(RemoteIdEntry::Services services, RemoteIdEntry::
         l->setObjectName(QStringLiteral("Label1(%1)").arg(index));
         l->setTextFormat(Qt::PlainText);
         l->setFont(labelFont);
+        shrinkFontToWidth(*l, text, platform::twipsToPixels(kBoxLeftTwips - kLabelGapTwips - 75, dpi_));
         l->move(twipsPoint(75, top, dpi_));
         l->adjustSize();
     };
@@ -138,6 +141,9 @@ CustomButton* RemoteIdWindow::addButton(const QString& name, const QString& text
     button->setText(text);
     button->setTextColor(kButtonGrey);
     button->setFontName(QStringLiteral("Trebuchet MS"));
+    // Text buttons: without the bar's circle the longest caption fits its button.
+    button->setShowCircle(false);
+    button->setTextAlign(ButtonTextAlign::Centre);
     button->setGeometry(twipsRect({left, kButtonTopTwips, width, kButtonHeightTwips}, dpi_));
     return button;
 }

@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -137,6 +138,9 @@ TEST_F(RemoteIdWindowTest, ShowsItsControlsOnAFramelessTopMostWindow)
     EXPECT_EQ(child<QLabel>("Label1(0)")->text(), QStringLiteral("Remote :"));
     EXPECT_EQ(child<QLabel>("Label1(1)")->text(), QStringLiteral("Student :"));
     EXPECT_EQ(child<QLabel>("Label1(2)")->text(), QStringLiteral("Register :"));
+    // Whatever face stands in for the layout's font, each label ends before its box.
+    for (const char* name : {"Label1(0)", "Label1(1)", "Label1(2)"})
+        EXPECT_LT(child<QLabel>(name)->geometry().right(), remoteBox()->geometry().left()) << name;
     EXPECT_EQ(remoteBox()->maxLength(), 8);
     ASSERT_EQ(studentBox()->count(), 3);
     EXPECT_EQ(studentBox()->itemText(0), QStringLiteral("al7 (Liddell-Featherstonehaugh, Alice)"));
