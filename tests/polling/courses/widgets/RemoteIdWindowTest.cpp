@@ -1,6 +1,8 @@
 #include "polling/courses/widgets/RemoteIdWindow.h"
 
+#include "foundation/ContextHelp.h"
 #include "foundation/OpenCourse.h"
+#include "foundation/widgets/HelpKey.h"
 #include "foundation/widgets/WindowDrag.h"
 #include "polling/courses/ClassRoster.h"
 #include "polling/courses/widgets/RemoteIdDialogHost.h"
@@ -11,6 +13,7 @@
 #include "tests/support/FakeClock.h"
 #include "tests/support/FixedScreen.h"
 #include "tests/support/RecordingCoursesViews.h"
+#include "tests/support/RecordingDesktop.h"
 #include "tests/support/RenderShots.h"
 #include "tests/support/ScriptedMessageBoxes.h"
 #include "tests/support/TempCourse.h"
@@ -401,6 +404,23 @@ TEST_F(RemoteIdDialogHostTest, TheRegisterButtonsOpeningKeepsTheDialogAndItsFirs
     // An unload from outside (the exit, a menu action) takes it away.
     loaded.unloadAll([](const QString&) {});
     EXPECT_EQ(host().window(), nullptr);
+}
+
+TEST_F(RemoteIdDialogHostTest, F1OpensTheDialogsOwnHelpTopic)
+{
+    testsupport::RecordingDesktop desktop;
+    foundation::ContextHelp help(desktop, foundation::HelpFolders{course.root(), course.root()});
+    polling::RemoteIdDialogHost withHelp({services(), clock, &help, nullptr}, {});
+    QString formName;
+    whileOpen([&] {
+        // The handler has no meta-object of its own, so it is told apart by its C++ type.
+        for (QObject* object : withHelp.window()->children())
+            if (const auto* key = dynamic_cast<foundation::HelpKey*>(object))
+                formName = key->formName();
+        click(withHelp.window()->findChild<QWidget*>(QStringLiteral("CmdCancel")));
+    });
+    withHelp.showModal();
+    EXPECT_EQ(formName, QStringLiteral("frmNewRemoteID"));
 }
 
 TEST_F(RemoteIdDialogHostTest, AnUnloadDuringTheModalWaitEndsIt)
