@@ -1,7 +1,6 @@
 #include "polling/program/ZantavoxProgram.h"
 
 #include "foundation/ContextHelp.h"
-#include "foundation/widgets/HelpKey.h"
 #include "polling/courses/widgets/CourseListWindow.h"
 #include "polling/program/PollingSession.h"
 
@@ -40,9 +39,18 @@ void ZantavoxProgram::showCourseList(const ProgramStart& start)
     web_ = std::make_unique<foundation::WebServiceClient>(platform_.http, platform_.clock,
                                                           setup_.programFolder + QStringLiteral("/Resources"));
     web_->setMessageBoxes(&platform_.boxes);
-    courseList_ = std::make_unique<CourseListWindow>(platform_.boxes, start.dataRoot, openCourse_,
-                                                     [this] { courseChosen(); });
-    installHelpKey(*courseList_, QStringLiteral("frmCourseList"), *help_);
+    courseList_ = std::make_unique<CourseListWindow>(
+        CourseList::Services{.boxes = platform_.boxes,
+                             .web = web_.get(),
+                             .courseEnvironment = {.k12Edition = start.k12Edition(),
+                                                   .versionMajor = setup_.version.major,
+                                                   .versionMinor = setup_.version.minor,
+                                                   .versionRevision = setup_.version.revision,
+                                                   .resourcesFolder = setup_.programFolder + QStringLiteral("/Resources")},
+                             .satellite = &satellite_},
+        start.dataRoot, openCourse_, *help_,
+        CourseListWindow::Hooks{.courseChosen = [this] { courseChosen(); },
+                                .exitProgram = [this] { platform_.exitProcess(0); }});
     courseList_->show();
 }
 

@@ -7,25 +7,51 @@
 class QListWidget;
 class QPushButton;
 
+namespace foundation {
+class ContextHelp;
+}
+
 namespace polling {
 
-// frmCourseList in its first form: the course folders and Choose. Thin over CourseList.
+// frmCourseList: the course folders, Add Course, Edit, Delete, Choose and Exit; Join a Host
+// Course stays disabled. Thin over CourseList.
 class CourseListWindow : public QWidget {
     Q_OBJECT
 
 public:
-    // `courseChosen` runs once Choose has opened a course and hidden the list.
-    CourseListWindow(platform::MessageBoxes& boxes, const QString& dataRoot, foundation::OpenCourse& course,
-                     std::function<void()> courseChosen, QWidget* parent = nullptr);
+    struct Hooks {
+        // Runs once Choose has opened a course and hidden the list.
+        std::function<void()> courseChosen;
+        // Exit and the title bar's close box end the program.
+        std::function<void()> exitProgram;
+    };
+
+    // The help serves F1 in the window and in its course dialog.
+    CourseListWindow(CourseList::Services services, const QString& dataRoot, foundation::OpenCourse& course,
+                     foundation::ContextHelp& help, Hooks hooks, QWidget* parent = nullptr);
 
     [[nodiscard]] CourseList& courseList() { return list_; }
     // Lists the course folders afresh.
     void fillCourseList();
 
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
 private:
+    // Shows the logic's items, selection and button states.
+    void showItems();
+    void runAndShow(void (CourseList::*command)());
+
+    platform::MessageBoxes& boxes_;
+    foundation::ContextHelp& help_;
     CourseList list_;
     QListWidget* courses_ = nullptr;
+    QPushButton* addButton_ = nullptr;
+    QPushButton* editButton_ = nullptr;
+    QPushButton* deleteButton_ = nullptr;
+    QPushButton* joinButton_ = nullptr;
     QPushButton* chooseButton_ = nullptr;
+    QPushButton* exitButton_ = nullptr;
 };
 
 } // namespace polling
