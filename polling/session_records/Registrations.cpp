@@ -87,6 +87,17 @@ void Registrations::rebuildIndex()
         if (!firstSlotOf_.contains(key))
             firstSlotOf_.insert(key, slot);
     }
+    rebuildStudentIndex();
+}
+
+void Registrations::rebuildStudentIndex()
+{
+    firstSlotOfStudent_.clear();
+    for (int slot = 1; slot <= count_; ++slot) {
+        const QString key = compareKey(pairs_[slot].student);
+        if (!firstSlotOfStudent_.contains(key))
+            firstSlotOfStudent_.insert(key, slot);
+    }
 }
 
 void Registrations::rebuildSessionIndex()
@@ -101,6 +112,12 @@ void Registrations::rebuildSessionIndex()
         if (!key.isEmpty() && !firstSessionSlotOf_.contains(key))
             firstSessionSlotOf_.insert(key, slot);
     }
+    firstSessionSlotOfStudent_.clear();
+    for (int slot = 1; slot <= kCapacity; ++slot) {
+        const QString key = compareKey(sessionPairs_[slot].student);
+        if (sessionSlotInUse(slot) && !firstSessionSlotOfStudent_.contains(key))
+            firstSessionSlotOfStudent_.insert(key, slot);
+    }
 }
 
 void Registrations::loadRemoteIdFile(const QString& path)
@@ -108,6 +125,7 @@ void Registrations::loadRemoteIdFile(const QString& path)
     count_ = 0;
     sessionCount_ = 0;
     firstSlotOf_.clear();
+    firstSlotOfStudent_.clear();
 
     const QString resolved = foundation::resolvePath(path);
     if (!foundation::isCourseFile(resolved, openCourse_.folder)) {
@@ -146,6 +164,7 @@ void Registrations::loadRemoteIdFile(const QString& path)
         if (earlier == firstSlotOf_.cend())
             firstSlotOf_.insert(compareKey(remote), slot);
     }
+    rebuildStudentIndex();
     // Each line was looked up among the permanent pairs, where it found itself at the latest.
     if (lookedUp)
         sessionPairFound_ = false;
@@ -201,6 +220,8 @@ bool Registrations::assignRemote(const QString& remote, const QString& student)
     count_ = slot;
     if (!firstSlotOf_.contains(compareKey(remote)))
         firstSlotOf_.insert(compareKey(remote), slot);
+    if (!firstSlotOfStudent_.contains(compareKey(student)))
+        firstSlotOfStudent_.insert(compareKey(student), slot);
     registeredCount_ = count_;
     updateFile_ = true;
     return true;
@@ -227,6 +248,12 @@ bool Registrations::assignRemoteForSession(const QString& remote, const QString&
         const auto earlier = firstSessionSlotOf_.constFind(key);
         if (earlier == firstSessionSlotOf_.cend() || *earlier > freeSlot)
             firstSessionSlotOf_.insert(key, freeSlot);
+    }
+    if (sessionSlotInUse(freeSlot)) {
+        const QString studentKey = compareKey(student);
+        const auto earlier = firstSessionSlotOfStudent_.constFind(studentKey);
+        if (earlier == firstSessionSlotOfStudent_.cend() || *earlier > freeSlot)
+            firstSessionSlotOfStudent_.insert(studentKey, freeSlot);
     }
     // A pair of two blanks leaves its slot free.
     firstFreeSessionSlot_ = 0;
@@ -292,14 +319,10 @@ QString Registrations::getStudentForRemote(const QString& remote)
 QString Registrations::getRemoteForStudent(const QString& student) const
 {
     const QString key = compareKey(student);
-    for (int slot = 1; slot <= count_; ++slot) {
-        if (compareKey(pairs_[slot].student) == key)
-            return pairs_[slot].remoteId;
-    }
-    for (int slot = 1; slot <= kCapacity; ++slot) {
-        if (sessionSlotInUse(slot) && compareKey(sessionPairs_[slot].student) == key)
-            return sessionPairs_[slot].remoteId;
-    }
+    if (const auto permanent = firstSlotOfStudent_.constFind(key); permanent != firstSlotOfStudent_.cend())
+        return pairs_[*permanent].remoteId;
+    if (const auto session = firstSessionSlotOfStudent_.constFind(key); session != firstSessionSlotOfStudent_.cend())
+        return sessionPairs_[*session].remoteId;
     return QStringLiteral("Not Registered");
 }
 

@@ -88,6 +88,7 @@ private:
     [[nodiscard]] int lastSessionSlotInUse() const;
     void rebuildIndex();
     void rebuildSessionIndex();
+    void rebuildStudentIndex();
 
     platform::MessageBoxes& messages_;
     const foundation::OpenCourse& openCourse_;
@@ -108,6 +109,11 @@ private:
     // The same for the session table: the first session slot of each remote, vacated slots
     // ("??") included, as a look-up going through the slots in order would find them.
     QHash<QString, int> firstSessionSlotOf_;
+    // The first permanent slot, and the first session slot in use, of each student (key:
+    // trimmed, upper-cased student): the roll call asks for every roster student in turn while
+    // looking for the next one without a remote.
+    QHash<QString, int> firstSlotOfStudent_;
+    QHash<QString, int> firstSessionSlotOfStudent_;
     // The first free session slot, 0 when none is left; every slot before it is taken.
     int firstFreeSessionSlot_ = 1;
 };
