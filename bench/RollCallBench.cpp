@@ -34,8 +34,8 @@ polling::ClassRoster& fullRoster()
     return roster;
 }
 
-// Every tick here wraps all twenty rows, and each of them searches the roster: nineteen go
-// round the whole roster and find only the one student already on a row.
+// The rows move at the fast speed; only the ticks in which a row wraps are timed. The one
+// unregistered student is on a row, so each wrapping row goes round the whole roster.
 void BM_WrappingScrollTick(benchmark::State& state)
 {
     bench::NoBoxes boxes;
@@ -43,19 +43,26 @@ void BM_WrappingScrollTick(benchmark::State& state)
     polling::Registrations registrations(boxes, course);
     const polling::ClassRoster& roster = fullRoster();
     for (int k = 1; k < kStudents; ++k)
-        (void)registrations.assignRemote(foundation::formatRemoteId(0x100000 + k), roster.entries[static_cast<size_t>(k)].studentId);
+        (void)registrations.assignRemote(foundation::formatRemoteId(0x100000 + k),
+                                         roster.entries[static_cast<size_t>(k)].studentId);
     platform::SystemClock clock;
     polling::RollCall rollCall(roster, registrations, clock);
     rollCall.load(QStringLiteral("2"), false);
-    rollCall.setScrollStep(polling::RollCall::kWrapTop);
-    rollCall.scrollTick(); // every row now stands past the bottom
+    rollCall.setScrollStep(30);
+    const auto wrapsNext = [&rollCall] {
+        for (const polling::RollCallRow& row : rollCall.rows()) {
+            if (row.top >= polling::RollCall::kWrapTop)
+                return true;
+        }
+        return false;
+    };
     for (auto _ : state) {
-        rollCall.scrollTick(); // all twenty rows wrap
         state.PauseTiming();
-        rollCall.scrollTick(); // and move past the bottom again
+        while (!wrapsNext())
+            rollCall.scrollTick();
         state.ResumeTiming();
+        rollCall.scrollTick();
     }
-    state.counters["wrappingRows"] = polling::RollCall::kRows;
 }
 BENCHMARK(BM_WrappingScrollTick)->Unit(benchmark::kMicrosecond);
 

@@ -257,14 +257,26 @@ TEST_F(RollCallScreenTest, RendersWithOneRowPending)
 {
     displayMode = QStringLiteral("0");
     screen().startRollCall(5);
-    wrapAllRowsTo(3900);
-    // Stagger the rows a little, as a running roll call leaves them.
-    screen().registerStudent(2, 0x1A2B3C);
+    // A roll call under way: every row has wrapped once and stands at its own place again.
+    polling::RollCall& rollCall = screen().rollCall();
+    rollCall.setScrollStep(30);
+    for (int tick = 0; tick < 1000 && (rollCall.row(0).studentId.isEmpty() || rollCall.row(0).top < 3300); ++tick)
+        screen().onScrollTick();
+    int pendingRow = -1;
+    for (int i = 0; i < polling::RollCall::kRows && pendingRow < 0; ++i) {
+        if (rollCall.row(i).firstLetter.visible)
+            pendingRow = i;
+    }
+    ASSERT_GE(pendingRow, 0);
+    screen().registerStudent(static_cast<qint16>(polling::RollCall::firstLetterOf(pendingRow).unicode() - u'A' + 1),
+                             0x1A2B3C);
     screen().onBlinkTick();
     screen().onBlinkTick();
-    ASSERT_EQ(screen().rollCall().row(1).pendingRemote, 0x1A2B3C);
-    EXPECT_TRUE(child<QLabel>(QStringLiteral("Label2(1)"))->isVisible());
-    EXPECT_EQ(child<QLabel>(QStringLiteral("Label2(1)"))->text(), QStringLiteral("D"));
+    screen().onScrollTick();
+    ASSERT_EQ(rollCall.row(pendingRow).pendingRemote, 0x1A2B3C);
+    QLabel* confirm = child<QLabel>(QStringLiteral("Label2(%1)").arg(pendingRow));
+    EXPECT_TRUE(confirm->isVisible());
+    EXPECT_EQ(confirm->text(), QString(polling::RollCall::confirmLetterOf(pendingRow)));
     testsupport::saveRender(screen(), QStringLiteral("roll-call.png"));
 }
 
