@@ -66,6 +66,7 @@ void BM_WrappingScrollTick(benchmark::State& state)
 }
 BENCHMARK(BM_WrappingScrollTick)->Unit(benchmark::kMicrosecond);
 
+
 void BM_RollCallLoadInNameOrder(benchmark::State& state)
 {
     bench::NoBoxes boxes;

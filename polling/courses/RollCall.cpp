@@ -2,6 +2,7 @@
 
 #include "foundation/NumberText.h"
 #include "foundation/RemoteId.h"
+#include "foundation/Text.h"
 #include "platform/Clock.h"
 #include "polling/courses/ClassRoster.h"
 #include "polling/session_records/Registrations.h"
@@ -216,10 +217,15 @@ void RollCall::scrollNames()
     }
 }
 
-bool RollCall::unregistered(int entry) const
+bool RollCall::unregistered(int entry)
 {
-    return registrations_.getRemoteForStudent(roster_.entries[static_cast<size_t>(entry)].studentId)
-           == kNotRegistered;
+    const QString& studentId = roster_.entries[static_cast<size_t>(entry)].studentId;
+    if (studentKeys_.empty())
+        studentKeys_.resize(ClassRoster::kCapacity + 1);
+    StudentKey& cached = studentKeys_[static_cast<size_t>(entry)];
+    if (cached.key.isNull() || cached.studentId != studentId)
+        cached = StudentKey{studentId, foundation::compareKey(studentId)};
+    return registrations_.getRemoteForStudentKey(cached.key) == kNotRegistered;
 }
 
 void RollCall::handOutNextStudent(int i)

@@ -7,6 +7,7 @@
 #include <array>
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace platform {
 class Clock;
@@ -137,7 +138,7 @@ private:
     void handOutNextStudent(int i);
     void applyLetterBand(RollCallRow& row) const;
     void findDuplicateNames();
-    [[nodiscard]] bool unregistered(int entry) const;
+    [[nodiscard]] bool unregistered(int entry);
     void letEventsRun();
     void changed(int row) const;
 
@@ -154,6 +155,13 @@ private:
     int letterBandTop_ = 3150;
     int letterBandBottom_ = 5200;
     QSet<QString> duplicateNames_;
+    // Each roster entry's student ID as last seen, and its look-up key: a wrapping row may ask
+    // for every student of a full roster, and the key is made once per ID.
+    struct StudentKey {
+        QString studentId;
+        QString key;
+    };
+    std::vector<StudentKey> studentKeys_;
     bool blinkPhase_ = false;
 
     int clearState_ = 0;

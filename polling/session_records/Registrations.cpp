@@ -94,9 +94,7 @@ void Registrations::rebuildStudentIndex()
 {
     firstSlotOfStudent_.clear();
     for (int slot = 1; slot <= count_; ++slot) {
-        const QString key = compareKey(pairs_[slot].student);
-        if (!firstSlotOfStudent_.contains(key))
-            firstSlotOfStudent_.insert(key, slot);
+        firstSlotOfStudent_.try_emplace(compareKey(pairs_[slot].student), slot);
     }
 }
 
@@ -114,9 +112,8 @@ void Registrations::rebuildSessionIndex()
     }
     firstSessionSlotOfStudent_.clear();
     for (int slot = 1; slot <= kCapacity; ++slot) {
-        const QString key = compareKey(sessionPairs_[slot].student);
-        if (sessionSlotInUse(slot) && !firstSessionSlotOfStudent_.contains(key))
-            firstSessionSlotOfStudent_.insert(key, slot);
+        if (sessionSlotInUse(slot))
+            firstSessionSlotOfStudent_.try_emplace(compareKey(sessionPairs_[slot].student), slot);
     }
 }
 
@@ -220,8 +217,7 @@ bool Registrations::assignRemote(const QString& remote, const QString& student)
     count_ = slot;
     if (!firstSlotOf_.contains(compareKey(remote)))
         firstSlotOf_.insert(compareKey(remote), slot);
-    if (!firstSlotOfStudent_.contains(compareKey(student)))
-        firstSlotOfStudent_.insert(compareKey(student), slot);
+    firstSlotOfStudent_.try_emplace(compareKey(student), slot);
     registeredCount_ = count_;
     updateFile_ = true;
     return true;
@@ -250,10 +246,9 @@ bool Registrations::assignRemoteForSession(const QString& remote, const QString&
             firstSessionSlotOf_.insert(key, freeSlot);
     }
     if (sessionSlotInUse(freeSlot)) {
-        const QString studentKey = compareKey(student);
-        const auto earlier = firstSessionSlotOfStudent_.constFind(studentKey);
-        if (earlier == firstSessionSlotOfStudent_.cend() || *earlier > freeSlot)
-            firstSessionSlotOfStudent_.insert(studentKey, freeSlot);
+        const auto [earlier, added] = firstSessionSlotOfStudent_.try_emplace(compareKey(student), freeSlot);
+        if (!added && earlier->second > freeSlot)
+            earlier->second = freeSlot;
     }
     // A pair of two blanks leaves its slot free.
     firstFreeSessionSlot_ = 0;
@@ -318,11 +313,15 @@ QString Registrations::getStudentForRemote(const QString& remote)
 
 QString Registrations::getRemoteForStudent(const QString& student) const
 {
-    const QString key = compareKey(student);
-    if (const auto permanent = firstSlotOfStudent_.constFind(key); permanent != firstSlotOfStudent_.cend())
-        return pairs_[*permanent].remoteId;
-    if (const auto session = firstSessionSlotOfStudent_.constFind(key); session != firstSessionSlotOfStudent_.cend())
-        return sessionPairs_[*session].remoteId;
+    return getRemoteForStudentKey(compareKey(student));
+}
+
+QString Registrations::getRemoteForStudentKey(const QString& key) const
+{
+    if (const auto permanent = firstSlotOfStudent_.find(key); permanent != firstSlotOfStudent_.end())
+        return pairs_[permanent->second].remoteId;
+    if (const auto session = firstSessionSlotOfStudent_.find(key); session != firstSessionSlotOfStudent_.end())
+        return sessionPairs_[session->second].remoteId;
     return QStringLiteral("Not Registered");
 }
 
