@@ -87,6 +87,15 @@ void Registrations::rebuildIndex()
         if (!firstSlotOf_.contains(key))
             firstSlotOf_.insert(key, slot);
     }
+    rebuildStudentIndex();
+}
+
+void Registrations::rebuildStudentIndex()
+{
+    firstSlotOfStudent_.clear();
+    for (int slot = 1; slot <= count_; ++slot) {
+        firstSlotOfStudent_.try_emplace(compareKey(pairs_[slot].student), slot);
+    }
 }
 
 void Registrations::rebuildSessionIndex()
@@ -101,6 +110,11 @@ void Registrations::rebuildSessionIndex()
         if (!key.isEmpty() && !firstSessionSlotOf_.contains(key))
             firstSessionSlotOf_.insert(key, slot);
     }
+    firstSessionSlotOfStudent_.clear();
+    for (int slot = 1; slot <= kCapacity; ++slot) {
+        if (sessionSlotInUse(slot))
+            firstSessionSlotOfStudent_.try_emplace(compareKey(sessionPairs_[slot].student), slot);
+    }
 }
 
 void Registrations::loadRemoteIdFile(const QString& path)
@@ -108,6 +122,7 @@ void Registrations::loadRemoteIdFile(const QString& path)
     count_ = 0;
     sessionCount_ = 0;
     firstSlotOf_.clear();
+    firstSlotOfStudent_.clear();
 
     const QString resolved = foundation::resolvePath(path);
     if (!foundation::isCourseFile(resolved, openCourse_.folder)) {
@@ -146,6 +161,7 @@ void Registrations::loadRemoteIdFile(const QString& path)
         if (earlier == firstSlotOf_.cend())
             firstSlotOf_.insert(compareKey(remote), slot);
     }
+    rebuildStudentIndex();
     // Each line was looked up among the permanent pairs, where it found itself at the latest.
     if (lookedUp)
         sessionPairFound_ = false;
@@ -201,6 +217,7 @@ bool Registrations::assignRemote(const QString& remote, const QString& student)
     count_ = slot;
     if (!firstSlotOf_.contains(compareKey(remote)))
         firstSlotOf_.insert(compareKey(remote), slot);
+    firstSlotOfStudent_.try_emplace(compareKey(student), slot);
     registeredCount_ = count_;
     updateFile_ = true;
     return true;
@@ -227,6 +244,11 @@ bool Registrations::assignRemoteForSession(const QString& remote, const QString&
         const auto earlier = firstSessionSlotOf_.constFind(key);
         if (earlier == firstSessionSlotOf_.cend() || *earlier > freeSlot)
             firstSessionSlotOf_.insert(key, freeSlot);
+    }
+    if (sessionSlotInUse(freeSlot)) {
+        const auto [earlier, added] = firstSessionSlotOfStudent_.try_emplace(compareKey(student), freeSlot);
+        if (!added && earlier->second > freeSlot)
+            earlier->second = freeSlot;
     }
     // A pair of two blanks leaves its slot free.
     firstFreeSessionSlot_ = 0;
@@ -291,15 +313,15 @@ QString Registrations::getStudentForRemote(const QString& remote)
 
 QString Registrations::getRemoteForStudent(const QString& student) const
 {
-    const QString key = compareKey(student);
-    for (int slot = 1; slot <= count_; ++slot) {
-        if (compareKey(pairs_[slot].student) == key)
-            return pairs_[slot].remoteId;
-    }
-    for (int slot = 1; slot <= kCapacity; ++slot) {
-        if (sessionSlotInUse(slot) && compareKey(sessionPairs_[slot].student) == key)
-            return sessionPairs_[slot].remoteId;
-    }
+    return getRemoteForStudentKey(compareKey(student));
+}
+
+QString Registrations::getRemoteForStudentKey(const QString& key) const
+{
+    if (const auto permanent = firstSlotOfStudent_.find(key); permanent != firstSlotOfStudent_.end())
+        return pairs_[permanent->second].remoteId;
+    if (const auto session = firstSessionSlotOfStudent_.find(key); session != firstSessionSlotOfStudent_.end())
+        return sessionPairs_[session->second].remoteId;
     return QStringLiteral("Not Registered");
 }
 

@@ -8,6 +8,8 @@
 #include <QList>
 #include <QString>
 
+#include <unordered_map>
+
 namespace foundation {
 class Logs;
 }
@@ -82,12 +84,16 @@ public:
     [[nodiscard]] QString getStudentForRemote(const QString& remote);
     // The student's remote, or "Not Registered".
     [[nodiscard]] QString getRemoteForStudent(const QString& student) const;
+    // The same for a student already in the look-up form of foundation::compareKey: the roll
+    // call keeps its students' keys and asks for each of them in turn.
+    [[nodiscard]] QString getRemoteForStudentKey(const QString& studentKey) const;
 
 private:
     [[nodiscard]] bool sessionSlotInUse(int slot) const;
     [[nodiscard]] int lastSessionSlotInUse() const;
     void rebuildIndex();
     void rebuildSessionIndex();
+    void rebuildStudentIndex();
 
     platform::MessageBoxes& messages_;
     const foundation::OpenCourse& openCourse_;
@@ -108,6 +114,16 @@ private:
     // The same for the session table: the first session slot of each remote, vacated slots
     // ("??") included, as a look-up going through the slots in order would find them.
     QHash<QString, int> firstSessionSlotOf_;
+    // The first permanent slot, and the first session slot in use, of each student (key:
+    // trimmed, upper-cased student): the roll call asks for every roster student in turn while
+    // looking for the next one without a remote.
+    struct KeyHash {
+        // Unseeded: a seeded QHash look-up costs several times as much, and these keys come
+        // from the course's own files.
+        size_t operator()(const QString& key) const noexcept { return qHash(key, 0); }
+    };
+    std::unordered_map<QString, int, KeyHash> firstSlotOfStudent_;
+    std::unordered_map<QString, int, KeyHash> firstSessionSlotOfStudent_;
     // The first free session slot, 0 when none is left; every slot before it is taken.
     int firstFreeSessionSlot_ = 1;
 };

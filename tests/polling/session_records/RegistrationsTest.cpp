@@ -458,6 +458,33 @@ TEST_F(RegistrationsFixture, LookUpsPreferThePermanentTable)
     EXPECT_EQ(registrations.getRemoteForStudent(QStringLiteral("Nobody")), QStringLiteral("Not Registered"));
 }
 
+TEST_F(RegistrationsFixture, AStudentsRemoteIsTheFirstMatchAfterEveryChange)
+{
+    // A student with two remotes keeps the first; when that one goes, the next one answers.
+    load("#A1,\"Dee\"\r\n#B2,\" dee \"\r\n#C3,\"Eve\"\r\n");
+    EXPECT_EQ(registrations.getRemoteForStudent(QStringLiteral("DEE")), QStringLiteral("A1"));
+    registrations.unassignRemote(QStringLiteral("A1"));
+    EXPECT_EQ(registrations.getRemoteForStudent(QStringLiteral("dee")), QStringLiteral("B2"));
+    const QString eveSecond = foundation::formatRemoteId(0x1234);
+    const QString fays = foundation::formatRemoteId(0x5678);
+    ASSERT_TRUE(registrations.assignRemote(eveSecond, QStringLiteral("Eve")));
+    EXPECT_EQ(registrations.getRemoteForStudent(QStringLiteral("Eve")), QStringLiteral("C3"));
+    ASSERT_TRUE(registrations.assignRemote(fays, QStringLiteral("Fay")));
+    EXPECT_EQ(registrations.getRemoteForStudent(QStringLiteral("fay")), fays);
+    // Lent clickers: the first slot in use, a vacated slot never.
+    ASSERT_TRUE(registrations.assignRemoteForSession(QStringLiteral("F1"), QStringLiteral("Gus")));
+    ASSERT_TRUE(registrations.assignRemoteForSession(QStringLiteral("A2"), QStringLiteral("Gus")));
+    registrations.unassignRemote(QStringLiteral("F1"));
+    EXPECT_EQ(registrations.getRemoteForStudent(QStringLiteral("Gus")), QStringLiteral("A2"));
+    registrations.unassignRemote(QStringLiteral("A2"));
+    EXPECT_EQ(registrations.getRemoteForStudent(QStringLiteral("Gus")), QStringLiteral("Not Registered"));
+    EXPECT_EQ(registrations.getRemoteForStudent(QStringLiteral("??")), QStringLiteral("Not Registered"));
+    // A reload forgets the permanent pairs that are gone.
+    load("#C3,\"Eve\"\r\n");
+    EXPECT_EQ(registrations.getRemoteForStudent(QStringLiteral("Dee")), QStringLiteral("Not Registered"));
+    EXPECT_TRUE(messages.shown().isEmpty());
+}
+
 TEST(StripLeading, KeepsTheLastCharacter)
 {
     struct Row {
