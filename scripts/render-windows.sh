@@ -48,7 +48,7 @@ done
 pictures=(
   balloon-tip balloon-tip-centred plain-tip
   bar-small bar-small-clock bar-large bar-large-clock menu minimised-bar
-  welcome welcome-compact course-list course-list-empty add-course edit-course remote-id-dialog
+  welcome welcome-compact course-list course-list-empty add-course edit-course remote-id-dialog roll-call
   frequency-warning question-dialog on-the-fly final-vote-notice
   chart-multicolour chart-monochrome chart-marked chart-with-strip compare-chart
   grid-by-answer grid-votes-only grid-second-page

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "polling/courses/CoursesViews.h"
 #include "polling/receiver/PollViews.h"
 #include "polling/results/ResultsViews.h"
 #include "polling/session_window/SessionWindows.h"
@@ -119,29 +118,6 @@ public:
 
 private:
     Steps steps_;
-};
-
-// The roll-call window and the remote-ID dialog until their windows exist: never visible, and
-// what would open them is disabled (NeighbourWindows), so nothing reaches them but the poll
-// logic's own checks.
-class AbsentRollCall final : public RollCallWindow {
-public:
-    [[nodiscard]] bool isVisible() const override { return false; }
-    void setVisible(bool) override {}
-    void unload() override {}
-    void registerStudent(qint16, qint32) override {}
-    [[nodiscard]] QString registrationStatusText() const override { return QStringLiteral("Reg Status"); }
-    void setStartButtonText(const QString&) override {}
-    void setScrollTimerEnabled(bool) override {}
-};
-
-class AbsentRemoteIdDialog final : public RemoteIdDialog {
-public:
-    [[nodiscard]] bool isVisible() const override { return false; }
-    [[nodiscard]] QString remoteIdText() const override { return {}; }
-    void setRemoteIdText(const QString&) override {}
-    void setRollCallButtonVisible(bool) override {}
-    void showModal() override {}
 };
 
 } // namespace polling

@@ -2,7 +2,10 @@
 
 #include "foundation/Logs.h"
 #include "foundation/ParameterTable.h"
+#include "polling/courses/ClassRoster.h"
 #include "polling/courses/RosterLoader.h"
+#include "polling/courses/widgets/RemoteIdDialogHost.h"
+#include "polling/courses/widgets/RollCallScreen.h"
 #include "polling/model/PollState.h"
 #include "polling/model/SessionModel.h"
 #include "polling/model/SessionPaths.h"
@@ -52,7 +55,7 @@ struct PollingSession {
     foundation::SatelliteState& satellite;
     LoadedWindows& loadedWindows;
     // The windows of neighbours that do not exist yet: their openers stay disabled.
-    NeighbourWindows neighbours{.settings = false, .remoteIdDialog = false, .rollCall = false};
+    NeighbourWindows neighbours{.settings = false, .remoteIdDialog = true, .rollCall = true};
 
     foundation::Logs logs;
     foundation::ParameterTable parameters{&logs};
@@ -72,8 +75,9 @@ struct PollingSession {
     ForwardingChart chartForDialogs;
     ForwardingActions actions;
     ForwardingRecords records;
-    AbsentRollCall rollCall;
-    AbsentRemoteIdDialog remoteIdDialog;
+    ClassRoster classRoster;
+    RollCallScreen rollCall;
+    RemoteIdDialogHost remoteIdDialog;
 
     PollDialogs dialogs;
     ResultsChartWindow histogram;
