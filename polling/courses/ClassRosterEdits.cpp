@@ -71,27 +71,31 @@ void sortRoster(ClassRoster& roster, RosterOrder order)
 {
     struct Keyed {
         QString key;
-        ClassRosterRecord record;
+        size_t entry;
     };
     std::vector<Keyed> students;
     students.reserve(static_cast<size_t>(ClassRoster::kCapacity));
-    for (ClassRosterRecord& entry : roster.entries) {
+    for (const ClassRosterRecord& entry : roster.entries) {
         const QString id = foundation::trimBlanks(entry.studentId);
         if (id.isEmpty())
             continue;
         QString key = order == RosterOrder::ByName
                           ? keyName(entry.lastName) + u' ' + keyName(entry.firstName) + u' ' + id
                           : id + u' ' + keyName(entry.lastName) + u' ' + keyName(entry.firstName);
-        students.push_back({key.toCaseFolded(), std::move(entry)});
+        students.push_back({key.toCaseFolded(), size_t(&entry - roster.entries.data())});
     }
     std::stable_sort(students.begin(), students.end(),
                      [](const Keyed& a, const Keyed& b) { return a.key < b.key; });
+    std::vector<ClassRosterRecord> sorted;
+    sorted.reserve(students.size());
+    for (const Keyed& student : students)
+        sorted.push_back(std::move(roster.entries[student.entry]));
     clearRoster(roster);
     size_t slot = 1;
-    for (Keyed& student : students) {
+    for (ClassRosterRecord& record : sorted) {
         if (slot >= roster.entries.size())
             break; // entry 0 is never filled by a reader, so only a hand-filled table gets here
-        roster.entries[slot++] = std::move(student.record);
+        roster.entries[slot++] = std::move(record);
     }
 }
 

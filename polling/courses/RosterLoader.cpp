@@ -93,11 +93,11 @@ std::optional<QByteArray> readCourseFile(const QString& path, const QString& cou
 
 } // namespace
 
-void RosterLoader::store(const RosterRead& read)
+void RosterLoader::store(RosterRead& read)
 {
     qint16 slot = 0;
-    for (const ClassRosterRecord& student : read.students)
-        roster_->entries[static_cast<size_t>(++slot)] = student;
+    for (ClassRosterRecord& student : read.students)
+        roster_->entries[static_cast<size_t>(++slot)] = std::move(student);
     roster_->count = slot;
 }
 
@@ -107,7 +107,7 @@ void RosterLoader::readGeneralRoster(const QString& path)
     const std::optional<QByteArray> bytes = readCourseFile(path, course_.folder);
     if (!bytes)
         return;
-    const RosterRead read = readRosterBytes(RosterFormat::General, *bytes);
+    RosterRead read = readRosterBytes(RosterFormat::General, *bytes);
     store(read);
     if (read.skippedRows > 0)
         (void)boxes_.show(RosterMessages::generalLinesLeftOut(path, read.skippedRows));
@@ -129,7 +129,7 @@ void RosterLoader::readCourseManagementRoster(RosterFormat format)
         showOnce(RosterMessages::notFound(format, course_.folder, lectorbridgeInstalled_ && lectorbridgeInstalled_()));
         return;
     }
-    const RosterRead read = readRosterBytes(format, *bytes);
+    RosterRead read = readRosterBytes(format, *bytes);
     store(read);
     const bool campusEdition = format == RosterFormat::WebCtCe || format == RosterFormat::WebCtCe6;
     if (read.students.empty() && campusEdition) {

@@ -62,7 +62,7 @@ private:
     void readGeneralRoster(const QString& path);
     void readCourseManagementRoster(RosterFormat format);
     void showOnce(const platform::MessageRequest& request);
-    void store(const RosterRead& read);
+    void store(RosterRead& read); // moves the students into the roster
 
     platform::MessageBoxes& boxes_;
     const foundation::OpenCourse& course_;

@@ -118,17 +118,18 @@ Fields cut(QStringView text, QChar separator)
     return text.split(separator);
 }
 
-QString without(QStringView text, const QString& what, Qt::CaseSensitivity cs = Qt::CaseSensitive)
+QString without(QString text, const QString& what, Qt::CaseSensitivity cs = Qt::CaseSensitive)
 {
-    QString result = text.toString();
-    result.remove(what, cs);
-    return result;
+    if (text.contains(what, cs))
+        text.remove(what, cs);
+    return text;
 }
 
 QString withoutQuotes(QStringView text)
 {
     QString result = text.toString();
-    result.remove(u'"');
+    if (text.contains(u'"'))
+        result.remove(u'"');
     return result;
 }
 
