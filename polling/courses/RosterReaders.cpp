@@ -1,0 +1,723 @@
+#include "polling/courses/RosterReaders.h"
+
+#include "foundation/Ansi.h"
+#include "foundation/ParameterTable.h"
+#include "foundation/Text.h"
+
+#include <QList>
+#include <QStringView>
+
+#include <algorithm>
+
+namespace polling {
+
+RosterFormat rosterFormatFor(const QString& cmsType, bool* known)
+{
+    const QString tag = foundation::compareKey(cmsType);
+    static const std::pair<const char*, RosterFormat> kTags[] = {
+        {"GENERAL", RosterFormat::General},      {"WEB CT V", RosterFormat::WebCtVista},
+        {"WEB CT", RosterFormat::WebCtVista},    {"ANGEL", RosterFormat::Angel},
+        {"D2L", RosterFormat::D2L},              {"BB", RosterFormat::Blackboard},
+        {"BLACKBOARD", RosterFormat::Blackboard}, {"BB73", RosterFormat::Blackboard},
+        {"BB80", RosterFormat::Blackboard},      {"MOODLE", RosterFormat::Moodle},
+        {"SAKAI", RosterFormat::Sakai},          {"WEB CT CE 4.1", RosterFormat::WebCtCe},
+        {"WEB CT CE 6.1", RosterFormat::WebCtCe6},
+    };
+    for (const auto& [text, format] : kTags) {
+        if (tag == QLatin1String(text)) {
+            if (known)
+                *known = true;
+            return format;
+        }
+    }
+    if (known)
+        *known = false;
+    return RosterFormat::General;
+}
+
+QString rosterFileName(RosterFormat format)
+{
+    switch (format) {
+    case RosterFormat::General:
+        return QStringLiteral("Roster.txt");
+    case RosterFormat::WebCtVista:
+    case RosterFormat::WebCtCe:
+    case RosterFormat::WebCtCe6:
+        return QStringLiteral("class.txt");
+    case RosterFormat::Angel:
+        return QStringLiteral("gradebook.csv");
+    case RosterFormat::Sakai:
+        return QStringLiteral("sakaigradebook.csv");
+    case RosterFormat::D2L:
+        return QStringLiteral("gradesexport.csv");
+    case RosterFormat::Blackboard:
+        return QStringLiteral("gb_export.csv");
+    case RosterFormat::Moodle:
+        return QStringLiteral("MoodleRoster.txt");
+    }
+    return {};
+}
+
+namespace {
+
+using Fields = QList<QStringView>;
+
+// The UTF-16 and UTF-8 byte-order marks as their bytes read in Windows-1252.
+const QString kUtf16Mark = QStringLiteral(u"\u00ff\u00fe");
+const QString kUtf8Mark = QStringLiteral(u"\u00ef\u00bb\u00bf");
+
+QStringView trimmed(QStringView text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && text.at(begin) == u' ')
+        ++begin;
+    while (end > begin && text.at(end - 1) == u' ')
+        --end;
+    return text.sliced(begin, end - begin);
+}
+
+bool blank(QStringView text)
+{
+    return trimmed(text).isEmpty();
+}
+
+// The file line by line: a line ends at CR or CR LF; a lone LF stays inside the line unless
+// `loneLineFeedEnds`. A last line without an ending counts; an empty text has no lines.
+QList<QStringView> lines(QStringView text, bool loneLineFeedEnds = false)
+{
+    QList<QStringView> result;
+    qsizetype start = 0;
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const QChar c = text.at(i);
+        if (c == u'\r') {
+            result.append(text.sliced(start, i - start));
+            if (i + 1 < size && text.at(i + 1) == u'\n')
+                ++i;
+            start = i + 1;
+        } else if (c == u'\n' && loneLineFeedEnds) {
+            result.append(text.sliced(start, i - start));
+            start = i + 1;
+        }
+    }
+    if (start < size)
+        result.append(text.sliced(start));
+    return result;
+}
+
+// What one line read of the file gives: everything up to the first line end.
+QStringView firstLine(QStringView text)
+{
+    const qsizetype end = text.indexOf(u'\r');
+    return end < 0 ? text : text.first(end);
+}
+
+Fields cut(QStringView text, QChar separator)
+{
+    return text.split(separator);
+}
+
+QString without(QString text, const QString& what, Qt::CaseSensitivity cs = Qt::CaseSensitive)
+{
+    if (text.contains(what, cs))
+        text.remove(what, cs);
+    return text;
+}
+
+QString withoutQuotes(QStringView text)
+{
+    QString result = text.toString();
+    if (text.contains(u'"'))
+        result.remove(u'"');
+    return result;
+}
+
+// Stores rows up to the roster's size and notes the first row it cannot read.
+class RowSink {
+public:
+    explicit RowSink(RosterRead& read) : read_(read) {}
+
+    [[nodiscard]] bool full() const { return read_.students.size() >= size_t(ClassRoster::kCapacity); }
+    [[nodiscard]] size_t stored() const { return read_.students.size(); }
+
+    // A row that can be read; past the roster's size it is left out like a bad one.
+    void store(QStringView lastName, QStringView firstName, QStringView studentId, qsizetype line, QStringView row)
+    {
+        if (full()) {
+            skip(line, row);
+            return;
+        }
+        read_.students.push_back({trimmed(studentId).toString(), trimmed(firstName).toString(),
+                                  trimmed(lastName).toString()});
+    }
+    void storeRecord(ClassRosterRecord record, qsizetype line, QStringView row)
+    {
+        if (full()) {
+            skip(line, row);
+            return;
+        }
+        read_.students.push_back(std::move(record));
+    }
+    void skip(qsizetype line, QStringView row)
+    {
+        if (read_.skippedRows++ == 0) {
+            read_.firstSkippedLine = int(line + 1);
+            read_.firstSkippedRow = row.toString();
+        }
+    }
+
+private:
+    RosterRead& read_;
+};
+
+// The read that stands when a fallback ran: the fallback's, unless it found nothing at all
+// while the first read at least met rows it could not read.
+RosterRead settle(RosterRead first, RosterRead fallback)
+{
+    if (fallback.students.empty() && fallback.skippedRows == 0 && first.skippedRows > 0) {
+        first.students.clear();
+        return first;
+    }
+    return fallback;
+}
+
+bool fieldIs(QStringView field, const char* word)
+{
+    return trimmed(field).compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
+}
+
+bool fieldHas(QStringView field, const char* word)
+{
+    return trimmed(field).contains(QLatin1String(word), Qt::CaseInsensitive);
+}
+
+QStringView at(const Fields& fields, qsizetype index)
+{
+    return index >= 0 && index < fields.size() ? fields.at(index) : QStringView();
+}
+
+bool has(const Fields& fields, qsizetype index)
+{
+    return index < fields.size(); // -1, a column not found, reads nothing and needs nothing
+}
+
+// --- Roster.txt -------------------------------------------------------------------------
+
+RosterRead readGeneral(QStringView text)
+{
+    RosterRead read;
+    RowSink sink(read);
+    QStringList fields(5);
+    const QList<QStringView> all = lines(text, true);
+    for (qsizetype n = 0; n < all.size(); ++n) {
+        const int last = foundation::splitCsvLine(all.at(n).toString(), fields);
+        if (last < 0 || fields.at(0).startsWith(u'!'))
+            continue;
+        QString lastName;
+        QString firstName;
+        QString id;
+        if (last == 0) {
+            id = fields.at(0);
+        } else if (last == 1) {
+            id = fields.at(0);
+            firstName = fields.at(1);
+        } else {
+            lastName = fields.at(0);
+            firstName = fields.at(1);
+            id = fields.at(2);
+        }
+        if (trimmed(id).size() < 2)
+            continue;
+        sink.store(lastName, firstName, id, n, all.at(n));
+    }
+    // Kept in the order the reader has always left them in, by upper-cased ID with a later
+    // equal ID first; the roster's own sort follows.
+    std::reverse(read.students.begin(), read.students.end());
+    std::vector<std::pair<QString, size_t>> keys;
+    keys.reserve(read.students.size());
+    for (size_t i = 0; i < read.students.size(); ++i)
+        keys.emplace_back(read.students[i].studentId.toUpper(), i);
+    std::stable_sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<ClassRosterRecord> sorted;
+    sorted.reserve(keys.size());
+    for (const auto& key : keys)
+        sorted.push_back(std::move(read.students[key.second]));
+    read.students = std::move(sorted);
+    return read;
+}
+
+// --- WebCT Vista ------------------------------------------------------------------------
+
+void storeVistaRow(RowSink& sink, QStringView row, qsizetype line)
+{
+    const QString clean = without(withoutQuotes(row), kUtf16Mark);
+    const Fields fields = cut(clean, u',');
+    if (fields.size() < 3)
+        sink.skip(line, row);
+    else
+        sink.store(fields.at(0), fields.at(1), fields.at(2), line, row);
+}
+
+RosterRead readVista(QStringView text)
+{
+    RosterRead primary;
+    {
+        RowSink sink(primary);
+        const QStringView first = firstLine(text);
+        if (!blank(first)) {
+            const QList<QStringView> pieces = first.split(u'\n');
+            for (qsizetype i = 1; i < pieces.size(); ++i) {
+                if (!blank(pieces.at(i)))
+                    storeVistaRow(sink, trimmed(pieces.at(i)), i);
+            }
+        }
+    }
+    if (!primary.students.empty())
+        return primary;
+    RosterRead fallback;
+    RowSink sink(fallback);
+    const QList<QStringView> all = lines(text);
+    for (qsizetype i = 1; i < all.size(); ++i) {
+        if (!blank(all.at(i)))
+            storeVistaRow(sink, all.at(i), i);
+    }
+    return settle(std::move(primary), std::move(fallback));
+}
+
+// --- ANGEL ------------------------------------------------------------------------------
+
+struct Columns {
+    qsizetype lastName;
+    qsizetype firstName;
+    qsizetype studentId;
+};
+
+void scanAngelHeader(const Fields& fields, Columns& columns)
+{
+    for (qsizetype p = 0; p < fields.size(); ++p) {
+        const QStringView field = fields.at(p);
+        if (fieldIs(field, "Name")) {
+            columns.lastName = 0;
+            columns.firstName = 1;
+        }
+        if (fieldIs(field, "User ID") || fieldIs(field, "Login Name"))
+            columns.studentId = p + 1;
+        if (fieldIs(field, "Overall"))
+            break;
+    }
+}
+
+void storeByColumns(RowSink& sink, const Fields& fields, const Columns& columns, QStringView row, qsizetype line)
+{
+    if (!has(fields, columns.studentId) || !has(fields, columns.lastName) || !has(fields, columns.firstName)) {
+        sink.skip(line, row);
+        return;
+    }
+    if (trimmed(at(fields, columns.studentId)).isEmpty())
+        return;
+    sink.store(at(fields, columns.lastName), at(fields, columns.firstName), at(fields, columns.studentId), line,
+               row);
+}
+
+RosterRead readAngel(QStringView text)
+{
+    RosterRead primary;
+    const QList<QStringView> all = lines(text);
+    {
+        RowSink sink(primary);
+        Columns columns{0, 1, 2};
+        QString lastLine;
+        // Every line is looked at for the header words, data lines too, as the reader always has.
+        for (const QStringView line : all) {
+            lastLine = withoutQuotes(line);
+            scanAngelHeader(cut(lastLine, u','), columns);
+        }
+        if (!blank(lastLine)) {
+            const QList<QStringView> pieces = QStringView(lastLine).split(u'\n');
+            for (qsizetype i = 1; i < pieces.size(); ++i) {
+                if (!blank(pieces.at(i)))
+                    storeByColumns(sink, cut(pieces.at(i), u','), columns, pieces.at(i), i);
+            }
+        }
+    }
+    if (!primary.students.empty())
+        return primary;
+    RosterRead fallback;
+    RowSink sink(fallback);
+    Columns columns{0, 1, 2};
+    if (!all.isEmpty())
+        scanAngelHeader(cut(withoutQuotes(all.at(0)), u','), columns);
+    for (qsizetype i = 1; i < all.size(); ++i) {
+        if (!blank(all.at(i)))
+            storeByColumns(sink, cut(all.at(i), u','), columns, all.at(i), i);
+    }
+    return settle(std::move(primary), std::move(fallback));
+}
+
+// --- Sakai ------------------------------------------------------------------------------
+
+void scanSakaiHeader(const Fields& fields, Columns& columns)
+{
+    for (qsizetype p = 0; p < fields.size(); ++p) {
+        if (fieldIs(fields.at(p), "Student ID"))
+            columns.studentId = p;
+        if (fieldIs(fields.at(p), "Student Name")) {
+            columns.lastName = p;
+            columns.firstName = p + 1;
+        }
+    }
+}
+
+void storeSakaiRow(RowSink& sink, QStringView row, const Columns& columns, qsizetype line)
+{
+    const QString clean = withoutQuotes(row);
+    const Fields fields = cut(clean, u',');
+    // Without a "Student ID" header no row can be read.
+    if (columns.studentId < 0) {
+        sink.skip(line, row);
+        return;
+    }
+    storeByColumns(sink, fields, columns, row, line);
+}
+
+RosterRead readSakai(QStringView text)
+{
+    RosterRead primary;
+    {
+        RowSink sink(primary);
+        Columns columns{-1, -1, -1};
+        const QList<QStringView> all = lines(text);
+        if (!all.isEmpty())
+            scanSakaiHeader(cut(all.at(0), u','), columns);
+        for (qsizetype i = 1; i < all.size(); ++i) {
+            if (!blank(all.at(i)))
+                storeSakaiRow(sink, all.at(i), columns, i);
+        }
+    }
+    if (!primary.students.empty())
+        return primary;
+    RosterRead fallback;
+    RowSink sink(fallback);
+    Columns columns{-1, -1, -1};
+    const QList<QStringView> pieces = firstLine(text).split(u'\n');
+    if (pieces.size() > 1) {
+        scanSakaiHeader(cut(pieces.at(0), u','), columns);
+        for (qsizetype i = 1; i < pieces.size(); ++i) {
+            if (!blank(pieces.at(i)))
+                storeSakaiRow(sink, pieces.at(i), columns, i);
+        }
+    }
+    return settle(std::move(primary), std::move(fallback));
+}
+
+// --- WebCT Campus Edition ---------------------------------------------------------------
+
+Columns ceColumns(QStringView header)
+{
+    Columns columns{-1, -1, -1};
+    if (!blank(header)) {
+        const Fields fields = cut(header, u',');
+        for (qsizetype p = 0; p < fields.size(); ++p) {
+            if (fieldIs(fields.at(p), "Last Name"))
+                columns.lastName = p;
+            if (fieldIs(fields.at(p), "First Name"))
+                columns.firstName = p;
+            if (fieldIs(fields.at(p), "User ID"))
+                columns.studentId = p;
+        }
+    }
+    if (columns.lastName < 0)
+        columns.lastName = 0;
+    if (columns.firstName < 0)
+        columns.firstName = 1;
+    if (columns.studentId < 0)
+        columns.studentId = 2;
+    return columns;
+}
+
+void storeCeRow(RowSink& sink, QStringView row, const Columns& columns, qsizetype line)
+{
+    const Fields fields = cut(row, u',');
+    if (fields.size() < 2) {
+        sink.skip(line, row);
+        return;
+    }
+    if (trimmed(fields.at(1)).isEmpty())
+        return;
+    if (!has(fields, columns.studentId) || !has(fields, columns.lastName) || !has(fields, columns.firstName)) {
+        sink.skip(line, row);
+        return;
+    }
+    sink.store(fields.at(columns.lastName), fields.at(columns.firstName), fields.at(columns.studentId), line, row);
+}
+
+RosterRead readCeRows(const QList<QStringView>& rows)
+{
+    RosterRead read;
+    RowSink sink(read);
+    if (rows.isEmpty())
+        return read;
+    const Columns columns = ceColumns(rows.at(0));
+    for (qsizetype i = 1; i < rows.size(); ++i) {
+        if (!blank(rows.at(i)))
+            storeCeRow(sink, rows.at(i), columns, i);
+    }
+    return read;
+}
+
+RosterRead readCe6(QStringView text)
+{
+    return readCeRows(lines(text));
+}
+
+RosterRead readCe(QStringView text)
+{
+    RosterRead primary = text.isEmpty() ? RosterRead{} : readCeRows(firstLine(text).split(u'\n'));
+    if (!primary.students.empty())
+        return primary;
+    return settle(std::move(primary), readCe6(text));
+}
+
+// --- Desire2Learn -----------------------------------------------------------------------
+
+Columns d2lColumns(QStringView header)
+{
+    Columns columns{-1, -1, -1};
+    if (blank(header))
+        return columns;
+    const Fields fields = cut(header, u',');
+    if (fields.size() < 3)
+        return columns;
+    for (qsizetype p = 0; p < fields.size(); ++p) {
+        if (fieldIs(fields.at(p), "Username"))
+            columns.studentId = p;
+        if (fieldIs(fields.at(p), "Last Name"))
+            columns.lastName = p;
+        if (fieldIs(fields.at(p), "First Name"))
+            columns.firstName = p;
+    }
+    if (columns.studentId < 0) {
+        for (qsizetype p = 0; p < fields.size(); ++p) {
+            if (fieldIs(fields.at(p), "OrgDefinedID"))
+                columns.studentId = p;
+        }
+    }
+    return columns;
+}
+
+void storeD2lRow(RowSink& sink, QStringView clean, QStringView row, const Columns& columns, qsizetype line)
+{
+    const Fields fields = cut(clean, u',');
+    if (!has(fields, columns.studentId) || !has(fields, columns.lastName) || !has(fields, columns.firstName)) {
+        sink.skip(line, row);
+        return;
+    }
+    // A row is counted even when the header named no column: its entry stays empty.
+    QString id = trimmed(at(fields, columns.studentId)).toString();
+    id.remove(u'#');
+    sink.storeRecord({id, trimmed(at(fields, columns.firstName)).toString(),
+                      trimmed(at(fields, columns.lastName)).toString()},
+                     line, row);
+}
+
+RosterRead readD2l(QStringView text)
+{
+    RosterRead primary;
+    {
+        RowSink sink(primary);
+        const QString first = withoutQuotes(firstLine(text));
+        if (!blank(first)) {
+            const QString clean = without(first, kUtf8Mark, Qt::CaseInsensitive);
+            const QList<QStringView> pieces = QStringView(clean).split(u'\n');
+            const Columns columns = d2lColumns(pieces.at(0));
+            for (qsizetype i = 1; i < pieces.size(); ++i) {
+                if (!blank(pieces.at(i)))
+                    storeD2lRow(sink, pieces.at(i), pieces.at(i), columns, i);
+            }
+        }
+    }
+    if (!primary.students.empty())
+        return primary;
+    RosterRead fallback;
+    RowSink sink(fallback);
+    const QList<QStringView> all = lines(text);
+    Columns columns{-1, -1, -1};
+    if (!all.isEmpty() && !blank(all.at(0))) {
+        QString header = withoutQuotes(all.at(0));
+        header.remove(kUtf16Mark, Qt::CaseInsensitive);
+        header.remove(kUtf8Mark, Qt::CaseInsensitive);
+        columns = d2lColumns(header);
+    }
+    for (qsizetype i = 1; i < all.size(); ++i) {
+        if (blank(all.at(i)))
+            continue;
+        const QString clean = without(withoutQuotes(all.at(i)), kUtf8Mark, Qt::CaseInsensitive);
+        storeD2lRow(sink, clean, all.at(i), columns, i);
+    }
+    return settle(std::move(primary), std::move(fallback));
+}
+
+// --- Blackboard -------------------------------------------------------------------------
+
+bool blackboardThreeColumns(QStringView header)
+{
+    if (blank(header))
+        return false;
+    const Fields fields = cut(header, u',');
+    return fields.size() >= 3 && fieldHas(fields.at(0), "Last Name") && fieldHas(fields.at(1), "First Name") &&
+           fieldHas(fields.at(2), "Username");
+}
+
+void storeBlackboardRow(RowSink& sink, QStringView clean, QStringView row, bool threeColumns, qsizetype line)
+{
+    const Fields fields = cut(clean, u',');
+    if (threeColumns) {
+        if (fields.size() < 3)
+            sink.skip(line, row);
+        else
+            sink.store(fields.at(0), fields.at(1), fields.at(2), line, row);
+        return;
+    }
+    if (fields.size() < 2) {
+        sink.skip(line, row);
+        return;
+    }
+    // The second column holds the first name and the user name in parentheses.
+    const QStringView combined = trimmed(fields.at(1));
+    const qsizetype bar = combined.indexOf(u'|');
+    const QStringView beforeBar = trimmed(bar < 0 ? combined : combined.first(bar));
+    const qsizetype open = beforeBar.indexOf(u'(');
+    if (open < 0) {
+        sink.skip(line, row);
+        return;
+    }
+    QStringView piece = beforeBar.sliced(open + 1);
+    const qsizetype next = piece.indexOf(u'(');
+    if (next >= 0)
+        piece = piece.first(next);
+    QString id = trimmed(piece).toString();
+    id.remove(u')');
+    const qsizetype nameEnd = combined.indexOf(u'(');
+    const QStringView firstName = nameEnd < 0 ? combined : combined.first(nameEnd);
+    sink.store(fields.at(0), firstName, id, line, row);
+}
+
+QString blackboardClean(QStringView text)
+{
+    QString clean = withoutQuotes(text);
+    clean.remove(kUtf16Mark, Qt::CaseInsensitive);
+    return clean;
+}
+
+RosterRead readBlackboard(QStringView text)
+{
+    const QList<QStringView> all = lines(text);
+    RosterRead primary;
+    {
+        RowSink sink(primary);
+        QString joined;
+        joined.reserve(text.size());
+        for (const QStringView line : all)
+            joined.append(line);
+        if (!blank(joined)) {
+            const QString clean = blackboardClean(joined);
+            const QList<QStringView> pieces = QStringView(clean).split(u'\n');
+            const bool threeColumns = blackboardThreeColumns(pieces.at(0));
+            for (qsizetype i = 1; i < pieces.size(); ++i) {
+                if (!blank(pieces.at(i)))
+                    storeBlackboardRow(sink, pieces.at(i), pieces.at(i), threeColumns, i);
+            }
+        }
+    }
+    if (!primary.students.empty())
+        return primary;
+    RosterRead fallback;
+    RowSink sink(fallback);
+    bool threeColumns = false;
+    if (!all.isEmpty() && !blank(all.at(0)))
+        threeColumns = blackboardThreeColumns(blackboardClean(all.at(0)));
+    for (qsizetype i = 1; i < all.size(); ++i) {
+        if (!blank(all.at(i)))
+            storeBlackboardRow(sink, blackboardClean(all.at(i)), all.at(i), threeColumns, i);
+    }
+    return settle(std::move(primary), std::move(fallback));
+}
+
+// --- Moodle -----------------------------------------------------------------------------
+
+Columns moodleColumns(QStringView header)
+{
+    Columns columns{0, 0, 0};
+    const Fields fields = cut(header, u'\t');
+    for (qsizetype p = 0; p < fields.size(); ++p) {
+        if (fieldIs(fields.at(p), "First name"))
+            columns.firstName = p;
+        else if (fieldIs(fields.at(p), "Surname"))
+            columns.lastName = p;
+        else if (fieldHas(fields.at(p), "Email"))
+            columns.studentId = p;
+    }
+    return columns;
+}
+
+void storeMoodleRow(RowSink& sink, QStringView row, const Columns& columns, qsizetype line)
+{
+    const Fields fields = cut(row, u'\t');
+    if (blank(fields.at(0)))
+        return;
+    if (!has(fields, columns.studentId) || !has(fields, columns.lastName) || !has(fields, columns.firstName)) {
+        sink.skip(line, row);
+        return;
+    }
+    sink.store(fields.at(columns.lastName), fields.at(columns.firstName), fields.at(columns.studentId), line, row);
+}
+
+RosterRead readMoodle(QStringView text)
+{
+    RosterRead read;
+    RowSink sink(read);
+    if (text.isEmpty())
+        return read;
+    // The line ends choose the read: a first line that holds a line feed is the whole file.
+    const QList<QStringView> pieces = firstLine(text).split(u'\n');
+    const QList<QStringView> rows = pieces.size() >= 2 ? pieces : lines(text);
+    if (rows.isEmpty())
+        return read;
+    const Columns columns = blank(rows.at(0)) ? Columns{0, 0, 0} : moodleColumns(rows.at(0));
+    for (qsizetype i = 1; i < rows.size(); ++i) {
+        if (!blank(rows.at(i)))
+            storeMoodleRow(sink, rows.at(i), columns, i);
+    }
+    return read;
+}
+
+} // namespace
+
+RosterRead readRosterBytes(RosterFormat format, const QByteArray& bytes)
+{
+    const QString text = foundation::fromAnsi(bytes);
+    switch (format) {
+    case RosterFormat::General:
+        return readGeneral(text);
+    case RosterFormat::WebCtVista:
+        return readVista(text);
+    case RosterFormat::Angel:
+        return readAngel(text);
+    case RosterFormat::Sakai:
+        return readSakai(text);
+    case RosterFormat::WebCtCe:
+        return readCe(text);
+    case RosterFormat::WebCtCe6:
+        return readCe6(text);
+    case RosterFormat::D2L:
+        return readD2l(text);
+    case RosterFormat::Blackboard:
+        return readBlackboard(text);
+    case RosterFormat::Moodle:
+        return readMoodle(text);
+    }
+    return {};
+}
+
+} // namespace polling
