@@ -1,5 +1,7 @@
 #include "gradebook/course_data/RegistrationUpkeep.h"
 
+#include "foundation/Companions.h"
+
 #include "gradebook/course_data/CourseContext.h"
 #include "gradebook/course_data/CourseFiles.h"
 #include "gradebook/course_data/FileMoves.h"
@@ -43,12 +45,6 @@ bool isEmpty(const RegistrationWorkRecord& record)
 }
 
 } // namespace
-
-bool isLectorbridgeInstalled(const QString& appFolder)
-{
-    return foundation::fileExists(foundation::joinPath(appFolder, QStringLiteral("Resources/Lectorbridge.exe"))) ||
-           foundation::fileExists(foundation::joinPath(appFolder, QStringLiteral("Lectorbridge.exe")));
-}
 
 QString remoteIdBackupPath(const QString& remoteIdPath, const QDate& date, const QLocale& locale)
 {
@@ -243,7 +239,7 @@ void RegistrationUpkeep::pruneRemovedStudents(const QString& path)
 void RegistrationUpkeep::addAliasRegistrations(const QString& path)
 {
     clearRegistrationWorkList();
-    if (!isLectorbridgeInstalled(context_.appFolder))
+    if (!foundation::isLectorbridgeInstalled(context_.appFolder))
         return;
     rosterChanged_ = false;
     if (!foundation::fileExists(path))

@@ -25,10 +25,6 @@ struct RegistrationWorkRecord {
     bool operator==(const RegistrationWorkRecord&) const = default;
 };
 
-// True when the course-management integration program lies in the program's folder or in
-// its Resources folder.
-[[nodiscard]] bool isLectorbridgeInstalled(const QString& appFolder);
-
 // The name of the day's backup of RemoteID.csv: the path with "RemoteID.csv" (any letter
 // case) replaced by "RemoteID_Copy_<date>.csv", where <date> is the locale's short date with
 // a four-digit year and every "/", " " and ":" turned into "_" (9/28/2010 -> 9_28_2010).

@@ -1,5 +1,6 @@
 #include "polling/program/PollingSession.h"
 
+#include "foundation/Companions.h"
 #include "foundation/ContextHelp.h"
 #include "foundation/FileHelpers.h"
 
@@ -124,7 +125,8 @@ PollingSession::PollingSession(const ProgramPlatform& platformIn, const ProgramS
               .tempFolder = platform.tempFolder,
               .hideFrequencyWarning = [this] { dialogs.setFrequencyWarningShown(false); },
               .showFrequencyWarning = [this] { dialogs.setFrequencyWarningShown(true); }}),
-      roster(platform.boxes, openCourse, paths, registrations),
+      roster(platform.boxes, openCourse, paths, registrations, &course, &classRoster,
+             [folder = setup.programFolder] { return foundation::isLectorbridgeInstalled(folder); }),
       exit({.clock = platform.clock,
             .boxes = platform.boxes,
             .logs = logs,

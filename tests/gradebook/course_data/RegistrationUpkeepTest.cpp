@@ -43,9 +43,11 @@ protected:
         for (const QString& id : ids)
             roster.setRosterNames(id, QString(), QString());
     }
-    void installLectorbridge(const QString& relative = QStringLiteral("App/Lectorbridge.exe"))
+    // The companion is an executable of that name.
+    void installLectorbridge(const QString& relative = QStringLiteral("App/lectorbridge"))
     {
         course.write(relative, "program");
+        QFile(course.path(relative)).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
     [[nodiscard]] QString file() const { return course.path(kFile); }
 
@@ -152,7 +154,7 @@ TEST_F(Upkeep, AliasesOfRemotesBeginningWithThreeOrNine)
 
 TEST_F(Upkeep, LectorbridgeInResourcesCountsToo)
 {
-    installLectorbridge(QStringLiteral("App/Resources/Lectorbridge.exe"));
+    installLectorbridge(QStringLiteral("App/Resources/lectorbridge"));
     course.write(kFile, "#3A1B2C0D,\"S1001\"\r\n");
     upkeep.addAliasRegistrations(file());
     EXPECT_TRUE(course.read(kFile).contains("\"#1A1B2C2D\",\"S1001\""));

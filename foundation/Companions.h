@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+namespace foundation {
+
+// Lectorbridge, the companion that uploads grades to the course-management systems and whose
+// presence changes how both programs treat rosters and remotes: the executable "lectorbridge",
+// its name matched without letter case, in the program's folder or else in its Resources/.
+// Its path, or "" when it is not installed.
+[[nodiscard]] QString lectorbridgePath(const QString& programFolder);
+[[nodiscard]] bool isLectorbridgeInstalled(const QString& programFolder);
+
+} // namespace foundation
