@@ -20,6 +20,7 @@
 #include "polling/session_window/widgets/PopupMenuWindow.h"
 #include "tests/support/FixedScreen.h"
 #include "tests/support/RecordingDesktop.h"
+#include "tests/support/RenderShots.h"
 #include "tests/support/ScriptedMessageBoxes.h"
 
 #include <QApplication>
@@ -232,6 +233,7 @@ protected:
         const int index = registerList->findText(choice);
         registerList->setCurrentIndex(index);
         Q_EMIT registerList->activated(index);
+        testsupport::saveRender(window, QStringLiteral("course_life_remote_id_%1.png").arg(remote(id)));
         pressLeft(window.findChild<QWidget*>(QStringLiteral("cmdOK")));
         // A refused binding keeps the window open: it goes, so that the test goes on to fail.
         if (window.isVisible())
@@ -385,7 +387,13 @@ TEST_F(CourseRegistrationTest, ACourseIsAddedRegisteredPolledRenamedAndDeleted)
     ASSERT_EQ(rollCall.row(18).studentId, QStringLiteral("s3"));
     ASSERT_EQ(rollCall.row(19).firstLetter.caption, QStringLiteral("E"));
     ASSERT_EQ(rollCall.row(18).firstLetter.caption, QStringLiteral("D"));
+    bool pendingShown = false;
     ASSERT_TRUE(waitFor([&] {
+        // The screen as the class sees it while a first press waits for its confirmation.
+        if (!pendingShown && rollCall.row(19).pendingRemote != 0 && rollCall.row(19).confirmLetter.enabled) {
+            pendingShown = true;
+            testsupport::saveRender(screen, QStringLiteral("course_life_roll_call_pending.png"));
+        }
         return registrations.getRemoteForStudent(QStringLiteral("s1")) == remote(kFirstNewRemote) &&
                registrations.getRemoteForStudent(QStringLiteral("s3")) == remote(kSecondNewRemote);
     })) << output_.constData();
