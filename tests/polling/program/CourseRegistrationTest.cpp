@@ -102,7 +102,8 @@ QByteArray readFile(const QString& path)
 }
 
 // Runs `act` on the first visible top-level widget of the type and name once a modal loop shows
-// it; a modal dialog is answered from inside its own loop. Gives up after the patience.
+// it; a modal dialog is answered from inside its own loop. A window that `act` leaves open, or
+// that shows only after the patience ran out, is hidden, which ends its modal wait: no test hangs.
 template <typename Widget>
 class WhenShown {
 public:
@@ -111,15 +112,14 @@ public:
         deadline_ = QDeadlineTimer(kPatienceMs);
         timer_.setInterval(20);
         QObject::connect(&timer_, &QTimer::timeout, [this] {
-            if (deadline_.hasExpired()) {
-                timer_.stop();
-                return;
-            }
             for (QWidget* widget : QApplication::topLevelWidgets()) {
                 auto* found = dynamic_cast<Widget*>(widget);
                 if (found == nullptr || !found->isVisible() || found->objectName() != name_)
                     continue;
-                timer_.stop();
+                if (deadline_.hasExpired() || done_) {
+                    found->hide();
+                    continue;
+                }
                 done_ = true;
                 act_(*found);
                 return;
