@@ -43,6 +43,8 @@ QString RosterLoader::cmsType() const
 
 void RosterLoader::loadRoster()
 {
+    // The file the bindings are read from is the one the roll call and the dialog write back.
+    registrations_.setRemoteIdFilePath(paths_.remoteIdFilePath);
     registrations_.loadRemoteIdFile(paths_.remoteIdFilePath);
     if (!course_.folder.isEmpty()) {
         // The once-only rule: a missing roster is reported at the first load after the

@@ -1,0 +1,481 @@
+// A course's life in the polling program, on an empty data root with receiver-sim replaying the
+// class's key presses over its socket: the course is added and chosen with a three-student
+// roster, remotes are bound in the remote-ID dialog and by a roll call, a poll records the votes,
+// and a second run of the program renames the course and deletes it.
+#include "foundation/RemoteId.h"
+#include "platform/Clock.h"
+#include "platform/Http.h"
+#include "platform/Keys.h"
+#include "platform/SlideShow.h"
+#include "platform/hid/HidBackend.h"
+#include "platform/images/FreeImageFiles.h"
+#include "platform/sockethid/SocketHidClient.h"
+#include "polling/courses/RemoteIdEntry.h"
+#include "polling/courses/widgets/AddCourseDialog.h"
+#include "polling/courses/widgets/CourseListWindow.h"
+#include "polling/courses/widgets/RemoteIdWindow.h"
+#include "polling/courses/widgets/RollCallScreen.h"
+#include "polling/program/PollingSession.h"
+#include "polling/program/ZantavoxProgram.h"
+#include "polling/session_window/widgets/PopupMenuWindow.h"
+#include "tests/support/FixedScreen.h"
+#include "tests/support/RecordingDesktop.h"
+#include "tests/support/RenderShots.h"
+#include "tests/support/ScriptedMessageBoxes.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+
+namespace {
+
+constexpr int kPatienceMs = 10000;
+
+// The remotes: one bound for the term and one lent in the remote-ID dialog, two that register
+// in the roll call.
+constexpr qint32 kTermRemote = 0x00A001;
+constexpr qint32 kLoanRemote = 0x00A002;
+constexpr qint32 kFirstNewRemote = 0x00B001;
+constexpr qint32 kSecondNewRemote = 0x00B002;
+
+const QString kCourse = QStringLiteral("Physics-101-A");
+const QString kRenamedCourse = QStringLiteral("Physics-102-A");
+
+class NoHttp final : public platform::Http {
+public:
+    platform::HttpResult get(const platform::HttpRequest&) override
+    {
+        ++requests;
+        return {};
+    }
+    int requests = 0;
+};
+
+// Runs the event loop until the condition holds or the patience runs out.
+bool waitFor(const std::function<bool()>& condition, int ms = kPatienceMs)
+{
+    const QDeadlineTimer deadline(ms);
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return true;
+}
+
+void pressLeft(QWidget* widget)
+{
+    ASSERT_NE(widget, nullptr);
+    const QPointF at(widget->width() / 2.0, widget->height() / 2.0);
+    QMouseEvent press(QEvent::MouseButtonPress, at, widget->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, widget->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &release);
+}
+
+QString remote(qint32 id)
+{
+    return foundation::formatRemoteId(id);
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Runs `act` on the first visible top-level widget of the type and name once a modal loop shows
+// it; a modal dialog is answered from inside its own loop. A window that `act` leaves open, or
+// that shows only after the patience ran out, is hidden, which ends its modal wait: no test hangs.
+template <typename Widget>
+class WhenShown {
+public:
+    WhenShown(const QString& name, std::function<void(Widget&)> act) : name_(name), act_(std::move(act))
+    {
+        deadline_ = QDeadlineTimer(kPatienceMs);
+        timer_.setInterval(20);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                auto* found = dynamic_cast<Widget*>(widget);
+                if (found == nullptr || !found->isVisible() || found->objectName() != name_)
+                    continue;
+                if (deadline_.hasExpired() || done_) {
+                    found->hide();
+                    continue;
+                }
+                done_ = true;
+                act_(*found);
+                return;
+            }
+        });
+        timer_.start();
+    }
+    [[nodiscard]] bool done() const { return done_; }
+
+private:
+    QString name_;
+    std::function<void(Widget&)> act_;
+    QDeadlineTimer deadline_;
+    QTimer timer_;
+    bool done_ = false;
+};
+
+class CourseRegistrationTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(root_.isValid());
+        socket_ = QDir(root_.path()).filePath(QStringLiteral("receiver"));
+        hid_ = std::make_unique<platform::SocketHidEnumerator>(socket_);
+    }
+
+    void TearDown() override
+    {
+        if (sim_.state() != QProcess::NotRunning) {
+            sim_.kill();
+            sim_.waitForFinished(kPatienceMs);
+        }
+    }
+
+    // Starts receiver-sim replaying the presses, whose times count from the first time voting
+    // goes on: the roll call's start.
+    void startReceiver(const QByteArray& presses)
+    {
+        const QString replay = QDir(temp_.path()).filePath(QStringLiteral("presses.txt"));
+        QFile file(replay);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(presses);
+        file.close();
+        sim_.setProgram(QStringLiteral(ZV_RECEIVER_SIM));
+        sim_.setArguments({socket_, QStringLiteral("--replay"), replay});
+        sim_.setProcessChannelMode(QProcess::MergedChannels);
+        sim_.start();
+        ASSERT_TRUE(sim_.waitForStarted(kPatienceMs));
+        ASSERT_TRUE(simSays("receiver-sim listening on")) << output_.constData();
+    }
+
+    // Waits until the simulator has printed the text since the given place in its output.
+    bool simSays(const QByteArray& text, qsizetype from = 0)
+    {
+        return waitFor([&] {
+            output_ += sim_.readAll();
+            return output_.indexOf(text, from) >= 0;
+        });
+    }
+
+    std::unique_ptr<polling::ZantavoxProgram> makeProgram()
+    {
+        return std::make_unique<polling::ZantavoxProgram>(
+            polling::ProgramPlatform{.clock = clock_,
+                                     .boxes = boxes_,
+                                     .screen = screen_,
+                                     .desktop = desktop_,
+                                     .http = http_,
+                                     .hid = *hid_,
+                                     .keys = keys_,
+                                     .slides = slides_,
+                                     .images = images_,
+                                     .tempFolder = temp_.path(),
+                                     .exitProcess = [this](int code) { exitCode_ = code; }},
+            polling::ProgramSetup{.arguments = {QStringLiteral("/opt/zantavox/zantavox")},
+                                  .programFolder = programFolder_.path(),
+                                  .environmentValue =
+                                      [this](const QString& name) {
+                                          return name == QLatin1String("ZANTAVOX_DATA_ROOT") ? root_.path() : QString();
+                                      },
+                                  .version = {1, 2, 3}});
+    }
+
+    // Opens the remote-ID dialog from the bar's menu (Loan/Register Clickers) and runs `act`
+    // on its window while it waits modally.
+    void withRemoteIdDialog(polling::PollingSession& session, const std::function<void(polling::RemoteIdWindow&)>& act)
+    {
+        pressLeft(session.commandBar.findChild<QWidget*>(QStringLiteral("cmdLoan")));
+        polling::PopupMenuWindow* menu = session.commandBar.menuWindow();
+        ASSERT_NE(menu, nullptr);
+        auto* registerChoice = menu->findChild<QPushButton*>(QStringLiteral("CmdRegister"));
+        ASSERT_NE(registerChoice, nullptr);
+        ASSERT_TRUE(registerChoice->isEnabled());
+        const WhenShown<polling::RemoteIdWindow> answer(QStringLiteral("frmNewRemoteID"), act);
+        registerChoice->click();
+        ASSERT_TRUE(answer.done());
+    }
+
+    // Set and Close in the dialog: the remote's ID typed, the student chosen from the list.
+    static void bind(polling::RemoteIdWindow& window, qint32 id, const QString& studentItem, const QString& choice)
+    {
+        auto* remoteBox = window.findChild<QLineEdit*>(QStringLiteral("txtRemoteID"));
+        auto* student = window.findChild<QComboBox*>(QStringLiteral("cmbStudent"));
+        auto* registerList = window.findChild<QComboBox*>(QStringLiteral("CmbRegister"));
+        if (remoteBox == nullptr || student == nullptr || registerList == nullptr) {
+            window.pressCancel();
+            return;
+        }
+        remoteBox->setText(remote(id));
+        student->setCurrentIndex(student->findText(studentItem));
+        const int index = registerList->findText(choice);
+        registerList->setCurrentIndex(index);
+        Q_EMIT registerList->activated(index);
+        testsupport::saveRender(window, QStringLiteral("course_life_remote_id_%1.png").arg(remote(id)));
+        pressLeft(window.findChild<QWidget*>(QStringLiteral("cmdOK")));
+        // A refused binding keeps the window open: it goes, so that the test goes on to fail.
+        if (window.isVisible())
+            window.pressCancel();
+    }
+
+    QTemporaryDir root_;
+    QTemporaryDir programFolder_;
+    QTemporaryDir temp_;
+    QString socket_;
+    QProcess sim_;
+    QByteArray output_;
+    std::unique_ptr<platform::HidEnumerator> hid_;
+    platform::SystemClock clock_;
+    testsupport::ScriptedMessageBoxes boxes_;
+    testsupport::FixedScreen screen_{QSize(1024, 768), 96, [] {
+                                         QImage slide(1024, 768, QImage::Format_RGB32);
+                                         slide.fill(QColor(30, 60, 120));
+                                         return slide;
+                                     }()};
+    testsupport::RecordingDesktop desktop_;
+    NoHttp http_;
+    platform::NoKeys keys_;
+    platform::UnreachableSlideShow slides_;
+    platform::FreeImageFiles images_;
+    std::optional<int> exitCode_;
+};
+
+TEST_F(CourseRegistrationTest, ACourseIsAddedRegisteredPolledRenamedAndDeleted)
+{
+    // The class's presses, in seconds from the roll call's start. The term remote clears its
+    // registration with D D; then each new remote presses the first letter beside its student
+    // and the confirming letter. From the poll on, every bound remote keeps voting.
+    QByteArray presses = QStringLiteral("# roll call\n"
+                                        "0.6 %1 D\n"
+                                        "1.4 %1 D\n"
+                                        "2.6 %2 E\n"
+                                        "2.9 %2 B\n"
+                                        "3.2 %3 D\n"
+                                        "3.5 %3 A\n"
+                                        "# the poll\n")
+                             .arg(remote(kTermRemote), remote(kFirstNewRemote), remote(kSecondNewRemote))
+                             .toLatin1();
+    for (int tenth = 45; tenth <= 120; tenth += 3) {
+        const QString at = QString::number(tenth / 10.0, 'f', 1);
+        presses += QStringLiteral("%1 %2 A\n%1 %3 B\n%1 %4 C\n")
+                       .arg(at, remote(kFirstNewRemote), remote(kSecondNewRemote), remote(kLoanRemote))
+                       .toLatin1();
+    }
+    startReceiver(presses);
+
+    const QDir classes(QDir(root_.path()).filePath(QStringLiteral("Classes")));
+    const QString courseFolder = classes.filePath(kCourse);
+    std::unique_ptr<polling::ZantavoxProgram> program = makeProgram();
+    program->start();
+
+    // (1) Add Course, answered in its dialog; the new course is selected.
+    polling::CourseListWindow* list = program->courseList();
+    ASSERT_NE(list, nullptr);
+    auto* courses = list->findChild<QListWidget*>(QStringLiteral("lstCourses"));
+    ASSERT_NE(courses, nullptr);
+    {
+        const WhenShown<polling::AddCourseDialog> answer(QStringLiteral("frmAddNewCourse"),
+                                                         [](polling::AddCourseDialog& dialog) {
+                                                             dialog.findChild<QLineEdit*>(QStringLiteral("txtCourseName"))
+                                                                 ->setText(QStringLiteral("Physics"));
+                                                             dialog.findChild<QLineEdit*>(QStringLiteral("txtCourseNumber"))
+                                                                 ->setText(QStringLiteral("101"));
+                                                             dialog.findChild<QLineEdit*>(QStringLiteral("txtSectionNumber"))
+                                                                 ->setText(QStringLiteral("A"));
+                                                             dialog.findChild<QPushButton*>(QStringLiteral("CmdNewCourse"))
+                                                                 ->click();
+                                                         });
+        list->findChild<QPushButton*>(QStringLiteral("CmdNewCourse"))->click();
+        ASSERT_TRUE(answer.done());
+    }
+    ASSERT_TRUE(QFileInfo(courseFolder).isDir());
+    ASSERT_EQ(courses->count(), 1);
+    EXPECT_EQ(courses->currentItem()->text(), kCourse);
+
+    // The roster replaces the template Add Course wrote.
+    {
+        QFile roster(QDir(courseFolder).filePath(QStringLiteral("Roster.txt")));
+        ASSERT_TRUE(roster.exists());
+        ASSERT_TRUE(roster.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        roster.write("! The class\r\n"
+                     "Abbot, Ann, s1\r\n"
+                     "Baker, Ben, s2\r\n"
+                     "Carter, Cy, s3\r\n");
+    }
+
+    // Choose, and Start Session in the welcome window that the bar's start-up holds modally.
+    QTimer startSession;
+    startSession.setInterval(50);
+    QObject::connect(&startSession, &QTimer::timeout, [&] {
+        polling::PollingSession* session = program->session();
+        if (session != nullptr && session->welcome.isVisible()) {
+            startSession.stop();
+            session->welcome.logic().startCourseSession();
+        }
+    });
+    startSession.start();
+    list->findChild<QPushButton*>(QStringLiteral("cmdSetAndStart"))->click();
+    polling::PollingSession* session = program->session();
+    ASSERT_NE(session, nullptr);
+    ASSERT_TRUE(waitFor([&] { return session->commandBar.isVisible(); }));
+    EXPECT_EQ(session->state.foundBase, 1);
+    ASSERT_EQ(session->classRoster.count, 3);
+
+    // (2) One remote for the term, one on loan.
+    withRemoteIdDialog(*session, [](polling::RemoteIdWindow& window) {
+        bind(window, kTermRemote, QStringLiteral("s1 (Abbot, Ann)"), polling::RemoteIdEntry::kTermChoice);
+    });
+    withRemoteIdDialog(*session, [](polling::RemoteIdWindow& window) {
+        bind(window, kLoanRemote, QStringLiteral("s2 (Baker, Ben)"), polling::RemoteIdEntry::kLoanChoice);
+    });
+    polling::Registrations& registrations = session->registrations;
+    EXPECT_EQ(registrations.getStudentForRemote(remote(kTermRemote)), QStringLiteral("s1"));
+    EXPECT_FALSE(registrations.sessionPairFound());
+    EXPECT_EQ(registrations.getStudentForRemote(remote(kLoanRemote)), QStringLiteral("s2"));
+    EXPECT_TRUE(registrations.sessionPairFound());
+
+    // (3) The roll call, from the dialog's Roll Call button. Its rows are stepped here rather
+    // than by their 10 ms timer, so that each student's row, and with it his letters, is
+    // known when the presses come.
+    const qsizetype beforeRollCall = output_.size();
+    withRemoteIdDialog(*session, [](polling::RemoteIdWindow& window) {
+        pressLeft(window.findChild<QWidget*>(QStringLiteral("cmdReg")));
+    });
+    polling::RollCallScreen& screen = session->rollCall;
+    screen.setScrollTimerEnabled(false);
+    polling::RollCall& rollCall = screen.rollCall();
+    ASSERT_TRUE(screen.isVisible());
+    ASSERT_TRUE(simSays("voting on", beforeRollCall)) << output_.constData();
+    ASSERT_TRUE(simSays("Reg Status", beforeRollCall)) << output_.constData();
+
+    // D D: the term remote's student is free again.
+    ASSERT_TRUE(waitFor([&] { return rollCall.clearState() == 3; })) << output_.constData();
+    EXPECT_EQ(rollCall.clearStatus(), QStringLiteral("Cleared ") + remote(kTermRemote));
+    EXPECT_EQ(registrations.getRemoteForStudent(QStringLiteral("s1")), QStringLiteral("Not Registered"));
+
+    // The last row wraps first and takes Abbot (letters E, then B); the next skips Baker, who
+    // holds the lent remote, and takes Carter (D, then A). Both scroll into the letter band.
+    const auto inBand = [&](int row) { return rollCall.row(row).firstLetter.visible; };
+    ASSERT_TRUE(waitFor([&] {
+        rollCall.setScrollStep(100);
+        rollCall.scrollTick();
+        return inBand(19) && inBand(18);
+    }));
+    ASSERT_EQ(rollCall.row(19).studentId, QStringLiteral("s1"));
+    ASSERT_EQ(rollCall.row(18).studentId, QStringLiteral("s3"));
+    ASSERT_EQ(rollCall.row(19).firstLetter.caption, QStringLiteral("E"));
+    ASSERT_EQ(rollCall.row(18).firstLetter.caption, QStringLiteral("D"));
+    bool pendingShown = false;
+    ASSERT_TRUE(waitFor([&] {
+        // The screen as the class sees it while a first press waits for its confirmation.
+        if (!pendingShown && rollCall.row(19).pendingRemote != 0 && rollCall.row(19).confirmLetter.enabled) {
+            pendingShown = true;
+            testsupport::saveRender(screen, QStringLiteral("course_life_roll_call_pending.png"));
+        }
+        return registrations.getRemoteForStudent(QStringLiteral("s1")) == remote(kFirstNewRemote) &&
+               registrations.getRemoteForStudent(QStringLiteral("s3")) == remote(kSecondNewRemote);
+    })) << output_.constData();
+    EXPECT_EQ(registrations.getRemoteForStudent(QStringLiteral("s2")), remote(kLoanRemote));
+
+    // (4) Close: the receiver stops, and the permanent bindings are written once.
+    const qsizetype beforeClose = output_.size();
+    screen.findChild<QPushButton*>(QStringLiteral("CmdCloseNew"))->click();
+    ASSERT_TRUE(simSays("voting off", beforeClose)) << output_.constData();
+    EXPECT_FALSE(screen.isVisible());
+    EXPECT_FALSE(session->state.registering);
+    EXPECT_EQ(readFile(QDir(courseFolder).filePath(QStringLiteral("SessionData/RemoteID.csv"))),
+              QByteArray("#" + remote(kFirstNewRemote).toLatin1() + ",\"s1\"\r\n#" +
+                         remote(kSecondNewRemote).toLatin1() + ",\"s3\"\r\n"));
+
+    // (5) The next poll takes the votes of the bound remotes, the lent one's included.
+    ASSERT_TRUE(waitFor([&] { return !session->state.polling; }));
+    pressLeft(session->commandBar.findChild<QWidget*>(QStringLiteral("cmdStart")));
+    ASSERT_TRUE(waitFor([&] { return session->state.polling; })) << output_.constData();
+    ASSERT_TRUE(waitFor([&] {
+        const auto& counts = session->model.question(1).counts;
+        return counts[1] == 1 && counts[2] == 1 && counts[3] == 1;
+    })) << output_.constData();
+    pressLeft(session->commandBar.findChild<QWidget*>(QStringLiteral("cmdStart")));
+    ASSERT_TRUE(waitFor([&] { return !session->state.polling && !session->core.controller.finalVoteWait().isEnabled(); }));
+
+    boxes_.answerNext(platform::MsgAnswer::Yes);
+    pressLeft(session->commandBar.findChild<QWidget*>(QStringLiteral("CmdQuit")));
+    ASSERT_TRUE(waitFor([&] { return exitCode_.has_value(); }));
+    EXPECT_EQ(*exitCode_, 0);
+    session = nullptr;
+    program.reset();
+
+    // (6) The course list of the next run: Edit renames the course, Delete puts it away.
+    program = makeProgram();
+    program->start();
+    list = program->courseList();
+    ASSERT_NE(list, nullptr);
+    courses = list->findChild<QListWidget*>(QStringLiteral("lstCourses"));
+    ASSERT_EQ(courses->count(), 1);
+    courses->setCurrentRow(0);
+    {
+        const WhenShown<polling::AddCourseDialog> answer(QStringLiteral("frmAddNewCourse"),
+                                                         [](polling::AddCourseDialog& dialog) {
+                                                             auto* number = dialog.findChild<QLineEdit*>(
+                                                                 QStringLiteral("txtCourseNumber"));
+                                                             // Edit starts from the old name's parts.
+                                                             EXPECT_EQ(number->text(), QStringLiteral("101"));
+                                                             number->setText(QStringLiteral("102"));
+                                                             dialog.findChild<QPushButton*>(QStringLiteral("CmdNewCourse"))
+                                                                 ->click();
+                                                         });
+        list->findChild<QPushButton*>(QStringLiteral("cmdRename"))->click();
+        ASSERT_TRUE(answer.done());
+    }
+    const QString renamedFolder = classes.filePath(kRenamedCourse);
+    EXPECT_FALSE(QFileInfo::exists(courseFolder));
+    ASSERT_TRUE(QFileInfo(renamedFolder).isDir());
+    ASSERT_EQ(courses->count(), 1);
+    EXPECT_EQ(courses->item(0)->text(), kRenamedCourse);
+    EXPECT_TRUE(readFile(QDir(renamedFolder).filePath(QStringLiteral("SessionData/Config.csv")))
+                    .contains("\"COURSENAME\",\"" + kRenamedCourse.toLatin1() + "\""));
+    EXPECT_EQ(readFile(QDir(renamedFolder).filePath(QStringLiteral("SessionData/RemoteID.csv"))),
+              QByteArray("#" + remote(kFirstNewRemote).toLatin1() + ",\"s1\"\r\n#" +
+                         remote(kSecondNewRemote).toLatin1() + ",\"s3\"\r\n"));
+
+    courses->clearSelection();
+    courses->setCurrentRow(0);
+    boxes_.answerNext(platform::MsgAnswer::Yes);
+    list->findChild<QPushButton*>(QStringLiteral("cmdDelete"))->click();
+    EXPECT_TRUE(classes.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty())
+        << classes.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden).join(u' ').toStdString();
+    const QDir deleted(QDir(root_.path()).filePath(QStringLiteral("Resources/DeletedClasses/") + kRenamedCourse));
+    EXPECT_TRUE(deleted.exists(QStringLiteral("Roster.txt")));
+    EXPECT_TRUE(deleted.exists(QStringLiteral("SessionData/RemoteID.csv")));
+
+    EXPECT_EQ(http_.requests, 0);
+    // No box but the exit's question, the rename's report and the delete's question.
+    EXPECT_TRUE(boxes_.texts() == QStringList({QStringLiteral("Quit Zantavox?"),
+                                               QStringLiteral("Your course name and folder name have been changed"),
+                                               QStringLiteral("Are you sure you want to delete this course?")}))
+        << boxes_.texts().join(u'\n').toStdString();
+}
+
+} // namespace
