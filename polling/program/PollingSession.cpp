@@ -3,6 +3,7 @@
 #include "foundation/Companions.h"
 #include "foundation/ContextHelp.h"
 #include "foundation/FileHelpers.h"
+#include "foundation/Paths.h"
 
 #include <QWidget>
 
@@ -224,6 +225,10 @@ PollingSession::PollingSession(const ProgramPlatform& platformIn, const ProgramS
                   .setTickEnabled = [this](bool enabled) { core.tick.setEnabled(enabled); }},
                  loadedWindows)
 {
+    // The course's registration file is known from the moment the course is chosen; the resume
+    // reads it before any roster load has named it.
+    registrations.setRemoteIdFilePath(foundation::joinPath(openCourse.folder, QStringLiteral("SessionData/RemoteID.csv")));
+
     // The ring of windows closes here: from now on the stand-ins reach the real ones.
     bar.setTarget(&commandBar, &commandBar);
     chartForDialogs.setTarget(&histogram.chart());
