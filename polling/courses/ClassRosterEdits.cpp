@@ -1,8 +1,8 @@
 #include "polling/courses/ClassRosterEdits.h"
 
-#include "foundation/Text.h"
-
 #include <algorithm>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace polling {
@@ -56,40 +56,128 @@ void stripRosterQuotes(ClassRoster& roster)
 
 namespace {
 
-// A name in the sort key: its blanks become "_", so that a two-word name sorts as one word
-// beside the others, as it always has.
-QString keyName(const QString& name)
+QStringView trimmedBlanks(QStringView text)
 {
-    QString key = foundation::trimBlanks(name);
-    key.replace(u' ', u'_');
-    return key;
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && text.at(begin) == u' ')
+        ++begin;
+    while (end > begin && text.at(end - 1) == u' ')
+        --end;
+    return text.sliced(begin, end - begin);
 }
+
+// Every student's sort key, folded once and kept in one buffer, so that the sort compares
+// plain code units and makes no string of its own per key.
+class SortKeys {
+public:
+    explicit SortKeys(size_t count)
+    {
+        keys_.reserve(count);
+        buffer_.reserve(count * 24);
+    }
+
+    void startKey(size_t entry)
+    {
+        keys_.push_back({buffer_.size(), 0, entry});
+        ascii_ = true;
+    }
+    // A name: its blanks become "_", so that a two-word name sorts as one word beside the
+    // others, as it always has.
+    void appendName(QStringView name)
+    {
+        for (const QChar c : trimmedBlanks(name))
+            push(c == u' ' ? u'_' : c.unicode());
+    }
+    void appendText(QStringView text)
+    {
+        for (const QChar c : text)
+            push(c.unicode());
+    }
+    void appendSeparator() { buffer_.push_back(u' '); }
+    // Folds the key gathered since startKey. Plain ASCII folds here; any other text goes
+    // through the full case folding.
+    void finishKey()
+    {
+        Key& key = keys_.back();
+        if (ascii_) {
+            for (size_t i = key.offset; i < buffer_.size(); ++i) {
+                const char16_t u = buffer_[i];
+                if (u >= u'A' && u <= u'Z')
+                    buffer_[i] = char16_t(u + 32);
+            }
+        } else {
+            const QString folded =
+                QString::fromUtf16(buffer_.data() + key.offset, qsizetype(buffer_.size() - key.offset))
+                    .toCaseFolded();
+            buffer_.resize(key.offset);
+            buffer_.insert(buffer_.end(), folded.utf16(), folded.utf16() + folded.size());
+        }
+        key.length = buffer_.size() - key.offset;
+    }
+    // The entries in key order; equal keys keep their order.
+    std::vector<size_t> sortedEntries()
+    {
+        const char16_t* base = buffer_.data();
+        std::stable_sort(keys_.begin(), keys_.end(), [base](const Key& a, const Key& b) {
+            return std::u16string_view(base + a.offset, a.length) < std::u16string_view(base + b.offset, b.length);
+        });
+        std::vector<size_t> entries;
+        entries.reserve(keys_.size());
+        for (const Key& key : keys_)
+            entries.push_back(key.entry);
+        return entries;
+    }
+
+private:
+    struct Key {
+        size_t offset;
+        size_t length;
+        size_t entry;
+    };
+    std::vector<Key> keys_;
+    void push(char16_t unit)
+    {
+        ascii_ = ascii_ && unit < 0x80;
+        buffer_.push_back(unit);
+    }
+
+    std::vector<char16_t> buffer_;
+    bool ascii_ = true;
+};
 
 } // namespace
 
 void sortRoster(ClassRoster& roster, RosterOrder order)
 {
-    struct Keyed {
-        QString key;
-        size_t entry;
-    };
-    std::vector<Keyed> students;
-    students.reserve(static_cast<size_t>(ClassRoster::kCapacity));
-    for (const ClassRosterRecord& entry : roster.entries) {
-        const QString id = foundation::trimBlanks(entry.studentId);
+    SortKeys keys(roster.entries.size());
+    for (size_t i = 0; i < roster.entries.size(); ++i) {
+        const ClassRosterRecord& entry = roster.entries[i];
+        const QStringView id = trimmedBlanks(entry.studentId);
         if (id.isEmpty())
             continue;
-        QString key = order == RosterOrder::ByName
-                          ? keyName(entry.lastName) + u' ' + keyName(entry.firstName) + u' ' + id
-                          : id + u' ' + keyName(entry.lastName) + u' ' + keyName(entry.firstName);
-        students.push_back({key.toCaseFolded(), size_t(&entry - roster.entries.data())});
+        keys.startKey(i);
+        if (order == RosterOrder::ByName) {
+            keys.appendName(entry.lastName);
+            keys.appendSeparator();
+            keys.appendName(entry.firstName);
+            keys.appendSeparator();
+            keys.appendText(id);
+        } else {
+            keys.appendText(id);
+            keys.appendSeparator();
+            keys.appendName(entry.lastName);
+            keys.appendSeparator();
+            keys.appendName(entry.firstName);
+        }
+        keys.finishKey();
     }
-    std::stable_sort(students.begin(), students.end(),
-                     [](const Keyed& a, const Keyed& b) { return a.key < b.key; });
+    const std::vector<size_t> entries = keys.sortedEntries();
     std::vector<ClassRosterRecord> sorted;
-    sorted.reserve(students.size());
-    for (const Keyed& student : students)
-        sorted.push_back(std::move(roster.entries[student.entry]));
+    sorted.reserve(entries.size());
+    for (const size_t entry : entries)
+        sorted.push_back(std::move(roster.entries[entry]));
+    // What is left behind is either moved out or an entry without an ID, which is emptied.
     clearRoster(roster);
     size_t slot = 1;
     for (ClassRosterRecord& record : sorted) {
