@@ -1,6 +1,7 @@
 #include "polling/courses/ClassRosterEdits.h"
 
 #include <algorithm>
+#include <array>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -71,49 +72,51 @@ QStringView trimmedBlanks(QStringView text)
 // plain code units and makes no string of its own per key.
 class SortKeys {
 public:
-    explicit SortKeys(size_t count)
-    {
-        keys_.reserve(count);
-        buffer_.reserve(count * 24);
-    }
+    explicit SortKeys(size_t count) { keys_.reserve(count); }
 
-    void startKey(size_t entry)
+    // One key of three parts, each part either a name, whose blanks become "_" so that a
+    // two-word name sorts as one word beside the others, as it always has, or a plain text.
+    // Plain ASCII folds here; any other key goes through the full case folding.
+    void add(size_t entry, const std::array<std::pair<QStringView, bool>, 3>& parts)
     {
-        keys_.push_back({buffer_.size(), 0, entry});
-        ascii_ = true;
-    }
-    // A name: its blanks become "_", so that a two-word name sorts as one word beside the
-    // others, as it always has.
-    void appendName(QStringView name)
-    {
-        for (const QChar c : trimmedBlanks(name))
-            push(c == u' ' ? u'_' : c.unicode());
-    }
-    void appendText(QStringView text)
-    {
-        for (const QChar c : text)
-            push(c.unicode());
-    }
-    void appendSeparator() { buffer_.push_back(u' '); }
-    // Folds the key gathered since startKey. Plain ASCII folds here; any other text goes
-    // through the full case folding.
-    void finishKey()
-    {
-        Key& key = keys_.back();
-        if (ascii_) {
-            for (size_t i = key.offset; i < buffer_.size(); ++i) {
-                const char16_t u = buffer_[i];
-                if (u >= u'A' && u <= u'Z')
-                    buffer_[i] = char16_t(u + 32);
+        const size_t offset = buffer_.size();
+        size_t length = parts.size() - 1;
+        for (const auto& part : parts)
+            length += size_t(part.first.size());
+        buffer_.resize(offset + length);
+        char16_t* out = buffer_.data() + offset;
+        bool ascii = true;
+        for (size_t p = 0; p < parts.size(); ++p) {
+            if (p > 0)
+                *out++ = u' ';
+            const bool name = parts[p].second;
+            for (const QChar c : parts[p].first) {
+                char16_t u = c.unicode();
+                ascii = ascii && u < 0x80;
+                if (name && u == u' ')
+                    u = u'_';
+                else if (u >= u'A' && u <= u'Z')
+                    u = char16_t(u + 32);
+                *out++ = u;
             }
-        } else {
-            const QString folded =
-                QString::fromUtf16(buffer_.data() + key.offset, qsizetype(buffer_.size() - key.offset))
-                    .toCaseFolded();
-            buffer_.resize(key.offset);
+        }
+        if (!ascii) {
+            // Gathered again unfolded, then folded whole.
+            QString key;
+            key.reserve(qsizetype(length));
+            for (size_t p = 0; p < parts.size(); ++p) {
+                if (p > 0)
+                    key.append(u' ');
+                const qsizetype start = key.size();
+                key.append(parts[p].first);
+                if (parts[p].second)
+                    std::replace(key.begin() + start, key.end(), QChar(u' '), QChar(u'_'));
+            }
+            const QString folded = key.toCaseFolded();
+            buffer_.resize(offset);
             buffer_.insert(buffer_.end(), folded.utf16(), folded.utf16() + folded.size());
         }
-        key.length = buffer_.size() - key.offset;
+        keys_.push_back({offset, buffer_.size() - offset, entry});
     }
     // The entries in key order; equal keys keep their order.
     std::vector<size_t> sortedEntries()
@@ -136,14 +139,7 @@ private:
         size_t entry;
     };
     std::vector<Key> keys_;
-    void push(char16_t unit)
-    {
-        ascii_ = ascii_ && unit < 0x80;
-        buffer_.push_back(unit);
-    }
-
     std::vector<char16_t> buffer_;
-    bool ascii_ = true;
 };
 
 } // namespace
@@ -152,33 +148,25 @@ void sortRoster(ClassRoster& roster, RosterOrder order)
 {
     SortKeys keys(roster.entries.size());
     for (size_t i = 0; i < roster.entries.size(); ++i) {
-        const ClassRosterRecord& entry = roster.entries[i];
+        ClassRosterRecord& entry = roster.entries[i];
         const QStringView id = trimmedBlanks(entry.studentId);
-        if (id.isEmpty())
+        if (id.isEmpty()) {
+            entry = {}; // not a student: emptied
             continue;
-        keys.startKey(i);
-        if (order == RosterOrder::ByName) {
-            keys.appendName(entry.lastName);
-            keys.appendSeparator();
-            keys.appendName(entry.firstName);
-            keys.appendSeparator();
-            keys.appendText(id);
-        } else {
-            keys.appendText(id);
-            keys.appendSeparator();
-            keys.appendName(entry.lastName);
-            keys.appendSeparator();
-            keys.appendName(entry.firstName);
         }
-        keys.finishKey();
+        const std::pair<QStringView, bool> lastName{trimmedBlanks(entry.lastName), true};
+        const std::pair<QStringView, bool> firstName{trimmedBlanks(entry.firstName), true};
+        if (order == RosterOrder::ByName)
+            keys.add(i, {lastName, firstName, std::pair{id, false}});
+        else
+            keys.add(i, {std::pair{id, false}, lastName, firstName});
     }
     const std::vector<size_t> entries = keys.sortedEntries();
     std::vector<ClassRosterRecord> sorted;
     sorted.reserve(entries.size());
+    // Every student is taken out, leaving its entry empty.
     for (const size_t entry : entries)
-        sorted.push_back(std::move(roster.entries[entry]));
-    // What is left behind is either moved out or an entry without an ID, which is emptied.
-    clearRoster(roster);
+        sorted.push_back(std::exchange(roster.entries[entry], ClassRosterRecord{}));
     size_t slot = 1;
     for (ClassRosterRecord& record : sorted) {
         if (slot >= roster.entries.size())

@@ -102,17 +102,20 @@ QList<QStringView> lines(QStringView text, bool loneLineFeedEnds = false)
             result.append(text.sliced(start));
         return result;
     }
-    for (qsizetype i = 0; i < size; ++i) {
-        const QChar c = text.at(i);
-        if (c == u'\r') {
-            result.append(text.sliced(start, i - start));
-            if (i + 1 < size && text.at(i + 1) == u'\n')
-                ++i;
-            start = i + 1;
-        } else if (c == u'\n' && loneLineFeedEnds) {
-            result.append(text.sliced(start, i - start));
-            start = i + 1;
+    qsizetype nextCr = text.indexOf(u'\r');
+    qsizetype nextLf = text.indexOf(u'\n');
+    while (nextCr >= 0 || nextLf >= 0) {
+        if (nextCr >= 0 && (nextLf < 0 || nextCr < nextLf)) {
+            result.append(text.sliced(start, nextCr - start));
+            start = nextCr + 1 < size && text.at(nextCr + 1) == u'\n' ? nextCr + 2 : nextCr + 1;
+        } else {
+            result.append(text.sliced(start, nextLf - start));
+            start = nextLf + 1;
         }
+        if (nextCr >= 0 && nextCr < start)
+            nextCr = text.indexOf(u'\r', start);
+        if (nextLf >= 0 && nextLf < start)
+            nextLf = text.indexOf(u'\n', start);
     }
     if (start < size)
         result.append(text.sliced(start));
@@ -277,6 +280,19 @@ int cutGeneralLine(QStringView line, std::array<QStringView, kGeneralFields>& fi
     qsizetype start = 0;
     bool inQuotes = false;
     bool copied = false; // the current field holds a quote or a kept separator
+    if (!line.contains(u'"')) {
+        // Without quotes the separators are found directly; only a fifth field that holds
+        // separators needs the copy below.
+        for (qsizetype comma = line.indexOf(u','); comma >= 0 && field < upper; comma = line.indexOf(u',', start)) {
+            fields[size_t(field)] = trimmed(line.sliced(start, comma - start));
+            ++field;
+            start = comma + 1;
+        }
+        if (field < upper || line.indexOf(u',', start) < 0) {
+            fields[size_t(field)] = line.sliced(start);
+            return fields[size_t(field)].isEmpty() ? int(field) - 1 : int(field);
+        }
+    }
     const auto finish = [&](qsizetype end, bool trim) {
         QStringView text = line.sliced(start, end - start);
         if (copied) {
@@ -304,7 +320,7 @@ int cutGeneralLine(QStringView line, std::array<QStringView, kGeneralFields>& fi
         }
         fields[size_t(field)] = text;
     };
-    for (qsizetype i = 0; i < line.size(); ++i) {
+    for (qsizetype i = start; i < line.size(); ++i) {
         const QChar c = line.at(i);
         if (c == u'"') {
             inQuotes = !inQuotes;
@@ -372,10 +388,11 @@ RosterRead readGeneral(QStringView text)
         const size_t offset = buffer.size();
         const bool ascii = std::all_of(id.cbegin(), id.cend(), [](QChar c) { return c.unicode() < 0x80; });
         if (ascii) {
-            for (const QChar c : id) {
+            buffer.resize(offset + size_t(id.size()));
+            std::transform(id.cbegin(), id.cend(), buffer.begin() + qsizetype(offset), [](QChar c) {
                 const char16_t u = c.unicode();
-                buffer.push_back(u >= u'a' && u <= u'z' ? char16_t(u - 32) : u);
-            }
+                return u >= u'a' && u <= u'z' ? char16_t(u - 32) : u;
+            });
         } else {
             const QString upper = id.toUpper();
             buffer.insert(buffer.end(), upper.utf16(), upper.utf16() + upper.size());

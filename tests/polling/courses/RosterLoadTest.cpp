@@ -389,6 +389,8 @@ TEST_P(GeneralLines, GiveTheirStudents)
 const GeneralLinesRow kGeneralLines[] = {
     {"QuotedComma", "\"Smith, Jr\",Ann,id1\n", {QStringLiteral("Smith, Jr|Ann|id1")}},
     {"PastFiveFields", "L,F,id2,x,y,z,w\n", {QStringLiteral("L|F|id2")}},
+    {"QuotesPastFiveFields", "L,F,id7,x,\"y,z\",w\n", {QStringLiteral("L|F|id7")}},
+    {"QuotedFieldsFirst", "\"L\",\"F, G\",id8,x,y,z\n", {QStringLiteral("L|F, G|id8")}},
     {"IdOnly", "  id3  \n", {QStringLiteral("||id3")}},
     {"IdAndFirstName", "id4, First\n", {QStringLiteral("|First|id4")}},
     {"EmptyLastField", "Ln,F,\n", {QStringLiteral("|F|Ln")}},
