@@ -70,6 +70,19 @@ using Fields = QVarLengthArray<QStringView, 16>;
 const QString kUtf16Mark = QStringLiteral(u"\u00ff\u00fe");
 const QString kUtf8Mark = QStringLiteral(u"\u00ef\u00bb\u00bf");
 
+// Whether a text may hold the UTF-16 mark in any letter case: its second letter folds from
+// only two characters, rarely met in a roster, so most texts skip the slow search.
+bool mayHoldUtf16Mark(QStringView text)
+{
+    return text.contains(u'\u00fe') || text.contains(u'\u00de');
+}
+
+// Likewise for the UTF-8 mark, whose last character has no other case.
+bool mayHoldUtf8Mark(QStringView text)
+{
+    return text.contains(u'\u00bf');
+}
+
 QStringView trimmed(QStringView text)
 {
     qsizetype begin = 0;
@@ -692,7 +705,7 @@ RosterRead readD2l(QStringView text)
         RowSink sink(primary);
         const QString first = withoutQuotes(firstLine(text));
         if (!blank(first)) {
-            const QString clean = without(first, kUtf8Mark, Qt::CaseInsensitive);
+            const QString clean = mayHoldUtf8Mark(first) ? without(first, kUtf8Mark, Qt::CaseInsensitive) : first;
             const QList<QStringView> pieces = QStringView(clean).split(u'\n');
             const Columns columns = d2lColumns(pieces.at(0));
             for (qsizetype i = 1; i < pieces.size(); ++i) {
@@ -772,21 +785,18 @@ void storeBlackboardRow(RowSink& sink, QStringView clean, QStringView row, bool 
 // still in, were more than blanks.
 QString joinedWithoutQuotes(QStringView text, bool& anyText)
 {
-    QString clean;
-    clean.reserve(text.size());
+    const auto lineFeedAfterCr = [text](qsizetype i) { return text.at(i) == u'\n' && i > 0 && text.at(i - 1) == u'\r'; };
     anyText = false;
-    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size() && !anyText; ++i)
+        anyText = text.at(i) != u' ' && text.at(i) != u'\r' && !lineFeedAfterCr(i);
+    QString clean(text.size(), Qt::Uninitialized);
+    QChar* out = clean.data();
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text.at(i);
-        if (c != u' ' && c != u'\r' && !(c == u'\n' && i > 0 && text.at(i - 1) == u'\r'))
-            anyText = true;
-        const bool dropped = c == u'\r' || c == u'"' || (c == u'\n' && i > 0 && text.at(i - 1) == u'\r');
-        if (dropped) {
-            clean.append(text.sliced(start, i - start));
-            start = i + 1;
-        }
+        if (c != u'\r' && c != u'"' && !lineFeedAfterCr(i))
+            *out++ = c;
     }
-    clean.append(text.sliced(start));
+    clean.truncate(out - clean.constData());
     return clean;
 }
 
@@ -805,7 +815,8 @@ RosterRead readBlackboard(QStringView text)
         bool anyText = false;
         QString clean = joinedWithoutQuotes(text, anyText);
         if (anyText) {
-            clean.remove(kUtf16Mark, Qt::CaseInsensitive);
+            if (mayHoldUtf16Mark(clean))
+                clean.remove(kUtf16Mark, Qt::CaseInsensitive);
             const QList<QStringView> pieces = QStringView(clean).split(u'\n');
             const bool threeColumns = blackboardThreeColumns(pieces.at(0));
             for (qsizetype i = 1; i < pieces.size(); ++i) {

@@ -421,4 +421,37 @@ TEST(SortRoster, FoldsLettersBeyondAscii)
     EXPECT_EQ(ids, (QStringList{"4", "6", "5", "2", "1", "3"}));
 }
 
+
+// --- Byte-order marks inside the text, in either letter case --------------------------------
+
+struct MarkRow {
+    const char* name;
+    RosterFormat format;
+    QByteArray bytes; // Windows-1252
+    QStringList expected; // "Last|First|ID"
+};
+
+class MarksInText : public ::testing::TestWithParam<MarkRow> {};
+
+TEST_P(MarksInText, AreTakenOut)
+{
+    const polling::RosterRead read = polling::readRosterBytes(GetParam().format, GetParam().bytes);
+    QStringList found;
+    for (const auto& s : read.students)
+        found << s.lastName + u'|' + s.firstName + u'|' + s.studentId;
+    EXPECT_EQ(found, GetParam().expected);
+}
+
+const MarkRow kMarkRows[] = {
+    {"BlackboardUpperCaseUtf16", RosterFormat::Blackboard,
+     "\"Last Name\",\"First Name\",\"Username\"\n\"L\",\"F\",\"i\x9f\xde" "d1\"\n", {QStringLiteral("L|F|id1")}},
+    {"BlackboardLowerCaseUtf16", RosterFormat::Blackboard,
+     "\"Last Name\",\"First Name\",\"Username\"\n\"L\",\"F\",\"i\xff\xfe" "d2\"\n", {QStringLiteral("L|F|id2")}},
+    {"D2lUpperCaseUtf8", RosterFormat::D2L,
+     "OrgDefinedID,Username,Last Name,First Name,End-of-Line Indicator\n#1,i\xcf\xbb\xbf" "d3,L,F,#\n",
+     {QStringLiteral("L|F|id3")}},
+};
+INSTANTIATE_TEST_SUITE_P(Readers, MarksInText, ::testing::ValuesIn(kMarkRows),
+                         [](const auto& param) { return std::string(param.param.name); });
+
 } // namespace
