@@ -190,14 +190,14 @@ QStringView unquoted(QStringView text, QString& scratch)
     return scratch;
 }
 
-// `text` without every `what`, in `scratch` when there was one to take out.
-QStringView withoutMark(QStringView text, const QString& what, QString& scratch,
-                        Qt::CaseSensitivity cs = Qt::CaseSensitive)
+// `text` without every `what`, in `scratch` when there was one to take out. The mark's last
+// character is looked for first: a quick search that most rows fail.
+QStringView withoutMark(QStringView text, const QString& what, QString& scratch)
 {
-    if (!text.contains(what, cs))
+    if (!text.contains(what.back()) || !text.contains(what))
         return text;
     QString copy = text.toString();
-    copy.remove(what, cs);
+    copy.remove(what);
     scratch = std::move(copy);
     return scratch;
 }
@@ -293,15 +293,26 @@ int cutGeneralLine(QStringView line, std::array<QStringView, kGeneralFields>& fi
     qsizetype start = 0;
     bool inQuotes = false;
     bool copied = false; // the current field holds a quote or a kept separator
-    if (!line.contains(u'"')) {
-        // Without quotes the separators are found directly; only a fifth field that holds
-        // separators needs the copy below.
-        for (qsizetype comma = line.indexOf(u','); comma >= 0 && field < upper; comma = line.indexOf(u',', start)) {
-            fields[size_t(field)] = trimmed(line.sliced(start, comma - start));
-            ++field;
-            start = comma + 1;
+    {
+        // Without quotes the separators are found in one pass; only a quote, or a fifth field
+        // that holds separators, needs the copy below.
+        std::array<qsizetype, kGeneralFields> commas{};
+        qsizetype found = 0;
+        bool plain = true;
+        for (qsizetype i = 0; i < line.size() && plain; ++i) {
+            const char16_t c = line.at(i).unicode();
+            if (c == u'"')
+                plain = false;
+            else if (c == u',' && found == qsizetype(commas.size()))
+                plain = false;
+            else if (c == u',')
+                commas[size_t(found++)] = i;
         }
-        if (field < upper || line.indexOf(u',', start) < 0) {
+        if (plain && found <= upper) {
+            for (; field < found; ++field) {
+                fields[size_t(field)] = trimmed(line.sliced(start, commas[size_t(field)] - start));
+                start = commas[size_t(field)] + 1;
+            }
             fields[size_t(field)] = line.sliced(start);
             return fields[size_t(field)].isEmpty() ? int(field) - 1 : int(field);
         }
