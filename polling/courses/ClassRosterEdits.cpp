@@ -1,8 +1,9 @@
 #include "polling/courses/ClassRosterEdits.h"
 
-#include "foundation/Text.h"
-
 #include <algorithm>
+#include <array>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace polling {
@@ -56,41 +57,116 @@ void stripRosterQuotes(ClassRoster& roster)
 
 namespace {
 
-// A name in the sort key: its blanks become "_", so that a two-word name sorts as one word
-// beside the others, as it always has.
-QString keyName(const QString& name)
+QStringView trimmedBlanks(QStringView text)
 {
-    QString key = foundation::trimBlanks(name);
-    key.replace(u' ', u'_');
-    return key;
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && text.at(begin) == u' ')
+        ++begin;
+    while (end > begin && text.at(end - 1) == u' ')
+        --end;
+    return text.sliced(begin, end - begin);
 }
+
+// Every student's sort key, folded once and kept in one buffer, so that the sort compares
+// plain code units and makes no string of its own per key.
+class SortKeys {
+public:
+    explicit SortKeys(size_t count) { keys_.reserve(count); }
+
+    // One key of three parts, each part either a name, whose blanks become "_" so that a
+    // two-word name sorts as one word beside the others, as it always has, or a plain text.
+    // Plain ASCII folds here; any other key goes through the full case folding.
+    void add(size_t entry, const std::array<std::pair<QStringView, bool>, 3>& parts)
+    {
+        const size_t offset = buffer_.size();
+        size_t length = parts.size() - 1;
+        for (const auto& part : parts)
+            length += size_t(part.first.size());
+        buffer_.resize(offset + length);
+        char16_t* out = buffer_.data() + offset;
+        bool ascii = true;
+        for (size_t p = 0; p < parts.size(); ++p) {
+            if (p > 0)
+                *out++ = u' ';
+            const bool name = parts[p].second;
+            for (const QChar c : parts[p].first) {
+                char16_t u = c.unicode();
+                ascii = ascii && u < 0x80;
+                if (name && u == u' ')
+                    u = u'_';
+                else if (u >= u'A' && u <= u'Z')
+                    u = char16_t(u + 32);
+                *out++ = u;
+            }
+        }
+        if (!ascii) {
+            // Gathered again unfolded, then folded whole.
+            QString key;
+            key.reserve(qsizetype(length));
+            for (size_t p = 0; p < parts.size(); ++p) {
+                if (p > 0)
+                    key.append(u' ');
+                const qsizetype start = key.size();
+                key.append(parts[p].first);
+                if (parts[p].second)
+                    std::replace(key.begin() + start, key.end(), QChar(u' '), QChar(u'_'));
+            }
+            const QString folded = key.toCaseFolded();
+            buffer_.resize(offset);
+            buffer_.insert(buffer_.end(), folded.utf16(), folded.utf16() + folded.size());
+        }
+        keys_.push_back({offset, buffer_.size() - offset, entry});
+    }
+    // The entries in key order; equal keys keep their order.
+    std::vector<size_t> sortedEntries()
+    {
+        const char16_t* base = buffer_.data();
+        std::stable_sort(keys_.begin(), keys_.end(), [base](const Key& a, const Key& b) {
+            return std::u16string_view(base + a.offset, a.length) < std::u16string_view(base + b.offset, b.length);
+        });
+        std::vector<size_t> entries;
+        entries.reserve(keys_.size());
+        for (const Key& key : keys_)
+            entries.push_back(key.entry);
+        return entries;
+    }
+
+private:
+    struct Key {
+        size_t offset;
+        size_t length;
+        size_t entry;
+    };
+    std::vector<Key> keys_;
+    std::vector<char16_t> buffer_;
+};
 
 } // namespace
 
 void sortRoster(ClassRoster& roster, RosterOrder order)
 {
-    struct Keyed {
-        QString key;
-        size_t entry;
-    };
-    std::vector<Keyed> students;
-    students.reserve(static_cast<size_t>(ClassRoster::kCapacity));
-    for (const ClassRosterRecord& entry : roster.entries) {
-        const QString id = foundation::trimBlanks(entry.studentId);
-        if (id.isEmpty())
+    SortKeys keys(roster.entries.size());
+    for (size_t i = 0; i < roster.entries.size(); ++i) {
+        ClassRosterRecord& entry = roster.entries[i];
+        const QStringView id = trimmedBlanks(entry.studentId);
+        if (id.isEmpty()) {
+            entry = {}; // not a student: emptied
             continue;
-        QString key = order == RosterOrder::ByName
-                          ? keyName(entry.lastName) + u' ' + keyName(entry.firstName) + u' ' + id
-                          : id + u' ' + keyName(entry.lastName) + u' ' + keyName(entry.firstName);
-        students.push_back({key.toCaseFolded(), size_t(&entry - roster.entries.data())});
+        }
+        const std::pair<QStringView, bool> lastName{trimmedBlanks(entry.lastName), true};
+        const std::pair<QStringView, bool> firstName{trimmedBlanks(entry.firstName), true};
+        if (order == RosterOrder::ByName)
+            keys.add(i, {lastName, firstName, std::pair{id, false}});
+        else
+            keys.add(i, {std::pair{id, false}, lastName, firstName});
     }
-    std::stable_sort(students.begin(), students.end(),
-                     [](const Keyed& a, const Keyed& b) { return a.key < b.key; });
+    const std::vector<size_t> entries = keys.sortedEntries();
     std::vector<ClassRosterRecord> sorted;
-    sorted.reserve(students.size());
-    for (const Keyed& student : students)
-        sorted.push_back(std::move(roster.entries[student.entry]));
-    clearRoster(roster);
+    sorted.reserve(entries.size());
+    // Every student is taken out, leaving its entry empty.
+    for (const size_t entry : entries)
+        sorted.push_back(std::exchange(roster.entries[entry], ClassRosterRecord{}));
     size_t slot = 1;
     for (ClassRosterRecord& record : sorted) {
         if (slot >= roster.entries.size())

@@ -6,8 +6,11 @@
 
 #include <QList>
 #include <QStringView>
+#include <QVarLengthArray>
 
 #include <algorithm>
+#include <array>
+#include <string_view>
 
 namespace polling {
 
@@ -60,11 +63,25 @@ QString rosterFileName(RosterFormat format)
 
 namespace {
 
-using Fields = QList<QStringView>;
+// A row's fields: few enough to live on the stack.
+using Fields = QVarLengthArray<QStringView, 16>;
 
 // The UTF-16 and UTF-8 byte-order marks as their bytes read in Windows-1252.
 const QString kUtf16Mark = QStringLiteral(u"\u00ff\u00fe");
 const QString kUtf8Mark = QStringLiteral(u"\u00ef\u00bb\u00bf");
+
+// Whether a text may hold the UTF-16 mark in any letter case: its second letter folds from
+// only two characters, rarely met in a roster, so most texts skip the slow search.
+bool mayHoldUtf16Mark(QStringView text)
+{
+    return text.contains(u'\u00fe') || text.contains(u'\u00de');
+}
+
+// Likewise for the UTF-8 mark, whose last character has no other case.
+bool mayHoldUtf8Mark(QStringView text)
+{
+    return text.contains(u'\u00bf');
+}
 
 QStringView trimmed(QStringView text)
 {
@@ -89,17 +106,29 @@ QList<QStringView> lines(QStringView text, bool loneLineFeedEnds = false)
     QList<QStringView> result;
     qsizetype start = 0;
     const qsizetype size = text.size();
-    for (qsizetype i = 0; i < size; ++i) {
-        const QChar c = text.at(i);
-        if (c == u'\r') {
+    if (!loneLineFeedEnds) {
+        for (qsizetype i = text.indexOf(u'\r'); i >= 0; i = text.indexOf(u'\r', start)) {
             result.append(text.sliced(start, i - start));
-            if (i + 1 < size && text.at(i + 1) == u'\n')
-                ++i;
-            start = i + 1;
-        } else if (c == u'\n' && loneLineFeedEnds) {
-            result.append(text.sliced(start, i - start));
-            start = i + 1;
+            start = i + 1 < size && text.at(i + 1) == u'\n' ? i + 2 : i + 1;
         }
+        if (start < size)
+            result.append(text.sliced(start));
+        return result;
+    }
+    qsizetype nextCr = text.indexOf(u'\r');
+    qsizetype nextLf = text.indexOf(u'\n');
+    while (nextCr >= 0 || nextLf >= 0) {
+        if (nextCr >= 0 && (nextLf < 0 || nextCr < nextLf)) {
+            result.append(text.sliced(start, nextCr - start));
+            start = nextCr + 1 < size && text.at(nextCr + 1) == u'\n' ? nextCr + 2 : nextCr + 1;
+        } else {
+            result.append(text.sliced(start, nextLf - start));
+            start = nextLf + 1;
+        }
+        if (nextCr >= 0 && nextCr < start)
+            nextCr = text.indexOf(u'\r', start);
+        if (nextLf >= 0 && nextLf < start)
+            nextLf = text.indexOf(u'\n', start);
     }
     if (start < size)
         result.append(text.sliced(start));
@@ -113,9 +142,19 @@ QStringView firstLine(QStringView text)
     return end < 0 ? text : text.first(end);
 }
 
+// As QStringView::split keeping empty parts: n separators give n + 1 fields.
 Fields cut(QStringView text, QChar separator)
 {
-    return text.split(separator);
+    Fields fields;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i) == separator) {
+            fields.append(text.sliced(start, i - start));
+            start = i + 1;
+        }
+    }
+    fields.append(text.sliced(start));
+    return fields;
 }
 
 QString without(QString text, const QString& what, Qt::CaseSensitivity cs = Qt::CaseSensitive)
@@ -131,6 +170,36 @@ QString withoutQuotes(QStringView text)
     if (text.contains(u'"'))
         result.remove(u'"');
     return result;
+}
+
+// The text without its double quotes: the text itself when it has none, else the copy made
+// in `scratch`, whose buffer is reused from row to row.
+QStringView unquoted(QStringView text, QString& scratch)
+{
+    qsizetype quote = text.indexOf(u'"');
+    if (quote < 0)
+        return text;
+    scratch.resize(0);
+    qsizetype start = 0;
+    while (quote >= 0) {
+        scratch.append(text.sliced(start, quote - start));
+        start = quote + 1;
+        quote = text.indexOf(u'"', start);
+    }
+    scratch.append(text.sliced(start));
+    return scratch;
+}
+
+// `text` without every `what`, in `scratch` when there was one to take out. The mark's last
+// character is looked for first: a quick search that most rows fail.
+QStringView withoutMark(QStringView text, const QString& what, QString& scratch)
+{
+    if (!text.contains(what.back()) || !text.contains(what))
+        return text;
+    QString copy = text.toString();
+    copy.remove(what);
+    scratch = std::move(copy);
+    return scratch;
 }
 
 // Stores rows up to the roster's size and notes the first row it cannot read.
@@ -167,8 +236,14 @@ public:
         }
     }
 
+    // Buffers for a row's cleaned copy, reused from row to row.
+    QString& quoteScratch() { return quoteScratch_; }
+    QString& markScratch() { return markScratch_; }
+
 private:
     RosterRead& read_;
+    QString quoteScratch_;
+    QString markScratch_;
 };
 
 // The read that stands when a fallback ran: the fallback's, unless it found nothing at all
@@ -204,45 +279,158 @@ bool has(const Fields& fields, qsizetype index)
 
 // --- Roster.txt -------------------------------------------------------------------------
 
+// A Roster.txt line cut as the course's CSV lines are: at most five fields, the quotes taken
+// out, every field but the last trimmed of blanks, separators past the fifth field kept as
+// ":". Fields are views of the line, or of `scratch` where a quote or a kept separator made a
+// copy necessary (a field always begins outside quotes). Gives the index of the last non-empty field (-1 for none).
+constexpr qsizetype kGeneralFields = 5;
+
+int cutGeneralLine(QStringView line, std::array<QStringView, kGeneralFields>& fields,
+                   std::array<QString, kGeneralFields>& scratch)
+{
+    constexpr qsizetype upper = kGeneralFields - 1;
+    qsizetype field = 0;
+    qsizetype start = 0;
+    bool inQuotes = false;
+    bool copied = false; // the current field holds a quote or a kept separator
+    {
+        // Without quotes the separators are found in one pass; only a quote, or a fifth field
+        // that holds separators, needs the copy below.
+        std::array<qsizetype, kGeneralFields> commas{};
+        qsizetype found = 0;
+        bool plain = true;
+        for (qsizetype i = 0; i < line.size() && plain; ++i) {
+            const char16_t c = line.at(i).unicode();
+            if (c == u'"')
+                plain = false;
+            else if (c == u',' && found == qsizetype(commas.size()))
+                plain = false;
+            else if (c == u',')
+                commas[size_t(found++)] = i;
+        }
+        if (plain && found <= upper) {
+            for (; field < found; ++field) {
+                fields[size_t(field)] = trimmed(line.sliced(start, commas[size_t(field)] - start));
+                start = commas[size_t(field)] + 1;
+            }
+            fields[size_t(field)] = line.sliced(start);
+            return fields[size_t(field)].isEmpty() ? int(field) - 1 : int(field);
+        }
+    }
+    const auto finish = [&](qsizetype end, bool trim) {
+        QStringView text = line.sliced(start, end - start);
+        if (copied) {
+            QString& own = scratch[size_t(field)];
+            own.resize(0);
+            bool quoted = false;
+            for (const QChar c : text) {
+                if (c == u'"')
+                    quoted = !quoted;
+                else if (c == u',' && !quoted)
+                    own.append(u':');
+                else
+                    own.append(c);
+            }
+            text = own;
+        }
+        if (trim) {
+            qsizetype begin = 0;
+            qsizetype stop = text.size();
+            while (begin < stop && text.at(begin) == u' ')
+                ++begin;
+            while (stop > begin && text.at(stop - 1) == u' ')
+                --stop;
+            text = text.sliced(begin, stop - begin);
+        }
+        fields[size_t(field)] = text;
+    };
+    for (qsizetype i = start; i < line.size(); ++i) {
+        const QChar c = line.at(i);
+        if (c == u'"') {
+            inQuotes = !inQuotes;
+            copied = true;
+        } else if (c == u',' && !inQuotes) {
+            if (field < upper) {
+                finish(i, true);
+                ++field;
+                start = i + 1;
+                copied = false;
+            } else {
+                copied = true;
+            }
+        }
+    }
+    finish(line.size(), false);
+    int last = int(field);
+    if (fields[size_t(field)].isEmpty())
+        --last;
+    return last;
+}
+
 RosterRead readGeneral(QStringView text)
 {
     RosterRead read;
     RowSink sink(read);
-    QStringList fields(5);
+    std::array<QStringView, kGeneralFields> fields;
+    std::array<QString, kGeneralFields> scratch;
     const QList<QStringView> all = lines(text, true);
     for (qsizetype n = 0; n < all.size(); ++n) {
-        const int last = foundation::splitCsvLine(all.at(n).toString(), fields);
-        if (last < 0 || fields.at(0).startsWith(u'!'))
+        const int last = cutGeneralLine(all.at(n), fields, scratch);
+        if (last < 0 || fields[0].startsWith(u'!'))
             continue;
-        QString lastName;
-        QString firstName;
-        QString id;
+        QStringView lastName;
+        QStringView firstName;
+        QStringView id;
         if (last == 0) {
-            id = fields.at(0);
+            id = fields[0];
         } else if (last == 1) {
-            id = fields.at(0);
-            firstName = fields.at(1);
+            id = fields[0];
+            firstName = fields[1];
         } else {
-            lastName = fields.at(0);
-            firstName = fields.at(1);
-            id = fields.at(2);
+            lastName = fields[0];
+            firstName = fields[1];
+            id = fields[2];
         }
         if (trimmed(id).size() < 2)
             continue;
         sink.store(lastName, firstName, id, n, all.at(n));
     }
     // Kept in the order the reader has always left them in, by upper-cased ID with a later
-    // equal ID first; the roster's own sort follows.
+    // equal ID first; the roster's own sort follows. The keys are upper-cased once, into one
+    // buffer.
     std::reverse(read.students.begin(), read.students.end());
-    std::vector<std::pair<QString, size_t>> keys;
+    struct Key {
+        size_t offset;
+        size_t length;
+        size_t student;
+    };
+    std::vector<Key> keys;
     keys.reserve(read.students.size());
-    for (size_t i = 0; i < read.students.size(); ++i)
-        keys.emplace_back(read.students[i].studentId.toUpper(), i);
-    std::stable_sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<char16_t> buffer;
+    for (size_t i = 0; i < read.students.size(); ++i) {
+        const QString& id = read.students[i].studentId;
+        const size_t offset = buffer.size();
+        const bool ascii = std::all_of(id.cbegin(), id.cend(), [](QChar c) { return c.unicode() < 0x80; });
+        if (ascii) {
+            buffer.resize(offset + size_t(id.size()));
+            std::transform(id.cbegin(), id.cend(), buffer.begin() + qsizetype(offset), [](QChar c) {
+                const char16_t u = c.unicode();
+                return u >= u'a' && u <= u'z' ? char16_t(u - 32) : u;
+            });
+        } else {
+            const QString upper = id.toUpper();
+            buffer.insert(buffer.end(), upper.utf16(), upper.utf16() + upper.size());
+        }
+        keys.push_back({offset, buffer.size() - offset, i});
+    }
+    const char16_t* base = buffer.data();
+    std::stable_sort(keys.begin(), keys.end(), [base](const Key& a, const Key& b) {
+        return std::u16string_view(base + a.offset, a.length) < std::u16string_view(base + b.offset, b.length);
+    });
     std::vector<ClassRosterRecord> sorted;
     sorted.reserve(keys.size());
-    for (const auto& key : keys)
-        sorted.push_back(std::move(read.students[key.second]));
+    for (const Key& key : keys)
+        sorted.push_back(std::move(read.students[key.student]));
     read.students = std::move(sorted);
     return read;
 }
@@ -251,7 +439,7 @@ RosterRead readGeneral(QStringView text)
 
 void storeVistaRow(RowSink& sink, QStringView row, qsizetype line)
 {
-    const QString clean = without(withoutQuotes(row), kUtf16Mark);
+    const QStringView clean = withoutMark(unquoted(row, sink.quoteScratch()), kUtf16Mark, sink.markScratch());
     const Fields fields = cut(clean, u',');
     if (fields.size() < 3)
         sink.skip(line, row);
@@ -327,14 +515,15 @@ RosterRead readAngel(QStringView text)
     {
         RowSink sink(primary);
         Columns columns{0, 1, 2};
-        QString lastLine;
+        QString scratch;
+        QStringView lastLine;
         // Every line is looked at for the header words, data lines too, as the reader always has.
         for (const QStringView line : all) {
-            lastLine = withoutQuotes(line);
+            lastLine = unquoted(line, scratch);
             scanAngelHeader(cut(lastLine, u','), columns);
         }
         if (!blank(lastLine)) {
-            const QList<QStringView> pieces = QStringView(lastLine).split(u'\n');
+            const QList<QStringView> pieces = lastLine.split(u'\n');
             for (qsizetype i = 1; i < pieces.size(); ++i) {
                 if (!blank(pieces.at(i)))
                     storeByColumns(sink, cut(pieces.at(i), u','), columns, pieces.at(i), i);
@@ -371,8 +560,7 @@ void scanSakaiHeader(const Fields& fields, Columns& columns)
 
 void storeSakaiRow(RowSink& sink, QStringView row, const Columns& columns, qsizetype line)
 {
-    const QString clean = withoutQuotes(row);
-    const Fields fields = cut(clean, u',');
+    const Fields fields = cut(unquoted(row, sink.quoteScratch()), u',');
     // Without a "Student ID" header no row can be read.
     if (columns.studentId < 0) {
         sink.skip(line, row);
@@ -528,7 +716,7 @@ RosterRead readD2l(QStringView text)
         RowSink sink(primary);
         const QString first = withoutQuotes(firstLine(text));
         if (!blank(first)) {
-            const QString clean = without(first, kUtf8Mark, Qt::CaseInsensitive);
+            const QString clean = mayHoldUtf8Mark(first) ? without(first, kUtf8Mark, Qt::CaseInsensitive) : first;
             const QList<QStringView> pieces = QStringView(clean).split(u'\n');
             const Columns columns = d2lColumns(pieces.at(0));
             for (qsizetype i = 1; i < pieces.size(); ++i) {
@@ -603,6 +791,26 @@ void storeBlackboardRow(RowSink& sink, QStringView clean, QStringView row, bool 
     sink.store(fields.at(0), firstName, id, line, row);
 }
 
+// The file's lines joined into one text (every CR, and a line feed right after one, taken
+// out) without its double quotes, in one pass. `anyText` tells whether the joined lines, quotes
+// still in, were more than blanks.
+QString joinedWithoutQuotes(QStringView text, bool& anyText)
+{
+    const auto lineFeedAfterCr = [text](qsizetype i) { return text.at(i) == u'\n' && i > 0 && text.at(i - 1) == u'\r'; };
+    anyText = false;
+    for (qsizetype i = 0; i < text.size() && !anyText; ++i)
+        anyText = text.at(i) != u' ' && text.at(i) != u'\r' && !lineFeedAfterCr(i);
+    QString clean(text.size(), Qt::Uninitialized);
+    QChar* out = clean.data();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c != u'\r' && c != u'"' && !lineFeedAfterCr(i))
+            *out++ = c;
+    }
+    clean.truncate(out - clean.constData());
+    return clean;
+}
+
 QString blackboardClean(QStringView text)
 {
     QString clean = withoutQuotes(text);
@@ -612,16 +820,14 @@ QString blackboardClean(QStringView text)
 
 RosterRead readBlackboard(QStringView text)
 {
-    const QList<QStringView> all = lines(text);
     RosterRead primary;
     {
         RowSink sink(primary);
-        QString joined;
-        joined.reserve(text.size());
-        for (const QStringView line : all)
-            joined.append(line);
-        if (!blank(joined)) {
-            const QString clean = blackboardClean(joined);
+        bool anyText = false;
+        QString clean = joinedWithoutQuotes(text, anyText);
+        if (anyText) {
+            if (mayHoldUtf16Mark(clean))
+                clean.remove(kUtf16Mark, Qt::CaseInsensitive);
             const QList<QStringView> pieces = QStringView(clean).split(u'\n');
             const bool threeColumns = blackboardThreeColumns(pieces.at(0));
             for (qsizetype i = 1; i < pieces.size(); ++i) {
@@ -632,6 +838,7 @@ RosterRead readBlackboard(QStringView text)
     }
     if (!primary.students.empty())
         return primary;
+    const QList<QStringView> all = lines(text);
     RosterRead fallback;
     RowSink sink(fallback);
     bool threeColumns = false;

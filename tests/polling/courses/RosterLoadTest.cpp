@@ -366,4 +366,92 @@ TEST(StripRosterQuotes, TakesQuotesOutOfEveryEntry)
     EXPECT_EQ(roster.entries[4000], (polling::ClassRosterRecord{QStringLiteral("ab"), {}, QStringLiteral("L")}));
 }
 
+
+// --- Roster.txt lines, as the course's CSV lines are cut ------------------------------------
+
+struct GeneralLinesRow {
+    const char* name;
+    QByteArray bytes; // Windows-1252
+    QStringList expected; // "Last|First|ID" in the reader's order
+};
+
+class GeneralLines : public ::testing::TestWithParam<GeneralLinesRow> {};
+
+TEST_P(GeneralLines, GiveTheirStudents)
+{
+    const polling::RosterRead read = polling::readRosterBytes(RosterFormat::General, GetParam().bytes);
+    QStringList found;
+    for (const auto& s : read.students)
+        found << s.lastName + u'|' + s.firstName + u'|' + s.studentId;
+    EXPECT_EQ(found, GetParam().expected);
+}
+
+const GeneralLinesRow kGeneralLines[] = {
+    {"QuotedComma", "\"Smith, Jr\",Ann,id1\n", {QStringLiteral("Smith, Jr|Ann|id1")}},
+    {"PastFiveFields", "L,F,id2,x,y,z,w\n", {QStringLiteral("L|F|id2")}},
+    {"QuotesPastFiveFields", "L,F,id7,x,\"y,z\",w\n", {QStringLiteral("L|F|id7")}},
+    {"QuotedFieldsFirst", "\"L\",\"F, G\",id8,x,y,z\n", {QStringLiteral("L|F, G|id8")}},
+    {"IdOnly", "  id3  \n", {QStringLiteral("||id3")}},
+    {"IdAndFirstName", "id4, First\n", {QStringLiteral("|First|id4")}},
+    {"EmptyLastField", "Ln,F,\n", {QStringLiteral("|F|Ln")}},
+    {"QuotesOnlyLastField", "Ln,F,\"\"\n", {QStringLiteral("|F|Ln")}},
+    {"QuotesTakenOut", "\" L \",F,\"i d\"\n", {QStringLiteral("L|F|i d")}},
+    {"TabIsText", "L\t,F,id6\n", {QStringLiteral("L\t|F|id6")}},
+    {"CommentLine", "! a,b,c\n!L,F,id5\n", {}},
+    {"ShortId", "L,F,x\n", {}},
+    {"LaterEqualIdFirst", "a,b,ID9\r\nc,d,id9\r\n", {QStringLiteral("c|d|id9"), QStringLiteral("a|b|ID9")}},
+    {"IdsUpperCasedBeyondAscii", "x,y,st\nx,y,\xdf" "b\n", {QStringLiteral(u"x|y|\u00dfb"), QStringLiteral("x|y|st")}},
+};
+INSTANTIATE_TEST_SUITE_P(Lines, GeneralLines, ::testing::ValuesIn(kGeneralLines),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+TEST(SortRoster, FoldsLettersBeyondAscii)
+{
+    polling::ClassRoster roster;
+    roster.entries[1] = {QStringLiteral("1"), QStringLiteral("a"), QStringLiteral(u"\u00c9mile")};
+    roster.entries[2] = {QStringLiteral("2"), QStringLiteral("a"), QStringLiteral("Zoe")};
+    roster.entries[3] = {QStringLiteral("3"), QStringLiteral("a"), QStringLiteral(u"\u00e9mile")};
+    roster.entries[4] = {QStringLiteral("4"), QStringLiteral("a"), QStringLiteral("emile")};
+    roster.entries[5] = {QStringLiteral("5"), QStringLiteral("a"), QStringLiteral(u"Stra\u00dfe")};
+    roster.entries[6] = {QStringLiteral("6"), QStringLiteral("a"), QStringLiteral("Strasse")};
+    polling::sortRoster(roster, polling::RosterOrder::ByName);
+    QStringList ids;
+    for (size_t i = 1; i <= 6; ++i)
+        ids << roster.entries[i].studentId;
+    EXPECT_EQ(ids, (QStringList{"4", "6", "5", "2", "1", "3"}));
+}
+
+
+// --- Byte-order marks inside the text, in either letter case --------------------------------
+
+struct MarkRow {
+    const char* name;
+    RosterFormat format;
+    QByteArray bytes; // Windows-1252
+    QStringList expected; // "Last|First|ID"
+};
+
+class MarksInText : public ::testing::TestWithParam<MarkRow> {};
+
+TEST_P(MarksInText, AreTakenOut)
+{
+    const polling::RosterRead read = polling::readRosterBytes(GetParam().format, GetParam().bytes);
+    QStringList found;
+    for (const auto& s : read.students)
+        found << s.lastName + u'|' + s.firstName + u'|' + s.studentId;
+    EXPECT_EQ(found, GetParam().expected);
+}
+
+const MarkRow kMarkRows[] = {
+    {"BlackboardUpperCaseUtf16", RosterFormat::Blackboard,
+     "\"Last Name\",\"First Name\",\"Username\"\n\"L\",\"F\",\"i\x9f\xde" "d1\"\n", {QStringLiteral("L|F|id1")}},
+    {"BlackboardLowerCaseUtf16", RosterFormat::Blackboard,
+     "\"Last Name\",\"First Name\",\"Username\"\n\"L\",\"F\",\"i\xff\xfe" "d2\"\n", {QStringLiteral("L|F|id2")}},
+    {"D2lUpperCaseUtf8", RosterFormat::D2L,
+     "OrgDefinedID,Username,Last Name,First Name,End-of-Line Indicator\n#1,i\xcf\xbb\xbf" "d3,L,F,#\n",
+     {QStringLiteral("L|F|id3")}},
+};
+INSTANTIATE_TEST_SUITE_P(Readers, MarksInText, ::testing::ValuesIn(kMarkRows),
+                         [](const auto& param) { return std::string(param.param.name); });
+
 } // namespace
