@@ -5,7 +5,7 @@
 namespace foundation {
 
 // The original runtime's Trim: spaces only; a tab or other white space is part of the text.
-[[nodiscard]] inline QString trimBlanks(const QString& text)
+[[nodiscard]] inline QStringView trimBlanks(QStringView text)
 {
     qsizetype begin = 0;
     qsizetype end = text.size();
@@ -13,7 +13,13 @@ namespace foundation {
         ++begin;
     while (end > begin && text.at(end - 1) == u' ')
         --end;
-    return text.mid(begin, end - begin);
+    return text.sliced(begin, end - begin);
+}
+
+[[nodiscard]] inline QString trimBlanks(const QString& text)
+{
+    const QStringView trimmed = trimBlanks(QStringView(text));
+    return trimmed.size() == text.size() ? text : trimmed.toString();
 }
 
 // Names, keys, question titles, remote IDs and students are compared in this form, so that

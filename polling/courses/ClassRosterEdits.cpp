@@ -1,5 +1,7 @@
 #include "polling/courses/ClassRosterEdits.h"
 
+#include "foundation/Text.h"
+
 #include <algorithm>
 #include <array>
 #include <string_view>
@@ -56,17 +58,6 @@ void stripRosterQuotes(ClassRoster& roster)
 }
 
 namespace {
-
-QStringView trimmedBlanks(QStringView text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text.at(begin) == u' ')
-        ++begin;
-    while (end > begin && text.at(end - 1) == u' ')
-        --end;
-    return text.sliced(begin, end - begin);
-}
 
 // Every student's sort key, folded once and kept in one buffer, so that the sort compares
 // plain code units and makes no string of its own per key.
@@ -149,13 +140,13 @@ void sortRoster(ClassRoster& roster, RosterOrder order)
     SortKeys keys(roster.entries.size());
     for (size_t i = 0; i < roster.entries.size(); ++i) {
         ClassRosterRecord& entry = roster.entries[i];
-        const QStringView id = trimmedBlanks(entry.studentId);
+        const QStringView id = foundation::trimBlanks(entry.studentId);
         if (id.isEmpty()) {
             entry = {}; // not a student: emptied
             continue;
         }
-        const std::pair<QStringView, bool> lastName{trimmedBlanks(entry.lastName), true};
-        const std::pair<QStringView, bool> firstName{trimmedBlanks(entry.firstName), true};
+        const std::pair<QStringView, bool> lastName{foundation::trimBlanks(entry.lastName), true};
+        const std::pair<QStringView, bool> firstName{foundation::trimBlanks(entry.firstName), true};
         if (order == RosterOrder::ByName)
             keys.add(i, {lastName, firstName, std::pair{id, false}});
         else

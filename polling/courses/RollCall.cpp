@@ -15,25 +15,13 @@ namespace polling {
 
 namespace {
 
-// Blanks only, as the roster's texts are trimmed everywhere else.
-QString trimBlanks(const QString& text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text.at(begin) == u' ')
-        ++begin;
-    while (end > begin && text.at(end - 1) == u' ')
-        --end;
-    return text.mid(begin, end - begin);
-}
-
 const QString kBlankCaption = QStringLiteral(" ");
 
 // The key of a name in the list of names that occur more than once: the names joined without
 // blanks, as the look-up joins them.
 QString nameKey(const ClassRosterRecord& record)
 {
-    return (trimBlanks(record.lastName) + u',' + trimBlanks(record.firstName)).toUpper();
+    return (foundation::trimBlanks(record.lastName) + u',' + foundation::trimBlanks(record.firstName)).toUpper();
 }
 
 } // namespace
@@ -56,7 +44,7 @@ QChar RollCall::confirmLetterOf(int row)
 
 int RollCall::displayModeOf(const QString& text)
 {
-    const double value = foundation::val(trimBlanks(text));
+    const double value = foundation::val(foundation::trimBlanks(text));
     if (!std::isfinite(value) || std::abs(value) > 32767.0)
         return 0;
     return static_cast<int>(value);
@@ -147,7 +135,7 @@ void RollCall::findDuplicateNames()
     const int count = qMin<int>(roster_.count, ClassRoster::kCapacity);
     for (int k = 1; k <= count; ++k) {
         const ClassRosterRecord& record = roster_.entries[static_cast<size_t>(k)];
-        if (trimBlanks(record.lastName).isEmpty() || trimBlanks(record.studentId).isEmpty())
+        if (foundation::trimBlanks(record.lastName).isEmpty() || foundation::trimBlanks(record.studentId).isEmpty())
             continue;
         ++seen[nameKey(record)];
     }
@@ -159,15 +147,15 @@ void RollCall::findDuplicateNames()
 
 bool RollCall::isDuplicateName(const QString& key) const
 {
-    const QString wanted = trimBlanks(key).toUpper();
+    const QString wanted = foundation::trimBlanks(key).toUpper();
     return !wanted.isEmpty() && duplicateNames_.contains(wanted);
 }
 
 QString RollCall::rowDisplayText(const ClassRosterRecord& record) const
 {
-    const QString last = trimBlanks(record.lastName);
-    const QString first = trimBlanks(record.firstName);
-    const QString id = trimBlanks(record.studentId);
+    const QString last = foundation::trimBlanks(record.lastName);
+    const QString first = foundation::trimBlanks(record.firstName);
+    const QString id = foundation::trimBlanks(record.studentId);
     if (last.isEmpty())
         return first.isEmpty() ? id : id + QStringLiteral(", ") + record.firstName.left(10);
 

@@ -83,20 +83,9 @@ bool mayHoldUtf8Mark(QStringView text)
     return text.contains(u'\u00bf');
 }
 
-QStringView trimmed(QStringView text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text.at(begin) == u' ')
-        ++begin;
-    while (end > begin && text.at(end - 1) == u' ')
-        --end;
-    return text.sliced(begin, end - begin);
-}
-
 bool blank(QStringView text)
 {
-    return trimmed(text).isEmpty();
+    return foundation::trimBlanks(text).isEmpty();
 }
 
 // The file line by line: a line ends at CR or CR LF; a lone LF stays inside the line unless
@@ -217,8 +206,8 @@ public:
             skip(line, row);
             return;
         }
-        read_.students.push_back({trimmed(studentId).toString(), trimmed(firstName).toString(),
-                                  trimmed(lastName).toString()});
+        read_.students.push_back({foundation::trimBlanks(studentId).toString(), foundation::trimBlanks(firstName).toString(),
+                                  foundation::trimBlanks(lastName).toString()});
     }
     void storeRecord(ClassRosterRecord record, qsizetype line, QStringView row)
     {
@@ -259,12 +248,12 @@ RosterRead settle(RosterRead first, RosterRead fallback)
 
 bool fieldIs(QStringView field, const char* word)
 {
-    return trimmed(field).compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
+    return foundation::trimBlanks(field).compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
 }
 
 bool fieldHas(QStringView field, const char* word)
 {
-    return trimmed(field).contains(QLatin1String(word), Qt::CaseInsensitive);
+    return foundation::trimBlanks(field).contains(QLatin1String(word), Qt::CaseInsensitive);
 }
 
 QStringView at(const Fields& fields, qsizetype index)
@@ -310,7 +299,7 @@ int cutGeneralLine(QStringView line, std::array<QStringView, kGeneralFields>& fi
         }
         if (plain && found <= upper) {
             for (; field < found; ++field) {
-                fields[size_t(field)] = trimmed(line.sliced(start, commas[size_t(field)] - start));
+                fields[size_t(field)] = foundation::trimBlanks(line.sliced(start, commas[size_t(field)] - start));
                 start = commas[size_t(field)] + 1;
             }
             fields[size_t(field)] = line.sliced(start);
@@ -391,7 +380,7 @@ RosterRead readGeneral(QStringView text)
             firstName = fields[1];
             id = fields[2];
         }
-        if (trimmed(id).size() < 2)
+        if (foundation::trimBlanks(id).size() < 2)
             continue;
         sink.store(lastName, firstName, id, n, all.at(n));
     }
@@ -457,7 +446,7 @@ RosterRead readVista(QStringView text)
             const QList<QStringView> pieces = first.split(u'\n');
             for (qsizetype i = 1; i < pieces.size(); ++i) {
                 if (!blank(pieces.at(i)))
-                    storeVistaRow(sink, trimmed(pieces.at(i)), i);
+                    storeVistaRow(sink, foundation::trimBlanks(pieces.at(i)), i);
             }
         }
     }
@@ -502,7 +491,7 @@ void storeByColumns(RowSink& sink, const Fields& fields, const Columns& columns,
         sink.skip(line, row);
         return;
     }
-    if (trimmed(at(fields, columns.studentId)).isEmpty())
+    if (foundation::trimBlanks(at(fields, columns.studentId)).isEmpty())
         return;
     sink.store(at(fields, columns.lastName), at(fields, columns.firstName), at(fields, columns.studentId), line,
                row);
@@ -631,7 +620,7 @@ void storeCeRow(RowSink& sink, QStringView row, const Columns& columns, qsizetyp
         sink.skip(line, row);
         return;
     }
-    if (trimmed(fields.at(1)).isEmpty())
+    if (foundation::trimBlanks(fields.at(1)).isEmpty())
         return;
     if (!has(fields, columns.studentId) || !has(fields, columns.lastName) || !has(fields, columns.firstName)) {
         sink.skip(line, row);
@@ -702,10 +691,10 @@ void storeD2lRow(RowSink& sink, QStringView clean, QStringView row, const Column
         return;
     }
     // A row is counted even when the header named no column: its entry stays empty.
-    QString id = trimmed(at(fields, columns.studentId)).toString();
+    QString id = foundation::trimBlanks(at(fields, columns.studentId)).toString();
     id.remove(u'#');
-    sink.storeRecord({id, trimmed(at(fields, columns.firstName)).toString(),
-                      trimmed(at(fields, columns.lastName)).toString()},
+    sink.storeRecord({id, foundation::trimBlanks(at(fields, columns.firstName)).toString(),
+                      foundation::trimBlanks(at(fields, columns.lastName)).toString()},
                      line, row);
 }
 
@@ -772,9 +761,9 @@ void storeBlackboardRow(RowSink& sink, QStringView clean, QStringView row, bool 
         return;
     }
     // The second column holds the first name and the user name in parentheses.
-    const QStringView combined = trimmed(fields.at(1));
+    const QStringView combined = foundation::trimBlanks(fields.at(1));
     const qsizetype bar = combined.indexOf(u'|');
-    const QStringView beforeBar = trimmed(bar < 0 ? combined : combined.first(bar));
+    const QStringView beforeBar = foundation::trimBlanks(bar < 0 ? combined : combined.first(bar));
     const qsizetype open = beforeBar.indexOf(u'(');
     if (open < 0) {
         sink.skip(line, row);
@@ -784,7 +773,7 @@ void storeBlackboardRow(RowSink& sink, QStringView clean, QStringView row, bool 
     const qsizetype next = piece.indexOf(u'(');
     if (next >= 0)
         piece = piece.first(next);
-    QString id = trimmed(piece).toString();
+    QString id = foundation::trimBlanks(piece).toString();
     id.remove(u')');
     const qsizetype nameEnd = combined.indexOf(u'(');
     const QStringView firstName = nameEnd < 0 ? combined : combined.first(nameEnd);
