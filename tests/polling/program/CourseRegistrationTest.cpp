@@ -18,6 +18,7 @@
 #include "polling/program/PollingSession.h"
 #include "polling/program/ZantavoxProgram.h"
 #include "polling/session_window/widgets/PopupMenuWindow.h"
+#include "tests/polling/program/ProgramTestSupport.h"
 #include "tests/support/FixedScreen.h"
 #include "tests/support/RecordingDesktop.h"
 #include "tests/support/RenderShots.h"
@@ -44,6 +45,10 @@
 
 namespace {
 
+using programtest::NoHttp;
+using programtest::pressLeft;
+using programtest::waitFor;
+
 constexpr int kPatienceMs = 10000;
 
 // The remotes: one bound for the term and one lent in the remote-ID dialog, two that register
@@ -55,40 +60,6 @@ constexpr qint32 kSecondNewRemote = 0x00B002;
 
 const QString kCourse = QStringLiteral("Physics-101-A");
 const QString kRenamedCourse = QStringLiteral("Physics-102-A");
-
-class NoHttp final : public platform::Http {
-public:
-    platform::HttpResult get(const platform::HttpRequest&) override
-    {
-        ++requests;
-        return {};
-    }
-    int requests = 0;
-};
-
-// Runs the event loop until the condition holds or the patience runs out.
-bool waitFor(const std::function<bool()>& condition, int ms = kPatienceMs)
-{
-    const QDeadlineTimer deadline(ms);
-    while (!condition()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
-
-void pressLeft(QWidget* widget)
-{
-    ASSERT_NE(widget, nullptr);
-    const QPointF at(widget->width() / 2.0, widget->height() / 2.0);
-    QMouseEvent press(QEvent::MouseButtonPress, at, widget->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QCoreApplication::sendEvent(widget, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, widget->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
-    QCoreApplication::sendEvent(widget, &release);
-}
 
 QString remote(qint32 id)
 {

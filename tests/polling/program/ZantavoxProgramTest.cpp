@@ -12,6 +12,7 @@
 #include "polling/courses/widgets/CourseListWindow.h"
 #include "polling/program/PollingSession.h"
 #include "polling/program/ZantavoxProgram.h"
+#include "tests/polling/program/ProgramTestSupport.h"
 #include "tests/support/FixedScreen.h"
 #include "tests/support/RecordingDesktop.h"
 #include "tests/support/ScriptedMessageBoxes.h"
@@ -37,41 +38,11 @@
 
 namespace {
 
+using programtest::NoHttp;
+using programtest::pressLeft;
+using programtest::waitFor;
+
 constexpr int kPatienceMs = 20000;
-
-class NoHttp final : public platform::Http {
-public:
-    platform::HttpResult get(const platform::HttpRequest&) override
-    {
-        ++requests;
-        return {};
-    }
-    int requests = 0;
-};
-
-// Runs the event loop until the condition holds or the patience runs out.
-bool waitFor(const std::function<bool()>& condition, int ms = kPatienceMs)
-{
-    const QDeadlineTimer deadline(ms);
-    while (!condition()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
-
-void pressLeft(QWidget* widget)
-{
-    ASSERT_NE(widget, nullptr);
-    const QPointF at(widget->width() / 2.0, widget->height() / 2.0);
-    QMouseEvent press(QEvent::MouseButtonPress, at, widget->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QCoreApplication::sendEvent(widget, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, widget->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
-    QCoreApplication::sendEvent(widget, &release);
-}
 
 QString onlyFile(const QDir& folder, const QString& pattern)
 {
