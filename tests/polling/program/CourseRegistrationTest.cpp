@@ -108,23 +108,8 @@ private:
     bool done_ = false;
 };
 
-class CourseRegistrationTest : public ::testing::Test {
+class CourseRegistrationTest : public programtest::ProgramHarness {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(root_.isValid());
-        socket_ = QDir(root_.path()).filePath(QStringLiteral("receiver"));
-        hid_ = std::make_unique<platform::SocketHidEnumerator>(socket_);
-    }
-
-    void TearDown() override
-    {
-        if (sim_.state() != QProcess::NotRunning) {
-            sim_.kill();
-            sim_.waitForFinished(kPatienceMs);
-        }
-    }
-
     // Starts receiver-sim replaying the presses, whose times count from the first time voting
     // goes on: the roll call's start.
     void startReceiver(const QByteArray& presses)
@@ -134,44 +119,7 @@ protected:
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(presses);
         file.close();
-        sim_.setProgram(QStringLiteral(ZV_RECEIVER_SIM));
-        sim_.setArguments({socket_, QStringLiteral("--replay"), replay});
-        sim_.setProcessChannelMode(QProcess::MergedChannels);
-        sim_.start();
-        ASSERT_TRUE(sim_.waitForStarted(kPatienceMs));
-        ASSERT_TRUE(simSays("receiver-sim listening on")) << output_.constData();
-    }
-
-    // Waits until the simulator has printed the text since the given place in its output.
-    bool simSays(const QByteArray& text, qsizetype from = 0)
-    {
-        return waitFor([&] {
-            output_ += sim_.readAll();
-            return output_.indexOf(text, from) >= 0;
-        });
-    }
-
-    std::unique_ptr<polling::ZantavoxProgram> makeProgram()
-    {
-        return std::make_unique<polling::ZantavoxProgram>(
-            polling::ProgramPlatform{.clock = clock_,
-                                     .boxes = boxes_,
-                                     .screen = screen_,
-                                     .desktop = desktop_,
-                                     .http = http_,
-                                     .hid = *hid_,
-                                     .keys = keys_,
-                                     .slides = slides_,
-                                     .images = images_,
-                                     .tempFolder = temp_.path(),
-                                     .exitProcess = [this](int code) { exitCode_ = code; }},
-            polling::ProgramSetup{.arguments = {QStringLiteral("/opt/zantavox/zantavox")},
-                                  .programFolder = programFolder_.path(),
-                                  .environmentValue =
-                                      [this](const QString& name) {
-                                          return name == QLatin1String("ZANTAVOX_DATA_ROOT") ? root_.path() : QString();
-                                      },
-                                  .version = {1, 2, 3}});
+        startSimulator({QStringLiteral("--replay"), replay});
     }
 
     // Opens the remote-ID dialog from the bar's menu (Loan/Register Clickers) and runs `act`
@@ -210,27 +158,6 @@ protected:
         if (window.isVisible())
             window.pressCancel();
     }
-
-    QTemporaryDir root_;
-    QTemporaryDir programFolder_;
-    QTemporaryDir temp_;
-    QString socket_;
-    QProcess sim_;
-    QByteArray output_;
-    std::unique_ptr<platform::HidEnumerator> hid_;
-    platform::SystemClock clock_;
-    testsupport::ScriptedMessageBoxes boxes_;
-    testsupport::FixedScreen screen_{QSize(1024, 768), 96, [] {
-                                         QImage slide(1024, 768, QImage::Format_RGB32);
-                                         slide.fill(QColor(30, 60, 120));
-                                         return slide;
-                                     }()};
-    testsupport::RecordingDesktop desktop_;
-    NoHttp http_;
-    platform::NoKeys keys_;
-    platform::UnreachableSlideShow slides_;
-    platform::FreeImageFiles images_;
-    std::optional<int> exitCode_;
 };
 
 TEST_F(CourseRegistrationTest, ACourseIsAddedRegisteredPolledRenamedAndDeleted)

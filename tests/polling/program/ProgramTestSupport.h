@@ -1,15 +1,30 @@
 #pragma once
 
+#include "platform/Clock.h"
 #include "platform/Http.h"
+#include "platform/Keys.h"
+#include "platform/SlideShow.h"
+#include "platform/images/FreeImageFiles.h"
+#include "platform/sockethid/SocketHidClient.h"
+#include "polling/program/ZantavoxProgram.h"
+#include "tests/support/FixedScreen.h"
+#include "tests/support/RecordingDesktop.h"
+#include "tests/support/ScriptedMessageBoxes.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QImage>
 #include <QMouseEvent>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
+#include <optional>
 
 // What the whole-program tests share: an HTTP seam that only counts, a bounded wait on the event
 // loop, and a left click as the window system delivers it.
@@ -50,5 +65,90 @@ inline void pressLeft(QWidget* widget)
                         Qt::NoModifier);
     QCoreApplication::sendEvent(widget, &release);
 }
+
+// The whole program on doubles of the platform, with receiver-sim as its receiver over a socket
+// in a temporary data root that the program finds through ZANTAVOX_DATA_ROOT.
+class ProgramHarness : public ::testing::Test {
+protected:
+    ProgramHarness()
+        : socket_(QDir(root_.path()).filePath(QStringLiteral("receiver"))),
+          hid_(std::make_unique<platform::SocketHidEnumerator>(socket_))
+    {
+    }
+
+    void TearDown() override
+    {
+        if (sim_.state() != QProcess::NotRunning) {
+            sim_.kill();
+            sim_.waitForFinished(kProgramPatienceMs);
+        }
+    }
+
+    // Starts receiver-sim on the socket with these arguments and waits until it listens.
+    void startSimulator(const QStringList& arguments)
+    {
+        sim_.setProgram(QStringLiteral(ZV_RECEIVER_SIM));
+        sim_.setArguments(QStringList{socket_} + arguments);
+        sim_.setProcessChannelMode(QProcess::MergedChannels);
+        sim_.start();
+        ASSERT_TRUE(sim_.waitForStarted(kProgramPatienceMs));
+        ASSERT_TRUE(simSays("receiver-sim listening on")) << output_.constData();
+    }
+
+    // Waits until the simulator has printed the text since the given place in its output.
+    bool simSays(const QByteArray& text, qsizetype from = 0)
+    {
+        return waitFor([&] {
+            sim_.waitForReadyRead(20);
+            output_ += sim_.readAll();
+            return output_.indexOf(text, from) >= 0;
+        });
+    }
+
+    std::unique_ptr<polling::ZantavoxProgram> makeProgram()
+    {
+        return std::make_unique<polling::ZantavoxProgram>(
+            polling::ProgramPlatform{.clock = clock_,
+                                     .boxes = boxes_,
+                                     .screen = screen_,
+                                     .desktop = desktop_,
+                                     .http = http_,
+                                     .hid = *hid_,
+                                     .keys = keys_,
+                                     .slides = slides_,
+                                     .images = images_,
+                                     .tempFolder = temp_.path(),
+                                     .exitProcess = [this](int code) { exitCode_ = code; }},
+            polling::ProgramSetup{.arguments = {QStringLiteral("/opt/zantavox/zantavox")},
+                                  .programFolder = programFolder_.path(),
+                                  .environmentValue =
+                                      [this](const QString& name) {
+                                          return name == QLatin1String("ZANTAVOX_DATA_ROOT") ? root_.path() : QString();
+                                      },
+                                  .version = {1, 2, 3}});
+    }
+
+    QTemporaryDir root_;
+    QTemporaryDir programFolder_;
+    QTemporaryDir temp_;
+    QString socket_;
+    QProcess sim_;
+    QByteArray output_;
+    std::unique_ptr<platform::HidEnumerator> hid_;
+    platform::SystemClock clock_;
+    testsupport::ScriptedMessageBoxes boxes_;
+    // A 1024 x 768 screen whose picture is a plain slide.
+    testsupport::FixedScreen screen_{QSize(1024, 768), 96, [] {
+                                         QImage slide(1024, 768, QImage::Format_RGB32);
+                                         slide.fill(QColor(30, 60, 120));
+                                         return slide;
+                                     }()};
+    testsupport::RecordingDesktop desktop_;
+    NoHttp http_;
+    platform::NoKeys keys_;
+    platform::UnreachableSlideShow slides_;
+    platform::FreeImageFiles images_;
+    std::optional<int> exitCode_;
+};
 
 } // namespace programtest

@@ -50,7 +50,7 @@ QString onlyFile(const QDir& folder, const QString& pattern)
     return names.size() == 1 ? folder.filePath(names.front()) : QString();
 }
 
-class ZantavoxProgramTest : public ::testing::Test {
+class ZantavoxProgramTest : public programtest::ProgramHarness {
 protected:
     void SetUp() override
     {
@@ -61,71 +61,9 @@ protected:
         ASSERT_TRUE(config.open(QIODevice::WriteOnly));
         config.write("\"SHOWGRID\",\"TRUE\",\"\"\r\n\"SHOWGRIDVOTES\",\"TRUE\",\"\"\r\n");
         config.close();
-        socket_ = QDir(root_.path()).filePath(QStringLiteral("receiver"));
-        sim_.setProgram(QStringLiteral(ZV_RECEIVER_SIM));
-        sim_.setArguments({socket_, QStringLiteral("--class"), QStringLiteral("6"), QStringLiteral("--answer-within"),
-                           QStringLiteral("0.3"), QStringLiteral("--seed"), QStringLiteral("7")});
-        sim_.setProcessChannelMode(QProcess::MergedChannels);
-        sim_.start();
-        ASSERT_TRUE(sim_.waitForStarted(kPatienceMs));
-        ASSERT_TRUE(waitFor([this] {
-            sim_.waitForReadyRead(20);
-            output_ += sim_.readAll();
-            return output_.contains("receiver-sim listening on");
-        }));
-        hid_ = std::make_unique<platform::SocketHidEnumerator>(socket_);
+        startSimulator({QStringLiteral("--class"), QStringLiteral("6"), QStringLiteral("--answer-within"),
+                        QStringLiteral("0.3"), QStringLiteral("--seed"), QStringLiteral("7")});
     }
-
-    void TearDown() override
-    {
-        sim_.kill();
-        sim_.waitForFinished(kPatienceMs);
-    }
-
-    std::unique_ptr<polling::ZantavoxProgram> makeProgram()
-    {
-        return std::make_unique<polling::ZantavoxProgram>(
-            polling::ProgramPlatform{.clock = clock_,
-                                     .boxes = boxes_,
-                                     .screen = screen_,
-                                     .desktop = desktop_,
-                                     .http = http_,
-                                     .hid = *hid_,
-                                     .keys = keys_,
-                                     .slides = slides_,
-                                     .images = images_,
-                                     .tempFolder = temp_.path(),
-                                     .exitProcess = [this](int code) { exitCode_ = code; }},
-            polling::ProgramSetup{.arguments = {QStringLiteral("/opt/zantavox/zantavox")},
-                                  .programFolder = programFolder_.path(),
-                                  .environmentValue =
-                                      [this](const QString& name) {
-                                          return name == QLatin1String("ZANTAVOX_DATA_ROOT") ? root_.path() : QString();
-                                      },
-                                  .version = {1, 2, 3}});
-    }
-
-    QTemporaryDir root_;
-    QTemporaryDir programFolder_;
-    QTemporaryDir temp_;
-    QString socket_;
-    QProcess sim_;
-    QByteArray output_;
-    std::unique_ptr<platform::HidEnumerator> hid_;
-    platform::SystemClock clock_;
-    testsupport::ScriptedMessageBoxes boxes_;
-    // A 1024 x 768 screen whose picture is a plain slide.
-    testsupport::FixedScreen screen_{QSize(1024, 768), 96, [] {
-                                         QImage slide(1024, 768, QImage::Format_RGB32);
-                                         slide.fill(QColor(30, 60, 120));
-                                         return slide;
-                                     }()};
-    testsupport::RecordingDesktop desktop_;
-    NoHttp http_;
-    platform::NoKeys keys_;
-    platform::UnreachableSlideShow slides_;
-    platform::FreeImageFiles images_;
-    std::optional<int> exitCode_;
 };
 
 TEST_F(ZantavoxProgramTest, AClassFromCourseChoiceToExitLeavesItsLogImagesAndBarPlace)
