@@ -180,8 +180,15 @@ QString RollCall::rowDisplayText(const ClassRosterRecord& record) const
 void RollCall::scrollTick()
 {
     letEventsRun();
-    if (!handOutEnd_)
+    if (!handOutEnd_) {
         handOutEnd_ = roster_.count;
+        // Counted over the roster, not the table: bindings of students who left the course
+        // do not make the class look registered.
+        int registered = 0;
+        for (int entry = 1; entry <= *handOutEnd_; ++entry)
+            registered += unregistered(entry) ? 0 : 1;
+        registrations_.setRegisteredCount(registered);
+    }
     scrollNames();
     letEventsRun();
 }

@@ -60,6 +60,7 @@ public:
     [[nodiscard]] bool updateClickerIdFile() const { return updateFile_; }
     void setUpdateClickerIdFile(bool value) { updateFile_ = value; }
     [[nodiscard]] int registeredCount() const { return registeredCount_; }
+    void setRegisteredCount(int count) { registeredCount_ = count; }
 
     void setRemoteIdFilePath(const QString& path) { remoteIdFilePath_ = path; }
     [[nodiscard]] const QString& remoteIdFilePath() const { return remoteIdFilePath_; }

@@ -229,8 +229,11 @@ TEST_F(RollCallTest, RegisteredStudentsAreSkippedAndTheRangeIsFixedAtTheFirstTic
 {
     addStudents(4);
     ASSERT_TRUE(registrations.assignRemote(id(0x111111), QStringLiteral("s02"))); // any letter case
+    ASSERT_TRUE(registrations.assignRemote(id(0x222222), QStringLiteral("GONE"))); // not on the roster
+    EXPECT_EQ(registrations.registeredCount(), 2);
     load();
     rollCall.scrollTick();
+    EXPECT_EQ(registrations.registeredCount(), 1); // recounted over the roster
     addStudent(QStringLiteral("S05")); // after the first tick: outside the range
     wrapAllRowsTo(100);
     EXPECT_EQ(rollCall.row(0).studentId, QStringLiteral("S01"));
