@@ -89,7 +89,7 @@ ScoringTabBody::ScoringTabBody(ScoringTab& model, SettingsLayout layout, std::fu
                                QWidget* parent)
     : SettingsTabBody(parent)
     , model_(model)
-    , layout_(layout)
+    , settingsLayout_(layout)
     , openHelp_(std::move(openHelp))
 {
     const ScoringLook& look = layout == SettingsLayout::LargeFonts ? kLargeFontLook : kNormalLook;
@@ -300,7 +300,7 @@ bool ScoringTabBody::filterKey(QLineEdit& box, const QKeyEvent& key) const
 int ScoringTabBody::maximumLength(const QLineEdit& box) const
 {
     if (&box == maximumPointsBox_)
-        return (layout_ == SettingsLayout::LargeFonts ? kLargeFontLook : kNormalLook).maximumPointsLength;
+        return (settingsLayout_ == SettingsLayout::LargeFonts ? kLargeFontLook : kNormalLook).maximumPointsLength;
     return kPointsLength;
 }
 

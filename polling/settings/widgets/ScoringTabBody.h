@@ -38,7 +38,7 @@ private:
     [[nodiscard]] int maximumLength(const QLineEdit& box) const;
 
     ScoringTab& model_;
-    SettingsLayout layout_;
+    SettingsLayout settingsLayout_;
     std::function<void()> openHelp_;
     // Refreshing checks options as the model says; that must not run the model's rules again.
     bool refreshing_ = false;
