@@ -1,0 +1,95 @@
+#include "polling/settings/ScoringTab.h"
+
+#include "foundation/NumberText.h"
+#include "polling/session_records/CourseSettings.h"
+
+namespace polling {
+
+namespace {
+
+// The requirement a fill selects for a text that names none.
+constexpr int kDefaultRequirement = 1;
+
+// A points box shows a stored value above 0 as it was stored; anything else as "0", and
+// nothing stored at all as the course default.
+QString pointsShown(const QString& stored, const QString& whenEmpty)
+{
+    if (stored.trimmed().isEmpty())
+        return whenEmpty;
+    if (foundation::val(stored) > 0)
+        return stored;
+    return QStringLiteral("0");
+}
+
+// A cap of 0 is a real cap (no performance points at all) and the tab stores it when the
+// instructor types it, so a stored zero must come back as that cap and not as "no limit".
+bool isCap(const QString& stored)
+{
+    if (stored.trimmed().isEmpty())
+        return false;
+    const double value = foundation::val(stored);
+    return value > 0 || (value == 0 && foundation::isNumeric(stored));
+}
+
+} // namespace
+
+void ScoringTab::fill(const CourseSettings& settings)
+{
+    const CourseSettings::ScoringGroup& scoring = settings.scoring;
+
+    setParticipationPoints(pointsShown(scoring.participationPoints, QStringLiteral("1")));
+
+    const QString requirement = scoring.participationRequirement.trimmed();
+    int requirementIndex = kDefaultRequirement;
+    if (requirement.size() == 1 && requirement.at(0) >= QLatin1Char('0')
+        && requirement.at(0).unicode() < '0' + kRequirementCount)
+        requirementIndex = requirement.at(0).unicode() - '0';
+    selectParticipationRequirement(requirementIndex);
+
+    setPointsForResponding(pointsShown(scoring.performanceAnyChoice, QStringLiteral("0")));
+    setPointsForCorrectResponse(pointsShown(scoring.performanceCorrectChoice, QStringLiteral("1")));
+
+    if (isCap(scoring.performanceMaxPoints)) {
+        selectPerformanceLimit(kLimit);
+        setMaximumPoints(scoring.performanceMaxPoints);
+    } else {
+        selectPerformanceLimit(kNoLimit);
+        setMaximumPoints(QString());
+    }
+}
+
+void ScoringTab::readBack(CourseSettings& settings, PollState& /*bar*/, const SettingsReadContext& /*context*/) const
+{
+    CourseSettings::ScoringGroup& scoring = settings.scoring;
+
+    scoring.participationPoints = participationPoints_.trimmed().isEmpty() ? QString() : participationPoints_;
+    scoring.participationRequirement = QString::number(participationRequirement_.value_or(kDefaultRequirement));
+
+    const QString responding = pointsForResponding_.trimmed();
+    scoring.performanceAnyChoice = responding.isEmpty() ? QStringLiteral("0") : responding;
+    const QString correct = pointsForCorrectResponse_.trimmed();
+    scoring.performanceCorrectChoice = correct.isEmpty() ? QStringLiteral("1") : correct;
+
+    if (performanceLimit_ == kNoLimit)
+        scoring.performanceMaxPoints = QStringLiteral("-1");
+    else
+        scoring.performanceMaxPoints = maximumPoints_.trimmed().isEmpty() ? QString() : maximumPoints_;
+}
+
+void ScoringTab::selectParticipationRequirement(int index)
+{
+    if (index >= 0 && index < kRequirementCount)
+        participationRequirement_ = index;
+    else
+        participationRequirement_.reset();
+}
+
+void ScoringTab::selectPerformanceLimit(int index)
+{
+    if (index != kNoLimit && index != kLimit)
+        return;
+    performanceLimit_ = index;
+    maximumPointsEnabled_ = index == kLimit;
+}
+
+} // namespace polling
