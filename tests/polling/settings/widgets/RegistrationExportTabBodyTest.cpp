@@ -41,13 +41,14 @@ struct LayoutRow {
     const char* hint;
     std::array<const char*, 3> displayNamesCaptions;
     const char* latestBlackboardCaption;
+    const char* renderName;
 };
 
 const LayoutRow kLayouts[] = {
     {"Normal", SettingsLayout::Normal, {"cmdRegistrationHelp", "CmdWebRegistrationHelp", "cmdCMSHelp"}, "LblLink",
-     {"Last Name, First Name", "Student ID", "Last Name, First Initial, Student ID"}, "Version 8 and above"},
+     {"Last Name, First Name", "Student ID", "Last Name, First Initial, Student ID"}, "Version 8 and above", "registration-export-body.png"},
     {"LargeFonts", SettingsLayout::LargeFonts, {"cmdFrequencyCodeHelp", "lvButtons_H1", "lvButtons_H2"}, "Label11",
-     {"Last name, First Name", "Student ID Only", "Last Name, First Initial, Student ID"}, "Version 8"},
+     {"Last name, First Name", "Student ID Only", "Last Name, First Initial, Student ID"}, "Version 8", "registration-export-body-large.png"},
 };
 
 QString optionName(const char* group, int index)
@@ -235,7 +236,7 @@ TEST_P(RegistrationExportBody, AFillShowsTheStoredChoices)
     EXPECT_EQ(visibleChecked("OptDisplayNames", 3), std::vector<int>{1});
     EXPECT_EQ(visibleChecked("OptCMS", 12), std::vector<int>{6});
     EXPECT_EQ(codeBox()->text(), QStringLiteral("K7x"));
-    testsupport::saveRender(*body_, QStringLiteral("RegistrationExportTabBody-%1.png").arg(QLatin1String(GetParam().name)));
+    testsupport::saveRender(*body_, QString::fromLatin1(GetParam().renderName));
 }
 
 TEST_P(RegistrationExportBody, TheOldWebCtTagShowsNoSystemAndIsStoredAgain)
