@@ -24,7 +24,8 @@ class SettingsDialog;
 
 // The eight Settings And Preferences windows, four tabs in two layouts, as the start-up and the
 // welcome window ask for them. A layout's four windows are loaded at its first opening, in the
-// order of that layout, and stay loaded, hidden between openings, until they are unloaded.
+// order of that layout, and stay loaded, hidden between openings, until they are unloaded. The
+// host is the dialog's view while it lives; the dialog must outlive it.
 class SettingsWindowsHost final : public SettingsWindows {
 public:
     struct Services {
