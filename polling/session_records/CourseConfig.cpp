@@ -310,6 +310,11 @@ FileResult CourseConfig::writeCourseConfig(const QString& path)
     return writeSettings(settings_, path);
 }
 
+FileResult CourseConfig::writeCourseConfig(const CourseSettings& settings, const QString& path) const
+{
+    return writeSettings(settings, path);
+}
+
 bool CourseConfig::isOpenCourseFile(const QString& path) const
 {
     if (trimBlanks(path).isEmpty())

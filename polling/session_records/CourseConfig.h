@@ -71,6 +71,9 @@ public:
     // file is made from the installed seed file when there is one. A failure keeps any old
     // file and is returned with the path in its text.
     foundation::FileResult writeCourseConfig(const QString& path = {});
+    // The same for another record (the settings dialog's edits, taken into memory only once
+    // they are stored); the record in memory is left alone.
+    foundation::FileResult writeCourseConfig(const CourseSettings& settings, const QString& path = {}) const;
     // Reads the course file at `path`, sets its voting switches and writes it back. For a
     // course other than the open one the record in memory is left alone.
     foundation::FileResult saveVotingModes(const QString& path, bool web, bool remote);

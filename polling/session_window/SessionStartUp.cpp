@@ -26,6 +26,8 @@
 
 #include <QLockFile>
 
+#include <utility>
+
 namespace polling {
 
 namespace {
@@ -279,14 +281,16 @@ void SessionStartUp::applySettingsAndShowCommandBar()
 {
     SettingsFlags& flags = s_.settingsFlags;
     PollState& state = s_.state;
-    if (!flags.settingsCancelled)
+    // Cleared on every path: a cancel left standing would make the next Set skip the roster.
+    const bool cancelled = std::exchange(flags.settingsCancelled, false);
+    if (!cancelled)
         s_.roster.loadRoster();
     // Opened from the welcome window: the welcome loop shows that window again.
     if (!state.continueSessionFromSp)
         return;
     state.continueSessionFromSp = false;
     state.continueSession = false;
-    if (!flags.settingsCancelled) {
+    if (!cancelled) {
         if (flags.frequencyChanged) {
             flags.frequencyChanged = false;
             setFrequenciesFromSettings();
@@ -296,7 +300,6 @@ void SessionStartUp::applySettingsAndShowCommandBar()
         if (!remote.trimmed().isEmpty())
             state.instructorId = withoutLeadingZeros(remote);
     }
-    flags.settingsCancelled = false;
     s_.barWindow.showBar();
     applyDisplaySettings();
     s_.bar.makeTopMost();

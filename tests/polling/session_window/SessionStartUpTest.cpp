@@ -4,6 +4,8 @@
 
 #include "foundation/IniFiles.h"
 #include "polling/receiver/ReceiverLink.h"
+#include "polling/settings/SettingsDialog.h"
+#include "tests/polling/settings/FakeSettingsTabs.h"
 
 #include <QLockFile>
 #include <QRegularExpression>
@@ -426,11 +428,136 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         //        name                         canc   bar    freq   roster sent   shown  cancAft freqAft
         ApplyRow{"SetFromWelcome", false, false, true, true, false, false, false, true},
-        ApplyRow{"CancelFromWelcomeStaysCancelled", true, false, false, false, false, false, true, false},
+        ApplyRow{"CancelFromWelcomeIsCleared", true, false, false, false, false, false, false, false},
         ApplyRow{"SetFromBar", false, true, false, true, false, true, false, false},
         ApplyRow{"SetFromBarWithNewFrequency", false, true, true, true, true, true, false, false},
         ApplyRow{"CancelFromBar", true, true, true, false, false, true, false, true}),
     polltest::RowName<ApplyRow>);
+
+// --- The hand-back after each closing button of the dialog ---
+
+enum class Closing { Course, Session, Cancel };
+
+struct HandBackRow {
+    std::string name;
+    bool fromBar;
+    Closing button;
+    bool frequencyChanged;
+    int rosterReloads;
+    int frequencySends;
+    bool frequencyChangedAfter;
+    bool sessionOnlyAfter;
+    bool fileWritten;
+};
+
+// The dialog over fake tabs, its closing buttons handing back to the start-up.
+class SettingsHandBackFixture : public StartUpFixture {
+protected:
+    void press(Closing button)
+    {
+        switch (button) {
+        case Closing::Course:
+            ASSERT_TRUE(dialog.setForCourse(polling::SettingsTabId::Scoring));
+            break;
+        case Closing::Session:
+            dialog.setForSession(polling::SettingsTabId::Scoring);
+            break;
+        case Closing::Cancel:
+            dialog.cancel(polling::SettingsTabId::Scoring);
+            break;
+        }
+    }
+    // ShowSettingsAndPreferences's part that the start-up does not fake: the tabs filled.
+    void openFrom(bool bar)
+    {
+        pollState.continueSessionFromSp = bar;
+        pollState.continueSession = bar;
+        pollState.settingPreferences = true;
+        dialog.loadPreferenceForms(polling::SettingsLayout::Normal);
+    }
+
+    QStringList tabJournal;
+    settingstest::FakeTabs tabs{tabJournal, settingsFlags};
+    polling::SettingsDialog dialog{
+        {.course = config, .bar = pollState, .flags = settingsFlags, .parameters = parameters, .boxes = boxes},
+        {.general = tabs.general,
+         .registrationAndExport = tabs.registrationAndExport,
+         .pollingSession = tabs.pollingSession,
+         .scoring = tabs.scoring,
+         .sessionLocked = tabs.general},
+        {.applySettingsAndShowCommandBar = [this] { startUp.applySettingsAndShowCommandBar(); },
+         .welcomeCourseName = [this] { return welcome.courseName(); },
+         .satelliteMode = {},
+         .clearRosterMessageShown = {}}};
+};
+
+class SettingsHandBack : public SettingsHandBackFixture, public ::testing::WithParamInterface<HandBackRow> {};
+class SettingsHandBackSequence : public SettingsHandBackFixture {};
+
+TEST_P(SettingsHandBack, ReloadsTheRosterAndSendsTheFrequencyAsTheButtonAndTheOpeningSay)
+{
+    const HandBackRow& row = GetParam();
+    config.setDefaultCourseSettings(pollState);
+    config.settings().general.frequency1 = QStringLiteral("C");
+    config.settings().general.frequency2 = QStringLiteral("B");
+    pollState.baseFrequency = 2;
+    pollState.baseRoom = 1;
+    settingsFlags.settingsForSessionOnly = true;
+    openFrom(row.fromBar);
+    tabs.scoring.text = QStringLiteral("5");
+    // The General tab's rule left the flag so (the letters stay those in use: nothing refused).
+    settingsFlags.frequencyChanged = row.frequencyChanged;
+    receiver.clearCommands();
+    journal.clear();
+
+    press(row.button);
+
+    EXPECT_EQ(journal.count(QStringLiteral("LoadRoster")), row.rosterReloads);
+    EXPECT_EQ(receiver.commandNames().count(QStringLiteral("22")), row.frequencySends);
+    EXPECT_FALSE(settingsFlags.settingsCancelled) << "cleared on every path";
+    EXPECT_EQ(settingsFlags.frequencyChanged, row.frequencyChangedAfter);
+    EXPECT_EQ(settingsFlags.settingsForSessionOnly, row.sessionOnlyAfter);
+    EXPECT_EQ(course.exists(QStringLiteral("SessionData/Config.csv")), row.fileWritten);
+    EXPECT_EQ(barWindow.visible, row.fromBar);
+    EXPECT_FALSE(pollState.settingPreferences);
+    EXPECT_FALSE(pollState.continueSessionFromSp);
+    EXPECT_EQ(config.settings().scoring.participationPoints,
+              row.button == Closing::Cancel ? QStringLiteral("1") : QStringLiteral("5"));
+    if (row.frequencySends > 0) {
+        EXPECT_EQ(pollState.baseFrequency, 2);
+        EXPECT_EQ(pollState.baseRoom, 1);
+    }
+    EXPECT_TRUE(boxes.shown().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    OpeningsButtonsAndFrequency, SettingsHandBack,
+    ::testing::Values(
+        //          name                               bar    button            freq   roster sends  freqAft sessOnly file
+        HandBackRow{"WelcomeCourse", false, Closing::Course, false, 1, 0, false, false, true},
+        HandBackRow{"WelcomeCourseFrequencyChanged", false, Closing::Course, true, 1, 0, true, false, true},
+        HandBackRow{"WelcomeSession", false, Closing::Session, false, 1, 0, false, true, false},
+        HandBackRow{"WelcomeSessionFrequencyChanged", false, Closing::Session, true, 1, 0, true, true, false},
+        HandBackRow{"WelcomeCancel", false, Closing::Cancel, false, 0, 0, false, true, false},
+        HandBackRow{"WelcomeCancelFrequencyChanged", false, Closing::Cancel, true, 0, 0, true, true, false},
+        HandBackRow{"BarCourse", true, Closing::Course, false, 1, 0, false, false, true},
+        HandBackRow{"BarCourseFrequencyChanged", true, Closing::Course, true, 1, 1, false, false, true},
+        HandBackRow{"BarSession", true, Closing::Session, false, 1, 0, false, true, false},
+        HandBackRow{"BarSessionFrequencyChanged", true, Closing::Session, true, 1, 1, false, true, false},
+        HandBackRow{"BarCancel", true, Closing::Cancel, false, 0, 0, false, true, false},
+        HandBackRow{"BarCancelFrequencyChanged", true, Closing::Cancel, true, 0, 0, true, true, false}),
+    polltest::RowName<HandBackRow>);
+
+TEST_F(SettingsHandBackSequence, ASetForCourseAfterACancelFromTheWelcomeWindowReloadsTheRoster)
+{
+    openFrom(false);
+    press(Closing::Cancel);
+    EXPECT_EQ(journal.count(QStringLiteral("LoadRoster")), 0);
+
+    openFrom(false);
+    press(Closing::Course);
+    EXPECT_EQ(journal.count(QStringLiteral("LoadRoster")), 1);
+}
 
 // --- The resume ---
 
