@@ -468,10 +468,10 @@ protected:
         }
     }
     // ShowSettingsAndPreferences's part that the start-up does not fake: the tabs filled.
-    void openFrom(bool bar)
+    void openFrom(bool fromBar)
     {
-        pollState.continueSessionFromSp = bar;
-        pollState.continueSession = bar;
+        pollState.continueSessionFromSp = fromBar;
+        pollState.continueSession = fromBar;
         pollState.settingPreferences = true;
         dialog.loadPreferenceForms(polling::SettingsLayout::Normal);
     }

@@ -98,10 +98,10 @@ public:
         applyFrequencyRule();
     }
     [[nodiscard]] QString instructorRemoteText() const override { return remote; }
-    void setInstructorRemoteText(const QString& text) override
+    void setInstructorRemoteText(const QString& newText) override
     {
-        journal_ << QStringLiteral("remote := ") + text;
-        remote = text;
+        journal_ << QStringLiteral("remote := ") + newText;
+        remote = newText;
     }
 
     std::optional<int> frequency1;
