@@ -27,7 +27,18 @@ const QString kSessionSection = QStringLiteral("Session");
 // The course name the settings hold until the instructor names the course.
 const QString kDefaultCourseName = QStringLiteral("zantavox Win");
 
+bool isCourseNamed(const QString& storedName)
+{
+    const QString name = storedName.trimmed();
+    return !name.isEmpty() && name.toUpper() != kDefaultCourseName.toUpper();
+}
+
 } // namespace
+
+QString welcomeCourseName(const QString& storedName, const QString& courseFolder)
+{
+    return isCourseNamed(storedName) ? storedName.trimmed() : foundation::lastPathPart(courseFolder);
+}
 
 CourseFontStep courseFontStep(qsizetype length)
 {
@@ -188,13 +199,10 @@ void CourseWelcome::showCourseName()
 {
     s_.parameters.loadParameters(s_.course.folder);
     const QString name = s_.parameters.getParameter(QStringLiteral("COURSENAME"), kDefaultCourseName);
-    const QString upper = name.trimmed().toUpper();
-    if (!upper.isEmpty() && upper != kDefaultCourseName.toUpper()) {
-        look_.courseName = name.trimmed();
-    } else {
-        look_.courseName = foundation::lastPathPart(s_.course.folder);
+    look_.courseName = welcomeCourseName(name, s_.course.folder);
+    // A course still unnamed takes its folder's name in the settings too.
+    if (!isCourseNamed(name))
         s_.courseConfig.settings().general.courseName = look_.courseName;
-    }
     const CourseFontStep step = courseFontStep(look_.courseName.size());
     if (step.bold) {
         look_.courseFontPoints -= step.smallerBy;

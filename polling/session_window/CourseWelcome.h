@@ -65,6 +65,9 @@ struct CourseFontStep {
     bool operator==(const CourseFontStep&) const = default;
 };
 [[nodiscard]] CourseFontStep courseFontStep(qsizetype length);
+// The name lblCourse shows: the stored course name without outer blanks, or the course folder's
+// name while the course has none of its own.
+[[nodiscard]] QString welcomeCourseName(const QString& storedName, const QString& courseFolder);
 
 // The welcome window's logic, frmWelcome without its widgets: the first window of a class
 // meeting, shown again and again by the start-up until the instructor starts a session,
