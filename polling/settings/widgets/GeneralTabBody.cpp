@@ -76,10 +76,19 @@ constexpr FrameTip kFrameTips[] = {
 const QStringList kLetterCaptions = {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"),
                                      QStringLiteral("D")};
 
-QLabel* wrapped(const QString& text)
+// The body's widest line of text: the wrapped texts wrap within it.
+const QString kWidestLine = QStringLiteral("The Zantavox toolbar floats on the screen above your presentation material");
+
+// A text that wraps within the given width at least, and keeps the height it needs there: a
+// layout that asks a wrapped label for its size alone would cut its last line off.
+QLabel* wrapped(const QString& text, const QFont& font)
 {
     auto* label = new QLabel(text);
+    label->setFont(font);
     label->setWordWrap(true);
+    const int width = QFontMetrics(font).horizontalAdvance(kWidestLine);
+    label->setMinimumWidth(width);
+    label->setMinimumHeight(label->heightForWidth(width));
     return label;
 }
 
@@ -198,7 +207,7 @@ void GeneralTabBody::build()
     auto* toolbar = new QGroupBox(QStringLiteral("Toolbar"));
     auto* toolbarColumn = new QVBoxLayout(toolbar);
     toolbarColumn->addWidget(
-        wrapped(QStringLiteral("The Zantavox toolbar floats on the screen above your presentation material")));
+        wrapped(kWidestLine, bodyFont));
     barSize_ = new QButtonGroup(this);
     auto* sizeRow = new QHBoxLayout;
     sizeRow->addWidget(new QLabel(QStringLiteral("Toolbar Size:")));
@@ -229,7 +238,8 @@ void GeneralTabBody::build()
     frequencyColumn->addWidget(
         wrapped(QStringLiteral("The two-letter frequency code helps prevent accidental interference between "
                                "different bases in close proximity. Students must set their Zantavox remote to "
-                               "match this code.")));
+                               "match this code."),
+                bodyFont));
     auto* letters = new QGridLayout;
     frequency1_ = new QButtonGroup(this);
     frequency2_ = new QButtonGroup(this);
@@ -252,7 +262,7 @@ void GeneralTabBody::build()
         refresh();
     });
 
-    frequencyColumn->addWidget(wrapped(look.alertLabel));
+    frequencyColumn->addWidget(wrapped(look.alertLabel, bodyFont));
     frequencyAlert_ = new QButtonGroup(this);
     const QStringList alertCaptions = {look.alertUntilClosed, QStringLiteral("for 5 Seconds"),
                                        QStringLiteral("for 15 Seconds"), QStringLiteral("for 30 Seconds"),
@@ -280,7 +290,7 @@ void GeneralTabBody::build()
         auto* row = new QHBoxLayout;
         row->setSpacing(0);
         row->addWidget(linkLabel, 0, Qt::AlignTop);
-        row->addWidget(wrapped(rest), 1);
+        row->addWidget(new QLabel(rest), 1);
         return row;
     };
     webColumn->addLayout(sentence(webVotingLink_, QStringLiteral(" enables your students to vote using a web-based clicker.")));
