@@ -294,11 +294,4 @@ QString GeneralTab::signUpPageUrl(const QString& hostSetting, SignUpPage page)
     return onHost(host);
 }
 
-int GeneralTab::storedLetterIndex(const QString& letter)
-{
-    if (isStoredE(letter))
-        return kLetterE;
-    return offeredLetter(letter).value_or(0);
-}
-
 } // namespace polling

@@ -131,8 +131,6 @@ public:
     // host alone; a host without scheme is taken as https; anything else, "NULL" and an empty
     // setting give the default host.
     [[nodiscard]] static QString signUpPageUrl(const QString& hostSetting, SignUpPage page);
-    // A stored frequency letter as an option: 0 to 3 for A to D, 4 for E, else 0.
-    [[nodiscard]] static int storedLetterIndex(const QString& letter);
 
 private:
     [[nodiscard]] int readIndex(const std::optional<int>& selected, const QString& storedLetter) const;
