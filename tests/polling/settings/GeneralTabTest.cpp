@@ -159,7 +159,7 @@ INSTANTIATE_TEST_SUITE_P(
         CatalogueRow{"RemoteTrimmed", Setting::InstructorRemote, " 12345670 ", "12345670", "12345670"},
         CatalogueRow{"RemoteEmpty", Setting::InstructorRemote, "", "", ""},
         CatalogueRow{"RemoteSmallLettersKept", Setting::InstructorRemote, "0012abb9", "0012abb9", "0012abb9"}),
-    [](const testing::TestParamInfo<CatalogueRow>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<CatalogueRow>& row) { return row.param.name; });
 
 TEST(GeneralTabReadBack, TextsAsTypedAndTheBarsFrequencies)
 {
@@ -258,7 +258,7 @@ INSTANTIATE_TEST_SUITE_P(
                     FrequencyRow{"StoredEBothRows", "E", "e", false, {{2, 3, true}}},
                     FrequencyRow{"StoredEmptyShowsAChanged", "", "A", true, {{1, 0, true}}},
                     FrequencyRow{"StoredAbcShowsAChanged", "abc", "A", true, {{1, 1, true}}}),
-    [](const testing::TestParamInfo<FrequencyRow>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<FrequencyRow>& row) { return row.param.name; });
 
 // --- The instructor remote ---
 
@@ -312,7 +312,7 @@ INSTANTIATE_TEST_SUITE_P(
                     RemoteCheckRow{"LeadingZerosSmallLetters", "0012abb9", InstructorRemoteCheck::Accepted, "", ""},
                     RemoteCheckRow{"AllZeros", "00000000", InstructorRemoteCheck::Invalid, kInvalid, kInvalidTitle},
                     RemoteCheckRow{"NotHex", "GGGGGGGG", InstructorRemoteCheck::Invalid, kInvalid, kInvalidTitle}),
-    [](const testing::TestParamInfo<RemoteCheckRow>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<RemoteCheckRow>& row) { return row.param.name; });
 
 struct KeyRow {
     const char* name;
@@ -335,7 +335,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, InstructorRemoteKeyFilter,
                                          KeyRow{"Blank", ' ', 0}, KeyRow{"Backspace", 8, 8}, KeyRow{"Enter", 13, 13},
                                          KeyRow{"CtrlC", 3, 0}, KeyRow{"CtrlX", 24, 0}, KeyRow{"CtrlV", 22, 0},
                                          KeyRow{"Tab", 9, 0}, KeyRow{"UmlautA", 0xE4, 0}),
-                         [](const testing::TestParamInfo<KeyRow>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<KeyRow>& row) { return row.param.name; });
 
 TEST(InstructorRemoteTextFilter, PastedTextKeepsWhatTypingWouldKeep)
 {
@@ -371,8 +371,9 @@ TEST_P(ResetCommandBarPosition, DeletesTheWholeFile)
 
     fx.tab.resetCommandBarPosition();
 
-    if (!file.isEmpty())
+    if (!file.isEmpty()) {
         EXPECT_EQ(fx.course.exists(file), !row.deleted);
+    }
     EXPECT_EQ(fx.barMoves, row.barMoves);
     if (*row.message == '\0') {
         EXPECT_TRUE(fx.boxes.shown().isEmpty());
@@ -392,7 +393,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ResetRow{"FileNameCaseBlind", "ScreenMaster.ini", false, false, true, kResetDone, 0},
                     ResetRow{"CannotDelete", "SCREENMASTER.INI", true, true, false,
                              "The location of the Zantavox command bar could not be reset: ", 0}),
-    [](const testing::TestParamInfo<ResetRow>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<ResetRow>& row) { return row.param.name; });
 
 // --- The set-up button ---
 
@@ -470,7 +471,7 @@ INSTANTIATE_TEST_SUITE_P(
         HostRow{"ScriptRefused", "javascript:alert(1)", kDefaultPage},
         HostRow{"PathRefused", "https://example.org/elsewhere?x=1", kDefaultPage},
         HostRow{"UserInfoRefused", "https://user@example.org", kDefaultPage}),
-    [](const testing::TestParamInfo<HostRow>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<HostRow>& row) { return row.param.name; });
 
 TEST(SignUpLinks, OpenTheirPagesOnTheInstalledHost)
 {

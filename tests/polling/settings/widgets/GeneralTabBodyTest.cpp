@@ -391,8 +391,8 @@ TEST_P(GeneralBodyTest, Render)
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, GeneralBodyTest, testing::Values(SettingsLayout::Normal, SettingsLayout::LargeFonts),
-                         [](const testing::TestParamInfo<SettingsLayout>& info) {
-                             return info.param == SettingsLayout::Normal ? std::string("Normal")
+                         [](const testing::TestParamInfo<SettingsLayout>& layout) {
+                             return layout.param == SettingsLayout::Normal ? std::string("Normal")
                                                                          : std::string("LargeFonts");
                          });
 
