@@ -4,6 +4,11 @@
 #include "foundation/ContextHelp.h"
 #include "foundation/FileHelpers.h"
 #include "foundation/Paths.h"
+#include "polling/session_window/CourseWelcome.h"
+#include "polling/settings/widgets/GeneralTabBody.h"
+#include "polling/settings/widgets/PollingSessionTabBody.h"
+#include "polling/settings/widgets/RegistrationExportTabBody.h"
+#include "polling/settings/widgets/ScoringTabBody.h"
 
 #include <QWidget>
 
@@ -128,6 +133,46 @@ PollingSession::PollingSession(const ProgramPlatform& platformIn, const ProgramS
               .showFrequencyWarning = [this] { dialogs.setFrequencyWarningShown(true); }}),
       roster(platform.boxes, openCourse, paths, registrations, &course, &classRoster,
              [folder = setup.programFolder] { return foundation::isLectorbridgeInstalled(folder); }),
+      generalTab({.flags = settingsFlags,
+                  .stored = course.settings(),
+                  .bar = state,
+                  .course = openCourse,
+                  .boxes = platform.boxes,
+                  .desktop = platform.desktop,
+                  .webVotingSetup = webVotingSetup,
+                  .resourcesFolder = {},
+                  .installationSettingsPath = help.helpIndexPath()},
+                 {.moveBarToTopLeft =
+                      [this] {
+                          bar.setLeft(0);
+                          bar.setTop(0);
+                      }}),
+      settingsDialog({.course = course,
+                      .bar = state,
+                      .flags = settingsFlags,
+                      .parameters = parameters,
+                      .boxes = platform.boxes},
+                     {.general = generalTab,
+                      .registrationAndExport = registrationExportTab,
+                      .pollingSession = pollingSessionTab,
+                      .scoring = scoringTab,
+                      .sessionLocked = generalTab},
+                     {.applySettingsAndShowCommandBar = [this] { actions.applySettingsAndShowCommandBar(); },
+                      .welcomeCourseName =
+                          [this] { return welcomeCourseName(course.settings().general.courseName, openCourse.folder); },
+                      .satelliteMode = [this] { return satellite.satelliteMode; },
+                      .clearRosterMessageShown = [this] { roster.setRosterMessageShown(false); }}),
+      settingsWindows({.dialog = settingsDialog,
+                       .screen = platform.screen,
+                       .help = &help,
+                       .makeBody =
+                           [this](SettingsTabId tab, SettingsLayout layout, std::function<void()> openHelp,
+                                  QWidget* parent) { return makeSettingsBody(tab, layout, std::move(openHelp), parent); }},
+                      {.windowLoaded =
+                           [this](const QString& name, std::function<void()> unload) {
+                               this->loadedWindows.windowLoaded(name, std::move(unload));
+                           },
+                       .windowUnloaded = [this](const QString& name) { this->loadedWindows.windowUnloaded(name); }}),
       exit({.clock = platform.clock,
             .boxes = platform.boxes,
             .logs = logs,
@@ -159,7 +204,7 @@ PollingSession::PollingSession(const ProgramPlatform& platformIn, const ProgramS
                .webState = webState,
                .webHooks = webHooks,
                .satellite = satellite,
-               .settingsWindows = nullptr,
+               .settingsWindows = &settingsWindows,
                .remoteIdDialog = &remoteIdDialog,
                .neighbours = neighbours},
               {.programDriveSpace =
@@ -192,7 +237,7 @@ PollingSession::PollingSession(const ProgramPlatform& platformIn, const ProgramS
                .histogramSecond = histogramSecond.chart(),
                .roster = roster,
                .settingsFlags = settingsFlags,
-               .settingsWindows = nullptr,
+               .settingsWindows = &settingsWindows,
                .exit = exit,
                .dataRoot = start.dataRoot,
                .version = setup.version},
@@ -250,6 +295,22 @@ PollingSession::PollingSession(const ProgramPlatform& platformIn, const ProgramS
 }
 
 PollingSession::~PollingSession() = default;
+
+SettingsTabBody* PollingSession::makeSettingsBody(SettingsTabId tab, SettingsLayout layout,
+                                                  std::function<void()> openHelp, QWidget* parent)
+{
+    switch (tab) {
+    case SettingsTabId::General:
+        return new GeneralTabBody(generalTab, layout, std::move(openHelp), platform.clock, parent);
+    case SettingsTabId::RegistrationAndExport:
+        return new RegistrationExportTabBody(registrationExportTab, layout, std::move(openHelp), parent);
+    case SettingsTabId::PollingSession:
+        return new PollingSessionTabBody(pollingSessionTab, layout, std::move(openHelp), parent);
+    case SettingsTabId::Scoring:
+        return new ScoringTabBody(scoringTab, layout, std::move(openHelp), parent);
+    }
+    return nullptr;
+}
 
 ResultsChartServices PollingSession::chartServices()
 {

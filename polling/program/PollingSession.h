@@ -28,7 +28,14 @@
 #include "polling/session_window/widgets/PopupMenuWindow.h"
 #include "polling/session_window/widgets/PollDialogs.h"
 #include "polling/session_window/widgets/WelcomeDialog.h"
+#include "polling/settings/GeneralTab.h"
+#include "polling/settings/PollingSessionTab.h"
+#include "polling/settings/RegistrationExportTab.h"
+#include "polling/settings/ScoringTab.h"
+#include "polling/settings/SettingsDialog.h"
 #include "polling/settings/SettingsViews.h"
+#include "polling/settings/WebVotingSetup.h"
+#include "polling/settings/widgets/SettingsWindowsHost.h"
 #include "polling/web_voting/OfflineWebVoting.h"
 
 #include <memory>
@@ -55,7 +62,7 @@ struct PollingSession {
     foundation::SatelliteState& satellite;
     LoadedWindows& loadedWindows;
     // The windows of neighbours that do not exist yet: their openers stay disabled.
-    NeighbourWindows neighbours{.settings = false, .remoteIdDialog = true, .rollCall = true};
+    NeighbourWindows neighbours{.settings = true, .remoteIdDialog = true, .rollCall = true};
 
     foundation::Logs logs;
     foundation::ParameterTable parameters{&logs};
@@ -89,12 +96,21 @@ struct PollingSession {
     SessionLogReader reader;
     QuestionImages images;
     RosterLoader roster;
+    AbsentWebVotingSetup webVotingSetup;
+    GeneralTab generalTab;
+    PollingSessionTab pollingSessionTab;
+    RegistrationExportTab registrationExportTab;
+    ScoringTab scoringTab;
+    SettingsDialog settingsDialog;
+    SettingsWindowsHost settingsWindows;
     ProgramExit exit;
     WelcomeDialog welcome;
     SessionStartUp startUp;
     CommandBar commandBar;
 
 private:
+    [[nodiscard]] SettingsTabBody* makeSettingsBody(SettingsTabId tab, SettingsLayout layout,
+                                                    std::function<void()> openHelp, QWidget* parent);
     // Both results windows see the session alike; the made members they need come first.
     [[nodiscard]] ResultsChartServices chartServices();
 };
