@@ -5,10 +5,7 @@
 #include "foundation/FileHelpers.h"
 #include "foundation/Paths.h"
 #include "polling/session_window/CourseWelcome.h"
-#include "polling/settings/widgets/GeneralTabBody.h"
-#include "polling/settings/widgets/PollingSessionTabBody.h"
-#include "polling/settings/widgets/RegistrationExportTabBody.h"
-#include "polling/settings/widgets/ScoringTabBody.h"
+#include "polling/settings/widgets/SettingsBodies.h"
 
 #include <QWidget>
 
@@ -166,8 +163,13 @@ PollingSession::PollingSession(const ProgramPlatform& platformIn, const ProgramS
                        .screen = platform.screen,
                        .help = &help,
                        .makeBody =
-                           [this](SettingsTabId tab, SettingsLayout layout, std::function<void()> openHelp,
-                                  QWidget* parent) { return makeSettingsBody(tab, layout, std::move(openHelp), parent); }},
+                           [this](SettingsTabId tab, SettingsLayout layout, std::function<void()> openHelp, QWidget* parent) {
+                               return makeSettingsBody({.general = generalTab,
+                                                        .registrationAndExport = registrationExportTab,
+                                                        .pollingSession = pollingSessionTab,
+                                                        .scoring = scoringTab},
+                                                       platform.clock, tab, layout, std::move(openHelp), parent);
+                           }},
                       {.windowLoaded =
                            [this](const QString& name, std::function<void()> unload) {
                                this->loadedWindows.windowLoaded(name, std::move(unload));
@@ -295,22 +297,6 @@ PollingSession::PollingSession(const ProgramPlatform& platformIn, const ProgramS
 }
 
 PollingSession::~PollingSession() = default;
-
-SettingsTabBody* PollingSession::makeSettingsBody(SettingsTabId tab, SettingsLayout layout,
-                                                  std::function<void()> openHelp, QWidget* parent)
-{
-    switch (tab) {
-    case SettingsTabId::General:
-        return new GeneralTabBody(generalTab, layout, std::move(openHelp), platform.clock, parent);
-    case SettingsTabId::RegistrationAndExport:
-        return new RegistrationExportTabBody(registrationExportTab, layout, std::move(openHelp), parent);
-    case SettingsTabId::PollingSession:
-        return new PollingSessionTabBody(pollingSessionTab, layout, std::move(openHelp), parent);
-    case SettingsTabId::Scoring:
-        return new ScoringTabBody(scoringTab, layout, std::move(openHelp), parent);
-    }
-    return nullptr;
-}
 
 ResultsChartServices PollingSession::chartServices()
 {

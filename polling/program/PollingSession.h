@@ -109,8 +109,6 @@ struct PollingSession {
     CommandBar commandBar;
 
 private:
-    [[nodiscard]] SettingsTabBody* makeSettingsBody(SettingsTabId tab, SettingsLayout layout,
-                                                    std::function<void()> openHelp, QWidget* parent);
     // Both results windows see the session alike; the made members they need come first.
     [[nodiscard]] ResultsChartServices chartServices();
 };
