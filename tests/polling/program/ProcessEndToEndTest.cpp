@@ -4,6 +4,7 @@
 // without a keyboard road are clicked at the places their twips layouts give at 96 DPI.
 #include "foundation/RemoteId.h"
 #include "platform/Screen.h"
+#include "polling/courses/RollCallLayout.h"
 #include "polling/session_window/CommandBarLayout.h"
 #include "tests/polling/program/XTestDriver.h"
 
@@ -13,6 +14,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -57,6 +59,67 @@ QByteArray readFile(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// Seconds from the roll call's start at which its phases end. The roll call's rows move on a
+// 10 ms timer, so where a student stands at a given second depends on the machine's speed:
+// every phase repeats its presses until a row slowed down twice has passed the letter band.
+constexpr double kFirstPhaseEnd = 12.0;
+constexpr double kSecondPhaseEnd = kFirstPhaseEnd + 17.0;
+constexpr double kPollStart = kSecondPhaseEnd + 3.0;
+constexpr double kPollEnd = kPollStart + 90.0;
+
+void addPress(QByteArray& script, double at, qint32 id, char key)
+{
+    script += QByteArray::number(at, 'f', 2) + ' ' + remote(id).toLatin1() + ' ' + key + '\n';
+}
+
+// The class's presses, from the roll call's start.
+//
+// First, Carter (s3) is the only student without a remote: the first row to wrap, the last
+// (letters E, then B), takes him, and the second new remote presses E B until it has him.
+//
+// Then the term remote clears Abbot (s1) with D D. The next row to wrap takes her, at a place
+// that depends on the timer, so the first new remote presses every first letter each two
+// seconds, less than a row's time in the letter band (2 s at the nominal speed), each followed
+// by its confirming letter. Once it has her, its D would start clearing her again, and a second
+// D would finish that: so each of its D presses comes in the same report just after a D of an
+// already registered remote, the second new remote's and the lent one's in turn (each every
+// four seconds, longer than a clear waits for its second D). The running clear then names that
+// remote's student, and the first new remote's D touches nothing.
+//
+// Last, the bound remotes vote in the poll; the second new remote's A marks the roll call's end.
+QByteArray classPresses()
+{
+    QByteArray script = "# the second new remote finds Carter\n";
+    for (double at = 1.0; at < kFirstPhaseEnd; at += 0.5) {
+        addPress(script, at, kSecondNewRemote, 'E');
+        addPress(script, at + 0.15, kSecondNewRemote, 'B');
+    }
+    script += "# the term remote clears Abbot\n";
+    // A third D in case the program, held up, read the first two in one report, where the
+    // second does not count; it comes before Abbot's new row can reach the letter band.
+    addPress(script, kFirstPhaseEnd + 0.5, kTermRemote, 'D');
+    addPress(script, kFirstPhaseEnd + 1.3, kTermRemote, 'D');
+    addPress(script, kFirstPhaseEnd + 2.1, kTermRemote, 'D');
+    script += "# the first new remote finds Abbot\n";
+    bool lentShields = false;
+    for (double period = kFirstPhaseEnd + 3.0; period + 2.0 <= kSecondPhaseEnd; period += 2.0) {
+        addPress(script, period, lentShields ? kLoanRemote : kSecondNewRemote, 'D');
+        lentShields = !lentShields;
+        const std::array<std::pair<double, char>, 8> presses{{{0.0, 'D'}, {0.1, 'A'}, {0.5, 'A'}, {0.6, 'C'},
+                                                              {1.0, 'C'}, {1.1, 'E'}, {1.5, 'E'}, {1.6, 'B'}}};
+        for (const auto& [offset, key] : presses)
+            addPress(script, period + offset, kFirstNewRemote, key);
+    }
+    addPress(script, kSecondPhaseEnd, kSecondNewRemote, 'A');
+    script += "# the poll\n";
+    for (double at = kPollStart; at < kPollEnd; at += 0.5) {
+        addPress(script, at, kFirstNewRemote, 'A');
+        addPress(script, at, kSecondNewRemote, 'B');
+        addPress(script, at, kLoanRemote, 'C');
+    }
+    return script;
+}
+
 bool waitForFile(const std::function<bool()>& condition, int ms = kPatienceMs)
 {
     const QDeadlineTimer deadline(ms);
@@ -82,7 +145,11 @@ protected:
         if (HasFailure()) {
             std::cerr << "windows:\n" << driver_.describeWindows().toStdString() << "\nreceiver-sim said:\n"
                       << simOutput_.constData() << "\nzantavox said:\n"
-                      << program_.readAll().constData() << std::endl;
+                      << program_.readAll().constData() << "\nthe data root:" << std::endl;
+            QDirIterator files(root_.path(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                               QDirIterator::Subdirectories);
+            while (files.hasNext())
+                std::cerr << files.next().mid(root_.path().size()).toStdString() << '\n';
             shot(QStringLiteral("failure"));
         }
         for (QProcess* process : {&program_, &sim_}) {
@@ -190,6 +257,11 @@ protected:
         return barLayouts().front();
     }
 
+    static QPoint centre(const QRect& r)
+    {
+        return QPoint(px(r.left() + r.width() / 2), px(r.top() + r.height() / 2));
+    }
+
     static QPoint centre(const polling::TwipsRect& r)
     {
         return QPoint(px(r.left + r.width / 2), px(r.top + r.height / 2));
@@ -229,6 +301,33 @@ protected:
         return driver_.waitForSize(QSize(px(kDialogWidth), px(kDialogHeight)), kPatienceMs);
     }
 
+    // The receiver's statistics lines in the course's debug logs: one more after each stop.
+    int statisticsLines() const
+    {
+        int count = 0;
+        const QDir data(QDir(courseFolder()).filePath(QStringLiteral("SessionData")));
+        for (const QString& name : data.entryList({QStringLiteral("L*.log")}, QDir::Files))
+            count += static_cast<int>(readFile(data.filePath(name)).count("Question Statistics"));
+        return count;
+    }
+
+    // A stop is over once the receiver's statistics are logged and the receiver tick has had
+    // its closing wait (100 ms); a START before would be taken as one more stop.
+    void waitUntilStopped(int statisticsBefore)
+    {
+        ASSERT_TRUE(waitForFile([&] { return statisticsLines() > statisticsBefore; }));
+        XTestDriver::pause(1000);
+    }
+
+    // The list takes the focus with its window; Home and Space select its first course.
+    void selectFirstCourse(const XTestDriver::TopWindow& list)
+    {
+        driver_.focus(list);
+        driver_.key("Home");
+        // Space selects the current item, which a refreshed list shows without selecting.
+        driver_.key("space");
+    }
+
     QTemporaryDir root_;
     QTemporaryDir home_;
     QString shots_;
@@ -240,10 +339,10 @@ protected:
 
 TEST_F(ZantavoxProcessTest, ACourseIsAddedRegisteredPolledRenamedAndDeleted)
 {
-    startSimulator("");
+    startSimulator(classPresses());
     startProgram();
     const QDir classes(QDir(root_.path()).filePath(QStringLiteral("Classes")));
-    const QString courseFolder = classes.filePath(kCourse);
+    const QString courseFolder = this->courseFolder();
 
     // (1) Add Course from the course list, by its keys.
     auto list = driver_.waitForTitle(QStringLiteral("Welcome to Zantavox"), kPatienceMs);
@@ -292,9 +391,131 @@ TEST_F(ZantavoxProcessTest, ACourseIsAddedRegisteredPolledRenamedAndDeleted)
     ASSERT_TRUE(waitForFile([&] { return readFile(remoteIdFile()) == QByteArray("#" + remote(kTermRemote).toLatin1() + ",\"s1\"\r\n"); }))
         << readFile(remoteIdFile()).constData();
     bindInDialog(*bar, barLayout, remote(kLoanRemote), 2, false);
+
+    // (3) The roll call, from the dialog's Roll Call button.
+    const qsizetype beforeRollCall = simOutput_.size();
+    {
+        std::optional<XTestDriver::TopWindow> dialog = openRemoteIdDialog(*bar, barLayout);
+        ASSERT_TRUE(dialog.has_value());
+        driver_.click(*dialog, QPoint(px(1785 + 1335 / 2), px(kDialogButtonTop + kDialogButtonHeight / 2)));
+    }
+    const polling::RollCallLayout rollCallLayout = polling::RollCallLayout::forScreen(false);
+    auto rollCall = driver_.waitForSize(QSize(px(rollCallLayout.window.width()), px(rollCallLayout.window.height())), kPatienceMs);
+    ASSERT_TRUE(rollCall.has_value());
+    ASSERT_TRUE(simSays("voting on", beforeRollCall));
+    ASSERT_TRUE(simSays("Reg Status", beforeRollCall));
+    const QDeadlineTimer rollCallTime(static_cast<qint64>((kSecondPhaseEnd + 20) * 1000));
+    for (int second = 0; !simSays("press " + remote(kSecondNewRemote).toLatin1() + " A", beforeRollCall, 1000); ++second) {
+        ASSERT_FALSE(rollCallTime.hasExpired());
+        if (second % 2 == 0)
+            shot(QStringLiteral("08-roll-call-%1").arg(second, 2, 10, QLatin1Char('0')));
+    }
+    shot(QStringLiteral("09-roll-call-end"));
+
+    // (4) Close: the receiver stops, and the bindings for the term are written.
+    const qsizetype beforeClose = simOutput_.size();
+    const int statisticsBeforeClose = statisticsLines();
+    driver_.click(*rollCall, centre(rollCallLayout.closeButton));
+    ASSERT_TRUE(simSays("voting off", beforeClose));
+    ASSERT_TRUE(driver_.waitUntilGone([&](const XTestDriver::TopWindow& w) { return w.id == rollCall->id; }, kPatienceMs));
+    EXPECT_EQ(readFile(remoteIdFile()), QByteArray("#" + remote(kSecondNewRemote).toLatin1() + ",\"s3\"\r\n#" +
+                                                   remote(kFirstNewRemote).toLatin1() + ",\"s1\"\r\n"));
+    waitUntilStopped(statisticsBeforeClose);
+
+    // (5) The next poll, START and then STOP on the bar, takes the votes of the bound remotes,
+    // the lent one's included.
+    const qsizetype beforePoll = simOutput_.size();
+    driver_.click(*bar, centre(barLayout.start));
+    ASSERT_TRUE(simSays("voting on", beforePoll));
+    const qsizetype pollOn = simOutput_.indexOf("voting on", beforePoll);
+    for (qint32 id : {kFirstNewRemote, kSecondNewRemote, kLoanRemote})
+        ASSERT_TRUE(simSays("press " + remote(id).toLatin1(), pollOn,
+                            static_cast<int>((kPollStart - kSecondPhaseEnd) * 1000) + kPatienceMs));
+    // The receiver is read every 80 ms: these presses are in long before this.
     XTestDriver::pause(1000);
-    shot(QStringLiteral("07-after-loan"));
-    std::cerr << driver_.describeWindows().toStdString() << std::endl;
+    shot(QStringLiteral("10-poll"));
+    const qsizetype beforeStop = simOutput_.size();
+    const int statisticsBeforeStop = statisticsLines();
+    driver_.click(*bar, centre(barLayout.start));
+    ASSERT_TRUE(simSays("voting off", beforeStop));
+    waitUntilStopped(statisticsBeforeStop);
+    {
+        const std::set<unsigned long> before = windowIds();
+        driver_.click(*bar, centre(barLayout.quit));
+        std::optional<XTestDriver::TopWindow> question = waitForNewWindow(before);
+        ASSERT_TRUE(question.has_value());
+        shot(QStringLiteral("11-quit"));
+        driver_.focus(*question);
+        driver_.key("y"); // Yes
+    }
+    ASSERT_TRUE(program_.waitForFinished(kPatienceMs));
+    EXPECT_EQ(program_.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program_.exitCode(), 0);
+    const QStringList sessionLogs = QDir(QDir(courseFolder).filePath(QStringLiteral("SessionData")))
+                                        .entryList({QStringLiteral("*.raw")}, QDir::Files);
+    ASSERT_EQ(sessionLogs.size(), 1) << sessionLogs.join(u' ').toStdString();
+    const QByteArray sessionLog =
+        readFile(QDir(courseFolder).filePath(QStringLiteral("SessionData/") + sessionLogs.front()));
+    for (const char* line : {"Response A,,, 1 ,", "Response B,,, 1 ,", "Response C,,, 1 ,", "Response D,,, 0 ,"})
+        EXPECT_TRUE(sessionLog.contains(line)) << line << "\n" << sessionLog.constData();
+    for (const auto& [id, answer] : {std::pair{kFirstNewRemote, 'A'}, std::pair{kSecondNewRemote, 'B'}, std::pair{kLoanRemote, 'C'}}) {
+        const QRegularExpression vote(QStringLiteral("^#%1,[^\\r\\n]* 0 ,%2,").arg(remote(id)).arg(QChar::fromLatin1(answer)),
+                                      QRegularExpression::MultilineOption);
+        EXPECT_TRUE(vote.match(QString::fromLatin1(sessionLog)).hasMatch()) << remote(id).toStdString() << "\n" << sessionLog.constData();
+    }
+
+    // (6) The course list of the next run: Edit renames the course, Delete puts it away.
+    startProgram();
+    list = driver_.waitForTitle(QStringLiteral("Welcome to Zantavox"), kPatienceMs);
+    ASSERT_TRUE(list.has_value());
+    selectFirstCourse(*list);
+    driver_.key("i", true); // Edit
+    auto edit = driver_.waitForTitle(QStringLiteral("Edit Course"), kPatienceMs);
+    ASSERT_TRUE(edit.has_value());
+    driver_.focus(*edit);
+    driver_.key("Tab"); // the course number, selected whole as it takes the focus
+    driver_.type(QStringLiteral("102"));
+    shot(QStringLiteral("12-edit-course"));
+    {
+        const std::set<unsigned long> before = windowIds();
+        driver_.key("Return");
+        std::optional<XTestDriver::TopWindow> report = waitForNewWindow(before);
+        ASSERT_TRUE(report.has_value());
+        shot(QStringLiteral("13-renamed"));
+        driver_.focus(*report);
+        driver_.key("Return"); // OK
+        ASSERT_TRUE(driver_.waitUntilGone([&](const XTestDriver::TopWindow& w) { return w.id == report->id; }, kPatienceMs));
+    }
+    const QString renamedFolder = classes.filePath(kRenamedCourse);
+    EXPECT_FALSE(QFileInfo::exists(courseFolder));
+    ASSERT_TRUE(QFileInfo(renamedFolder).isDir());
+    EXPECT_TRUE(readFile(QDir(renamedFolder).filePath(QStringLiteral("SessionData/Config.csv")))
+                    .contains("\"COURSENAME\",\"" + kRenamedCourse.toLatin1() + "\""));
+
+    selectFirstCourse(*list);
+    {
+        const std::set<unsigned long> before = windowIds();
+        driver_.key("d", true); // Delete
+        std::optional<XTestDriver::TopWindow> question = waitForNewWindow(before);
+        ASSERT_TRUE(question.has_value());
+        shot(QStringLiteral("14-delete"));
+        driver_.focus(*question);
+        driver_.key("y"); // Yes
+    }
+    ASSERT_TRUE(waitForFile([&] { return !QFileInfo::exists(renamedFolder); }));
+    EXPECT_TRUE(classes.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
+    const QDir deleted(QDir(root_.path()).filePath(QStringLiteral("Resources/DeletedClasses/") + kRenamedCourse));
+    EXPECT_TRUE(deleted.exists(QStringLiteral("Roster.txt")));
+    EXPECT_EQ(readFile(deleted.filePath(QStringLiteral("SessionData/RemoteID.csv"))),
+              QByteArray("#" + remote(kSecondNewRemote).toLatin1() + ",\"s3\"\r\n#" +
+                         remote(kFirstNewRemote).toLatin1() + ",\"s1\"\r\n"));
+    shot(QStringLiteral("15-deleted"));
+
+    // Exit from the course list ends the program.
+    driver_.focus(*list);
+    driver_.key("e", true);
+    ASSERT_TRUE(program_.waitForFinished(kPatienceMs));
+    EXPECT_EQ(program_.exitCode(), 0);
 }
 
 } // namespace
