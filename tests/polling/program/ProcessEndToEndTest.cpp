@@ -20,8 +20,11 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <csignal>
 #include <iostream>
 #include <set>
+
+#include <sys/prctl.h>
 
 namespace {
 
@@ -166,6 +169,12 @@ protected:
             driver_.grab().save(QDir(shots_).filePath(name + QStringLiteral(".png")));
     }
 
+    // A run cut short by its time limit takes the program and the simulator with it.
+    static void endWithThisProcess(QProcess& process)
+    {
+        process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
+    }
+
     QString socket() const { return QDir(root_.path()).filePath(QStringLiteral("receiver")); }
 
     void startSimulator(const QByteArray& presses)
@@ -175,6 +184,7 @@ protected:
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(presses);
         file.close();
+        endWithThisProcess(sim_);
         sim_.setProgram(QStringLiteral(ZV_RECEIVER_SIM));
         sim_.setArguments({socket(), QStringLiteral("--replay"), replay});
         sim_.setProcessChannelMode(QProcess::MergedChannels);
@@ -208,6 +218,7 @@ protected:
         // The X libraries trip the sanitizers' strict string checks inside themselves.
         environment.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
         program_.setProcessEnvironment(environment);
+        endWithThisProcess(program_);
         program_.setProgram(QStringLiteral(ZV_POLLING_PROGRAM));
         program_.setProcessChannelMode(QProcess::MergedChannels);
         program_.start();
@@ -362,6 +373,7 @@ TEST_F(ZantavoxProcessTest, ACourseIsAddedRegisteredPolledRenamedAndDeleted)
     ASSERT_TRUE(driver_.waitUntilGone([](const XTestDriver::TopWindow& w) { return w.title == QStringLiteral("Add Course"); },
                                       kPatienceMs));
     ASSERT_TRUE(waitForFile([&] { return QFileInfo(QDir(courseFolder).filePath(QStringLiteral("Roster.txt"))).exists(); }));
+    // The roster replaces the template Add Course wrote.
     {
         QFile roster(QDir(courseFolder).filePath(QStringLiteral("Roster.txt")));
         ASSERT_TRUE(roster.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -463,6 +475,9 @@ TEST_F(ZantavoxProcessTest, ACourseIsAddedRegisteredPolledRenamedAndDeleted)
                                       QRegularExpression::MultilineOption);
         EXPECT_TRUE(vote.match(QString::fromLatin1(sessionLog)).hasMatch()) << remote(id).toStdString() << "\n" << sessionLog.constData();
     }
+
+    // The lent remote's votes go to its student for this session.
+    EXPECT_TRUE(sessionLog.contains("#" + remote(kLoanRemote).toLatin1() + ",\"s2\","));
 
     // (6) The course list of the next run: Edit renames the course, Delete puts it away.
     startProgram();
