@@ -1,0 +1,536 @@
+// A course's life in the real zantavox process on a virtual X display, with receiver-sim as its
+// receiver: driven from outside through XTest as an instructor would, with the class's remotes
+// replayed by the simulator. The windows are found by title or by their fixed sizes; controls
+// without a keyboard road are clicked at the places their twips layouts give at 96 DPI.
+#include "foundation/RemoteId.h"
+#include "platform/Screen.h"
+#include "polling/courses/RollCallLayout.h"
+#include "polling/session_window/CommandBarLayout.h"
+#include "tests/polling/program/XTestDriver.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <csignal>
+#include <iostream>
+#include <set>
+
+#include <sys/prctl.h>
+
+namespace {
+
+constexpr int kPatienceMs = 15000;
+// The display's resolution as Qt reports it under Xvfb without an Xft.dpi setting.
+constexpr int kDpi = 96;
+
+// The remote-ID dialog (frmNewRemoteID): its size and its row of buttons, in twips.
+constexpr int kDialogWidth = 4815;
+constexpr int kDialogHeight = 2310;
+constexpr int kDialogButtonTop = 1920;
+constexpr int kDialogButtonHeight = 330;
+
+int px(int twips)
+{
+    return platform::twipsToPixels(twips, kDpi);
+}
+
+constexpr qint32 kTermRemote = 0x00A001;
+constexpr qint32 kLoanRemote = 0x00A002;
+constexpr qint32 kFirstNewRemote = 0x00B001;
+constexpr qint32 kSecondNewRemote = 0x00B002;
+
+const QString kCourse = QStringLiteral("Physics-101-A");
+const QString kRenamedCourse = QStringLiteral("Physics-102-A");
+
+QString remote(qint32 id)
+{
+    return foundation::formatRemoteId(id);
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Seconds from the roll call's start at which its phases end. The roll call's rows move on a
+// 10 ms timer, so where a student stands at a given second depends on the machine's speed:
+// every phase repeats its presses until a row slowed down twice has passed the letter band.
+constexpr double kFirstPhaseEnd = 12.0;
+constexpr double kSecondPhaseEnd = kFirstPhaseEnd + 17.0;
+constexpr double kPollStart = kSecondPhaseEnd + 3.0;
+constexpr double kPollEnd = kPollStart + 90.0;
+
+void addPress(QByteArray& script, double at, qint32 id, char key)
+{
+    script += QByteArray::number(at, 'f', 2) + ' ' + remote(id).toLatin1() + ' ' + key + '\n';
+}
+
+// The class's presses, from the roll call's start.
+//
+// First, Carter (s3) is the only student without a remote: the first row to wrap, the last
+// (letters E, then B), takes him, and the second new remote presses E B until it has him.
+//
+// Then the term remote clears Abbot (s1) with D D. The next row to wrap takes her, at a place
+// that depends on the timer, so the first new remote presses every first letter each two
+// seconds, less than a row's time in the letter band (2 s at the nominal speed), each followed
+// by its confirming letter. Once it has her, its D would start clearing her again, and a second
+// D would finish that: so each of its D presses comes in the same report just after a D of an
+// already registered remote, the second new remote's and the lent one's in turn (each every
+// four seconds, longer than a clear waits for its second D). The running clear then names that
+// remote's student, and the first new remote's D touches nothing.
+//
+// Last, the bound remotes vote in the poll; the second new remote's A marks the roll call's end.
+QByteArray classPresses()
+{
+    QByteArray script = "# the second new remote finds Carter\n";
+    for (double at = 1.0; at < kFirstPhaseEnd; at += 0.5) {
+        addPress(script, at, kSecondNewRemote, 'E');
+        addPress(script, at + 0.15, kSecondNewRemote, 'B');
+    }
+    script += "# the term remote clears Abbot\n";
+    // A third D in case the program, held up, read the first two in one report, where the
+    // second does not count; it comes before Abbot's new row can reach the letter band.
+    addPress(script, kFirstPhaseEnd + 0.5, kTermRemote, 'D');
+    addPress(script, kFirstPhaseEnd + 1.3, kTermRemote, 'D');
+    addPress(script, kFirstPhaseEnd + 2.1, kTermRemote, 'D');
+    script += "# the first new remote finds Abbot\n";
+    bool lentShields = false;
+    for (double period = kFirstPhaseEnd + 3.0; period + 2.0 <= kSecondPhaseEnd; period += 2.0) {
+        addPress(script, period, lentShields ? kLoanRemote : kSecondNewRemote, 'D');
+        lentShields = !lentShields;
+        const std::array<std::pair<double, char>, 8> presses{{{0.0, 'D'}, {0.1, 'A'}, {0.5, 'A'}, {0.6, 'C'},
+                                                              {1.0, 'C'}, {1.1, 'E'}, {1.5, 'E'}, {1.6, 'B'}}};
+        for (const auto& [offset, key] : presses)
+            addPress(script, period + offset, kFirstNewRemote, key);
+    }
+    addPress(script, kSecondPhaseEnd, kSecondNewRemote, 'A');
+    script += "# the poll\n";
+    for (double at = kPollStart; at < kPollEnd; at += 0.5) {
+        addPress(script, at, kFirstNewRemote, 'A');
+        addPress(script, at, kSecondNewRemote, 'B');
+        addPress(script, at, kLoanRemote, 'C');
+    }
+    return script;
+}
+
+bool waitForFile(const std::function<bool()>& condition, int ms = kPatienceMs)
+{
+    const QDeadlineTimer deadline(ms);
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return false;
+        XTestDriver::pause(50);
+    }
+    return true;
+}
+
+class ZantavoxProcessTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(driver_.connected()) << "no X display with XTest: run under xvfb-run";
+        ASSERT_TRUE(root_.isValid() && home_.isValid());
+        shots_ = qEnvironmentVariable("ZV_E2E_SHOTS");
+    }
+
+    void TearDown() override
+    {
+        if (HasFailure()) {
+            std::cerr << "windows:\n" << driver_.describeWindows().toStdString() << "\nreceiver-sim said:\n"
+                      << simOutput_.constData() << "\nzantavox said:\n"
+                      << program_.readAll().constData() << "\nthe data root:" << std::endl;
+            QDirIterator files(root_.path(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                               QDirIterator::Subdirectories);
+            while (files.hasNext())
+                std::cerr << files.next().mid(root_.path().size()).toStdString() << '\n';
+            shot(QStringLiteral("failure"));
+        }
+        for (QProcess* process : {&program_, &sim_}) {
+            if (process->state() != QProcess::NotRunning) {
+                process->kill();
+                process->waitForFinished(kPatienceMs);
+            }
+        }
+    }
+
+    void shot(const QString& name)
+    {
+        if (!shots_.isEmpty())
+            driver_.grab().save(QDir(shots_).filePath(name + QStringLiteral(".png")));
+    }
+
+    // A run cut short by its time limit takes the program and the simulator with it.
+    static void endWithThisProcess(QProcess& process)
+    {
+        process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
+    }
+
+    QString socket() const { return QDir(root_.path()).filePath(QStringLiteral("receiver")); }
+
+    void startSimulator(const QByteArray& presses)
+    {
+        const QString replay = QDir(home_.path()).filePath(QStringLiteral("presses.txt"));
+        QFile file(replay);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(presses);
+        file.close();
+        endWithThisProcess(sim_);
+        sim_.setProgram(QStringLiteral(ZV_RECEIVER_SIM));
+        sim_.setArguments({socket(), QStringLiteral("--replay"), replay});
+        sim_.setProcessChannelMode(QProcess::MergedChannels);
+        sim_.start();
+        ASSERT_TRUE(sim_.waitForStarted(kPatienceMs));
+        ASSERT_TRUE(simSays("receiver-sim listening on"));
+    }
+
+    // Waits until the simulator has printed the text since the given place in its output.
+    bool simSays(const QByteArray& text, qsizetype from = 0, int ms = kPatienceMs)
+    {
+        const QDeadlineTimer deadline(ms);
+        for (;;) {
+            sim_.waitForReadyRead(20);
+            simOutput_ += sim_.readAll();
+            if (simOutput_.indexOf(text, from) >= 0)
+                return true;
+            if (deadline.hasExpired())
+                return false;
+        }
+    }
+
+    void startProgram()
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        environment.insert(QStringLiteral("ZANTAVOX_DATA_ROOT"), root_.path());
+        environment.insert(QStringLiteral("ZANTAVOX_RECEIVER"), socket());
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), QDir(home_.path()).filePath(QStringLiteral("config")));
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), QDir(home_.path()).filePath(QStringLiteral("data")));
+        // The X libraries trip the sanitizers' strict string checks inside themselves.
+        environment.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
+        program_.setProcessEnvironment(environment);
+        endWithThisProcess(program_);
+        program_.setProgram(QStringLiteral(ZV_POLLING_PROGRAM));
+        program_.setProcessChannelMode(QProcess::MergedChannels);
+        program_.start();
+        ASSERT_TRUE(program_.waitForStarted(kPatienceMs));
+    }
+
+    std::set<unsigned long> windowIds() const
+    {
+        std::set<unsigned long> ids;
+        for (const XTestDriver::TopWindow& w : driver_.windows())
+            ids.insert(w.id);
+        return ids;
+    }
+
+    // A window that was not there before, such as a message box.
+    std::optional<XTestDriver::TopWindow> waitForNewWindow(const std::set<unsigned long>& before,
+                                                           int ms = kPatienceMs)
+    {
+        return driver_.waitForWindow([&](const XTestDriver::TopWindow& w) { return !before.contains(w.id); }, ms);
+    }
+
+    QString courseFolder() const { return QDir(root_.path()).filePath(QStringLiteral("Classes/") + kCourse); }
+    QString remoteIdFile() const { return QDir(courseFolder()).filePath(QStringLiteral("SessionData/RemoteID.csv")); }
+
+    static bool isCommandBar(const XTestDriver::TopWindow& w)
+    {
+        const QSize size = w.geometry.size();
+        for (const polling::CommandBarGeometry& g : barLayouts()) {
+            if (size == QSize(px(g.width), px(g.height)))
+                return true;
+        }
+        return false;
+    }
+
+    static std::array<polling::CommandBarGeometry, 2> barLayouts()
+    {
+        const polling::CommandBarGeometry design = polling::designGeometry();
+        return {polling::shrinkFormGeometry(design), polling::growFormGeometry(design)};
+    }
+
+    static polling::CommandBarGeometry commandBarLayout(QSize size)
+    {
+        for (const polling::CommandBarGeometry& g : barLayouts()) {
+            if (size == QSize(px(g.width), px(g.height)))
+                return g;
+        }
+        return barLayouts().front();
+    }
+
+    static QPoint centre(const QRect& r)
+    {
+        return QPoint(px(r.left() + r.width() / 2), px(r.top() + r.height() / 2));
+    }
+
+    static QPoint centre(const polling::TwipsRect& r)
+    {
+        return QPoint(px(r.left + r.width / 2), px(r.top + r.height / 2));
+    }
+
+    // Loan/Register Clickers from the bar's menu, then the ID typed, the student picked from
+    // the list with the arrow keys (the n-th of the roster) and the term or the loan chosen.
+    void bindInDialog(const XTestDriver::TopWindow& bar, const polling::CommandBarGeometry& layout, const QString& id,
+                      int student, bool forTerm)
+    {
+        std::optional<XTestDriver::TopWindow> dialog = openRemoteIdDialog(bar, layout);
+        ASSERT_TRUE(dialog.has_value());
+        driver_.focus(*dialog);
+        driver_.type(id);
+        driver_.key("Tab");
+        for (int i = 0; i < student; ++i)
+            driver_.key("Down");
+        driver_.key("Tab");
+        if (forTerm)
+            driver_.key("Down");
+        shot(QStringLiteral("06-remote-id-") + id);
+        driver_.click(*dialog, QPoint(px(75 + 1500 / 2), px(kDialogButtonTop + kDialogButtonHeight / 2)));
+        ASSERT_TRUE(driver_.waitUntilGone([&](const XTestDriver::TopWindow& w) { return w.id == dialog->id; }, kPatienceMs));
+    }
+
+    std::optional<XTestDriver::TopWindow> openRemoteIdDialog(const XTestDriver::TopWindow& bar,
+                                                            const polling::CommandBarGeometry& layout)
+    {
+        const std::set<unsigned long> before = windowIds();
+        driver_.click(bar, centre(layout.loan));
+        std::optional<XTestDriver::TopWindow> menu = waitForNewWindow(before);
+        if (!menu)
+            return std::nullopt;
+        shot(QStringLiteral("05-menu"));
+        // Loan/Register Clickers, the menu's first choice.
+        driver_.click(*menu, QPoint(1 + px(-15 + 3375 / 2), 1 + px(60 + 420 / 2)));
+        return driver_.waitForSize(QSize(px(kDialogWidth), px(kDialogHeight)), kPatienceMs);
+    }
+
+    // The receiver's statistics lines in the course's debug logs: one more after each stop.
+    int statisticsLines() const
+    {
+        int count = 0;
+        const QDir data(QDir(courseFolder()).filePath(QStringLiteral("SessionData")));
+        for (const QString& name : data.entryList({QStringLiteral("L*.log")}, QDir::Files))
+            count += static_cast<int>(readFile(data.filePath(name)).count("Question Statistics"));
+        return count;
+    }
+
+    // A stop is over once the receiver's statistics are logged and the receiver tick has had
+    // its closing wait (100 ms); a START before would be taken as one more stop.
+    void waitUntilStopped(int statisticsBefore)
+    {
+        ASSERT_TRUE(waitForFile([&] { return statisticsLines() > statisticsBefore; }));
+        XTestDriver::pause(1000);
+    }
+
+    // The list takes the focus with its window; Home and Space select its first course.
+    void selectFirstCourse(const XTestDriver::TopWindow& list)
+    {
+        driver_.focus(list);
+        driver_.key("Home");
+        // Space selects the current item, which a refreshed list shows without selecting.
+        driver_.key("space");
+    }
+
+    QTemporaryDir root_;
+    QTemporaryDir home_;
+    QString shots_;
+    XTestDriver driver_;
+    QProcess sim_;
+    QProcess program_;
+    QByteArray simOutput_;
+};
+
+TEST_F(ZantavoxProcessTest, ACourseIsAddedRegisteredPolledRenamedAndDeleted)
+{
+    startSimulator(classPresses());
+    startProgram();
+    const QDir classes(QDir(root_.path()).filePath(QStringLiteral("Classes")));
+    const QString courseFolder = this->courseFolder();
+
+    // (1) Add Course from the course list, by its keys.
+    auto list = driver_.waitForTitle(QStringLiteral("Welcome to Zantavox"), kPatienceMs);
+    ASSERT_TRUE(list.has_value());
+    driver_.focus(*list);
+    driver_.key("a", true);
+    auto add = driver_.waitForTitle(QStringLiteral("Add Course"), kPatienceMs);
+    ASSERT_TRUE(add.has_value());
+    driver_.focus(*add);
+    driver_.type(QStringLiteral("Physics"));
+    driver_.key("Tab");
+    driver_.type(QStringLiteral("101"));
+    driver_.key("Tab");
+    driver_.type(QStringLiteral("A"));
+    shot(QStringLiteral("01-add-course"));
+    driver_.key("Return");
+    ASSERT_TRUE(driver_.waitUntilGone([](const XTestDriver::TopWindow& w) { return w.title == QStringLiteral("Add Course"); },
+                                      kPatienceMs));
+    ASSERT_TRUE(waitForFile([&] { return QFileInfo(QDir(courseFolder).filePath(QStringLiteral("Roster.txt"))).exists(); }));
+    // The roster replaces the template Add Course wrote.
+    {
+        QFile roster(QDir(courseFolder).filePath(QStringLiteral("Roster.txt")));
+        ASSERT_TRUE(roster.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        roster.write("! The class\r\n"
+                     "Abbot, Ann, s1\r\n"
+                     "Baker, Ben, s2\r\n"
+                     "Carter, Cy, s3\r\n");
+    }
+    shot(QStringLiteral("02-course-list"));
+    driver_.focus(*list);
+    driver_.key("c", true);
+
+    // Start Session: the round button in the middle of the course's welcome window.
+    const auto isWelcome = [](const XTestDriver::TopWindow& w) { return w.title.startsWith(QStringLiteral("Zantavox - v")); };
+    auto welcome = driver_.waitForWindow(isWelcome, kPatienceMs);
+    ASSERT_TRUE(welcome.has_value());
+    shot(QStringLiteral("03-welcome"));
+    driver_.click(*welcome, welcome->geometry.center() - welcome->geometry.topLeft());
+    ASSERT_TRUE(driver_.waitUntilGone(isWelcome, kPatienceMs));
+    auto bar = driver_.waitForWindow(isCommandBar, kPatienceMs);
+    ASSERT_TRUE(bar.has_value()) << driver_.describeWindows().toStdString();
+    shot(QStringLiteral("04-bar"));
+    const polling::CommandBarGeometry barLayout = commandBarLayout(bar->geometry.size());
+
+    // (2) One remote for the term and one on loan, in the remote-ID dialog.
+    bindInDialog(*bar, barLayout, remote(kTermRemote), 1, true);
+    ASSERT_TRUE(waitForFile([&] { return readFile(remoteIdFile()) == QByteArray("#" + remote(kTermRemote).toLatin1() + ",\"s1\"\r\n"); }))
+        << readFile(remoteIdFile()).constData();
+    bindInDialog(*bar, barLayout, remote(kLoanRemote), 2, false);
+
+    // (3) The roll call, from the dialog's Roll Call button.
+    const qsizetype beforeRollCall = simOutput_.size();
+    {
+        std::optional<XTestDriver::TopWindow> dialog = openRemoteIdDialog(*bar, barLayout);
+        ASSERT_TRUE(dialog.has_value());
+        driver_.click(*dialog, QPoint(px(1785 + 1335 / 2), px(kDialogButtonTop + kDialogButtonHeight / 2)));
+    }
+    const polling::RollCallLayout rollCallLayout = polling::RollCallLayout::forScreen(false);
+    auto rollCall = driver_.waitForSize(QSize(px(rollCallLayout.window.width()), px(rollCallLayout.window.height())), kPatienceMs);
+    ASSERT_TRUE(rollCall.has_value());
+    ASSERT_TRUE(simSays("voting on", beforeRollCall));
+    ASSERT_TRUE(simSays("Reg Status", beforeRollCall));
+    const QDeadlineTimer rollCallTime(static_cast<qint64>((kSecondPhaseEnd + 20) * 1000));
+    for (int second = 0; !simSays("press " + remote(kSecondNewRemote).toLatin1() + " A", beforeRollCall, 1000); ++second) {
+        ASSERT_FALSE(rollCallTime.hasExpired());
+        if (second % 2 == 0)
+            shot(QStringLiteral("08-roll-call-%1").arg(second, 2, 10, QLatin1Char('0')));
+    }
+    shot(QStringLiteral("09-roll-call-end"));
+
+    // (4) Close: the receiver stops, and the bindings for the term are written.
+    const qsizetype beforeClose = simOutput_.size();
+    const int statisticsBeforeClose = statisticsLines();
+    driver_.click(*rollCall, centre(rollCallLayout.closeButton));
+    ASSERT_TRUE(simSays("voting off", beforeClose));
+    ASSERT_TRUE(driver_.waitUntilGone([&](const XTestDriver::TopWindow& w) { return w.id == rollCall->id; }, kPatienceMs));
+    EXPECT_EQ(readFile(remoteIdFile()), QByteArray("#" + remote(kSecondNewRemote).toLatin1() + ",\"s3\"\r\n#" +
+                                                   remote(kFirstNewRemote).toLatin1() + ",\"s1\"\r\n"));
+    waitUntilStopped(statisticsBeforeClose);
+
+    // (5) The next poll, START and then STOP on the bar, takes the votes of the bound remotes,
+    // the lent one's included.
+    const qsizetype beforePoll = simOutput_.size();
+    driver_.click(*bar, centre(barLayout.start));
+    ASSERT_TRUE(simSays("voting on", beforePoll));
+    const qsizetype pollOn = simOutput_.indexOf("voting on", beforePoll);
+    for (qint32 id : {kFirstNewRemote, kSecondNewRemote, kLoanRemote})
+        ASSERT_TRUE(simSays("press " + remote(id).toLatin1(), pollOn,
+                            static_cast<int>((kPollStart - kSecondPhaseEnd) * 1000) + kPatienceMs));
+    // The receiver is read every 80 ms: these presses are in long before this.
+    XTestDriver::pause(1000);
+    shot(QStringLiteral("10-poll"));
+    const qsizetype beforeStop = simOutput_.size();
+    const int statisticsBeforeStop = statisticsLines();
+    driver_.click(*bar, centre(barLayout.start));
+    ASSERT_TRUE(simSays("voting off", beforeStop));
+    waitUntilStopped(statisticsBeforeStop);
+    {
+        const std::set<unsigned long> before = windowIds();
+        driver_.click(*bar, centre(barLayout.quit));
+        std::optional<XTestDriver::TopWindow> question = waitForNewWindow(before);
+        ASSERT_TRUE(question.has_value());
+        shot(QStringLiteral("11-quit"));
+        driver_.focus(*question);
+        driver_.key("y"); // Yes
+    }
+    ASSERT_TRUE(program_.waitForFinished(kPatienceMs));
+    EXPECT_EQ(program_.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program_.exitCode(), 0);
+    const QStringList sessionLogs = QDir(QDir(courseFolder).filePath(QStringLiteral("SessionData")))
+                                        .entryList({QStringLiteral("*.raw")}, QDir::Files);
+    ASSERT_EQ(sessionLogs.size(), 1) << sessionLogs.join(u' ').toStdString();
+    const QByteArray sessionLog =
+        readFile(QDir(courseFolder).filePath(QStringLiteral("SessionData/") + sessionLogs.front()));
+    for (const char* line : {"Response A,,, 1 ,", "Response B,,, 1 ,", "Response C,,, 1 ,", "Response D,,, 0 ,"})
+        EXPECT_TRUE(sessionLog.contains(line)) << line << "\n" << sessionLog.constData();
+    for (const auto& [id, answer] : {std::pair{kFirstNewRemote, 'A'}, std::pair{kSecondNewRemote, 'B'}, std::pair{kLoanRemote, 'C'}}) {
+        const QRegularExpression vote(QStringLiteral("^#%1,[^\\r\\n]* 0 ,%2,").arg(remote(id)).arg(QChar::fromLatin1(answer)),
+                                      QRegularExpression::MultilineOption);
+        EXPECT_TRUE(vote.match(QString::fromLatin1(sessionLog)).hasMatch()) << remote(id).toStdString() << "\n" << sessionLog.constData();
+    }
+
+    // The lent remote's votes go to its student for this session.
+    EXPECT_TRUE(sessionLog.contains("#" + remote(kLoanRemote).toLatin1() + ",\"s2\","));
+
+    // (6) The course list of the next run: Edit renames the course, Delete puts it away.
+    startProgram();
+    list = driver_.waitForTitle(QStringLiteral("Welcome to Zantavox"), kPatienceMs);
+    ASSERT_TRUE(list.has_value());
+    selectFirstCourse(*list);
+    driver_.key("i", true); // Edit
+    auto edit = driver_.waitForTitle(QStringLiteral("Edit Course"), kPatienceMs);
+    ASSERT_TRUE(edit.has_value());
+    driver_.focus(*edit);
+    driver_.key("Tab"); // the course number, selected whole as it takes the focus
+    driver_.type(QStringLiteral("102"));
+    shot(QStringLiteral("12-edit-course"));
+    {
+        const std::set<unsigned long> before = windowIds();
+        driver_.key("Return");
+        std::optional<XTestDriver::TopWindow> report = waitForNewWindow(before);
+        ASSERT_TRUE(report.has_value());
+        shot(QStringLiteral("13-renamed"));
+        driver_.focus(*report);
+        driver_.key("Return"); // OK
+        ASSERT_TRUE(driver_.waitUntilGone([&](const XTestDriver::TopWindow& w) { return w.id == report->id; }, kPatienceMs));
+    }
+    const QString renamedFolder = classes.filePath(kRenamedCourse);
+    EXPECT_FALSE(QFileInfo::exists(courseFolder));
+    ASSERT_TRUE(QFileInfo(renamedFolder).isDir());
+    EXPECT_TRUE(readFile(QDir(renamedFolder).filePath(QStringLiteral("SessionData/Config.csv")))
+                    .contains("\"COURSENAME\",\"" + kRenamedCourse.toLatin1() + "\""));
+
+    selectFirstCourse(*list);
+    {
+        const std::set<unsigned long> before = windowIds();
+        driver_.key("d", true); // Delete
+        std::optional<XTestDriver::TopWindow> question = waitForNewWindow(before);
+        ASSERT_TRUE(question.has_value());
+        shot(QStringLiteral("14-delete"));
+        driver_.focus(*question);
+        driver_.key("y"); // Yes
+    }
+    ASSERT_TRUE(waitForFile([&] { return !QFileInfo::exists(renamedFolder); }));
+    EXPECT_TRUE(classes.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
+    const QDir deleted(QDir(root_.path()).filePath(QStringLiteral("Resources/DeletedClasses/") + kRenamedCourse));
+    EXPECT_TRUE(deleted.exists(QStringLiteral("Roster.txt")));
+    EXPECT_EQ(readFile(deleted.filePath(QStringLiteral("SessionData/RemoteID.csv"))),
+              QByteArray("#" + remote(kSecondNewRemote).toLatin1() + ",\"s3\"\r\n#" +
+                         remote(kFirstNewRemote).toLatin1() + ",\"s1\"\r\n"));
+    shot(QStringLiteral("15-deleted"));
+
+    // Exit from the course list ends the program.
+    driver_.focus(*list);
+    driver_.key("e", true);
+    ASSERT_TRUE(program_.waitForFinished(kPatienceMs));
+    EXPECT_EQ(program_.exitCode(), 0);
+}
+
+} // namespace

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QImage>
+#include <QPoint>
+#include <QRect>
+#include <QString>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+// A user at an X display, played through XTest: it finds the top-level windows by title or
+// size, moves the pointer, clicks and types. The display has no window manager, so a window
+// that is to take keys is given the input focus first, as a click-to-focus manager would.
+// Every wait is bounded.
+class XTestDriver {
+public:
+    struct TopWindow {
+        unsigned long id = 0;
+        QString title;
+        QRect geometry; // on the screen
+        bool operator==(const TopWindow&) const = default;
+    };
+
+    XTestDriver();
+    ~XTestDriver();
+    XTestDriver(const XTestDriver&) = delete;
+    XTestDriver& operator=(const XTestDriver&) = delete;
+
+    [[nodiscard]] bool connected() const { return display_ != nullptr; }
+    // The viewable top-level windows, bottom to top.
+    [[nodiscard]] std::vector<TopWindow> windows() const;
+    [[nodiscard]] QString describeWindows() const;
+    // The topmost viewable window that matches, once there is one within the time.
+    std::optional<TopWindow> waitForWindow(const std::function<bool(const TopWindow&)>& matches, int ms);
+    std::optional<TopWindow> waitForTitle(const QString& title, int ms);
+    std::optional<TopWindow> waitForSize(QSize size, int ms);
+    // True once no viewable window matches, within the time.
+    bool waitUntilGone(const std::function<bool(const TopWindow&)>& matches, int ms);
+
+    void click(QPoint onScreen);
+    void click(const TopWindow& window, QPoint inside) { click(window.geometry.topLeft() + inside); }
+    // Gives the window the input focus, with the pointer resting inside it.
+    void focus(const TopWindow& window);
+    // One key by its X key name ("Return", "Tab", "a"), with Alt or Shift held when asked.
+    void key(const char* name, bool alt = false, bool shift = false);
+    // Printable ASCII, one key at a time.
+    void type(const QString& text);
+
+    [[nodiscard]] QImage grab() const;
+
+    // Lets the program take what was sent before the next step.
+    static void pause(int ms);
+
+private:
+    void sync() const;
+
+    struct _XDisplay* display_ = nullptr;
+};
