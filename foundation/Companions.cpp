@@ -35,4 +35,12 @@ bool isLectorbridgeInstalled(const QString& programFolder)
     return !lectorbridgePath(programFolder).isEmpty();
 }
 
+QString wexlinkPath(const QString& programFolder)
+{
+    if (programFolder.isEmpty())
+        return {};
+    const QFileInfo info(QDir(programFolder).filePath(QStringLiteral("wexlink")));
+    return info.isFile() && info.isExecutable() ? info.absoluteFilePath() : QString();
+}
+
 } // namespace foundation

@@ -11,4 +11,9 @@ namespace foundation {
 [[nodiscard]] QString lectorbridgePath(const QString& programFolder);
 [[nodiscard]] bool isLectorbridgeInstalled(const QString& programFolder);
 
+// The web link, the companion that fetches web votes and sends a satellite's votes without
+// holding up the command bar: the executable "wexlink" beside the program. Its path, or ""
+// when it is not installed.
+[[nodiscard]] QString wexlinkPath(const QString& programFolder);
+
 } // namespace foundation

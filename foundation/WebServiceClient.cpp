@@ -358,4 +358,33 @@ void WebServiceClient::inform(const QString& text) const
         boxes_->inform(text);
 }
 
+CheckAnswer WebServiceClient::checkSession(SatelliteState& state)
+{
+    // Told apart from a missing session by the satellite link's own work.
+    return checkStartSession(state) ? CheckAnswer::Yes : CheckAnswer::NoAnswer;
+}
+
+CheckAnswer WebServiceClient::checkPolling(SatelliteState& state, PollCheck& check)
+{
+    check = checkStartPolling(state);
+    return check.polling ? CheckAnswer::Yes : CheckAnswer::NoAnswer;
+}
+
+std::optional<qint32> WebServiceClient::serverTime()
+{
+    return std::nullopt;
+}
+
+InstructorAccount WebServiceClient::instructorAccount() const
+{
+    return {};
+}
+
+bool WebServiceClient::storeInstructorAccount(const QString& email, const QString& password)
+{
+    Q_UNUSED(email);
+    Q_UNUSED(password);
+    return false;
+}
+
 } // namespace foundation

@@ -11,6 +11,7 @@
 
 namespace platform {
 class Clock;
+class DataProtection;
 class Http;
 class MessageBoxes;
 enum class HttpStep;
@@ -44,6 +45,18 @@ struct SatelliteState {
 
     bool operator==(const SatelliteState&) const = default;
 };
+
+// The instructor's account as stored in the settings file: the e-mail and the password in
+// plain text, both trimmed; empty when none is stored.
+struct InstructorAccount {
+    QString email;
+    QString password;
+    bool operator==(const InstructorAccount&) const = default;
+};
+
+// A satellite check's outcome. Only an answer says whether the host's session or poll runs;
+// NoAnswer (no reply, or one that does not say) leaves what the satellite knew as it was.
+enum class CheckAnswer { Yes, No, NoAnswer };
 
 struct PollCheck {
     bool polling = false;
@@ -101,6 +114,21 @@ public:
     // checkStartPolling asks about the session first, so it costs two requests.
     bool checkStartSession(SatelliteState& state);
     [[nodiscard]] PollCheck checkStartPolling(SatelliteState& state);
+    // The same checks telling "no answer" from "no session" or "no poll": on NoAnswer the
+    // state is left exactly as it was.
+    [[nodiscard]] CheckAnswer checkSession(SatelliteState& state);
+    [[nodiscard]] CheckAnswer checkPolling(SatelliteState& state, PollCheck& check);
+    // The service's clock (getservertime); none when the reply holds no number.
+    [[nodiscard]] std::optional<qint32> serverTime();
+
+    // The password is kept sealed under the user's key; without protection none is stored.
+    void setDataProtection(platform::DataProtection* protection) { protection_ = protection; }
+    // The stored account, the password unsealed (a legacy value that does not authenticate is
+    // read as plain Base64).
+    [[nodiscard]] InstructorAccount instructorAccount() const;
+    // Stores the e-mail and the sealed password (mode 0600). False, and nothing stored, when
+    // the password cannot be sealed or the file cannot be written.
+    bool storeInstructorAccount(const QString& email, const QString& password);
 
 private:
     // The settings file as one request reads it: opened once, so that every value the
@@ -120,6 +148,7 @@ private:
     platform::Clock& clock_;
     QString resourcesFolder_;
     platform::MessageBoxes* boxes_ = nullptr;
+    platform::DataProtection* protection_ = nullptr;
     Logs* logs_ = nullptr;
     std::function<bool()> commandBarVisible_;
     QString lastError_;
