@@ -48,8 +48,10 @@ void PollClock::updateClock()
         lcdPercentagesDue_ = false;
     }
 
+    // The receiver takes votes for a roll call too, and goes on until the tick serves the roll
+    // call's stop: only a poll started on the bar has a start time to count from.
     const double sincePollStart = timeOfDaySeconds(s_.clock) - model.pollStartTime;
-    if (sincePollStart <= elapsedSeconds_ || !s_.state.polling)
+    if (sincePollStart <= elapsedSeconds_ || !s_.state.polling || !s_.state.pollRunning())
         return;
 
     elapsedSeconds_ = static_cast<qint32>(foundation::roundHalfEven(sincePollStart));

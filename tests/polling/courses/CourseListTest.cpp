@@ -469,6 +469,30 @@ TEST_F(CourseListTest, DeleteOfACourseWithoutWebVotingSendsNothingAndNoStops)
     EXPECT_TRUE(list().showsPlaceholder());
 }
 
+// Edit leaves Options.csv alone, so the last chosen course, renamed, is no longer selected;
+// Delete without a selection still asks, and after Yes only refreshes the list.
+TEST_F(CourseListTest, AfterEditOfTheRememberedCourseDeleteFindsNothingToMove)
+{
+    makeCourse(QStringLiteral("Bio"));
+    writeFile(classes(QStringLiteral("Options.csv")), "\"SelectedClass\",\"Bio\"\r\n");
+    list().load();
+    ASSERT_EQ(list().selectedIndex(), 0);
+    answer = CourseNameParts{QStringLiteral("Biology"), {}, {}};
+    list().editCourse();
+    ASSERT_EQ(list().items(), QStringList{QStringLiteral("Biology")});
+    EXPECT_EQ(list().selectedIndex(), -1);
+
+    boxes.answerNext(platform::MsgAnswer::Yes);
+    list().deleteCourse();
+
+    EXPECT_EQ(boxes.texts(), (QStringList{QStringLiteral("Your course name and folder name have been changed"),
+                                          QStringLiteral("Are you sure you want to delete this course?")}));
+    EXPECT_TRUE(QFile::exists(classes(QStringLiteral("Biology/SessionData"))));
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("Resources/DeletedClasses"))));
+    EXPECT_EQ(list().items(), QStringList{QStringLiteral("Biology")});
+    EXPECT_EQ(readFile(classes(QStringLiteral("Options.csv"))), QByteArray("\"SelectedClass\",\"Bio\"\r\n"));
+}
+
 TEST_F(CourseListTest, AFailedMoveInDeleteChangesNothingAndSendsNothing)
 {
     startService();

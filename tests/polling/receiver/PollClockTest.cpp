@@ -119,6 +119,28 @@ TEST_F(PollClockTest, DuringRollCallLineOneShowsTheRegistrationStatusAndNoClock)
     EXPECT_FALSE(pollClock.lcdPercentagesDue());
 }
 
+TEST_F(PollClockTest, AClosedRollCallShowsNoClockWhileItsStopIsServed)
+{
+    // A roll call before any poll: the receiver takes votes, but no poll has a start time.
+    pollState.registering = true;
+    pollState.baseStartRequested = true;
+    tickTwice();
+    ASSERT_TRUE(pollState.polling);
+    ASSERT_EQ(model.pollStartTime, 0);
+    clock.advance(5000);
+
+    // Its Close: registration ends at once, the receiver stops at the next tick.
+    pollState.registering = false;
+    pollState.baseStopRequested = true;
+    controls.timerTexts.clear();
+    tick();
+
+    EXPECT_FALSE(pollState.polling);
+    EXPECT_TRUE(controls.timerTexts.isEmpty()) << controls.timerTexts.join(u' ').toStdString();
+    EXPECT_EQ(receiver.displayLine1(), QStringLiteral("Reg Status      "));
+    EXPECT_EQ(pollClock.elapsedSeconds(), 0);
+}
+
 TEST_F(PollClockTest, LineOneChangesOncePerShownSecond)
 {
     startPoll();
