@@ -1,0 +1,99 @@
+// wexlink as the polling program starts it: copied into a program folder, so that it finds the
+// settings file from its own place, and run with one argument.
+#include "tests/tools/wexlink/WexlinkFixture.h"
+
+#include <QProcess>
+#include <QProcessEnvironment>
+
+namespace {
+
+using namespace wexlinktest;
+
+constexpr int kPatienceMs = 20000;
+
+class WexlinkProcess : public WexlinkFixture {
+protected:
+    void SetUp() override
+    {
+        WexlinkFixture::SetUp();
+        program_ = QDir(programFolder()).filePath(QStringLiteral("wexlink"));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(ZV_WEXLINK), program_));
+        ASSERT_TRUE(QFile::setPermissions(program_, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                        QFileDevice::ExeOwner));
+    }
+
+    // The exit code; what it printed is in output_.
+    int start(const QStringList& arguments)
+    {
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome());
+        process.setProcessEnvironment(environment);
+        process.start(program_, arguments);
+        EXPECT_TRUE(process.waitForFinished(kPatienceMs)) << process.errorString().toStdString();
+        output_ = QString::fromLocal8Bit(process.readAllStandardOutput() + process.readAllStandardError());
+        return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    }
+
+    void expectNoAccountPrinted() const
+    {
+        for (const QString& secret : {kEmail, kPassword}) {
+            EXPECT_FALSE(output_.contains(secret, Qt::CaseInsensitive)) << output_.toStdString();
+            EXPECT_FALSE(output_.contains(QString::fromLatin1(secret.toLatin1().toBase64()))) << output_.toStdString();
+        }
+    }
+
+    QString program_;
+    QString output_;
+};
+
+TEST_F(WexlinkProcess, PutVotesReachesTheServiceFromTheSettingsBesideIt)
+{
+    const QString session = startHostPoll();
+
+    EXPECT_EQ(start({QStringLiteral("PutVotes_") + session + QStringLiteral("_1_1A2B3C4D,2|186A15F,4")}), 0)
+        << output_.toStdString();
+
+    EXPECT_EQ(service.votes(session),
+              (QStringList{QStringLiteral("1A2B3C4D,1,B,1"), QStringLiteral("186A15F,1,D,1")}));
+    EXPECT_TRUE(output_.isEmpty()) << output_.toStdString();
+}
+
+TEST_F(WexlinkProcess, GetVotesWithoutAStoredAccountIsRefused)
+{
+    const QString session = startHostPoll();
+    const int before = service.requestCount();
+
+    EXPECT_EQ(start({QStringLiteral("GetVotes_") + kEmail + QStringLiteral("||") + session + u'_' + replyPath()}), 3);
+
+    EXPECT_EQ(service.requestCount(), before);
+    EXPECT_FALSE(QFileInfo::exists(replyPath()));
+    expectNoAccountPrinted();
+}
+
+struct UsageRow {
+    const char* name;
+    QStringList arguments;
+};
+
+class WexlinkProcessUsage : public WexlinkProcess, public ::testing::WithParamInterface<UsageRow> {};
+
+TEST_P(WexlinkProcessUsage, ExitsWithTheUsageCodeSendingNothing)
+{
+    EXPECT_EQ(start(GetParam().arguments), 2);
+
+    EXPECT_EQ(service.requestCount(), 0);
+    EXPECT_TRUE(output_.startsWith(QStringLiteral("wexlink: "))) << output_.toStdString();
+    expectNoAccountPrinted();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, WexlinkProcessUsage,
+    ::testing::Values(UsageRow{"NoArgument", {}},
+                      UsageRow{"TwoArguments", {QStringLiteral("PutVotes_S1_1_1A2B,1"), QStringLiteral("x")}},
+                      UsageRow{"PasswordGiven", {QStringLiteral("GetVotes_") + kEmail + u'|' + kPassword +
+                                                 QStringLiteral("|S1_/tmp/x/WC1.INI")}},
+                      UsageRow{"Unknown", {QStringLiteral("--help")}}),
+    [](const ::testing::TestParamInfo<UsageRow>& row) { return std::string(row.param.name); });
+
+} // namespace
