@@ -857,9 +857,10 @@ TEST_P(SettingsDialogWindowsTest, RenderEveryTabWindow)
         EXPECT_GE(body->width(), body->minimumSizeHint().width());
         EXPECT_GE(body->height(), body->minimumSizeHint().height());
         EXPECT_LE(shown->width(), qMax(body->width(), shown->minimumSizeHint().width()) + 40);
-        for (const char* name : {"CmdCourse", "CmdSession", "CmdCancel"}) {
+        for (const char* name : {"CmdGeneral", "CmdRE", "CmdQP", "CmdScores", "CmdCourse", "CmdSession", "CmdCancel"}) {
             auto* button = d.child<QPushButton>(tab, name);
             EXPECT_GE(button->width(), button->sizeHint().width()) << name;
+            EXPECT_DOUBLE_EQ(button->font().pointSizeF(), body->font().pointSizeF()) << name << ": the frame's font";
         }
         testsupport::saveRender(*shown, QStringLiteral("settings-") + shown->objectName() + QStringLiteral(".png"));
     }
