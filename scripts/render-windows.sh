@@ -52,5 +52,8 @@ pictures=(
   frequency-warning question-dialog on-the-fly final-vote-notice
   chart-multicolour chart-monochrome chart-marked chart-with-strip compare-chart
   grid-by-answer grid-votes-only grid-second-page
+  settings-FrmPrefGeneral settings-FrmRegistrationExport settings-frmPrefQuestion settings-FrmPrefScore
+  settings-FrmGeneral_120DPI settings-frmRegistrationAndExport_120DPI settings-frmPrefQuestion_120DPI
+  settings-frmScore_120DPI
 )
 "$build/tools/render-check/render-check" "$out" "${pictures[@]}"

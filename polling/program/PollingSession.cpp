@@ -137,7 +137,7 @@ PollingSession::PollingSession(const ProgramPlatform& platformIn, const ProgramS
                   .boxes = platform.boxes,
                   .desktop = platform.desktop,
                   .webVotingSetup = webVotingSetup,
-                  .resourcesFolder = {},
+                  .resourcesFolder = setup.programFolder + QStringLiteral("/Resources"),
                   .installationSettingsPath = help.helpIndexPath()},
                  {.moveBarToTopLeft =
                       [this] {

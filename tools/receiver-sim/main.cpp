@@ -48,7 +48,8 @@ int main(int argc, char** argv)
     parser.setApplicationDescription(
         QStringLiteral("The simulated Zantavox receiver, reached through a local socket. Start the polling\n"
                        "program with ZANTAVOX_RECEIVER set to the same socket name to use it. It prints the\n"
-                       "display lines it is sent and can replay timed key presses or play a class of remotes.\n\n")
+                       "display lines and frequency bytes it is sent and can replay timed key presses or play a\n"
+                       "class of remotes.\n\n")
         + receiversim::keyPressScriptFormat());
     parser.addHelpOption();
     parser.addPositionalArgument(QStringLiteral("socket"),
@@ -114,6 +115,8 @@ int main(int argc, char** argv)
 
     QString line1;
     QString line2;
+    int frequency = -1;
+    int room = -1;
     bool voting = false;
     bool replayStarted = false;
     int question = 0;
@@ -125,6 +128,11 @@ int main(int argc, char** argv)
         if (receiver.displayLine2() != line2) {
             line2 = receiver.displayLine2();
             say(QStringLiteral("display line 2: %1").arg(line2));
+        }
+        if (receiver.frequencyByte() != frequency || receiver.roomByte() != room) {
+            frequency = receiver.frequencyByte();
+            room = receiver.roomByte();
+            say(QStringLiteral("frequency %1 %2").arg(frequency).arg(room));
         }
         if (receiver.votingOn() == voting)
             return;

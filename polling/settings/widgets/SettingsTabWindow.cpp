@@ -6,6 +6,7 @@
 #include "polling/settings/widgets/SettingsTabBody.h"
 
 #include <QCloseEvent>
+#include <QFont>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -56,6 +57,11 @@ SettingsTabWindow::SettingsTabWindow(SettingsTabId tab, SettingsLayout layout, S
     const QString name = SettingsDialog::windowName(tab, layout);
     setObjectName(name);
     setWindowTitle(kCaption);
+    // The frame's buttons in the font of the layout's tabs, so that they match the body between
+    // them (the bodies set the same size on themselves).
+    QFont look = font();
+    look.setPointSizeF(layout == SettingsLayout::LargeFonts ? kLargeFontPointSize : kNormalPointSize);
+    setFont(look);
 
     auto* column = new QVBoxLayout(this);
     // A fixed border: the window is as large as its tab needs, no larger.

@@ -30,6 +30,9 @@ using SettingsBodyFactory = std::function<SettingsTabBody*(SettingsTabId tab, Se
 class SettingsTabWindow final : public QWidget {
 public:
     static inline const QString kCaption = QStringLiteral("Settings And Preferences");
+    // The default sans font in place of Tahoma, at the tabs' sizes.
+    static constexpr double kNormalPointSize = 11.25;
+    static constexpr double kLargeFontPointSize = 7.5;
 
     // `help` may be null: F1 and the "?" buttons then open nothing.
     SettingsTabWindow(SettingsTabId tab, SettingsLayout layout, SettingsDialog& dialog, foundation::ContextHelp* help,
