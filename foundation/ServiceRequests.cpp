@@ -57,7 +57,10 @@ QString notNegative(const QString& setting)
     return val(setting) < 0 ? QStringLiteral("0") : setting;
 }
 
-ServiceRequest registration(const QString& function, const RegistrationFields& r, bool encodeCourse)
+// Both registrations send the password trimmed, as it is stored (untrimmed, every later request
+// would carry another password), and URL-encode the course name, whose "&" or "#" would
+// otherwise cut the request short.
+ServiceRequest registration(const QString& function, const RegistrationFields& r)
 {
     QString course = r.courseItem.trimmed();
     course.remove(QStringLiteral("(*)"));
@@ -65,8 +68,8 @@ ServiceRequest registration(const QString& function, const RegistrationFields& r
     course = listText(course);
     ServiceRequest request = plain(
         function, {listText(r.firstName.trimmed()), listText(r.middleName.trimmed()), listText(r.lastName.trimmed()),
-                   encodeBase64(r.email.trimmed()), encodeBase64(r.password),
-                   encodeCourse ? urlEncode(course, false) : course, QStringLiteral("000000"),
+                   encodeBase64(r.email.trimmed()), encodeBase64(r.password.trimmed()),
+                   urlEncode(course, false), QStringLiteral("000000"),
                    QStringLiteral("000000"), urlEncode(listText(r.university.trimmed()), false),
                    listText(r.zipCode.trimmed()), trueFalse(r.enabled)});
     request.encodeParameter = false;
@@ -193,12 +196,12 @@ ServiceRequest getInstDetailRequest(const QString& email, const QString& passwor
 
 ServiceRequest instRegisterRequest(const RegistrationFields& registrationFields)
 {
-    return registration(ServiceFunction::kInstRegister, registrationFields, true);
+    return registration(ServiceFunction::kInstRegister, registrationFields);
 }
 
 ServiceRequest instRegisterRemoteRequest(const RegistrationFields& registrationFields)
 {
-    return registration(ServiceFunction::kInstRegisterRemote, registrationFields, false);
+    return registration(ServiceFunction::kInstRegisterRemote, registrationFields);
 }
 
 ServiceRequest webSyncRequest(const QString& remoteTableId)

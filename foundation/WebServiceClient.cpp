@@ -7,8 +7,11 @@
 #include "foundation/Logs.h"
 #include "foundation/NumberText.h"
 #include "foundation/Paths.h"
+#include "foundation/SaveFile.h"
+#include "foundation/ServiceIds.h"
 
 #include "platform/Clock.h"
+#include "platform/DataProtection.h"
 #include "platform/Http.h"
 #include "platform/MessageBoxes.h"
 
@@ -33,6 +36,11 @@ const QString kChallengeUserKey = QStringLiteral("ChallengeUser");
 const QString kChallengePasswordKey = QStringLiteral("ChallengePwd");
 const QString kEmailKey = QStringLiteral("Email");
 const QString kPasswordKey = QStringLiteral("Pwd");
+// The set-up window writes the password's key spelled so; keys match without letter case.
+const QString kPasswordWriteKey = QStringLiteral("pwd");
+const QString kSessionSection = QStringLiteral("Session");
+const QString kSessionIdKey = QStringLiteral("SessionID");
+const QString kPollingSection = QStringLiteral("Polling");
 const QString kNull = QStringLiteral("NULL");
 const QString kCrLf = QStringLiteral("\r\n");
 const QString kEncodedCrLf = QStringLiteral("%0D%0A");
@@ -89,6 +97,32 @@ std::optional<qint32> toLong(const QString& text)
         value > static_cast<double>(std::numeric_limits<qint32>::max()))
         return std::nullopt;
     return static_cast<qint32>(value);
+}
+
+// The service answered about the section: a reply arrived and holds its Status. Anything else
+// (no reply, an error page, a body that is no INI text) says nothing either way.
+bool answers(const ServiceReply& reply, const QString& section)
+{
+    return reply.value(section, QStringLiteral("Status")) != kNull;
+}
+
+// The host's poll timer as the course's timer setting takes it: a mode from 0 to 16; any
+// other text reads "0".
+QString timerModeText(const QString& text)
+{
+    const QString mode = text.trimmed();
+    bool digits = !mode.isEmpty() && mode.size() <= 2;
+    for (const QChar c : mode)
+        digits = digits && c >= u'0' && c <= u'9';
+    const int value = digits ? mode.toInt() : -1;
+    return value >= 0 && value <= 16 ? QString::number(value) : QStringLiteral("0");
+}
+
+// A stored Base64 value on one line: the CR LF pairs the encoder puts after every 76
+// characters would become blanks in the file.
+QString oneLine(QString base64)
+{
+    return base64.remove(kCrLf);
 }
 
 } // namespace
@@ -307,42 +341,18 @@ ServiceReply WebServiceClient::send(const ServiceRequest& request)
 bool WebServiceClient::checkStartSession(SatelliteState& state)
 {
     state.hostSessionId.clear();
-    if (state.satelliteMode && webVotingConfigExists() && !state.hostCourseId.trimmed().isEmpty() &&
-        !state.hostCourseName.trimmed().isEmpty()) {
-        const ServiceReply reply = send(checkStartSessionRequest(state.hostCourseId, state.hostCourseName));
-        const QString section = QStringLiteral("Session");
-        if (reply.succeeded(section))
-            state.hostSessionId = reply.valueOrEmpty(section, QStringLiteral("SessionID")).trimmed();
-    }
-    return !state.hostSessionId.trimmed().isEmpty();
+    return checkSession(state) == CheckAnswer::Yes;
 }
 
 PollCheck WebServiceClient::checkStartPolling(SatelliteState& state)
 {
-    PollCheck check;
     state.hostPollIndex.clear();
+    PollCheck check;
     if (!checkStartSession(state))
         return check;
-    if (!state.satelliteMode || !webVotingConfigExists() || state.hostSessionId.trimmed().isEmpty())
-        return check;
-
-    const ServiceReply reply = send(checkStartPollingRequest(state.hostSessionId));
-    if (!reply.arrived())
-        return check;
-    const QString section = QStringLiteral("Polling");
-    if (reply.succeeded(section)) {
-        const QString index = reply.valueOrEmpty(section, QStringLiteral("Idx")).trimmed();
-        const std::optional<qint32> start = toLong(reply.valueOrEmpty(section, QStringLiteral("ServerTimeStart")));
-        // A poll without an index or a start time the satellite can use is no poll to follow.
-        if (!index.isEmpty() && start) {
-            state.hostPollIndex = index;
-            state.hostPollStartTime = *start;
-            const QString timer = reply.value(section, QStringLiteral("TimerMode")).trimmed().toUpper();
-            check.timerMode = timer == kNull ? QStringLiteral("0") : timer;
-        }
-    }
-    state.anonymousQuestion = reply.value(section, QStringLiteral("AnonFlag")).trimmed().toUpper() == u"TRUE";
-    check.polling = !state.hostPollIndex.trimmed().isEmpty();
+    SatelliteState next = state;
+    if (askPolling(next, check) != CheckAnswer::NoAnswer)
+        state = next;
     return check;
 }
 
@@ -360,31 +370,123 @@ void WebServiceClient::inform(const QString& text) const
 
 CheckAnswer WebServiceClient::checkSession(SatelliteState& state)
 {
-    // Told apart from a missing session by the satellite link's own work.
-    return checkStartSession(state) ? CheckAnswer::Yes : CheckAnswer::NoAnswer;
+    if (!state.satelliteMode || state.hostCourseId.trimmed().isEmpty() || state.hostCourseName.trimmed().isEmpty())
+        return CheckAnswer::NoAnswer;
+    const ServiceReply reply = send(checkStartSessionRequest(state.hostCourseId, state.hostCourseName));
+    if (!answers(reply, kSessionSection))
+        return CheckAnswer::NoAnswer;
+    // An ID that is no service ID is no session: nothing odd goes on into later requests.
+    QString id = reply.succeeded(kSessionSection) ? reply.valueOrEmpty(kSessionSection, kSessionIdKey).trimmed()
+                                                  : QString();
+    if (!isServiceId(id))
+        id.clear();
+    state.hostSessionId = id;
+    return id.isEmpty() ? CheckAnswer::No : CheckAnswer::Yes;
 }
 
 CheckAnswer WebServiceClient::checkPolling(SatelliteState& state, PollCheck& check)
 {
-    check = checkStartPolling(state);
-    return check.polling ? CheckAnswer::Yes : CheckAnswer::NoAnswer;
+    check = {};
+    // Worked on a copy and kept only when both checks were answered.
+    SatelliteState next = state;
+    const CheckAnswer session = checkSession(next);
+    if (session == CheckAnswer::NoAnswer)
+        return CheckAnswer::NoAnswer;
+    if (session == CheckAnswer::No) {
+        next.hostPollIndex.clear();
+        state = next;
+        return CheckAnswer::No;
+    }
+
+    const CheckAnswer poll = askPolling(next, check);
+    if (poll != CheckAnswer::NoAnswer)
+        state = next;
+    return poll;
+}
+
+CheckAnswer WebServiceClient::askPolling(SatelliteState& next, PollCheck& check)
+{
+    check = {};
+    const ServiceReply reply = send(checkStartPollingRequest(next.hostSessionId));
+    if (!answers(reply, kPollingSection))
+        return CheckAnswer::NoAnswer;
+    QString index;
+    std::optional<qint32> start;
+    if (reply.succeeded(kPollingSection)) {
+        index = reply.valueOrEmpty(kPollingSection, QStringLiteral("Idx")).trimmed();
+        if (!isServiceId(index))
+            index.clear();
+        start = toLong(reply.valueOrEmpty(kPollingSection, QStringLiteral("ServerTimeStart")).trimmed());
+        // A running poll without a start time says nothing the satellite could follow: not
+        // an answer that the poll has ended.
+        if (!index.isEmpty() && !start)
+            return CheckAnswer::NoAnswer;
+    }
+    next.hostPollIndex = index;
+    if (!index.isEmpty()) {
+        next.hostPollStartTime = *start;
+        check.timerMode = timerModeText(reply.value(kPollingSection, QStringLiteral("TimerMode")));
+    }
+    next.anonymousQuestion =
+        reply.value(kPollingSection, QStringLiteral("AnonFlag")).trimmed().toUpper() == QStringLiteral("TRUE");
+    check.polling = !index.isEmpty();
+    return check.polling ? CheckAnswer::Yes : CheckAnswer::No;
 }
 
 std::optional<qint32> WebServiceClient::serverTime()
 {
-    return std::nullopt;
+    const ServiceReply reply = send(getServerTimeRequest());
+    return toLong(reply.valueOrEmpty(QStringLiteral("ServerTime"), QStringLiteral("Time")).trimmed());
 }
 
 InstructorAccount WebServiceClient::instructorAccount() const
 {
-    return {};
+    const Settings settings = readSettings();
+    InstructorAccount account;
+    account.email = decodeBase64(settings.instructorEmail()).trimmed();
+    const QString stored = settings.instructorPassword();
+    if (stored.isEmpty())
+        return account;
+    std::optional<QByteArray> plain;
+    if (protection_)
+        plain = protection_->unprotect(decodeBase64Bytes(stored));
+    // A value that does not open under the user's key is the plain Base64 form that earlier
+    // installations stored.
+    account.password = plain ? QString::fromUtf8(*plain).trimmed() : decodeBase64(stored).trimmed();
+    return account;
 }
 
 bool WebServiceClient::storeInstructorAccount(const QString& email, const QString& password)
 {
-    Q_UNUSED(email);
-    Q_UNUSED(password);
-    return false;
+    // Storing would make a missing settings file, and with it switch web voting on.
+    if (!protection_ || !webVotingConfigExists())
+        return false;
+    const std::optional<QByteArray> sealed = protection_->protect(password.trimmed().toUtf8());
+    if (!sealed)
+        return false;
+    const QString path = configFile();
+    QByteArray old;
+    {
+        QFile in(path);
+        if (!QFileInfo(path).isFile() || !in.open(QIODevice::ReadOnly))
+            return false;
+        old = in.readAll();
+        if (in.error() != QFileDevice::NoError)
+            return false;
+    }
+    // Both keys in one write, so that no e-mail is ever stored with another account's password.
+    IniDocument document = IniDocument::fromBytes(old);
+    document.setValue(kInstDetails, kEmailKey, oneLine(encodeBase64(email.trimmed())));
+    document.setValue(kInstDetails, kPasswordWriteKey, oneLine(encodeBase64Bytes(*sealed)));
+    const QByteArray bytes = document.toBytes();
+    return saveWholeFile(path, [&bytes](QIODevice& device) {
+               // Before any byte is written, so the file is never readable by others.
+               auto* file = qobject_cast<QFileDevice*>(&device);
+               if (!file || !file->setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+                   return FileResult::failure(QStringLiteral("Cannot make the file private"));
+               return writeAll(device, bytes);
+           })
+        .ok;
 }
 
 } // namespace foundation

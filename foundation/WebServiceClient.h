@@ -111,14 +111,20 @@ public:
     [[nodiscard]] ServiceReply send(const ServiceRequest& request);
 
     // Satellite checks: is the host course's session running, and which poll is open?
-    // checkStartPolling asks about the session first, so it costs two requests.
+    // checkStartPolling asks about the session first, so it costs two requests. These empty
+    // the host's session (and poll) first, so that no answer reads as none.
     bool checkStartSession(SatelliteState& state);
     [[nodiscard]] PollCheck checkStartPolling(SatelliteState& state);
     // The same checks telling "no answer" from "no session" or "no poll": on NoAnswer the
-    // state is left exactly as it was.
+    // state is left exactly as it was. An answer is a reply holding the section's Status; a
+    // session or poll ID that is no service ID counts as none; a timer mode other than 0 to 16
+    // reads "0"; a running poll without a whole-number start time is no answer. Nothing is
+    // asked (NoAnswer) outside satellite mode, without the host course or the settings file.
+    // `check` is reset, and filled only on Yes.
     [[nodiscard]] CheckAnswer checkSession(SatelliteState& state);
     [[nodiscard]] CheckAnswer checkPolling(SatelliteState& state, PollCheck& check);
-    // The service's clock (getservertime); none when the reply holds no number.
+    // The service's clock (getservertime); none when the reply holds no number or there is no
+    // reply. The caller decides whether to ask (satellite mode).
     [[nodiscard]] std::optional<qint32> serverTime();
 
     // The password is kept sealed under the user's key; without protection none is stored.
@@ -126,8 +132,10 @@ public:
     // The stored account, the password unsealed (a legacy value that does not authenticate is
     // read as plain Base64).
     [[nodiscard]] InstructorAccount instructorAccount() const;
-    // Stores the e-mail and the sealed password (mode 0600). False, and nothing stored, when
-    // the password cannot be sealed or the file cannot be written.
+    // Stores the trimmed e-mail and the sealed trimmed password, Base64 on one line, in one
+    // write that keeps the file at mode 0600. False, and nothing stored, without protection,
+    // when the password cannot be sealed, or when the settings file is missing (storing would
+    // switch web voting on) or cannot be written.
     bool storeInstructorAccount(const QString& email, const QString& password);
 
 private:
@@ -135,6 +143,9 @@ private:
     // request uses comes from one reading, and read again for the next request.
     struct Settings;
     [[nodiscard]] Settings readSettings() const;
+    // The poll check proper, once the session check found the host's session: `next` changes
+    // only on an answer.
+    [[nodiscard]] CheckAnswer askPolling(SatelliteState& next, PollCheck& check);
     // Sends the GET with the account the settings give and writes the web log. The URL is
     // the request's text for the log; the function decides whether it carries an account.
     [[nodiscard]] QString fetch(const Settings& settings, const platform::HttpRequest& target,

@@ -1,7 +1,6 @@
 #include "polling/courses/CourseList.h"
 
 #include "foundation/Ansi.h"
-#include "foundation/Encodings.h"
 #include "foundation/FileHelpers.h"
 #include "foundation/LineReader.h"
 #include "foundation/OpenCourse.h"
@@ -378,10 +377,9 @@ QString CourseList::renameWebCourse(const QString& oldName, const QString& newNa
 {
     if (services_.web == nullptr || !services_.web->webVotingConfigExists())
         return {};
-    const QString email = foundation::trimBlanks(foundation::decodeBase64(services_.web->getInstructorEmail()));
-    const QString password = foundation::trimBlanks(foundation::decodeBase64(services_.web->getInstructorPassword()));
+    const foundation::InstructorAccount account = services_.web->instructorAccount();
     const foundation::ServiceReply reply = services_.web->send(foundation::renameCourseRequest(
-        email, password, foundation::trimBlanks(oldName), foundation::trimBlanks(newName)));
+        account.email, account.password, foundation::trimBlanks(oldName), foundation::trimBlanks(newName)));
     return foundation::trimBlanks(reply.value(QStringLiteral("UnivCourseDetails"), QStringLiteral("Data")));
 }
 
@@ -389,10 +387,9 @@ QString CourseList::deleteWebCourse(const QString& course)
 {
     if (services_.web == nullptr || !services_.web->webVotingConfigExists())
         return {};
-    const QString email = foundation::trimBlanks(foundation::decodeBase64(services_.web->getInstructorEmail()));
-    const QString password = foundation::trimBlanks(foundation::decodeBase64(services_.web->getInstructorPassword()));
+    const foundation::InstructorAccount account = services_.web->instructorAccount();
     const foundation::ServiceReply reply =
-        services_.web->send(foundation::deleteCourseRequest(email, password, foundation::trimBlanks(course)));
+        services_.web->send(foundation::deleteCourseRequest(account.email, account.password, foundation::trimBlanks(course)));
     return foundation::trimBlanks(reply.value(QStringLiteral("UnivCourseDetails"), QStringLiteral("Data")));
 }
 

@@ -1,10 +1,10 @@
 #include "polling/session_window/CourseWelcome.h"
 
-#include "foundation/Encodings.h"
 #include "foundation/Logs.h"
 #include "foundation/OpenCourse.h"
 #include "foundation/ParameterTable.h"
 #include "foundation/Paths.h"
+#include "foundation/ServiceIds.h"
 #include "foundation/ServiceRequests.h"
 #include "foundation/WebServiceClient.h"
 #include "platform/MessageBoxes.h"
@@ -274,9 +274,9 @@ void CourseWelcome::startSessionRequest()
         return;
     if (hooks_.setFinalVoteWaitInterval)
         hooks_.setFinalVoteWaitInterval(kStartSessionWaitMs);
-    const foundation::ServiceRequest request = foundation::startSessionRequest(
-        foundation::decodeBase64(s_.web.getInstructorEmail()), foundation::decodeBase64(s_.web.getInstructorPassword()),
-        foundation::lastPathPart(s_.course.folder));
+    const foundation::InstructorAccount account = s_.web.instructorAccount();
+    const foundation::ServiceRequest request =
+        foundation::startSessionRequest(account.email, account.password, foundation::lastPathPart(s_.course.folder));
     trace(QStringLiteral(": Quering server for starting session."));
     // The reply is read in memory: no file of the service's answer is left behind.
     const foundation::ServiceReply reply = s_.web.send(request);
@@ -285,7 +285,10 @@ void CourseWelcome::startSessionRequest()
     if (reply.arrived()) {
         if (reply.succeeded(kSessionSection)) {
             // A reply without an ID leaves the session without one, never the text "NULL".
-            s_.webState.webSessionId = reply.valueOrEmpty(kSessionSection, QStringLiteral("SessionID")).trimmed();
+            // An ID that is no service ID is none: it would go on into requests and command lines.
+            const QString sessionId = reply.valueOrEmpty(kSessionSection, QStringLiteral("SessionID")).trimmed();
+            if (foundation::isServiceId(sessionId))
+                s_.webState.webSessionId = sessionId;
             s_.webState.webInstructorId = reply.valueOrEmpty(kSessionSection, QStringLiteral("InstID")).trimmed();
             trace(QStringLiteral(": Session started sucessfully..!"));
         } else {

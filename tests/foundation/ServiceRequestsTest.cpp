@@ -74,11 +74,12 @@ PostTotalFields total()
 
 const QString kCourse = QStringLiteral("Physics 101");
 
-// The registration as the service reads it: the course and university percent-decoded.
+// The registration as the service reads it: the course and university percent-decoded, the
+// password trimmed as it is stored.
 QStringList registrationSeen(const QString& enabled)
 {
     return {QStringLiteral("Ada"),       QStringLiteral("B"),        QStringLiteral("Lovelace"),
-            base64(QStringLiteral("new.prof@uni.edu")), base64(QStringLiteral(" pw 1 ")), kCourse,
+            base64(QStringLiteral("new.prof@uni.edu")), base64(QStringLiteral("pw 1")), kCourse,
             QStringLiteral("000000"),    QStringLiteral("000000"),   QStringLiteral("State University"),
             QStringLiteral("12345"),     enabled};
 }
@@ -242,6 +243,19 @@ const FreeTextRow kFreeTextRows[] = {
              registrationWith([](RegistrationFields& r) { r.courseItem = QStringLiteral("Bio|101 (*)"); }));
      },
      11, 5, kBarCourseSeen},
+    // A course name holding the URL's own separators arrives whole from both registrations.
+    {"InstRegisterCourseWithUrlSeparators",
+     [] {
+         return instRegisterRequest(
+             registrationWith([](RegistrationFields& r) { r.courseItem = QStringLiteral("Q&A #1+2 100% (*)"); }));
+     },
+     11, 5, QStringLiteral("Q&A #1+2 100%")},
+    {"InstRegisterRemoteCourseWithUrlSeparators",
+     [] {
+         return instRegisterRemoteRequest(
+             registrationWith([](RegistrationFields& r) { r.courseItem = QStringLiteral("Q&A #1+2 100% (*)"); }));
+     },
+     11, 5, QStringLiteral("Q&A #1+2 100%")},
     {"InstRegisterRemoteUniversityAndZip",
      [] {
          return instRegisterRemoteRequest(registrationWith([](RegistrationFields& r) {
@@ -344,8 +358,10 @@ TEST_F(WebFixture, RegistrationThenTheAccountWorksForEveryInstructorFunction)
     ASSERT_TRUE(reply.succeeded(QStringLiteral("SaveStatus")));
     EXPECT_EQ(reply.value(QStringLiteral("SaveStatus"), QStringLiteral("Message")), QStringLiteral("Saved"));
 
+    // The password was registered trimmed, as the set-up window stores it and every later
+    // request sends it.
     const QString email = QStringLiteral("new.prof@uni.edu");
-    const QString password = QStringLiteral(" pw 1 ");
+    const QString password = QStringLiteral("pw 1");
     reply = client->send(getInstDetailRequest(email, password, kCourse));
     EXPECT_EQ(reply.value(QStringLiteral("InstCourseDetails"), QStringLiteral("FirstName")), QStringLiteral("Ada"));
     EXPECT_EQ(reply.value(QStringLiteral("InstCourseDetails"), QStringLiteral("Univ")),

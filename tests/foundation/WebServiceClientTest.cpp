@@ -95,16 +95,16 @@ TEST_F(WebFixture, AHostAndItsSatelliteFollowOneSessionAndPoll)
     EXPECT_EQ(satellite.hostSessionId, webSessionId);
     EXPECT_EQ(service->requestCount(), 3);
 
-    // The host starts question 4, anonymous, with a 30-second timer.
+    // The host starts question 4, anonymous, with the timer's fifth length.
     StartPollingFields poll;
     poll.webSessionId = webSessionId;
     poll.questionNumber = 4;
-    poll.pollTimer = QStringLiteral("30s");
+    poll.pollTimer = QStringLiteral("5");
     poll.anonymous = true;
     (void)client->send(startPollingRequest(poll));
     const PollCheck check = client->checkStartPolling(satellite);
     EXPECT_TRUE(check.polling);
-    EXPECT_EQ(check.timerMode, std::optional<QString>(QStringLiteral("30S")));
+    EXPECT_EQ(check.timerMode, std::optional<QString>(QStringLiteral("5")));
     EXPECT_EQ(satellite.hostPollIndex, QStringLiteral("4"));
     EXPECT_EQ(satellite.hostPollStartTime, 5000);
     EXPECT_TRUE(satellite.anonymousQuestion);
@@ -191,18 +191,20 @@ TEST_F(WebFixture, PollRepliesSetTimerIndexStartAndAnonymity)
         bool anonymous;
     };
     const Row rows[] = {
-        {"Status=TRUE\r\nIdx= 7 \r\nServerTimeStart= 1234 \r\nTimerMode= 30s \r\nAnonFlag= true \r\n", true, "7", 1234,
-         QStringLiteral("30S"), true},
+        {"Status=TRUE\r\nIdx= 7 \r\nServerTimeStart= 1234 \r\nTimerMode= 12 \r\nAnonFlag= true \r\n", true, "7", 1234,
+         QStringLiteral("12"), true},
         {"Status=TRUE\r\nIdx=8\r\nServerTimeStart=99\r\nTimerMode=NULL\r\n", true, "8", 99, QStringLiteral("0"), false},
         {"Status=TRUE\r\nIdx=9\r\nServerTimeStart=-5\r\nTimerMode=0\r\n", true, "9", -5, QStringLiteral("0"), false},
         {"Status=TRUE\r\nIdx=10\r\nServerTimeStart=2.5\r\n", true, "10", 2, QStringLiteral("0"), false},
         // Not polling: the index empties, the start time stays, anonymity still follows.
         {"Status=FALSE\r\nIdx=11\r\nServerTimeStart=77\r\nTimerMode=60\r\nAnonFlag=TRUE\r\n", false, "", 2,
          std::nullopt, true},
-        // A poll without a usable start time or index is no poll to follow.
+        // A poll without a usable start time is no poll to follow, and no answer either:
+        // anonymity stays as it was.
         {"Status=TRUE\r\nIdx=12\r\nAnonFlag=TRUE\r\n", false, "", 2, std::nullopt, true},
-        {"Status=TRUE\r\nIdx=13\r\nServerTimeStart=soon\r\n", false, "", 2, std::nullopt, false},
-        {"Status=TRUE\r\nIdx=14\r\nServerTimeStart=99999999999\r\n", false, "", 2, std::nullopt, false},
+        {"Status=TRUE\r\nIdx=13\r\nServerTimeStart=soon\r\n", false, "", 2, std::nullopt, true},
+        {"Status=TRUE\r\nIdx=14\r\nServerTimeStart=99999999999\r\n", false, "", 2, std::nullopt, true},
+        // A poll without an index is none.
         {"Status=TRUE\r\nServerTimeStart=5\r\n", false, "", 2, std::nullopt, false},
     };
     SatelliteState state{true, QStringLiteral("C1"), QStringLiteral("Physics")};

@@ -348,6 +348,13 @@ INSTANTIATE_TEST_SUITE_P(
                  "S-78", "I-6", ": Session started sucessfully..!"},
         ReplyRow{"TrueWithoutSessionId", "[Session]\r\nStatus=TRUE\r\nInstID=I-7\r\n", "", "I-7",
                  ": Session started sucessfully..!"},
+        // A session ID that is no service ID is none: it never reaches a request or a command line.
+        ReplyRow{"TrueWithSeparatorsInSessionId", "[Session]\r\nStatus=TRUE\r\nSessionID=S_1 & rm\r\nInstID=I-8\r\n",
+                 "", "I-8", ": Session started sucessfully..!"},
+        ReplyRow{"TrueWithOverlongSessionId",
+                 "[Session]\r\nStatus=TRUE\r\nSessionID=SSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSS\r\n"
+                 "InstID=I-9\r\n",
+                 "", "I-9", ": Session started sucessfully..!"},
         ReplyRow{"False", "[Session]\r\nStatus=FALSE\r\nSessionID=S-79\r\n", "", "",
                  ": No data received from the server. Session was not started"},
         ReplyRow{"StatusMissing", "[Session]\r\nSessionID=S-80\r\n", "", "",
