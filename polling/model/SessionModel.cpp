@@ -10,6 +10,15 @@ namespace {
 
 const VoterQuestionEntry kNoEntry{};
 
+// The key a web voter is found by; empty for a slot that names no web voter.
+QString webVoterKey(const SessionVoterRecord& record)
+{
+    if (record.remoteId() <= 0)
+        return {};
+    const QString key = foundation::compareKey(record.webVoterId());
+    return key == QStringLiteral("0") ? QString() : key;
+}
+
 } // namespace
 
 bool SessionVoterRecord::isWebVoter() const
@@ -71,6 +80,16 @@ void SessionModel::setVoterIdentity(int slot, qint32 remoteId, const QString& we
 void SessionModel::indexSlot(int slot)
 {
     const SessionVoterRecord& record = voters_[static_cast<std::size_t>(slot)];
+    if (slot != 0) {
+        const QString webKey = webVoterKey(record);
+        if (!webKey.isEmpty()) {
+            const auto web = slotOfWebVoter_.find(webKey);
+            if (web == slotOfWebVoter_.end())
+                slotOfWebVoter_.insert(webKey, slot);
+            else if (*web > slot)
+                *web = slot;
+        }
+    }
     if (slot == 0 || record.remoteId_ == 0 || record.isWebVoter())
         return;
     const auto found = slotOfRemote_.find(record.remoteId_);
@@ -82,6 +101,18 @@ void SessionModel::indexSlot(int slot)
 
 void SessionModel::unindexSlot(int slot)
 {
+    const QString webKey = webVoterKey(voters_[static_cast<std::size_t>(slot)]);
+    const auto web = slotOfWebVoter_.find(webKey);
+    if (!webKey.isEmpty() && web != slotOfWebVoter_.end() && *web == slot) {
+        slotOfWebVoter_.erase(web);
+        for (int later = slot + 1; later <= kVoterSlots; ++later) {
+            if (webVoterKey(voters_[static_cast<std::size_t>(later)]) == webKey) {
+                slotOfWebVoter_.insert(webKey, later);
+                break;
+            }
+        }
+    }
+
     const qint32 id = voters_[static_cast<std::size_t>(slot)].remoteId_;
     const auto found = slotOfRemote_.find(id);
     if (found == slotOfRemote_.end() || *found != slot)
@@ -101,6 +132,17 @@ int SessionModel::findVoterSlot(qint32 remoteId) const
 {
     const auto found = slotOfRemote_.constFind(remoteId);
     if (found == slotOfRemote_.cend() || *found > voterCount)
+        return 0;
+    return *found;
+}
+
+int SessionModel::findWebVoterSlot(const QString& webVoterId) const
+{
+    const QString key = foundation::compareKey(webVoterId);
+    if (key.isEmpty() || key == QStringLiteral("0"))
+        return 0;
+    const auto found = slotOfWebVoter_.constFind(key);
+    if (found == slotOfWebVoter_.cend() || *found > voterCount)
         return 0;
     return *found;
 }

@@ -101,6 +101,9 @@ public:
     void setVoterIdentity(int slot, qint32 remoteId, const QString& webVoterId = {});
     // The first slot 1..voterCount that holds this receiver remote (web voters never match), else 0.
     [[nodiscard]] int findVoterSlot(qint32 remoteId) const;
+    // The first slot 1..voterCount whose web voter ID is this one (blanks around and letter case
+    // aside; "" and "0" name no web voter), else 0. Remote slots never match.
+    [[nodiscard]] int findWebVoterSlot(const QString& webVoterId) const;
     // Every slot given an identity, in the order of the changes; a reader that keeps its place
     // in it finds what changed since it last looked without going through the slots.
     [[nodiscard]] const std::vector<int>& identityChanges() const { return identityChanges_; }
@@ -136,6 +139,8 @@ private:
     std::vector<VoteHistoryRecord> history_;    // 0..4000
     // The lowest slot of each receiver remote (web-voter slots are left out).
     QHash<qint32, int> slotOfRemote_;
+    // The lowest slot of each web voter ID, by its compare key.
+    QHash<QString, int> slotOfWebVoter_;
     std::vector<int> identityChanges_;
     SessionVoterRecord emptyVoter_;
     SessionVoterRecord scratchVoter_;

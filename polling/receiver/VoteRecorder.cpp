@@ -110,7 +110,10 @@ void VoteRecorder::processVote(qint16 code, qint32 remoteId, const QString& remo
         traceAnswerSequence(slot, remoteId, code, previous);
         add(questionRecord.counts, previous, -1);
         add(questionRecord.counts, code, 1);
-        add(model.voteTally, previous, -1);
+        // A merged web vote sets the answer without tallying it, so its letter may have
+        // nothing to take back.
+        if (previous < static_cast<int>(model.voteTally.size()) && model.voteTally[static_cast<std::size_t>(previous)] > 0)
+            add(model.voteTally, previous, -1);
         add(model.voteTally, 0, -1);
     }
 

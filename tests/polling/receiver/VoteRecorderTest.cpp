@@ -111,6 +111,26 @@ TEST_F(VoteRecorderTest, FirstVoteAndAChangeOfAnswerKeepTallyAndCountsInStep)
     EXPECT_EQ(countShown, (QStringList{"1", "1"}));
 }
 
+TEST_F(VoteRecorderTest, AReceiverVoteAfterAMergedWebVoteNeverTakesTheTallyBelowZero)
+{
+    // The web merge gave the remote answer C and counted it, without tallying the letter.
+    model.voterCount = 1;
+    model.setVoterIdentity(1, kRemote);
+    polling::VoterQuestionEntry& merged = model.voter(1).editQuestion(model.runningQuestion());
+    merged.answer = C;
+    merged.firstResponse = C;
+    merged.attempts = 1;
+    model.question(model.runningQuestion()).counts[C] = 1;
+    model.voteTally[0] = 1;
+
+    vote(B);
+    EXPECT_EQ(model.voteTally[0], 1);
+    EXPECT_EQ(model.voteTally[C], 0);
+    EXPECT_EQ(model.voteTally[B], 1);
+    EXPECT_EQ(count(C), 0);
+    EXPECT_EQ(count(B), 1);
+}
+
 TEST_F(VoteRecorderTest, TheSameAnswerAgainChangesNoCountAttemptOrTimeButFlipsTheCell)
 {
     vote(D, kRemote, 1000);

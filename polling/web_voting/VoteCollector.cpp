@@ -1,0 +1,95 @@
+#include "polling/web_voting/VoteCollector.h"
+
+#include "foundation/Ansi.h"
+#include "foundation/WebServiceClient.h"
+#include "platform/Processes.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+namespace polling {
+
+namespace {
+
+// The web link accepts only reply files named like this, inside a folder of the user's own.
+const QString kReplyPrefix = QStringLiteral("WC");
+const QString kReplySuffix = QStringLiteral(".INI");
+
+std::optional<foundation::ServiceReply> readReplyFile(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink())
+        return std::nullopt;
+    foundation::ServiceReply reply;
+    QFile file(path);
+    if (info.isFile() && !info.isSymLink() && file.open(QIODevice::ReadOnly))
+        reply = foundation::ServiceReply::fromText(foundation::fromAnsi(file.readAll()));
+    file.close();
+    (void)QFile::remove(path);
+    return reply;
+}
+
+} // namespace
+
+VoteCollector::VoteCollector(Services services) : s_(std::move(services)) {}
+
+QString VoteCollector::getVotesArgument(const QString& email, const QString& webSessionId, const QString& replyFile)
+{
+    return QStringLiteral("GetVotes_") + email + QStringLiteral("||") + webSessionId + u'_' + replyFile;
+}
+
+QString VoteCollector::newReplyPath()
+{
+    ++fetches_;
+    const QString name = kReplyPrefix + QString::number(fetches_, 16).toUpper()
+        + QString::number(QRandomGenerator::global()->generate64(), 16).toUpper() + kReplySuffix;
+    return QDir(s_.tempFolder).filePath(name);
+}
+
+VoteCollector::Fetched VoteCollector::fetch(Road road, const QString& email, const QString& password,
+                                            const QString& webSessionId, const QString& wexlink)
+{
+    if (road == Road::Wexlink) {
+        const QString path = newReplyPath();
+        if (!s_.processes.startDetached(wexlink, {getVotesArgument(email, webSessionId, path)}))
+            return Fetched::NotStarted; // nothing will write it: the next fetch asks again
+        pending_.push_back({path, std::nullopt});
+        return Fetched::Started;
+    }
+    foundation::ServiceReply reply = s_.client.send(foundation::votesRequest(email, password, webSessionId));
+    const bool answered = reply.arrived();
+    pending_.push_back({QString(), std::move(reply)});
+    return answered ? Fetched::Answered : Fetched::NoAnswer;
+}
+
+std::optional<foundation::ServiceReply> VoteCollector::claimNext()
+{
+    for (auto entry = pending_.begin(); entry != pending_.end(); ++entry) {
+        if (entry->reply) {
+            foundation::ServiceReply reply = std::move(*entry->reply);
+            pending_.erase(entry);
+            return reply;
+        }
+        const QString path = entry->path;
+        const QFileInfo info(path);
+        if (!info.exists() && !info.isSymLink())
+            continue;
+        pending_.erase(entry); // claimed before it is read
+        return readReplyFile(path);
+    }
+    return std::nullopt;
+}
+
+QStringList VoteCollector::pendingFiles() const
+{
+    QStringList files;
+    for (const PendingReply& entry : pending_) {
+        if (!entry.path.isEmpty())
+            files << entry.path;
+    }
+    return files;
+}
+
+} // namespace polling

@@ -1,0 +1,93 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+#include <QtGlobal>
+
+#include <functional>
+#include <vector>
+
+namespace foundation {
+class Logs;
+class ServiceReply;
+} // namespace foundation
+
+namespace polling {
+
+class CourseConfig;
+class Registrations;
+class SessionModel;
+class VoteGrid;
+
+// One web or satellite vote of a vote reply, read and checked.
+struct WebVote {
+    QString voterId; // trimmed: a remote's text form (8 characters or more) or a web voter's ID
+    qint32 remoteId = 0; // the remote's ID; 0 for a web voter
+    qint16 changes = 0;  // 0..31999
+    qint16 answer = 0;   // 1..5 for A..E
+    bool operator==(const WebVote&) const = default;
+};
+
+// What became of one record of a vote reply.
+enum class RecordVerdict {
+    Taken,
+    Blank,
+    TooFewFields,
+    NoVoter,
+    NoAnswer,
+    BadLetter,     // a letter outside A..E would only take back a valid answer
+    NotAQuestion,  // the question field is not a whole number
+    OtherQuestion,
+    BadRemoteId,   // 8 characters or more without the right check digits
+};
+
+struct RecordReading {
+    RecordVerdict verdict = RecordVerdict::Blank;
+    WebVote vote;
+};
+
+// One record "voter,changes,letter,question[,...]" for the running question `question`.
+[[nodiscard]] RecordReading readVoteRecord(QStringView record, int question);
+// The votes of a reply for web session `webSessionId` and the running question: none unless
+// its Status is TRUE and its ID names the session (blanks and letter case aside).
+[[nodiscard]] std::vector<WebVote> readVoteReply(const foundation::ServiceReply& reply, const QString& webSessionId,
+                                                 int question);
+
+// Records web and satellite votes into the session model as the receiver's votes are: one slot
+// per voter, the running question's counts, the voter count and the grid's cell. A voter is
+// counted once per question whichever road its votes come by.
+class VoteMerge {
+public:
+    struct Services {
+        SessionModel& model;
+        const CourseConfig& course;
+        Registrations& registrations;
+        VoteGrid& grid;
+        foundation::Logs* logs = nullptr;
+    };
+    struct Hooks {
+        // The command bar's vote count: its new caption.
+        std::function<void(const QString&)> showVoteCount;
+    };
+    enum class Outcome { Merged, OtherQuestion, Unregistered, SlotsFull };
+
+    explicit VoteMerge(Services services);
+    Q_DISABLE_COPY_MOVE(VoteMerge)
+
+    void setHooks(Hooks hooks) { hooks_ = std::move(hooks); }
+
+    // One vote for question q, into the model only.
+    Outcome mergeRemoteVote(const WebVote& vote, int q);
+    // A whole reply: every vote into the model, then the grid captioned once (its one event
+    // run) and each merged voter's cell coloured. Returns the votes merged.
+    int mergeReply(const std::vector<WebVote>& votes);
+
+private:
+    [[nodiscard]] bool refusesUnregistered(const QString& voterId) const;
+    void colourRemoteVoteCell(const QString& caption, qint16 code);
+
+    Services s_;
+    Hooks hooks_;
+};
+
+} // namespace polling
