@@ -3,6 +3,9 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <cstdint>
+#include <random>
+
 namespace polling {
 
 // Where a poll stands, as the command bar's start button shows it.
@@ -11,6 +14,9 @@ enum class PollPhase {
     Idle,    // no poll runs: "START"
     Running, // a poll runs: "STOP"
 };
+
+// The seed of the satellite test votes' answers: fixed, so every run gives the same sequence.
+inline constexpr std::uint_fast32_t kRandomVoteSeed = 1;
 
 // The texts of the command bar's start button.
 namespace StartCaption {
@@ -73,6 +79,11 @@ struct PollState {
     // The session log's path relative to the open course's folder
     // ("SessionData\L<yyMMddHHmm>.csv"; the exit step gives it the extension "raw").
     QString sessionLogName;
+
+    // --- The satellite's test mode ---
+
+    // The generator of the test votes' random answers, never seeded from anything else.
+    std::minstd_rand randomVotes{kRandomVoteSeed};
 
     // The start button's caption, from the phase and the anonymous mark.
     [[nodiscard]] QString startButtonCaption() const

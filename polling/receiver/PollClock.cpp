@@ -59,8 +59,9 @@ void PollClock::updateClock()
     if (countdownLength_ > 0)
         n = std::max<qint64>(countdownLength_ - elapsedSeconds_, 0);
 
-    if (s_.web.satellite.satelliteMode) {
-        // The host's clock, through the service time of the last sync.
+    if (s_.web.satellite.satelliteMode && s_.web.state.timeSynced) {
+        // The host's clock, through the service time of the last sync; without a sync the
+        // satellite keeps its own poll's clock.
         const qint64 d = qint64(s_.web.satellite.hostPollStartTime) - s_.web.state.serverTimeAtSync;
         const qint64 tick = qint64(s_.clock.tickCount()) % platform::kTickModulus;
         const qint64 e =

@@ -18,6 +18,9 @@ namespace polling {
 struct WebVotingState {
     qint32 serverTimeAtSync = 0; // the service's time in milliseconds at the last sync
     qint32 tickAtSync = 0;       // the system tick (mod 2,147,483,647) halfway through that sync
+    // A sync read the service's time. Until then a satellite's clock counts from its own poll
+    // start, as a host's does.
+    bool timeSynced = false;
     QString hostCourseId;        // the host course a satellite follows
     QString hostCourseName;
     // The open web session, from the StartSession reply; empty while there is none.

@@ -260,12 +260,28 @@ TEST_F(PollClockTest, ASatelliteShowsTheHostsClock)
     satellite.hostPollStartTime = 50000;
     webState.serverTimeAtSync = 40000;
     webState.tickAtSync = 1000;
+    webState.timeSynced = true;
     clock.advance(2000);
     clock.setTick(1000 + 10000 + 65000); // 65 s after the host's start
 
     pollClock.updateClock();
 
     EXPECT_EQ(controls.timer, QStringLiteral("1:05"));
+}
+
+TEST_F(PollClockTest, ASatelliteWithoutATimeSyncCountsFromItsOwnPollStart)
+{
+    startPoll();
+    satellite.satelliteMode = true;
+    satellite.hostPollStartTime = 50000;
+    webState.serverTimeAtSync = 0;
+    webState.tickAtSync = 0;
+    clock.advance(2000);
+    clock.setTick(1000 + 10000 + 65000); // would read 1:05 against a sync of nothing
+
+    pollClock.updateClock();
+
+    EXPECT_EQ(controls.timer, QStringLiteral("0:02"));
 }
 
 TEST_F(PollClockTest, BetweenPollsOnlyPendingPercentagesAreSent)

@@ -1,0 +1,215 @@
+#include "polling/web_voting/SatelliteLink.h"
+
+#include "foundation/RemoteId.h"
+#include "foundation/ServiceIds.h"
+#include "foundation/Text.h"
+#include "foundation/WebServiceClient.h"
+#include "platform/Processes.h"
+#include "polling/model/PollState.h"
+#include "polling/model/SessionModel.h"
+#include "polling/web_voting/SatelliteService.h"
+
+#include <QRegularExpression>
+
+#include <random>
+
+namespace polling {
+
+using foundation::CheckAnswer;
+
+SatelliteLink::SatelliteLink(Services services, Hooks hooks, Options options)
+    : s_(services), hooks_(std::move(hooks)), options_(options),
+      checkTimer_(kCheckIntervalMs, [this] { step(); }, options.liveTimer)
+{
+}
+
+bool SatelliteLink::barReadsStart() const
+{
+    return s_.state.phase == PollPhase::Idle;
+}
+
+bool SatelliteLink::barReadsStop() const
+{
+    return s_.state.phase == PollPhase::Running;
+}
+
+void SatelliteLink::writeWebLog(const QString& text) const
+{
+    if (hooks_.writeWebLog)
+        hooks_.writeWebLog(text);
+}
+
+void SatelliteLink::step()
+{
+    checkTimer_.setEnabled(false);
+    foundation::SatelliteState& satellite = s_.satellite;
+    if (!satellite.satelliteMode)
+        return;
+
+    const QString poll = foundation::trimBlanks(satellite.hostPollIndex);
+    const QString session = foundation::trimBlanks(satellite.hostSessionId);
+
+    if (poll.isEmpty() && session.isEmpty()) {
+        // No host session known: the satellite has nothing to follow.
+        hooks_.performExit();
+        return;
+    }
+
+    foundation::PollCheck check;
+    const CheckAnswer answer = s_.service.checkPolling(satellite, check);
+    if (answer == CheckAnswer::NoAnswer) {
+        // The service did not say: what the satellite knew stands, and the next step asks again.
+        checkTimer_.setEnabled(true);
+        return;
+    }
+    if (answer == CheckAnswer::Yes && check.timerMode && hooks_.applyHostTimer)
+        hooks_.applyHostTimer(*check.timerMode);
+
+    const bool hostPollKnown = !foundation::trimBlanks(satellite.hostPollIndex).isEmpty();
+    const bool hostSessionKnown = !foundation::trimBlanks(satellite.hostSessionId).isEmpty();
+
+    if (poll.isEmpty()) {
+        // Waiting for the host's next poll.
+        if (answer == CheckAnswer::Yes) {
+            if (barReadsStart() && hostPollKnown)
+                hooks_.togglePolling();
+        } else if (!hostPollKnown && !hostSessionKnown) {
+            if (barReadsStop())
+                hooks_.togglePolling();
+            hooks_.performExit();
+        }
+        checkTimer_.setEnabled(true);
+        return;
+    }
+
+    // Following host poll `poll`: its end stops the local poll (whose final-vote wait runs a
+    // step of its own), and the local votes still go to the poll that ran when this step began.
+    if (barReadsStop() && !hostPollKnown)
+        hooks_.togglePolling();
+    if (options_.debug && autoVotesLoaded())
+        sendAutoVotes(session, poll, buildAutoVotes());
+    sendLocalVotes(session, poll);
+    if (foundation::trimBlanks(satellite.hostSessionId).isEmpty())
+        hooks_.performExit();
+    checkTimer_.setEnabled(true);
+}
+
+void SatelliteLink::setAutoVotes(const QStringList& entries)
+{
+    autoVotes_ = entries;
+    autoVoteCursor_ = 0;
+}
+
+QString SatelliteLink::buildPutVotesList() const
+{
+    const SessionModel& model = s_.model;
+    const int question = model.runningQuestion();
+    QStringList entries;
+    for (int slot = 0; slot <= SessionModel::kVoterSlots; ++slot) {
+        const SessionVoterRecord& voter = model.sessionVoters(slot);
+        if (voter.remoteId() <= 0 || voter.isWebVoter())
+            continue;
+        entries.append(foundation::formatRemoteId(voter.remoteId()) + u',' +
+                       QString::number(voter.question(question).answer));
+    }
+    return foundation::trimBlanks(entries.join(u'|'));
+}
+
+QString SatelliteLink::randomVote()
+{
+    std::uniform_int_distribution<int> answer(1, 5);
+    return QString::number(answer(s_.state.randomVotes));
+}
+
+QString SatelliteLink::buildAutoVotes()
+{
+    const int last = static_cast<int>(autoVotes_.size()) - 1;
+    QStringList votes;
+    for (int k = 0; k < kAutoVotesPerStep && last >= 0; ++k) {
+        // The list is used in a circle: entry 1 first after loading, entry 0 after each wrap.
+        if (autoVoteCursor_ >= last)
+            autoVoteCursor_ = -1;
+        ++autoVoteCursor_;
+        const QString& entry = autoVotes_.at(autoVoteCursor_);
+        writeWebLog(QString::number(autoVoteCursor_) + u' ' + entry);
+        votes.append(entry + u',' + randomVote());
+    }
+    return votes.join(u'|');
+}
+
+bool SatelliteLink::isVoteEntry(QStringView entry)
+{
+    static const QRegularExpression pattern(QStringLiteral("\\A[0-9A-Fa-f]{1,10},[0-5]\\z"));
+    return pattern.match(entry).hasMatch();
+}
+
+QString SatelliteLink::putVotesCommand(const QString& hostSessionId, const QString& hostPollIndex,
+                                       const QString& list)
+{
+    const QString session = foundation::trimBlanks(hostSessionId);
+    const QString poll = foundation::trimBlanks(hostPollIndex);
+    if (!foundation::isServiceId(session) || !foundation::isServiceId(poll))
+        return {};
+    // Only IDs and entries of the expected form reach a command line or a request; anything
+    // else (a test-vote line that is no remote text) is left out.
+    QStringList entries;
+    for (const QString& piece : list.split(u'|')) {
+        const QString entry = foundation::trimBlanks(piece);
+        if (isVoteEntry(entry))
+            entries.append(entry);
+    }
+    if (entries.isEmpty())
+        return {};
+    // 4000 remotes make at most about 52 KB, well inside the 128 KiB a single argument may
+    // hold on Linux.
+    return QStringLiteral("PutVotes_") + session + u'_' + poll + u'_' + entries.join(u'|');
+}
+
+void SatelliteLink::sendLocalVotes(const QString& hostSessionId, const QString& hostPollIndex)
+{
+    const QString list = buildPutVotesList();
+    if (list.isEmpty())
+        return;
+    sendCommand(putVotesCommand(hostSessionId, hostPollIndex, list));
+}
+
+void SatelliteLink::sendAutoVotes(const QString& hostSessionId, const QString& hostPollIndex, const QString& list)
+{
+    if (foundation::trimBlanks(list).isEmpty())
+        return;
+    const QString command = putVotesCommand(hostSessionId, hostPollIndex, list);
+    if (command.isEmpty())
+        return;
+    writeWebLog(command);
+    sendCommand(command);
+}
+
+void SatelliteLink::sendCommand(const QString& command)
+{
+    if (command.isEmpty())
+        return;
+    const QString wexlink = hooks_.wexlinkPath ? hooks_.wexlinkPath() : QString();
+    if (!wexlink.isEmpty()) {
+        // Started without a shell and not waited for: the bar goes on at once.
+        s_.processes.startDetached(wexlink, {command});
+        return;
+    }
+    acceptVotesDirect(command);
+}
+
+void SatelliteLink::acceptVotesDirect(const QString& command)
+{
+    const QStringList pieces = command.split(u'_');
+    if (pieces.size() < 4 || !s_.service.configExists())
+        return;
+    const QString& session = pieces.at(1);
+    const QString& poll = pieces.at(2);
+    // Each request may cost a time-out: the first that gets no reply ends this step's
+    // sending, and the next step sends the whole list again.
+    for (const QString& entry : pieces.at(3).split(u'|')) {
+        if (!s_.service.acceptVote(session, poll, foundation::trimBlanks(entry)))
+            return;
+    }
+}
+
+} // namespace polling

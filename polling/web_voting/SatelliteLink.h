@@ -1,0 +1,117 @@
+#pragma once
+
+#include "polling/receiver/BarTimer.h"
+
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+#include <functional>
+
+namespace foundation {
+struct SatelliteState;
+}
+namespace platform {
+class Processes;
+}
+
+namespace polling {
+
+class SatelliteService;
+class SessionModel;
+struct PollState;
+
+// A satellite classroom's side of the link to its host course: every 2000 ms (tmrCheckPolling)
+// one follower step asks the service about the host's poll, starts or stops the local poll to
+// match, and hands the local votes of the running question to the host's poll, through the
+// web link program when it is installed and else one "AcceptVotes" request per vote.
+//
+// Only an answer moves the satellite: a step whose check gets no answer keeps the host fields,
+// changes nothing and sends nothing, and the next step asks again.
+class SatelliteLink {
+public:
+    static constexpr int kCheckIntervalMs = 2000;
+    static constexpr int kAutoVotesPerStep = 51;
+
+    struct Services {
+        foundation::SatelliteState& satellite;
+        // The bar's phase, and the generator of the test votes' random answers.
+        PollState& state;
+        const SessionModel& model;
+        SatelliteService& service;
+        platform::Processes& processes;
+    };
+    struct Hooks {
+        // Starts or stops the local poll as the start button would (a satellite's start asks
+        // nothing and takes the host's timer and anonymity).
+        std::function<void()> togglePolling;
+        // Ends the program as a satellite does when its host's session is gone (asks nothing).
+        std::function<void()> performExit;
+        // The host poll's timer mode ("0".."16"), for the course's poll-timer setting.
+        std::function<void(const QString&)> applyHostTimer;
+        // The web link program's path, "" when it is not installed; asked at each sending.
+        std::function<QString()> wexlinkPath;
+        // One line of the course's web log.
+        std::function<void(const QString&)> writeWebLog;
+    };
+    struct Options {
+        // The program runs with DEBUG: only then are the auto votes of the test mode sent.
+        bool debug = false;
+        // False in tests: the check timer keeps its state and the test calls step().
+        bool liveTimer = true;
+    };
+
+    SatelliteLink(Services services, Hooks hooks, Options options);
+    Q_DISABLE_COPY_MOVE(SatelliteLink)
+
+    // tmrCheckPolling: the bar's activation arms it when the host's session is known.
+    void setCheckPollingEnabled(bool enabled) { checkTimer_.setEnabled(enabled); }
+    [[nodiscard]] bool checkPollingEnabled() const { return checkTimer_.isEnabled(); }
+
+    // One follower step: the timer's tick, and the satellite's final-vote wait after a stop.
+    // The timer is off while the step runs, so steps never overlap; a stop inside the step
+    // runs a second step at once.
+    void step();
+
+    // The auto-vote list of the test mode (read at the bar's load); the cursor starts again.
+    void setAutoVotes(const QStringList& entries);
+    [[nodiscard]] bool autoVotesLoaded() const { return !autoVotes_.isEmpty(); }
+
+    // The local voters' answers to the running question: "<remote text>,<answer code>" per
+    // receiver remote in slot order (0 when it has not voted), joined by "|". Web voters are
+    // left out: their slots hold no remote the host could take.
+    [[nodiscard]] QString buildPutVotesList() const;
+    // Sends the local votes to the host's poll; nothing when there are none.
+    void sendLocalVotes(const QString& hostSessionId, const QString& hostPollIndex);
+    // The next 51 test votes from the auto-vote list (each logged), in the vote list's form.
+    [[nodiscard]] QString buildAutoVotes();
+    // Sends a list of test votes and logs the command text.
+    void sendAutoVotes(const QString& hostSessionId, const QString& hostPollIndex, const QString& list);
+    // "1".."5", each equally likely, from the poll state's fixed-seed generator: every run
+    // gives the same sequence.
+    [[nodiscard]] QString randomVote();
+
+    // A vote list entry as it may go on a command line or into a request: the hexadecimal
+    // text of a remote, ",", an answer code 0..5.
+    [[nodiscard]] static bool isVoteEntry(QStringView entry);
+
+private:
+    // The "PutVotes" command text for validated IDs and entries, "" when nothing may go.
+    [[nodiscard]] static QString putVotesCommand(const QString& hostSessionId, const QString& hostPollIndex,
+                                                 const QString& list);
+    void sendCommand(const QString& command);
+    void acceptVotesDirect(const QString& command);
+    // The start button reads "START" or "STOP", the anonymous mark aside.
+    [[nodiscard]] bool barReadsStart() const;
+    [[nodiscard]] bool barReadsStop() const;
+    void writeWebLog(const QString& text) const;
+
+    Services s_;
+    Hooks hooks_;
+    Options options_;
+    BarTimer checkTimer_;
+    QStringList autoVotes_;
+    int autoVoteCursor_ = 0;
+};
+
+} // namespace polling

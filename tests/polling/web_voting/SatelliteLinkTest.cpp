@@ -1,0 +1,381 @@
+#include "tests/polling/web_voting/SatelliteTestSupport.h"
+
+#include "tests/support/NamedRows.h"
+#include "tests/support/RecordingProcesses.h"
+#include "foundation/RemoteId.h"
+#include "polling/model/PollState.h"
+#include "polling/model/SessionModel.h"
+#include "polling/web_voting/SatelliteLink.h"
+
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using foundation::CheckAnswer;
+using polling::PollPhase;
+using satellitetest::ScriptedSatelliteService;
+
+const QString kWexlink = QStringLiteral("/opt/zantavox/wexlink");
+const QString kSession = QStringLiteral("S-1");
+const QString kPoll = QStringLiteral("P7");
+
+class SatelliteLinkFixture : public ::testing::Test {
+protected:
+    SatelliteLinkFixture()
+    {
+        satellite.satelliteMode = true;
+        model.questionCounter = 3; // question 2 runs
+        makeLink(false);
+    }
+
+    void makeLink(bool debug)
+    {
+        link = std::make_unique<polling::SatelliteLink>(
+            polling::SatelliteLink::Services{.satellite = satellite,
+                                             .state = state,
+                                             .model = model,
+                                             .service = service,
+                                             .processes = processes},
+            polling::SatelliteLink::Hooks{.togglePolling =
+                                              [this] {
+                                                  ++toggles;
+                                                  if (onToggle)
+                                                      onToggle();
+                                              },
+                                          .performExit = [this] { ++exits; },
+                                          .applyHostTimer = [this](const QString& mode) { timerModes.append(mode); },
+                                          .wexlinkPath = [this] { return wexlink; },
+                                          .writeWebLog = [this](const QString& line) { webLog.append(line); }},
+            polling::SatelliteLink::Options{.debug = debug, .liveTimer = false});
+    }
+
+    // A receiver remote in the slot, with its answer to the running question (0 none).
+    void addRemote(int slot, qint32 id, qint16 answer)
+    {
+        model.setVoterIdentity(slot, id);
+        model.voter(slot).editQuestion(model.runningQuestion()).answer = answer;
+        model.voterCount = std::max(model.voterCount, slot);
+    }
+
+    foundation::SatelliteState satellite;
+    polling::PollState state;
+    polling::SessionModel model;
+    ScriptedSatelliteService service;
+    testsupport::RecordingProcesses processes;
+    QString wexlink;
+    int toggles = 0;
+    int exits = 0;
+    std::function<void()> onToggle;
+    QStringList timerModes;
+    QStringList webLog;
+    std::unique_ptr<polling::SatelliteLink> link;
+};
+
+// --- The follower step from each start state ---
+
+struct StepRow {
+    const char* name;
+    bool satelliteMode;
+    const char* session; // host fields when the step begins
+    const char* poll;
+    PollPhase phase;
+    CheckAnswer answer;
+    const char* sessionAfter; // host fields an answer leaves
+    const char* pollAfter;
+    // expected
+    int checks;
+    int toggles;
+    int exits;
+    bool timerOn;
+    const char* votesFor; // the poll the local votes went to; "" none sent
+};
+
+class FollowerStepTest : public SatelliteLinkFixture, public ::testing::WithParamInterface<StepRow> {};
+
+TEST_P(FollowerStepTest, FollowsTheHostOnlyOnAnAnswer)
+{
+    const StepRow& row = GetParam();
+    satellite.satelliteMode = row.satelliteMode;
+    satellite.hostSessionId = QString::fromLatin1(row.session);
+    satellite.hostPollIndex = QString::fromLatin1(row.poll);
+    state.phase = row.phase;
+    service.check = {row.answer, QString::fromLatin1(row.sessionAfter), QString::fromLatin1(row.pollAfter),
+                     QStringLiteral("4")};
+    addRemote(1, 0x100001, 2);
+    const foundation::SatelliteState before = satellite;
+    link->setCheckPollingEnabled(true);
+
+    link->step();
+
+    EXPECT_EQ(service.checks, row.checks);
+    EXPECT_EQ(toggles, row.toggles);
+    EXPECT_EQ(exits, row.exits);
+    EXPECT_EQ(link->checkPollingEnabled(), row.timerOn);
+    const QString votesFor = QString::fromLatin1(row.votesFor);
+    if (votesFor.isEmpty()) {
+        EXPECT_TRUE(service.votes.isEmpty()) << service.votes.join(u' ').toStdString();
+    } else {
+        EXPECT_EQ(service.votes, QStringList{QString::fromLatin1(row.session) + u'|' + votesFor + u'|' +
+                                             foundation::formatRemoteId(0x100001) + QStringLiteral(",2")});
+    }
+    if (row.answer == CheckAnswer::NoAnswer) {
+        EXPECT_EQ(satellite, before);
+        EXPECT_TRUE(timerModes.isEmpty());
+    }
+    if (row.answer == CheckAnswer::Yes && row.checks > 0) {
+        EXPECT_EQ(timerModes, QStringList{QStringLiteral("4")});
+    }
+}
+
+constexpr auto Wait = PollPhase::Waiting;
+constexpr auto Start = PollPhase::Idle;
+constexpr auto Stop = PollPhase::Running;
+constexpr auto Yes = CheckAnswer::Yes;
+constexpr auto No = CheckAnswer::No;
+constexpr auto None = CheckAnswer::NoAnswer;
+
+INSTANTIATE_TEST_SUITE_P(
+    States, FollowerStepTest,
+    ::testing::Values(
+        // name, mode, S, P, bar, answer, S after, P after | checks, toggles, exits, timer, votes
+        StepRow{"NotSatellite", false, "S-1", "P7", Stop, Yes, "S-1", "P7", 0, 0, 0, false, ""},
+        StepRow{"NoHostSessionKnownCloses", true, "", "", Start, Yes, "S-1", "P7", 0, 0, 1, false, ""},
+        StepRow{"HostPollStartsWhileBarReadsStart", true, "S-1", "", Start, Yes, "S-1", "P7", 1, 1, 0, true, ""},
+        StepRow{"HostPollStartsWhileBarReadsWait", true, "S-1", "", Wait, Yes, "S-1", "P7", 1, 0, 0, true, ""},
+        StepRow{"HostPollStartsWhileBarReadsStop", true, "S-1", "", Stop, Yes, "S-1", "P7", 1, 0, 0, true, ""},
+        StepRow{"NoHostPollYet", true, "S-1", "", Start, No, "S-1", "", 1, 0, 0, true, ""},
+        StepRow{"HostSessionGoneWhileBarReadsStop", true, "S-1", "", Stop, No, "", "", 1, 1, 1, true, ""},
+        StepRow{"HostSessionGoneWhileBarReadsStart", true, "S-1", "", Start, No, "", "", 1, 0, 1, true, ""},
+        StepRow{"WaitingAndUnanswered", true, "S-1", "", Stop, None, "", "", 1, 0, 0, true, ""},
+        StepRow{"FollowingARunningHostPoll", true, "S-1", "P7", Stop, Yes, "S-1", "P7", 1, 0, 0, true, "P7"},
+        StepRow{"HostPollEndedWhileBarReadsStop", true, "S-1", "P7", Stop, No, "S-1", "", 1, 1, 0, true, "P7"},
+        StepRow{"HostPollEndedWhileBarReadsWait", true, "S-1", "P7", Wait, No, "S-1", "", 1, 0, 0, true, "P7"},
+        StepRow{"HostPollEndedWhileBarReadsStart", true, "S-1", "P7", Start, No, "S-1", "", 1, 0, 0, true, "P7"},
+        StepRow{"HostSessionGoneWhileFollowing", true, "S-1", "P7", Stop, No, "", "", 1, 1, 1, true, "P7"},
+        StepRow{"FollowingAndUnanswered", true, "S-1", "P7", Stop, None, "", "", 1, 0, 0, true, ""},
+        StepRow{"HostMovedToANewPoll", true, "S-1", "P7", Stop, Yes, "S-1", "P8", 1, 0, 0, true, "P7"}),
+    [](const ::testing::TestParamInfo<StepRow>& row) { return std::string(row.param.name); });
+
+TEST_F(SatelliteLinkFixture, AStopInsideTheStepRunsTheNextStepFirstAndTheVotesStillGoToTheEndedPoll)
+{
+    satellite.hostSessionId = kSession;
+    satellite.hostPollIndex = kPoll;
+    state.phase = PollPhase::Running;
+    service.check = {CheckAnswer::No, kSession, QString(), QString()};
+    addRemote(1, 0x100001, 3);
+    // The stop's final-vote wait runs a step of its own; by then the host has its next poll.
+    onToggle = [this] {
+        state.phase = PollPhase::Idle;
+        service.check = {CheckAnswer::Yes, kSession, QStringLiteral("P8"), QStringLiteral("0")};
+        onToggle = [this] { state.phase = PollPhase::Running; };
+        link->step();
+    };
+
+    link->step();
+
+    EXPECT_EQ(service.checks, 2);
+    EXPECT_EQ(toggles, 2); // stopped, then started for P8
+    EXPECT_EQ(satellite.hostPollIndex, QStringLiteral("P8"));
+    EXPECT_EQ(service.votes, QStringList{kSession + QStringLiteral("|P7|") + foundation::formatRemoteId(0x100001) +
+                                         QStringLiteral(",3")});
+    EXPECT_TRUE(link->checkPollingEnabled());
+    EXPECT_EQ(exits, 0);
+}
+
+// --- The vote list ---
+
+TEST_F(SatelliteLinkFixture, TheVoteListHoldsEveryReceiverRemoteInSlotOrderAndNoWebVoter)
+{
+    addRemote(3, 0x100003, 5);
+    addRemote(1, 0x100001, 2);
+    addRemote(2, 0x100002, 0); // not voted on the running question
+    model.setVoterIdentity(4, 1, QStringLiteral("abc12"));
+    model.voter(4).editQuestion(model.runningQuestion()).answer = 1;
+    model.voter(1).editQuestion(model.runningQuestion() - 1).answer = 4; // another question
+
+    EXPECT_EQ(link->buildPutVotesList(), foundation::formatRemoteId(0x100001) + QStringLiteral(",2|") +
+                                             foundation::formatRemoteId(0x100002) + QStringLiteral(",0|") +
+                                             foundation::formatRemoteId(0x100003) + QStringLiteral(",5"));
+}
+
+TEST_F(SatelliteLinkFixture, AnEmptyVoteListSendsNothing)
+{
+    model.setVoterIdentity(1, 1, QStringLiteral("abc12"));
+    EXPECT_EQ(link->buildPutVotesList(), QString());
+    link->sendLocalVotes(kSession, kPoll);
+    wexlink = kWexlink;
+    link->sendLocalVotes(kSession, kPoll);
+    EXPECT_TRUE(service.votes.isEmpty());
+    EXPECT_TRUE(processes.starts().isEmpty());
+}
+
+// --- Both roads ---
+
+struct RoadRow {
+    const char* name;
+    bool wexlinkPresent;
+    bool configExists;
+    qsizetype answeredVotes;
+    int requests;      // AcceptVotes sent
+    int wexlinkStarts; // command lines started
+};
+
+class VoteRoadTest : public SatelliteLinkFixture, public ::testing::WithParamInterface<RoadRow> {};
+
+TEST_P(VoteRoadTest, SendsTheWholeListOnOneRoad)
+{
+    const RoadRow& row = GetParam();
+    wexlink = row.wexlinkPresent ? kWexlink : QString();
+    service.exists = row.configExists;
+    service.answeredVotes = row.answeredVotes;
+    addRemote(1, 0x100001, 1);
+    addRemote(2, 0x100002, 4);
+    addRemote(3, 0x100003, 0);
+    const QString list = link->buildPutVotesList();
+
+    link->sendLocalVotes(QStringLiteral(" S-1 "), QStringLiteral(" P7 "));
+
+    ASSERT_EQ(processes.starts().size(), row.wexlinkStarts);
+    if (row.wexlinkStarts > 0) {
+        EXPECT_EQ(processes.starts().first(),
+                  (testsupport::RecordingProcesses::Start{kWexlink, {QStringLiteral("PutVotes_S-1_P7_") + list}}));
+    }
+    ASSERT_EQ(service.votes.size(), row.requests);
+    const QStringList entries = list.split(u'|');
+    for (int i = 0; i < row.requests; ++i)
+        EXPECT_EQ(service.votes.at(i), QStringLiteral("S-1|P7|") + entries.at(i));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Roads, VoteRoadTest,
+    ::testing::Values(RoadRow{"WexlinkOneCommandLine", true, true, 99, 0, 1},
+                      RoadRow{"DirectOneRequestPerRemote", false, true, 99, 3, 0},
+                      RoadRow{"DirectStopsAtTheFirstUnansweredRequest", false, true, 1, 2, 0},
+                      RoadRow{"DirectWithTheFirstUnanswered", false, true, 0, 1, 0},
+                      RoadRow{"DirectWithoutSettingsFileSendsNothing", false, false, 99, 0, 0}),
+    [](const ::testing::TestParamInfo<RoadRow>& row) { return std::string(row.param.name); });
+
+// --- Command lines hold validated IDs and hex entries only ---
+
+struct CommandRow {
+    const char* name;
+    const char* session;
+    const char* poll;
+    bool sent;
+};
+
+class CommandLineTest : public SatelliteLinkFixture, public ::testing::WithParamInterface<CommandRow> {};
+
+TEST_P(CommandLineTest, CarriesOnlyServiceIdsAndVoteEntries)
+{
+    const CommandRow& row = GetParam();
+    addRemote(1, 0x100001, 2);
+    addRemote(2, 0x7FFFFFFF, 5);
+    for (const bool present : {true, false}) {
+        wexlink = present ? kWexlink : QString();
+        link->sendLocalVotes(QString::fromLatin1(row.session), QString::fromLatin1(row.poll));
+        link->sendAutoVotes(QString::fromLatin1(row.session), QString::fromLatin1(row.poll),
+                            QStringLiteral("1A2B3C15,2|;rm -rf ~,3|../x,1|ABC 12,4|C0FFEE11,9"));
+    }
+
+    static const QRegularExpression command(QStringLiteral(
+        "\\APutVotes_[A-Za-z0-9-]{1,64}_[A-Za-z0-9-]{1,64}_[0-9A-F]{1,10},[0-5](\\|[0-9A-F]{1,10},[0-5])*\\z"));
+    for (const auto& start : processes.starts()) {
+        EXPECT_EQ(start.program, kWexlink);
+        ASSERT_EQ(start.arguments.size(), 1);
+        EXPECT_TRUE(command.match(start.arguments.first()).hasMatch()) << start.arguments.first().toStdString();
+    }
+    static const QRegularExpression request(
+        QStringLiteral("\\A[A-Za-z0-9-]{1,64}\\|[A-Za-z0-9-]{1,64}\\|[0-9A-F]{1,10},[0-5]\\z"));
+    for (const QString& vote : service.votes)
+        EXPECT_TRUE(request.match(vote).hasMatch()) << vote.toStdString();
+    EXPECT_EQ(processes.starts().size(), row.sent ? 2 : 0);
+    // Local votes: two remotes; test votes: the one entry of the right form.
+    EXPECT_EQ(service.votes.size(), row.sent ? 3 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ids, CommandLineTest,
+    ::testing::Values(CommandRow{"ServiceIds", "S-1", "P7", true},
+                      CommandRow{"BlanksAroundAreTrimmed", "  S-1 ", " P7  ", true},
+                      CommandRow{"BlankInsideTheSession", "S 1", "P7", false},
+                      CommandRow{"ShellTextInThePoll", "S-1", "7;reboot", false},
+                      CommandRow{"UnderscoreWouldSplitTheCommand", "S_1", "P7", false},
+                      CommandRow{"PathInTheSession", "../S", "P7", false},
+                      CommandRow{"EmptyPoll", "S-1", "", false},
+                      CommandRow{"SessionOfSixtyFiveCharacters",
+                                 "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA", "P7", false}),
+    [](const ::testing::TestParamInfo<CommandRow>& row) { return std::string(row.param.name); });
+
+// --- The auto votes of the test mode ---
+
+struct AutoVoteRow {
+    const char* name;
+    bool debug;
+    bool loaded;
+    int starts;
+};
+
+class AutoVoteTest : public SatelliteLinkFixture, public ::testing::WithParamInterface<AutoVoteRow> {};
+
+TEST_P(AutoVoteTest, AreSentOnlyUnderDebug)
+{
+    const AutoVoteRow& row = GetParam();
+    makeLink(row.debug);
+    if (row.loaded)
+        link->setAutoVotes({QStringLiteral("A0000125"), QStringLiteral("A0000224"), QStringLiteral("A0000327")});
+    wexlink = kWexlink;
+    satellite.hostSessionId = kSession;
+    satellite.hostPollIndex = kPoll;
+    state.phase = PollPhase::Running;
+    service.check = {CheckAnswer::Yes, kSession, kPoll, QStringLiteral("0")};
+    addRemote(1, 0x100001, 2);
+
+    link->step();
+
+    ASSERT_EQ(processes.starts().size(), row.starts);
+    if (row.starts == 2) {
+        // 51 votes, then the command text, in the web log; the list used in a circle from entry 1.
+        ASSERT_EQ(webLog.size(), 52);
+        EXPECT_EQ(webLog.at(0), QStringLiteral("1 A0000224"));
+        EXPECT_EQ(webLog.at(1), QStringLiteral("2 A0000327"));
+        EXPECT_EQ(webLog.at(2), QStringLiteral("0 A0000125"));
+        EXPECT_EQ(webLog.at(50), QStringLiteral("0 A0000125"));
+        EXPECT_EQ(webLog.at(51), processes.starts().first().arguments.first());
+        const QStringList votes = webLog.at(51).split(u'_').at(3).split(u'|');
+        ASSERT_EQ(votes.size(), 51);
+        for (const QString& vote : votes)
+            EXPECT_TRUE(QRegularExpression(QStringLiteral("\\AA0000[123]2[547],[1-5]\\z")).match(vote).hasMatch())
+                << vote.toStdString();
+    } else {
+        EXPECT_TRUE(webLog.isEmpty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, AutoVoteTest,
+                         ::testing::Values(AutoVoteRow{"DebugWithAList", true, true, 2},
+                                           AutoVoteRow{"ListWithoutDebug", false, true, 1},
+                                           AutoVoteRow{"DebugWithoutAList", true, false, 1}),
+                         [](const ::testing::TestParamInfo<AutoVoteRow>& row) { return std::string(row.param.name); });
+
+TEST_F(SatelliteLinkFixture, RandomVotesRepeatTheirSequenceInEveryRunAndCoverOneToFive)
+{
+    polling::PollState other;
+    QString drawn;
+    QString again;
+    for (int i = 0; i < 200; ++i) {
+        drawn += link->randomVote();
+        std::uniform_int_distribution<int> answer(1, 5);
+        again += QString::number(answer(other.randomVotes));
+    }
+    EXPECT_EQ(drawn, again);
+    for (const QChar code : QStringLiteral("12345"))
+        EXPECT_TRUE(drawn.contains(code)) << code.toLatin1();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("\\A[1-5]+\\z")).match(drawn).hasMatch());
+}
+
+} // namespace
