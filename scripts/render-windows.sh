@@ -52,5 +52,6 @@ pictures=(
   frequency-warning question-dialog on-the-fly final-vote-notice
   chart-multicolour chart-monochrome chart-marked chart-with-strip compare-chart
   grid-by-answer grid-votes-only grid-second-page
+  join-host-course-empty join-host-course-listed course-list-join satellite-wait
 )
 "$build/tools/render-check/render-check" "$out" "${pictures[@]}"
