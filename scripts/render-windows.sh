@@ -55,5 +55,6 @@ pictures=(
   settings-FrmPrefGeneral settings-FrmRegistrationExport settings-frmPrefQuestion settings-FrmPrefScore
   settings-FrmGeneral_120DPI settings-frmRegistrationAndExport_120DPI settings-frmPrefQuestion_120DPI
   settings-frmScore_120DPI
+  join-host-course-empty join-host-course-listed course-list-join satellite-wait
 )
 "$build/tools/render-check/render-check" "$out" "${pictures[@]}"

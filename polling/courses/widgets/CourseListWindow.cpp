@@ -31,7 +31,8 @@ CourseListWindow::CourseListWindow(CourseList::Services services, const QString&
                                    QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                           Qt::WindowMinimizeButtonHint | Qt::MSWindowsFixedSizeDialogHint),
-      boxes_(services.boxes), help_(help),
+      boxes_(services.boxes), help_(help), joinButtonState_(std::move(hooks.joinButtonState)),
+      joinClicked_(std::move(hooks.joinClicked)),
       list_(std::move(services), dataRoot, course,
             {.hideList = [this] { hide(); },
              .courseChosen = std::move(hooks.courseChosen),
@@ -62,7 +63,7 @@ CourseListWindow::CourseListWindow(CourseList::Services services, const QString&
     editButton_ = button(QStringLiteral("Ed&it"), "cmdRename", this);
     deleteButton_ = button(QStringLiteral("&Delete"), "cmdDelete", this);
     joinButton_ = button(QStringLiteral("&Join a Host Course..."), "cmdLink", this);
-    // Joining a host course is not built yet.
+    // Disabled until the join rules say otherwise.
     joinButton_->setEnabled(false);
     chooseButton_ = button(QStringLiteral("&Choose"), "cmdSetAndStart", this);
     chooseButton_->setDefault(true);
@@ -93,6 +94,10 @@ CourseListWindow::CourseListWindow(CourseList::Services services, const QString&
     connect(addButton_, &QPushButton::clicked, this, [this] { runAndShow(&CourseList::addCourse); });
     connect(editButton_, &QPushButton::clicked, this, [this] { runAndShow(&CourseList::editCourse); });
     connect(deleteButton_, &QPushButton::clicked, this, [this] { runAndShow(&CourseList::deleteCourse); });
+    connect(joinButton_, &QPushButton::clicked, this, [this] {
+        if (joinClicked_)
+            joinClicked_(list_);
+    });
     connect(exitButton_, &QPushButton::clicked, this, [this] { list_.exitProgram(); });
 
     foundation::installHelpKey(*this, QStringLiteral("frmCourseList"), help_);
@@ -134,6 +139,11 @@ void CourseListWindow::showItems()
     editButton_->setEnabled(enabled);
     deleteButton_->setEnabled(enabled);
     chooseButton_->setEnabled(enabled);
+    if (joinButtonState_) {
+        const JoinButton join = joinButtonState_();
+        joinButton_->setVisible(join.visible);
+        joinButton_->setEnabled(join.enabled);
+    }
 }
 
 void CourseListWindow::closeEvent(QCloseEvent* event)

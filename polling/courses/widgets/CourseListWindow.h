@@ -13,17 +13,28 @@ class ContextHelp;
 
 namespace polling {
 
-// frmCourseList: the course folders, Add Course, Edit, Delete, Choose and Exit; Join a Host
-// Course stays disabled. Thin over CourseList.
+// frmCourseList: the course folders, Add Course, Edit, Delete, Join a Host Course, Choose and
+// Exit. Thin over CourseList.
 class CourseListWindow : public QWidget {
     Q_OBJECT
 
 public:
+    // How Join a Host Course shows.
+    struct JoinButton {
+        bool visible = true;
+        bool enabled = false;
+    };
+
     struct Hooks {
         // Runs once Choose has opened a course and hidden the list.
         std::function<void()> courseChosen;
         // Exit and the title bar's close box end the program.
         std::function<void()> exitProgram;
+        // Join a Host Course after every fill of the list; without it the button stays
+        // disabled.
+        std::function<JoinButton()> joinButtonState;
+        // Join a Host Course's click, on the list and its selection.
+        std::function<void(CourseList&)> joinClicked;
     };
 
     // The help serves F1 in the window and in its course dialog.
@@ -44,6 +55,8 @@ private:
 
     platform::MessageBoxes& boxes_;
     foundation::ContextHelp& help_;
+    std::function<JoinButton()> joinButtonState_;
+    std::function<void(CourseList&)> joinClicked_;
     CourseList list_;
     QListWidget* courses_ = nullptr;
     QPushButton* addButton_ = nullptr;
