@@ -6,6 +6,7 @@
 #include "foundation/Paths.h"
 #include "polling/session_window/CourseWelcome.h"
 #include "polling/settings/widgets/SettingsBodies.h"
+#include "polling/web_voting/widgets/SatCheckerWindow.h"
 
 #include <QWidget>
 
@@ -76,6 +77,21 @@ PollingSession::PollingSession(const ProgramPlatform& platformIn, const ProgramS
             .screen = platform.screen,
             .clock = platform.clock,
             .loadedWindows = &loadedWindows}),
+      webHooks({.client = web,
+                .processes = platform.processes,
+                .clock = platform.clock,
+                .satellite = satellite,
+                .state = webState,
+                .poll = state,
+                .model = model,
+                .course = course,
+                .registrations = registrations,
+                .grid = grid,
+                .logs = &logs,
+                .programFolder = setup.programFolder,
+                .tempFolder = platform.tempFolder,
+                .debugCommandLine = start.debugCommandLine,
+                .liveTimers = setup.liveTimers}),
       views{.bar = bar,
             .dialogs = dialogs,
             .records = records,
@@ -269,12 +285,38 @@ PollingSession::PollingSession(const ProgramPlatform& platformIn, const ProgramS
                   .subtractTimeClicked = [this] { core.pollClock.onSubtractTimeClicked(); },
                   .countdownLength = [this] { return core.pollClock.countdownLength(); },
                   .finalVoteWaitRunning = [this] { return core.controller.finalVoteWait().isEnabled(); },
-                  .setTickEnabled = [this](bool enabled) { core.tick.setEnabled(enabled); }},
+                  .setTickEnabled = [this](bool enabled) { core.tick.setEnabled(enabled); },
+                  // A satellite follows its host's polls once the host's session is known.
+                  .activated =
+                      [this] {
+                          if (satellite.satelliteMode && !satellite.hostSessionId.trimmed().isEmpty())
+                              webHooks.setCheckPollingEnabled(true);
+                      }},
                  loadedWindows)
 {
     // The course's registration file is known from the moment the course is chosen; the resume
     // reads it before any roster load has named it.
     registrations.setRemoteIdFilePath(foundation::joinPath(openCourse.folder, QStringLiteral("SessionData/RemoteID.csv")));
+
+    webHooks.setHooks(
+        {.host = {.questionText = {.onTheFlyVisible = [this] { return dialogs.onTheFlyVisible(); },
+                                   .onTheFlyText = [this] { return dialogs.onTheFlyQuestionText(); },
+                                   .questionTitle = [this] { return dialogs.questionTitle(); },
+                                   .predefinedQuestionText =
+                                       [this](int k) { return dialogs.predefinedQuestions().entry(k).questionText; }},
+                  .showVoteCount = [this](const QString& text) { commandBar.setCountText(text); },
+                  .voteCountText = [this] { return commandBar.countText(); },
+                  .setFinalVoteWaitInterval = [this](int ms) { core.controller.setFinalVoteWaitInterval(ms); },
+                  .noticeVisible = [this] { return dialogs.noticeVisible(); },
+                  .showNotice = [this] { dialogs.showNotice(); },
+                  .satelliteStep = {}},
+         .togglePolling = [this] { core.controller.togglePolling(); },
+         .performExit = [this] { exit.performExit(true, true); },
+         .showSatelliteWait =
+             [this, &web] {
+                 SatCheckerWindow wait({.client = web, .satellite = satellite, .exitProcess = this->platform.exitProcess});
+                 wait.waitForHost();
+             }});
 
     // The ring of windows closes here: from now on the stand-ins reach the real ones.
     bar.setTarget(&commandBar, &commandBar);

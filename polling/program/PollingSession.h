@@ -36,7 +36,7 @@
 #include "polling/settings/SettingsViews.h"
 #include "polling/settings/WebVotingSetup.h"
 #include "polling/settings/widgets/SettingsWindowsHost.h"
-#include "polling/web_voting/OfflineWebVoting.h"
+#include "polling/web_voting/WebLink.h"
 
 #include <memory>
 
@@ -73,8 +73,6 @@ struct PollingSession {
     SettingsFlags settingsFlags;
     SessionPaths paths;
     WebVotingState webState;
-    OfflineWebVoting webHooks;
-    WebVoting webVoting{.satellite = satellite, .state = webState, .hooks = webHooks};
     CourseConfig course;
     Registrations registrations;
 
@@ -90,6 +88,8 @@ struct PollingSession {
     ResultsChartWindow histogram;
     ResultsChartWindow histogramSecond;
     VoteGridWindow grid;
+    WebLink webHooks;
+    WebVoting webVoting{.satellite = satellite, .state = webState, .hooks = webHooks};
     PollViews views;
     PollCore core;
     SessionLogWriter writer;

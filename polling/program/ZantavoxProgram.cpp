@@ -1,9 +1,13 @@
 #include "polling/program/ZantavoxProgram.h"
 
 #include "foundation/ContextHelp.h"
+#include "foundation/WebVotingConfig.h"
 #include "polling/courses/widgets/CourseListWindow.h"
 #include "polling/program/PollingSession.h"
+#include "polling/web_voting/HostCourseJoinRules.h"
+#include "polling/web_voting/widgets/OrbelaLinkWindow.h"
 
+#include <QFileInfo>
 #include <QStandardPaths>
 
 namespace polling {
@@ -36,21 +40,42 @@ void ZantavoxProgram::showCourseList(const ProgramStart& start)
     // While the list is up the open "course" is the data root, as the list's own paths expect.
     openCourse_.folder = start.dataRoot;
     help_ = std::make_unique<foundation::ContextHelp>(platform_.desktop, foundation::helpFoldersFor(setup_.programFolder));
+    // The settings file lies beside the program, or in the user's copy of a read-only one.
+    const QString webSettings = foundation::webVotingConfigPath(setup_.programFolder, foundation::userConfigHome());
     web_ = std::make_unique<foundation::WebServiceClient>(platform_.http, platform_.clock,
-                                                          setup_.programFolder + QStringLiteral("/Resources"));
+                                                          QFileInfo(webSettings).path());
     web_->setMessageBoxes(&platform_.boxes);
+    web_->setDataProtection(&platform_.protection);
+    const CourseSettingsEnvironment courseEnvironment{.k12Edition = start.k12Edition(),
+                                                      .versionMajor = setup_.version.major,
+                                                      .versionMinor = setup_.version.minor,
+                                                      .versionRevision = setup_.version.revision,
+                                                      .resourcesFolder = setup_.programFolder + QStringLiteral("/Resources")};
+    joinRules_ = std::make_unique<HostCourseJoinRules>(
+        HostCourseJoinRules::Services{.boxes = platform_.boxes,
+                                      .satellite = satellite_,
+                                      .client = *web_,
+                                      .programFolder = setup_.programFolder,
+                                      .courseEnvironment = courseEnvironment},
+        HostCourseJoinRules::Hooks{.showJoinWindow = [this] {
+            return OrbelaLinkWindow::ask({.client = *web_, .boxes = platform_.boxes, .satellite = satellite_},
+                                         courseList_.get());
+        }});
     courseList_ = std::make_unique<CourseListWindow>(
         CourseList::Services{.boxes = platform_.boxes,
                              .web = web_.get(),
-                             .courseEnvironment = {.k12Edition = start.k12Edition(),
-                                                   .versionMajor = setup_.version.major,
-                                                   .versionMinor = setup_.version.minor,
-                                                   .versionRevision = setup_.version.revision,
-                                                   .resourcesFolder = setup_.programFolder + QStringLiteral("/Resources")},
+                             .courseEnvironment = courseEnvironment,
                              .satellite = &satellite_},
         start.dataRoot, openCourse_, *help_,
         CourseListWindow::Hooks{.courseChosen = [this] { courseChosen(); },
-                                .exitProgram = [this] { platform_.exitProcess(0); }});
+                                .exitProgram = [this] { platform_.exitProcess(0); },
+                                .joinButtonState =
+                                    [this] {
+                                        const JoinButtonState state = joinRules_->joinButtonState();
+                                        return CourseListWindow::JoinButton{.visible = state.visible,
+                                                                            .enabled = state.enabled};
+                                    },
+                                .joinClicked = [this](CourseList& list) { joinRules_->join(list); }});
     courseList_->show();
 }
 

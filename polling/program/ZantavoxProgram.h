@@ -17,12 +17,14 @@ class ContextHelp;
 }
 namespace platform {
 class Clock;
+class DataProtection;
 class Desktop;
 class HidEnumerator;
 class Http;
 class ImageFiles;
 class Keys;
 class MessageBoxes;
+class Processes;
 class Screen;
 class SlideShow;
 } // namespace platform
@@ -30,6 +32,7 @@ class SlideShow;
 namespace polling {
 
 class CourseListWindow;
+class HostCourseJoinRules;
 struct PollingSession;
 
 // The platform as the polling program uses it: the real seams in the program, doubles in tests.
@@ -43,6 +46,10 @@ struct ProgramPlatform {
     platform::Keys& keys;
     platform::SlideShow& slides;
     platform::ImageFiles& images;
+    // The web link (wexlink) and other companions, started without a shell.
+    platform::Processes& processes;
+    // Seals the instructor's stored password under the user's key.
+    platform::DataProtection& protection;
     // The program's private temporary folder (the screen and chart bitmaps).
     QString tempFolder;
     // Ends the process with the code; in the program it does not return.
@@ -89,6 +96,7 @@ private:
     LoadedWindows loadedWindows_;
     std::unique_ptr<foundation::ContextHelp> help_;
     std::unique_ptr<foundation::WebServiceClient> web_;
+    std::unique_ptr<HostCourseJoinRules> joinRules_;
     std::unique_ptr<CourseListWindow> courseList_;
     std::unique_ptr<PollingSession> session_;
 };

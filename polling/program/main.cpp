@@ -1,7 +1,10 @@
 // zantavox, the polling program: builds the program's state on the real platform and runs the
 // event loop. Everything else lies in ZantavoxProgram.
 #include "platform/Clock.h"
+#include "foundation/WebVotingConfig.h"
 #include "platform/Http.h"
+#include "platform/OpenSslDataProtection.h"
+#include "platform/Processes.h"
 #include "platform/SlideShow.h"
 #include "platform/TempFolder.h"
 #include "platform/hid/HidBackend.h"
@@ -40,6 +43,9 @@ int main(int argc, char** argv)
     platform::UnreachableSlideShow slides;
     platform::FreeImageFiles images;
     platform::TempFolder tempFolder;
+    platform::QtProcesses processes;
+    platform::OpenSslDataProtection protection(
+        platform::OpenSslDataProtection::keyFolderIn(foundation::userConfigHome()));
     const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
 
     polling::ZantavoxProgram program(
@@ -52,6 +58,8 @@ int main(int argc, char** argv)
          .keys = keys,
          .slides = slides,
          .images = images,
+         .processes = processes,
+         .protection = protection,
          .tempFolder = tempFolder.isValid() ? tempFolder.path() : QString(),
          // The exit has written the session log and unloaded every window; what is left open
          // is flushed, and nothing a window started may run after this.

@@ -70,6 +70,9 @@ public:
         std::function<bool()> finalVoteWaitRunning;
         // The receiver tick's timer (tmrCheckUSB) on or off.
         std::function<void(bool)> setTickEnabled;
+        // The bar was shown or became the active window (a satellite then starts following
+        // its host).
+        std::function<void()> activated;
     };
 
     CommandBarCommands(CommandBarView& view, Services services, Hooks hooks);

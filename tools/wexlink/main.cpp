@@ -2,12 +2,13 @@
 // votes and sending a satellite's votes never hold up a running class. It takes one argument,
 // reads the web-voting settings and the stored account as the programs beside it do, and
 // exits; see Wexlink.h for what it does and its exit codes.
+#include "foundation/WebVotingConfig.h"
 #include "platform/Clock.h"
 #include "platform/Http.h"
+#include "platform/OpenSslDataProtection.h"
 #include "tools/wexlink/Wexlink.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QTextStream>
 
 int main(int argc, char** argv)
@@ -22,14 +23,15 @@ int main(int argc, char** argv)
         return static_cast<int>(wexlink::ExitCode::Usage);
     }
 
-    QString configHome = qEnvironmentVariable("XDG_CONFIG_HOME");
-    if (configHome.isEmpty())
-        configHome = QDir::home().filePath(QStringLiteral(".config"));
+    const QString configHome = foundation::userConfigHome();
 
     platform::SystemClock clock;
     platform::CurlHttp http;
+    // The stored password is sealed under the user's key, as the polling program stored it.
+    platform::OpenSslDataProtection protection(platform::OpenSslDataProtection::keyFolderIn(configHome));
     foundation::WebServiceClient client(http, clock,
                                         wexlink::settingsFolder(QCoreApplication::applicationDirPath(), configHome));
+    client.setDataProtection(&protection);
     wexlink::Wexlink link(client, {.account = {}, .report = report});
     return static_cast<int>(link.run(arguments.at(1)));
 }

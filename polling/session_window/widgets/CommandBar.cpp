@@ -368,6 +368,11 @@ void CommandBar::setClockVisible(bool visible)
     clockLabel_->setVisible(visible);
 }
 
+QString CommandBar::countText() const
+{
+    return countLabel_->text();
+}
+
 void CommandBar::setCountText(const QString& text)
 {
     countLabel_->setText(text);
@@ -500,6 +505,14 @@ bool CommandBar::eventFilter(QObject* watched, QEvent* event)
     }
     // The clock label takes its presses and does nothing with them.
     return watched == clockLabel_;
+}
+
+bool CommandBar::event(QEvent* event)
+{
+    const bool handled = QWidget::event(event);
+    if ((event->type() == QEvent::Show || event->type() == QEvent::WindowActivate) && commands_.hooks().activated)
+        commands_.hooks().activated();
+    return handled;
 }
 
 void CommandBar::closeEvent(QCloseEvent* event)

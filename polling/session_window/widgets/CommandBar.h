@@ -49,6 +49,7 @@ public:
     void setClockBackColor(Rgb color) override;
     void setClockVisible(bool visible) override;
     void setCountText(const QString& text) override;
+    [[nodiscard]] QString countText() const;
     void setCountVisible(bool visible) override;
     void showClock() override;
     void hideClock() override;
@@ -81,6 +82,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     [[nodiscard]] CustomButton* addButton(const QString& name);

@@ -7,8 +7,10 @@
 #include "platform/images/FreeImageFiles.h"
 #include "platform/sockethid/SocketHidClient.h"
 #include "polling/program/ZantavoxProgram.h"
+#include "tests/support/FakeDataProtection.h"
 #include "tests/support/FixedScreen.h"
 #include "tests/support/RecordingDesktop.h"
+#include "tests/support/RecordingProcesses.h"
 #include "tests/support/ScriptedMessageBoxes.h"
 
 #include <QCoreApplication>
@@ -117,6 +119,8 @@ protected:
                                      .keys = keys_,
                                      .slides = slides_,
                                      .images = images_,
+                                     .processes = processes_,
+                                     .protection = protection_,
                                      .tempFolder = temp_.path(),
                                      .exitProcess = [this](int code) { exitCode_ = code; }},
             polling::ProgramSetup{.arguments = {QStringLiteral("/opt/zantavox/zantavox")},
@@ -148,6 +152,8 @@ protected:
     platform::NoKeys keys_;
     platform::UnreachableSlideShow slides_;
     platform::FreeImageFiles images_;
+    testsupport::RecordingProcesses processes_;
+    testsupport::FakeDataProtection protection_;
     std::optional<int> exitCode_;
 };
 
