@@ -210,6 +210,9 @@ void EnableNimbuvoWindow::readForm()
     form.middleName = middleNameBox_->text();
     form.lastName = lastNameBox_->text();
     form.zipCode = zipBox_->text();
+    form.institutions.clear();
+    for (int i = 0; i < institutionList_->count(); ++i)
+        form.institutions << institutionList_->itemText(i);
     form.selectedInstitution = institutionList_->currentIndex();
     form.webVoting = webVotingBox_->isChecked();
     form.remoteVoting = remoteVotingBox_->isChecked();

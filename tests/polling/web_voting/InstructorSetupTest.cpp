@@ -14,6 +14,7 @@ using polling::SetupField;
 using testsupport::FakeWebService;
 using webtest::kEmail;
 using webtest::kPassword;
+using InstructorSetupFixture = webtest::SetupFixture;
 
 std::string rowName(const char* name)
 {
@@ -97,7 +98,7 @@ Univ=smith & jones university
                 "Ada", "S3cret pass", {}}),
     [](const testing::TestParamInfo<LoadRow>& row) { return rowName(row.param.name); });
 
-TEST_F(webtest::SetupFixture, UnreachableServiceExplainsWithItsOwnTitle)
+TEST_F(InstructorSetupFixture, UnreachableServiceExplainsWithItsOwnTitle)
 {
     service->queueFault(FakeWebService::Fault::EmptyBody);
     InstructorSetup setup(setupServices());
@@ -206,7 +207,7 @@ INSTANTIATE_TEST_SUITE_P(
                   InstructorSetup::kZipNotFoundText, QStringLiteral("02139")}),
     [](const testing::TestParamInfo<LookupRow>& row) { return rowName(row.param.name); });
 
-TEST_F(webtest::SetupFixture, ZipNotFoundIsAnErrorBox)
+TEST_F(InstructorSetupFixture, ZipNotFoundIsAnErrorBox)
 {
     InstructorSetup setup(setupServices());
     setup.form().zipCode = QStringLiteral("99999");
@@ -372,7 +373,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {QStringLiteral("TRUE"), QStringLiteral("TRUE")}, InstructorSetup::kBothEnabledText}),
     [](const testing::TestParamInfo<SubmitRow>& row) { return rowName(row.param.name); });
 
-TEST_F(webtest::SetupFixture, PasswordIsSentAndStoredTrimmed)
+TEST_F(InstructorSetupFixture, PasswordIsSentAndStoredTrimmed)
 {
     InstructorSetup setup(setupServices());
     setup.form() = validForm();
@@ -385,7 +386,7 @@ TEST_F(webtest::SetupFixture, PasswordIsSentAndStoredTrimmed)
     EXPECT_EQ(storedAccounts, (QList<std::pair<QString, QString>>{{kEmail, kPassword}}));
 }
 
-TEST_F(webtest::SetupFixture, MissingCourseSettingsStartFromTheDefaults)
+TEST_F(InstructorSetupFixture, MissingCourseSettingsStartFromTheDefaults)
 {
     ASSERT_TRUE(QFile::remove(course.path(QStringLiteral("SessionData/Config.csv"))));
     config.settings().general.courseName = QStringLiteral("Changed in memory");

@@ -168,15 +168,17 @@ TEST_P(DisableTicked, RewritesOnlyAListedCourseFolder)
     EXPECT_EQ(deleted(), QStringList{row.sentName});
     for (const QString& local : {QStringLiteral("Bio 101"), QStringLiteral("Other"), QStringLiteral("Physics 101")}) {
         const bool off = local == row.localFolder;
-        if (local != u"Physics 101")
+        if (local != u"Physics 101") {
             EXPECT_EQ(switchesOf(local), std::make_pair(!off, !off)) << local.toStdString();
+        }
     }
     QFile outsideFile(QDir(outside).filePath(QStringLiteral("SessionData/Config.csv")));
     ASSERT_TRUE(outsideFile.open(QIODevice::ReadOnly));
     EXPECT_EQ(outsideFile.readAll(), outsideBytes);
     // Another course's switches leave the open course's record alone.
-    if (row.localFolder != u"Physics 101")
+    if (row.localFolder != u"Physics 101") {
         EXPECT_EQ(config.settings().general.courseName, QStringLiteral("In memory"));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -14,7 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTest>
+#include <QKeyEvent>
 #include <QTimer>
 
 namespace {
@@ -24,6 +24,7 @@ using polling::InstructorSetup;
 using polling::SetupField;
 using webtest::kEmail;
 using webtest::kPassword;
+using OpenerFixture = webtest::SetupFixture;
 
 const QString kDetails = QStringLiteral(
     "[InstCourseDetails]\nFirstName=Ada\nMiddleName=K\nLastName=Lovelace\nZipCode=02139\n"
@@ -52,7 +53,7 @@ struct WindowFixture : webtest::SetupFixture {
 
     QLineEdit* box(const char* name) const { return child<QLineEdit>(name); }
 
-    void click(const char* button) { QTest::mouseClick(child<QPushButton>(button), Qt::LeftButton); }
+    void click(const char* button) { child<QPushButton>(button)->click(); }
 
     void fillValid()
     {
@@ -137,7 +138,8 @@ TEST_F(WindowFixture, RefusesTheWindowSystemsCloseAndEscape)
     const int sent = service->requestCount();
     EXPECT_FALSE(window->close());
     EXPECT_TRUE(window->isVisible());
-    QTest::keyClick(window.get(), Qt::Key_Escape);
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(window.get(), &escape);
     EXPECT_TRUE(window->isVisible());
     click("cmdClose");
     EXPECT_FALSE(window->isVisible());
@@ -151,7 +153,9 @@ TEST_F(WindowFixture, FocusSelectsTheWholeText)
     QLineEdit* zip = box("txtZipCode");
     zip->setText(QStringLiteral("02139"));
     zip->setFocus();
-    QTRY_COMPARE_WITH_TIMEOUT(zip->selectedText(), QStringLiteral("02139"), 2000);
+    for (int i = 0; i < 100 && zip->selectedText().isEmpty(); ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_EQ(zip->selectedText(), QStringLiteral("02139"));
 }
 
 TEST_F(WindowFixture, LookupFillsTheListOrFocusesTheZipCode)
@@ -242,7 +246,7 @@ TEST_F(WindowFixture, EditOpensTheCourseList)
 // ---------------------------------------------------------------------------------------------
 // The General tab's opener: the set-up, modal, and from it the web course list.
 
-TEST_F(webtest::SetupFixture, OpenerShowsTheSetUpAndItsCourseListModally)
+TEST_F(OpenerFixture, OpenerShowsTheSetUpAndItsCourseListModally)
 {
     polling::LoadedWindows loaded;
     polling::WebVotingSetupOpener opener(setupServices(), &loaded);
@@ -250,26 +254,33 @@ TEST_F(webtest::SetupFixture, OpenerShowsTheSetUpAndItsCourseListModally)
     QStringList seen;
     QTimer poll;
     poll.setInterval(10);
+    // Clicks are queued: a click that opens a window runs its own loop, in which this timer
+    // must fire again.
+    const auto clickLater = [](QDialog* dialog, const char* name) {
+        QMetaObject::invokeMethod(dialog->findChild<QPushButton*>(QString::fromLatin1(name)), &QPushButton::click,
+                                  Qt::QueuedConnection);
+    };
     QObject::connect(&poll, &QTimer::timeout, [&] {
         auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (dialog == nullptr || seen.contains(dialog->objectName()))
+        if (dialog == nullptr)
             return;
-        seen << dialog->objectName() + u':' + loaded.names().join(u',');
-        if (dialog->objectName() == u"frmEnableNimbuvo") {
-            seen << dialog->objectName();
-            QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("cmdSeeCourses")), Qt::LeftButton);
-            QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("cmdClose")), Qt::LeftButton);
-        } else if (dialog->objectName() == u"frmSeeWebCourses") {
-            seen << dialog->objectName();
-            QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("lvButtons_H1")), Qt::LeftButton);
-        }
+        const QString entry = dialog->objectName() + u':' + loaded.names().join(u',');
+        if (!seen.isEmpty() && seen.last() == entry)
+            return;
+        seen << entry;
+        if (dialog->objectName() == u"frmSeeWebCourses")
+            clickLater(dialog, "lvButtons_H1");
+        else if (seen.size() == 1)
+            clickLater(dialog, "cmdSeeCourses");
+        else
+            clickLater(dialog, "cmdClose");
     });
     poll.start();
     opener.showSetupDialog();
     poll.stop();
-    EXPECT_EQ(seen, (QStringList{QStringLiteral("frmEnableNimbuvo:frmEnableNimbuvo"), QStringLiteral("frmEnableNimbuvo"),
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("frmEnableNimbuvo:frmEnableNimbuvo"),
                                  QStringLiteral("frmSeeWebCourses:frmEnableNimbuvo,frmSeeWebCourses"),
-                                 QStringLiteral("frmSeeWebCourses")}));
+                                 QStringLiteral("frmEnableNimbuvo:frmEnableNimbuvo")}));
     EXPECT_TRUE(loaded.names().isEmpty());
     EXPECT_EQ(functions(), (QStringList{QStringLiteral("GetInstDetail"), QStringLiteral("courselist")}));
 }

@@ -7,7 +7,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
-#include <QTest>
+#include <QKeyEvent>
 
 namespace {
 
@@ -31,7 +31,7 @@ struct CoursesWindowFixture : webtest::SetupFixture {
 
     void click(const char* name)
     {
-        QTest::mouseClick(window->findChild<QPushButton*>(QString::fromLatin1(name)), Qt::LeftButton);
+        window->findChild<QPushButton*>(QString::fromLatin1(name))->click();
     }
 
     QStringList deleted() const
@@ -86,9 +86,10 @@ TEST_P(SeeWebCoursesDisable, AsksThenDisablesTheTickedCourses)
     EXPECT_EQ(boxes.texts(), QStringList{row.box});
     EXPECT_EQ(deleted(), row.deleted);
     EXPECT_EQ(window->isVisible(), !row.closes);
-    for (int ticked : row.ticked)
-        if (!row.closes)
+    if (!row.closes) {
+        for (int ticked : row.ticked)
             EXPECT_EQ(list()->item(ticked)->checkState(), Qt::Checked);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
