@@ -12,6 +12,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace polling {
 
 namespace {
@@ -114,9 +116,12 @@ EnableNimbuvoWindow::EnableNimbuvoWindow(InstructorSetup::Services services, std
 
     auto* account = new QFormLayout;
     account->setLabelAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    const auto addRow = [&](const QString& label, QWidget* field) {
-        account->addRow(plainLabel(label, this, text), field);
+    QList<QLabel*> fieldLabels;
+    const auto fieldLabel = [&](const QString& label) {
+        fieldLabels << plainLabel(label, this, text);
+        return fieldLabels.last();
     };
+    const auto addRow = [&](const QString& label, QWidget* field) { account->addRow(fieldLabel(label), field); };
     addRow(QStringLiteral("Your Email Address"), emailBox_);
     addRow(QStringLiteral("Confirm Email Address"), confirmEmailBox_);
     addRow(QStringLiteral("Create Password"), passwordBox_);
@@ -131,8 +136,14 @@ EnableNimbuvoWindow::EnableNimbuvoWindow(InstructorSetup::Services services, std
     zipRow->addWidget(zipBox_);
     zipRow->addWidget(lookupButton_);
     zipRow->addStretch();
-    institution->addRow(plainLabel(QStringLiteral("Your Institution's Zip Code"), this, text), zipRow);
-    institution->addRow(plainLabel(QStringLiteral("Institution Name"), this, text), institutionList_);
+    institution->addRow(fieldLabel(QStringLiteral("Your Institution's Zip Code")), zipRow);
+    institution->addRow(fieldLabel(QStringLiteral("Institution Name")), institutionList_);
+    // The two groups' boxes start in one column.
+    int labelWidth = 0;
+    for (const QLabel* label : fieldLabels)
+        labelWidth = std::max(labelWidth, label->sizeHint().width());
+    for (QLabel* label : fieldLabels)
+        label->setMinimumWidth(labelWidth);
 
     auto* editRow = new QHBoxLayout;
     editRow->addWidget(plainLabel(QStringLiteral("View and edit your Nimbuvo and Orbela courses. "), this, option));
