@@ -3,7 +3,6 @@
 #include "polling/receiver/PollViews.h"
 #include "polling/results/ResultsViews.h"
 #include "polling/session_window/SessionWindows.h"
-#include "polling/settings/WebVotingSetup.h"
 
 #include <functional>
 
@@ -119,14 +118,6 @@ public:
 
 private:
     Steps steps_;
-};
-
-// The web voting and satellite set-up window does not exist yet. The General tab's set-up
-// button stays greyed while this stands in (the session gives the tab no Resources folder in
-// which to find web voting installed), so nothing calls it.
-class AbsentWebVotingSetup final : public WebVotingSetup {
-public:
-    void showSetupDialog() override {}
 };
 
 } // namespace polling

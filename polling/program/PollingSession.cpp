@@ -8,6 +8,7 @@
 #include "polling/settings/widgets/SettingsBodies.h"
 #include "polling/web_voting/widgets/SatCheckerWindow.h"
 
+#include <QFileInfo>
 #include <QWidget>
 
 namespace polling {
@@ -28,7 +29,8 @@ CourseSettingsEnvironment courseEnvironment(const ProgramSetup& setup, const Pro
 PollingSession::PollingSession(const ProgramPlatform& platformIn, const ProgramSetup& setup,
                                const ProgramStart& start, const foundation::OpenCourse& openCourseIn,
                                foundation::SatelliteState& satelliteIn, LoadedWindows& loadedWindowsIn,
-                               foundation::ContextHelp& help, foundation::WebServiceClient& web)
+                               foundation::ContextHelp& help, foundation::WebServiceClient& web,
+                               std::function<QString()> selectedCourseItem)
     : platform(platformIn), openCourse(openCourseIn), satellite(satelliteIn), loadedWindows(loadedWindowsIn),
       logs(platform.clock, openCourse), course(courseEnvironment(setup, start), openCourse),
       registrations(platform.boxes, openCourse, &logs),
@@ -146,6 +148,16 @@ PollingSession::PollingSession(const ProgramPlatform& platformIn, const ProgramS
               .showFrequencyWarning = [this] { dialogs.setFrequencyWarningShown(true); }}),
       roster(platform.boxes, openCourse, paths, registrations, &course, &classRoster,
              [folder = setup.programFolder] { return foundation::isLectorbridgeInstalled(folder); }),
+      webVotingSetup({.web = web,
+                      .boxes = platform.boxes,
+                      .course = course,
+                      .bar = state,
+                      .selectedCourseItem = std::move(selectedCourseItem),
+                      .wexlinkInstalled = !foundation::wexlinkPath(setup.programFolder).isEmpty(),
+                      .readAccount = {},
+                      .storeAccount = {}},
+                     &loadedWindows,
+                     [this]() -> QWidget* { return settingsWindows.window(SettingsTabId::General, settingsDialog.layout()); }),
       generalTab({.flags = settingsFlags,
                   .stored = course.settings(),
                   .bar = state,
@@ -153,7 +165,8 @@ PollingSession::PollingSession(const ProgramPlatform& platformIn, const ProgramS
                   .boxes = platform.boxes,
                   .desktop = platform.desktop,
                   .webVotingSetup = webVotingSetup,
-                  .resourcesFolder = setup.programFolder + QStringLiteral("/Resources"),
+                  // Where the web client finds its settings file, the user's copy included.
+                  .resourcesFolder = QFileInfo(web.configFile()).path(),
                   .installationSettingsPath = help.helpIndexPath()},
                  {.moveBarToTopLeft =
                       [this] {

@@ -37,6 +37,7 @@
 #include "polling/settings/WebVotingSetup.h"
 #include "polling/settings/widgets/SettingsWindowsHost.h"
 #include "polling/web_voting/WebLink.h"
+#include "polling/web_voting/widgets/WebVotingSetupOpener.h"
 
 #include <memory>
 
@@ -53,7 +54,7 @@ struct PollingSession {
     PollingSession(const ProgramPlatform& platform, const ProgramSetup& setup, const ProgramStart& start,
                    const foundation::OpenCourse& openCourse, foundation::SatelliteState& satellite,
                    LoadedWindows& loadedWindows, foundation::ContextHelp& help,
-                   foundation::WebServiceClient& web);
+                   foundation::WebServiceClient& web, std::function<QString()> selectedCourseItem);
     ~PollingSession();
     Q_DISABLE_COPY_MOVE(PollingSession)
 
@@ -96,7 +97,7 @@ struct PollingSession {
     SessionLogReader reader;
     QuestionImages images;
     RosterLoader roster;
-    AbsentWebVotingSetup webVotingSetup;
+    WebVotingSetupOpener webVotingSetup;
     GeneralTab generalTab;
     PollingSessionTab pollingSessionTab;
     RegistrationExportTab registrationExportTab;

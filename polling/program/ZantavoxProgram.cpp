@@ -85,7 +85,13 @@ void ZantavoxProgram::courseChosen()
     if (session_)
         return;
     session_ = std::make_unique<PollingSession>(platform_, setup_, programStart_, openCourse_, satellite_,
-                                                loadedWindows_, *help_, *web_);
+                                                loadedWindows_, *help_, *web_, [this] {
+                                                    const CourseList& list = courseList_->courseList();
+                                                    const int index = list.selectedIndex();
+                                                    return index >= 0 && index < list.items().size()
+                                                               ? list.items().at(index)
+                                                               : QString();
+                                                });
     web_->setLogs(&session_->logs);
     web_->setCommandBarVisible([this] { return session_ && session_->commandBar.isVisible(); });
     session_->startUp.loadCommandBar();

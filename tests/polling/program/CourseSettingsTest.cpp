@@ -360,9 +360,6 @@ TEST_F(CourseSettingsTest, SettingsForTheCourseReachTheClassAndTheGradebookAndSe
     session = nullptr;
     program.reset();
     exitCode_.reset();
-    program = makeProgram();
-    program->start();
-    polling::ZantavoxProgram& next = *program;
     // An installation with web voting: the General tab's set-up button is there to use.
     ASSERT_TRUE(QDir(programFolder_.path()).mkpath(QStringLiteral("Resources")));
     {
@@ -370,6 +367,9 @@ TEST_F(CourseSettingsTest, SettingsForTheCourseReachTheClassAndTheGradebookAndSe
         ASSERT_TRUE(webVoting.open(QIODevice::WriteOnly));
         webVoting.write("[WebVoting]\r\n");
     }
+    program = makeProgram();
+    program->start();
+    polling::ZantavoxProgram& next = *program;
     bool shownAsStored = false;
     bool setupEnabled = false;
     const Script after(

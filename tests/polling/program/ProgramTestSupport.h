@@ -76,6 +76,9 @@ protected:
         : socket_(QDir(root_.path()).filePath(QStringLiteral("receiver"))),
           hid_(std::make_unique<platform::SocketHidEnumerator>(socket_))
     {
+        // An installation's Resources folder, writable: the web-voting settings are looked for
+        // there and never in the user's own configuration.
+        QDir(programFolder_.path()).mkpath(QStringLiteral("Resources"));
     }
 
     void TearDown() override

@@ -171,6 +171,9 @@ TEST(ZantavoxBinaryTest, StartsOnAnEmptyDataRootAndStaysUp)
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     environment.insert(QStringLiteral("ZANTAVOX_DATA_ROOT"), root.path());
+    // The build folder has no Resources: the program's own settings go to this run's folder,
+    // never to the user's.
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), QDir(root.path()).filePath(QStringLiteral("config")));
     environment.remove(QStringLiteral("ZANTAVOX_RECEIVER"));
     program.setProcessEnvironment(environment);
     program.setProcessChannelMode(QProcess::MergedChannels);
