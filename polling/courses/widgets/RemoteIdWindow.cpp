@@ -5,7 +5,7 @@
 #include "polling/session_window/widgets/CustomButton.h"
 #include "polling/session_window/widgets/FitText.h"
 #include "polling/session_window/widgets/TwipsPlacement.h"
-#include "polling/session_window/widgets/TypedKey.h"
+#include "foundation/widgets/TypedKey.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -214,7 +214,7 @@ bool RemoteIdWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched != remoteId_ || event->type() != QEvent::KeyPress)
         return QWidget::eventFilter(watched, event);
-    const int code = typedKey(*static_cast<QKeyEvent*>(event));
+    const int code = foundation::typedKey(*static_cast<QKeyEvent*>(event));
     return code != 0 && !RemoteIdEntry::acceptsRemoteIdKey(code);
 }
 

@@ -7,7 +7,7 @@
 #include "polling/session_window/QuestionText.h"
 #include "polling/session_window/widgets/FitText.h"
 #include "polling/session_window/widgets/TwipsPlacement.h"
-#include "polling/session_window/widgets/TypedKey.h"
+#include "foundation/widgets/TypedKey.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -149,7 +149,7 @@ bool OnTheFlyWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched != answer_ || event->type() != QEvent::KeyPress)
         return QWidget::eventFilter(watched, event);
-    const int code = typedKey(*static_cast<QKeyEvent*>(event));
+    const int code = foundation::typedKey(*static_cast<QKeyEvent*>(event));
     return code != 0 && !isAnswerKey(code);
 }
 

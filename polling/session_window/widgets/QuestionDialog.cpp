@@ -4,7 +4,7 @@
 #include "polling/session_window/QuestionEntry.h"
 #include "polling/session_window/QuestionText.h"
 #include "polling/session_window/widgets/TwipsPlacement.h"
-#include "polling/session_window/widgets/TypedKey.h"
+#include "foundation/widgets/TypedKey.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -149,7 +149,7 @@ bool QuestionDialog::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() != QEvent::KeyPress)
         return QWidget::eventFilter(watched, event);
-    const int key = typedKey(*static_cast<QKeyEvent*>(event));
+    const int key = foundation::typedKey(*static_cast<QKeyEvent*>(event));
     if (key == 0)
         return false;
     if (watched == answerBox_)

@@ -2,6 +2,7 @@
 
 #include "foundation/BalloonTip.h"
 #include "foundation/widgets/BalloonToolTip.h"
+#include "foundation/widgets/TypedKey.h"
 #include "foundation/widgets/WindowHelpers.h"
 #include "polling/settings/GeneralTab.h"
 
@@ -90,29 +91,6 @@ QLabel* wrapped(const QString& text, const QFont& font)
     label->setMinimumWidth(width);
     label->setMinimumHeight(label->heightForWidth(width));
     return label;
-}
-
-// The code a key press types as the remote box's filter sees it: Backspace 8, Enter 13, a
-// control letter its control character (Ctrl+V is 22, as in a terminal); keys that type
-// nothing (arrows, Delete, Tab) give 0 and are not filtered.
-int remoteKeyCode(const QKeyEvent& key)
-{
-    switch (key.key()) {
-    case Qt::Key_Backspace:
-        return 8;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        return 13;
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-    case Qt::Key_Delete:
-        return 0;
-    default:
-        break;
-    }
-    if ((key.modifiers() & Qt::ControlModifier) && key.key() >= Qt::Key_A && key.key() <= Qt::Key_Z)
-        return key.key() - Qt::Key_A + 1;
-    return key.text().isEmpty() ? 0 : key.text().at(0).unicode();
 }
 
 } // namespace
@@ -382,7 +360,7 @@ bool GeneralTabBody::runRemoteCheck()
 
 bool GeneralTabBody::filterRemoteKey(QKeyEvent& key)
 {
-    const int code = remoteKeyCode(key);
+    const int code = foundation::typedKey(key);
     if (code == 0)
         return false;
     const int kept = GeneralTab::filterInstructorRemoteKey(code);

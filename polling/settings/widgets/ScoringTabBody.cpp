@@ -1,6 +1,7 @@
 #include "polling/settings/widgets/ScoringTabBody.h"
 
 #include "foundation/ScreenHelpers.h"
+#include "foundation/widgets/TypedKey.h"
 #include "foundation/widgets/WindowHelpers.h"
 #include "polling/settings/ScoringTab.h"
 
@@ -46,35 +47,6 @@ const std::array<const char*, ScoringTab::kRequirementCount> kRequirementCaption
 };
 constexpr std::array<int, ScoringTab::kRequirementCount> kRequirementOrder{3, 0, 1, 2, 4};
 
-constexpr int kBackspace = 8;
-constexpr int kTab = 9;
-constexpr int kEnter = 13;
-
-// The character a key press types, as the boxes' filter sees it: Backspace, Tab and Enter by
-// their codes, Ctrl with a letter as its control character (so the clipboard keys are refused
-// like any other control character), else the typed character. Keys that type nothing (arrows,
-// Delete, Home, Escape, F1) give 0 and are left to the box and the window.
-int typedCharacter(const QKeyEvent& key)
-{
-    switch (key.key()) {
-    case Qt::Key_Backspace:
-        return kBackspace;
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-        return kTab;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        return kEnter;
-    case Qt::Key_Escape:
-        return 0;
-    default:
-        break;
-    }
-    if ((key.modifiers() & Qt::ControlModifier) && key.key() >= Qt::Key_A && key.key() <= Qt::Key_Z)
-        return key.key() - Qt::Key_A + 1;
-    const QString text = key.text();
-    return text.isEmpty() ? 0 : text.at(0).unicode();
-}
 
 QLabel* addLabel(QBoxLayout& layout, const QString& text, QWidget* parent)
 {
@@ -286,7 +258,7 @@ bool ScoringTabBody::eventFilter(QObject* watched, QEvent* event)
 
 bool ScoringTabBody::filterKey(QLineEdit& box, const QKeyEvent& key) const
 {
-    const int typed = typedCharacter(key);
+    const int typed = foundation::typedKey(key);
     if (typed == 0)
         return false;
     if (foundation::filterNumericKey(typed, box.text()) == 0)
