@@ -2,7 +2,6 @@
 // class's key presses over its socket: the course is added and chosen with a three-student
 // roster, remotes are bound in the remote-ID dialog and by a roll call, a poll records the votes,
 // and a second run of the program renames the course and deletes it.
-#include "foundation/RemoteId.h"
 #include "platform/Clock.h"
 #include "platform/Http.h"
 #include "platform/Keys.h"
@@ -18,11 +17,13 @@
 #include "polling/program/PollingSession.h"
 #include "polling/program/ZantavoxProgram.h"
 #include "polling/session_window/widgets/PopupMenuWindow.h"
+#include "tests/polling/program/CourseRegistrationScenario.h"
 #include "tests/polling/program/ProgramTestSupport.h"
 #include "tests/support/FixedScreen.h"
 #include "tests/support/RecordingDesktop.h"
 #include "tests/support/RenderShots.h"
 #include "tests/support/ScriptedMessageBoxes.h"
+#include "tests/support/WidgetInput.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -32,7 +33,6 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMouseEvent>
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -45,32 +45,11 @@
 
 namespace {
 
+using namespace registrationscenario;
 using programtest::NoHttp;
-using programtest::pressLeft;
 using programtest::waitFor;
 
 constexpr int kPatienceMs = 10000;
-
-// The remotes: one bound for the term and one lent in the remote-ID dialog, two that register
-// in the roll call.
-constexpr qint32 kTermRemote = 0x00A001;
-constexpr qint32 kLoanRemote = 0x00A002;
-constexpr qint32 kFirstNewRemote = 0x00B001;
-constexpr qint32 kSecondNewRemote = 0x00B002;
-
-const QString kCourse = QStringLiteral("Physics-101-A");
-const QString kRenamedCourse = QStringLiteral("Physics-102-A");
-
-QString remote(qint32 id)
-{
-    return foundation::formatRemoteId(id);
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // Runs `act` on the first visible top-level widget of the type and name once a modal loop shows
 // it; a modal dialog is answered from inside its own loop. A window that `act` leaves open, or
@@ -126,7 +105,7 @@ protected:
     // on its window while it waits modally.
     void withRemoteIdDialog(polling::PollingSession& session, const std::function<void(polling::RemoteIdWindow&)>& act)
     {
-        pressLeft(session.commandBar.findChild<QWidget*>(QStringLiteral("cmdLoan")));
+        testsupport::click(session.commandBar.findChild<QWidget*>(QStringLiteral("cmdLoan")));
         polling::PopupMenuWindow* menu = session.commandBar.menuWindow();
         ASSERT_NE(menu, nullptr);
         auto* registerChoice = menu->findChild<QPushButton*>(QStringLiteral("CmdRegister"));
@@ -153,7 +132,7 @@ protected:
         registerList->setCurrentIndex(index);
         Q_EMIT registerList->activated(index);
         testsupport::saveRender(window, QStringLiteral("course_life_remote_id_%1.png").arg(remote(id)));
-        pressLeft(window.findChild<QWidget*>(QStringLiteral("cmdOK")));
+        testsupport::click(window.findChild<QWidget*>(QStringLiteral("cmdOK")));
         // A refused binding keeps the window open: it goes, so that the test goes on to fail.
         if (window.isVisible())
             window.pressCancel();
@@ -259,7 +238,7 @@ TEST_F(CourseRegistrationTest, ACourseIsAddedRegisteredPolledRenamedAndDeleted)
     // known when the presses come.
     const qsizetype beforeRollCall = output_.size();
     withRemoteIdDialog(*session, [](polling::RemoteIdWindow& window) {
-        pressLeft(window.findChild<QWidget*>(QStringLiteral("cmdReg")));
+        testsupport::click(window.findChild<QWidget*>(QStringLiteral("cmdReg")));
     });
     polling::RollCallScreen& screen = session->rollCall;
     screen.setScrollTimerEnabled(false);
@@ -309,17 +288,17 @@ TEST_F(CourseRegistrationTest, ACourseIsAddedRegisteredPolledRenamedAndDeleted)
 
     // (5) The next poll takes the votes of the bound remotes, the lent one's included.
     ASSERT_TRUE(waitFor([&] { return !session->state.polling; }));
-    pressLeft(session->commandBar.findChild<QWidget*>(QStringLiteral("cmdStart")));
+    testsupport::click(session->commandBar.findChild<QWidget*>(QStringLiteral("cmdStart")));
     ASSERT_TRUE(waitFor([&] { return session->state.polling; })) << output_.constData();
     ASSERT_TRUE(waitFor([&] {
         const auto& counts = session->model.question(1).counts;
         return counts[1] == 1 && counts[2] == 1 && counts[3] == 1;
     })) << output_.constData();
-    pressLeft(session->commandBar.findChild<QWidget*>(QStringLiteral("cmdStart")));
+    testsupport::click(session->commandBar.findChild<QWidget*>(QStringLiteral("cmdStart")));
     ASSERT_TRUE(waitFor([&] { return !session->state.polling && !session->core.controller.finalVoteWait().isEnabled(); }));
 
     boxes_.answerNext(platform::MsgAnswer::Yes);
-    pressLeft(session->commandBar.findChild<QWidget*>(QStringLiteral("CmdQuit")));
+    testsupport::click(session->commandBar.findChild<QWidget*>(QStringLiteral("CmdQuit")));
     ASSERT_TRUE(waitFor([&] { return exitCode_.has_value(); }));
     EXPECT_EQ(*exitCode_, 0);
     session = nullptr;

@@ -13,6 +13,7 @@
 #include "polling/settings/SettingsDialog.h"
 #include "polling/settings/widgets/SettingsTabWindow.h"
 #include "tests/polling/program/ProgramTestSupport.h"
+#include "tests/support/WidgetInput.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -35,7 +36,6 @@ namespace {
 
 using polling::SettingsLayout;
 using polling::SettingsTabId;
-using programtest::pressLeft;
 using programtest::waitFor;
 
 const QString kCourseFolder = QStringLiteral("Classes/Physics 101");
@@ -217,13 +217,13 @@ protected:
         const Script closeWarning({{[&] { return warning() != nullptr; },
                                     [&] {
                                         ++frequencyWarnings_;
-                                        pressLeft(warning()->findChild<QWidget*>(QStringLiteral("cmdOK")));
+                                        testsupport::click(warning()->findChild<QWidget*>(QStringLiteral("cmdOK")));
                                     }}},
                                   [&] {
                                       if (QWidget* shown = warning())
                                           shown->hide();
                                   });
-        pressLeft(session.commandBar.findChild<QWidget*>(QStringLiteral("cmdStart")));
+        testsupport::click(session.commandBar.findChild<QWidget*>(QStringLiteral("cmdStart")));
         ASSERT_TRUE(waitFor([&] { return session.state.polling; })) << output_.constData();
         ASSERT_TRUE(waitFor([&] {
             const auto& counts = session.model.question(question).counts;
@@ -232,7 +232,7 @@ protected:
                 votes += counts[answer];
             return votes == 6;
         })) << output_.constData();
-        pressLeft(session.commandBar.findChild<QWidget*>(QStringLiteral("cmdStart")));
+        testsupport::click(session.commandBar.findChild<QWidget*>(QStringLiteral("cmdStart")));
         ASSERT_TRUE(waitFor(
             [&] { return !session.state.polling && !session.core.controller.finalVoteWait().isEnabled(); }));
     }
@@ -249,7 +249,7 @@ TEST_F(CourseSettingsTest, SettingsForTheCourseReachTheClassAndTheGradebookAndSe
     int rosterMessagesAtReturn = -1;
     const Script before(
         {{[&] { return welcomeVisible(run); },
-          [&] { pressLeft(run.session()->welcome.findChild<QWidget*>(QStringLiteral("cmdSettings"))); }},
+          [&] { testsupport::click(run.session()->welcome.findChild<QWidget*>(QStringLiteral("cmdSettings"))); }},
          {[&] { return tabVisible(run, SettingsTabId::General); },
           [&] {
               click(run, SettingsTabId::General, "optFreq1(2)");
@@ -296,7 +296,7 @@ TEST_F(CourseSettingsTest, SettingsForTheCourseReachTheClassAndTheGradebookAndSe
     const qsizetype outputBefore = output_.size();
     EXPECT_FALSE(session->state.showGrid);
     EXPECT_EQ(session->course.settings().chartType(), 1);
-    pressLeft(session->commandBar.findChild<QWidget*>(QStringLiteral("cmdLoan")));
+    testsupport::click(session->commandBar.findChild<QWidget*>(QStringLiteral("cmdLoan")));
     polling::PopupMenuWindow* menu = session->commandBar.menuWindow();
     ASSERT_NE(menu, nullptr);
     auto* settingsChoice = menu->findChild<QPushButton*>(QStringLiteral("CmdSP"));
@@ -330,7 +330,7 @@ TEST_F(CourseSettingsTest, SettingsForTheCourseReachTheClassAndTheGradebookAndSe
     EXPECT_EQ(output_.indexOf("frequency ", outputBefore), -1) << "the receiver keeps its frequency";
 
     boxes_.answerNext(platform::MsgAnswer::Yes);
-    pressLeft(session->commandBar.findChild<QWidget*>(QStringLiteral("CmdQuit")));
+    testsupport::click(session->commandBar.findChild<QWidget*>(QStringLiteral("CmdQuit")));
     ASSERT_TRUE(waitFor([&] { return exitCode_.has_value(); }));
     EXPECT_EQ(readFile(coursePath(QStringLiteral("SessionData/Config.csv"))), fileBefore)
         << "the exit keeps the session's settings out of the file";
@@ -374,7 +374,7 @@ TEST_F(CourseSettingsTest, SettingsForTheCourseReachTheClassAndTheGradebookAndSe
     bool setupEnabled = false;
     const Script after(
         {{[&] { return welcomeVisible(next); },
-          [&] { pressLeft(next.session()->welcome.findChild<QWidget*>(QStringLiteral("cmdSettings"))); }},
+          [&] { testsupport::click(next.session()->welcome.findChild<QWidget*>(QStringLiteral("cmdSettings"))); }},
          {[&] { return tabVisible(next, SettingsTabId::General); },
           [&] {
               QApplication::setActiveWindow(tab(next, SettingsTabId::General));

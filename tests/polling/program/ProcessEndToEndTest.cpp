@@ -2,10 +2,10 @@
 // receiver: driven from outside through XTest as an instructor would, with the class's remotes
 // replayed by the simulator. The windows are found by title or by their fixed sizes; controls
 // without a keyboard road are clicked at the places their twips layouts give at 96 DPI.
-#include "foundation/RemoteId.h"
 #include "platform/Screen.h"
 #include "polling/courses/RollCallLayout.h"
 #include "polling/session_window/CommandBarLayout.h"
+#include "tests/polling/program/CourseRegistrationScenario.h"
 #include "tests/polling/program/XTestDriver.h"
 
 #include <QDeadlineTimer>
@@ -28,6 +28,8 @@
 
 namespace {
 
+using namespace registrationscenario;
+
 constexpr int kPatienceMs = 15000;
 // The display's resolution as Qt reports it under Xvfb without an Xft.dpi setting.
 constexpr int kDpi = 96;
@@ -41,25 +43,6 @@ constexpr int kDialogButtonHeight = 330;
 int px(int twips)
 {
     return platform::twipsToPixels(twips, kDpi);
-}
-
-constexpr qint32 kTermRemote = 0x00A001;
-constexpr qint32 kLoanRemote = 0x00A002;
-constexpr qint32 kFirstNewRemote = 0x00B001;
-constexpr qint32 kSecondNewRemote = 0x00B002;
-
-const QString kCourse = QStringLiteral("Physics-101-A");
-const QString kRenamedCourse = QStringLiteral("Physics-102-A");
-
-QString remote(qint32 id)
-{
-    return foundation::formatRemoteId(id);
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // Seconds from the roll call's start at which its phases end. The roll call's rows move on a

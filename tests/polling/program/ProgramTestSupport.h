@@ -17,7 +17,6 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QImage>
-#include <QMouseEvent>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QWidget>
@@ -28,8 +27,8 @@
 #include <memory>
 #include <optional>
 
-// What the whole-program tests share: an HTTP seam that only counts, a bounded wait on the event
-// loop, and a left click as the window system delivers it.
+// What the whole-program tests share: an HTTP seam that only counts and a bounded wait on the
+// event loop.
 namespace programtest {
 
 inline constexpr int kProgramPatienceMs = 20000;
@@ -54,18 +53,6 @@ inline bool waitFor(const std::function<bool()>& condition, int ms = kProgramPat
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     }
     return true;
-}
-
-inline void pressLeft(QWidget* widget)
-{
-    ASSERT_NE(widget, nullptr);
-    const QPointF at(widget->width() / 2.0, widget->height() / 2.0);
-    QMouseEvent press(QEvent::MouseButtonPress, at, widget->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QCoreApplication::sendEvent(widget, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, widget->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
-    QCoreApplication::sendEvent(widget, &release);
 }
 
 // The whole program on doubles of the platform, with receiver-sim as its receiver over a socket

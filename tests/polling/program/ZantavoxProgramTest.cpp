@@ -16,6 +16,7 @@
 #include "tests/support/FixedScreen.h"
 #include "tests/support/RecordingDesktop.h"
 #include "tests/support/ScriptedMessageBoxes.h"
+#include "tests/support/WidgetInput.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -23,7 +24,6 @@
 #include <QFile>
 #include <QImage>
 #include <QListWidget>
-#include <QMouseEvent>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QPushButton>
@@ -39,7 +39,6 @@
 namespace {
 
 using programtest::NoHttp;
-using programtest::pressLeft;
 using programtest::waitFor;
 
 constexpr int kPatienceMs = 20000;
@@ -101,7 +100,7 @@ TEST_F(ZantavoxProgramTest, AClassFromCourseChoiceToExitLeavesItsLogImagesAndBar
     EXPECT_EQ(session->state.foundBase, 1);
 
     // One poll: START, the class's votes, STOP, the final-vote wait.
-    pressLeft(session->commandBar.findChild<QWidget*>(QStringLiteral("cmdStart")));
+    testsupport::click(session->commandBar.findChild<QWidget*>(QStringLiteral("cmdStart")));
     ASSERT_TRUE(waitFor([&] { return session->state.polling; })) << output_.constData();
     ASSERT_TRUE(waitFor([&] {
         const auto& counts = session->model.question(1).counts;
@@ -122,12 +121,12 @@ TEST_F(ZantavoxProgramTest, AClassFromCourseChoiceToExitLeavesItsLogImagesAndBar
     ASSERT_NE(picture, nullptr);
     EXPECT_EQ(QImage(bitmap).size(), picture->size());
 
-    pressLeft(session->commandBar.findChild<QWidget*>(QStringLiteral("cmdStart")));
+    testsupport::click(session->commandBar.findChild<QWidget*>(QStringLiteral("cmdStart")));
     ASSERT_TRUE(waitFor([&] { return !session->state.polling && !session->core.controller.finalVoteWait().isEnabled(); }));
 
     // Exit, answered Yes.
     boxes_.answerNext(platform::MsgAnswer::Yes);
-    pressLeft(session->commandBar.findChild<QWidget*>(QStringLiteral("CmdQuit")));
+    testsupport::click(session->commandBar.findChild<QWidget*>(QStringLiteral("CmdQuit")));
     ASSERT_TRUE(waitFor([&] { return exitCode_.has_value(); }));
     EXPECT_EQ(*exitCode_, 0);
 

@@ -17,6 +17,7 @@
 #include "tests/support/RenderShots.h"
 #include "tests/support/ScriptedMessageBoxes.h"
 #include "tests/support/TempCourse.h"
+#include "tests/support/WidgetInput.h"
 #include "tests/support/WindowWaits.h"
 
 #include <gtest/gtest.h>
@@ -27,7 +28,6 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QCursor>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -40,38 +40,16 @@ using platform::MessageRequest;
 using platform::MsgButtons;
 using platform::MsgIcon;
 using polling::RegistrationPair;
+using testsupport::click;
+using testsupport::pressKey;
 
 const char* const kRemoteIds = "SessionData/RemoteID.csv";
-
-// A left press in the middle of the widget, as the window system delivers it; the round
-// buttons act on the press.
-void click(QWidget* widget)
-{
-    ASSERT_NE(widget, nullptr);
-    const QPointF at = QRectF(widget->rect()).center();
-    const QPointF global = widget->mapToGlobal(at);
-    QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(widget, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(widget, &release);
-}
 
 // Types the text one key at a time, as the keyboard would.
 void type(QWidget* widget, const QString& text)
 {
-    for (const QChar c : text) {
-        const int key = c.toUpper().unicode();
-        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(widget, &press);
-        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(widget, &release);
-    }
-}
-
-void pressKey(QWidget* widget, int key, const QString& text = {})
-{
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
-    QApplication::sendEvent(widget, &press);
+    for (const QChar c : text)
+        pressKey(widget, c.toUpper().unicode(), Qt::NoModifier, QString(c));
 }
 
 class RemoteIdWindowTest : public ::testing::Test {
@@ -185,7 +163,7 @@ TEST_F(RemoteIdWindowTest, TheStudentLineKeepsOutQuotesAndControlCharactersTyped
     window().show();
     QLineEdit* line = studentBox()->lineEdit();
     type(line, QStringLiteral("js\"2"));
-    pressKey(line, Qt::Key_Return, QStringLiteral("\r"));
+    pressKey(line, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
     EXPECT_EQ(line->text(), QStringLiteral("js2"));
 
     line->clear();

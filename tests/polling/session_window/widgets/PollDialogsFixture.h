@@ -7,10 +7,9 @@
 #include "tests/support/FixedScreen.h"
 #include "tests/support/RenderShots.h"
 #include "tests/support/ScriptedMessageBoxes.h"
+#include "tests/support/WidgetInput.h"
 
 #include <QAbstractButton>
-#include <QApplication>
-#include <QKeyEvent>
 #include <QLineEdit>
 
 namespace dialogtest {
@@ -43,10 +42,7 @@ public:
     {
         for (const QChar c : text) {
             const int key = c.isLetter() ? c.toUpper().unicode() : c.unicode();
-            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
-            QApplication::sendEvent(box, &press);
-            QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(c));
-            QApplication::sendEvent(box, &release);
+            testsupport::pressKey(box, key, Qt::NoModifier, QString(c));
         }
     }
     static void click(QAbstractButton* button) { button->click(); }

@@ -4,35 +4,18 @@
 #include "polling/session_window/widgets/WelcomePicture.h"
 #include "tests/polling/session_window/WelcomeFixture.h"
 #include "tests/support/RenderShots.h"
+#include "tests/support/WidgetInput.h"
 
 #include <QLabel>
 #include <QApplication>
-#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTimer>
 
 using namespace welcometest;
+using testsupport::click;
+using testsupport::pressKey;
 
 namespace {
-
-// A left click in the middle of the widget, as the window system delivers it.
-inline void click(QWidget* widget)
-{
-    const QPointF at = QRectF(widget->rect()).center();
-    const QPointF global = widget->mapToGlobal(at);
-    QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(widget, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(widget, &release);
-}
-
-inline void pressKey(QWidget* widget, Qt::Key key)
-{
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
-    QApplication::sendEvent(widget, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
-    QApplication::sendEvent(widget, &release);
-}
 
 namespace WC = polling::WelcomeControl;
 

@@ -14,6 +14,7 @@
 #include "tests/support/RenderShots.h"
 #include "tests/support/ScriptedMessageBoxes.h"
 #include "tests/support/TempCourse.h"
+#include "tests/support/WidgetInput.h"
 #include "tests/support/WindowWaits.h"
 
 #include <gtest/gtest.h>
@@ -25,8 +26,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QKeyEvent>
-#include <QMouseEvent>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -35,6 +34,8 @@
 using polling::GeneralTab;
 using polling::GeneralTabBody;
 using polling::SettingsLayout;
+using testsupport::click;
+using testsupport::pressKey;
 
 namespace {
 
@@ -44,28 +45,9 @@ public:
     int shown = 0;
 };
 
-// A left click as the window system gives it: the focus first (for a control that takes it
-// on a click), then the press and the release.
-void click(QWidget* widget)
-{
-    ASSERT_NE(widget, nullptr);
-    if (widget->focusPolicy() & Qt::ClickFocus)
-        widget->setFocus(Qt::MouseFocusReason);
-    const QPointF at = QRectF(widget->rect()).center();
-    const QPointF global = widget->mapToGlobal(at);
-    QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(widget, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(widget, &release);
-}
-
-void pressKey(QWidget* widget, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString& text = {})
-{
-    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
-    QApplication::sendEvent(widget, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
-    QApplication::sendEvent(widget, &release);
-}
+// The clicks here give the focus first, as the window system does: the tab's check of the
+// remote box runs on the focus changes a click brings.
+constexpr testsupport::ClickOptions kFocusFirst{.focus = testsupport::ClickFocus::ByPolicy};
 
 // Types the text one key at a time, as the keyboard would.
 void type(QWidget* widget, const QString& text)
@@ -187,16 +169,16 @@ TEST_P(GeneralBodyTest, ShowsTheFilledSettings)
 TEST_P(GeneralBodyTest, ClicksRunTheFrequencyRule)
 {
     ASSERT_TRUE(showWindow());
-    click(child<QRadioButton>("optFreq1(1)"));
+    click(child<QRadioButton>("optFreq1(1)"), kFocusFirst);
     EXPECT_EQ(tab->frequency1(), 1);
     EXPECT_TRUE(flags.frequencyChanged);
-    click(child<QRadioButton>("optFreq1(0)"));
+    click(child<QRadioButton>("optFreq1(0)"), kFocusFirst);
     EXPECT_FALSE(flags.frequencyChanged);
-    click(child<QRadioButton>("optFreq1(1)"));
-    click(child<QRadioButton>("optFreq2(0)"));
+    click(child<QRadioButton>("optFreq1(1)"), kFocusFirst);
+    click(child<QRadioButton>("optFreq2(0)"), kFocusFirst);
     EXPECT_TRUE(flags.frequencyChanged);
-    click(child<QRadioButton>("OptFreq(4)"));
-    click(child<QRadioButton>("optMenu(1)"));
+    click(child<QRadioButton>("OptFreq(4)"), kFocusFirst);
+    click(child<QRadioButton>("optMenu(1)"), kFocusFirst);
     EXPECT_EQ(tab->frequencyAlert(), 4);
     EXPECT_EQ(tab->commandBarSize(), 1);
     EXPECT_TRUE(boxes.shown().isEmpty());
@@ -238,7 +220,7 @@ TEST_P(GeneralBodyTest, FocusGuardHoldsTheFocusUntilTheRemoteIsValid)
     focusRemoteWith(QStringLiteral("1234567"));
 
     // A click on a control that causes validation: the message, the focus back, no click.
-    click(child<QRadioButton>("optFreq1(2)"));
+    click(child<QRadioButton>("optFreq1(2)"), kFocusFirst);
     ASSERT_EQ(boxes.texts(), QStringList{QStringLiteral("Instructor's remote should be 8 characters long")});
     EXPECT_EQ(tab->frequency1(), 0);
     EXPECT_EQ(QApplication::focusWidget(), remoteBox());
@@ -256,8 +238,8 @@ TEST_P(GeneralBodyTest, FocusGuardHoldsTheFocusUntilTheRemoteIsValid)
     // Reset and the set-up skip the check, and so does Cancel (which never asks).
     course.write(QStringLiteral("Resources/web_voting_config.ini"), "[WebVoting]\r\n");
     body->activated();
-    click(child<QPushButton>("cmdReset"));
-    click(child<QPushButton>("cmdMobileSetup"));
+    click(child<QPushButton>("cmdReset"), kFocusFirst);
+    click(child<QPushButton>("cmdMobileSetup"), kFocusFirst);
     EXPECT_EQ(boxes.shown().size(), 4);
     EXPECT_EQ(boxes.shown().last().title, QStringLiteral("Nimbuvo")) << "the set-up's own message, no remote check";
 
@@ -266,7 +248,7 @@ TEST_P(GeneralBodyTest, FocusGuardHoldsTheFocusUntilTheRemoteIsValid)
     EXPECT_FALSE(body->validateFocus());
     EXPECT_EQ(boxes.shown().last().text, QStringLiteral("Invalid Remote ID"));
     focusRemoteWith(QStringLiteral("0012ABB9"));
-    click(child<QRadioButton>("optFreq1(2)"));
+    click(child<QRadioButton>("optFreq1(2)"), kFocusFirst);
     EXPECT_EQ(tab->frequency1(), 2);
     EXPECT_TRUE(body->validateFocus());
     EXPECT_EQ(boxes.shown().size(), 5);
@@ -279,7 +261,7 @@ TEST_P(GeneralBodyTest, EmptyOrBlankRemotePasses)
     focusRemoteWith(QString());
     EXPECT_TRUE(body->validateFocus());
     focusRemoteWith(QStringLiteral("   "));
-    click(child<QRadioButton>("optMenu(1)"));
+    click(child<QRadioButton>("optMenu(1)"), kFocusFirst);
     EXPECT_EQ(tab->commandBarSize(), 1);
     EXPECT_TRUE(boxes.shown().isEmpty());
 }
@@ -295,7 +277,7 @@ TEST_P(GeneralBodyTest, SetupButtonFollowsActivation)
 
     course.write(QStringLiteral("SessionData/Config.csv"), "\"COURSENAME\",\"P\",\"\"\r\n");
     ASSERT_TRUE(showWindow());
-    click(child<QPushButton>("cmdMobileSetup"));
+    click(child<QPushButton>("cmdMobileSetup"), kFocusFirst);
     EXPECT_EQ(setup.shown, 1);
 
     // Removed while the dialog is open: the next activation disables the button.
@@ -308,10 +290,10 @@ TEST_P(GeneralBodyTest, ResetButton)
 {
     ASSERT_TRUE(showWindow());
     bar.continueSessionFromSp = true;
-    click(child<QPushButton>("cmdReset"));
+    click(child<QPushButton>("cmdReset"), kFocusFirst);
     EXPECT_TRUE(boxes.shown().isEmpty()) << "no SCREENMASTER.INI, no message";
     course.write(QStringLiteral("SCREENMASTER.INI"), "[frmCommand]\r\nTop=10\r\n");
-    click(child<QPushButton>("cmdReset"));
+    click(child<QPushButton>("cmdReset"), kFocusFirst);
     EXPECT_FALSE(course.exists(QStringLiteral("SCREENMASTER.INI")));
     EXPECT_EQ(boxes.texts(),
               QStringList{QStringLiteral("The location of the Zantavox command bar has been reset successfully.")});
@@ -321,7 +303,7 @@ TEST_P(GeneralBodyTest, HelpButtonsCallTheHelp)
 {
     ASSERT_TRUE(showWindow());
     for (const char* name : {"cmdGenHelp", "cmdToolbarHelp", "cmdFrequencyCodeHelp", "cmdHelpConnect"})
-        click(child<QPushButton>(name));
+        click(child<QPushButton>(name), kFocusFirst);
     EXPECT_EQ(helpCalls, 4);
 }
 
@@ -351,13 +333,13 @@ TEST_P(GeneralBodyTest, LinksOpenTheirPagesWithTheHandCursor)
     QApplication::sendEvent(link, &enter);
     EXPECT_EQ(link->cursor().shape(), Qt::PointingHandCursor);
     EXPECT_FALSE(link->font().underline());
-    click(link);
+    click(link, kFocusFirst);
     EXPECT_EQ(link->font().underline(), GetParam() == SettingsLayout::LargeFonts);
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(link, &leave);
     EXPECT_TRUE(link->font().underline());
     EXPECT_EQ(link->cursor().shape(), Qt::ArrowCursor);
-    click(child<QLabel>("Label22"));
+    click(child<QLabel>("Label22"), kFocusFirst);
     EXPECT_EQ(desktop.urls(),
               (QStringList{QStringLiteral("https://www.zantavox.org/dnn/OurProducts/Nimbuvo/tabid/156/Default.aspx"),
                            QStringLiteral("https://www.zantavox.org/dnn/Products/Orbela/tabid/232/Default.aspx")}));

@@ -5,19 +5,16 @@
 #include "polling/settings/RegistrationExportTab.h"
 #include "tests/support/NamedRows.h"
 #include "tests/support/RenderShots.h"
+#include "tests/support/WidgetInput.h"
 #include "tests/support/WindowWaits.h"
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 
-#include <algorithm>
 #include <array>
 #include <memory>
 #include <optional>
@@ -30,6 +27,8 @@ using polling::RegistrationExportTab;
 using polling::RegistrationExportTabBody;
 using polling::SettingsLayout;
 using polling::SettingsReadContext;
+using testsupport::click;
+using testsupport::pressKey;
 
 namespace {
 
@@ -58,26 +57,13 @@ QString optionName(const char* group, int index)
 
 void type(QWidget* widget, const QString& text)
 {
-    for (const QChar c : text) {
-        QKeyEvent press(QEvent::KeyPress, c.toUpper().unicode(), Qt::NoModifier, QString(c));
-        QApplication::sendEvent(widget, &press);
-        QKeyEvent release(QEvent::KeyRelease, c.toUpper().unicode(), Qt::NoModifier, QString(c));
-        QApplication::sendEvent(widget, &release);
-    }
+    for (const QChar c : text)
+        pressKey(widget, c.toUpper().unicode(), Qt::NoModifier, QString(c));
 }
 
-// A left click on the middle of what the widget draws (an option's circle and caption, not the
-// room its layout gives it), as the window system delivers it.
-void click(QWidget* widget)
-{
-    ASSERT_NE(widget, nullptr);
-    const QPointF at(std::min(widget->width(), widget->sizeHint().width()) / 2.0, widget->height() / 2.0);
-    const QPointF global = widget->mapToGlobal(at);
-    QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(widget, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(widget, &release);
-}
+// The clicks here land on the middle of what the widget draws: an option's circle and caption,
+// not the room its layout gives it.
+constexpr testsupport::ClickOptions kOnDrawnPart{.at = testsupport::ClickAt::DrawnPart};
 
 CourseSettings storedWith(const QString& classRegistration, const QString& cms, const QString& webCode)
 {
@@ -225,7 +211,7 @@ TEST_P(RegistrationExportBody, EveryHelpButtonOpensTheWindowsHelp)
 {
     int expected = 0;
     for (const char* name : GetParam().helpButtons) {
-        click(body_->findChild<QPushButton*>(QString::fromLatin1(name)));
+        click(body_->findChild<QPushButton*>(QString::fromLatin1(name)), kOnDrawnPart);
         EXPECT_EQ(helpOpened_, ++expected) << name;
     }
 }
@@ -246,7 +232,7 @@ TEST_P(RegistrationExportBody, TheOldWebCtTagShowsNoSystemAndIsStoredAgain)
     EXPECT_TRUE(option("OptCMS", 4)->isChecked());
     EXPECT_EQ(readBack().registrationAndExport.cms, QStringLiteral("WEB CT"));
 
-    click(option("OptCMS", 10));
+    click(option("OptCMS", 10), kOnDrawnPart);
     EXPECT_EQ(model_.cmsSelection(), std::optional<int>(10));
     EXPECT_EQ(visibleChecked("OptCMS", 12), std::vector<int>{10});
     EXPECT_EQ(readBack().registrationAndExport.cms, QStringLiteral("BB73"));
@@ -255,8 +241,8 @@ TEST_P(RegistrationExportBody, TheOldWebCtTagShowsNoSystemAndIsStoredAgain)
 TEST_P(RegistrationExportBody, ClicksSelectInTheModel)
 {
     fill(storedWith("2", "GENERAL", ""));
-    click(option("OptDisplayNames", 0));
-    click(option("OptCMS", 8));
+    click(option("OptDisplayNames", 0), kOnDrawnPart);
+    click(option("OptCMS", 8), kOnDrawnPart);
     EXPECT_EQ(model_.displayNamesSelection(), std::optional<int>(0));
     EXPECT_EQ(model_.cmsSelection(), std::optional<int>(8));
     EXPECT_EQ(visibleChecked("OptDisplayNames", 3), std::vector<int>{0});
@@ -293,7 +279,7 @@ TEST_P(RegistrationExportBody, ALongerStoredCodeIsKeptWhenNotEdited)
 {
     const QString stored(120, u'c');
     fill(storedWith("2", "GENERAL", stored));
-    click(option("OptCMS", 5));
+    click(option("OptCMS", 5), kOnDrawnPart);
     EXPECT_EQ(readBack().registrationAndExport.webCode, stored);
 }
 
@@ -301,7 +287,7 @@ TEST_P(RegistrationExportBody, ALongerStoredCodeIsKeptWhenNotEdited)
 TEST_P(RegistrationExportBody, ClickingTheHintChangesNothing)
 {
     fill(storedWith("1", "D2L", "abc"));
-    click(body_->findChild<QLabel*>(QString::fromLatin1(GetParam().hint)));
+    click(body_->findChild<QLabel*>(QString::fromLatin1(GetParam().hint)), kOnDrawnPart);
     EXPECT_EQ(model_.displayNamesSelection(), std::optional<int>(1));
     EXPECT_EQ(readBack(), storedWith("1", "D2L", "abc"));
 }
@@ -310,8 +296,8 @@ TEST_P(RegistrationExportBody, ARefillReplacesTheEdits)
 {
     const CourseSettings stored = storedWith("0", "SAKAI", "abc");
     fill(stored);
-    click(option("OptDisplayNames", 2));
-    click(option("OptCMS", 1));
+    click(option("OptDisplayNames", 2), kOnDrawnPart);
+    click(option("OptCMS", 1), kOnDrawnPart);
     codeBox()->selectAll();
     type(codeBox(), QStringLiteral("xyz"));
     fill(stored);

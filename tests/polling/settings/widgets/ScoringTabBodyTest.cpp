@@ -5,13 +5,13 @@
 #include "polling/settings/ScoringTab.h"
 #include "tests/support/NamedRows.h"
 #include "tests/support/RenderShots.h"
+#include "tests/support/WidgetInput.h"
 #include "tests/support/WindowWaits.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QClipboard>
-#include <QKeyEvent>
 #include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
@@ -26,6 +26,7 @@ using polling::CourseSettings;
 using polling::ScoringTab;
 using polling::ScoringTabBody;
 using polling::SettingsLayout;
+using testsupport::pressKey;
 
 QString layoutName(SettingsLayout layout)
 {
@@ -46,19 +47,11 @@ CourseSettings newCourse()
                       QStringLiteral("-1"));
 }
 
-void sendKey(QWidget* widget, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString& text = {})
-{
-    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
-    QApplication::sendEvent(widget, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
-    QApplication::sendEvent(widget, &release);
-}
-
 // Types the text one key at a time, as the keyboard would.
 void type(QWidget* widget, const QString& text)
 {
     for (const QChar c : text)
-        sendKey(widget, c.toUpper().unicode(), Qt::NoModifier, QString(c));
+        pressKey(widget, c.toUpper().unicode(), Qt::NoModifier, QString(c));
 }
 
 // A fresh body over a fresh model for each test, in the layout of the row.
@@ -218,9 +211,9 @@ TEST_P(ScoringTabBodyTest, ClipboardKeysDoNothingInThePointBoxes)
         QLineEdit* points = box(name);
         points->setText(QStringLiteral("12"));
         points->selectAll();
-        sendKey(points, Qt::Key_C, Qt::ControlModifier, QString(QChar(3)));
-        sendKey(points, Qt::Key_X, Qt::ControlModifier, QString(QChar(24)));
-        sendKey(points, Qt::Key_V, Qt::ControlModifier, QString(QChar(22)));
+        pressKey(points, Qt::Key_C, Qt::ControlModifier, QString(QChar(3)));
+        pressKey(points, Qt::Key_X, Qt::ControlModifier, QString(QChar(24)));
+        pressKey(points, Qt::Key_V, Qt::ControlModifier, QString(QChar(22)));
         EXPECT_EQ(points->text(), QStringLiteral("12")) << name;
         EXPECT_EQ(clipboard->text(), QStringLiteral("99")) << name;
     }
@@ -247,7 +240,7 @@ TEST_P(ScoringTabBodyTest, AStoredMaximumLongerThanTheBoxIsShownWholeAndCanBeSho
     QLineEdit* maximum = box("txtPerfMaxPoints");
     EXPECT_EQ(maximum->text(), QStringLiteral("12345"));
     maximum->end(false);
-    sendKey(maximum, Qt::Key_Backspace);
+    pressKey(maximum, Qt::Key_Backspace);
     EXPECT_EQ(maximum->text(), QStringLiteral("1234"));
     EXPECT_EQ(readBack().performanceMaxPoints, QStringLiteral("1234"));
 }
@@ -263,7 +256,7 @@ TEST_P(ScoringTabBodyTest, FocusSelectsTheWholeTextAndTabMovesOn)
     QApplication::processEvents();
     EXPECT_EQ(responding->selectedText(), QStringLiteral("3"));
 
-    sendKey(responding, Qt::Key_Tab);
+    pressKey(responding, Qt::Key_Tab);
     QApplication::processEvents();
     QLineEdit* correct = box("txtPerfCorrect");
     EXPECT_TRUE(correct->hasFocus());
@@ -342,9 +335,9 @@ TEST_P(ScoringTabBodyKeys, FilterKeepsNumbersOnly)
             points->selectAll();
         for (const QChar c : row.keys) {
             if (c == QLatin1Char('\b'))
-                sendKey(points, Qt::Key_Backspace);
+                pressKey(points, Qt::Key_Backspace);
             else if (c == QLatin1Char('\r'))
-                sendKey(points, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+                pressKey(points, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
             else
                 type(points, QString(c));
         }

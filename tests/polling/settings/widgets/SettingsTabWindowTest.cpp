@@ -2,6 +2,7 @@
 
 #include "tests/polling/settings/widgets/SettingsWindowFixture.h"
 #include "tests/support/RenderShots.h"
+#include "tests/support/WidgetInput.h"
 
 #include <QFileInfo>
 #include <QLayout>
@@ -12,9 +13,9 @@ namespace {
 using polling::SettingsDialog;
 using polling::SettingsLayout;
 using polling::SettingsTabId;
-using settingstest::click;
-using settingstest::pressKey;
 using settingstest::type;
+using testsupport::click;
+using testsupport::pressKey;
 
 // Counts the key presses that reach a control.
 class KeyCounter final : public QObject {

@@ -1,14 +1,15 @@
 #include "polling/settings/widgets/SettingsWindowsHost.h"
 
 #include "tests/polling/settings/widgets/SettingsWindowFixture.h"
+#include "tests/support/WidgetInput.h"
 
 namespace {
 
 using polling::SettingsDialog;
 using polling::SettingsLayout;
 using polling::SettingsTabId;
-using settingstest::click;
 using settingstest::type;
+using testsupport::click;
 
 SettingsLayout otherLayout(SettingsLayout layout)
 {
