@@ -3,6 +3,7 @@
 #include "foundation/Text.h"
 #include "polling/results/ResultsViews.h"
 
+#include <QHash>
 #include <QString>
 #include <QtGlobal>
 
