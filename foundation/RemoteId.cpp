@@ -11,6 +11,7 @@ namespace foundation {
 namespace {
 
 constexpr char kHexDigits[] = "0123456789ABCDEF";
+constexpr int kMostRemoteText = 10; // eight hexadecimal digits and two check digits
 
 // The value of a hexadecimal digit of either case, or -1.
 int hexValue(QChar c)
@@ -31,11 +32,10 @@ void reportBadId(Logs* logs, const QString& t)
         logs->debugAbove(Logs::kErrors, QStringLiteral("Error bad remoteid ") + t + QString::number(t.size()));
 }
 
-} // namespace
-
-QString formatRemoteId(qint32 id, Logs* logs)
+// The text form of an ID, written into `text`; returns its length. Built in a small buffer:
+// the receiver tick formats every vote's ID, and a web reply checks every remote's.
+int writeRemoteId(qint32 id, char (&text)[kMostRemoteText], Logs* logs)
 {
-    // Built in a small buffer: the receiver tick formats every vote's ID.
     const auto value = static_cast<quint32>(id);
     char digits[8];
     int count = 0;
@@ -45,7 +45,6 @@ QString formatRemoteId(qint32 id, Logs* logs)
         rest >>= 4;
     } while (rest != 0);
 
-    char text[10];
     int length = 0;
     while (count > 0)
         text[length++] = digits[--count];
@@ -59,10 +58,24 @@ QString formatRemoteId(qint32 id, Logs* logs)
     }
     text[length++] = kHexDigits[check >> 4];
     text[length++] = kHexDigits[check & 0xF];
+    return length;
+}
+
+} // namespace
+
+QString formatRemoteId(qint32 id, Logs* logs)
+{
+    char text[kMostRemoteText];
+    const int length = writeRemoteId(id, text, logs);
     return QString::fromLatin1(text, length);
 }
 
 std::optional<qint32> parseRemoteId(const QString& text)
+{
+    return parseRemoteId(QStringView(text));
+}
+
+std::optional<qint32> parseRemoteId(QStringView text)
 {
     // The last two characters are the check digits, whatever they hold.
     const qsizetype digitEnd = text.size() - 2;
@@ -97,8 +110,33 @@ void remoteIdToBytes(const QString& hexText, RemoteIdBytes& bytes, Logs* logs)
 
 bool isValidRemoteId(const QString& text, Logs* logs)
 {
+    return isValidRemoteId(QStringView(text), logs);
+}
+
+bool isValidRemoteId(QStringView text, Logs* logs)
+{
     const std::optional<qint32> id = parseRemoteId(text);
-    return id && sameName(text, formatRemoteId(*id, logs));
+    if (!id)
+        return false;
+    char form[kMostRemoteText];
+    const int length = writeRemoteId(*id, form, logs);
+    const QStringView trimmed = trimBlanks(text);
+    // Upper case can turn one character into several outside ASCII: such a text is compared
+    // the long way.
+    for (const QChar c : trimmed) {
+        if (c.unicode() >= 0x80)
+            return sameName(trimmed.toString(), QString::fromLatin1(form, length));
+    }
+    if (trimmed.size() != length)
+        return false;
+    for (int i = 0; i < length; ++i) {
+        char16_t c = trimmed.at(i).unicode();
+        if (c >= u'a' && c <= u'z')
+            c = static_cast<char16_t>(c - u'a' + u'A');
+        if (c != static_cast<char16_t>(form[i]))
+            return false;
+    }
+    return true;
 }
 
 QString padRemoteId(const QString& text)
@@ -110,7 +148,12 @@ QString padRemoteId(const QString& text)
 
 int answerLetterToCode(const QString& text)
 {
-    const QString t = trimBlanks(text);
+    return answerLetterToCode(QStringView(text));
+}
+
+int answerLetterToCode(QStringView text)
+{
+    const QStringView t = trimBlanks(text);
     if (t.size() != 1)
         return 0;
     const char16_t c = t.at(0).toUpper().unicode();

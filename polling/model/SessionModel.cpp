@@ -83,11 +83,9 @@ void SessionModel::indexSlot(int slot)
     if (slot != 0) {
         const QString webKey = webVoterKey(record);
         if (!webKey.isEmpty()) {
-            const auto web = slotOfWebVoter_.find(webKey);
-            if (web == slotOfWebVoter_.end())
-                slotOfWebVoter_.insert(webKey, slot);
-            else if (*web > slot)
-                *web = slot;
+            const auto [web, added] = slotOfWebVoter_.try_emplace(webKey, slot);
+            if (!added && web->second > slot)
+                web->second = slot;
         }
     }
     if (slot == 0 || record.remoteId_ == 0 || record.isWebVoter())
@@ -103,11 +101,11 @@ void SessionModel::unindexSlot(int slot)
 {
     const QString webKey = webVoterKey(voters_[static_cast<std::size_t>(slot)]);
     const auto web = slotOfWebVoter_.find(webKey);
-    if (!webKey.isEmpty() && web != slotOfWebVoter_.end() && *web == slot) {
+    if (!webKey.isEmpty() && web != slotOfWebVoter_.end() && web->second == slot) {
         slotOfWebVoter_.erase(web);
         for (int later = slot + 1; later <= kVoterSlots; ++later) {
             if (webVoterKey(voters_[static_cast<std::size_t>(later)]) == webKey) {
-                slotOfWebVoter_.insert(webKey, later);
+                slotOfWebVoter_.emplace(webKey, later);
                 break;
             }
         }
@@ -138,13 +136,15 @@ int SessionModel::findVoterSlot(qint32 remoteId) const
 
 int SessionModel::findWebVoterSlot(const QString& webVoterId) const
 {
-    const QString key = foundation::compareKey(webVoterId);
-    if (key.isEmpty() || key == QStringLiteral("0"))
+    QVarLengthArray<char16_t, 32> buffer;
+    QString fallback;
+    const QStringView key = foundation::compareKeyView(webVoterId, buffer, fallback);
+    if (key.isEmpty() || key == u"0")
         return 0;
-    const auto found = slotOfWebVoter_.constFind(key);
-    if (found == slotOfWebVoter_.cend() || *found > voterCount)
+    const auto found = slotOfWebVoter_.find(key);
+    if (found == slotOfWebVoter_.cend() || found->second > voterCount)
         return 0;
-    return *found;
+    return found->second;
 }
 
 const SessionQuestionRecord& SessionModel::sessionQuestions(int q) const

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "foundation/Text.h"
+
 #include <QHash>
 #include <QString>
 #include <QtGlobal>
 
 #include <array>
+#include <unordered_map>
 #include <vector>
 
 namespace polling {
@@ -139,8 +142,9 @@ private:
     std::vector<VoteHistoryRecord> history_;    // 0..4000
     // The lowest slot of each receiver remote (web-voter slots are left out).
     QHash<qint32, int> slotOfRemote_;
-    // The lowest slot of each web voter ID, by its compare key.
-    QHash<QString, int> slotOfWebVoter_;
+    // The lowest slot of each web voter ID, by its compare key; looked up by view, once per
+    // web vote.
+    std::unordered_map<QString, int, foundation::TextKeyHash, foundation::TextKeyEqual> slotOfWebVoter_;
     std::vector<int> identityChanges_;
     SessionVoterRecord emptyVoter_;
     SessionVoterRecord scratchVoter_;

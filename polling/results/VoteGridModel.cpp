@@ -106,7 +106,7 @@ void VoteGridModel::unindex(int cell)
     const auto found = cellsOfKey_.find(captionKey(text));
     if (found == cellsOfKey_.end())
         return;
-    std::vector<int>& cells = found.value();
+    std::vector<int>& cells = found->second;
     const auto at = std::lower_bound(cells.begin(), cells.end(), cell);
     if (at != cells.end() && *at == cell)
         cells.erase(at);
@@ -119,10 +119,18 @@ int VoteGridModel::findCell(const QString& text, int voterCount) const
     const int last = std::min(voterCount, kCells);
     if (last < 1)
         return 0;
-    const QString key = captionKey(text);
+    // captionKey's text, built without a copy: every web vote looks its cell up.
+    QVarLengthArray<char16_t, 32> kept;
+    for (const QChar c : text) {
+        if (c != u'#')
+            kept.append(c.unicode());
+    }
+    QVarLengthArray<char16_t, 32> buffer;
+    QString fallback;
+    const QStringView key = foundation::compareKeyView(QStringView(kept.constData(), kept.size()), buffer, fallback);
     int match = kCells + 1;
-    if (const auto found = cellsOfKey_.constFind(key); found != cellsOfKey_.constEnd())
-        match = found->front();
+    if (const auto found = cellsOfKey_.find(key); found != cellsOfKey_.end())
+        match = found->second.front();
     const int firstEmpty = emptyCells_.empty() ? kCells + 1 : *emptyCells_.begin();
     // An empty caption has the empty key too: a scan would stop at it.
     if (key.isEmpty())

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/Text.h"
 #include "polling/results/ResultsViews.h"
 
 #include <QHash>
@@ -7,6 +8,7 @@
 #include <QtGlobal>
 
 #include <set>
+#include <unordered_map>
 #include <vector>
 
 namespace polling {
@@ -115,7 +117,7 @@ private:
     std::vector<QString> captions_; // 0..4000
     std::vector<Rgb> colors_;       // 0..4000
     // Cells 1..4000 by caption key, lowest first (empty captions are not in it).
-    QHash<QString, std::vector<int>> cellsOfKey_;
+    std::unordered_map<QString, std::vector<int>, foundation::TextKeyHash, foundation::TextKeyEqual> cellsOfKey_;
     // Cells 1..4000 whose caption is empty.
     std::set<int> emptyCells_;
     std::vector<int> editedCells_;

@@ -11,6 +11,7 @@
 #include "polling/session_records/Registrations.h"
 
 #include <algorithm>
+#include <array>
 #include <optional>
 
 namespace polling {
@@ -33,12 +34,12 @@ std::optional<qint64> wholeNumber(QStringView text)
 
 // The remote of a text form, leading zeros allowed (the grid pads to 8 characters); no remote
 // when the check digits are wrong.
-std::optional<qint32> remoteOf(const QString& text)
+std::optional<qint32> remoteOf(QStringView text)
 {
     qsizetype zeros = 0;
     while (zeros < text.size() && text.at(zeros) == u'0')
         ++zeros;
-    const QString unpadded = text.mid(zeros);
+    const QStringView unpadded = text.sliced(zeros);
     if (!foundation::isValidRemoteId(unpadded))
         return std::nullopt;
     const std::optional<qint32> id = foundation::parseRemoteId(unpadded);
@@ -53,6 +54,25 @@ void addCount(std::array<qint16, 7>& counts, int code, int delta)
     count = static_cast<qint16>(std::max(0, count + delta));
 }
 
+constexpr int kReadFields = 4; // voter, changes, letter, question; any further field is ignored
+
+// The first fields of a record as views into it; returns how many it has, at most kReadFields.
+// A reply holds thousands of records: none of them is copied to be split.
+int leadingFields(QStringView record, std::array<QStringView, kReadFields>& fields)
+{
+    int count = 0;
+    qsizetype start = 0;
+    while (count < kReadFields) {
+        const qsizetype comma = record.indexOf(u',', start);
+        const qsizetype end = comma < 0 ? record.size() : comma;
+        fields[static_cast<std::size_t>(count++)] = record.sliced(start, end - start);
+        if (comma < 0)
+            break;
+        start = comma + 1;
+    }
+    return count;
+}
+
 } // namespace
 
 RecordReading readVoteRecord(QStringView record, int question)
@@ -60,13 +80,13 @@ RecordReading readVoteRecord(QStringView record, int question)
     RecordReading reading;
     if (trimBlanks(record).isEmpty())
         return reading;
-    const QList<QStringView> fields = record.split(u',');
-    if (fields.size() < 4) {
+    std::array<QStringView, kReadFields> fields;
+    if (leadingFields(record, fields) < kReadFields) {
         reading.verdict = RecordVerdict::TooFewFields;
         return reading;
     }
-    const QString voter = trimBlanks(fields.at(0)).toString();
-    const QStringView letter = trimBlanks(fields.at(2));
+    const QStringView voter = trimBlanks(fields[0]);
+    const QStringView letter = trimBlanks(fields[2]);
     if (voter.isEmpty()) {
         reading.verdict = RecordVerdict::NoVoter;
         return reading;
@@ -75,12 +95,12 @@ RecordReading readVoteRecord(QStringView record, int question)
         reading.verdict = RecordVerdict::NoAnswer;
         return reading;
     }
-    const int code = foundation::answerLetterToCode(letter.toString());
+    const int code = foundation::answerLetterToCode(letter);
     if (code == 0) {
         reading.verdict = RecordVerdict::BadLetter;
         return reading;
     }
-    const std::optional<qint64> number = wholeNumber(fields.at(3));
+    const std::optional<qint64> number = wholeNumber(fields[3]);
     if (!number) {
         reading.verdict = RecordVerdict::NotAQuestion;
         return reading;
@@ -90,7 +110,7 @@ RecordReading readVoteRecord(QStringView record, int question)
         return reading;
     }
     WebVote& vote = reading.vote;
-    vote.voterId = voter;
+    vote.voterId = voter.toString();
     if (voter.size() >= kRemoteTextLength) {
         const std::optional<qint32> id = remoteOf(voter);
         if (!id) {
@@ -99,7 +119,7 @@ RecordReading readVoteRecord(QStringView record, int question)
         }
         vote.remoteId = *id;
     }
-    vote.changes = static_cast<qint16>(std::clamp<qint64>(wholeNumber(fields.at(1)).value_or(0), 0, kMostChanges));
+    vote.changes = static_cast<qint16>(std::clamp<qint64>(wholeNumber(fields[1]).value_or(0), 0, kMostChanges));
     vote.answer = static_cast<qint16>(code);
     reading.verdict = RecordVerdict::Taken;
     return reading;

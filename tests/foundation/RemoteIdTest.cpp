@@ -137,6 +137,8 @@ TEST(RemoteId, ValidOnlyForTheExactTextOfAnId)
         {"1234567801", false},
         {"", false},
         {"8D", false},
+        {"12AB348\xE9", false}, // outside ASCII: compared by its full upper case
+        {"\xE9" "12AB348D", false},
     };
     for (const Row& row : rows)
         EXPECT_EQ(isValidRemoteId(QString::fromLatin1(row.text)), row.valid) << '"' << row.text << '"';
