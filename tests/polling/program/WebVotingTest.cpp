@@ -319,8 +319,9 @@ TEST_F(WebVotingTest, AHostPollMergesWebVotesWithTheReceiversAndReportsToTheServ
     EXPECT_LT(seen.indexOf(QStringLiteral("StartPolling")), seen.lastIndexOf(QStringLiteral("EndPolling")));
     EXPECT_LT(seen.lastIndexOf(QStringLiteral("EndPolling")), seen.lastIndexOf(QStringLiteral("EndSession")));
     for (const testsupport::FakeRequest& request : service_.requests()) {
-        if (request.function == u"StartPolling")
+        if (request.function == u"StartPolling") {
             EXPECT_EQ(request.fields.size(), 14) << request.parameterText.toStdString();
+        }
     }
     // The totals posted are the merged ones: A none, B the second remote and the browser voter,
     // C the third remote, D the first remote's answer by the web.
@@ -556,8 +557,11 @@ TEST_F(SatelliteTest, ASatelliteJoinsWaitsForTheHostFollowsItsPollAndItsVotesRea
     pressStart(*hostSession);
     ASSERT_TRUE(stoppedAndWaited(*hostSession));
     ASSERT_TRUE(waitFor([&] { return !satSession->state.polling; }));
-    quit(*hostSession);
+    // The satellite keeps its class while the host's session runs, and closes once the service
+    // answers that the session is gone.
     EXPECT_FALSE(sat_.exitCode.has_value());
+    quit(*hostSession);
+    EXPECT_TRUE(waitFor([&] { return sat_.exitCode.has_value(); }, 10000));
 
     const QByteArray log = hostLog();
     for (const QString& id : {remote(kFirst), remote(kSatFirst), remote(kSatSecond)})
