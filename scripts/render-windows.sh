@@ -56,5 +56,6 @@ pictures=(
   settings-FrmGeneral_120DPI settings-frmRegistrationAndExport_120DPI settings-frmPrefQuestion_120DPI
   settings-frmScore_120DPI
   join-host-course-empty join-host-course-listed course-list-join satellite-wait
+  frmEnableNimbuvo-empty frmEnableNimbuvo frmSeeWebCourses
 )
 "$build/tools/render-check/render-check" "$out" "${pictures[@]}"

@@ -104,7 +104,7 @@ protected:
                                      .boxes = boxes_,
                                      .screen = screen_,
                                      .desktop = desktop_,
-                                     .http = http_,
+                                     .http = webHttp_ != nullptr ? *webHttp_ : http_,
                                      .hid = *hid_,
                                      .keys = keys_,
                                      .slides = slides_,
@@ -139,6 +139,8 @@ protected:
                                      }()};
     testsupport::RecordingDesktop desktop_;
     NoHttp http_;
+    // The transport to a service on loopback, for the tests of web voting; null: http_.
+    platform::Http* webHttp_ = nullptr;
     platform::NoKeys keys_;
     platform::UnreachableSlideShow slides_;
     platform::FreeImageFiles images_;
