@@ -13,6 +13,7 @@
 #include "polling/web_voting/widgets/SatCheckerWindow.h"
 #include "tests/polling/program/ProgramTestSupport.h"
 #include "tests/support/FakeWebService.h"
+#include "tests/support/WidgetInput.h"
 
 #include <QApplication>
 #include <QDirIterator>
@@ -28,7 +29,6 @@
 
 namespace {
 
-using programtest::pressLeft;
 using programtest::waitFor;
 
 constexpr int kConnectTimeoutMs = 1000;
@@ -256,7 +256,7 @@ protected:
 
     static void pressStart(polling::PollingSession& session)
     {
-        pressLeft(session.commandBar.findChild<QWidget*>(QStringLiteral("cmdStart")));
+        testsupport::click(session.commandBar.findChild<QWidget*>(QStringLiteral("cmdStart")));
     }
 
     static bool stoppedAndWaited(polling::PollingSession& session)
@@ -267,7 +267,7 @@ protected:
     void quit(polling::PollingSession& session)
     {
         boxes_.answerNext(platform::MsgAnswer::Yes);
-        pressLeft(session.commandBar.findChild<QWidget*>(QStringLiteral("CmdQuit")));
+        testsupport::click(session.commandBar.findChild<QWidget*>(QStringLiteral("CmdQuit")));
         ASSERT_TRUE(waitFor([&] { return exitCode_.has_value(); }));
         EXPECT_EQ(*exitCode_, 0);
     }
