@@ -48,44 +48,9 @@ namespace {
 using namespace registrationscenario;
 using programtest::NoHttp;
 using programtest::waitFor;
+using programtest::WhenShown;
 
 constexpr int kPatienceMs = 10000;
-
-// Runs `act` on the first visible top-level widget of the type and name once a modal loop shows
-// it; a modal dialog is answered from inside its own loop. A window that `act` leaves open, or
-// that shows only after the patience ran out, is hidden, which ends its modal wait: no test hangs.
-template <typename Widget>
-class WhenShown {
-public:
-    WhenShown(const QString& name, std::function<void(Widget&)> act) : name_(name), act_(std::move(act))
-    {
-        deadline_ = QDeadlineTimer(kPatienceMs);
-        timer_.setInterval(20);
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            for (QWidget* widget : QApplication::topLevelWidgets()) {
-                auto* found = dynamic_cast<Widget*>(widget);
-                if (found == nullptr || !found->isVisible() || found->objectName() != name_)
-                    continue;
-                if (deadline_.hasExpired() || done_) {
-                    found->hide();
-                    continue;
-                }
-                done_ = true;
-                act_(*found);
-                return;
-            }
-        });
-        timer_.start();
-    }
-    [[nodiscard]] bool done() const { return done_; }
-
-private:
-    QString name_;
-    std::function<void(Widget&)> act_;
-    QDeadlineTimer deadline_;
-    QTimer timer_;
-    bool done_ = false;
-};
 
 class CourseRegistrationTest : public programtest::ProgramHarness {
 protected:
@@ -111,7 +76,7 @@ protected:
         auto* registerChoice = menu->findChild<QPushButton*>(QStringLiteral("CmdRegister"));
         ASSERT_NE(registerChoice, nullptr);
         ASSERT_TRUE(registerChoice->isEnabled());
-        const WhenShown<polling::RemoteIdWindow> answer(QStringLiteral("frmNewRemoteID"), act);
+        const WhenShown<polling::RemoteIdWindow> answer(QStringLiteral("frmNewRemoteID"), act, kPatienceMs, true);
         registerChoice->click();
         ASSERT_TRUE(answer.done());
     }
@@ -183,7 +148,7 @@ TEST_F(CourseRegistrationTest, ACourseIsAddedRegisteredPolledRenamedAndDeleted)
                                                                  ->setText(QStringLiteral("A"));
                                                              dialog.findChild<QPushButton*>(QStringLiteral("CmdNewCourse"))
                                                                  ->click();
-                                                         });
+                                                         }, kPatienceMs, true);
         list->findChild<QPushButton*>(QStringLiteral("CmdNewCourse"))->click();
         ASSERT_TRUE(answer.done());
     }
@@ -322,7 +287,7 @@ TEST_F(CourseRegistrationTest, ACourseIsAddedRegisteredPolledRenamedAndDeleted)
                                                              number->setText(QStringLiteral("102"));
                                                              dialog.findChild<QPushButton*>(QStringLiteral("CmdNewCourse"))
                                                                  ->click();
-                                                         });
+                                                         }, kPatienceMs, true);
         list->findChild<QPushButton*>(QStringLiteral("cmdRename"))->click();
         ASSERT_TRUE(answer.done());
     }

@@ -30,6 +30,7 @@
 namespace {
 
 using programtest::waitFor;
+using programtest::WhenShown;
 
 constexpr int kConnectTimeoutMs = 1000;
 constexpr int kTotalTimeoutMs = 1500;
@@ -141,42 +142,6 @@ int timesInLog(const QByteArray& log, const QString& id)
 {
     return static_cast<int>(log.count(id.toLatin1()));
 }
-
-// Runs `act` once on the first visible top-level widget of the type and name; a window left
-// open after the patience ran out is hidden, which ends its modal wait.
-template <typename Widget>
-class WhenShown {
-public:
-    WhenShown(const QString& name, std::function<void(Widget&)> act) : name_(name), act_(std::move(act))
-    {
-        deadline_ = QDeadlineTimer(programtest::kProgramPatienceMs);
-        timer_.setInterval(20);
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            for (QWidget* widget : QApplication::topLevelWidgets()) {
-                auto* found = dynamic_cast<Widget*>(widget);
-                if (found == nullptr || !found->isVisible() || found->objectName() != name_)
-                    continue;
-                if (deadline_.hasExpired() || done_) {
-                    if (deadline_.hasExpired())
-                        found->hide();
-                    continue;
-                }
-                done_ = true;
-                act_(*found);
-                return;
-            }
-        });
-        timer_.start();
-    }
-    [[nodiscard]] bool done() const { return done_; }
-
-private:
-    QString name_;
-    std::function<void(Widget&)> act_;
-    QDeadlineTimer deadline_;
-    QTimer timer_;
-    bool done_ = false;
-};
 
 // The longest time the event loop went without running a 20 ms timer while it was armed: what
 // one blocking step cost the class.
