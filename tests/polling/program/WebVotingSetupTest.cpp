@@ -115,7 +115,7 @@ protected:
         // A colleague's course at the institution: the zip code's lookup finds it.
         service_.addCourse(kColleague, QStringLiteral("Chem 110"), kUniversity, kZip);
         // A course opened for the first time.
-        ASSERT_TRUE(QDir(root_.path()).mkpath(QStringLiteral("Classes/") + kHostCourse + QStringLiteral("/SessionData")));
+        ASSERT_TRUE(QDir(root_.path()).mkpath(courseFolder() + QStringLiteral("/SessionData")));
         startSimulator({});
     }
 
@@ -128,9 +128,12 @@ protected:
         ProgramHarness::TearDown();
     }
 
+    [[nodiscard]] static QString courseFolder() { return QStringLiteral("Classes/") + kHostCourse; }
+
     [[nodiscard]] QByteArray installedSettings() const
     {
-        return "[WebVoting]\r\nwsHost=" + service_.wsHost().toLatin1() + "\r\n[RemoteBase]\r\nShowRemoteOption=TRUE\r\n";
+        return "[WebVoting]\r\nwsHost=" + service_.wsHost().toLatin1() +
+               "\r\n[RemoteBase]\r\nShowRemoteOption=TRUE\r\n";
     }
 
     // Installs the program with its web link and the settings in their place; returns the
@@ -175,8 +178,7 @@ protected:
 
     [[nodiscard]] QByteArray courseSettings() const
     {
-        return readFile(QDir(root_.path()).filePath(QStringLiteral("Classes/") + kHostCourse +
-                                                    QStringLiteral("/SessionData/Config.csv")));
+        return readFile(QDir(root_.path()).filePath(courseFolder() + QStringLiteral("/SessionData/Config.csv")));
     }
 
     [[nodiscard]] QStringList foldersToScan() const
@@ -226,7 +228,8 @@ protected:
         EXPECT_NE(session, nullptr);
         if (session == nullptr)
             return nullptr;
-        EXPECT_TRUE(waitFor([&] { return session->commandBar.isVisible(); })) << boxes_.texts().join(u'\n').toStdString();
+        EXPECT_TRUE(waitFor([&] { return session->commandBar.isVisible(); }))
+            << boxes_.texts().join(u'\n').toStdString();
         EXPECT_TRUE(openSettings.done());
         EXPECT_TRUE(general.done());
         EXPECT_TRUE(setup.done());
@@ -294,11 +297,11 @@ TEST_P(WebVotingSetupPlaceTest, AnAcceptedRegistrationStoresTheSealedAccountAndT
     const QByteArray settings = readFile(settingsFile());
     EXPECT_TRUE(settings.contains("\r\nEmail=" + kEmail.toLatin1().toBase64() + "\r\n")) << settings.constData();
     EXPECT_EQ(storedAccount(), (foundation::InstructorAccount{kEmail, kPassword}));
-    EXPECT_EQ(QFile::permissions(settingsFile()) & ~(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser),
-              QFile::Permissions());
+    const QFile::Permissions ownerOnly = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser;
+    EXPECT_EQ(QFile::permissions(settingsFile()) & ~ownerOnly, QFile::Permissions());
     if (GetParam().place == SettingsPlace::UsersCopy) {
-        EXPECT_EQ(readFile(QDir(programFolder_.path()).filePath(QStringLiteral("share/zantavox/Resources/")) + kSettingsName),
-                  installedSettings())
+        const QDir share(QDir(programFolder_.path()).filePath(QStringLiteral("share/zantavox/Resources")));
+        EXPECT_EQ(readFile(share.filePath(kSettingsName)), installedSettings())
             << "the installation's file stays as it was";
     }
 
@@ -364,7 +367,8 @@ TEST_P(WebVotingSetupPlaceTest, AnAcceptedRegistrationStoresTheSealedAccountAndT
 
     quit(*session);
     EXPECT_TRUE(functions(service_).contains(QStringLiteral("EndSession")));
-    EXPECT_TRUE(filesHoldingPassword(foldersToScan()).isEmpty()) << filesHoldingPassword(foldersToScan()).join(u'\n').toStdString();
+    EXPECT_TRUE(filesHoldingPassword(foldersToScan()).isEmpty())
+        << filesHoldingPassword(foldersToScan()).join(u'\n').toStdString();
     EXPECT_TRUE(commandLinesHoldingPassword(processes_).isEmpty())
         << commandLinesHoldingPassword(processes_).join(u'\n').toStdString();
 }
@@ -409,7 +413,8 @@ TEST_F(WebVotingSetupTest, ARefusedRegistrationShowsTheServicesReasonAndStoresNo
     EXPECT_TRUE(session->webState.webSessionId.isEmpty());
 
     quit(*session);
-    EXPECT_TRUE(filesHoldingPassword(foldersToScan()).isEmpty()) << filesHoldingPassword(foldersToScan()).join(u'\n').toStdString();
+    EXPECT_TRUE(filesHoldingPassword(foldersToScan()).isEmpty())
+        << filesHoldingPassword(foldersToScan()).join(u'\n').toStdString();
     EXPECT_TRUE(commandLinesHoldingPassword(processes_).isEmpty());
 }
 
