@@ -18,40 +18,19 @@ namespace gradebook {
 
 namespace {
 
-enum class RenameOutcome { Done, AlreadyThere, InUse, Other };
-
-struct RenameResult {
-    RenameOutcome outcome = RenameOutcome::Done;
-    int error = 0;
-};
-
-// Renames without ever replacing a file of the new name, even one that appears meanwhile.
-RenameResult renameKeepingTarget(const QString& from, const QString& to)
+// Renames without ever replacing a file of the new name, even one that appears meanwhile: 0, or
+// the system's error number.
+int renameKeepingTarget(const QString& from, const QString& to)
 {
     if (foundation::fileExists(to))
-        return {RenameOutcome::AlreadyThere, EEXIST};
+        return EEXIST;
     const QByteArray fromPath = QFile::encodeName(from);
     const QByteArray toPath = QFile::encodeName(to);
     int result = ::renameat2(AT_FDCWD, fromPath.constData(), AT_FDCWD, toPath.constData(), RENAME_NOREPLACE);
     // A file system without the no-replace rename: the check above stands in for it.
     if (result != 0 && (errno == EINVAL || errno == ENOSYS))
         result = std::rename(fromPath.constData(), toPath.constData());
-    if (result == 0)
-        return {};
-    const int error = errno;
-    switch (error) {
-    case EEXIST:
-    case ENOTEMPTY:
-        return {RenameOutcome::AlreadyThere, error};
-    case EACCES:
-    case EPERM:
-    case EBUSY:
-    case ETXTBSY:
-    case EROFS:
-        return {RenameOutcome::InUse, error};
-    default:
-        return {RenameOutcome::Other, error};
-    }
+    return result == 0 ? 0 : errno;
 }
 
 } // namespace
@@ -88,21 +67,31 @@ void fixRosterFileNames(const QString& courseFolder, platform::MessageBoxes& mes
         if (!foundation::fileExists(from))
             continue;
         const QString to = foundation::resolvePath(foundation::joinPath(courseFolder, QString::fromLatin1(rightName)));
-        const RenameResult renamed = renameKeepingTarget(from, to);
-        switch (renamed.outcome) {
-        case RenameOutcome::Done:
-            continue;
-        case RenameOutcome::AlreadyThere:
-            messages.inform(roster_names::kAlreadyThereText, roster_names::kWarningTitle, platform::MsgIcon::Critical);
-            return;
-        case RenameOutcome::InUse:
-            messages.inform(roster_names::kInUseText, roster_names::kWarningTitle, platform::MsgIcon::Critical);
-            return;
-        case RenameOutcome::Other:
-            messages.inform(QString::fromLocal8Bit(std::strerror(renamed.error)),
-                            roster_names::kOtherErrorTitle + QString::number(renamed.error), platform::MsgIcon::Critical);
+        if (const int error = renameKeepingTarget(from, to); error != 0) {
+            (void)messages.show(rosterRenameFailure(error));
             return;
         }
+    }
+}
+
+platform::MessageRequest rosterRenameFailure(int error)
+{
+    switch (error) {
+    case EEXIST:
+    case ENOTEMPTY:
+    case EISDIR:
+        return {roster_names::kAlreadyThereText, roster_names::kWarningTitle, platform::MsgButtons::Ok,
+                platform::MsgIcon::Critical};
+    case EACCES:
+    case EPERM:
+    case EBUSY:
+    case ETXTBSY:
+    case EROFS:
+        return {roster_names::kInUseText, roster_names::kWarningTitle, platform::MsgButtons::Ok,
+                platform::MsgIcon::Critical};
+    default:
+        return {QString::fromLocal8Bit(std::strerror(error)), roster_names::kOtherErrorTitle + QString::number(error),
+                platform::MsgButtons::Ok, platform::MsgIcon::Critical};
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gradebook/main_window/GradebookState.h"
+#include "platform/MessageBoxes.h"
 
 #include <QString>
 #include <QStringList>
@@ -8,9 +9,8 @@
 #include <functional>
 
 namespace platform {
-class MessageBoxes;
 class Screen;
-} // namespace platform
+}
 
 namespace gradebook {
 
@@ -47,6 +47,10 @@ void setStartValues(GradebookState& state, const StartUpEnvironment& environment
 // class.txt.txt gets its proper name. The first rename that fails ends the repair with one
 // message; the caller goes on in every case.
 void fixRosterFileNames(const QString& courseFolder, platform::MessageBoxes& messages);
+
+// The one message of a roster rename that failed with the system's error number: the new name
+// is taken, the file is held (an access or sharing failure), or else the system's own words.
+[[nodiscard]] platform::MessageRequest rosterRenameFailure(int error);
 
 namespace roster_names {
 inline const QString kWarningTitle = QStringLiteral("Warning!");

@@ -71,7 +71,6 @@ void GradebookProgram::start()
                                  .exitProgram = [this] { exitProgram(); }});
     }
     chooser_->show();
-    chooser_->raise();
     chooser_->activateWindow();
 }
 

@@ -13,6 +13,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <cerrno>
+#include <cstring>
 #include <optional>
 
 namespace {
@@ -184,6 +186,37 @@ INSTANTIATE_TEST_SUITE_P(
         RosterNamesRow{"ClassTwice", {"class.txt", "class.txt.txt"}, {"class.txt", "class.txt.txt"}, kAlreadyThere}),
     [](const ::testing::TestParamInfo<RosterNamesRow>& row) { return std::string(row.param.name); });
 
+const platform::MessageRequest kInUse{
+    QStringLiteral("Your class roster appears to be incorrectly named (\u201Cclass.txt.txt\u201D or "
+                   "\u201Croster.txt.txt\u201D instead of \u201Cclass.txt\u201D \r\nor \u201Croster.txt.\u201D The "
+                   "software cannot rename the file properly because it is open and in use in another program. \r\n "
+                   "Please close the file so that we may fix the file extension and then restart Markolin."),
+    QStringLiteral("Warning!"), platform::MsgButtons::Ok, platform::MsgIcon::Critical};
+
+struct RenameFailureRow {
+    const char* name;
+    int error;
+    platform::MessageRequest expected;
+};
+
+class RosterRenameFailureTest : public ::testing::TestWithParam<RenameFailureRow> {};
+
+TEST_P(RosterRenameFailureTest, GivesTheFailuresMessage)
+{
+    EXPECT_EQ(gradebook::rosterRenameFailure(GetParam().error), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, RosterRenameFailureTest,
+    ::testing::Values(RenameFailureRow{"NameTaken", EEXIST, kAlreadyThere},
+                      RenameFailureRow{"AccessRefused", EACCES, kInUse}, RenameFailureRow{"NotPermitted", EPERM, kInUse},
+                      RenameFailureRow{"Busy", EBUSY, kInUse},
+                      RenameFailureRow{"DiskFull", ENOSPC,
+                                       {QString::fromLocal8Bit(std::strerror(ENOSPC)),
+                                        QStringLiteral("Error while renaming file : ") + QString::number(ENOSPC),
+                                        platform::MsgButtons::Ok, platform::MsgIcon::Critical}}),
+    [](const ::testing::TestParamInfo<RenameFailureRow>& row) { return std::string(row.param.name); });
+
 TEST(FixRosterFileNames, AFolderThatRefusesTheRenameGetsTheInUseWarning)
 {
     QTemporaryDir course;
@@ -198,14 +231,7 @@ TEST(FixRosterFileNames, AFolderThatRefusesTheRenameGetsTheInUseWarning)
     (void)QFile::setPermissions(course.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
     ASSERT_EQ(boxes.shown().size(), 1);
-    EXPECT_EQ(boxes.shown().at(0),
-              (platform::MessageRequest{
-                  QStringLiteral("Your class roster appears to be incorrectly named (\u201Cclass.txt.txt\u201D or "
-                                 "\u201Croster.txt.txt\u201D instead of \u201Cclass.txt\u201D \r\nor \u201Croster.txt."
-                                 "\u201D The software cannot rename the file properly because it is open and in use "
-                                 "in another program. \r\n Please close the file so that we may fix the file "
-                                 "extension and then restart Markolin."),
-                  QStringLiteral("Warning!"), platform::MsgButtons::Ok, platform::MsgIcon::Critical}));
+    EXPECT_EQ(boxes.shown().at(0), kInUse);
     EXPECT_TRUE(QFile::exists(file));
 }
 
