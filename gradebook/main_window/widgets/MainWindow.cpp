@@ -14,6 +14,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -48,6 +49,18 @@ const QString kButtonStyle = QStringLiteral(
 const QString kViewAllSymbol = QStringLiteral("\u2630");  // the list of unregistered remotes
 const QString kReturnSymbol = QStringLiteral("\u21A9");   // back to the course chooser
 const QString kReleaseNotesSymbol = QStringLiteral("\u2709");
+
+// The stand-in fonts run wider than the design's, so a text that would not fit its fixed box
+// gets a smaller size instead of being cut.
+void fitToWidth(QWidget& widget, const QString& text, int room, int pixelSize)
+{
+    QFont font = widget.font();
+    font.setPixelSize(pixelSize);
+    while (pixelSize > 6 && QFontMetrics(font).horizontalAdvance(text) > room)
+        font.setPixelSize(--pixelSize);
+    if (font != widget.font())
+        widget.setFont(font);
+}
 
 QString indexed(const char* name, int index)
 {
@@ -142,6 +155,7 @@ QPushButton* MainWindow::addButton(const QString& name, const QString& text, con
     button->setFont(fontOf(font));
     button->setFocusPolicy(Qt::TabFocus);
     place(*button, box);
+    fitToWidth(*button, text, button->width() - 8, button->font().pixelSize());
     return button;
 }
 
@@ -149,7 +163,7 @@ void MainWindow::build()
 {
     const MainWindowLayout& l = layout_;
     // The window's client area: the design's outer size less its border and title bar.
-    setFixedSize(px(l.windowWidth - 120), px(l.windowHeight - 510));
+    setFixedSize(px(l.windowWidth - 30), px(l.windowHeight - 480));
     const QSize screen = services_.screen.size();
     move((screen.width() - width()) / 2, (screen.height() - height()) / 2);
     setAutoFillBackground(true);
@@ -167,6 +181,8 @@ void MainWindow::build()
     displayName_->setFont(fontOf(l.displayNameFont));
     displayName_->setEditable(false);
     place(*displayName_, l.displayName);
+    fitToWidth(*displayName_, QStringLiteral("Student ID"), displayName_->width() - 30,
+               displayName_->font().pixelSize());
     connect(displayName_, &QComboBox::currentIndexChanged, this, [this](int index) { onDisplayChoice(index); });
 
     auto* viewAll = addButton(QStringLiteral("CmdViewAll"), kViewAllSymbol, l.viewAll, l.viewAllFont);
@@ -175,6 +191,7 @@ void MainWindow::build()
     addLabel(QStringLiteral("Label2"), QStringLiteral("Total"), l.totalCaption, l.totalCaptionFont, kTeal)
         ->setAlignment(Qt::AlignCenter);
 
+    headerPixelSize_ = fontOf(l.headerFont).pixelSize();
     for (int c = 0; c < MainWindowLayout::kColumns; ++c) {
         const auto column = static_cast<size_t>(c);
         const TwipsBox headerBox{l.headerLeft[column], l.headerTop, l.headerWidth, l.headerHeight};
@@ -357,6 +374,8 @@ void MainWindow::updateTable()
         const GridColumn& column = page.columns[static_cast<size_t>(c)];
         QLabel& header = *sessionLabels_[static_cast<size_t>(7 * c)];
         setCaption(header, column.header, !fixedHeaders);
+        if (fixedHeaders)
+            fitToWidth(header, column.header, header.width(), headerPixelSize_);
         header.setEnabled(column.enabled);
         editButtons_[static_cast<size_t>(c)]->setEnabled(column.enabled);
         QCheckBox& box = *exportBoxes_[static_cast<size_t>(c)];
@@ -600,11 +619,18 @@ void MainWindow::mouseMoveEvent(QMouseEvent* event)
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
-    // The close box, the window menu and Alt+F4 end the program; a close from code (the
+    // The close box, the window menu and Alt+F4 end the program; unloading the window (the
     // return to the chooser) does not.
-    if (event->spontaneous())
+    if (!unloading_)
         actions_.exitProgram();
     event->accept();
+}
+
+void MainWindow::unload()
+{
+    unloading_ = true;
+    close();
+    deleteLater();
 }
 
 } // namespace gradebook

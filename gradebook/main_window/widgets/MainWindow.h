@@ -42,6 +42,10 @@ public:
     // Loads the course of the state's course folder into the window (not yet shown).
     void openCourse();
 
+    // Closes the window and deletes it later without ending the program (the return to the
+    // course chooser). Any other close, the close box's or Alt+F4's, ends the program.
+    void unload();
+
     [[nodiscard]] MainLayout layout() const;
     // frmSubject or FrmS_120DPI: the help key.
     [[nodiscard]] QString windowName() const;
@@ -97,6 +101,8 @@ private:
     EmptyRosterLoader emptyRoster_;
     CmsRosterLoader* rosterLoader_;
     bool updatingTable_ = false;
+    bool unloading_ = false;
+    int headerPixelSize_ = 0;
 
     std::array<QLabel*, 28> sessionLabels_{}; // lblSession: 7c header, 7c + r cells
     std::array<QLabel*, 7> nameLabels_{};     // lblStudentName 0..6
