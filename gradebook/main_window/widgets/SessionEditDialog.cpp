@@ -176,16 +176,19 @@ void SessionEditDialog::mousePressEvent(QMouseEvent* event)
 void SessionEditDialog::paintEvent(QPaintEvent* event)
 {
     QDialog::paintEvent(event);
-    // In place of the window's background picture: the title box's caption and a thin frame,
-    // so that the borderless box can be found on the light ground.
+    // In place of the window's background picture: the title box's caption above it and a thin
+    // frame, so that the borderless box can be found on the light ground; and the window's
+    // single border, which a window without a title bar does not get from the desktop.
     QPainter painter(this);
+    painter.setPen(QColor(160, 160, 160));
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
     const QRect box = titleBox_->geometry().adjusted(-2, -2, 1, 1);
     painter.setPen(QColor(0, 128, 128));
     painter.drawRect(box);
     painter.setFont(pointFont(QStringLiteral("Verdana"), 8.25));
     painter.setPen(Qt::black);
-    const QRect caption(twipsToPixels(*this, 120), box.top(), box.left() - twipsToPixels(*this, 180), box.height());
-    painter.drawText(caption, Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("Session Name :"));
+    const QRect caption(box.left(), 0, width() - box.left(), box.top() - 2);
+    painter.drawText(caption, Qt::AlignLeft | Qt::AlignBottom, QStringLiteral("Session name"));
 }
 
 } // namespace gradebook
