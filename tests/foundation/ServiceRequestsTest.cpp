@@ -306,7 +306,8 @@ TEST(ServiceUrls, BothFormsAreBuiltFromTheTrimmedHost)
     EXPECT_EQ(client.buildRequestUrl(getServerTimeRequest()),
               QStringLiteral("http://www.nimbuvo.com/ws/svc.php?fnc='Z2V0c2VydmVydGltZQ%3D%3D'"));
     // The three unencoded parameters go in as query values, their own "|" kept.
-    EXPECT_EQ(client.buildRequestUrl(votesRequest(QStringLiteral("a@b"), QStringLiteral("p&w+%'="), QStringLiteral("WS1"))),
+    EXPECT_EQ(client.buildRequestUrl(
+                  votesRequest(QStringLiteral("a@b"), QStringLiteral("p&w+%'="), QStringLiteral("WS1"))),
               QStringLiteral("http://www.nimbuvo.com/ws/svc.php?fnc=Vm90ZXM%3D&param=a@b|p%26w%2B%25%27%3D|WS1"));
     // buildServiceUrl takes both values as the caller encoded them.
     EXPECT_EQ(client.buildServiceUrl(QStringLiteral("Zm9v"), QStringLiteral("a b")),
@@ -320,7 +321,8 @@ TEST(ServiceUrls, AMissingHostReadsNull)
     platform::CurlHttp http;
     course.write(QStringLiteral("../../Resources/web_voting_config.ini"), "[InstDetails]\r\nEmail=x\r\n");
     WebServiceClient client(http, clock, course.root() + QStringLiteral("/Resources"));
-    EXPECT_EQ(client.buildRequestUrl(zipRequest(QStringLiteral("1"))), QStringLiteral("NULL?fnc='emlw'&param='MQ%3D%3D'"));
+    EXPECT_EQ(client.buildRequestUrl(zipRequest(QStringLiteral("1"))),
+              QStringLiteral("NULL?fnc='emlw'&param='MQ%3D%3D'"));
 }
 
 TEST_F(WebFixture, ALongParameterCarriesItsLineBreaksEscapedAndArrivesWhole)
