@@ -59,7 +59,8 @@ QString notNegative(const QString& setting)
 
 // Both registrations send the password trimmed, as it is stored (untrimmed, every later request
 // would carry another password), and URL-encode the course name, whose "&" or "#" would
-// otherwise cut the request short.
+// otherwise cut the request short. The parameter is no Base64 over the whole, so every other
+// field is made a query value of its own.
 ServiceRequest registration(const QString& function, const RegistrationFields& r)
 {
     QString course = r.courseItem.trimmed();
@@ -67,16 +68,46 @@ ServiceRequest registration(const QString& function, const RegistrationFields& r
     course = course.trimmed();
     course = listText(course);
     ServiceRequest request = plain(
-        function, {listText(r.firstName.trimmed()), listText(r.middleName.trimmed()), listText(r.lastName.trimmed()),
-                   encodeBase64(r.email.trimmed()), encodeBase64(r.password.trimmed()),
-                   urlEncode(course, false), QStringLiteral("000000"),
-                   QStringLiteral("000000"), urlEncode(listText(r.university.trimmed()), false),
-                   listText(r.zipCode.trimmed()), trueFalse(r.enabled)});
+        function, {queryValue(listText(r.firstName.trimmed())), queryValue(listText(r.middleName.trimmed())),
+                   queryValue(listText(r.lastName.trimmed())), base64QueryValue(encodeBase64(r.email.trimmed())),
+                   base64QueryValue(encodeBase64(r.password.trimmed())), urlEncode(course, false),
+                   QStringLiteral("000000"), QStringLiteral("000000"),
+                   urlEncode(listText(r.university.trimmed()), false), queryValue(listText(r.zipCode.trimmed())),
+                   trueFalse(r.enabled)});
     request.encodeParameter = false;
     return request;
 }
 
+QString percentEncoded(const QString& text, QStringView special)
+{
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        if (special.contains(c)) {
+            const char16_t code = c.unicode();
+            out += u'%';
+            out += QLatin1Char(kHex[code >> 4]);
+            out += QLatin1Char(kHex[code & 0xF]);
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
 } // namespace
+
+QString queryValue(const QString& text)
+{
+    return percentEncoded(text, u"%&+'=");
+}
+
+QString base64QueryValue(const QString& base64)
+{
+    QString text = percentEncoded(base64, u"+/=");
+    return text.replace(QStringLiteral("\r\n"), QStringLiteral("%0D%0A"));
+}
 
 bool carriesInstructorAccount(const QString& function)
 {
@@ -144,7 +175,8 @@ ServiceRequest endPollingRequest(const QString& webSessionId, int questionNumber
 
 ServiceRequest votesRequest(const QString& email, const QString& password, const QString& webSessionId)
 {
-    ServiceRequest request = plain(ServiceFunction::kVotes, {email, password, webSessionId});
+    ServiceRequest request =
+        plain(ServiceFunction::kVotes, {queryValue(email), queryValue(password), queryValue(webSessionId)});
     request.encodeParameter = false;
     return request;
 }

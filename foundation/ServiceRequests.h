@@ -37,10 +37,20 @@ inline const QString kWebSync = QStringLiteral("WEBSYNC");
 // Form 1: "?fnc=<name>&param=<parameter>". Form 2 quotes both: "?fnc='<name>'&param='<parameter>'".
 enum class UrlForm { Plain, Quoted };
 
+// A value of the request's query, made so that a server that decodes its query ("+" as a
+// blank, then percent escapes, split at "&" and "=") reads the text exactly: "%", "&", "+",
+// "'" and "=" are percent-encoded. Blanks, controls, "#" and the bytes above 127 are left to
+// the wire (platform::wireTarget), which escapes them.
+[[nodiscard]] QString queryValue(const QString& text);
+// A Base64 text as a query value: its CR LF pairs, "+", "/" and "=" percent-encoded, since a
+// query decoder reads a raw "+" as a blank.
+[[nodiscard]] QString base64QueryValue(const QString& base64);
+
 // One row of the service table, filled: which function, its fields in order, and how they
-// travel. Fields are joined without escaping: the builders give every free text its separator
-// and its control characters as blanks and its double quotes as single ones. Accounts and the
-// service's own IDs go as they are, since a changed character would not be the same account.
+// travel. Fields are joined without further escaping: the builders give every free text its
+// separator and its control characters as blanks and its double quotes as single ones.
+// Accounts and the service's own IDs keep every character, since a changed one would not be
+// the same account. The fields of an unencoded parameter are query values already.
 struct ServiceRequest {
     QString function;
     QStringList fields;

@@ -57,21 +57,23 @@ QString plainQuery(const QString& fnc, const QString& param)
     return QStringLiteral("?fnc=") + fnc + QStringLiteral("&param=") + encodedForUrl(param);
 }
 
-// The request's query in its table form, function name and parameter encoded.
+// The request's query in its table form, function name and parameter encoded. Base64 texts
+// are query values too: a server that decodes its query would read their "+" as a blank.
 QString requestQuery(const ServiceRequest& request)
 {
-    const QString fnc = encodeBase64(request.function);
+    const QString fnc = base64QueryValue(encodeBase64(request.function));
     const QString text = request.parameterText();
-    const QString param = request.encodeParameter ? encodeBase64(text) : text;
+    const QString param = request.encodeParameter ? base64QueryValue(encodeBase64(text)) : text;
     if (request.form == UrlForm::Plain)
         return plainQuery(fnc, param);
     QString query = QStringLiteral("?fnc='") + fnc + u'\'';
     if (request.hasParameter)
-        query += QStringLiteral("&param='") + encodedForUrl(param) + u'\'';
+        query += QStringLiteral("&param='") + param + u'\'';
     return query;
 }
 
-// The function a URL calls: the Base64 text after "fnc=", without its quotes, decoded.
+// The function a URL calls: the Base64 text after "fnc=", without its quotes, percent-decoded
+// and decoded.
 QString functionOf(const QString& url)
 {
     const qsizetype at = url.indexOf(QStringLiteral("fnc="), 0, Qt::CaseInsensitive);
@@ -82,8 +84,7 @@ QString functionOf(const QString& url)
     if (end >= 0)
         name.truncate(end);
     name.remove(u'\'');
-    name.replace(kEncodedCrLf, kCrLf, Qt::CaseInsensitive);
-    return decodeBase64(name);
+    return decodeBase64(QString::fromLatin1(QByteArray::fromPercentEncoding(name.toLatin1())));
 }
 
 // A text that can be a 32-bit whole number the way the runtime converted it: a decimal

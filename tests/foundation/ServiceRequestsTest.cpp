@@ -2,9 +2,11 @@
 // reads them, and the URL texts themselves.
 #include "tests/foundation/WebFixture.h"
 
+#include "foundation/Encodings.h"
 #include "foundation/ServiceRequests.h"
 
 #include <functional>
+#include <vector>
 
 using namespace foundation;
 using namespace webtest;
@@ -298,14 +300,15 @@ TEST(ServiceUrls, BothFormsAreBuiltFromTheTrimmedHost)
     ASSERT_TRUE(client.webVotingConfigExists()); // found whatever the letter case
 
     EXPECT_EQ(client.buildRequestUrl(checkStartSessionRequest(QStringLiteral("C7"), kCourse)),
-              QStringLiteral("http://www.nimbuvo.com/ws/svc.php?fnc=Q2hlY2tTdGFydFNlc3Npb24=&param=Qzd8UGh5c2ljcyAxMDE="));
+              QStringLiteral("http://www.nimbuvo.com/ws/svc.php?fnc=Q2hlY2tTdGFydFNlc3Npb24%3D&param=Qzd8UGh5c2ljcyAxMDE%3D"));
     EXPECT_EQ(client.buildRequestUrl(zipRequest(QStringLiteral("12345"))),
-              QStringLiteral("http://www.nimbuvo.com/ws/svc.php?fnc='emlw'&param='MTIzNDU='"));
+              QStringLiteral("http://www.nimbuvo.com/ws/svc.php?fnc='emlw'&param='MTIzNDU%3D'"));
     EXPECT_EQ(client.buildRequestUrl(getServerTimeRequest()),
-              QStringLiteral("http://www.nimbuvo.com/ws/svc.php?fnc='Z2V0c2VydmVydGltZQ=='"));
-    // The three unencoded parameters go in as they are.
-    EXPECT_EQ(client.buildRequestUrl(votesRequest(QStringLiteral("a@b"), QStringLiteral("pw"), QStringLiteral("WS1"))),
-              QStringLiteral("http://www.nimbuvo.com/ws/svc.php?fnc=Vm90ZXM=&param=a@b|pw|WS1"));
+              QStringLiteral("http://www.nimbuvo.com/ws/svc.php?fnc='Z2V0c2VydmVydGltZQ%3D%3D'"));
+    // The three unencoded parameters go in as query values, their own "|" kept.
+    EXPECT_EQ(client.buildRequestUrl(
+                  votesRequest(QStringLiteral("a@b"), QStringLiteral("p&w+%'="), QStringLiteral("WS1"))),
+              QStringLiteral("http://www.nimbuvo.com/ws/svc.php?fnc=Vm90ZXM%3D&param=a@b|p%26w%2B%25%27%3D|WS1"));
     // buildServiceUrl takes both values as the caller encoded them.
     EXPECT_EQ(client.buildServiceUrl(QStringLiteral("Zm9v"), QStringLiteral("a b")),
               QStringLiteral("http://www.nimbuvo.com/ws/svc.php?fnc=Zm9v&param=a b"));
@@ -318,7 +321,8 @@ TEST(ServiceUrls, AMissingHostReadsNull)
     platform::CurlHttp http;
     course.write(QStringLiteral("../../Resources/web_voting_config.ini"), "[InstDetails]\r\nEmail=x\r\n");
     WebServiceClient client(http, clock, course.root() + QStringLiteral("/Resources"));
-    EXPECT_EQ(client.buildRequestUrl(zipRequest(QStringLiteral("1"))), QStringLiteral("NULL?fnc='emlw'&param='MQ=='"));
+    EXPECT_EQ(client.buildRequestUrl(zipRequest(QStringLiteral("1"))),
+              QStringLiteral("NULL?fnc='emlw'&param='MQ%3D%3D'"));
 }
 
 TEST_F(WebFixture, ALongParameterCarriesItsLineBreaksEscapedAndArrivesWhole)
@@ -402,3 +406,203 @@ TEST_F(WebFixture, UniversitiesCoursesServerTimeAndWebRegistrations)
     EXPECT_EQ(found.value(QStringLiteral("StudentEnrol"), QStringLiteral("StudentID")), QStringLiteral("S001"));
     EXPECT_FALSE(client->send(webSyncRequest(QStringLiteral("#FFFFFF00"))).succeeded(QStringLiteral("StudentEnrol")));
 }
+
+namespace {
+
+// The parameters that go into the URL without Base64 over the whole: a value holding the
+// query's own characters reaches a server that decodes its query exactly as it was given.
+struct QueryValueRow {
+    const char* name;
+    QString value;
+};
+
+void PrintTo(const QueryValueRow& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+const QueryValueRow kQueryValueRows[] = {
+    {"Ampersand", QStringLiteral("Q&A")},
+    {"Percent", QStringLiteral("100%")},
+    {"PercentBeforeHexDigits", QStringLiteral("x%41y%2")},
+    {"Plus", QStringLiteral("1+1")},
+    {"Apostrophe", QStringLiteral("O'Neil")},
+    {"Equals", QStringLiteral("a=b")},
+    {"Blank", QStringLiteral("two words")},
+    {"Hash", QStringLiteral("#1")},
+    {"Windows1252", QStringLiteral("Zo\u00eb \u00d8rsted \u20ac5 \u00df")},
+    {"NextParameterLookalike", QStringLiteral("x&param=y&fnc=z")},
+    {"Everything", QStringLiteral("a&b%c+d'e=f g\u20ac")},
+};
+
+// Where a value goes in: which request, which field of it, and whether the field is Base64.
+struct ValueRoute {
+    const char* name;
+    std::function<ServiceRequest(const QString&)> build;
+    int index;
+    bool base64;
+};
+
+RegistrationFields registrationHolding(void (*put)(RegistrationFields&, const QString&), const QString& value)
+{
+    RegistrationFields r = registration(true);
+    put(r, value);
+    return r;
+}
+
+std::vector<ValueRoute> registrationRoutes(ServiceRequest (*build)(const RegistrationFields&))
+{
+    using Put = void (*)(RegistrationFields&, const QString&);
+    const std::pair<const char*, Put> puts[] = {
+        {"FirstName", [](RegistrationFields& r, const QString& v) { r.firstName = v; }},
+        {"MiddleName", [](RegistrationFields& r, const QString& v) { r.middleName = v; }},
+        {"LastName", [](RegistrationFields& r, const QString& v) { r.lastName = v; }},
+        {"Email", [](RegistrationFields& r, const QString& v) { r.email = v; }},
+        {"Password", [](RegistrationFields& r, const QString& v) { r.password = v; }},
+        {"Course", [](RegistrationFields& r, const QString& v) { r.courseItem = v; }},
+        {"University", [](RegistrationFields& r, const QString& v) { r.university = v; }},
+        {"ZipCode", [](RegistrationFields& r, const QString& v) { r.zipCode = v; }},
+    };
+    const int indexes[] = {0, 1, 2, 3, 4, 5, 8, 9};
+    std::vector<ValueRoute> routes;
+    for (std::size_t i = 0; i < std::size(puts); ++i) {
+        const Put put = puts[i].second;
+        routes.push_back({puts[i].first, [build, put](const QString& v) { return build(registrationHolding(put, v)); },
+                          indexes[i], indexes[i] == 3 || indexes[i] == 4});
+    }
+    return routes;
+}
+
+struct QueryValues : WebFixture, ::testing::WithParamInterface<QueryValueRow> {};
+
+} // namespace
+
+TEST_P(QueryValues, ReachTheServiceAsGivenInEveryUnencodedField)
+{
+    const QString& value = GetParam().value;
+    start();
+    std::vector<std::pair<QString, ValueRoute>> routes = {
+        {QStringLiteral("Votes"),
+         {"Email", [](const QString& v) { return votesRequest(v, kPassword, QStringLiteral("WS1")); }, 0, false}},
+        {QStringLiteral("Votes"),
+         {"Password", [](const QString& v) { return votesRequest(kEmail, v, QStringLiteral("WS1")); }, 1, false}},
+    };
+    for (const ValueRoute& route : registrationRoutes(instRegisterRequest))
+        routes.emplace_back(QStringLiteral("InstRegister"), route);
+    for (const ValueRoute& route : registrationRoutes(instRegisterRemoteRequest))
+        routes.emplace_back(QStringLiteral("InstRegisterRemote"), route);
+
+    for (const auto& [function, route] : routes) {
+        SCOPED_TRACE(function.toStdString() + ' ' + route.name);
+        const int before = service->requestCount();
+        (void)client->send(route.build(value));
+        ASSERT_EQ(service->requestCount(), before + 1);
+        const testsupport::FakeRequest seen = service->requests().last();
+        EXPECT_EQ(seen.function, function);
+        EXPECT_TRUE(seen.base64Ok);
+        EXPECT_EQ(seen.fields.size(), function == u"Votes" ? 3 : 11) << seen.parameterText.toStdString();
+        const QString field = seen.fields.value(route.index);
+        EXPECT_EQ(route.base64 ? decodeBase64(field) : field, value);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryAwkwardValue, QueryValues, ::testing::ValuesIn(kQueryValueRows),
+                         [](const ::testing::TestParamInfo<QueryValueRow>& tested) {
+                             return std::string(tested.param.name);
+                         });
+
+TEST_F(WebFixture, AnAccountHoldingQueryCharactersIsTheSameAccountOnEveryRoad)
+{
+    start();
+    // Registered through the unencoded parameter, used through the Base64 ones and "Votes".
+    RegistrationFields r = registration(true);
+    r.firstName = QStringLiteral("Ren\u00e9e & Jo");
+    r.lastName = QStringLiteral("O'Neil+Smith");
+    r.email = QStringLiteral("a+b@uni.edu");
+    r.password = QStringLiteral("p&w%41+x'y=z \u20ac");
+    const QString password = r.password;
+    ASSERT_TRUE(client->send(instRegisterRequest(r)).succeeded(QStringLiteral("SaveStatus")));
+
+    ServiceReply reply = client->send(getInstDetailRequest(r.email, password, kCourse));
+    EXPECT_EQ(reply.value(QStringLiteral("InstCourseDetails"), QStringLiteral("FirstName")), r.firstName);
+    EXPECT_EQ(reply.value(QStringLiteral("InstCourseDetails"), QStringLiteral("LastName")), r.lastName);
+
+    reply = client->send(startSessionRequest(r.email, password, kCourse));
+    ASSERT_TRUE(reply.succeeded(QStringLiteral("Session")));
+    const QString session = reply.value(QStringLiteral("Session"), QStringLiteral("SessionID"));
+    reply = client->send(votesRequest(r.email, password, session));
+    EXPECT_TRUE(reply.succeeded(QStringLiteral("Vote")));
+    EXPECT_EQ(reply.value(QStringLiteral("Vote"), QStringLiteral("ID")), session);
+
+    // A password that differs only where a raw query would have changed it is another one.
+    EXPECT_FALSE(client->send(votesRequest(r.email, QStringLiteral("p"), session)).succeeded(QStringLiteral("Vote")));
+    EXPECT_FALSE(client->send(votesRequest(r.email, QStringLiteral("p&w%41 x'y=z \u20ac"), session))
+                     .succeeded(QStringLiteral("Vote")));
+}
+
+namespace {
+
+// Base64 holds "+", "/" and "=", which a server that decodes its query would read otherwise
+// (a raw "+" is a blank). This account's Base64 holds all three in every parameter.
+const QString kBase64Password = QStringLiteral("\u00fb\u00ff\u00fe>?");
+
+struct Base64Row {
+    const char* name;
+    std::function<ServiceRequest()> build;
+    int passwordIndex;
+    bool passwordBase64; // the field itself is Base64 (the registrations)
+};
+
+void PrintTo(const Base64Row& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+RegistrationFields base64Registration()
+{
+    RegistrationFields r = registration(true);
+    r.email = kEmail;
+    r.password = kBase64Password;
+    return r;
+}
+
+const Base64Row kBase64Rows[] = {
+    {"StartSession", [] { return startSessionRequest(kEmail, kBase64Password, kCourse); }, 1, false},
+    {"EndSession", [] { return endSessionRequest(kEmail, kBase64Password, kCourse); }, 1, false},
+    {"GetInstDetail", [] { return getInstDetailRequest(kEmail, kBase64Password, kCourse); }, 1, false},
+    {"GETCOURSEDETAIL", [] { return getCourseDetailRequest(kEmail, kBase64Password); }, 1, false},
+    {"courselist", [] { return courseListRequest(kEmail, kBase64Password); }, 1, false},
+    {"delc", [] { return deleteCourseRequest(kEmail, kBase64Password, kCourse); }, 1, false},
+    {"renc", [] { return renameCourseRequest(kEmail, kBase64Password, kCourse, kCourse); }, 1, false},
+    {"InstRegister", [] { return instRegisterRequest(base64Registration()); }, 4, true},
+    {"InstRegisterRemote", [] { return instRegisterRemoteRequest(base64Registration()); }, 4, true},
+};
+
+struct Base64Texts : WebFixture, ::testing::WithParamInterface<Base64Row> {};
+
+} // namespace
+
+TEST_P(Base64Texts, KeepTheirPlusSlashAndEqualsOnTheWayToTheService)
+{
+    const Base64Row& row = GetParam();
+    start();
+    const QString url = client->buildRequestUrl(row.build());
+    const QString query = url.mid(url.indexOf(u'?'));
+    for (const char* escaped : {"%2B", "%2F", "%3D"})
+        EXPECT_TRUE(query.contains(QLatin1String(escaped))) << escaped << " in " << query.toStdString();
+    for (const QChar raw : {u'+', u'/'})
+        EXPECT_FALSE(query.contains(raw)) << query.toStdString();
+
+    (void)client->send(row.build());
+    ASSERT_EQ(service->requestCount(), 1);
+    const testsupport::FakeRequest seen = service->requests().first();
+    EXPECT_TRUE(seen.base64Ok);
+    const QString field = seen.fields.value(row.passwordIndex);
+    EXPECT_EQ(row.passwordBase64 ? decodeBase64(field) : field, kBase64Password);
+    EXPECT_EQ(seen.fields.value(row.passwordBase64 ? 3 : 0), row.passwordBase64 ? base64(kEmail) : kEmail);
+}
+
+INSTANTIATE_TEST_SUITE_P(AccountFunctions, Base64Texts, ::testing::ValuesIn(kBase64Rows),
+                         [](const ::testing::TestParamInfo<Base64Row>& tested) {
+                             return std::string(tested.param.name);
+                         });

@@ -135,11 +135,19 @@ TEST(FakeServiceParser, ReadsBothFormsFromTheRawQuery)
     EXPECT_FALSE(time.hasParameter);
     EXPECT_EQ(time.function, QStringLiteral("getservertime"));
 
-    // Form 2 with one; a "+" of Base64 stays a "+" (0xFB 0xEF is "+" "/" territory).
-    FakeRequest zip = FakeWebService::parseTarget("/s.php?fnc='emlw'&param='+++/'");
+    // Form 2 with one; an escaped "+" of Base64 arrives as a "+" (0xFB 0xEF is "+" "/" territory).
+    FakeRequest zip = FakeWebService::parseTarget("/s.php?fnc='emlw'&param='%2B%2B%2B/'");
     EXPECT_EQ(zip.function, QStringLiteral("zip"));
     EXPECT_EQ(zip.rawParameter, QByteArray("+++/"));
     EXPECT_TRUE(zip.base64Ok);
+
+    // A raw "+" is a blank to a server that decodes its query, which no Base64 holds; so is a
+    // raw "&" the end of the value.
+    FakeRequest raw = FakeWebService::parseTarget("/s.php?fnc='emlw'&param='+++/'");
+    EXPECT_EQ(raw.rawParameter, QByteArray("   /"));
+    EXPECT_FALSE(raw.base64Ok);
+    FakeRequest cut = FakeWebService::parseTarget("/s.php?fnc=Vm90ZXM%3D&param=a@b|p&w|WS1");
+    EXPECT_EQ(cut.fields, (QStringList{QStringLiteral("a@b"), QStringLiteral("p")}));
 
     // An unencoded parameter is read in Windows-1252 after percent-decoding.
     FakeRequest votes = FakeWebService::parseTarget("/s.php?fnc=Vm90ZXM=&param=caf%E9@x|p%20w|WS1");

@@ -436,7 +436,7 @@ TEST_F(WebFixture, TheWebLogHoldsTheUrlBeforeItsParameterAndTheRoundTrip)
     clock.setTick(2147483650u); // beyond the modulus
     (void)client->send(checkStartSessionRequest(QStringLiteral("C7"), QStringLiteral("Physics 101")));
     const QByteArray expected = "\"2026-09-14 09:30:00 sUrl " + service->wsHost().toLatin1() +
-                                "?fnc=Q2hlY2tTdGFydFNlc3Npb24=\r\n\"\r\n"
+                                "?fnc=Q2hlY2tTdGFydFNlc3Npb24%3D\r\n\"\r\n"
                                 "\"2026-09-14 09:30:00 Round trip 3 3 0ms\r\n\"\r\n";
     EXPECT_EQ(webLog(), expected);
 

@@ -43,6 +43,24 @@ QByteArray decodeBase64(QByteArray text, bool& ok)
     return QByteArray::fromBase64(text);
 }
 
+// One name or value of a query: "+" is a blank, then "%" escapes are decoded.
+QByteArray queryDecoded(QByteArray text)
+{
+    text.replace('+', ' ');
+    return QByteArray::fromPercentEncoding(text);
+}
+
+// The quoted form's value without its quotes.
+QByteArray unquoted(const QByteArray& value)
+{
+    QByteArray text = value;
+    if (text.startsWith('\''))
+        text.remove(0, 1);
+    if (text.endsWith('\''))
+        text.chop(1);
+    return text;
+}
+
 bool sentUnencoded(const QString& function)
 {
     return function == u"Votes" || function == u"InstRegister" || function == u"InstRegisterRemote";
@@ -435,30 +453,28 @@ FakeRequest FakeWebService::parseTarget(const QByteArray& target)
     request.target = target;
     const qsizetype mark = target.indexOf('?');
     request.path = mark < 0 ? target : target.left(mark);
-    // Percent-decoding leaves a "+" as it is: Base64 uses it.
-    const QByteArray query = QByteArray::fromPercentEncoding(mark < 0 ? QByteArray() : target.mid(mark + 1));
-    const qsizetype fnc = query.indexOf("fnc=");
-    if (fnc < 0)
+    // The query as a server that decodes it reads it: split at "&", each pair at its first
+    // "=", then "+" read as a blank and percent escapes decoded. A later pair of the same name
+    // wins.
+    std::optional<QByteArray> function;
+    std::optional<QByteArray> parameter;
+    const QByteArray query = mark < 0 ? QByteArray() : target.mid(mark + 1);
+    for (const QByteArray& pair : query.split('&')) {
+        const qsizetype equals = pair.indexOf('=');
+        const QByteArray name = queryDecoded(equals < 0 ? pair : pair.left(equals));
+        const QByteArray value = equals < 0 ? QByteArray() : queryDecoded(pair.mid(equals + 1));
+        if (name == "fnc")
+            function = value;
+        else if (name == "param")
+            parameter = value;
+    }
+    if (!function)
         return request;
-    qsizetype at = fnc + 4;
-    if (at < query.size() && query.at(at) == '\'') {
-        request.quotedForm = true;
-        const qsizetype close = query.indexOf('\'', at + 1);
-        request.rawFunction = query.mid(at + 1, close < 0 ? -1 : close - at - 1);
-        const QByteArray rest = close < 0 ? QByteArray() : query.mid(close + 1);
-        if (rest.startsWith("&param='")) {
-            request.hasParameter = true;
-            request.rawParameter = rest.mid(8);
-            if (request.rawParameter.endsWith('\''))
-                request.rawParameter.chop(1);
-        }
-    } else {
-        const qsizetype param = query.indexOf("&param=", at);
-        request.rawFunction = query.mid(at, param < 0 ? -1 : param - at);
-        if (param >= 0) {
-            request.hasParameter = true;
-            request.rawParameter = query.mid(param + 7);
-        }
+    request.quotedForm = function->startsWith('\'');
+    request.rawFunction = request.quotedForm ? unquoted(*function) : *function;
+    if (parameter && (!request.quotedForm || parameter->startsWith('\''))) {
+        request.hasParameter = true;
+        request.rawParameter = request.quotedForm ? unquoted(*parameter) : *parameter;
     }
     request.function = fromCp1252(decodeBase64(request.rawFunction, request.base64Ok));
     if (!request.hasParameter)

@@ -48,7 +48,8 @@ struct FakeRequest {
     QMap<QByteArray, QByteArray> headers; // names in lower case
     bool quotedForm = false;
     bool hasParameter = false;
-    // The function and parameter texts after percent-decoding, before Base64 decoding.
+    // The function and parameter texts as a query-decoding server reads them ("+" a blank,
+    // percent escapes decoded, the quoted form's quotes taken off), before Base64 decoding.
     QByteArray rawFunction;
     QByteArray rawParameter;
     QString function;
