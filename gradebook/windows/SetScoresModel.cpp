@@ -514,7 +514,7 @@ SetOutcome SetScoresModel::setAndClose()
     foundation::FileResult written = foundation::FileResult::failure(kNotACourseFile);
     if (mayRewriteCourseFile(path, gradebook_.context.courseFolder)) {
         LoadedSession copy = session_;
-        written = writeSessionFile(copy, gradebook_.registrations, path, QString(), QString(), false);
+        written = writeSessionFile(copy, gradebook_.registrations, path, QString(), QString(), false, hooks_.saver);
     }
     if (!written) {
         messages_.inform(QStringLiteral("The session log %1 could not be written (%2). The scores were not "

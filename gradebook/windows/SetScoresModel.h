@@ -101,6 +101,7 @@ public:
     struct Hooks {
         std::function<bool(int question, const QString& path)> loadQuestionPicture;
         std::function<void()> stateChanged; // shown, hidden or unloaded
+        foundation::WholeFileSaver saver;    // foundation::saveWholeFile unless a test gives one
     };
 
     SetScoresModel(GradebookState& state, platform::MessageBoxes& messages, ProgressSink& progress, CourseGridView& grid,
