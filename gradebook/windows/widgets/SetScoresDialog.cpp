@@ -261,10 +261,11 @@ void SetScoresDialog::build()
     }
 
     connect(capCheck_, &QCheckBox::clicked, this, [this](bool checked) {
-        run([this, checked] {
-            if (model_.capClicked(checked) && isVisible())
-                capPoints_->setFocus(Qt::OtherFocusReason);
-        });
+        bool focusCap = false;
+        run([this, checked, &focusCap] { focusCap = model_.capClicked(checked); });
+        // Once the view has enabled the box.
+        if (focusCap && isVisible())
+            capPoints_->setFocus(Qt::OtherFocusReason);
     });
     connect(correct_, &QComboBox::activated, this, [this](int index) { run([this, index] { model_.correctChosen(index); }); });
     connect(excludeYes_, &QRadioButton::clicked, this, [this] {
@@ -334,12 +335,10 @@ void SetScoresDialog::showHistogram()
 
 bool SetScoresDialog::openSession(int sessionIndex, const QString& logFile)
 {
-    if (model_.state() != SetScoresState::Visible || !model_.hasUnsavedEdits())
-        pictures_.clear();
-    const QString before = model_.logFile();
+    // The numbers of the questions name other pictures now; the session shown, if it stays,
+    // reads its own again.
+    pictures_.clear();
     const bool opened = model_.openSession(sessionIndex, logFile);
-    if (opened && before != logFile)
-        pictures_.clear();
     if (opened)
         validator_->forget();
     applyView();
