@@ -160,7 +160,8 @@ void SetScoresDialog::build()
     addLabel(QStringLiteral("lblNotToExceed"), QStringLiteral("Not to Exceed"));
     capPoints_ = makeBox(QStringLiteral("txtPerfMaxPoints"), layout_.capMaxLength);
     addLabel(QStringLiteral("lblPointsWord"), QStringLiteral("points."));
-    addLabel(QStringLiteral("lblTotalPerfCaption"), QStringLiteral("Total Performance points for this Session :"));
+    addLabel(QStringLiteral("lblTotalPerfCaption"), QStringLiteral("Total Performance points for this Session :"))
+        ->setWordWrap(true);
     totalPerformance_ = addLabel(QStringLiteral("lblTotalPerfPoints"), QString());
     totalPerformance_->setFont(bold);
 
@@ -224,10 +225,9 @@ void SetScoresDialog::build()
     place(*picture_);
     picture_->hide();
 
-    const auto makeButton = [this, &bold](const QString& name, const QString& caption) {
+    const auto makeButton = [this](const QString& name, const QString& caption) {
         auto* button = new QPushButton(caption, this);
         button->setObjectName(name);
-        button->setFont(bold);
         button->setAutoDefault(false);
         place(*button);
         return button;
