@@ -1,0 +1,42 @@
+#include "gradebook/windows/widgets/HistogramWindow.h"
+
+#include "foundation/Paths.h"
+#include "foundation/widgets/WindowHelpers.h"
+
+#include "platform/Screen.h"
+
+#include <QIcon>
+#include <QImageReader>
+#include <QLabel>
+#include <QPixmap>
+
+namespace gradebook {
+
+HistogramWindow::HistogramWindow(const platform::Screen& screen, const QIcon& icon, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint),
+      screen_(screen), picture_(new QLabel(this))
+{
+    setObjectName(QStringLiteral("frmViewHistogram"));
+    setWindowTitle(QStringLiteral("View histogram screen shot"));
+    setWindowIcon(icon);
+    picture_->setObjectName(QStringLiteral("Image1"));
+}
+
+bool HistogramWindow::showPicture(const QString& path)
+{
+    QImageReader reader(foundation::resolvePath(path));
+    const QImage image = reader.read();
+    if (image.isNull())
+        return false;
+    picture_->setPixmap(QPixmap::fromImage(image));
+    picture_->setGeometry(0, 0, image.width(), image.height());
+    const int margin = platform::twipsToPixels(500, screen_.logicalDpi());
+    setFixedSize(image.width() + margin, image.height() + margin);
+    foundation::setTopMost(*this);
+    show();
+    raise();
+    return true;
+}
+
+} // namespace gradebook

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+
+namespace platform {
+class Screen;
+}
+
+namespace gradebook {
+
+// frmViewHistogram: the results chart of a question in a window of its own, sized to the
+// picture plus 500 twips each way, kept on top and shown beside the Set Scores dialog. One
+// window serves every request; a second picture replaces the first.
+class HistogramWindow final : public QWidget {
+public:
+    HistogramWindow(const platform::Screen& screen, const QIcon& icon, QWidget* parent = nullptr);
+
+    // Shows the chart file; false (and nothing shown) when it cannot be read.
+    bool showPicture(const QString& path);
+
+private:
+    const platform::Screen& screen_;
+    QLabel* picture_;
+};
+
+} // namespace gradebook
