@@ -195,9 +195,14 @@ std::optional<QByteArray> OpenSslDataProtection::key(bool create) const
     const QByteArray path = QFile::encodeName(keyFile());
     if (std::optional<QByteArray> existing = readKey(path))
         return existing;
+    if (!create)
+        return std::nullopt;
     struct stat info {};
     // Only a missing key is made anew; an unreadable or odd one is left for the user to see.
-    if (!create || ::lstat(path.constData(), &info) == 0 || errno != ENOENT)
+    // A key that is there now may have been made by another program since the read above.
+    if (::lstat(path.constData(), &info) == 0)
+        return readKey(path);
+    if (errno != ENOENT)
         return std::nullopt;
     return createKey(path);
 }

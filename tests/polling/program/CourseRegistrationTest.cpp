@@ -202,11 +202,13 @@ TEST_F(CourseRegistrationTest, ACourseIsAddedRegisteredPolledRenamedAndDeleted)
     // than by their 10 ms timer, so that each student's row, and with it his letters, is
     // known when the presses come.
     const qsizetype beforeRollCall = output_.size();
-    withRemoteIdDialog(*session, [](polling::RemoteIdWindow& window) {
+    // The timer is stopped as soon as the click returns: a row that wrapped before the clear
+    // below would take another student.
+    withRemoteIdDialog(*session, [&](polling::RemoteIdWindow& window) {
         testsupport::click(window.findChild<QWidget*>(QStringLiteral("cmdReg")));
+        session->rollCall.setScrollTimerEnabled(false);
     });
     polling::RollCallScreen& screen = session->rollCall;
-    screen.setScrollTimerEnabled(false);
     polling::RollCall& rollCall = screen.rollCall();
     ASSERT_TRUE(screen.isVisible());
     ASSERT_TRUE(simSays("voting on", beforeRollCall)) << output_.constData();
