@@ -163,19 +163,22 @@ TEST_F(SatelliteOutageTest, ASatelliteThatLosesTheServiceMidPollKeepsItsClassAnd
                               QDir(sat_.programFolder.path()).filePath(QStringLiteral("wexlink.away"))));
     pressStart(hostSession);
     ASSERT_TRUE(waitFor([&] { return satSession.state.polling; })) << functions(service_).join(u' ').toStdString();
-    ASSERT_TRUE(waitFor([&] { return hostSession.model.voterCount == 3; })) << hostSession.model.voterCount;
+    ASSERT_TRUE(waitFor([&] { return satSession.model.voterCount == 2; })) << output_.constData();
 
-    // The service turns slow for the satellite's votes: each step's first "AcceptVotes" gets no
-    // answer and ends that step's sending; the third step finds it answering again.
+    // The service turns slow for the satellite's votes: the step's first "AcceptVotes" gets no
+    // answer and ends that step's sending; the next step finds it answering and sends both.
     const StallMeter meter;
     service_.setSlowDelayMs(3 * kTotalTimeoutMs);
     const int slowFrom = service_.requestCount();
-    service_.queueFault(testsupport::FakeWebService::Fault::Slow, 2, foundation::ServiceFunction::kAcceptVotes);
-    ASSERT_TRUE(waitFor([&] { return satelliteCalls(service_, slowFrom).count(QStringLiteral("AcceptVotes")) >= 4; }))
+    service_.queueFault(testsupport::FakeWebService::Fault::Slow, 1, foundation::ServiceFunction::kAcceptVotes);
+    ASSERT_TRUE(waitFor([&] { return satelliteCalls(service_, slowFrom).count(QStringLiteral("AcceptVotes")) >= 3; }))
         << satelliteCalls(service_, slowFrom).join(u' ').toStdString();
-    const QStringList step{QStringLiteral("CheckStartSession"), QStringLiteral("CheckStartPolling"),
-                           QStringLiteral("AcceptVotes")};
-    EXPECT_EQ(satelliteCalls(service_, slowFrom).mid(0, 10), step + step + step + QStringList{QStringLiteral("AcceptVotes")});
+    const QStringList checks{QStringLiteral("CheckStartSession"), QStringLiteral("CheckStartPolling")};
+    const QString accept = QStringLiteral("AcceptVotes");
+    const QStringList sent = checks + QStringList{accept} + checks + QStringList{accept, accept};
+    EXPECT_EQ(satelliteCalls(service_, slowFrom).mid(0, 7), sent);
+    const QString received = service_.votes(webSession).join(u' ');
+    EXPECT_TRUE(received.contains(remote(kSatFirst)) && received.contains(remote(kSatSecond))) << received.toStdString();
     EXPECT_TRUE(satSession.state.polling);
     EXPECT_FALSE(sat_.exitCode.has_value());
 
@@ -202,7 +205,7 @@ TEST_F(SatelliteOutageTest, ASatelliteThatLosesTheServiceMidPollKeepsItsClassAnd
 
     // The service answers again and says the session is gone: the satellite closes.
     service_.clearFaults();
-    EXPECT_TRUE(waitFor([&] { return sat_.exitCode.has_value(); }, 10000));
+    EXPECT_TRUE(waitFor([&] { return sat_.exitCode.has_value(); }));
     EXPECT_LE(meter.longestMs(), kTotalTimeoutMs + kStepMarginMs);
 
     // Every vote of both classes stands in the host's log once.

@@ -76,6 +76,14 @@ inline QString onlyFile(const QDir& folder, const QString& pattern)
     return names.size() == 1 ? folder.filePath(names.front()) : QString();
 }
 
+// The web link copied beside a program, as installed: owner-only and executable.
+inline bool installWexlink(const QString& programFolder)
+{
+    const QString path = QDir(programFolder).filePath(QStringLiteral("wexlink"));
+    return QFile::copy(QStringLiteral(ZV_WEXLINK), path)
+        && QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
 // Every form in which the password could be read back: plain, URL-encoded, and Base64 at each
 // of the three offsets at which it can stand inside a longer encoded text (the groups wholly
 // made of its own bytes).
@@ -91,14 +99,6 @@ inline QList<QByteArray> passwordForms()
         forms << encoded.mid(first, usable);
     }
     return forms;
-}
-
-// The web link copied beside a program, as installed: owner-only and executable.
-inline bool installWexlink(const QString& programFolder)
-{
-    const QString path = QDir(programFolder).filePath(QStringLiteral("wexlink"));
-    return QFile::copy(QStringLiteral(ZV_WEXLINK), path)
-        && QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
 // The files under the folders that hold any of the forms.
