@@ -57,5 +57,6 @@ pictures=(
   settings-frmScore_120DPI
   join-host-course-empty join-host-course-listed course-list-join satellite-wait
   frmEnableNimbuvo-empty frmEnableNimbuvo frmSeeWebCourses
+  gradebook-course-chooser gradebook-course-chooser-empty
 )
 "$build/tools/render-check/render-check" "$out" "${pictures[@]}"

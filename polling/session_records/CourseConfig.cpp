@@ -1,6 +1,7 @@
 #include "polling/session_records/CourseConfig.h"
 
 #include "foundation/Ansi.h"
+#include "foundation/CourseWebVoting.h"
 #include "foundation/FieldText.h"
 #include "foundation/LineReader.h"
 #include "foundation/ParameterTable.h"
@@ -423,19 +424,7 @@ bool CourseConfig::acceptsUnregisteredVotes() const
 
 bool CourseConfig::isWebVotingEnabled(const QString& courseFolder)
 {
-    const QString path = foundation::resolvePath(foundation::ParameterTable::configPath(courseFolder));
-    QStringList lines;
-    if (!foundation::isCourseFile(path, courseFolder) || !foundation::readTextLines(path, lines))
-        return false;
-    for (QString line : std::as_const(lines)) {
-        line.remove(u'"');
-        const QStringList fields = line.split(u',');
-        if (fields.size() < 2)
-            continue;
-        if (compareKey(fields[0]) == u"ENABLEWEBVOTING")
-            return compareKey(fields[1]) == kTrue;
-    }
-    return false;
+    return foundation::isWebVotingEnabled(courseFolder);
 }
 
 } // namespace polling

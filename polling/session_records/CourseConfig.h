@@ -92,6 +92,7 @@ public:
     [[nodiscard]] QByteArray configText(const CourseSettings& settings) const;
 
     // Reads only ENABLEWEBVOTING from <courseFolder>/SessionData/Config.csv; false without it.
+    // The gradebook asks the same: foundation::isWebVotingEnabled, which this hands on to.
     [[nodiscard]] static bool isWebVotingEnabled(const QString& courseFolder);
 
 private:

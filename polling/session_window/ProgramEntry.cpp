@@ -39,7 +39,7 @@ ProgramStart ProgramEntry::main()
 
 bool ProgramEntry::isDebugCommandLine(const QStringList& arguments)
 {
-    return arguments.mid(1).join(u' ').trimmed().toUpper() == QStringLiteral("DEBUG");
+    return foundation::isDebugCommandLine(arguments);
 }
 
 QString ProgramEntry::k12ExeName(bool debugCommandLine)
@@ -59,22 +59,10 @@ bool ProgramEntry::isK12Edition(const QString& programName, bool debugCommandLin
 
 QString ProgramEntry::dataRoot(bool debugCommandLine) const
 {
-    if (debugCommandLine) {
-        const QString developer = environmentValue(kDeveloperDataRootVariable);
-        if (!developer.isEmpty())
-            return developer;
-    }
-    const QString override = environmentValue(kDataRootVariable);
-    if (!override.isEmpty())
-        return override;
-    if (QFileInfo(environment_.programFolder).isWritable())
-        return environment_.programFolder;
-    return foundation::joinPath(environment_.userDataFolder, QStringLiteral("zantavox"));
-}
-
-QString ProgramEntry::environmentValue(const QString& name) const
-{
-    return environment_.environmentValue ? environment_.environmentValue(name) : QString();
+    return foundation::DataRootEnvironment{.programFolder = environment_.programFolder,
+                                           .userDataFolder = environment_.userDataFolder,
+                                           .environmentValue = environment_.environmentValue}
+        .dataRoot(debugCommandLine);
 }
 
 } // namespace polling

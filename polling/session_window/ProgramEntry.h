@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/DataRoot.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -62,11 +64,12 @@ class ProgramEntry {
 public:
     // The data root's override, for tests, demos and installations that keep their courses
     // elsewhere; it wins over the program's folder.
-    static inline const QString kDataRootVariable = QStringLiteral("ZANTAVOX_DATA_ROOT");
+    static inline const QString kDataRootVariable = foundation::DataRootEnvironment::kDataRootVariable;
     // The developer data root that the command-line word DEBUG switches to is an environment
     // value, so that no developer's folder is built into the program. Without it DEBUG keeps
-    // the usual data root.
-    static inline const QString kDeveloperDataRootVariable = QStringLiteral("ZANTAVOX_DEVELOPER_DATA_ROOT");
+    // the usual data root. Both are the gradebook's as well (foundation/DataRoot.h).
+    static inline const QString kDeveloperDataRootVariable =
+        foundation::DataRootEnvironment::kDeveloperDataRootVariable;
     static inline const QString kK12ExeName = QStringLiteral("zantavox_k12");
     static inline const QString kDebugK12ExeName = QStringLiteral("clicker_k12");
 
@@ -93,8 +96,6 @@ public:
     [[nodiscard]] QString dataRoot(bool debugCommandLine) const;
 
 private:
-    [[nodiscard]] QString environmentValue(const QString& name) const;
-
     ProgramEnvironment environment_;
     foundation::SatelliteState& satellite_;
     Hooks hooks_;

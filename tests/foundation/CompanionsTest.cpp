@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QList>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -45,6 +46,48 @@ INSTANTIATE_TEST_SUITE_P(
                       CompanionRow{"TheWindowsProgram", "Lectorbridge.exe", true, false},
                       CompanionRow{"AnotherName", "lectorbridge2", true, false}),
     [](const ::testing::TestParamInfo<CompanionRow>& row) { return std::string(row.param.name); });
+
+struct SettingsRow {
+    const char* name;
+    QList<const char*> programs; // executables, relative to the program folder
+    QList<const char*> settings; // settings files
+    const char* found;           // the path lectorbridgePath gives with its settings file; "" none
+};
+
+class LectorbridgeSettingsTest : public ::testing::TestWithParam<SettingsRow> {};
+
+TEST_P(LectorbridgeSettingsTest, SomeCallersNeedTheSettingsFileBesideTheProgram)
+{
+    QTemporaryDir program;
+    ASSERT_TRUE(QDir(program.path()).mkpath(QStringLiteral("Resources")));
+    for (const char* place : GetParam().programs)
+        makeFile(QDir(program.path()).filePath(QString::fromLatin1(place)), true);
+    for (const char* place : GetParam().settings)
+        makeFile(QDir(program.path()).filePath(QString::fromLatin1(place)), false);
+    const QString found = QString::fromLatin1(GetParam().found);
+    EXPECT_EQ(foundation::lectorbridgePath(program.path(), foundation::LectorbridgeFiles::ProgramAndSettings),
+              found.isEmpty() ? QString() : QDir(program.path()).filePath(found));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, LectorbridgeSettingsTest,
+    ::testing::Values(SettingsRow{"BothInTheProgramFolder", {"lectorbridge"}, {"Lectorbridge.xml"}, "lectorbridge"},
+                      SettingsRow{"BothInResourcesAnyCase", {"Resources/LectorBridge"}, {"Resources/lectorbridge.XML"},
+                                  "Resources/LectorBridge"},
+                      SettingsRow{"ProgramAlone", {"lectorbridge"}, {}, ""},
+                      SettingsRow{"SettingsAlone", {}, {"Lectorbridge.xml"}, ""},
+                      SettingsRow{"ApartInTwoFolders", {"lectorbridge"}, {"Resources/Lectorbridge.xml"}, ""},
+                      SettingsRow{"OnlyResourcesComplete", {"lectorbridge", "Resources/lectorbridge"},
+                                  {"Resources/Lectorbridge.xml"}, "Resources/lectorbridge"}),
+    [](const ::testing::TestParamInfo<SettingsRow>& row) { return std::string(row.param.name); });
+
+TEST(LectorbridgeResourcesTest, TheResourcesFolderIsFoundInAnyLetterCase)
+{
+    QTemporaryDir program;
+    ASSERT_TRUE(QDir(program.path()).mkpath(QStringLiteral("resources")));
+    makeFile(QDir(program.path()).filePath(QStringLiteral("resources/lectorbridge")), true);
+    EXPECT_EQ(foundation::lectorbridgePath(program.path()), QDir(program.path()).filePath(QStringLiteral("resources/lectorbridge")));
+}
 
 TEST(LectorbridgeFolderTest, AFolderOfThatNameIsNoCompanion)
 {

@@ -140,7 +140,8 @@ protected:
         });
     }
 
-    std::unique_ptr<polling::ZantavoxProgram> makeProgram()
+    // `programFolder` empty: programFolder_.
+    std::unique_ptr<polling::ZantavoxProgram> makeProgram(const QString& programFolder = {})
     {
         return std::make_unique<polling::ZantavoxProgram>(
             polling::ProgramPlatform{.clock = clock_,
@@ -157,7 +158,7 @@ protected:
                                      .tempFolder = temp_.path(),
                                      .exitProcess = [this](int code) { exitCode_ = code; }},
             polling::ProgramSetup{.arguments = {QStringLiteral("/opt/zantavox/zantavox")},
-                                  .programFolder = programFolder_.path(),
+                                  .programFolder = programFolder.isEmpty() ? programFolder_.path() : programFolder,
                                   .environmentValue =
                                       [this](const QString& name) {
                                           return name == QLatin1String("ZANTAVOX_DATA_ROOT") ? root_.path() : QString();

@@ -1,9 +1,8 @@
 #pragma once
 
-// The web-voting scenarios of the whole program share these: the fake service on loopback
-// reached through the real transport with short time-outs, the host classroom and a satellite
-// classroom in the same process, and the scans for the instructor's password in files and
-// command lines.
+// What the web-voting poll scenarios of the whole program share: the host classroom with its
+// account stored and its course open to web and satellite voting, a satellite classroom in the
+// same process that joins the host course, and a meter of how long the event loop stalled.
 #include "foundation/RemoteId.h"
 #include "foundation/WebServiceClient.h"
 #include "polling/courses/widgets/CourseListWindow.h"
@@ -12,6 +11,7 @@
 #include "polling/web_voting/widgets/OrbelaLinkWindow.h"
 #include "polling/web_voting/widgets/SatCheckerWindow.h"
 #include "tests/polling/program/ProgramTestSupport.h"
+#include "tests/polling/program/WebSetupScenario.h"
 #include "tests/support/FakeWebService.h"
 #include "tests/support/WidgetInput.h"
 
@@ -31,18 +31,10 @@ namespace webvotingtest {
 
 using programtest::waitFor;
 using programtest::WhenShown;
+using namespace webscenario;
 
-constexpr int kConnectTimeoutMs = 1000;
-constexpr int kTotalTimeoutMs = 1500;
 // What a step may cost beyond its one time-out on a loaded machine under the sanitizers.
 constexpr int kStepMarginMs = 1200;
-
-const QString kEmail = QStringLiteral("teacher@lakeside.example");
-// "&", "+", "/" and "=" make the URL-encoded and Base64 forms differ from the plain one.
-const QString kPassword = QStringLiteral("S3cret&Pw+/=x");
-const QString kHostCourse = QStringLiteral("Bio 101");
-const QString kUniversity = QStringLiteral("Lakeside College");
-const QString kZip = QStringLiteral("12345");
 
 // Remote IDs of three bytes with a high first byte: their text forms have eight characters.
 constexpr qint32 kFirst = 0x1A0001;
@@ -57,92 +49,12 @@ inline QString remote(qint32 id)
     return foundation::formatRemoteId(id);
 }
 
-inline QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-inline bool writeFile(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
-}
-
-inline QString onlyFile(const QDir& folder, const QString& pattern)
-{
-    const QStringList names = folder.entryList({pattern}, QDir::Files);
-    return names.size() == 1 ? folder.filePath(names.front()) : QString();
-}
-
 // The web link copied beside a program, as installed: owner-only and executable.
 inline bool installWexlink(const QString& programFolder)
 {
     const QString path = QDir(programFolder).filePath(QStringLiteral("wexlink"));
     return QFile::copy(QStringLiteral(ZV_WEXLINK), path)
         && QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-}
-
-// Every form in which the password could be read back: plain, URL-encoded, and Base64 at each
-// of the three offsets at which it can stand inside a longer encoded text (the groups wholly
-// made of its own bytes).
-inline QList<QByteArray> passwordForms()
-{
-    const QByteArray plain = kPassword.toUtf8();
-    QList<QByteArray> forms{plain, QUrl::toPercentEncoding(kPassword), QUrl::toPercentEncoding(kPassword, "/")};
-    for (int offset = 0; offset < 3; ++offset) {
-        const QByteArray encoded = (QByteArray(offset, 'x') + plain).toBase64();
-        // Skip the group that holds padding bytes and the last group that may hold what follows.
-        const int first = offset == 0 ? 0 : 4;
-        const int usable = static_cast<int>((offset + plain.size()) / 3) * 4 - first;
-        forms << encoded.mid(first, usable);
-    }
-    return forms;
-}
-
-// The files under the folders that hold any of the forms.
-inline QStringList filesHoldingPassword(const QStringList& folders)
-{
-    QStringList found;
-    const QList<QByteArray> forms = passwordForms();
-    for (const QString& folder : folders) {
-        QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString path = it.next();
-            const QByteArray bytes = readFile(path);
-            for (const QByteArray& form : forms) {
-                if (bytes.contains(form)) {
-                    found << path + QStringLiteral(" holds ") + QString::fromUtf8(form);
-                    break;
-                }
-            }
-        }
-    }
-    return found;
-}
-
-inline QStringList commandLinesHoldingPassword(const testsupport::RecordingProcesses& processes)
-{
-    QStringList found;
-    const QList<QByteArray> forms = passwordForms();
-    for (const testsupport::RecordingProcesses::Start& start : processes.starts()) {
-        const QByteArray line = (start.program + u' ' + start.arguments.join(u' ')).toUtf8();
-        for (const QByteArray& form : forms) {
-            if (line.contains(form))
-                found << QString::fromUtf8(line);
-        }
-    }
-    return found;
-}
-
-// The functions of the requests the fake saw, in order.
-inline QStringList functions(const testsupport::FakeWebService& service)
-{
-    QStringList names;
-    for (const testsupport::FakeRequest& request : service.requests())
-        names << request.function;
-    return names;
 }
 
 // How often each ID stands in the session log (each voter is one row of it).

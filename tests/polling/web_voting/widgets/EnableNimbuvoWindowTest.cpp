@@ -252,6 +252,7 @@ TEST_F(OpenerFixture, OpenerShowsTheSetUpAndItsCourseListModally)
     polling::WebVotingSetupOpener opener(setupServices(), &loaded);
     service->scriptReply(QStringLiteral("courselist"), QStringLiteral("[UnivCourseDetails]\nData=Bio$%1\n"));
     QStringList seen;
+    int settleTicks = 0;
     QTimer poll;
     poll.setInterval(10);
     // Clicks are queued: a click that opens a window runs its own loop, in which this timer
@@ -267,6 +268,12 @@ TEST_F(OpenerFixture, OpenerShowsTheSetUpAndItsCourseListModally)
         const QString entry = dialog->objectName() + u':' + loaded.names().join(u',');
         if (!seen.isEmpty() && seen.last() == entry)
             return;
+        // The course list leaves the loaded windows just after its modal loop ends, so the
+        // set-up can be active again a tick before; give it a second before counting that.
+        if (dialog->objectName() == u"frmEnableNimbuvo" && loaded.names().contains(QStringLiteral("frmSeeWebCourses")) &&
+            ++settleTicks < 100)
+            return;
+        settleTicks = 0;
         seen << entry;
         if (dialog->objectName() == u"frmSeeWebCourses")
             clickLater(dialog, "lvButtons_H1");

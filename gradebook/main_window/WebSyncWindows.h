@@ -1,0 +1,34 @@
+#pragma once
+
+#include <memory>
+
+namespace gradebook {
+
+// One of the web registration sync windows, loaded for one command. It adds the bindings it
+// makes to the registration table and the students table in memory only and hides itself when
+// it is done; the caller reads its flag, saves RemoteID.csv, reloads and redraws when it was
+// not cancelled, and then destroys it, which unloads it.
+class SyncWindow {
+public:
+    virtual ~SyncWindow() = default;
+    // The modal show; returns once the window has hidden itself.
+    virtual void exec() = 0;
+    // The window's public flag after it hid: blnCancelProcess (bulk), BlnCancel (remote by
+    // remote) or blnExit (web voters). True when the user left without finishing.
+    [[nodiscard]] virtual bool cancelled() const = 0;
+};
+
+// The sync windows that the main window's "Synchronize Student Web Registrations" command
+// opens. Each call loads a fresh window.
+class WebSyncWindows {
+public:
+    virtual ~WebSyncWindows() = default;
+    // frmNewWebSync, the bulk lookup, owned by the main window.
+    [[nodiscard]] virtual std::unique_ptr<SyncWindow> loadBulkSync() = 0;
+    // frmWebSync, the remote-by-remote lookup, owned by the main window.
+    [[nodiscard]] virtual std::unique_ptr<SyncWindow> loadRemoteSync() = 0;
+    // frmNimbuvoSync, the web-voter sync, owned by no window.
+    [[nodiscard]] virtual std::unique_ptr<SyncWindow> loadWebVoterSync() = 0;
+};
+
+} // namespace gradebook
