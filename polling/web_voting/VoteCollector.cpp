@@ -16,6 +16,7 @@ namespace {
 // The web link accepts only reply files named like this, inside a folder of the user's own.
 const QString kReplyPrefix = QStringLiteral("WC");
 const QString kReplySuffix = QStringLiteral(".INI");
+constexpr int kReplyNameAttempts = 16;
 
 std::optional<foundation::ServiceReply> readReplyFile(const QString& path)
 {
@@ -40,12 +41,21 @@ QString VoteCollector::getVotesArgument(const QString& email, const QString& web
     return QStringLiteral("GetVotes_") + email + QStringLiteral("||") + webSessionId + u'_' + replyFile;
 }
 
-QString VoteCollector::newReplyPath()
+QString VoteCollector::newReplyPath() const
 {
-    ++fetches_;
-    const QString name = kReplyPrefix + QString::number(fetches_, 16).toUpper()
-        + QString::number(QRandomGenerator::global()->generate64(), 16).toUpper() + kReplySuffix;
-    return QDir(s_.tempFolder).filePath(name);
+    // The web link writes only to "WC" and one to eight hexadecimal digits. A random number
+    // keeps a run from taking a reply that an earlier run left under the same name; a name
+    // that is pending or already there is passed over.
+    const QStringList pending = pendingFiles();
+    for (int attempt = 0; attempt < kReplyNameAttempts; ++attempt) {
+        const QString name = kReplyPrefix
+            + QString::number(QRandomGenerator::global()->generate(), 16).toUpper() + kReplySuffix;
+        const QString path = QDir(s_.tempFolder).filePath(name);
+        const QFileInfo info(path);
+        if (!pending.contains(path) && !info.exists() && !info.isSymLink())
+            return path;
+    }
+    return {};
 }
 
 VoteCollector::Fetched VoteCollector::fetch(Road road, const QString& email, const QString& password,
@@ -53,7 +63,7 @@ VoteCollector::Fetched VoteCollector::fetch(Road road, const QString& email, con
 {
     if (road == Road::Wexlink) {
         const QString path = newReplyPath();
-        if (!s_.processes.startDetached(wexlink, {getVotesArgument(email, webSessionId, path)}))
+        if (path.isEmpty() || !s_.processes.startDetached(wexlink, {getVotesArgument(email, webSessionId, path)}))
             return Fetched::NotStarted; // nothing will write it: the next fetch asks again
         pending_.push_back({path, std::nullopt});
         return Fetched::Started;

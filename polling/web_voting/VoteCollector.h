@@ -57,11 +57,11 @@ private:
         QString path; // the web link's reply file; empty for a direct reply
         std::optional<foundation::ServiceReply> reply;
     };
-    [[nodiscard]] QString newReplyPath();
+    // A reply file name the web link accepts, free in the temporary folder; "" when none.
+    [[nodiscard]] QString newReplyPath() const;
 
     Services s_;
     std::list<PendingReply> pending_;
-    quint64 fetches_ = 0;
 };
 
 } // namespace polling

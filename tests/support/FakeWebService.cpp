@@ -334,6 +334,20 @@ void FakeWebService::queueFault(Fault fault, int requests)
         faults_.push_back(fault);
 }
 
+void FakeWebService::queueFault(Fault fault, int requests, const QString& function)
+{
+    QMutexLocker lock(&mutex_);
+    for (int i = 0; i < requests; ++i)
+        functionFaults_[function].push_back(fault);
+}
+
+void FakeWebService::clearFaults()
+{
+    QMutexLocker lock(&mutex_);
+    faults_.clear();
+    functionFaults_.clear();
+}
+
 void FakeWebService::setSlowDelayMs(int ms)
 {
     QMutexLocker lock(&mutex_);
@@ -520,7 +534,10 @@ FakeWebService::Response FakeWebService::respond(const QByteArray& head)
     QMutexLocker lock(&mutex_);
     requests_ << request;
     std::optional<Fault> fault;
-    if (!faults_.empty()) {
+    if (const auto own = functionFaults_.find(request.function); own != functionFaults_.end() && !own->empty()) {
+        fault = own->front();
+        own->pop_front();
+    } else if (!faults_.empty()) {
         fault = faults_.front();
         faults_.pop_front();
     }

@@ -101,6 +101,10 @@ public:
     void scriptReply(const QString& function, const QString& iniText);
     void clearScriptedReplies();
     void queueFault(Fault fault, int requests = 1);
+    // Faults for the next requests of one function only; they come before the queue above.
+    void queueFault(Fault fault, int requests, const QString& function);
+    // Drops every queued fault: the service answers again.
+    void clearFaults();
     void setSlowDelayMs(int ms);
     void setRedirectTarget(const QString& url);
     // 401 answers stop once a request brings this account (Basic).
@@ -181,6 +185,7 @@ private:
     QList<FakeRequest> requests_;
     QMap<QString, QString> scripted_;
     std::deque<Fault> faults_;
+    QMap<QString, std::deque<Fault>> functionFaults_;
     int slowDelayMs_ = 1000;
     QString redirectTarget_;
     QString requiredUser_;

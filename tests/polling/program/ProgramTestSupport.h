@@ -153,8 +153,8 @@ protected:
                                      .keys = keys_,
                                      .slides = slides_,
                                      .images = images_,
-                                     .processes = processes_,
-                                     .protection = protection_,
+                                     .processes = companionProcesses_ != nullptr ? *companionProcesses_ : processes_,
+                                     .protection = dataProtection(),
                                      .tempFolder = temp_.path(),
                                      .exitProcess = [this](int code) { exitCode_ = code; }},
             polling::ProgramSetup{.arguments = {QStringLiteral("/opt/zantavox/zantavox")},
@@ -164,6 +164,12 @@ protected:
                                           return name == QLatin1String("ZANTAVOX_DATA_ROOT") ? root_.path() : QString();
                                       },
                                   .version = {1, 2, 3}});
+    }
+
+    // The data protection the program seals with: the fake unless a test put the real one in.
+    [[nodiscard]] platform::DataProtection& dataProtection()
+    {
+        return sealing_ != nullptr ? *sealing_ : protection_;
     }
 
     QTemporaryDir root_;
@@ -190,6 +196,10 @@ protected:
     platform::FreeImageFiles images_;
     testsupport::RecordingProcesses processes_;
     testsupport::FakeDataProtection protection_;
+    // What starts the companion programs and what seals the password, for tests that run the
+    // real ones; null: processes_ and protection_.
+    platform::Processes* companionProcesses_ = nullptr;
+    platform::DataProtection* sealing_ = nullptr;
     std::optional<int> exitCode_;
 };
 

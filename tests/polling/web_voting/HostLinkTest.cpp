@@ -2,8 +2,10 @@
 
 #include "foundation/RemoteId.h"
 #include "polling/web_voting/FinalVoteWait.h"
+#include "tools/wexlink/ReplyFile.h"
 
 #include <QCoreApplication>
+#include <QSet>
 
 namespace hostlinktest {
 namespace {
@@ -173,6 +175,24 @@ TEST_F(HostLinkFixture, TimedFetchWithTheWebLinkStartsItAndDoesNotWait)
     EXPECT_TRUE(QFileInfo(file).fileName().startsWith(QStringLiteral("WC")));
     EXPECT_TRUE(file.endsWith(QStringLiteral(".INI")));
     EXPECT_EQ(link->collector().pendingCount(), 1);
+}
+
+// The names are the web link's to accept: it writes a reply only to a pending reply file in a
+// private folder, and refuses any other path.
+TEST_F(HostLinkFixture, TheWebLinkAcceptsEveryReplyFileTheFetchNames)
+{
+    installWexlink();
+    ASSERT_TRUE(QFile::setPermissions(tempFolder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    constexpr int kFetches = 32;
+    QSet<QString> files;
+    for (int fetch = 0; fetch < kFetches; ++fetch) {
+        link->getFromServer(true);
+        const QString file = lastReplyFile();
+        EXPECT_TRUE(wexlink::isPendingReplyPath(file)) << file.toStdString();
+        files.insert(file);
+    }
+    EXPECT_EQ(files.size(), kFetches);
+    EXPECT_EQ(link->collector().pendingCount(), kFetches);
 }
 
 struct RoadRow {

@@ -1,0 +1,217 @@
+// The two roads of web voting that leave the program, end to end. The host's timed vote fetch
+// starts the real web link beside it, which reads the account sealed by the real data
+// protection under a key in a configuration home of the test's own. A satellite whose service
+// turns slow mid-poll keeps its class, and closes only once the service answers that the host's
+// session is gone.
+#include "foundation/ServiceRequests.h"
+#include "foundation/WebVotingConfig.h"
+#include "platform/OpenSslDataProtection.h"
+#include "platform/Processes.h"
+#include "tests/polling/program/WebVotingScenario.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace webvotingtest;
+
+// $XDG_CONFIG_HOME points into a temporary folder for the test's life, so the key that seals
+// the password is made there, for this process and for the web link it starts, and never in
+// the user's own configuration.
+class OwnConfigHome {
+public:
+    OwnConfigHome() : wasSet_(qEnvironmentVariableIsSet("XDG_CONFIG_HOME")), saved_(qgetenv("XDG_CONFIG_HOME"))
+    {
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(folder_.path()));
+    }
+    ~OwnConfigHome()
+    {
+        if (wasSet_)
+            qputenv("XDG_CONFIG_HOME", saved_);
+        else
+            qunsetenv("XDG_CONFIG_HOME");
+    }
+    Q_DISABLE_COPY_MOVE(OwnConfigHome)
+
+    [[nodiscard]] QString path() const { return folder_.path(); }
+
+private:
+    QTemporaryDir folder_;
+    bool wasSet_;
+    QByteArray saved_;
+};
+
+// Starts each companion program for real, detached as the installed program does, and keeps
+// its command line for the password scan.
+class StartingProcesses final : public platform::Processes {
+public:
+    bool startDetached(const QString& program, const QStringList& arguments) override
+    {
+        (void)recorded_.startDetached(program, arguments);
+        return real_.startDetached(program, arguments);
+    }
+    [[nodiscard]] const testsupport::RecordingProcesses& recorded() const { return recorded_; }
+
+private:
+    testsupport::RecordingProcesses recorded_;
+    platform::QtProcesses real_;
+};
+
+class WexlinkRoadTest : public WebVotingTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(foundation::userConfigHome(), configHome_.path());
+        companionProcesses_ = &starting_;
+        sealing_ = &sealingForReal_;
+        WebVotingTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(installWexlink(programFolder_.path()));
+    }
+
+    OwnConfigHome configHome_;
+    platform::OpenSslDataProtection sealingForReal_{platform::OpenSslDataProtection::keyFolderIn(configHome_.path())};
+    StartingProcesses starting_;
+};
+
+TEST_F(WexlinkRoadTest, TheHostsTimedFetchRunsTheWebLinkWhichReadsTheSealedAccountAndTheVotesMerge)
+{
+    startReceiver(QStringLiteral("0.5 %1 A\n").arg(remote(kFirst)).toLatin1());
+    const std::unique_ptr<polling::ZantavoxProgram> program = makeProgram();
+    program->start();
+    chooseAndStart(*program);
+    polling::PollingSession& session = *program->session();
+    const QString webSession = service_.sessionOf(courseId_);
+    ASSERT_FALSE(webSession.isEmpty());
+
+    pressStart(session);
+    ASSERT_TRUE(waitFor([&] { return session.state.polling; })) << output_.constData();
+    ASSERT_TRUE(waitFor([&] { return votersOf(session) == 1; })) << output_.constData();
+    service_.addWebVote(webSession, kWebVoter, 1, QStringLiteral("B"), 1);
+    // While the poll runs only the vote timer fetches, and with the web link installed it never
+    // asks itself: the browser voter can only have come through a reply file the link wrote.
+    ASSERT_TRUE(waitFor([&] { return votersOf(session) == 2; }))
+        << functions(service_).join(u' ').toStdString() << " / " << starting_.recorded().starts().size();
+    ASSERT_TRUE(session.state.polling);
+
+    const QList<testsupport::RecordingProcesses::Start>& starts = starting_.recorded().starts();
+    ASSERT_FALSE(starts.isEmpty());
+    const QString pendingPrefix = QStringLiteral("GetVotes_") + kEmail + QStringLiteral("||") + webSession + u'_'
+        + QDir(temp_.path()).absolutePath() + u'/';
+    for (const testsupport::RecordingProcesses::Start& start : starts) {
+        EXPECT_EQ(start.program, QDir(programFolder_.path()).filePath(QStringLiteral("wexlink")));
+        ASSERT_EQ(start.arguments.size(), 1);
+        EXPECT_TRUE(start.arguments.front().startsWith(pendingPrefix)) << start.arguments.front().toStdString();
+    }
+    bool votesAsked = false;
+    for (const testsupport::FakeRequest& request : service_.requests())
+        votesAsked = votesAsked || (request.function == u"Votes" && request.parameterText.contains(webSession));
+    EXPECT_TRUE(votesAsked) << functions(service_).join(u' ').toStdString();
+
+    pressStart(session);
+    ASSERT_TRUE(stoppedAndWaited(session));
+    quit(session);
+
+    const QByteArray log = hostLog();
+    for (const QString& id : {remote(kFirst), kWebVoter})
+        EXPECT_EQ(timesInLog(log, id), 1) << id.toStdString() << "\n" << log.constData();
+    // The key was made in the test's own configuration home.
+    EXPECT_TRUE(QFileInfo(sealingForReal_.keyFile()).isFile());
+    const QStringList folders{root_.path(), programFolder_.path(), temp_.path(), configHome_.path()};
+    EXPECT_TRUE(filesHoldingPassword(folders).isEmpty()) << filesHoldingPassword(folders).join(u'\n').toStdString();
+    EXPECT_TRUE(commandLinesHoldingPassword(starting_.recorded()).isEmpty())
+        << commandLinesHoldingPassword(starting_.recorded()).join(u'\n').toStdString();
+}
+
+// The satellite's own requests among those the fake saw since `from`, in order.
+QStringList satelliteCalls(const testsupport::FakeWebService& service, int from)
+{
+    static const QStringList kSatellite{foundation::ServiceFunction::kCheckStartSession,
+                                        foundation::ServiceFunction::kCheckStartPolling,
+                                        foundation::ServiceFunction::kAcceptVotes};
+    QStringList calls;
+    const QStringList seen = functions(service);
+    for (qsizetype i = from; i < seen.size(); ++i) {
+        if (kSatellite.contains(seen.at(i)))
+            calls << seen.at(i);
+    }
+    return calls;
+}
+
+class SatelliteOutageTest : public SatelliteTest {};
+
+TEST_F(SatelliteOutageTest, ASatelliteThatLosesTheServiceMidPollKeepsItsClassAndClosesWhenTheSessionIsGone)
+{
+    startReceiver(QStringLiteral("0.5 %1 A\n").arg(remote(kFirst)).toLatin1());
+    startSatelliteReceiver(QStringLiteral("0.3 %1 C\n0.4 %2 E\n").arg(remote(kSatFirst), remote(kSatSecond)).toLatin1());
+    const std::unique_ptr<polling::ZantavoxProgram> host = makeProgram();
+    host->start();
+    const std::unique_ptr<polling::ZantavoxProgram> satellite = makeSatellite();
+    satellite->start();
+    joinHostCourse(*host, *satellite);
+    if (HasFatalFailure())
+        return;
+    polling::PollingSession& hostSession = *host->session();
+    polling::PollingSession& satSession = *satellite->session();
+    const QString webSession = service_.sessionOf(courseId_);
+
+    // Without the web link beside it the satellite sends its votes itself, one request each.
+    ASSERT_TRUE(QFile::rename(QDir(sat_.programFolder.path()).filePath(QStringLiteral("wexlink")),
+                              QDir(sat_.programFolder.path()).filePath(QStringLiteral("wexlink.away"))));
+    pressStart(hostSession);
+    ASSERT_TRUE(waitFor([&] { return satSession.state.polling; })) << functions(service_).join(u' ').toStdString();
+    ASSERT_TRUE(waitFor([&] { return satSession.model.voterCount == 2; })) << output_.constData();
+
+    // The service turns slow for the satellite's votes: the step's first "AcceptVotes" gets no
+    // answer and ends that step's sending; the next step finds it answering and sends both.
+    const StallMeter meter;
+    service_.setSlowDelayMs(3 * kTotalTimeoutMs);
+    const int slowFrom = service_.requestCount();
+    service_.queueFault(testsupport::FakeWebService::Fault::Slow, 1, foundation::ServiceFunction::kAcceptVotes);
+    ASSERT_TRUE(waitFor([&] { return satelliteCalls(service_, slowFrom).count(QStringLiteral("AcceptVotes")) >= 3; }))
+        << satelliteCalls(service_, slowFrom).join(u' ').toStdString();
+    const QStringList checks{QStringLiteral("CheckStartSession"), QStringLiteral("CheckStartPolling")};
+    const QString accept = QStringLiteral("AcceptVotes");
+    const QStringList sent = checks + QStringList{accept} + checks + QStringList{accept, accept};
+    EXPECT_EQ(satelliteCalls(service_, slowFrom).mid(0, 7), sent);
+    const QString received = service_.votes(webSession).join(u' ');
+    EXPECT_TRUE(received.contains(remote(kSatFirst)) && received.contains(remote(kSatSecond))) << received.toStdString();
+    EXPECT_TRUE(satSession.state.polling);
+    EXPECT_FALSE(sat_.exitCode.has_value());
+
+    // Now its checks get no answer, and meanwhile the host's class ends: its poll stops and its
+    // session ends. The satellite does not hear it and changes nothing.
+    const QString hostSessionId = satSession.satellite.hostSessionId;
+    const QString hostPollIndex = satSession.satellite.hostPollIndex;
+    const int deafFrom = service_.requestCount();
+    service_.queueFault(testsupport::FakeWebService::Fault::Slow, 1000, foundation::ServiceFunction::kCheckStartSession);
+    pressStart(hostSession);
+    ASSERT_TRUE(stoppedAndWaited(hostSession));
+    quit(hostSession);
+    ASSERT_TRUE(service_.sessionOf(courseId_).isEmpty());
+    const int endedAt = service_.requestCount();
+    ASSERT_TRUE(waitFor([&] {
+        return satelliteCalls(service_, deafFrom).size() >= 2 && !satelliteCalls(service_, endedAt).isEmpty();
+    }));
+    EXPECT_EQ(satelliteCalls(service_, deafFrom),
+              QStringList(satelliteCalls(service_, deafFrom).size(), QStringLiteral("CheckStartSession")));
+    EXPECT_TRUE(satSession.state.polling);
+    EXPECT_EQ(satSession.satellite.hostSessionId, hostSessionId);
+    EXPECT_EQ(satSession.satellite.hostPollIndex, hostPollIndex);
+    EXPECT_FALSE(sat_.exitCode.has_value());
+
+    // The service answers again and says the session is gone: the satellite closes.
+    service_.clearFaults();
+    EXPECT_TRUE(waitFor([&] { return sat_.exitCode.has_value(); }));
+    EXPECT_LE(meter.longestMs(), kTotalTimeoutMs + kStepMarginMs);
+
+    // Every vote of both classes stands in the host's log once.
+    const QByteArray log = hostLog();
+    for (const QString& id : {remote(kFirst), remote(kSatFirst), remote(kSatSecond)})
+        EXPECT_EQ(timesInLog(log, id), 1) << id.toStdString() << "\n" << log.constData();
+}
+
+} // namespace

@@ -1,0 +1,315 @@
+#pragma once
+
+// What the web-voting poll scenarios of the whole program share: the host classroom with its
+// account stored and its course open to web and satellite voting, a satellite classroom in the
+// same process that joins the host course, and a meter of how long the event loop stalled.
+#include "foundation/RemoteId.h"
+#include "foundation/WebServiceClient.h"
+#include "polling/courses/widgets/CourseListWindow.h"
+#include "polling/program/PollingSession.h"
+#include "polling/program/ZantavoxProgram.h"
+#include "polling/web_voting/widgets/OrbelaLinkWindow.h"
+#include "polling/web_voting/widgets/SatCheckerWindow.h"
+#include "tests/polling/program/ProgramTestSupport.h"
+#include "tests/polling/program/WebSetupScenario.h"
+#include "tests/support/FakeWebService.h"
+#include "tests/support/WidgetInput.h"
+
+#include <QApplication>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QListWidget>
+#include <QProcessEnvironment>
+#include <QPushButton>
+#include <QTimer>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+namespace webvotingtest {
+
+using programtest::waitFor;
+using programtest::WhenShown;
+using namespace webscenario;
+
+// What a step may cost beyond its one time-out on a loaded machine under the sanitizers.
+constexpr int kStepMarginMs = 1200;
+
+// Remote IDs of three bytes with a high first byte: their text forms have eight characters.
+constexpr qint32 kFirst = 0x1A0001;
+constexpr qint32 kSecond = 0x1A0002;
+constexpr qint32 kThird = 0x1A0003;
+constexpr qint32 kSatFirst = 0x2B0001;
+constexpr qint32 kSatSecond = 0x2B0002;
+const QString kWebVoter = QStringLiteral("abc12");
+
+inline QString remote(qint32 id)
+{
+    return foundation::formatRemoteId(id);
+}
+
+// The web link copied beside a program, as installed: owner-only and executable.
+inline bool installWexlink(const QString& programFolder)
+{
+    const QString path = QDir(programFolder).filePath(QStringLiteral("wexlink"));
+    return QFile::copy(QStringLiteral(ZV_WEXLINK), path)
+        && QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+// How often each ID stands in the session log (each voter is one row of it).
+inline int timesInLog(const QByteArray& log, const QString& id)
+{
+    return static_cast<int>(log.count(id.toLatin1()));
+}
+
+// The longest time the event loop went without running a 20 ms timer while it was armed: what
+// one blocking step cost the class.
+class StallMeter {
+public:
+    StallMeter()
+    {
+        timer_.setInterval(20);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            longestMs_ = std::max(longestMs_, clock_.restart());
+        });
+        clock_.start();
+        timer_.start();
+    }
+    [[nodiscard]] qint64 longestMs() const { return longestMs_; }
+
+private:
+    QTimer timer_;
+    QElapsedTimer clock_;
+    qint64 longestMs_ = 0;
+};
+
+class WebVotingTest : public programtest::ProgramHarness {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(service_.isListening());
+        webHttp_ = &web_;
+        fakeWsHost_ = service_.wsHost();
+        ASSERT_TRUE(writeFile(QDir(programFolder_.path()).filePath(QStringLiteral("Resources/web_voting_config.ini")),
+                              settingsText()));
+        service_.addInstructor(kEmail, kPassword, QStringLiteral("Ada"), QStringLiteral("Byron"));
+        courseId_ = service_.addCourse(kEmail, kHostCourse, kUniversity, kZip);
+        // The host course, with both web voting and satellite classrooms on.
+        ASSERT_TRUE(writeFile(QDir(root_.path()).filePath(QStringLiteral("Classes/Bio 101/SessionData/Config.csv")),
+                              "\"ENABLEWEBVOTING\",\"TRUE\",\"\"\r\n\"ENABLEREMOTEVOTING\",\"TRUE\",\"\"\r\n"));
+        // The instructor's account as the set-up window stores it.
+        foundation::WebServiceClient store(web_, clock_, QDir(programFolder_.path()).filePath(QStringLiteral("Resources")));
+        store.setDataProtection(&dataProtection());
+        ASSERT_TRUE(store.storeInstructorAccount(kEmail, kPassword));
+    }
+
+    [[nodiscard]] QByteArray settingsText() const
+    {
+        return "[WebVoting]\r\nwsHost=" + fakeWsHost_.toLatin1() + "\r\n[RemoteBase]\r\nShowRemoteOption=TRUE\r\n";
+    }
+
+    // The receiver-sim presses, in seconds from the first time voting goes on.
+    void startReceiver(const QByteArray& presses)
+    {
+        const QString replay = QDir(temp_.path()).filePath(QStringLiteral("host-presses.txt"));
+        ASSERT_TRUE(writeFile(replay, presses));
+        startSimulator({QStringLiteral("--replay"), replay});
+    }
+
+    // Chooses the only course and presses Start Session in the welcome window that the bar's
+    // start-up holds modally.
+    static void chooseAndStart(polling::ZantavoxProgram& program)
+    {
+        polling::CourseListWindow* list = program.courseList();
+        ASSERT_NE(list, nullptr);
+        list->findChild<QListWidget*>(QStringLiteral("lstCourses"))->setCurrentRow(0);
+        QTimer startSession;
+        startSession.setInterval(50);
+        QObject::connect(&startSession, &QTimer::timeout, [&] {
+            polling::PollingSession* session = program.session();
+            if (session != nullptr && session->welcome.isVisible()) {
+                startSession.stop();
+                session->welcome.logic().startCourseSession();
+            }
+        });
+        startSession.start();
+        list->findChild<QPushButton*>(QStringLiteral("cmdSetAndStart"))->click();
+        ASSERT_NE(program.session(), nullptr);
+        ASSERT_TRUE(waitFor([&] { return program.session()->commandBar.isVisible(); }));
+    }
+
+    static void pressStart(polling::PollingSession& session)
+    {
+        testsupport::click(session.commandBar.findChild<QWidget*>(QStringLiteral("cmdStart")));
+    }
+
+    static bool stoppedAndWaited(polling::PollingSession& session)
+    {
+        return waitFor([&] { return !session.state.polling && !session.core.controller.finalVoteWait().isEnabled(); });
+    }
+
+    void quit(polling::PollingSession& session)
+    {
+        boxes_.answerNext(platform::MsgAnswer::Yes);
+        testsupport::click(session.commandBar.findChild<QWidget*>(QStringLiteral("CmdQuit")));
+        ASSERT_TRUE(waitFor([&] { return exitCode_.has_value(); }));
+        EXPECT_EQ(*exitCode_, 0);
+    }
+
+    [[nodiscard]] QByteArray hostLog() const
+    {
+        const QDir data(QDir(root_.path()).filePath(QStringLiteral("Classes/Bio 101/SessionData")));
+        return readFile(onlyFile(data, QStringLiteral("L*.csv")));
+    }
+
+    [[nodiscard]] static int votersOf(const polling::PollingSession& session) { return session.model.voterCount; }
+
+    testsupport::FakeWebService service_;
+    platform::CurlHttp web_{{.connectTimeoutMs = kConnectTimeoutMs, .totalTimeoutMs = kTotalTimeoutMs}};
+    QString fakeWsHost_;
+    QString courseId_;
+};
+
+
+// A second classroom in the same process: its own data root, program folder, receiver-sim and
+// platform doubles where they keep state; the transport and the service are the host's.
+struct SatelliteClassroom {
+    QTemporaryDir root;
+    QTemporaryDir programFolder;
+    QString socket = QDir(root.path()).filePath(QStringLiteral("receiver"));
+    QProcess sim;
+    std::unique_ptr<platform::HidEnumerator> hid = std::make_unique<platform::SocketHidEnumerator>(socket);
+    testsupport::ScriptedMessageBoxes boxes;
+    testsupport::RecordingDesktop desktop;
+    testsupport::RecordingProcesses processes;
+    std::optional<int> exitCode;
+
+    ~SatelliteClassroom()
+    {
+        if (sim.state() != QProcess::NotRunning) {
+            sim.kill();
+            sim.waitForFinished(programtest::kProgramPatienceMs);
+        }
+    }
+};
+
+class SatelliteTest : public WebVotingTest {
+protected:
+    void SetUp() override
+    {
+        WebVotingTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        const QDir folder(sat_.programFolder.path());
+        ASSERT_TRUE(writeFile(folder.filePath(QStringLiteral("Resources/web_voting_config.ini")), settingsText()));
+        // The web link beside the program, as installed: the course list offers Join only then.
+        ASSERT_TRUE(installWexlink(folder.path()));
+        ASSERT_TRUE(QDir(sat_.root.path()).mkpath(QStringLiteral("Classes/Lab A/SessionData")));
+    }
+
+    void startSatelliteReceiver(const QByteArray& presses)
+    {
+        const QString replay = QDir(temp_.path()).filePath(QStringLiteral("satellite-presses.txt"));
+        ASSERT_TRUE(writeFile(replay, presses));
+        sat_.sim.setProgram(QStringLiteral(ZV_RECEIVER_SIM));
+        sat_.sim.setArguments({sat_.socket, QStringLiteral("--replay"), replay});
+        sat_.sim.setProcessChannelMode(QProcess::MergedChannels);
+        sat_.sim.start();
+        ASSERT_TRUE(sat_.sim.waitForStarted(programtest::kProgramPatienceMs));
+        QByteArray said;
+        ASSERT_TRUE(waitFor([&] {
+            sat_.sim.waitForReadyRead(20);
+            said += sat_.sim.readAll();
+            return said.contains("receiver-sim listening on");
+        })) << said.constData();
+    }
+
+    std::unique_ptr<polling::ZantavoxProgram> makeSatellite()
+    {
+        return std::make_unique<polling::ZantavoxProgram>(
+            polling::ProgramPlatform{.clock = clock_,
+                                     .boxes = sat_.boxes,
+                                     .screen = screen_,
+                                     .desktop = sat_.desktop,
+                                     .http = web_,
+                                     .hid = *sat_.hid,
+                                     .keys = keys_,
+                                     .slides = slides_,
+                                     .images = images_,
+                                     .processes = sat_.processes,
+                                     .protection = dataProtection(),
+                                     .tempFolder = temp_.path(),
+                                     .exitProcess = [this](int code) { sat_.exitCode = code; }},
+            polling::ProgramSetup{.arguments = {QStringLiteral("/opt/zantavox/zantavox")},
+                                  .programFolder = sat_.programFolder.path(),
+                                  .environmentValue =
+                                      [this](const QString& name) {
+                                          return name == QLatin1String("ZANTAVOX_DATA_ROOT") ? sat_.root.path() : QString();
+                                      },
+                                  .version = {1, 2, 3}});
+    }
+
+    // The satellite joins the host course through its course list, and waits in frmSatChecker
+    // until the host's instructor starts the session; then its bar shows, following the host.
+    void joinHostCourse(polling::ZantavoxProgram& host, polling::ZantavoxProgram& satellite)
+    {
+        polling::CourseListWindow* list = satellite.courseList();
+        ASSERT_NE(list, nullptr);
+        list->findChild<QListWidget*>(QStringLiteral("lstCourses"))->setCurrentRow(0);
+        auto* joinButton = list->findChild<QPushButton*>(QStringLiteral("cmdLink"));
+        ASSERT_NE(joinButton, nullptr);
+        ASSERT_FALSE(joinButton->isHidden());
+        ASSERT_TRUE(joinButton->isEnabled());
+
+        // frmOrbelaLink: the zip code, Lookup, the host's university, Course List, the course, Join.
+        const WhenShown<polling::OrbelaLinkWindow> joinAnswer(QStringLiteral("frmOrbelaLink"), [](polling::OrbelaLinkWindow& window) {
+            polling::HostCourseJoin& join = window.hostCourseJoin();
+            join.setZipCode(kZip);
+            join.lookup();
+            join.setUniversityIndex(static_cast<int>(join.universities().indexOf(kUniversity)));
+            join.fetchCourseList();
+            join.setCourseIndex(0);
+            window.findChild<QPushButton*>(QStringLiteral("cmdLink"))->click();
+        });
+        // frmSatChecker waits for the host's session: the host's instructor starts it meanwhile.
+        bool waited = false;
+        const WhenShown<polling::SatCheckerWindow> hostStarts(QStringLiteral("frmSatChecker"), [&](polling::SatCheckerWindow&) {
+            waited = true;
+            chooseAndStart(host);
+        });
+        joinButton->click();
+        ASSERT_TRUE(joinAnswer.done());
+        ASSERT_TRUE(waited);
+        polling::PollingSession* hostSession = host.session();
+        polling::PollingSession* satSession = satellite.session();
+        ASSERT_NE(hostSession, nullptr);
+        ASSERT_NE(satSession, nullptr);
+        ASSERT_TRUE(waitFor([&] { return satSession->commandBar.isVisible(); }));
+        ASSERT_TRUE(satSession->satellite.satelliteMode);
+        const QString webSession = service_.sessionOf(courseId_);
+        ASSERT_FALSE(webSession.isEmpty());
+        EXPECT_EQ(satSession->satellite.hostSessionId, webSession);
+    }
+
+    // Runs a web-link start the satellite made, as the system would have: the copy beside the
+    // satellite program with its one argument. Bounded.
+    bool runStart(const testsupport::RecordingProcesses::Start& start)
+    {
+        QProcess link;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), QDir(temp_.path()).filePath(QStringLiteral("config")));
+        link.setProcessEnvironment(environment);
+        link.start(start.program, start.arguments);
+        if (!link.waitForFinished(programtest::kProgramPatienceMs)) {
+            link.kill();
+            link.waitForFinished();
+            return false;
+        }
+        return link.exitStatus() == QProcess::NormalExit && link.exitCode() == 0;
+    }
+
+    SatelliteClassroom sat_;
+};
+
+} // namespace webvotingtest
