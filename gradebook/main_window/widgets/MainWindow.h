@@ -27,7 +27,7 @@ struct TwipsBox;
 // name, the students-by-sessions grid and the commands. Both layouts are this one class over
 // their layout table. The window draws the grid and hands every command to the actions; the
 // course open runs before it is shown.
-class MainWindow final : public QWidget, public CourseOpenView {
+class MainWindow : public QWidget, public CourseOpenView {
 public:
     MainWindow(GradebookState& state, GradebookServices& services, MainWindowActions& actions, MainLayout layout,
                QWidget* parent = nullptr);

@@ -2,6 +2,7 @@
 
 #include "gradebook/main_window/GradebookState.h"
 #include "gradebook/windows/SetScoresModel.h"
+#include "gradebook/windows/widgets/HistogramWindow.h"
 #include "gradebook/windows/widgets/QuestionPictureCache.h"
 
 #include <QDialog>
@@ -19,7 +20,6 @@ class QRadioButton;
 
 namespace gradebook {
 
-class HistogramWindow;
 class LeaveValidator;
 struct SetScoresLayout;
 
