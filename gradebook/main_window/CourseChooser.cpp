@@ -6,6 +6,7 @@
 #include "foundation/LineReader.h"
 #include "foundation/Paths.h"
 #include "foundation/SaveFile.h"
+#include "foundation/SelectedCourse.h"
 #include "foundation/Text.h"
 #include "gradebook/main_window/StartUp.h"
 #include "platform/MessageBoxes.h"
@@ -16,12 +17,6 @@
 #include <algorithm>
 
 namespace gradebook {
-
-namespace {
-
-const QString kOptionsKey = QStringLiteral("SelectedClass");
-
-} // namespace
 
 CourseChooser::CourseChooser(GradebookState& state, platform::MessageBoxes& messages, const platform::Screen& screen,
                              Hooks hooks)
@@ -72,19 +67,7 @@ void CourseChooser::setSelectedIndex(int index)
 
 QString CourseChooser::readSelectedCourse() const
 {
-    const QString path = optionsPath();
-    QStringList lines;
-    if (!foundation::fileExists(path) || !foundation::readTextLines(path, lines))
-        return {};
-    for (QString line : std::as_const(lines)) {
-        line.remove(u'"');
-        const QStringList fields = line.split(u',');
-        if (fields.size() < 2)
-            continue;
-        if (foundation::compareKey(fields.at(0)) == kOptionsKey.toUpper())
-            return foundation::trimBlanks(fields.at(1));
-    }
-    return {};
+    return foundation::readSelectedCourse(optionsPath());
 }
 
 void CourseChooser::selectRememberedCourse()
@@ -102,7 +85,7 @@ void CourseChooser::selectRememberedCourse()
 
 QByteArray CourseChooser::selectedCourseLine(const QString& itemText)
 {
-    return foundation::toAnsi(u'"' + kOptionsKey + QStringLiteral("\",\"") + itemText + u'"') + "\r\n";
+    return foundation::selectedCourseLine(itemText);
 }
 
 bool CourseChooser::saveSelectedCourse()

@@ -7,6 +7,7 @@
 #include "foundation/ParameterTable.h"
 #include "foundation/Paths.h"
 #include "foundation/SaveFile.h"
+#include "foundation/SelectedCourse.h"
 #include "foundation/ServiceRequests.h"
 #include "foundation/Text.h"
 #include "foundation/WebServiceClient.h"
@@ -25,7 +26,6 @@ namespace polling {
 
 namespace {
 
-const QString kOptionsKey = QStringLiteral("SelectedClass");
 const QString kRosterFile = QStringLiteral("Roster.txt");
 const QString kSessionData = QStringLiteral("SessionData");
 
@@ -141,23 +141,12 @@ QString CourseList::courseNameOfItem(const QString& item)
 
 QString CourseList::readSelectedCourse() const
 {
-    QStringList lines;
-    if (!foundation::fileExists(optionsPath()) || !foundation::readTextLines(optionsPath(), lines))
-        return {};
-    for (QString line : std::as_const(lines)) {
-        line.remove(u'"');
-        const QStringList fields = line.split(u',');
-        if (fields.size() < 2)
-            continue;
-        if (foundation::compareKey(fields.at(0)) == kOptionsKey.toUpper())
-            return foundation::trimBlanks(fields.at(1));
-    }
-    return {};
+    return foundation::readSelectedCourse(optionsPath());
 }
 
 QByteArray CourseList::selectedCourseLine(const QString& item)
 {
-    return foundation::toAnsi(u'"' + kOptionsKey + QStringLiteral("\",\"") + item + u'"') + "\r\n";
+    return foundation::selectedCourseLine(item);
 }
 
 bool CourseList::saveSelectedCourse()
