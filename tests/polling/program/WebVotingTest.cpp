@@ -106,7 +106,6 @@ TEST_F(WebVotingTest, AServiceThatStopsAnsweringMidPollCostsTheClassNoVoteAndOne
         << filesHoldingPassword({root_.path(), programFolder_.path(), temp_.path()}).join(u'\n').toStdString();
 }
 
-
 TEST_F(SatelliteTest, ASatelliteJoinsWaitsForTheHostFollowsItsPollAndItsVotesReachTheHostsLog)
 {
     // The host's class votes at once; the satellite's first remote early, its second late.
