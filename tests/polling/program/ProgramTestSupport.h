@@ -12,6 +12,7 @@
 #include "tests/support/RecordingDesktop.h"
 #include "tests/support/RecordingProcesses.h"
 #include "tests/support/ScriptedMessageBoxes.h"
+#include "tests/support/WhenShown.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -57,46 +58,7 @@ inline bool waitFor(const std::function<bool()>& condition, int ms = kProgramPat
     return true;
 }
 
-// Runs `act` once on the first visible top-level widget of the type and name, from inside the
-// modal loop that shows it. A window still open after the patience ran out is hidden, which ends
-// its modal wait, so no test hangs; with `hideLeftOpen` so is one that `act` left open.
-template <typename Widget>
-class WhenShown {
-public:
-    WhenShown(const QString& name, std::function<void(Widget&)> act, int patienceMs = kProgramPatienceMs,
-              bool hideLeftOpen = false)
-        : name_(name), act_(std::move(act)), hideLeftOpen_(hideLeftOpen)
-    {
-        deadline_ = QDeadlineTimer(patienceMs);
-        timer_.setInterval(20);
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            for (QWidget* widget : QApplication::topLevelWidgets()) {
-                auto* found = dynamic_cast<Widget*>(widget);
-                if (found == nullptr || !found->isVisible() || found->objectName() != name_)
-                    continue;
-                if (deadline_.hasExpired() || done_) {
-                    if (deadline_.hasExpired() || hideLeftOpen_)
-                        found->hide();
-                    continue;
-                }
-                done_ = true;
-                act_(*found);
-                return;
-            }
-        });
-        timer_.start();
-    }
-    [[nodiscard]] bool done() const { return done_; }
-
-private:
-    QString name_;
-    std::function<void(Widget&)> act_;
-    bool hideLeftOpen_;
-    QDeadlineTimer deadline_;
-    QTimer timer_;
-    bool done_ = false;
-};
-
+using testsupport::WhenShown;
 
 // The whole program on doubles of the platform, with receiver-sim as its receiver over a socket
 // in a temporary data root that the program finds through ZANTAVOX_DATA_ROOT.
