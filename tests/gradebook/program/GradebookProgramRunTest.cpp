@@ -1,0 +1,166 @@
+// The gradebook end to end: the program as main() builds it, with only the message boxes and
+// the desktop doubled, over a course of five sessions.
+#include "gradebook/main_window/widgets/CourseChooserWindow.h"
+#include "gradebook/main_window/widgets/CourseWindow.h"
+#include "gradebook/main_window/widgets/GradebookProgram.h"
+#include "gradebook/windows/widgets/SetScoresDialog.h"
+
+#include "tests/gradebook/course_data/CourseFixture.h"
+#include "tests/support/FileBytes.h"
+#include "tests/support/RecordingDesktop.h"
+#include "tests/support/ScriptedMessageBoxes.h"
+#include "tests/support/WhenShown.h"
+#include "tests/support/WidgetInput.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTemporaryDir>
+
+namespace {
+
+using gradebook::GradebookProgram;
+
+const QString kCourse = QStringLiteral("Physics");
+const QStringList kLogs = {QStringLiteral("L1009010900.csv"), QStringLiteral("L1009020900.csv"),
+                           QStringLiteral("L1009030900.csv"), QStringLiteral("L1009040900.csv"),
+                           QStringLiteral("L1009050900.csv")};
+
+class GradebookProgramRunTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(QDir(root.path()).mkpath(QStringLiteral("Classes/Physics/SessionData")));
+        // Two registered students and a remote that belongs to nobody, in every session.
+        for (const QString& log : kLogs) {
+            write(QStringLiteral("SessionData/") + log,
+                  gradebooktest::makeLog("Scoring,  Performance = -1, Participation = 1, Min Reply =  1 , Min "
+                                         "Correct =  0 ,\"\"",
+                                         {gradebooktest::QuestionRow{"Q1", {1, 0, 0, 0, 0}}},
+                                         {gradebooktest::voterLine("1A2B3C", "\"S001\"", "A"),
+                                          gradebooktest::voterLine("2B3C4D", "\"S002\"", "B"),
+                                          gradebooktest::voterLine("9F9F9F", "", "A")}));
+        }
+        write(QStringLiteral("SessionData/RemoteID.csv"), "#1A2B3C,\"S001\"\r\n#2B3C4D,\"S002\"\r\n");
+    }
+
+    void write(const QString& relative, const QByteArray& bytes) const
+    {
+        QFile file(coursePath(relative));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    [[nodiscard]] QString coursePath(const QString& relative) const
+    {
+        return QDir(root.path()).filePath(QStringLiteral("Classes/Physics/") + relative);
+    }
+    [[nodiscard]] QByteArray read(const QString& relative) const { return testsupport::readFile(coursePath(relative)); }
+
+    gradebook::GradebookSetup setup()
+    {
+        return {.environment = {.arguments = {QStringLiteral("markolin")},
+                                .programFolder = program.path(),
+                                .userDataFolder = program.path(),
+                                .environmentValue =
+                                    [this](const QString& name) {
+                                        return name == QStringLiteral("ZANTAVOX_DATA_ROOT") ? root.path() : QString();
+                                    }},
+                .makeMainWindow = gradebook::CourseWindow::openCourseWindow};
+    }
+
+    template <typename Widget>
+    Widget* find(QWidget& window, const QString& name)
+    {
+        auto* found = window.findChild<Widget*>(name);
+        EXPECT_NE(found, nullptr) << name.toStdString();
+        return found;
+    }
+
+    QTemporaryDir root;
+    QTemporaryDir program;
+    testsupport::ScriptedMessageBoxes boxes;
+    testsupport::RecordingDesktop desktop;
+    QList<int> exitCodes;
+};
+
+TEST_F(GradebookProgramRunTest, OpensACoursePagesItSetsScoresAndRenamesASession)
+{
+    const std::unique_ptr<GradebookProgram> gradebook =
+        GradebookProgram::launch(boxes, desktop, setup(), [this](int code) { exitCodes << code; });
+    auto* list = gradebook->chooser()->findChild<QListWidget*>(QStringLiteral("lstCourses"));
+    ASSERT_EQ(list->count(), 1);
+    list->setCurrentRow(0);
+    testsupport::click(gradebook->chooser()->findChild<QPushButton*>(QStringLiteral("cmdSetAndStart")));
+
+    // The course opens on its last four sessions.
+    QWidget* window = gradebook->mainWindow();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(window->isVisible());
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Markolin-Physics"));
+    gradebook::GradebookState& state = gradebook->state();
+    EXPECT_EQ(state.course.sessionCount, 5);
+    EXPECT_EQ(state.course.studentCount, 3);
+    EXPECT_EQ(state.window.pageNumber, 1);
+    auto* sessions = find<QScrollBar>(*window, QStringLiteral("hscrlSession"));
+    ASSERT_TRUE(sessions->isVisible());
+    EXPECT_EQ(sessions->maximum(), 1);
+    EXPECT_EQ(find<QLabel>(*window, QStringLiteral("lblSession(0)"))->text(), QStringLiteral("09/02/2010"));
+
+    // Back to the first page.
+    sessions->setValue(0);
+    EXPECT_EQ(state.window.pageNumber, 0);
+    EXPECT_EQ(find<QLabel>(*window, QStringLiteral("lblSession(0)"))->text(), QStringLiteral("09/01/2010"));
+
+    // The first session's participation points go up to 2.
+    testsupport::click(find<QPushButton>(*window, QStringLiteral("cmdEdit(0)")));
+    auto* setScores = window->findChild<gradebook::SetScoresDialog*>(QStringLiteral("frmSetSessionScoring"));
+    ASSERT_NE(setScores, nullptr);
+    ASSERT_TRUE(setScores->isVisible());
+    setScores->activateWindow();
+    QApplication::setActiveWindow(setScores);
+    auto* participation = find<QLineEdit>(*setScores, QStringLiteral("txtPointsAwarded"));
+    participation->setFocus(Qt::MouseFocusReason);
+    participation->setText(QStringLiteral("2"));
+    find<QLineEdit>(*setScores, QStringLiteral("txtMinResponses"))->setFocus(Qt::MouseFocusReason);
+    testsupport::click(find<QPushButton>(*setScores, QStringLiteral("cmdSet")), {testsupport::ClickFocus::ByPolicy});
+    EXPECT_FALSE(setScores->isVisible());
+    EXPECT_TRUE(read(QStringLiteral("SessionData/") + kLogs.at(0)).startsWith("Scoring,  Performance = -1 , Participation =  2 ,"));
+    // S001 answered right: 1 point and 2 for taking part, where it had 1 and 1.
+    const auto rowOf = [&state](const QString& id) {
+        for (int r = 1; r <= state.course.studentCount; ++r) {
+            if (state.course.row(r).id == id)
+                return r;
+        }
+        return 0;
+    };
+    ASSERT_NE(rowOf(QStringLiteral("S001")), 0);
+    EXPECT_EQ(state.course.row(rowOf(QStringLiteral("S001"))).score[1], 3.0);
+    EXPECT_EQ(state.course.row(rowOf(QStringLiteral("S001"))).score[2], 2.0);
+
+    // The second session is renamed through its header.
+    testsupport::WhenShown<QDialog> rename(QStringLiteral("frmEditSession"), [](QDialog& dialog) {
+        dialog.findChild<QLineEdit*>(QStringLiteral("txtSessionName"))->setText(QStringLiteral("Lab one"));
+        testsupport::click(dialog.findChild<QPushButton*>(QStringLiteral("cmdSave")));
+    });
+    testsupport::click(find<QLabel>(*window, QStringLiteral("lblSession(7)")));
+    EXPECT_TRUE(rename.done());
+    EXPECT_EQ(state.course.sessionTitles[2], QStringLiteral("Lab one"));
+    EXPECT_TRUE(read(QStringLiteral("SessionData/") + kLogs.at(1)).startsWith(
+        "Scoring,  Performance = -1 , Participation =  1 , Min Reply =  1 , Min Correct =  0 ,\"Lab one\""))
+        << read(QStringLiteral("SessionData/") + kLogs.at(1)).left(120).constData();
+    EXPECT_EQ(find<QLabel>(*window, QStringLiteral("lblSession(7)"))->text(), QStringLiteral("Lab one"));
+
+    EXPECT_TRUE(boxes.shown().isEmpty());
+    EXPECT_TRUE(exitCodes.isEmpty());
+    testsupport::click(find<QPushButton>(*window, QStringLiteral("CmdExitApp")));
+    EXPECT_EQ(exitCodes, QList<int>({0}));
+}
+
+} // namespace
