@@ -58,5 +58,10 @@ pictures=(
   join-host-course-empty join-host-course-listed course-list-join satellite-wait
   frmEnableNimbuvo-empty frmEnableNimbuvo frmSeeWebCourses
   gradebook-course-chooser gradebook-course-chooser-empty
+  gradebook_main_window_normal gradebook_main_window_dpi120
+  gradebook_main_window_empty_normal gradebook_main_window_empty_dpi120
+  frmEditSession_normal frmEditSession_dpi120
+  frmSetSessionScoring frmSetSessionScoring_picture frmSetSessionScoring_deleted
+  frmSetScr_120DPI frmSetScr_120DPI_picture frmSetScr_120DPI_deleted
 )
 "$build/tools/render-check/render-check" "$out" "${pictures[@]}"
