@@ -58,7 +58,7 @@ bool isValidNewClickerId(const QString& typed)
 QString alreadyRegisteredText(const QString& remote, const QString& owner)
 {
     return QStringLiteral("Clicker ") + remote + QStringLiteral(" is already registered to ") + owner +
-           QStringLiteral(". Unregister it there before adding it to another student.");
+           QStringLiteral(". It was not added.");
 }
 
 QString deleteClickerLogsQuestion()

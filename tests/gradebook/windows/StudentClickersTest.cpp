@@ -216,12 +216,10 @@ INSTANTIATE_TEST_SUITE_P(
                     MessageRequest{QStringLiteral("Invalid Remote ID"), QStringLiteral("Markolin"), MsgButtons::Ok,
                                    MsgIcon::Information}},
         RefusalCase{"OwnedByAnother", "3c4d5e2f",
-                    MessageRequest{QStringLiteral("Clicker 3c4d5e2f is already registered to S001. Unregister it "
-                                                  "there before adding it to another student."),
+                    MessageRequest{QStringLiteral("Clicker 3c4d5e2f is already registered to S001. It was not added."),
                                    QStringLiteral("Markolin"), MsgButtons::Ok, MsgIcon::Exclamation}},
         RefusalCase{"OwnedWithLeadingZeros", "01A2B3C0D",
-                    MessageRequest{QStringLiteral("Clicker 01A2B3C0D is already registered to S001. Unregister it "
-                                                  "there before adding it to another student."),
+                    MessageRequest{QStringLiteral("Clicker 01A2B3C0D is already registered to S001. It was not added."),
                                    QStringLiteral("Markolin"), MsgButtons::Ok, MsgIcon::Exclamation}}),
     [](const ::testing::TestParamInfo<RefusalCase>& param) { return std::string(param.param.name); });
 
