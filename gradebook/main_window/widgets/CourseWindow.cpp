@@ -6,6 +6,7 @@
 #include "gradebook/main_window/widgets/GradebookProgram.h"
 #include "gradebook/main_window/widgets/SessionEditDialog.h"
 #include "gradebook/windows/widgets/SetScoresDialog.h"
+#include "gradebook/windows/widgets/StudentClickersOpener.h"
 
 #include <QScrollBar>
 
@@ -50,8 +51,12 @@ void SetScoresHost::closeSetScores()
         dialog_->hide();
 }
 
-void StudentClickersHost::openStudentClickers(const StudentClickersFields&)
+void StudentClickersHost::openStudentClickers(const StudentClickersFields& fields)
 {
+    if (window_ == nullptr)
+        return;
+    StudentClickersOpener opener(state_, services_, *window_, window_->windowIcon(), window_);
+    opener.showStudentClickers(fields.rowNumber.toInt(), fields.studentId, fields.clickerIdCaption);
 }
 
 void UnregisteredRemotesHost::openUnregisteredRemotes()
