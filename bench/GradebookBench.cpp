@@ -22,10 +22,14 @@
 #include "gradebook/course_data/Scoring.h"
 #include "gradebook/course_data/SessionModel.h"
 #include "gradebook/course_data/SessionRewrite.h"
+#include "gradebook/main_window/GradebookState.h"
+#include "gradebook/windows/GhostRemoteList.h"
+#include "gradebook/windows/GhostRemotesPage.h"
 
 #include "foundation/LineReader.h"
 #include "foundation/SaveFile.h"
 
+#include "platform/Clock.h"
 #include "platform/MessageBoxes.h"
 
 #include <QDir>
@@ -279,6 +283,69 @@ void BM_ScoreLoadedSession(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ScoreLoadedSession)->Unit(benchmark::kMillisecond);
+
+// The unregistered remotes window's list on the loaded course with a quarter of its 4000 rows
+// turned into unregistered remotes ("#" rows), beside the course load.
+void BM_LoadGhostRemotes(benchmark::State& state)
+{
+    Course& c = course();
+    gradebook::loadCourseSessions(c.services);
+    auto data = std::make_unique<gradebook::CourseData>(c.data);
+    for (int r = 1; r <= data->studentCount; r += 4)
+        data->row(r).id = u'#' + gradebook::stripLeadingZeros(QString::fromLatin1(remoteText(r)));
+    gradebook::GhostRemoteList list;
+    for (auto _ : state) {
+        list.loadGhostRemotes(*data);
+        benchmark::DoNotOptimize(list.count());
+    }
+    state.counters["remotes"] = list.count();
+}
+BENCHMARK(BM_LoadGhostRemotes)->Unit(benchmark::kMicrosecond);
+
+class IdleClock final : public platform::Clock {
+public:
+    [[nodiscard]] QDateTime now() const override { return {}; }
+    [[nodiscard]] quint32 tickCount() const override { return 0; }
+    void processEvents() override {}
+    void waitUpTo(int) override {}
+};
+
+// The whole deletion of ticked remotes as the unregistered remotes window runs it: the
+// registrations, every log rewritten once without their lines, the course reloaded. Each
+// iteration deletes remotes that earlier ones left.
+void deleteTickedRemotes(benchmark::State& state, int ticked)
+{
+    Course& c = course();
+    static int nextRemote = 1;
+    gradebook::GradebookState gradebookState(c.messages, c.progress);
+    gradebookState.context = c.context;
+    gradebookState.registrations.loadRemoteIdFile(c.context.remoteIdPath());
+    IdleClock clock;
+    for (auto _ : state) {
+        state.PauseTiming();
+        gradebook::GhostRemotesPage page({gradebookState, c.messages, clock, c.progress, c.grid});
+        for (int i = 0; i < ticked; ++i) {
+            gradebook::GhostRemoteRecord& entry = page.list().at(i);
+            entry.remote = QString::fromLatin1(remoteText(nextRemote++));
+            entry.selected = true;
+        }
+        state.ResumeTiming();
+        if (page.deleteTickedRemotes() != ticked)
+            state.SkipWithError("the remotes were not deleted");
+        gradebookState.awards.clearParticipationAwards();
+    }
+    state.counters["remotes"] = ticked;
+}
+void BM_DeleteOneTickedRemote(benchmark::State& state)
+{
+    deleteTickedRemotes(state, 1);
+}
+void BM_DeleteTwentyTickedRemotes(benchmark::State& state)
+{
+    deleteTickedRemotes(state, 20);
+}
+BENCHMARK(BM_DeleteOneTickedRemote)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_DeleteTwentyTickedRemotes)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 long peakRssKilobytes()
 {

@@ -29,6 +29,9 @@ public:
     // The hourglass pointer; calls nest, and each begin is matched by one end.
     virtual void beginWaitCursor() = 0;
     virtual void endWaitCursor() = 0;
+    // The window's caption for the operation about to run: it loads the window hidden and
+    // lasts until the window is unloaded. Sinks without a window ignore it.
+    virtual void setCaption(const QString& text) { (void)text; }
 };
 
 // Shows the hourglass for the life of the object, through the sink, for the procedure that

@@ -237,6 +237,19 @@ bool RegistrationTable::addRegistrationPair(const QString& student, const QStrin
 
 foundation::FileResult RegistrationTable::removeRemoteRegistration(const QString& remote, RosterTable& roster)
 {
+    forgetRemote(remote, roster);
+    return saveRemoteIdFile(context_.remoteIdPath());
+}
+
+foundation::FileResult RegistrationTable::removeRemoteRegistrations(const QStringList& remotes, RosterTable& roster)
+{
+    for (const QString& remote : remotes)
+        forgetRemote(remote, roster);
+    return saveRemoteIdFile(context_.remoteIdPath());
+}
+
+void RegistrationTable::forgetRemote(const QString& remote, RosterTable& roster)
+{
     progress_.showProgressMessage(QStringLiteral("Removing Remote ID from Memory"));
 
     const QString key = remoteIdKey(remote);
@@ -263,8 +276,6 @@ foundation::FileResult RegistrationTable::removeRemoteRegistration(const QString
         if (!foundation::trimBlanks(stored).isEmpty() && stripAndPadRemoteId(foundation::compareKey(stored)) == padded)
             roster.setRemoteAt(slot, QString());
     }
-
-    return saveRemoteIdFile(context_.remoteIdPath());
 }
 
 QString RegistrationTable::getStudentOfRemote(const QString& remote) const

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
@@ -79,6 +80,8 @@ public:
     // that is the same remote in its padded display form, and saves the course's
     // RemoteID.csv. Vacated slots above the count hold "??" in both fields.
     foundation::FileResult removeRemoteRegistration(const QString& remote, RosterTable& roster);
+    // The same for several remotes, in order, with one save of RemoteID.csv at the end.
+    foundation::FileResult removeRemoteRegistrations(const QStringList& remotes, RosterTable& roster);
 
     // The student of the first pair holding the remote (compared as remote IDs); "" when none.
     [[nodiscard]] QString getStudentOfRemote(const QString& remote) const;
@@ -99,6 +102,8 @@ public:
 
 private:
     void append(const RegistrationPair& pair);
+    // Removes the remote's pairs and roster remotes in memory.
+    void forgetRemote(const QString& remote, RosterTable& roster);
     void rebuildIndexes();
     [[nodiscard]] bool refuseWhenFull(const QString& what);
     [[nodiscard]] bool refuseInvalidRemote(const QString& remote);

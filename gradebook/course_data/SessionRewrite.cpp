@@ -156,18 +156,17 @@ using WrittenVoters = std::vector<char>;
 
 // Applies the remote change to the voters (a deleted remote is marked, a remote given to a
 // new owner loses its name) and tells which voter lines are written.
-WrittenVoters applyRemoteChange(LoadedSession& session, const QString& remote, const QString& newOwner,
-                                bool deleteFlag)
+WrittenVoters applyRemoteChange(LoadedSession& session, const RemoteChange& change)
 {
     const int voterCount = session.voterCount;
     WrittenVoters written(static_cast<size_t>(voterCount) + 1, 0);
-    const bool ownerChange = !newOwner.isEmpty();
+    const bool ownerChange = !change.newOwner.isEmpty();
     for (int v = 1; v <= voterCount; ++v) {
         VoterRecord& voter = session.voter(v);
-        if (deleteFlag) {
-            if (foundation::sameName(voter.remote, remote))
+        if (change.deleteFlag) {
+            if (change.concerns(voter.remote))
                 voter.remote = kDeleteMark;
-        } else if (ownerChange && foundation::sameName(voter.remote, remote)) {
+        } else if (ownerChange && change.concerns(voter.remote)) {
             voter.id.clear();
         }
         written[static_cast<size_t>(v)] =
@@ -272,8 +271,25 @@ void appendVoterLine(QByteArray& out, const LoadedSession& session, const Regist
 
 } // namespace
 
+RemoteChange::RemoteChange(QStringList remotesChanged, QString owner, bool deleting)
+    : remotes(std::move(remotesChanged)), newOwner(std::move(owner)), deleteFlag(deleting)
+{
+    for (const QString& remote : std::as_const(remotes))
+        keys_.insert(foundation::compareKey(remote));
+}
+
+bool RemoteChange::concerns(const QString& voterRemote) const
+{
+    return keys_.contains(foundation::compareKey(voterRemote));
+}
+
 QByteArray sessionFileBytes(LoadedSession& session, const RegistrationTable& registrations, const QString& remote,
                             const QString& newOwner, bool deleteFlag)
+{
+    return sessionFileBytes(session, registrations, RemoteChange{{remote}, newOwner, deleteFlag});
+}
+
+QByteArray sessionFileBytes(LoadedSession& session, const RegistrationTable& registrations, const RemoteChange& change)
 {
     normaliseScoringRules(session.scoringSettings);
 
@@ -285,7 +301,7 @@ QByteArray sessionFileBytes(LoadedSession& session, const RegistrationTable& reg
     appendTimeAndAnswerLines(out, session);
 
     // The remote change comes first, so that the counts are those of the lines written.
-    const WrittenVoters written = applyRemoteChange(session, remote, newOwner, deleteFlag);
+    const WrittenVoters written = applyRemoteChange(session, change);
     recountResponses(session, written);
     appendResponseLines(out, session);
 
@@ -310,9 +326,16 @@ foundation::FileResult writeSessionFile(LoadedSession& session, const Registrati
                                         const QString& path, const QString& remote, const QString& newOwner,
                                         bool deleteFlag, const foundation::WholeFileSaver& saver)
 {
+    return writeSessionFile(session, registrations, path, RemoteChange{{remote}, newOwner, deleteFlag}, saver);
+}
+
+foundation::FileResult writeSessionFile(LoadedSession& session, const RegistrationTable& registrations,
+                                        const QString& path, const RemoteChange& change,
+                                        const foundation::WholeFileSaver& saver)
+{
     if (session.questionCount <= 0)
         return foundation::FileResult::failure(QStringLiteral("the session holds no questions"));
-    const QByteArray bytes = sessionFileBytes(session, registrations, remote, newOwner, deleteFlag);
+    const QByteArray bytes = sessionFileBytes(session, registrations, change);
     const foundation::DeviceWriter writer = [&bytes](QIODevice& device) { return foundation::writeAll(device, bytes); };
     if (saver)
         return saver(path, writer);
@@ -321,6 +344,11 @@ foundation::FileResult writeSessionFile(LoadedSession& session, const Registrati
 
 QStringList updateAllSessionFiles(CourseServices& services, const QString& remote, const QString& newOwner,
                                   bool deleteFlag, bool skipReload)
+{
+    return updateAllSessionFiles(services, RemoteChange{{remote}, newOwner, deleteFlag}, skipReload);
+}
+
+QStringList updateAllSessionFiles(CourseServices& services, const RemoteChange& change, bool skipReload)
 {
     ProgressSink& progress = services.progress;
     QStringList failed;
@@ -333,8 +361,9 @@ QStringList updateAllSessionFiles(CourseServices& services, const QString& remot
         const int n = course.sessionCount;
         for (int i = 1; i <= n; ++i) {
             QString message = QStringLiteral("Updating Lectures - %1 Of %2").arg(i).arg(n);
-            if (deleteFlag)
-                message += QStringLiteral("   Deleting clicker log(s) for '") + remote + u'\'';
+            if (change.deleteFlag)
+                message += QStringLiteral("   Deleting clicker log(s) for '") + change.remotes.join(QStringLiteral(", ")) +
+                           u'\'';
             progress.showProgressMessage(message);
             (void)progress.drawProgressBar(i, n);
 
@@ -348,8 +377,7 @@ QStringList updateAllSessionFiles(CourseServices& services, const QString& remot
                 result = foundation::FileResult::failure(QStringLiteral("no questions could be read"));
             if (result) {
                 scoreLoadedSession(services.session, services.parameters, services.awards);
-                result = writeSessionFile(services.session, services.registrations, path, remote, newOwner, deleteFlag,
-                                          services.saver);
+                result = writeSessionFile(services.session, services.registrations, path, change, services.saver);
             }
             if (!result)
                 failed.append(name + QStringLiteral(" (") + result.error + u')');

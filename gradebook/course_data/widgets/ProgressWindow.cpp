@@ -192,6 +192,11 @@ void ProgressWindowHost::showProgressMessage(const QString& text)
     clock_.processEvents();
 }
 
+void ProgressWindowHost::setCaption(const QString& text)
+{
+    load().setWindowTitle(text);
+}
+
 bool ProgressWindowHost::drawProgressBar(qint32 value, qint32 maximum)
 {
     return load().drawBar(value, maximum);

@@ -75,6 +75,7 @@ public:
     bool drawProgressBar(qint32 value, qint32 maximum) override;
     void beginWaitCursor() override;
     void endWaitCursor() override;
+    void setCaption(const QString& text) override;
 
     // The loaded window, or null.
     [[nodiscard]] ProgressWindow* window() const { return window_.get(); }

@@ -27,8 +27,10 @@ public:
         ++cursorBegins;
     }
     void endWaitCursor() override { --cursorDepth; }
+    void setCaption(const QString& text) override { captions.append(text); }
 
     QStringList messages;
+    QStringList captions;
     QList<std::pair<qint32, qint32>> bars;
     int shows = 0;
     int unloads = 0;
