@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QPointer>
 #include <QString>
 #include <QTimer>
 #include <QWidget>
@@ -32,6 +33,12 @@ public:
                         found->hide();
                     continue;
                 }
+                // Showing a window can run pending events before its own modal loop starts; a
+                // window first seen then is acted on at the next tick, inside that loop.
+                if (seen_ != found) {
+                    seen_ = found;
+                    return;
+                }
                 done_ = true;
                 act_(*found);
                 return;
@@ -47,6 +54,7 @@ private:
     bool hideLeftOpen_;
     QDeadlineTimer deadline_;
     QTimer timer_;
+    QPointer<QWidget> seen_;
     bool done_ = false;
 };
 

@@ -5,6 +5,7 @@
 #include "gradebook/course_data/widgets/ReportSummaryWindow.h"
 #include "gradebook/main_window/widgets/GradebookProgram.h"
 #include "gradebook/main_window/widgets/SessionEditDialog.h"
+#include "gradebook/windows/widgets/GhostRemoteWindow.h"
 #include "gradebook/windows/widgets/SetScoresDialog.h"
 #include "gradebook/windows/widgets/StudentClickersOpener.h"
 
@@ -61,6 +62,8 @@ void StudentClickersHost::openStudentClickers(const StudentClickersFields& field
 
 void UnregisteredRemotesHost::openUnregisteredRemotes()
 {
+    if (window_ != nullptr)
+        (void)showGhostRemotes(state_, services_, *window_, window_->windowIcon(), window_);
 }
 
 // hscrlSession as the commands put it back after a rewrite or a reload.

@@ -78,6 +78,16 @@ void setTextColour(QWidget& widget, const QColor& colour)
 
 } // namespace
 
+// Hands the mouse events of the grid's labels to the window.
+class MainWindow::LabelEvents final : public QObject {
+public:
+    explicit LabelEvents(MainWindow& window) : QObject(&window), window_(window) {}
+    bool eventFilter(QObject* watched, QEvent* event) override { return window_.labelEvent(watched, event); }
+
+private:
+    MainWindow& window_;
+};
+
 MainWindow::MainWindow(GradebookState& state, GradebookServices& services, MainWindowActions& actions,
                        MainLayout layout, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -88,12 +98,23 @@ MainWindow::MainWindow(GradebookState& state, GradebookServices& services, MainW
 {
     setObjectName(layout_.windowName);
     build();
+    // The labels' own filter, not the application's: a window opened by a click installs
+    // application filters of its own, and the application then hands the same click to the
+    // filters after it once more.
+    labelEvents_ = new LabelEvents(*this);
+    for (QLabel* label : sessionLabels_)
+        label->installEventFilter(labelEvents_);
+    for (QLabel* label : nameLabels_)
+        label->installEventFilter(labelEvents_);
+    // F1 anywhere in the window.
     if (QCoreApplication* app = QCoreApplication::instance())
         app->installEventFilter(this);
 }
 
 MainWindow::~MainWindow()
 {
+    // The labels outlive this part of the window; their events must not reach it.
+    delete labelEvents_;
     if (QCoreApplication* app = QCoreApplication::instance())
         app->removeEventFilter(this);
 }
@@ -571,8 +592,13 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
         // The name choice takes no typed text: only its two items can be chosen.
         if (watched == displayName_ && foundation::typedKey(*key) != 0)
             return true;
-        return false;
     }
+    return false;
+}
+
+bool MainWindow::labelEvent(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
     if (type != QEvent::MouseMove && type != QEvent::Enter && type != QEvent::MouseButtonRelease)
         return false;
     auto* label = qobject_cast<QLabel*>(watched);

@@ -75,6 +75,11 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
+    class LabelEvents;
+    // Hover and click on the grid's headers, cells and names.
+    bool labelEvent(QObject* watched, QEvent* event);
+    LabelEvents* labelEvents_ = nullptr;
+
     void build();
     QLabel* addLabel(const QString& name, const QString& text, const TwipsBox& box, const FontSpec& font,
                      const QColor& colour);

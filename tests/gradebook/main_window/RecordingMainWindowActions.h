@@ -4,6 +4,7 @@
 
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 namespace gradebooktest {
@@ -12,11 +13,18 @@ namespace gradebooktest {
 class RecordingMainWindowActions final : public gradebook::MainWindowActions {
 public:
     void setScores(int column) override { calls.append(QStringLiteral("setScores %1").arg(column)); }
-    void editStudent(int row) override { calls.append(QStringLiteral("editStudent %1").arg(row)); }
+    void editStudent(int row) override
+    {
+        calls.append(QStringLiteral("editStudent %1").arg(row));
+        if (onEditStudent)
+            onEditStudent();
+    }
     void viewUnregistered() override { calls.append(QStringLiteral("viewUnregistered")); }
     std::optional<QString> editSession(int column) override
     {
         calls.append(QStringLiteral("editSession %1").arg(column));
+        if (onEditSession)
+            onEditSession();
         return newTitle;
     }
     void exportFlagClicked(int column, bool ticked) override
@@ -32,6 +40,9 @@ public:
     void returnToChooser() override { calls.append(QStringLiteral("returnToChooser")); }
 
     std::optional<QString> newTitle; // what editSession answers
+    // Run inside the command, as the window it opens would run.
+    std::function<void()> onEditStudent;
+    std::function<void()> onEditSession;
     QStringList calls;
 };
 

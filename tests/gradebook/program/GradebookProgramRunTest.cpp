@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialog>
 #include <QDir>
 #include <QLabel>
@@ -38,14 +39,17 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(QDir(root.path()).mkpath(QStringLiteral("Classes/Physics/SessionData")));
-        // Two registered students and a remote that belongs to nobody, in every session.
+        // Two registered students and a remote that belongs to nobody, in every session; in the
+        // last, S002 forgot the remote and voted with a new one.
         for (const QString& log : kLogs) {
+            const bool last = log == kLogs.last();
             write(QStringLiteral("SessionData/") + log,
                   gradebooktest::makeLog("Scoring,  Performance = -1, Participation = 1, Min Reply =  1 , Min "
                                          "Correct =  0 ,\"\"",
                                          {gradebooktest::QuestionRow{"Q1", {1, 0, 0, 0, 0}}},
                                          {gradebooktest::voterLine("1A2B3C", "\"S001\"", "A"),
-                                          gradebooktest::voterLine("2B3C4D", "\"S002\"", "B"),
+                                          last ? gradebooktest::voterLine("AB12CD74", "", "A")
+                                               : gradebooktest::voterLine("2B3C4D", "\"S002\"", "B"),
                                           gradebooktest::voterLine("9F9F9F", "", "A")}));
         }
         write(QStringLiteral("SessionData/RemoteID.csv"), "#1A2B3C,\"S001\"\r\n#2B3C4D,\"S002\"\r\n");
@@ -90,7 +94,7 @@ protected:
     QList<int> exitCodes;
 };
 
-TEST_F(GradebookProgramRunTest, OpensACoursePagesItSetsScoresAndRenamesASession)
+TEST_F(GradebookProgramRunTest, OpensACoursePagesItSetsScoresRenamesASessionAddsAClickerAndDeletesAGhostRemote)
 {
     const std::unique_ptr<GradebookProgram> gradebook =
         GradebookProgram::launch(boxes, desktop, setup(), [this](int code) { exitCodes << code; });
@@ -106,7 +110,7 @@ TEST_F(GradebookProgramRunTest, OpensACoursePagesItSetsScoresAndRenamesASession)
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Markolin-Physics"));
     gradebook::GradebookState& state = gradebook->state();
     EXPECT_EQ(state.course.sessionCount, 5);
-    EXPECT_EQ(state.course.studentCount, 3);
+    EXPECT_EQ(state.course.studentCount, 4);
     EXPECT_EQ(state.window.pageNumber, 1);
     auto* sessions = find<QScrollBar>(*window, QStringLiteral("hscrlSession"));
     ASSERT_TRUE(sessions->isVisible());
@@ -157,7 +161,52 @@ TEST_F(GradebookProgramRunTest, OpensACoursePagesItSetsScoresAndRenamesASession)
         << read(QStringLiteral("SessionData/") + kLogs.at(1)).left(120).constData();
     EXPECT_EQ(find<QLabel>(*window, QStringLiteral("lblSession(7)"))->text(), QStringLiteral("Lab one"));
 
-    EXPECT_TRUE(boxes.shown().isEmpty());
+    // S002's new remote is added from the student's name: its vote in the last session is his.
+    QLabel* s002 = nullptr;
+    for (int r = 1; r <= 6; ++r) {
+        auto* name = find<QLabel>(*window, QStringLiteral("lblStudentName(%1)").arg(r));
+        if (name->text() == QStringLiteral("S002"))
+            s002 = name;
+    }
+    ASSERT_NE(s002, nullptr);
+    testsupport::WhenShown<QDialog> clickers(QStringLiteral("frmEditStudent"), [](QDialog& dialog) {
+        dialog.findChild<QLineEdit*>(QStringLiteral("TxtNewClickerId"))->setText(QStringLiteral("AB12CD74"));
+        testsupport::click(dialog.findChild<QPushButton*>(QStringLiteral("CmdAdd")));
+    });
+    testsupport::click(s002);
+    EXPECT_TRUE(clickers.done());
+    EXPECT_EQ(read(QStringLiteral("SessionData/RemoteID.csv")),
+              "#1A2B3C,\"S001\"\r\n#2B3C4D,\"S002\"\r\n#AB12CD74,\"S002\"\r\n");
+    ASSERT_NE(rowOf(QStringLiteral("S002")), 0);
+    EXPECT_TRUE(state.course.row(rowOf(QStringLiteral("S002"))).voted[5]);
+    EXPECT_EQ(rowOf(QStringLiteral("#AB12CD74")), 0);
+    EXPECT_EQ(state.course.studentCount, 3);
+
+    EXPECT_TRUE(boxes.shown().isEmpty()) << boxes.texts().join(u'\n').toStdString();
+
+    // The remote that belongs to nobody is ticked and its votes deleted from every log.
+    boxes.answerNext(platform::MsgAnswer::Ok);
+    testsupport::WhenShown<QDialog> ghosts(QStringLiteral("frmGhostRemote"), [](QDialog& dialog) {
+        ASSERT_EQ(dialog.findChild<QLineEdit*>(QStringLiteral("TxtRemoteID(0)"))->text(), QStringLiteral("009F9F9F"));
+        testsupport::click(dialog.findChild<QCheckBox*>(QStringLiteral("ChkSelect(0)")),
+                           {testsupport::ClickFocus::Untouched, testsupport::ClickAt::DrawnPart});
+        testsupport::click(dialog.findChild<QPushButton*>(QStringLiteral("CmdDelete")));
+    });
+    testsupport::click(find<QPushButton>(*window, QStringLiteral("CmdViewAll")));
+    EXPECT_TRUE(ghosts.done());
+    ASSERT_EQ(boxes.shown().size(), 1) << boxes.texts().join(u'\n').toStdString();
+    EXPECT_EQ(boxes.shown().at(0).title, QStringLiteral("Markolin|Confirm delete clicker log(s)"))
+        << boxes.texts().join(u'\n').toStdString();
+    for (const QString& log : kLogs) {
+        const QByteArray bytes = read(QStringLiteral("SessionData/") + log);
+        EXPECT_FALSE(bytes.contains("9F9F9F")) << log.toStdString();
+        EXPECT_TRUE(bytes.contains("1A2B3C")) << log.toStdString();
+    }
+    EXPECT_EQ(rowOf(QStringLiteral("#9F9F9F")), 0);
+    EXPECT_EQ(state.course.studentCount, 2);
+    EXPECT_EQ(read(QStringLiteral("SessionData/RemoteID.csv")),
+              "#1A2B3C,\"S001\"\r\n#2B3C4D,\"S002\"\r\n#AB12CD74,\"S002\"\r\n");
+
     EXPECT_TRUE(exitCodes.isEmpty());
     testsupport::click(find<QPushButton>(*window, QStringLiteral("CmdExitApp")));
     EXPECT_EQ(exitCodes, QList<int>({0}));

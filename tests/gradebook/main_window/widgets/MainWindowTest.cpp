@@ -189,6 +189,23 @@ TEST_P(MainWindowTest, F1AnywhereInTheWindowAsksForItsHelp)
     EXPECT_EQ(actions.calls, QStringList{QStringLiteral("help ") + window->windowName()});
 }
 
+// A window opened from a click installs application filters of its own (its help key); the
+// click must still reach the command once.
+TEST_P(MainWindowTest, AClickThatOpensAWindowRunsItsCommandOnce)
+{
+    writeCourse(2, 9);
+    open();
+    QObject helpKey;
+    const auto openWindow = [&helpKey] { QCoreApplication::instance()->installEventFilter(&helpKey); };
+    actions.onEditStudent = openWindow;
+    actions.onEditSession = openWindow;
+    testsupport::click(child(QStringLiteral("lblStudentName(1)")));
+    QCoreApplication::instance()->removeEventFilter(&helpKey);
+    testsupport::click(child(QStringLiteral("lblSession(0)")));
+    QCoreApplication::instance()->removeEventFilter(&helpKey);
+    EXPECT_EQ(actions.calls, (QStringList{QStringLiteral("editStudent 1"), QStringLiteral("editSession 0")}));
+}
+
 TEST_P(MainWindowTest, ANameClickEditsTheRowUnderItAndABlankNameDoesNothing)
 {
     writeCourse(2, 9);
