@@ -58,7 +58,9 @@ void appendQuestionColumns(QByteArray& out, const QuestionRecord& row, const Vot
 {
     const AnswerCode code = voter.answer(q);
     const bool anonymousCells = row.anonymous;
-    if (anonymousCells != (code == kAnonymous)) {
+    // An "X" on a question that also has letter votes keeps its cells, so that the next load
+    // still scores the vote; only a voter without an "X" on an anonymous question has none.
+    if (anonymousCells && code != kAnonymous) {
         out += ",,,,,,";
         return;
     }

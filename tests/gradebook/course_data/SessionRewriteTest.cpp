@@ -149,6 +149,28 @@ TEST_F(Rewrite, AVoterKeepsColumnsOnlyForTheGroupsItsLineHolds)
     EXPECT_EQ(written, gradebooktest::fixtureBytes(QStringLiteral("gradebook/rewrite/WideShortLines.expected.csv")));
 }
 
+// An "X" on a question that others answered with letters keeps its cells, the first response
+// written "X" as on an anonymous question, so that the next load scores the vote again.
+TEST_F(Rewrite, AnXBesideLetterVotesKeepsItsCellsAndItsScore)
+{
+    fx.writeLog(kLog, gradebooktest::makeLog(
+                          "Scoring,  Performance = -1, Participation = 0, Min Reply = 1 , Min Correct = 0 ,\"\"",
+                          {gradebooktest::QuestionRow{"Q1", {1, 0, 0, 0, 0}}},
+                          {gradebooktest::voterLine("1A2B3C0D", "", "A"), gradebooktest::voterLine("2A2B3C0D", "", "X")}));
+    fx.parameters.setParameter(QStringLiteral("PerformanceAnyChoice"), QStringLiteral("0.5"));
+    loadAndScore();
+    ASSERT_FALSE(fx.session.question(1).anonymous);
+    const double before = fx.session.voter(2).points(0);
+    ASSERT_GT(before, 0);
+    ASSERT_TRUE(writeSessionFile(fx.session, fx.registrations, fx.logPath(kLog), {}, {}, false).ok);
+    const QList<QByteArray> written = lines(fx.read(QStringLiteral("SessionData/") + kLog));
+    EXPECT_TRUE(written.last().endsWith(",X, 0 , 1 , 1 ,X, 1 ,")) << written.last().constData();
+    EXPECT_FALSE(written.last().contains(",,,,,,")) << written.last().constData();
+
+    loadAndScore();
+    EXPECT_EQ(fx.session.voter(2).points(0), before);
+}
+
 // The session title is the one text of the log that is typed (the session rename sets it); it
 // goes into its quoted field by the one rule for free text.
 TEST_F(Rewrite, ATypedSessionTitleStaysInItsField)
