@@ -23,6 +23,7 @@
 #include "gradebook/course_data/SessionModel.h"
 #include "gradebook/course_data/SessionRewrite.h"
 #include "gradebook/main_window/GradebookState.h"
+#include "gradebook/main_window/UnregisteredStudents.h"
 #include "gradebook/windows/GhostRemoteList.h"
 #include "gradebook/windows/GhostRemotesPage.h"
 
@@ -301,6 +302,30 @@ void BM_LoadGhostRemotes(benchmark::State& state)
     state.counters["remotes"] = list.count();
 }
 BENCHMARK(BM_LoadGhostRemotes)->Unit(benchmark::kMicrosecond);
+
+// What the "$" button does before its window shows: the unregistered students rebuilt from the
+// table (a quarter of the rows roster students without votes, a quarter unregistered remotes)
+// and the window's list of unregistered remotes, beside the course load.
+void BM_BuildUnregisteredStudentsAndLoadGhostRemotes(benchmark::State& state)
+{
+    Course& c = course();
+    gradebook::loadCourseSessions(c.services);
+    auto data = std::make_unique<gradebook::CourseData>(c.data);
+    for (int r = 1; r <= data->studentCount; r += 4) {
+        data->row(r).id = u'#' + gradebook::stripLeadingZeros(QString::fromLatin1(remoteText(r)));
+        if (r + 1 <= data->studentCount)
+            data->row(r + 1).remote = QStringLiteral("Unregistered");
+    }
+    auto students = std::make_unique<gradebook::UnregisteredStudentList>();
+    gradebook::GhostRemoteList list;
+    for (auto _ : state) {
+        gradebook::buildUnregisteredStudentList(*students, *data, c.roster, c.registrations);
+        list.loadGhostRemotes(*data);
+        benchmark::DoNotOptimize(list.count());
+    }
+    state.counters["remotes"] = list.count();
+}
+BENCHMARK(BM_BuildUnregisteredStudentsAndLoadGhostRemotes)->Unit(benchmark::kMicrosecond);
 
 class IdleClock final : public platform::Clock {
 public:
