@@ -63,5 +63,7 @@ pictures=(
   frmEditSession_normal frmEditSession_dpi120
   frmSetSessionScoring frmSetSessionScoring_picture frmSetSessionScoring_deleted
   frmSetScr_120DPI frmSetScr_120DPI_picture frmSetScr_120DPI_deleted
+  frmEditStudent_student frmEditStudent_unregistered frmEditStudent_no_remotes
+  frmGhostRemote frmGhostRemote_empty frmFilterGhostRemote frmUnRegisteredStudents frmUnRegisteredStudents_one
 )
 "$build/tools/render-check/render-check" "$out" "${pictures[@]}"
