@@ -647,9 +647,14 @@ void MainWindow::closeEvent(QCloseEvent* event)
 {
     // The close box, the window menu and Alt+F4 end the program; unloading the window (the
     // return to the chooser) does not.
-    if (!unloading_)
-        actions_.exitProgram();
-    event->accept();
+    if (unloading_) {
+        event->accept();
+        return;
+    }
+    // The end does not come back; when it does, the user kept the Set Scores dialog's edits
+    // (or a long step is running), and the window stays.
+    actions_.exitProgram();
+    event->ignore();
 }
 
 void MainWindow::unload()

@@ -313,6 +313,8 @@ TEST_P(MainWindowTest, ClosingTheWindowEndsTheProgramButUnloadingItDoesNot)
     open();
     window->close();
     EXPECT_EQ(actions.calls, QStringList{QStringLiteral("exitProgram")});
+    // Here the end came back (the user kept unsaved Set Scores edits): the window stays.
+    EXPECT_TRUE(window->isVisible());
 
     actions.calls.clear();
     open();
