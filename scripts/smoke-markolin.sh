@@ -44,8 +44,10 @@ wait_for_window() {
   return 1
 }
 
-# The program's leaks at a killed exit are not this run's business.
-ASAN_OPTIONS="detect_leaks=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}" QT_QPA_PLATFORM=xcb ZANTAVOX_DATA_ROOT="$data" \
+# The program's leaks at a killed exit are not this run's business, and the X keyboard library
+# trips the strict string checks inside itself (its own strndup), as under the render run.
+ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0:strict_string_checks=0" QT_QPA_PLATFORM=xcb \
+  ZANTAVOX_DATA_ROOT="$data" \
   "$markolin" &
 pid=$!
 
