@@ -1,6 +1,7 @@
 #include "gradebook/windows/widgets/GhostRemoteWindow.h"
 
 #include "gradebook/windows/widgets/GhostRemoteSearchDialog.h"
+#include "gradebook/windows/widgets/ListBoxes.h"
 #include "gradebook/windows/widgets/UnregisteredStudentsWindow.h"
 
 #include "gradebook/course_data/widgets/WindowHelpers.h"
@@ -50,15 +51,6 @@ QPushButton* makeButton(QWidget* parent, const QString& objectName, const QStrin
     button->setObjectName(objectName);
     button->setAutoDefault(false);
     return button;
-}
-
-QLineEdit* makeRowBox(QWidget* parent, const QString& objectName)
-{
-    auto* box = new QLineEdit(parent);
-    box->setObjectName(objectName);
-    box->setReadOnly(true);
-    box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return box;
 }
 
 } // namespace
@@ -162,8 +154,8 @@ void GhostRemoteWindow::buildRows()
 {
     for (int r = 0; r < ListRows::kMaxRows; ++r) {
         const QString index = QStringLiteral("(%1)").arg(r);
-        Row row{makeRowBox(this, QStringLiteral("TxtSerial") + index), makeRowBox(this, QStringLiteral("TxtRemoteID") + index),
-                makeRowBox(this, QStringLiteral("TxtTotal") + index), makeRowBox(this, QStringLiteral("TxtAverage") + index),
+        Row row{makeListBox(*this, QStringLiteral("TxtSerial") + index), makeListBox(*this, QStringLiteral("TxtRemoteID") + index),
+                makeListBox(*this, QStringLiteral("TxtTotal") + index), makeListBox(*this, QStringLiteral("TxtAverage") + index),
                 new QCheckBox(this)};
         row.select->setObjectName(QStringLiteral("ChkSelect") + index);
         const int top = px(kFirstRowTop + r * kRowHeight);
@@ -275,28 +267,11 @@ void GhostRemoteWindow::showHelp()
 bool GhostRemoteWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_PageUp || key == Qt::Key_PageDown) {
-            for (const Row& row : rows_) {
-                for (QLineEdit* box : {row.serial, row.remote, row.total, row.average}) {
-                    if (box != watched)
-                        continue;
-                    const ListRows rows = page_.rows();
-                    const int target = key == Qt::Key_PageUp ? rows.pageUpTarget() : rows.pageDownTarget();
-                    if (target >= 0) {
-                        scroll_->setValue(target);
-                        const int focusRow = key == Qt::Key_PageUp ? 0 : rowsShown_ - 1;
-                        const Row& to = rows_[static_cast<size_t>(focusRow)];
-                        QLineEdit* column = box == row.serial   ? to.serial
-                                            : box == row.remote ? to.remote
-                                            : box == row.total  ? to.total
-                                                                : to.average;
-                        column->setFocus();
-                    }
-                    return true;
-                }
-            }
-        }
+        std::vector<std::vector<QLineEdit*>> boxes;
+        for (const Row& row : rows_)
+            boxes.push_back({row.serial, row.remote, row.total, row.average});
+        if (pageListBoxes(watched, static_cast<QKeyEvent*>(event)->key(), boxes, rowsShown_, page_.rows(), *scroll_))
+            return true;
     }
     return QDialog::eventFilter(watched, event);
 }

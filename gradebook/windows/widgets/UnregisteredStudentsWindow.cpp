@@ -1,6 +1,7 @@
 #include "gradebook/windows/widgets/UnregisteredStudentsWindow.h"
 
 #include "gradebook/course_data/widgets/WindowHelpers.h"
+#include "gradebook/windows/widgets/ListBoxes.h"
 
 #include "foundation/ContextHelp.h"
 
@@ -94,10 +95,7 @@ UnregisteredStudentsWindow::UnregisteredStudentsWindow(UnregisteredStudentsPage:
                        {&row.firstName, "TxtFirstName", kFirstLeft, kNameWidth},
                        {&row.studentId, "TxtStudentID", kIdLeft, kIdWidth}};
         for (const auto& column : columns) {
-            auto* box = new QLineEdit(this);
-            box->setObjectName(QString::fromLatin1(column.name) + index);
-            box->setReadOnly(true);
-            box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            QLineEdit* box = makeListBox(*this, QString::fromLatin1(column.name) + index);
             box->setGeometry(px(column.left), top, px(column.width), px(kRowHeight));
             box->installEventFilter(this);
             box->hide();
@@ -178,27 +176,11 @@ void UnregisteredStudentsWindow::closeEvent(QCloseEvent* event)
 bool UnregisteredStudentsWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_PageUp || key == Qt::Key_PageDown) {
-            for (const Row& row : rows_) {
-                for (QLineEdit* box : {row.serial, row.lastName, row.firstName, row.studentId}) {
-                    if (box != watched)
-                        continue;
-                    const ListRows rows = page_.rows();
-                    const int target = key == Qt::Key_PageUp ? rows.pageUpTarget() : rows.pageDownTarget();
-                    if (target >= 0) {
-                        scroll_->setValue(target);
-                        const Row& to = rows_[static_cast<size_t>(key == Qt::Key_PageUp ? 0 : rowsShown_ - 1)];
-                        QLineEdit* column = box == row.serial     ? to.serial
-                                            : box == row.lastName ? to.lastName
-                                            : box == row.firstName ? to.firstName
-                                                                   : to.studentId;
-                        column->setFocus();
-                    }
-                    return true;
-                }
-            }
-        }
+        std::vector<std::vector<QLineEdit*>> boxes;
+        for (const Row& row : rows_)
+            boxes.push_back({row.serial, row.lastName, row.firstName, row.studentId});
+        if (pageListBoxes(watched, static_cast<QKeyEvent*>(event)->key(), boxes, rowsShown_, page_.rows(), *scroll_))
+            return true;
     }
     return QDialog::eventFilter(watched, event);
 }
