@@ -5,6 +5,7 @@
 #include "gradebook/course_data/widgets/WindowHelpers.h"
 
 #include "foundation/ContextHelp.h"
+#include "foundation/widgets/HelpKey.h"
 #include "foundation/widgets/TypedKey.h"
 
 #include "platform/Screen.h"
@@ -36,6 +37,7 @@ GhostRemoteSearchDialog::GhostRemoteSearchDialog(GhostRemotesPage& page, foundat
       page_(page), help_(help), screen_(screen)
 {
     setObjectName(QStringLiteral("frmFilterGhostRemote"));
+    foundation::installHelpKey(*this, objectName(), help_);
     setWindowTitle(QStringLiteral("Advanced Settings Options"));
     setWindowIcon(icon);
 
@@ -152,12 +154,7 @@ bool GhostRemoteSearchDialog::eventFilter(QObject* watched, QEvent* event)
 
 void GhostRemoteSearchDialog::keyPressEvent(QKeyEvent* event)
 {
-    // F1 reaches the window from whichever control has the focus, since none of them uses it.
-    if (event->key() == Qt::Key_F1) {
-        (void)help_.showContextHelp(objectName());
-        event->accept();
-        return;
-    }
+    // The window has no Cancel button: Escape does not close it.
     if (event->key() == Qt::Key_Escape)
         return;
     QDialog::keyPressEvent(event);

@@ -8,6 +8,7 @@
 #include "gradebook/main_window/GradebookState.h"
 
 #include "foundation/ContextHelp.h"
+#include "foundation/widgets/HelpKey.h"
 
 #include "platform/Screen.h"
 
@@ -61,6 +62,7 @@ GhostRemoteWindow::GhostRemoteWindow(GhostRemotesPage::Services services, founda
       page_(services), services_(services), help_(help), screen_(screen), icon_(icon)
 {
     setObjectName(QStringLiteral("frmGhostRemote"));
+    foundation::installHelpKey(*this, objectName(), help_);
     setWindowTitle(QStringLiteral("View and Select Unregistered Zantavoxs to be deleted"));
     setWindowIcon(icon);
     setFixedSize(px(kFormWidth), px(kFormHeight));
@@ -279,12 +281,6 @@ bool GhostRemoteWindow::eventFilter(QObject* watched, QEvent* event)
 void GhostRemoteWindow::keyPressEvent(QKeyEvent* event)
 {
     // The window has no Cancel button: Escape does not close it.
-    // F1 reaches the window from whichever control has the focus, since none of them uses it.
-    if (event->key() == Qt::Key_F1) {
-        showHelp();
-        event->accept();
-        return;
-    }
     if (event->key() == Qt::Key_Escape)
         return;
     QDialog::keyPressEvent(event);

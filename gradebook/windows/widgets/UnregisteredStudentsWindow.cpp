@@ -4,6 +4,7 @@
 #include "gradebook/windows/widgets/ListBoxes.h"
 
 #include "foundation/ContextHelp.h"
+#include "foundation/widgets/HelpKey.h"
 
 #include "platform/Screen.h"
 
@@ -54,6 +55,7 @@ UnregisteredStudentsWindow::UnregisteredStudentsWindow(UnregisteredStudentsPage:
       page_(services), closedByUser_(closedByUser), help_(help), screen_(screen)
 {
     setObjectName(QStringLiteral("frmUnRegisteredStudents"));
+    foundation::installHelpKey(*this, objectName(), help_);
     setWindowTitle(QStringLiteral("View and Export Unregistered Student(s)"));
     setWindowIcon(icon);
     setFixedSize(px(kFormWidth), px(kFormHeight));
@@ -187,12 +189,7 @@ bool UnregisteredStudentsWindow::eventFilter(QObject* watched, QEvent* event)
 
 void UnregisteredStudentsWindow::keyPressEvent(QKeyEvent* event)
 {
-    // F1 reaches the window from whichever control has the focus, since none of them uses it.
-    if (event->key() == Qt::Key_F1) {
-        (void)help_.showContextHelp(objectName());
-        event->accept();
-        return;
-    }
+    // The window has no Cancel button: Escape does not close it.
     if (event->key() == Qt::Key_Escape)
         return;
     QDialog::keyPressEvent(event);
