@@ -14,6 +14,8 @@ struct CourseContext {
     QString appFolder;
     // The maker's help-desk address that the warnings and the report summary name.
     QString helpDeskEmail = QStringLiteral("support@zantavox.org");
+    // The maker's help web address that the roster-missing boxes name.
+    QString helpWebAddress = QStringLiteral("www.zantavox.org/support");
 
     [[nodiscard]] QString sessionDataPath(const QString& fileName) const;
     // <course>/SessionData/RemoteID.csv

@@ -134,4 +134,15 @@ void RosterTable::clear()
     fullReported_ = false;
 }
 
+void RosterTable::stripRosterQuotes()
+{
+    for (int slot = 0; slot < kSlots; ++slot) {
+        RosterRecord& record = slots_[static_cast<size_t>(slot)];
+        if (record.studentId.contains(u'"'))
+            setStudentId(slot, QString(record.studentId).remove(u'"'));
+        record.firstName.remove(u'"');
+        record.lastName.remove(u'"');
+    }
+}
+
 } // namespace gradebook

@@ -62,6 +62,8 @@ public:
     // What the roster readers do before a read: every slot's ID, remote, names and match
     // score become blank or 0 (the ANGEL user ID stays) and rosterCount becomes 0.
     void clear();
+    // Every double quote out of each slot's student ID and names (StripRosterQuotes).
+    void stripRosterQuotes();
 
 private:
     [[nodiscard]] int find(const QString& studentId) const;
