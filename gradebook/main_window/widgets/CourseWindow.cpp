@@ -5,6 +5,7 @@
 #include "gradebook/course_data/widgets/ReportSummaryWindow.h"
 #include "gradebook/main_window/widgets/GradebookProgram.h"
 #include "gradebook/main_window/widgets/SessionEditDialog.h"
+#include "gradebook/reports_export/widgets/DuplicateIdsDialog.h"
 #include "gradebook/windows/widgets/GhostRemoteWindow.h"
 #include "gradebook/windows/widgets/SetScoresDialog.h"
 #include "gradebook/windows/widgets/StudentClickersOpener.h"
@@ -80,7 +81,13 @@ private:
 };
 
 CourseWindowParts::CourseWindowParts(GradebookProgram& program, MainLayout layout)
-    : unavailable(program.services().messages, program.state().window),
+    : rosterIntake(program.state(), program.services().messages,
+                   {.showDuplicateIds =
+                        [this, &program](const QStringList& ids) {
+                            // Its OK ends the program, as the gradebook's Exit does.
+                            DuplicateIdsDialog(ids, [&program] { program.exitProgram(); }, window).exec();
+                        }}),
+      unavailable(program.services().messages, program.state().window),
       studentClickers(program.state(), program.services()),
       unregisteredRemotes(program.state(), program.services()),
       setScores(program.state(), program.services(), layout),
@@ -109,6 +116,7 @@ CourseWindow::CourseWindow(GradebookProgram& program, MainLayout layout)
       MainWindow(program.state(), program.services(), CourseWindowParts::actions, layout)
 {
     CourseWindowParts::window = this;
+    setRosterLoader(rosterIntake);
     CourseWindowParts::setScores.attach(*this);
     CourseWindowParts::studentClickers.attach(*this);
     CourseWindowParts::unregisteredRemotes.attach(*this);

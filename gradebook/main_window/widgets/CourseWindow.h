@@ -6,6 +6,7 @@
 #include "gradebook/main_window/MainWindowCommands.h"
 #include "gradebook/main_window/UnavailableSubsystems.h"
 #include "gradebook/main_window/widgets/MainWindow.h"
+#include "gradebook/reports_export/CmsRosterIntake.h"
 
 #include <QPointer>
 
@@ -101,6 +102,7 @@ struct CourseWindowParts {
     CourseWindowParts(GradebookProgram& program, MainLayout layout);
 
     MainWindow* window = nullptr; // set once the window is made
+    CmsRosterIntake rosterIntake;
     UnavailableSubsystems unavailable;
     StudentClickersHost studentClickers;
     UnregisteredRemotesHost unregisteredRemotes;

@@ -53,6 +53,8 @@ protected:
                                           gradebooktest::voterLine("9F9F9F", "", "A")}));
         }
         write(QStringLiteral("SessionData/RemoteID.csv"), "#1A2B3C,\"S001\"\r\n#2B3C4D,\"S002\"\r\n");
+        // The course's general roster also names a student who never voted.
+        write(QStringLiteral("Roster.txt"), "Abbot,Ann,S001\r\nBaker,Ben,S002\r\nCarter,Cy,S003\r\n");
     }
 
     void write(const QString& relative, const QByteArray& bytes) const
@@ -110,7 +112,9 @@ TEST_F(GradebookProgramRunTest, OpensACoursePagesItSetsScoresRenamesASessionAdds
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Markolin-Physics"));
     gradebook::GradebookState& state = gradebook->state();
     EXPECT_EQ(state.course.sessionCount, 5);
-    EXPECT_EQ(state.course.studentCount, 4);
+    EXPECT_EQ(state.course.studentCount, 5);
+    EXPECT_EQ(state.window.cmsTag, QStringLiteral("GENERAL"));
+    EXPECT_EQ(state.roster.getRosterRecord(QStringLiteral("S002")).lastName, QStringLiteral("Baker"));
     EXPECT_EQ(state.window.pageNumber, 1);
     auto* sessions = find<QScrollBar>(*window, QStringLiteral("hscrlSession"));
     ASSERT_TRUE(sessions->isVisible());
@@ -180,7 +184,7 @@ TEST_F(GradebookProgramRunTest, OpensACoursePagesItSetsScoresRenamesASessionAdds
     ASSERT_NE(rowOf(QStringLiteral("S002")), 0);
     EXPECT_TRUE(state.course.row(rowOf(QStringLiteral("S002"))).voted[5]);
     EXPECT_EQ(rowOf(QStringLiteral("#AB12CD74")), 0);
-    EXPECT_EQ(state.course.studentCount, 3);
+    EXPECT_EQ(state.course.studentCount, 4);
 
     EXPECT_TRUE(boxes.shown().isEmpty()) << boxes.texts().join(u'\n').toStdString();
 
@@ -203,7 +207,9 @@ TEST_F(GradebookProgramRunTest, OpensACoursePagesItSetsScoresRenamesASessionAdds
         EXPECT_TRUE(bytes.contains("1A2B3C")) << log.toStdString();
     }
     EXPECT_EQ(rowOf(QStringLiteral("#9F9F9F")), 0);
-    EXPECT_EQ(state.course.studentCount, 2);
+    EXPECT_EQ(state.course.studentCount, 3);
+    ASSERT_NE(rowOf(QStringLiteral("S003")), 0);
+    EXPECT_EQ(state.course.row(rowOf(QStringLiteral("S003"))).remote, QStringLiteral("Unregistered"));
     EXPECT_EQ(read(QStringLiteral("SessionData/RemoteID.csv")),
               "#1A2B3C,\"S001\"\r\n#2B3C4D,\"S002\"\r\n#AB12CD74,\"S002\"\r\n");
 
