@@ -12,16 +12,20 @@
 
 namespace gradebooktest {
 
-// The display-preference dialog as the report command finds it: nothing to show.
+// The display-preference dialog as the report command finds it: nothing to show; `ticked`
+// is the chosen option (none: the dialog's own choice, 2).
 class SilentPreferences final : public gradebook::ExportFilterDialog {
 public:
+    explicit SilentPreferences(int tickedOption = -1) : ticked(tickedOption) {}
     void setHeaderText(const QString&) override {}
     void setFooterText(const QString&) override {}
     void setWindowCaption(const QString&) override {}
     void setExportCaption(const QString&) override {}
     void exec() override {}
-    [[nodiscard]] bool isOptionTicked(int) const override { return false; }
+    [[nodiscard]] bool isOptionTicked(int index) const override { return index == ticked; }
     [[nodiscard]] bool cancelled() const override { return false; }
+
+    int ticked;
 };
 
 // One small course for the report pages, loaded as the main window loads it:
@@ -112,8 +116,9 @@ struct ReportCourse {
     }
 
     GradebookHarness harness;
+    int preferredOption = -1; // what the dialog's user ticks
     gradebook::HtmlReportPages pages{harness.state, harness.boxes,
-                                     [] { return std::make_unique<SilentPreferences>(); }};
+                                     [this] { return std::make_unique<SilentPreferences>(preferredOption); }};
 };
 
 } // namespace gradebooktest

@@ -2,6 +2,9 @@
 
 #include "gradebook/reports_export/ReportRun.h"
 
+#include "gradebook/main_window/ExportCommands.h"
+#include "gradebook/main_window/UnavailableSubsystems.h"
+
 
 #include <gtest/gtest.h>
 
@@ -54,6 +57,27 @@ INSTANTIATE_TEST_SUITE_P(Options, SessionPagesGolden,
                          ::testing::Values(OptionRow{"NamesAndId", 0, "option0"}, OptionRow{"IdOnly", 2, "option2"},
                                            OptionRow{"RemoteIdOnly", 4, "option4"}),
                          [](const ::testing::TestParamInfo<OptionRow>& row) { return std::string(row.param.name); });
+
+TEST(SessionPages, ReportCommandWritesThePagesUnderTheChosenOption)
+{
+    ReportCourse course;
+    GradebookHarness& harness = course.harness;
+    course.preferredOption = 4;
+    gradebook::UnavailableSubsystems others(harness.boxes, harness.state.window);
+    int summaries = 0;
+    gradebook::ExportCommands commands(harness.state, harness.services,
+                                       gradebook::ExportSubsystems{others, course.pages, others},
+                                       gradebook::ExportCommands::Hooks{[&summaries] { ++summaries; }, {}});
+    commands.runReports();
+
+    EXPECT_EQ(harness.state.window.studentIdentityOption, 4);
+    EXPECT_EQ(summaries, 1);
+    EXPECT_TRUE(harness.boxes.shown().isEmpty());
+    EXPECT_EQ(course.page(QStringLiteral("SessionSummary_1.html")), golden(QStringLiteral("SessionSummary_1.html")));
+    EXPECT_EQ(course.page(QStringLiteral("SessionDetail_1.html")), golden(QStringLiteral("option4/SessionDetail_1.html")));
+    EXPECT_EQ(course.page(QStringLiteral("SessionSummary_2.html")), golden(QStringLiteral("SessionSummary_2.html")));
+    EXPECT_EQ(course.page(QStringLiteral("SessionDetail_2.html")), golden(QStringLiteral("option4/SessionDetail_2.html")));
+}
 
 TEST(SessionPages, LockedPageIsReportedOnceAndTheOthersAreWritten)
 {
