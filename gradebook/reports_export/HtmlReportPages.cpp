@@ -1,0 +1,90 @@
+#include "gradebook/reports_export/HtmlReportPages.h"
+
+#include "gradebook/reports_export/ReportFile.h"
+#include "gradebook/reports_export/SessionDetailPage.h"
+#include "gradebook/reports_export/SessionSummaryPage.h"
+
+#include "gradebook/main_window/GradebookState.h"
+
+#include "foundation/Paths.h"
+
+namespace gradebook {
+
+HtmlReportPages::HtmlReportPages(GradebookState& state, platform::MessageBoxes& messages, ExportFilterLoader loadFilter)
+    : state_(state), messages_(messages), loadFilter_(std::move(loadFilter))
+{
+}
+
+std::unique_ptr<ExportFilterDialog> HtmlReportPages::loadExportFilter()
+{
+    // The command loads the dialog once per run, before any page: the previous run is over.
+    run_.reset();
+    return loadFilter_ ? loadFilter_() : nullptr;
+}
+
+void HtmlReportPages::beginRun()
+{
+    run_ = std::make_unique<ReportRun>(
+        ReportRun::Services{state_.context, state_.parameters, state_.registrations, state_.roster, state_.session,
+                            state_.awards, messages_},
+        state_.window.studentIdentityOption);
+}
+
+void HtmlReportPages::endRun()
+{
+    if (run_)
+        run_->finish();
+    run_.reset();
+}
+
+ReportRun& HtmlReportPages::run()
+{
+    if (!run_)
+        beginRun();
+    return *run_;
+}
+
+bool HtmlReportPages::prepareSession(int session)
+{
+    if (session < 1 || session > state_.course.sessionCount)
+        return false;
+    return run().loadScoredSession(session, state_.course.sessionFileNames[static_cast<size_t>(session)]);
+}
+
+void HtmlReportPages::savePage(const ReportFile& file, const QString& path)
+{
+    if (!file.save(path))
+        run().pageFailed();
+}
+
+void HtmlReportPages::writeSessionSummary(int session)
+{
+    if (!prepareSession(session))
+        return;
+    ReportFile file;
+    gradebook::writeSessionSummary(file, SessionPage{state_.session, state_.course, session});
+    savePage(file, foundation::joinPath(state_.context.courseFolder,
+                                        QStringLiteral("Reports/SessionSummary_%1.html").arg(session)));
+}
+
+void HtmlReportPages::writeSessionDetail(int session)
+{
+    if (!prepareSession(session))
+        return;
+    ReportFile file;
+    gradebook::writeSessionDetail(file, SessionPage{state_.session, state_.course, session}, run().labels());
+    savePage(file, foundation::joinPath(state_.context.courseFolder,
+                                        QStringLiteral("Reports/SessionDetail_%1.html").arg(session)));
+}
+
+void HtmlReportPages::writeTermSummary()
+{
+}
+
+void HtmlReportPages::writeStudentTermReport()
+{
+    // The last page of a run.
+    endRun();
+}
+
+} // namespace gradebook

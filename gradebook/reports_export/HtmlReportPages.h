@@ -1,0 +1,53 @@
+#pragma once
+
+#include "gradebook/main_window/ReportPages.h"
+#include "gradebook/reports_export/ReportRun.h"
+
+#include <functional>
+#include <memory>
+
+namespace gradebook {
+
+struct GradebookState;
+class ReportFile;
+
+// The report run's pages as the main window's command calls them (ReportPages). A run starts
+// when the command loads the display-preference dialog and ends after its last page: then
+// one message names the session logs that could not be read. Each page goes to a temporary
+// file renamed over the old page; a page that cannot be written keeps the old one, and the
+// first such page of a run says "Error opening html summary file".
+//
+// The term pages and the student term report come later; until then those two calls only end
+// the run.
+class HtmlReportPages final : public ReportPages {
+public:
+    // frmGeneralExportFilter, built by its own window code.
+    using ExportFilterLoader = std::function<std::unique_ptr<ExportFilterDialog>()>;
+
+    HtmlReportPages(GradebookState& state, platform::MessageBoxes& messages, ExportFilterLoader loadFilter);
+
+    [[nodiscard]] std::unique_ptr<ExportFilterDialog> loadExportFilter() override;
+    void writeSessionSummary(int session) override;
+    void writeSessionDetail(int session) override;
+    void writeTermSummary() override;
+    void writeStudentTermReport() override;
+
+    // The run's start and end, for callers that drive the pages without the command: the
+    // start takes the state's studentIdentityOption, the end shows the unreadable logs.
+    void beginRun();
+    void endRun();
+
+private:
+    // The run in progress; one is begun when a page comes without it.
+    ReportRun& run();
+    // Loads and scores the session for its page; false when its log could not be read.
+    [[nodiscard]] bool prepareSession(int session);
+    void savePage(const ReportFile& file, const QString& path);
+
+    GradebookState& state_;
+    platform::MessageBoxes& messages_;
+    ExportFilterLoader loadFilter_;
+    std::unique_ptr<ReportRun> run_;
+};
+
+} // namespace gradebook
