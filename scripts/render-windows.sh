@@ -65,5 +65,6 @@ pictures=(
   frmSetScr_120DPI frmSetScr_120DPI_picture frmSetScr_120DPI_deleted
   frmEditStudent_student frmEditStudent_unregistered frmEditStudent_no_remotes
   frmGhostRemote frmGhostRemote_empty frmFilterGhostRemote frmUnRegisteredStudents frmUnRegisteredStudents_one
+  frmDupes
 )
 "$build/tools/render-check/render-check" "$out" "${pictures[@]}"
