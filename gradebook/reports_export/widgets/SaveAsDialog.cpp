@@ -1,0 +1,154 @@
+#include "gradebook/reports_export/widgets/SaveAsDialog.h"
+
+#include "foundation/Paths.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileSystemModel>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+namespace gradebook {
+
+const QString SaveAsDialog::kCaption = QStringLiteral("Save File As");
+
+SaveAsDialog::SaveAsDialog(platform::MessageBoxes& messages, const QString& folder, const QString& fileName,
+                           QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      choice_(messages),
+      startFolder_(QDir::cleanPath(foundation::resolvePath(folder)))
+{
+    setObjectName(QStringLiteral("frmSaveAs"));
+    setWindowTitle(kCaption);
+    setModal(true);
+
+    model_ = new QFileSystemModel(this);
+    model_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
+    model_->setReadOnly(true);
+    model_->setRootPath(QDir::rootPath());
+
+    auto* folderCaption = new QLabel(QStringLiteral("Folders:"), this);
+    folders_ = new QTreeView(this);
+    folders_->setObjectName(QStringLiteral("dirFolders"));
+    folders_->setModel(model_);
+    folders_->setHeaderHidden(true);
+    for (int column = 1; column < model_->columnCount(); ++column)
+        folders_->hideColumn(column);
+    folders_->setMinimumSize(340, 240);
+    folders_->setSelectionMode(QAbstractItemView::SingleSelection);
+
+    auto* nameCaption = new QLabel(QStringLiteral("File name:"), this);
+    fileName_ = new QLineEdit(fileName, this);
+    fileName_->setObjectName(QStringLiteral("txtFileName"));
+    nameCaption->setBuddy(fileName_);
+
+    newFolderButton_ = new QPushButton(QStringLiteral("New Folder"), this);
+    newFolderButton_->setObjectName(QStringLiteral("cmdNewFolder"));
+    newFolderButton_->setAutoDefault(false);
+    saveButton_ = new QPushButton(QStringLiteral("Save"), this);
+    saveButton_->setObjectName(QStringLiteral("cmdSave"));
+    saveButton_->setDefault(true);
+    cancelButton_ = new QPushButton(QStringLiteral("Cancel"), this);
+    cancelButton_->setObjectName(QStringLiteral("cmdCancel"));
+    cancelButton_->setAutoDefault(false);
+    connect(newFolderButton_, &QPushButton::clicked, this, &SaveAsDialog::onNewFolderClicked);
+    connect(saveButton_, &QPushButton::clicked, this, &SaveAsDialog::onSaveClicked);
+    connect(cancelButton_, &QPushButton::clicked, this, &SaveAsDialog::reject);
+
+    auto* buttons = new QVBoxLayout;
+    buttons->addWidget(saveButton_);
+    buttons->addWidget(cancelButton_);
+    buttons->addSpacing(12);
+    buttons->addWidget(newFolderButton_);
+    buttons->addStretch();
+    auto* left = new QVBoxLayout;
+    left->addWidget(nameCaption);
+    left->addWidget(fileName_);
+    left->addSpacing(6);
+    left->addWidget(folderCaption);
+    left->addWidget(folders_, 1);
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(12, 12, 12, 12);
+    layout->addLayout(left, 1);
+    layout->addSpacing(6);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    askText_ = [this](const QString& prompt, const QString& title) -> std::optional<QString> {
+        bool ok = false;
+        const QString text = QInputDialog::getText(this, title, prompt, QLineEdit::Normal, QString(), &ok);
+        if (!ok)
+            return std::nullopt;
+        return text;
+    };
+
+    selectFolder(startFolder_);
+    adjustSize();
+    if (const QScreen* screen = QApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        move(area.left() + (area.width() - width()) / 2, area.top() + (area.height() - height()) / 2);
+    }
+}
+
+QString SaveAsDialog::askSaveAsPath(platform::MessageBoxes& messages, const QString& folder, const QString& fileName,
+                                    QWidget* parent)
+{
+    SaveAsDialog dialog(messages, folder, fileName, parent);
+    dialog.exec();
+    return dialog.cancelled() ? QString() : dialog.absolutePath();
+}
+
+QString SaveAsDialog::selectedFolder() const
+{
+    const QModelIndex current = folders_->currentIndex();
+    return current.isValid() ? model_->filePath(current) : startFolder_;
+}
+
+void SaveAsDialog::selectFolder(const QString& folder)
+{
+    const QModelIndex index = model_->index(folder);
+    if (!index.isValid())
+        return;
+    folders_->setCurrentIndex(index);
+    folders_->expand(index);
+    folders_->scrollTo(index, QAbstractItemView::PositionAtCenter);
+}
+
+void SaveAsDialog::onNewFolderClicked()
+{
+    const std::optional<QString> answer = askText_ ? askText_(SaveAsChoice::kNewFolderPrompt,
+                                                              SaveAsChoice::kNewFolderTitle)
+                                                   : std::nullopt;
+    if (!answer)
+        return;
+    if (const std::optional<QString> made = choice_.newFolder(selectedFolder(), *answer))
+        selectFolder(QDir::cleanPath(*made));
+}
+
+void SaveAsDialog::onSaveClicked()
+{
+    QString name = fileName_->text();
+    const std::optional<QString> path = choice_.save(selectedFolder(), name);
+    fileName_->setText(name);
+    if (!path)
+        return;
+    absolutePath_ = *path;
+    cancelled_ = false;
+    done(QDialog::Accepted);
+}
+
+void SaveAsDialog::reject()
+{
+    absolutePath_.clear();
+    cancelled_ = true;
+    QDialog::reject();
+}
+
+} // namespace gradebook
