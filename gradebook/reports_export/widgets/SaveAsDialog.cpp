@@ -34,15 +34,27 @@ SaveAsDialog::SaveAsDialog(platform::MessageBoxes& messages, const QString& fold
     model_->setReadOnly(true);
     model_->setRootPath(QDir::rootPath());
 
-    auto* folderCaption = new QLabel(QStringLiteral("Folders:"), this);
+    auto* folderCaption = new QLabel(QStringLiteral("Save in:"), this);
     folders_ = new QTreeView(this);
     folders_->setObjectName(QStringLiteral("dirFolders"));
     folders_->setModel(model_);
     folders_->setHeaderHidden(true);
     for (int column = 1; column < model_->columnCount(); ++column)
         folders_->hideColumn(column);
-    folders_->setMinimumSize(340, 240);
+    folders_->setMinimumSize(400, 260);
     folders_->setSelectionMode(QAbstractItemView::SingleSelection);
+    folders_->setSortingEnabled(true);
+    folders_->sortByColumn(0, Qt::AscendingOrder);
+    // Deep course paths scroll sideways rather than being cut short.
+    folders_->header()->setStretchLastSection(false);
+    folders_->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    folderPath_ = new QLabel(this);
+    folderPath_->setObjectName(QStringLiteral("lblFolder"));
+    folderPath_->setTextFormat(Qt::PlainText);
+    folderPath_->setMinimumWidth(400);
+    folderPath_->setMaximumWidth(400);
+    connect(folders_->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this] { showSelectedFolder(); });
 
     auto* nameCaption = new QLabel(QStringLiteral("File name:"), this);
     fileName_ = new QLineEdit(fileName, this);
@@ -73,6 +85,7 @@ SaveAsDialog::SaveAsDialog(platform::MessageBoxes& messages, const QString& fold
     left->addWidget(fileName_);
     left->addSpacing(6);
     left->addWidget(folderCaption);
+    left->addWidget(folderPath_);
     left->addWidget(folders_, 1);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(12, 12, 12, 12);
@@ -90,6 +103,7 @@ SaveAsDialog::SaveAsDialog(platform::MessageBoxes& messages, const QString& fold
     };
 
     selectFolder(startFolder_);
+    showSelectedFolder();
     adjustSize();
     if (const QScreen* screen = QApplication::primaryScreen()) {
         const QRect area = screen->availableGeometry();
@@ -109,6 +123,13 @@ QString SaveAsDialog::selectedFolder() const
 {
     const QModelIndex current = folders_->currentIndex();
     return current.isValid() ? model_->filePath(current) : startFolder_;
+}
+
+void SaveAsDialog::showSelectedFolder()
+{
+    const QString folder = QDir::toNativeSeparators(selectedFolder());
+    folderPath_->setText(folderPath_->fontMetrics().elidedText(folder, Qt::ElideMiddle, folderPath_->maximumWidth()));
+    folderPath_->setToolTip(folder);
 }
 
 void SaveAsDialog::selectFolder(const QString& folder)

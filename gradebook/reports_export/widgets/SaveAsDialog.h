@@ -8,6 +8,7 @@
 #include <optional>
 
 class QFileSystemModel;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTreeView;
@@ -51,11 +52,13 @@ private:
     void onNewFolderClicked();
     void onSaveClicked();
     void selectFolder(const QString& folder);
+    void showSelectedFolder();
 
     SaveAsChoice choice_;
     QString startFolder_;
     QFileSystemModel* model_ = nullptr;
     QTreeView* folders_ = nullptr;
+    QLabel* folderPath_ = nullptr;
     QLineEdit* fileName_ = nullptr;
     QPushButton* newFolderButton_ = nullptr;
     QPushButton* saveButton_ = nullptr;
