@@ -272,7 +272,6 @@ foundation::FileResult ColumnChoiceExport::writeExportFile(const QString& path, 
 void ColumnChoiceExport::fail(const QString& path)
 {
     dialog_.reset();
-    services_.progress.unload();
     services_.messages.inform(saveFailedText(getFileNamePart(path, kDefaultName)), kTitle,
                               platform::MsgIcon::Information);
 }
@@ -306,11 +305,11 @@ void ColumnChoiceExport::exportUploadFile(QString& path)
     services_.progress.show();
     const QByteArray header = buildHeader(columns, withAggregates);
     const std::optional<QByteArray> rows = buildRows(columns, withAggregates, frame);
+    services_.progress.unload();
     if (!rows) {
         fail(path);
         return;
     }
-    services_.progress.unload();
 
     const QString file =
         windows_.askSaveAsPath ? windows_.askSaveAsPath(state_.context.courseFolder, kDefaultName) : QString();

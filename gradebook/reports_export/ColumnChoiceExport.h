@@ -87,6 +87,7 @@ private:
     [[nodiscard]] std::optional<QByteArray> buildRows(const ExportColumnOptions& columns, bool withAggregates,
                                                       const GradeExportFrame& frame);
     [[nodiscard]] QByteArray identityText(const ExportColumnOptions& columns, const QString& id) const;
+    // Closes the options dialog and names the file that could not be saved.
     void fail(const QString& path);
 
     GradebookState& state_;
