@@ -234,6 +234,27 @@ TEST(ColumnChoiceExport, OnlyParticipationTickedStillScoresTheSessions)
     EXPECT_GT(fx.state.awards.size(), 0);
 }
 
+// A student missing from the roster is named by the ID; a score of 0 is "0", 2.5 is "2.50".
+TEST(ColumnChoiceExport, MissingStudentsShowTheirIdAndTotalsTwoDecimals)
+{
+    GeneralExportFixture fx;
+    gradebook::CourseData& course = fx.state.course;
+    course.sessionCount = 1;
+    course.sessionFileNames[1] = QStringLiteral("L0910021000.csv");
+    course.sessionTitles[1] = QStringLiteral("Quiz 1");
+    course.studentCount = 2;
+    course.row(1).id = QStringLiteral("S9");
+    course.row(1).voted[1] = true;
+    course.row(2).id = QStringLiteral("S8");
+    course.row(2).voted[1] = true;
+    course.row(2).score[1] = 2.5;
+    fx.tick({1});
+    fx.columns.columns = boxes({"first", "id", "total"});
+    fx.exporter.exportScores(fx.uploadPath());
+    EXPECT_EQ(fx.course.read(QStringLiteral("UploadFile.csv")),
+              QByteArray("First Name,Student ID,Quiz 1\r\nS9,S9,0\r\nS8,S8,2.50\r\n"));
+}
+
 TEST(ColumnChoiceExport, ACourseWithoutStudentsWritesTheHeaderAndAnEmptyLine)
 {
     GeneralExportFixture fx;
