@@ -35,10 +35,26 @@ QString withoutUtf16Mark(QString text)
     return text;
 }
 
-// Every double quote and every UTF-16 mark out of a line.
-QString cleanLine(QStringView line)
+// A line without its double quotes and UTF-16 marks; in `scratch` when anything went.
+QStringView cleanLine(QStringView line, QString& scratch)
 {
-    return withoutUtf16Mark(foundation::withoutQuotes(line));
+    const QStringView clean = foundation::withoutQuotes(line, scratch);
+    if (!clean.contains(QChar(0xff)))
+        return clean;
+    QString marked = clean.toString();
+    scratch = withoutUtf16Mark(std::move(marked));
+    return scratch;
+}
+
+// True when some line feed does not follow a carriage return: only then do the joined lines
+// hold more than one piece.
+bool holdsLoneLineFeed(QStringView text)
+{
+    for (qsizetype i = text.indexOf(u'\n'); i >= 0; i = text.indexOf(u'\n', i + 1)) {
+        if (i == 0 || text.at(i - 1) != u'\r')
+            return true;
+    }
+    return false;
 }
 
 bool isVersion8Header(const foundation::RosterFields& fields)
@@ -125,6 +141,9 @@ BlackboardRosterReader::BlackboardRosterReader(GradebookState& state, platform::
 BlackboardRosterRead BlackboardRosterReader::readJoinedText(QStringView text)
 {
     BlackboardRosterRead read;
+    // Joined lines of one piece are a header alone: nobody, and nothing that can fail.
+    if (!holdsLoneLineFeed(text))
+        return read;
     // The lines joined: every CR and a line feed right behind one dropped, quotes taken out
     // in the same pass. Whether anything but blanks was left is judged with the quotes in.
     QString clean(text.size(), Qt::Uninitialized);
@@ -165,8 +184,9 @@ BlackboardRosterRead BlackboardRosterReader::readLines(QStringView text)
 {
     BlackboardRosterRead read;
     const QList<QStringView> lines = foundation::rosterLines(text);
+    QString scratch;
     if (!lines.isEmpty() && !foundation::isBlankRow(lines.at(0))) {
-        const QString header = cleanLine(lines.at(0));
+        const QStringView header = cleanLine(lines.at(0), scratch);
         const foundation::RosterFields fields = foundation::cutRosterRow(header, u',');
         const std::optional<QString> columns = headerColumns(fields);
         if (!columns)
@@ -175,11 +195,7 @@ BlackboardRosterRead BlackboardRosterReader::readLines(QStringView text)
         if (isVersion8Header(fields))
             read.layout = BlackboardLayout::Version8;
     }
-    QString scratch;
-    const auto clean = [&scratch](QStringView line) -> QStringView {
-        scratch = cleanLine(line);
-        return scratch;
-    };
+    const auto clean = [&scratch](QStringView line) { return cleanLine(line, scratch); };
     if (!readStudents(lines, read, clean))
         return failed();
     settle(read);
