@@ -4,6 +4,8 @@
 //
 // Goals: the roster reader within 2x a plain read-and-split of the same file
 // (BM_RosterReadAndSplitOnly); each exporter within 1.5x the course load (BM_CourseLoad).
+// BM_BlackboardRosterParseOnly and BM_RosterTableStoreOnly split the reader's time into its
+// own parsing and the roster table's storing, which every roster reader pays alike.
 
 #include "bench/GradebookBenchCourse.h"
 
@@ -146,6 +148,23 @@ void BM_RosterTableStoreOnly(benchmark::State& state)
     }
 }
 BENCHMARK(BM_RosterTableStoreOnly)->Unit(benchmark::kMicrosecond);
+
+// The reader's own share: the file's text parsed, nothing stored.
+void BM_BlackboardRosterParseOnly(benchmark::State& state)
+{
+    Bench& b = rosterBench();
+    b.useRoster(gradebook::BlackboardLayout::Version8);
+    QFile file(b.rosterPath());
+    (void)file.open(QIODevice::ReadOnly);
+    const QString text = foundation::fromAnsi(file.readAll());
+    for (auto _ : state) {
+        gradebook::BlackboardRosterRead read = gradebook::BlackboardRosterReader::readJoinedText(text);
+        if (read.outcome == gradebook::BlackboardRosterRead::Outcome::Nobody)
+            read = gradebook::BlackboardRosterReader::readLines(text);
+        benchmark::DoNotOptimize(read.students.size());
+    }
+}
+BENCHMARK(BM_BlackboardRosterParseOnly)->Unit(benchmark::kMicrosecond);
 
 void rosterRead(benchmark::State& state, gradebook::BlackboardLayout layout)
 {

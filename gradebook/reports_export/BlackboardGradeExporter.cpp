@@ -14,6 +14,7 @@
 #include <QIODevice>
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace gradebook {
 
@@ -118,21 +119,21 @@ QByteArray BlackboardGradeExporter::uploadFileBytes(BlackboardLayout layout, Gra
     // The grid row of each student ID, the first row of an ID winning as a scan from row 1
     // would find it.
     const CourseData& course = state_.course;
-    QHash<QString, int> rowOfId;
-    rowOfId.reserve(course.studentCount);
-    for (int m = std::min(course.studentCount, CourseData::kRows); m >= 1; --m)
-        rowOfId.insert(foundation::compareKey(course.row(m).id), m);
+    std::unordered_map<QString, int, foundation::TextKeyHash, foundation::TextKeyEqual> rowOfId;
+    rowOfId.reserve(size_t(std::max(course.studentCount, 0)));
+    for (int m = 1; m <= std::min(course.studentCount, CourseData::kRows); ++m)
+        rowOfId.try_emplace(foundation::compareKey(course.row(m).id), m);
 
     text.reserve(text.size() + qsizetype(state_.roster.rosterCount()) * qsizetype(24 + 6 * sessions.size()));
     for (int slot = 0; slot < RosterTable::kSlots; ++slot) {
         const QString id = foundation::trimBlanks(state_.roster.at(slot).studentId);
         if (id.isEmpty())
             continue;
-        const auto found = rowOfId.constFind(id.toUpper());
+        const auto found = rowOfId.find(id.toUpper());
         // A roster student the grid does not hold gets no line.
-        if (found == rowOfId.constEnd())
+        if (found == rowOfId.end())
             continue;
-        const StudentRecord& row = course.row(*found);
+        const StudentRecord& row = course.row(found->second);
         text += u'"';
         if (layout == BlackboardLayout::Version8)
             text += quoteRosterNames(id);

@@ -5,7 +5,6 @@
 #include "foundation/FileResult.h"
 #include "foundation/SaveFile.h"
 
-#include <QHash>
 #include <QString>
 
 class QIODevice;

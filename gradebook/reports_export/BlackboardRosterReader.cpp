@@ -35,14 +35,21 @@ QString withoutUtf16Mark(QString text)
     return text;
 }
 
-// A line without its double quotes and UTF-16 marks; in `scratch` when anything went.
+// A line without its double quotes and UTF-16 marks, in `scratch`, whose buffer is reused
+// from line to line.
 QStringView cleanLine(QStringView line, QString& scratch)
 {
-    const QStringView clean = foundation::withoutQuotes(line, scratch);
-    if (!clean.contains(QChar(0xff)))
-        return clean;
-    QString marked = clean.toString();
-    scratch = withoutUtf16Mark(std::move(marked));
+    scratch.resize(line.size());
+    QChar* out = scratch.data();
+    bool marked = false;
+    for (const QChar c : line) {
+        if (c != u'"')
+            *out++ = c;
+        marked = marked || c.unicode() == 0xff;
+    }
+    scratch.resize(out - scratch.constData());
+    if (marked)
+        scratch.remove(kUtf16Mark, Qt::CaseSensitive);
     return scratch;
 }
 
@@ -107,6 +114,7 @@ std::optional<BlackboardRosterStudent> readStudent(QStringView clean, Blackboard
 template <typename Rows, typename Clean>
 bool readStudents(const Rows& rows, BlackboardRosterRead& read, Clean clean)
 {
+    read.students.reserve(size_t(std::min<qsizetype>(rows.size(), BlackboardRosterReader::kCapacity)));
     for (qsizetype i = 1; i < rows.size(); ++i) {
         if (foundation::isBlankRow(rows.at(i)))
             continue;
@@ -248,19 +256,20 @@ int BlackboardRosterReader::loadBlackboardRoster()
     rosterFileCount_ = int(read.students.size()) + 1;
     if (layout_ == BlackboardLayout::Version6To73) {
         nameList_ = std::move(read.students);
-        nameIndex_.reserve(qsizetype(nameList_.size()));
-        // Filled from the last entry, so that the lowest entry of a user name stays.
-        for (int k = int(nameList_.size()) - 1; k >= 0; --k)
-            nameIndex_.insert(foundation::compareKey(nameList_[size_t(k)].studentId), k);
+        nameIndex_.reserve(nameList_.size());
+        for (int k = 0; k < int(nameList_.size()); ++k)
+            nameIndex_.try_emplace(foundation::compareKey(nameList_[size_t(k)].studentId), k); // the lowest stays
     }
     return rosterFileCount_;
 }
 
 QString BlackboardRosterReader::getBlackboardNameColumns(const QString& userName) const
 {
-    const QString key = foundation::compareKey(userName);
-    if (const auto found = nameIndex_.constFind(key); found != nameIndex_.constEnd())
-        return nameList_[size_t(*found)].nameColumns;
+    QVarLengthArray<char16_t, 64> buffer;
+    QString fallback;
+    const QStringView key = foundation::compareKeyView(userName, buffer, fallback);
+    if (const auto found = nameIndex_.find(key); found != nameIndex_.end())
+        return nameList_[size_t(found->second)].nameColumns;
     // The entries past the last student read hold a blank user name and blank columns.
     if (key.isEmpty() && int(nameList_.size()) < kCapacity)
         return {};

@@ -1,9 +1,11 @@
 #pragma once
 
-#include <QHash>
 #include <QString>
 #include <QStringView>
 
+#include "foundation/Text.h"
+
+#include <unordered_map>
 #include <vector>
 
 namespace platform {
@@ -103,7 +105,8 @@ private:
     BlackboardLayout layout_ = BlackboardLayout::Version6To73;
     QString headerNameColumns_;
     std::vector<BlackboardRosterStudent> nameList_; // entry k - 1 of the list
-    QHash<QString, int> nameIndex_;                 // user name key -> lowest entry
+    std::unordered_map<QString, int, foundation::TextKeyHash, foundation::TextKeyEqual>
+        nameIndex_; // user name key -> lowest entry
 };
 
 } // namespace gradebook

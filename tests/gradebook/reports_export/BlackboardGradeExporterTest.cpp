@@ -40,7 +40,7 @@ struct Fixture : ExportFixture {
         gradebook::CourseData& c = state.course;
         c.sessionCount = 3;
         c.sessionTitles[1] = QStringLiteral("Quiz 1");
-        c.sessionTitles[2] = QStringLiteral("Lab, Part 2");
+        c.sessionTitles[2] = QStringLiteral("Lab, Week 2");
         c.sessionTitles[3] = QStringLiteral("Review");
         // id, then (score, voted) for the total and sessions 1 to 3.
         addRow(QStringLiteral("#1A2B3C"), {5, 5, 0, 0}, {true, false, false});
@@ -161,10 +161,24 @@ TEST(BlackboardUpload, TitlesCarryThePointsWithLectorbridgeInstalled)
     fx.select(true, {});
     fx.run(BlackboardLayout::Version8);
     EXPECT_TRUE(fx.uploadFile().startsWith(
-        "\"Last Name\",\"First Name\",\"Username\",Total,Quiz 1|0,\"Lab, Part 2|0\",Review|0\r\n\"Doe\""));
+        "\"Last Name\",\"First Name\",\"Username\",Total,Quiz 1|0,\"Lab, Week 2|0\",Review|0\r\n\"Doe\""));
     EXPECT_EQ(fx.processes.starts(),
               (QList<testsupport::RecordingProcesses::Start>{
                   {fx.appPath(QStringLiteral("Resources/lectorbridge")), {QStringLiteral("upload")}}}));
+}
+
+TEST(BlackboardUpload, AFailedLectorbridgeStartIsNamedAfterTheConfirmation)
+{
+    blackboard::Fixture fx;
+    fx.install(QStringLiteral("lectorbridge"));
+    fx.processes.setFailing(true);
+    fx.writeRoster(blackboard::kVersion6Roster);
+    fx.select(true, {});
+    fx.run(BlackboardLayout::Version6To73);
+    ASSERT_EQ(fx.boxes.texts().size(), 2);
+    EXPECT_EQ(fx.boxes.texts().at(0), QStringLiteral("Wrote upload file: UploadFile.csv"));
+    EXPECT_TRUE(fx.boxes.texts().at(1).startsWith(QStringLiteral("Lectorbridge could not be started:")));
+    EXPECT_EQ(fx.uploadFile(), blackboard::golden("v6_export_all.csv"));
 }
 
 TEST(BlackboardUpload, QuotesInTitlesAndNamesAreDoubled)
