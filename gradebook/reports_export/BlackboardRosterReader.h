@@ -1,0 +1,112 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+#include "foundation/Text.h"
+
+#include <unordered_map>
+#include <vector>
+
+namespace platform {
+class MessageBoxes;
+class Processes;
+} // namespace platform
+
+namespace gradebook {
+
+struct GradebookState;
+
+// The two layouts of gb_export.csv, told apart by its header line, never by the course code:
+// Version 8 has last name, first name and user name in columns 1 to 3; Version 6 - 7.3 has
+// the last name in column 1 and "First (username)" in column 2.
+enum class BlackboardLayout { Version6To73, Version8 };
+
+// One student line of gb_export.csv as the gradebook reads it.
+struct BlackboardRosterStudent {
+    QString studentId; // the user name, trimmed; may be blank
+    QString firstName;
+    QString lastName;
+    QString nameColumns; // Version 6 - 7.3: columns 1 and 2 as the file wrote them, quotes out
+
+    bool operator==(const BlackboardRosterStudent&) const = default;
+};
+
+// What one reading of the file's text gave.
+struct BlackboardRosterRead {
+    enum class Outcome { Students, Nobody, Failed };
+    Outcome outcome = Outcome::Nobody;
+    BlackboardLayout layout = BlackboardLayout::Version6To73;
+    QString headerNameColumns; // header columns 1 and 2 joined by a comma, when read
+    std::vector<BlackboardRosterStudent> students;
+};
+
+// The Blackboard roster, gb_export.csv in the course folder (LoadBlackboardRoster), with the
+// name columns the Version 6 - 7.3 upload writes back (BlackboardNameList).
+//
+// The polling program reads the same file with foundation's Blackboard readings, and both
+// give the same student IDs. The gradebook keeps its own reading because it needs more than
+// the students: the layout, the header's and each line's first two columns exactly as the
+// file wrote them, a header that is not blank but holds no comma counted as a broken file, and
+// only the exact bytes FF FE taken out as the UTF-16 mark (the polling program takes them out
+// in any letter case).
+//
+// A read that fails anywhere stores nobody: the students reach the roster only once the whole
+// file has been read. The name list is emptied at every read and filled only by one that
+// succeeds. More than 4000 student lines make the file a broken one.
+class BlackboardRosterReader {
+public:
+    static constexpr int kCapacity = 4000;
+
+    BlackboardRosterReader(GradebookState& state, platform::MessageBoxes& messages, platform::Processes& processes);
+
+    // Reads the file into the roster (which the caller has emptied); returns RosterFileCount:
+    // the students stored + 1, or 0 when the file is missing or broken, after the missing-roster
+    // prompt.
+    int loadBlackboardRoster();
+    [[nodiscard]] int rosterFileCount() const { return rosterFileCount_; }
+    [[nodiscard]] BlackboardLayout layout() const { return layout_; }
+
+    // The name columns of a student as the file wrote them (compared trimmed, without case);
+    // the user name itself when no Version 6 - 7.3 line carried it.
+    [[nodiscard]] QString getBlackboardNameColumns(const QString& userName) const;
+    // Entry 0 of the name list: the header's first two columns.
+    [[nodiscard]] const QString& headerNameColumns() const { return headerNameColumns_; }
+
+    // The two readings of the file's text (read as Windows-1252). The whole-text reading joins
+    // the lines (each ended at CR, an LF right after it dropped) and cuts the result at line
+    // feeds, so it reads a line-feed file; the line reading reads a carriage-return file.
+    [[nodiscard]] static BlackboardRosterRead readJoinedText(QStringView text);
+    [[nodiscard]] static BlackboardRosterRead readLines(QStringView text);
+
+    // "Exporting in Blackboard format requires ..." shown when Lectorbridge is not installed.
+    [[nodiscard]] QString rosterMissingText() const;
+
+    // The older reader no command reaches (LoadBlackboardRosterOld): "Last, First (user)" in
+    // each record's first field, kept sorted by last name; the first record kept never
+    // reaches the roster. Returns RosterFileCount.
+    int loadBlackboardRosterOld();
+    [[nodiscard]] QString oldRosterMissingText() const;
+    [[nodiscard]] static QString textInParentheses(const QString& text);
+    [[nodiscard]] static QString firstCsvField(const QString& text);
+    [[nodiscard]] static QString firstNameBeforeParen(const QString& text);
+
+    static const QString kFileName;
+
+private:
+    [[nodiscard]] QString filePath() const;
+    void clearNameList();
+    void showRosterMissing();
+
+    GradebookState& state_;
+    platform::MessageBoxes& messages_;
+    platform::Processes& processes_;
+    int rosterFileCount_ = 0;
+    BlackboardLayout layout_ = BlackboardLayout::Version6To73;
+    QString headerNameColumns_;
+    std::vector<BlackboardRosterStudent> nameList_; // entry k - 1 of the list
+    std::unordered_map<QString, int, foundation::TextKeyHash, foundation::TextKeyEqual>
+        nameIndex_; // user name key -> lowest entry
+};
+
+} // namespace gradebook
