@@ -1,6 +1,11 @@
 #include "tests/gradebook/reports_export/ReportPagesFixture.h"
 
+#include "gradebook/reports_export/ReportFile.h"
 #include "gradebook/reports_export/ReportRun.h"
+#include "gradebook/reports_export/StudentLabels.h"
+#include "gradebook/reports_export/StudentTermReportPage.h"
+#include "gradebook/reports_export/TermPage.h"
+#include "gradebook/reports_export/TermSummaryPage.h"
 
 #include <gtest/gtest.h>
 
@@ -168,6 +173,173 @@ TEST(TermPages, UnreadableLogReadsAsAnEmptySessionAndIsNamedOnce)
     EXPECT_FALSE(summary.contains("SessionSummary_2.html"));
     const QByteArray report = course.page(kTermReport);
     EXPECT_TRUE(report.contains("Total Number of Available Points for Term: <b> 1 </b>")) << "session 2's one point";
+}
+
+// A course of sessions with figures given outright, dated 15 September 2008.
+struct FiguresCourse {
+    explicit FiguresCourse(const std::vector<gradebook::SessionFigures>& sessions)
+    {
+        figures.push_back({});
+        for (const gradebook::SessionFigures& session : sessions) {
+            figures.push_back(session);
+            ++course.sessionCount;
+            course.sessionFileNames[static_cast<size_t>(course.sessionCount)] = QStringLiteral("L0809151030.csv");
+        }
+    }
+
+    [[nodiscard]] gradebook::TermPage page() const
+    {
+        return gradebook::TermPage{course, QStringLiteral("Course"),
+                                   [this](int i) -> const gradebook::SessionFigures& { return figures.at(static_cast<size_t>(i)); },
+                                   {}};
+    }
+
+    gradebook::CourseData course;
+    std::vector<gradebook::SessionFigures> figures;
+};
+
+gradebook::SessionFigures worth(double maxPoints, double participation, double average, bool deleted = false)
+{
+    return gradebook::SessionFigures{3, 2, maxPoints, average, participation, deleted};
+}
+
+QByteArray figureCells(const char* points, const char* average)
+{
+    return QByteArray("<td align=right><font face=\"Trebuchet MS\">") + points +
+           "</font></td>\r\n<td align=right><font face=\"Trebuchet MS\">" + average + "</font></td>\r\n";
+}
+
+struct SessionRowCase {
+    const char* name;
+    double maxPoints;
+    double participation;
+    double average;
+    const char* points;     // Total Points Available
+    const char* percentage; // Session Average
+};
+
+class TermSummaryRow : public ::testing::TestWithParam<SessionRowCase> {};
+
+TEST_P(TermSummaryRow, ShowsPointsInTenthsAndTheAverageAsAShareOfThem)
+{
+    const SessionRowCase& row = GetParam();
+    const FiguresCourse course({worth(row.maxPoints, row.participation, row.average)});
+    for (const bool votingData : {false, true}) {
+        gradebook::ReportFile file;
+        if (votingData)
+            gradebook::writeStudentVotingData(file, course.page());
+        else
+            gradebook::writeTermSummary(file, course.page());
+        EXPECT_TRUE(file.bytes().contains(figureCells(row.points, row.percentage)))
+            << (votingData ? "voting data" : "term summary") << "\n" << file.bytes().toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Figures, TermSummaryRow,
+    ::testing::Values(SessionRowCase{"WholePoints", 4, 1, 2.2, "5", "44.00% "},
+                      // Points that round to 1 divide too (as every P of 1 or more does).
+                      SessionRowCase{"OnePointFourDivides", 1.4, 0, 1, "1.4", "71.43% "},
+                      SessionRowCase{"HalfAPointRoundsToNothing", 0.5, 0, 0.5, "0.5", "0% "},
+                      SessionRowCase{"OneAndAHalfRoundsToTwo", 1.5, 0, 0.75, "1.5", "50.00% "},
+                      SessionRowCase{"TenthsRoundHalfUp", 2.25, 0, 0, "2.3", "0.00% "},
+                      SessionRowCase{"NothingToEarn", 1e-10, 0, 0, "0", "0% "}),
+    [](const ::testing::TestParamInfo<SessionRowCase>& row) { return std::string(row.param.name); });
+
+TEST(TermPages, ExcludedSessionsLeaveTheTermSummaryAndShowNoAverageOnTheVotingData)
+{
+    // Sessions 1, 2 and 4 count, 3 is excluded; the term is worth 12.75.
+    const FiguresCourse course({worth(4, 1, 2, false), worth(4, 0, 2, false), worth(9, 0, 6, true), worth(3.75, 0, 3, false)});
+    gradebook::ReportFile summary;
+    gradebook::writeTermSummary(summary, course.page());
+    const QByteArray term = summary.bytes();
+    EXPECT_TRUE(term.contains("Total Number of Available Points for Term: <b>12.75</b><br>"));
+    EXPECT_TRUE(term.contains("Total Number of Sessions: <b> 4 </b>"));
+    EXPECT_FALSE(term.contains("SessionSummary_3.html"));
+    // Rows coloured by session index: white, grey, then grey again after the gap.
+    const qsizetype first = term.indexOf("<tr bgcolor=\"#FFFFFF\">");
+    const qsizetype second = term.indexOf("<tr bgcolor=\"#E4E4E4\">", first);
+    const qsizetype fourth = term.indexOf("<tr bgcolor=\"#E4E4E4\">", second + 1);
+    ASSERT_GE(first, 0);
+    ASSERT_GT(second, first);
+    ASSERT_GT(fourth, second);
+    EXPECT_TRUE(term.mid(fourth).contains("SessionSummary_4.html"));
+
+    gradebook::ReportFile voting;
+    gradebook::writeStudentVotingData(voting, course.page());
+    const QByteArray data = voting.bytes();
+    EXPECT_TRUE(data.contains("Total Number of Available Points for Term: <b> 12 </b><br>"));
+    EXPECT_TRUE(data.contains("SessionDetail_3.html"));
+    EXPECT_TRUE(data.contains(figureCells("9", "0% "))) << "the excluded session is worth nothing to the term";
+    EXPECT_TRUE(data.contains(figureCells("3.8", "80.00% ")));
+}
+
+struct TermReportCase {
+    const char* name;
+    std::vector<double> sessionPoints; // one session of each worth, all counted
+    double sessionScore;               // the student's score in each session
+    const char* span;                  // the summary cell's colspan, in print form
+    const char* percentage;
+    const char* firstSessionCell;      // "" without sessions
+};
+
+class TermReportRow : public ::testing::TestWithParam<TermReportCase> {};
+
+TEST_P(TermReportRow, ShowsScoresUnroundedAndTheShareOfTheTerm)
+{
+    const TermReportCase& row = GetParam();
+    std::vector<gradebook::SessionFigures> sessions;
+    for (const double points : row.sessionPoints)
+        sessions.push_back(worth(points, 0, 0));
+    FiguresCourse course(sessions);
+    course.course.studentCount = 1;
+    gradebook::StudentRecord& student = course.course.row(1);
+    student.id = QStringLiteral("S1");
+    for (int j = 1; j <= course.course.sessionCount; ++j) {
+        student.voted[static_cast<size_t>(j)] = true;
+        student.score[static_cast<size_t>(j)] = row.sessionScore;
+        student.score[0] += row.sessionScore;
+    }
+    GradebookHarness harness;
+    const gradebook::StudentLabels labels(harness.state.roster, harness.state.registrations, 2);
+    gradebook::ReportFile file;
+    gradebook::writeStudentTermReport(file, course.page(), labels);
+    const QByteArray page = file.bytes();
+
+    EXPECT_TRUE(page.contains(QByteArray("<tr><td colspan=") + row.span + " align=left>")) << page.toStdString();
+    EXPECT_TRUE(page.contains(QByteArray("<td align=center><font face=\"Trebuchet MS\">") + row.percentage + "</font></td>"))
+        << page.toStdString();
+    EXPECT_TRUE(page.contains("<b><font color=\"#0000FF\">S1</font></b><br>Total: ")) << "the ID itself, bold";
+    if (*row.firstSessionCell != 0) {
+        EXPECT_TRUE(page.contains(QByteArray("<td align=center><font face=\"Trebuchet MS\">") + row.firstSessionCell +
+                                  "</font></td>"))
+            << page.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Figures, TermReportRow,
+    ::testing::Values(TermReportCase{"NoSessions", {}, 0, " 2 ", "0% ", ""},
+                      TermReportCase{"TermWorthFourTenths", {0.4}, 0.2, " 3 ", "0% ", " .2 "},
+                      TermReportCase{"TermWorthSixTenths", {0.6}, 0.3, " 3 ", "50.00% ", " .3 "},
+                      TermReportCase{"TwoThirdsOfAPoint", {1, 1}, 2.0 / 3, " 4 ", "66.67% ", " .666666666666667 "}),
+    [](const ::testing::TestParamInfo<TermReportCase>& row) { return std::string(row.param.name); });
+
+TEST(TermPages, StudentAverageCountsOnlyRowsWithATermTotal)
+{
+    FiguresCourse course({worth(10, 0, 0)});
+    course.course.studentCount = 3;
+    course.course.row(1).id = QStringLiteral("S1");
+    course.course.row(1).score[0] = 7;
+    course.course.row(2).id = QStringLiteral("S2");
+    course.course.row(3).id = QStringLiteral("S3");
+    course.course.row(3).score[0] = 2;
+    GradebookHarness harness;
+    const gradebook::StudentLabels labels(harness.state.roster, harness.state.registrations, 0);
+    gradebook::ReportFile file;
+    gradebook::writeStudentTermReport(file, course.page(), labels);
+    EXPECT_TRUE(file.bytes().contains("Student Average: <b>4.50</b><br>"));
+    EXPECT_TRUE(file.bytes().contains("<td align=center><font face=\"Trebuchet MS\"><i>NV</i></font></td>"));
 }
 
 } // namespace
