@@ -2,7 +2,8 @@
 // questions, every remote registered, a 4000-student roster), beside its baseline: the course
 // load and one plain write of the bytes the run writes. The goal: the run (every session page
 // and the three term pages, labels "last name, first name, ID") takes at most twice the
-// baseline.
+// baseline. The safe save of the same bytes is measured too: every page is synced to disk
+// before it replaces the old one, and the plain write does not wait for the disk.
 //
 //   report_run_bench
 
@@ -128,6 +129,24 @@ void BM_PlainWriteOfTheRunsBytes(benchmark::State& state)
     state.counters["MB"] = bytes / (1024.0 * 1024.0);
 }
 BENCHMARK(BM_PlainWriteOfTheRunsBytes)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// The same bytes through the safe save every page takes: a temporary file, synced to disk and
+// renamed over the page. What this costs beyond the plain write is the disk's, not the run's.
+void BM_SafeSaveOfTheRunsBytes(benchmark::State& state)
+{
+    Course& c = course();
+    const auto written = c.pagesWritten();
+    const QString target = c.dir.path() + QStringLiteral("/SafeSave");
+    QDir().mkpath(target + QStringLiteral("/Reports"));
+    for (auto _ : state) {
+        for (const auto& [name, content] : written) {
+            if (!foundation::saveWholeFile(target + u'/' + name, content).ok)
+                state.SkipWithError("a page could not be saved");
+        }
+    }
+    state.counters["pages"] = static_cast<double>(written.size());
+}
+BENCHMARK(BM_SafeSaveOfTheRunsBytes)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 void BM_ReportRun(benchmark::State& state)
 {
