@@ -3,6 +3,11 @@
 #include "gradebook/reports_export/ReportFile.h"
 #include "gradebook/reports_export/SessionDetailPage.h"
 #include "gradebook/reports_export/SessionSummaryPage.h"
+#include "gradebook/reports_export/StudentTermReportPage.h"
+#include "gradebook/reports_export/TermPage.h"
+#include "gradebook/reports_export/TermSummaryPage.h"
+
+#include "gradebook/course_data/Progress.h"
 
 #include "gradebook/main_window/GradebookState.h"
 
@@ -10,8 +15,9 @@
 
 namespace gradebook {
 
-HtmlReportPages::HtmlReportPages(GradebookState& state, platform::MessageBoxes& messages, ExportFilterLoader loadFilter)
-    : state_(state), messages_(messages), loadFilter_(std::move(loadFilter))
+HtmlReportPages::HtmlReportPages(GradebookState& state, platform::MessageBoxes& messages, ProgressSink& progress,
+                                 ExportFilterLoader loadFilter)
+    : state_(state), messages_(messages), progress_(progress), loadFilter_(std::move(loadFilter))
 {
 }
 
@@ -77,12 +83,42 @@ void HtmlReportPages::writeSessionDetail(int session)
                                         QStringLiteral("Reports/SessionDetail_%1.html").arg(session)));
 }
 
+TermPage HtmlReportPages::termPage()
+{
+    ReportRun& current = run();
+    const CourseData& course = state_.course;
+    return TermPage{course, state_.courseFolderName,
+                    [&current, &course](int session) -> const SessionFigures& {
+                        return current.sessionFigures(session, course.sessionFileNames[static_cast<size_t>(session)]);
+                    },
+                    [this](int value, int maximum, const QString& text) {
+                        progress_.showProgressMessage(text);
+                        (void)progress_.drawProgressBar(value, maximum);
+                    }};
+}
+
 void HtmlReportPages::writeTermSummary()
 {
+    const TermPage page = termPage();
+    {
+        ReportFile file;
+        gradebook::writeTermSummary(file, page);
+        savePage(file, foundation::joinPath(state_.context.courseFolder,
+                                            QStringLiteral("Term_Session Summary and Review.html")));
+    }
+    // Written even when the term summary could not be.
+    ReportFile file;
+    gradebook::writeStudentVotingData(file, page);
+    savePage(file, foundation::joinPath(state_.context.courseFolder, QStringLiteral("Student Voting Data.html")));
 }
 
 void HtmlReportPages::writeStudentTermReport()
 {
+    {
+        ReportFile file;
+        gradebook::writeStudentTermReport(file, termPage(), run().labels());
+        savePage(file, foundation::joinPath(state_.context.courseFolder, QStringLiteral("Reports/StudentTermReport.html")));
+    }
     // The last page of a run.
     endRun();
 }

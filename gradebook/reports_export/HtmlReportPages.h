@@ -9,7 +9,9 @@
 namespace gradebook {
 
 struct GradebookState;
+class ProgressSink;
 class ReportFile;
+struct TermPage;
 
 // The report run's pages as the main window's command calls them (ReportPages). A run starts
 // when the command loads the display-preference dialog and ends after its last page: then
@@ -17,14 +19,15 @@ class ReportFile;
 // file renamed over the old page; a page that cannot be written keeps the old one, and the
 // first such page of a run says "Error opening html summary file".
 //
-// The term pages and the student term report come later; until then those two calls only end
-// the run.
+// The term pages read each session's figures from the run, so a run loads and scores every
+// log once; they report their steps on the progress window.
 class HtmlReportPages final : public ReportPages {
 public:
     // frmGeneralExportFilter, built by its own window code.
     using ExportFilterLoader = std::function<std::unique_ptr<ExportFilterDialog>()>;
 
-    HtmlReportPages(GradebookState& state, platform::MessageBoxes& messages, ExportFilterLoader loadFilter);
+    HtmlReportPages(GradebookState& state, platform::MessageBoxes& messages, ProgressSink& progress,
+                    ExportFilterLoader loadFilter);
 
     [[nodiscard]] std::unique_ptr<ExportFilterDialog> loadExportFilter() override;
     void writeSessionSummary(int session) override;
@@ -43,9 +46,11 @@ private:
     // Loads and scores the session for its page; false when its log could not be read.
     [[nodiscard]] bool prepareSession(int session);
     void savePage(const ReportFile& file, const QString& path);
+    [[nodiscard]] TermPage termPage();
 
     GradebookState& state_;
     platform::MessageBoxes& messages_;
+    ProgressSink& progress_;
     ExportFilterLoader loadFilter_;
     std::unique_ptr<ReportRun> run_;
 };

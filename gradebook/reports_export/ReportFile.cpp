@@ -19,6 +19,11 @@ void ReportFile::writeLine(const QString& line)
     bytes_ += "\r\n";
 }
 
+QByteArray ReportFile::encodedLine(const QString& line)
+{
+    return foundation::toAnsi(line) + "\r\n";
+}
+
 void ReportFile::writeReportHeader(const QString& pageName, const QString& courseDisplayName)
 {
     writeLine(QStringLiteral("<html>"));

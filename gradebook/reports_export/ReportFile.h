@@ -26,6 +26,12 @@ public:
     // One line: the pieces with nothing between them, then CR LF. Fixed markup only: outside
     // text goes through htmlText first.
     void writeLine(const QString& line);
+    // A line's bytes as writeLine would put them, CR LF included, for a line a page repeats
+    // thousands of times; writeEncodedLine then appends them as they are.
+    [[nodiscard]] static QByteArray encodedLine(const QString& line);
+    void writeEncodedLine(const QByteArray& encoded) { bytes_ += encoded; }
+    // Room for a page of about `size` bytes, so that a long page is not copied as it grows.
+    void reserve(qsizetype size) { bytes_.reserve(size); }
 
     // WriteReportHeader: the page start of the session pages; `pageName` and the course's
     // display name are outside text.

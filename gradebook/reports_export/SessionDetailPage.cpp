@@ -13,6 +13,9 @@
 #include <QHash>
 
 #include <algorithm>
+#include <array>
+#include <utility>
+#include <vector>
 
 namespace gradebook {
 
@@ -111,6 +114,26 @@ void writeSessionDetail(ReportFile& file, const SessionPage& page, const Student
     for (int v = session.voterCount; v >= 1; --v)
         voters[foundation::compareKey(session.voter(v).id)] = v;
 
+    // Every cell a shown question's answers can take, encoded once: a page of 4000 students
+    // writes each of them thousands of times. A code outside 0..7 is no vote, as 0 is.
+    constexpr int kCodes = 8;
+    std::vector<std::pair<int, std::array<QByteArray, kCodes>>> shownCells;
+    for (int q = 1; q <= questionCount; ++q) {
+        const QuestionRecord& question = session.question(q);
+        if (!isShownQuestion(question))
+            continue;
+        std::array<QByteArray, kCodes> cells;
+        for (int code = 0; code < kCodes; ++code)
+            cells[static_cast<size_t>(code)] = ReportFile::encodedLine(answerCell(code, question.correctAnswer));
+        shownCells.emplace_back(q, std::move(cells));
+    }
+
+    qsizetype rowBytes = 512;
+    for (const auto& shown : shownCells)
+        rowBytes += shown.second[0].size();
+    // A row per voter of the session at most.
+    file.reserve(file.bytes().size() + rowBytes * std::min(session.voterCount, page.course.studentCount) + 1024);
+
     const size_t column = static_cast<size_t>(page.index);
     int written = 0;
     for (int r = 1; r <= page.course.studentCount; ++r) {
@@ -143,10 +166,9 @@ void writeSessionDetail(ReportFile& file, const SessionPage& page, const Student
         const QString average = available > 0 ? foundation::fixedText(row.score[column] * 100 / available, 2) + QStringLiteral("% ")
                                               : QStringLiteral("0.00% ");
         file.writeLine(QStringLiteral("<td align=center>") + inFont(average) + QStringLiteral("</td>"));
-        for (int q = 1; q <= questionCount; ++q) {
-            const QuestionRecord& question = session.question(q);
-            if (isShownQuestion(question))
-                file.writeLine(answerCell(record.answer(q), question.correctAnswer));
+        for (const auto& [q, cells] : shownCells) {
+            const int code = record.answer(q);
+            file.writeEncodedLine(cells[static_cast<size_t>(code >= 0 && code < kCodes ? code : 0)]);
         }
         file.writeLine(QStringLiteral("</tr>"));
     }

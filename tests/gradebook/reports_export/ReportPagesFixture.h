@@ -93,6 +93,7 @@ struct ReportCourse {
         gradebook::CourseServices services = state.courseServices(harness.progress, harness.boxes, grid);
         gradebook::loadCourseSessions(services);
         state.course.courseDisplayName = QStringLiteral("Physics & Chem");
+        state.courseFolderName = QDir(harness.course.folder()).dirName();
         QDir(harness.course.folder()).mkpath(QStringLiteral("Reports"));
     }
 
@@ -110,6 +111,8 @@ struct ReportCourse {
     }
 
     [[nodiscard]] QByteArray page(const QString& name) const { return harness.course.read(QStringLiteral("Reports/") + name); }
+    // A page of the course folder itself (the term summary and the student voting data).
+    [[nodiscard]] QByteArray coursePage(const QString& name) const { return harness.course.read(name); }
     [[nodiscard]] bool pageExists(const QString& name) const
     {
         return QFile::exists(harness.course.path(QStringLiteral("Reports/") + name));
@@ -117,7 +120,7 @@ struct ReportCourse {
 
     GradebookHarness harness;
     int preferredOption = -1; // what the dialog's user ticks
-    gradebook::HtmlReportPages pages{harness.state, harness.boxes,
+    gradebook::HtmlReportPages pages{harness.state, harness.boxes, harness.progress,
                                      [this] { return std::make_unique<SilentPreferences>(preferredOption); }};
 };
 
