@@ -95,6 +95,19 @@ void RosterTable::setRosterNames(const QString& studentId, const QString& firstN
         ++rosterCount_;
 }
 
+bool RosterTable::appendRosterEntry(const QString& studentId, const QString& firstName, const QString& lastName)
+{
+    if (rosterCount_ >= kSlots)
+        return false;
+    const int slot = rosterCount_;
+    setStudentId(slot, studentId);
+    RosterRecord& record = slots_[static_cast<size_t>(slot)];
+    record.firstName = firstName;
+    record.lastName = lastName;
+    ++rosterCount_;
+    return true;
+}
+
 void RosterTable::setRosterRemote(const QString& studentId, const QString& remoteId, bool keep)
 {
     const int slot = findRosterStudent(studentId, true);
