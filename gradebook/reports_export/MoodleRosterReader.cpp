@@ -55,7 +55,6 @@ int MoodleRosterReader::importMoodleRoster()
 
 bool MoodleRosterReader::storeRows(const foundation::RosterRows& rows)
 {
-    state_.roster.clear();
     if (rows.skippedRows > 0 || rows.students.empty())
         return false;
     for (const foundation::RosterStudent& student : rows.students)

@@ -36,8 +36,8 @@ public:
     // without it).
     int importMoodleRoster();
 
-    // Stores a reading's students into the emptied roster; false (and the roster emptied) when
-    // the reading left a row out or stored nobody.
+    // Stores a reading's students into the emptied roster; false (storing nothing) when the
+    // reading left a row out or held nobody.
     bool storeRows(const foundation::RosterRows& rows);
 
     // The "File Not Found" box's text for the course folder.

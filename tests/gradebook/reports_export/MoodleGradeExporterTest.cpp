@@ -117,17 +117,21 @@ INSTANTIATE_TEST_SUITE_P(
                       GoldenRow{"ExportAllWithLectorbridge", true, {}, true, "ExportAllWithLectorbridge.xls"}),
     [](const ::testing::TestParamInfo<GoldenRow>& row) { return std::string(row.param.name); });
 
-TEST(MoodleExportRoster, IsReadAgainAndKeepsItsQuotes)
+TEST(MoodleExportRoster, IsReadAgainKeepsItsQuotesAndSkipsNamelessStudentsWithoutARow)
 {
     ExportFixture fx;
     moodle::openCourse(fx);
-    fx.course.write(QStringLiteral("MoodleRoster.txt"),
-                    "First name\tSurname\tEmail address\r\n\"Ann\"\tKim\tjane@uni.edu\r\n\tNo\tbob@uni.edu\r\n");
+    fx.course.write(QStringLiteral("MoodleRoster.txt"), "Surname\tEmail address\tFirst name\r\n"
+                                                         "Kim\tjane@uni.edu\t\"Ann\"\r\n"
+                                                         "Lu\tnobody@x\t\r\n"
+                                                         "\"Lee\"\tbob@uni.edu\t\r\n");
     fx.state.window.fullUpload = false;
     fx.state.window.sessionExportFlags[2] = 1;
     MoodleGradeExporter(fx.state, fx.boxes, fx.processes).exportMoodleGrades();
     EXPECT_EQ(fx.course.read(QStringLiteral("MoodleUpload.xls")),
-              QByteArray("First name\tSurname\tID number\tQuiz 2 \r\n\"Ann\"\tKim\tjane@uni.edu\t \r\n"));
+              QByteArray("First name\tSurname\tID number\tQuiz 2 \r\n"
+                         "\"Ann\"\tKim\tjane@uni.edu\t \r\n"
+                         "\t\"Lee\"\tbob@uni.edu\t3  \r\n"));
 }
 
 // --- refusals and failures -------------------------------------------------------------------------
