@@ -212,6 +212,18 @@ TEST(MoodleRosterFile, IsFoundWithoutLetterCase)
     EXPECT_TRUE(fx.boxes.shown().isEmpty());
 }
 
+TEST(MoodleRosterFile, AnIdStoredTwiceIsLookedUpInItsFirstEntry)
+{
+    ExportFixture fx;
+    fx.course.write(QStringLiteral("MoodleRoster.txt"),
+                    "First name\tSurname\tEmail address\r\nAnn\tKim\tann@x\r\nBo\tLu\t\r\nAnne\tKim\t ANN@X\r\n");
+    EXPECT_EQ(MoodleRosterReader(fx.state, fx.boxes, fx.processes).importMoodleRoster(), 3);
+    EXPECT_EQ(fx.state.roster.findRosterStudent(QStringLiteral("Ann@X"), false), 0);
+    EXPECT_EQ(fx.state.roster.findRosterStudent(QString(), false), -1);
+    // The course load appends the students it meets only in logs after them.
+    EXPECT_EQ(fx.state.roster.findRosterStudent(QStringLiteral("new@x"), true), 3);
+}
+
 // --- through the intake at course open ------------------------------------------------------------
 
 TEST(MoodleRosterIntake, OpensAMoodleCourseWithTheQuotesTakenOut)
