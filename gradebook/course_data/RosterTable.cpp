@@ -95,6 +95,33 @@ void RosterTable::setRosterNames(const QString& studentId, const QString& firstN
         ++rosterCount_;
 }
 
+bool RosterTable::appendRosterEntry(const QString& studentId, const QString& firstName, const QString& lastName)
+{
+    if (rosterCount_ >= kSlots)
+        return false;
+    const int slot = rosterCount_;
+    RosterRecord& record = slots_[static_cast<size_t>(slot)];
+    if (record.studentId.isEmpty()) {
+        // A reader stores a whole file this way into an emptied table: the index grows once,
+        // and each ID is looked up once.
+        if (slot == 0)
+            index_.reserve(kSlots);
+        record.studentId = studentId;
+        if (const QString key = foundation::compareKey(studentId); !key.isEmpty()) {
+            const qsizetype before = index_.size();
+            int& holder = index_[key];
+            if (index_.size() != before || slot < holder)
+                holder = slot;
+        }
+    } else {
+        setStudentId(slot, studentId);
+    }
+    record.firstName = firstName;
+    record.lastName = lastName;
+    ++rosterCount_;
+    return true;
+}
+
 void RosterTable::setRosterRemote(const QString& studentId, const QString& remoteId, bool keep)
 {
     const int slot = findRosterStudent(studentId, true);

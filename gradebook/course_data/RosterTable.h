@@ -39,6 +39,10 @@ public:
     // `add`, an absent ID is stored unchanged in slot rosterCount, which then grows by one.
     // A blank ID is never found and never added.
     int findRosterStudent(const QString& studentId, bool add);
+    // Stores the three texts unchanged in slot rosterCount, which then grows by one, for the
+    // readers that store straight into the table (an equal or blank ID takes a slot of its
+    // own). False when the table is full.
+    bool appendRosterEntry(const QString& studentId, const QString& firstName, const QString& lastName);
     // Stores the three texts unchanged in the student's slot, or in a new one.
     void setRosterNames(const QString& studentId, const QString& firstName, const QString& lastName);
     // Stores the remote in the student's slot, adding the student when absent; with `keep`,

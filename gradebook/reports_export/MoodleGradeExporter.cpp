@@ -1,0 +1,132 @@
+#include "gradebook/reports_export/MoodleGradeExporter.h"
+
+#include "gradebook/main_window/GradebookState.h"
+#include "gradebook/reports_export/ExportNumbers.h"
+#include "gradebook/reports_export/GradeExportFrame.h"
+#include "gradebook/reports_export/MoodleRosterReader.h"
+
+#include "foundation/Ansi.h"
+#include "foundation/Paths.h"
+#include "foundation/SaveFile.h"
+#include "foundation/Text.h"
+
+#include "platform/MessageBoxes.h"
+
+#include <QHash>
+
+namespace gradebook {
+
+const QString MoodleGradeExporter::kUploadFileName = QStringLiteral("MoodleUpload.xls");
+const QString MoodleGradeExporter::kNoStudentsText =
+    QStringLiteral("No students found in Moodle download file. Grades not exported");
+const QString MoodleGradeExporter::kWroteText = QStringLiteral("Wrote upload file: ");
+
+namespace {
+
+const QString kLineEnd = QStringLiteral(" \r\n");
+
+// A number cell: two decimals, ties to the even digit, shortest form, and one blank after it.
+void appendNumberCell(QString& line, double value)
+{
+    line += u'\t';
+    line += centsHalfEvenText(value);
+    line += u' ';
+}
+
+} // namespace
+
+MoodleGradeExporter::MoodleGradeExporter(GradebookState& state, platform::MessageBoxes& messages,
+                                         platform::Processes& processes)
+    : state_(state), messages_(messages), processes_(processes)
+{
+}
+
+QString MoodleGradeExporter::layoutField(const QString& text)
+{
+    if (!text.contains(u'\t') && !text.contains(u'\r') && !text.contains(u'\n'))
+        return text;
+    return u'"' + QString(text).replace(u'"', QStringLiteral("\"\"")) + u'"';
+}
+
+QByteArray MoodleGradeExporter::uploadBytes(GradeExportFrame& frame)
+{
+    const std::vector<int> sessions = frame.selectedSessions(true);
+    // The titles first: with Lectorbridge installed each one loads and scores its session.
+    state_.course.sessionTitles[0] = QStringLiteral("Total");
+    QString text = QStringLiteral("First name\tSurname\tID number");
+    for (const int k : sessions) {
+        text += u'\t';
+        text += layoutField(frame.getExportSessionTitle(k));
+    }
+    text += kLineEnd;
+
+    // Each roster student's grid row by ID (trimmed, without case): the first row counts.
+    const CourseData& course = state_.course;
+    QHash<QString, int> rowOfId;
+    rowOfId.reserve(course.studentCount);
+    for (int r = 1; r <= course.studentCount && r <= CourseData::kRows; ++r) {
+        const QString key = foundation::compareKey(course.row(r).id);
+        if (!rowOfId.contains(key))
+            rowOfId.insert(key, r);
+    }
+
+    QString line;
+    for (int slot = 0; slot < RosterTable::kSlots; ++slot) {
+        const RosterRecord& entry = state_.roster.at(slot);
+        const int r = rowOfId.value(foundation::compareKey(entry.studentId), 0);
+        // Entries past the last student are blank; a student without a row and without a first
+        // name has nothing to go by.
+        if (r == 0 && foundation::trimBlanks(entry.firstName).isEmpty())
+            continue;
+        line.clear();
+        line += layoutField(entry.firstName);
+        line += u'\t';
+        line += layoutField(entry.lastName);
+        line += u'\t';
+        line += layoutField(entry.studentId);
+        for (const int k : sessions) {
+            const size_t column = static_cast<size_t>(k);
+            if (r == 0) {
+                // A student the course has no row for (added to the roster since the course
+                // was loaded): 0 as the total, the sessions empty.
+                if (k == 0)
+                    appendNumberCell(line, 0.0);
+                else
+                    line += u'\t';
+            } else if (k == 0 || course.row(r).voted[column]) {
+                appendNumberCell(line, course.row(r).score[column]);
+            } else {
+                line += u'\t';
+            }
+        }
+        line += kLineEnd;
+        text += line;
+    }
+    return foundation::toAnsi(text);
+}
+
+foundation::FileResult MoodleGradeExporter::writeUpload(QIODevice& device, GradeExportFrame& frame)
+{
+    return GradeExportFrame::writeUploadFile(device, uploadBytes(frame));
+}
+
+bool MoodleGradeExporter::writeUpload(const QString& path, GradeExportFrame& frame)
+{
+    const QByteArray bytes = uploadBytes(frame);
+    return frame.saveUploadFile(path, bytes);
+}
+
+void MoodleGradeExporter::exportMoodleGrades()
+{
+    if (MoodleRosterReader(state_, messages_, processes_).importMoodleRoster() < 1) {
+        messages_.inform(kNoStudentsText);
+        return;
+    }
+    GradeExportFrame frame(state_, messages_, processes_);
+    if (!writeUpload(foundation::joinPath(state_.context.courseFolder, kUploadFileName), frame))
+        return;
+    messages_.inform(kWroteText + kUploadFileName);
+    frame.startGradeUpload();
+}
+
+} // namespace gradebook
