@@ -53,7 +53,7 @@ QByteArray Desire2LearnGradeExporter::uploadText(GradeExportFrame& frame) const
         const int r = rows.rowOf(id);
         if (r == 0)
             continue;
-        out += foundation::toAnsi(uploadField(hash ? u'#' + id : id));
+        out += foundation::toAnsi(uploadField(hash ? QString(u'#' + id) : id));
         const StudentRecord& row = course.row(r);
         for (const int k : sessions) {
             out += ',';

@@ -69,10 +69,18 @@ bool Desire2LearnRosterReader::anyIdHeldHash(const QList<QStringView>& rows, qsi
     // Quotes and marks go before a row is cut, but they hold no comma: the columns stand where
     // the raw row has them.
     for (qsizetype i = 1; i < rows.size(); ++i) {
-        if (!rows.at(i).contains(u'#') || foundation::isBlankRow(rows.at(i)))
+        const QStringView row = rows.at(i);
+        if (!row.contains(u'#'))
             continue;
-        const foundation::RosterFields fields = foundation::cutRosterRow(rows.at(i), u',');
-        if (foundation::rosterField(fields, idColumn).contains(u'#'))
+        qsizetype start = 0;
+        for (qsizetype c = 0; c < idColumn && start >= 0; ++c) {
+            const qsizetype comma = row.indexOf(u',', start);
+            start = comma < 0 ? -1 : comma + 1;
+        }
+        if (start < 0)
+            continue;
+        const qsizetype end = row.indexOf(u',', start);
+        if (row.sliced(start, (end < 0 ? row.size() : end) - start).contains(u'#'))
             return true;
     }
     return false;
@@ -89,36 +97,35 @@ int Desire2LearnRosterReader::loadD2LRoster()
     if (!text)
         return rosterMissing();
 
-    // The first line cut at line feeds.
+    // The first line cut at line feeds. Taking the quotes and the mark out moves no line feed
+    // and no comma, so the header and the ID column are found on the raw pieces.
     idHadHash_ = false;
     foundation::RosterRows rows = foundation::readDesire2LearnFirstLine(*text);
+    {
+        const QList<QStringView> pieces = foundation::firstRosterLine(*text).split(u'\n');
+        QString header = pieces.isEmpty() ? QString() : foundation::withoutQuotes(pieces.at(0));
+        header.remove(foundation::kUtf8MarkText, Qt::CaseInsensitive);
+        const qsizetype idColumn = searchHeader(header);
+        if (!rows.students.empty())
+            idHadHash_ = anyIdHeldHash(pieces, idColumn);
+    }
     if (rows.skippedRows > 0)
         return rosterMissing();
-    {
-        QString first = foundation::withoutQuotes(foundation::firstRosterLine(*text));
-        if (!foundation::isBlankRow(first)) {
-            first.remove(foundation::kUtf8MarkText, Qt::CaseInsensitive);
-            const QList<QStringView> pieces = QStringView(first).split(u'\n');
-            const qsizetype idColumn = searchHeader(pieces.at(0));
-            if (!rows.students.empty())
-                idHadHash_ = text->contains(u'#') && anyIdHeldHash(pieces, idColumn);
-        }
-    }
 
     // Nobody there: the file line by line (ParseD2LRosterLines).
     if (rows.students.empty()) {
         idHadHash_ = false;
         rows = foundation::readDesire2LearnLines(*text);
-        if (rows.skippedRows > 0)
-            return rosterMissing();
         const QList<QStringView> lines = foundation::rosterLines(*text);
         if (!lines.isEmpty() && !foundation::isBlankRow(lines.at(0))) {
             QString header = foundation::withoutQuotes(lines.at(0));
             header.remove(foundation::kUtf16MarkText, Qt::CaseInsensitive);
             header.remove(foundation::kUtf8MarkText, Qt::CaseInsensitive);
             const qsizetype idColumn = searchHeader(header);
-            idHadHash_ = text->contains(u'#') && anyIdHeldHash(lines, idColumn);
+            idHadHash_ = anyIdHeldHash(lines, idColumn);
         }
+        if (rows.skippedRows > 0)
+            return rosterMissing();
     }
     if (rows.students.empty())
         return rosterMissing();
