@@ -12,6 +12,7 @@
 #include "bench/GradebookBenchCourse.h"
 
 #include "gradebook/course_data/CourseLoad.h"
+#include "gradebook/course_data/CsvSplit.h"
 #include "gradebook/course_data/Progress.h"
 #include "gradebook/main_window/GradebookState.h"
 #include "gradebook/reports_export/AngelGradeExporter.h"
@@ -20,6 +21,8 @@
 #include "gradebook/reports_export/Desire2LearnRosterReader.h"
 
 #include "foundation/Ansi.h"
+#include "foundation/LineReader.h"
+#include "foundation/RosterFiles.h"
 #include "foundation/SaveFile.h"
 
 #include "platform/Processes.h"
@@ -79,6 +82,7 @@ struct Course {
         QFile::setPermissions(context().appFolder + QStringLiteral("/lectorbridge"),
                               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         writeBenchCourse(context());
+        state.registrations.loadRemoteIdFile(context().remoteIdPath());
         load();
         state.window.fullUpload = true;
     }
@@ -115,6 +119,8 @@ void BM_CourseLoad(benchmark::State& state)
     for (auto _ : state)
         c.load();
     state.counters["rows"] = c.state.course.studentCount;
+    if (c.state.course.row(1).id.startsWith(u'#'))
+        state.SkipWithError("the remotes are not registered to the students");
 }
 BENCHMARK(BM_CourseLoad)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -140,6 +146,8 @@ void BM_D2LExport(benchmark::State& state)
     gradebook::Desire2LearnGradeExporter exporter(c.state, c.messages, c.processes, reader);
     for (auto _ : state)
         exporter.exportD2LGrades();
+    if (c.processes.started == 0)
+        state.SkipWithError("the upload was not started");
     state.counters["upload_KB"] = double(QFile(c.path(QStringLiteral("UploadFile.csv"))).size()) / 1024.0;
 }
 BENCHMARK(BM_D2LExport)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -149,6 +157,8 @@ struct RosterFiles {
     RosterFiles()
     {
         state.context.courseFolder = dir.path();
+        QDir(dir.path()).mkpath(QStringLiteral("lf"));
+        QDir(dir.path()).mkpath(QStringLiteral("crlf"));
         for (const bool lf : {false, true}) {
             (void)foundation::saveWholeFile(angelPath(lf), angelRoster(lf ? "\n" : "\r\n"));
             (void)foundation::saveWholeFile(d2lPath(lf), d2lRoster(lf ? "\n" : "\r\n"));
@@ -194,6 +204,29 @@ void BM_ReadAndSplit(benchmark::State& state)
 BENCHMARK(BM_ReadAndSplit)->ArgNames({"d2l", "lf"})->Args({0, 0})->Args({0, 1})->Args({1, 0})->Args({1, 1})
     ->Unit(benchmark::kMicrosecond);
 
+// The same floor as the course load's (gradebook_bench's BM_ReadAndSplitOnly): the file read
+// line by line and each line split into fields.
+void BM_ReadAndSplitFields(benchmark::State& state)
+{
+    RosterFiles& files = rosterFiles();
+    const bool lf = state.range(1) != 0;
+    const QString path = state.range(0) == 0 ? files.angelPath(lf) : files.d2lPath(lf);
+    QStringList fields;
+    for (auto _ : state) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            state.SkipWithError("cannot open the roster");
+        foundation::WindowsLineReader reader(file);
+        QString line;
+        qint64 total = 0;
+        while (reader.readLine(line))
+            total += gradebook::splitCsvLine(line, fields);
+        benchmark::DoNotOptimize(total);
+    }
+}
+BENCHMARK(BM_ReadAndSplitFields)->ArgNames({"d2l", "lf"})->Args({0, 0})->Args({0, 1})->Args({1, 0})->Args({1, 1})
+    ->Unit(benchmark::kMicrosecond);
+
 void BM_AngelRoster(benchmark::State& state)
 {
     RosterFiles& files = rosterFiles();
@@ -221,6 +254,40 @@ void BM_D2LRoster(benchmark::State& state)
         state.SkipWithError("the roster was not read whole");
 }
 BENCHMARK(BM_D2LRoster)->ArgName("lf")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// Where a reader's time goes: the shared Desire2Learn reading of the same text alone, and the
+// roster table's own storing of 4000 students (SetRosterNames after ClearRoster).
+void BM_D2LRowsOnly(benchmark::State& state)
+{
+    RosterFiles& files = rosterFiles();
+    const bool lf = state.range(0) != 0;
+    QFile file(files.d2lPath(lf));
+    if (!file.open(QIODevice::ReadOnly))
+        state.SkipWithError("cannot open the roster");
+    const QString text = foundation::fromAnsi(file.readAll());
+    for (auto _ : state) {
+        const foundation::RosterRows rows =
+            lf ? foundation::readDesire2LearnFirstLine(text) : foundation::readDesire2LearnLines(text);
+        benchmark::DoNotOptimize(rows.students.data());
+    }
+}
+BENCHMARK(BM_D2LRowsOnly)->ArgName("lf")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+void BM_RosterTableStore(benchmark::State& state)
+{
+    RosterFiles& files = rosterFiles();
+    QStringList ids;
+    for (int n = 1; n <= kRemotes; ++n)
+        ids.append(QStringLiteral("S%1").arg(10000 + n));
+    const QString first = QStringLiteral("First");
+    const QString last = QStringLiteral("Last");
+    for (auto _ : state) {
+        files.state.roster.clear();
+        for (const QString& id : ids)
+            files.state.roster.setRosterNames(id, first, last);
+    }
+}
+BENCHMARK(BM_RosterTableStore)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

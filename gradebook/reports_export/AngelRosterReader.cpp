@@ -5,6 +5,7 @@
 #include "gradebook/reports_export/RosterMissingPrompt.h"
 
 #include "foundation/Paths.h"
+#include "foundation/RosterRows.h"
 #include "foundation/Text.h"
 
 #include "platform/MessageBoxes.h"
@@ -18,11 +19,37 @@ const QString AngelRosterReader::kSystemName = QStringLiteral("ANGEL");
 
 namespace {
 
-// Only a line that holds one of these can move the ID field; the others are not cut for the
-// header search, which every line of the first pass gets.
+// The lower-case ASCII word in the ASCII line, without regard to case.
+bool holdsAsciiWord(QStringView line, QLatin1StringView word)
+{
+    const qsizetype n = word.size();
+    for (qsizetype i = 0; i + n <= line.size(); ++i) {
+        qsizetype j = 0;
+        for (; j < n; ++j) {
+            char16_t c = line[i + j].unicode();
+            if (c >= u'A' && c <= u'Z')
+                c = static_cast<char16_t>(c + (u'a' - u'A'));
+            if (c != static_cast<char16_t>(word[j].unicode()))
+                break;
+        }
+        if (j == n)
+            return true;
+    }
+    return false;
+}
+
+// Only a line that holds one of these can move the ID field; the others are not searched,
+// though the first pass searches every line. Plain ASCII lines, nearly all of them, are
+// tested without the general case folding.
 bool mayNameTheIdField(QStringView line)
 {
-    return line.contains(u"user id", Qt::CaseInsensitive) || line.contains(u"login name", Qt::CaseInsensitive);
+    const QLatin1StringView userId("user id");
+    const QLatin1StringView loginName("login name");
+    for (const QChar c : line) {
+        if (c.unicode() >= 0x80)
+            return line.contains(userId, Qt::CaseInsensitive) || line.contains(loginName, Qt::CaseInsensitive);
+    }
+    return holdsAsciiWord(line, userId) || holdsAsciiWord(line, loginName);
 }
 
 } // namespace
@@ -33,10 +60,17 @@ AngelRosterReader::AngelRosterReader(GradebookState& state, platform::MessageBox
 {
 }
 
-void AngelRosterReader::searchHeaderWords(const foundation::RosterFields& fields, AngelHeader& header)
+void AngelRosterReader::searchHeaderWords(QStringView line, AngelHeader& header)
 {
-    for (qsizetype k = 0; k < fields.size(); ++k) {
-        const QStringView field = fields.at(k);
+    // Walked field by field: a file of bare line feeds is searched whole, and cutting all of it
+    // first would cost more than the search.
+    qsizetype start = 0;
+    for (qsizetype k = 0; start <= line.size(); ++k) {
+        qsizetype end = line.indexOf(u',', start);
+        if (end < 0)
+            end = line.size();
+        const QStringView field = line.sliced(start, end - start);
+        start = end + 1;
         if (foundation::headerFieldIs(field, "Overall"))
             return;
         if (foundation::headerFieldIs(field, "User ID")) {
@@ -72,21 +106,19 @@ int AngelRosterReader::loadAngelRoster()
     // Every line read goes through the header search; the last one is the text of this pass.
     const QList<QStringView> lines = foundation::rosterLines(*text);
     QString scratch;
+    QStringView last;
     for (const QStringView line : lines) {
-        const QStringView clean = foundation::withoutQuotes(line, scratch);
-        if (mayNameTheIdField(clean))
-            searchHeaderWords(foundation::cutRosterRow(clean, u','), header_);
+        last = foundation::withoutQuotes(line, scratch);
+        if (mayNameTheIdField(last))
+            searchHeaderWords(last, header_);
     }
-    if (!lines.isEmpty()) {
-        const QString last = foundation::withoutQuotes(lines.last());
-        if (!foundation::isBlankRow(last)) {
-            const QList<QStringView> pieces = QStringView(last).split(u'\n');
-            for (qsizetype i = 1; i < pieces.size(); ++i) {
-                if (foundation::isBlankRow(pieces.at(i)))
-                    continue;
-                if (takeStudent(pieces.at(i)) == LineOutcome::Failed)
-                    return rosterMissing();
-            }
+    if (!foundation::isBlankRow(last)) {
+        const QList<QStringView> pieces = last.split(u'\n');
+        for (qsizetype i = 1; i < pieces.size(); ++i) {
+            if (foundation::isBlankRow(pieces.at(i)))
+                continue;
+            if (takeStudent(pieces.at(i)) == LineOutcome::Failed)
+                return rosterMissing();
         }
     }
     if (rosterFileCount_ == 1)
@@ -104,7 +136,7 @@ int AngelRosterReader::parseAngelRosterLines(const QString& text)
     if (lines.isEmpty())
         return informationBox();
     QString scratch;
-    searchHeaderWords(foundation::cutRosterRow(foundation::withoutQuotes(lines.at(0), scratch), u','), header_);
+    searchHeaderWords(foundation::withoutQuotes(lines.at(0), scratch), header_);
     for (qsizetype i = 1; i < lines.size(); ++i) {
         if (foundation::isBlankRow(lines.at(i)))
             continue;
@@ -132,10 +164,13 @@ AngelRosterReader::LineOutcome AngelRosterReader::takeStudent(QStringView line)
     RosterTable& roster = state_.roster;
     if (roster.rosterCount() < 1)
         roster.setRosterCount(1); // entry 0 stays blank
+    const int next = roster.rosterCount();
     roster.setRosterNames(id, foundation::trimBlanks(fields.at(1)).toString(),
                           foundation::trimBlanks(fields.at(0)).toString());
-    const QString userId = header_.idIsUserId ? QString() : foundation::trimBlanks(fields.at(idField - 1)).toString();
-    roster.setAngelUserIdAt(roster.findRosterStudent(id, false), userId);
+    // A new ID went to the next entry; a repeated one overwrote the entry that holds it.
+    const int slot = roster.rosterCount() > next ? next : roster.findRosterStudent(id, false);
+    roster.setAngelUserIdAt(slot, header_.idIsUserId ? QString()
+                                                     : foundation::trimBlanks(fields.at(idField - 1)).toString());
     ++rosterFileCount_;
     return LineOutcome::Stored;
 }

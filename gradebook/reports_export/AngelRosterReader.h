@@ -1,8 +1,7 @@
 #pragma once
 
-#include "foundation/RosterRows.h"
-
 #include <QString>
+#include <QStringView>
 
 namespace platform {
 class MessageBoxes;
@@ -55,8 +54,9 @@ public:
     [[nodiscard]] bool angelUserIdSeen() const { return header_.userIdSeen; }
     [[nodiscard]] int rosterFileCount() const { return rosterFileCount_; }
 
-    // The header-word search over one line's fields, left to right until "Overall".
-    static void searchHeaderWords(const foundation::RosterFields& fields, AngelHeader& header);
+    // The header-word search over one line's fields (cut at every comma), left to right until
+    // "Overall".
+    static void searchHeaderWords(QStringView line, AngelHeader& header);
 
     // The information box shown when the roster cannot be had.
     [[nodiscard]] QString informationText() const;
