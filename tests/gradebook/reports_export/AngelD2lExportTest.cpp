@@ -36,7 +36,7 @@ void fillCourse(ExportFixture& fx)
     course.sessionFileNames[2] = QStringLiteral("L2309081000.csv");
     course.sessionFileNames[3] = QStringLiteral("L2309151000.csv");
     course.sessionTitles[1] = QStringLiteral("Quiz 1");
-    course.sessionTitles[2] = QStringLiteral("Review, Part 2");
+    course.sessionTitles[2] = QStringLiteral("Review, Unit 2");
     course.studentCount = 3;
     auto setRow = [&course](int r, const char* id, std::array<double, 4> scores, std::array<bool, 4> voted) {
         gradebook::StudentRecord& row = course.row(r);
@@ -205,7 +205,7 @@ TEST(AngelD2lExport, AnExportReadsTheRosterAgainAndClearsTheRemotes)
     EXPECT_EQ(fx.state.roster.findRosterStudent(QStringLiteral("gone"), false), -1);
     EXPECT_TRUE(fx.state.roster.getRosterRecord(QStringLiteral("jdoe")).remoteId.isEmpty());
     EXPECT_EQ(fx.course.read(QStringLiteral("UploadFile.csv")),
-              QByteArray("username,Total Points Grade,Quiz 1 Points Grade,\"Review, Part 2 Points Grade\",09_15_2023 "
+              QByteArray("username,Total Points Grade,Quiz 1 Points Grade,\"Review, Unit 2 Points Grade\",09_15_2023 "
                          "Points Grade,End-of-Line Indicator\r\njdoe, 12.5 , 8 ,, .5 ,#\r\n"));
 }
 
