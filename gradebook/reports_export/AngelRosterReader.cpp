@@ -1,0 +1,196 @@
+#include "gradebook/reports_export/AngelRosterReader.h"
+
+#include "gradebook/main_window/GradebookState.h"
+#include "gradebook/reports_export/AngelD2lUpload.h"
+#include "gradebook/reports_export/RosterMissingPrompt.h"
+
+#include "foundation/Paths.h"
+#include "foundation/RosterRows.h"
+#include "foundation/Text.h"
+
+#include "platform/MessageBoxes.h"
+
+namespace gradebook {
+
+const QString AngelRosterReader::kFileName = QStringLiteral("gradebook.csv");
+const QString AngelRosterReader::kInformationTitle = QStringLiteral("Angel Roster not found");
+const QString AngelRosterReader::kPromptTitle = QStringLiteral("ANGEL roster not found");
+const QString AngelRosterReader::kSystemName = QStringLiteral("ANGEL");
+
+namespace {
+
+// The lower-case ASCII word in the ASCII line, without regard to case.
+bool holdsAsciiWord(QStringView line, QLatin1StringView word)
+{
+    const qsizetype n = word.size();
+    for (qsizetype i = 0; i + n <= line.size(); ++i) {
+        qsizetype j = 0;
+        for (; j < n; ++j) {
+            char16_t c = line[i + j].unicode();
+            if (c >= u'A' && c <= u'Z')
+                c = static_cast<char16_t>(c + (u'a' - u'A'));
+            if (c != static_cast<char16_t>(word[j].unicode()))
+                break;
+        }
+        if (j == n)
+            return true;
+    }
+    return false;
+}
+
+// Only a line that holds one of these can move the ID field; the others are not searched,
+// though the first pass searches every line. Plain ASCII lines, nearly all of them, are
+// tested without the general case folding.
+bool mayNameTheIdField(QStringView line)
+{
+    const QLatin1StringView userId("user id");
+    const QLatin1StringView loginName("login name");
+    for (const QChar c : line) {
+        if (c.unicode() >= 0x80)
+            return line.contains(userId, Qt::CaseInsensitive) || line.contains(loginName, Qt::CaseInsensitive);
+    }
+    return holdsAsciiWord(line, userId) || holdsAsciiWord(line, loginName);
+}
+
+} // namespace
+
+AngelRosterReader::AngelRosterReader(GradebookState& state, platform::MessageBoxes& messages,
+                                     platform::Processes& processes)
+    : state_(state), messages_(messages), processes_(processes)
+{
+}
+
+void AngelRosterReader::searchHeaderWords(QStringView line, AngelHeader& header)
+{
+    // Walked field by field: a file of bare line feeds is searched whole, and cutting all of it
+    // first would cost more than the search.
+    qsizetype start = 0;
+    for (qsizetype k = 0; start <= line.size(); ++k) {
+        qsizetype end = line.indexOf(u',', start);
+        if (end < 0)
+            end = line.size();
+        const QStringView field = line.sliced(start, end - start);
+        start = end + 1;
+        if (foundation::headerFieldIs(field, "Overall"))
+            return;
+        if (foundation::headerFieldIs(field, "User ID")) {
+            header.studentIdField = k + 1;
+            header.idIsUserId = true;
+            header.userIdSeen = true;
+        } else if (foundation::headerFieldIs(field, "Login Name")) {
+            header.studentIdField = k + 1;
+            header.idIsUserId = false;
+        }
+    }
+}
+
+QString AngelRosterReader::informationText() const
+{
+    return QStringLiteral("Exporting in Angel format requires the grade book to be ") +
+           QStringLiteral(" downloaded and placed in ") + state_.context.courseFolder +
+           QStringLiteral(" directory with file name ") + kFileName + QStringLiteral(".") + QStringLiteral("\r\n") +
+           RosterMissingPrompt(state_, messages_, processes_).helpLine();
+}
+
+int AngelRosterReader::loadAngelRoster()
+{
+    header_ = AngelHeader{};
+    state_.roster.clear();
+    rosterFileCount_ = 1;
+
+    const std::optional<QString> text =
+        readRosterFileText(foundation::joinPath(state_.context.courseFolder, kFileName), state_.context.courseFolder);
+    if (!text)
+        return rosterMissing();
+
+    // Every line read goes through the header search; the last one is the text of this pass.
+    const QList<QStringView> lines = foundation::rosterLines(*text);
+    QString scratch;
+    QStringView last;
+    for (const QStringView line : lines) {
+        last = foundation::withoutQuotes(line, scratch);
+        if (mayNameTheIdField(last))
+            searchHeaderWords(last, header_);
+    }
+    if (!foundation::isBlankRow(last)) {
+        const QList<QStringView> pieces = last.split(u'\n');
+        for (qsizetype i = 1; i < pieces.size(); ++i) {
+            if (foundation::isBlankRow(pieces.at(i)))
+                continue;
+            if (takeStudent(pieces.at(i)) == LineOutcome::Failed)
+                return rosterMissing();
+        }
+    }
+    if (rosterFileCount_ == 1)
+        return parseAngelRosterLines(*text);
+    return rosterFileCount_;
+}
+
+int AngelRosterReader::parseAngelRosterLines(const QString& text)
+{
+    header_ = AngelHeader{};
+    header_.studentIdField = 2;
+    rosterFileCount_ = 1;
+
+    const QList<QStringView> lines = foundation::rosterLines(text);
+    if (lines.isEmpty())
+        return informationBox();
+    QString scratch;
+    searchHeaderWords(foundation::withoutQuotes(lines.at(0), scratch), header_);
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        if (foundation::isBlankRow(lines.at(i)))
+            continue;
+        if (takeStudent(foundation::withoutQuotes(lines.at(i), scratch)) == LineOutcome::Failed)
+            return informationBox();
+    }
+    if (rosterFileCount_ > 1)
+        return rosterFileCount_;
+    return informationBox();
+}
+
+AngelRosterReader::LineOutcome AngelRosterReader::takeStudent(QStringView line)
+{
+    const foundation::RosterFields fields = foundation::cutRosterRow(line, u',');
+    const qsizetype idField = header_.studentIdField;
+    if (fields.size() <= idField)
+        return LineOutcome::Failed;
+    const QString id = foundation::trimBlanks(fields.at(idField)).toString();
+    if (id.isEmpty())
+        return LineOutcome::Skipped;
+    // Entries 1 to 4000: a 4001st student has no entry.
+    if (rosterFileCount_ > foundation::kRosterCapacity)
+        return LineOutcome::Failed;
+
+    RosterTable& roster = state_.roster;
+    if (roster.rosterCount() < 1)
+        roster.setRosterCount(1); // entry 0 stays blank
+    const int next = roster.rosterCount();
+    roster.setRosterNames(id, foundation::trimBlanks(fields.at(1)).toString(),
+                          foundation::trimBlanks(fields.at(0)).toString());
+    // A new ID went to the next entry; a repeated one overwrote the entry that holds it.
+    const int slot = roster.rosterCount() > next ? next : roster.findRosterStudent(id, false);
+    roster.setAngelUserIdAt(slot, header_.idIsUserId ? QString()
+                                                     : foundation::trimBlanks(fields.at(idField - 1)).toString());
+    ++rosterFileCount_;
+    return LineOutcome::Stored;
+}
+
+int AngelRosterReader::rosterMissing()
+{
+    // A read that failed part-way keeps none of its students.
+    state_.roster.clear();
+    RosterMissingPrompt(state_, messages_, processes_)
+        .show({kSystemName, kPromptTitle, kInformationTitle, informationText()});
+    rosterFileCount_ = 0;
+    return 0;
+}
+
+int AngelRosterReader::informationBox()
+{
+    state_.roster.clear();
+    messages_.inform(informationText(), kInformationTitle, platform::MsgIcon::Information);
+    rosterFileCount_ = 0;
+    return 0;
+}
+
+} // namespace gradebook

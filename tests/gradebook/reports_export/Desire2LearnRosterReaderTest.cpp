@@ -1,0 +1,235 @@
+#include "gradebook/reports_export/CmsRosterIntake.h"
+#include "gradebook/reports_export/Desire2LearnRosterReader.h"
+
+#include "tests/gradebook/reports_export/ReportsExportFixture.h"
+
+#include <QList>
+
+#include <gtest/gtest.h>
+
+using gradebook::Desire2LearnRosterReader;
+using reportsexporttest::ExportFixture;
+
+namespace {
+
+struct Student {
+    const char* id;
+    const char* first;
+    const char* last;
+};
+
+struct ReadRow {
+    const char* name;
+    QByteArray file;
+    int count;                // RosterFileCount
+    QList<Student> students;  // the roster's entries from 0 on
+    bool hasUsername;
+    const char* idColumnName;
+    bool idHadHash;
+    const char* messageTitle; // the one box shown, "" for none
+};
+
+class Desire2LearnRosterRead : public ::testing::TestWithParam<ReadRow> {};
+
+TEST_P(Desire2LearnRosterRead, CountsEveryStudentLine)
+{
+    const ReadRow& row = GetParam();
+    ExportFixture fx;
+    fx.course.write(QStringLiteral("gradesexport.csv"), row.file);
+    Desire2LearnRosterReader reader(fx.state, fx.boxes, fx.processes);
+
+    EXPECT_EQ(reader.loadD2LRoster(), row.count);
+    EXPECT_EQ(reader.rosterFileCount(), row.count);
+    EXPECT_EQ(fx.state.roster.rosterCount(), int(row.students.size()));
+    for (qsizetype i = 0; i < row.students.size(); ++i) {
+        const gradebook::RosterRecord& record = fx.state.roster.at(int(i));
+        SCOPED_TRACE(i);
+        EXPECT_EQ(record.studentId, QString::fromLatin1(row.students[i].id));
+        EXPECT_EQ(record.firstName, QString::fromLatin1(row.students[i].first));
+        EXPECT_EQ(record.lastName, QString::fromLatin1(row.students[i].last));
+    }
+    EXPECT_EQ(reader.hasUsername(), row.hasUsername);
+    EXPECT_EQ(reader.idColumnName(), QString::fromLatin1(row.idColumnName));
+    EXPECT_EQ(reader.idHadHash(), row.idHadHash);
+    if (*row.messageTitle) {
+        ASSERT_EQ(fx.boxes.shown().size(), 1);
+        EXPECT_EQ(fx.boxes.shown().at(0).title, QString::fromLatin1(row.messageTitle));
+    } else {
+        EXPECT_TRUE(fx.boxes.shown().isEmpty());
+    }
+}
+
+const QList<Student> kTwo{{"jdoe", "Jane", "Doe"}, {"asmith", "Ann", "Smith"}};
+const char* const kMissing = "Desire2Learn Roster not found";
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, Desire2LearnRosterRead,
+    ::testing::Values(
+        ReadRow{"UsernameBeforeOrgDefinedIdCrLf",
+                "OrgDefinedID,Username,Last Name,First Name,End-of-Line Indicator\r\n1001,jdoe,Doe,Jane,#\r\n1002,"
+                "asmith,Smith,Ann,#\r\n",
+                2, kTwo, true, "", false, ""},
+        ReadRow{"UsernameLf", "OrgDefinedID,Username,Last Name,First Name\n1001,jdoe,Doe,Jane\n1002,asmith,Smith,Ann\n",
+                2, kTwo, true, "", false, ""},
+        ReadRow{"OrgDefinedIdWithoutUsernameCrLf",
+                "OrgDefinedID,Last Name,First Name\r\njdoe,Doe,Jane\r\nasmith,Smith,Ann\r\n", 2, kTwo, false,
+                "OrgDefinedID", false, ""},
+        ReadRow{"OrgDefinedIdWithoutUsernameLf", "Last Name,First Name,OrgDefinedID\nDoe,Jane,jdoe\nSmith,Ann,asmith\n",
+                2, kTwo, false, "OrgDefinedID", false, ""},
+        ReadRow{"QuotedHeaderAndCells",
+                "\"OrgDefinedID\",\"Username\",\"Last Name\",\"First Name\"\r\n\"1001\",\" jdoe \",\"Doe\",\"Jane\"\r\n"
+                "\"1002\",\"asmith\",\"Smith\",\"Ann\"\r\n",
+                2, kTwo, true, "", false, ""},
+        // One "#" anywhere in an ID field marks the whole file; the IDs are kept without it.
+        ReadRow{"HashInOneId", "Username,Last Name,First Name\r\njdoe,Doe,Jane\r\n#asmith,Smith,Ann\r\n", 2, kTwo,
+                true, "", true, ""},
+        ReadRow{"HashIdsLf", "OrgDefinedID,Last Name,First Name\n#jdoe,Doe,Jane\n#asmith#,Smith,Ann\n", 2, kTwo, false,
+                "OrgDefinedID", true, ""},
+        ReadRow{"HashOutsideTheIdColumn", "Username,Last Name,First Name,Note\njdoe,Doe,Jane,#1\nasmith,Smith,Ann,\n",
+                2, kTwo, true, "", false, ""},
+        ReadRow{"Utf8MarkLf", "\xEF\xBB\xBFUsername,Last Name,First Name\njdoe,Doe,Jane\nasmith,Smith,Ann\n", 2, kTwo,
+                true, "", false, ""},
+        ReadRow{"Utf8MarkCrLf", "\xEF\xBB\xBF\"Username\",\"Last Name\",\"First Name\"\r\njdoe,Doe,Jane\r\nasmith,Smith,"
+                                "Ann\r\n",
+                2, kTwo, true, "", false, ""},
+        // The line pass takes the UTF-16 mark text out of its header; the first pass does not,
+        // and sees no "Username" there.
+        ReadRow{"Utf16MarkTextCrLf", "\xFF\xFEUsername,Last Name,First Name\r\njdoe,Doe,Jane\r\nasmith,Smith,Ann\r\n", 2,
+                kTwo, true, "", false, ""},
+        ReadRow{"Utf16MarkTextLfHidesTheIdColumn", "\xFF\xFEUsername,Last Name,First Name\njdoe,Doe,Jane\n", 1, {},
+                false, "", false, ""},
+        ReadRow{"BlankLinesSkipped", "Username,Last Name,First Name\r\n\r\njdoe,Doe,Jane\r\n  \r\nasmith,Smith,Ann\r\n",
+                2, kTwo, true, "", false, ""},
+        // A header of two fields names no column: every line counts, with nothing to keep.
+        ReadRow{"TwoFieldHeader", "Username,Last Name\njdoe,Doe\nasmith,Smith\n", 2, {}, false, "", false, ""},
+        // A comma inside quotes separates: the name's second half lands in the next column.
+        ReadRow{"QuotesDoNotProtectCommas", "Username,Last Name,First Name\r\njdoe,\"Doe, Jr\",Jane\r\n", 1,
+                {{"jdoe", "Jr", "Doe"}}, true, "", false, ""},
+        ReadRow{"ShortLineCrLf", "Username,Last Name,First Name\r\njdoe,Doe,Jane\r\nasmith,Smith\r\n", 0, {}, true, "",
+                false, kMissing},
+        ReadRow{"ShortLineLf", "Username,Last Name,First Name\njdoe,Doe,Jane\nasmith\n", 0, {}, true, "", false,
+                kMissing},
+        ReadRow{"HeaderOnly", "Username,Last Name,First Name\r\n", 0, {}, true, "", false, kMissing},
+        ReadRow{"Empty", "", 0, {}, false, "", false, kMissing}),
+    [](const ::testing::TestParamInfo<ReadRow>& row) { return std::string(row.param.name); });
+
+TEST(Desire2LearnRosterReader, TheInformationBoxSaysWhereTheFileGoes)
+{
+    ExportFixture fx;
+    Desire2LearnRosterReader reader(fx.state, fx.boxes, fx.processes);
+    EXPECT_EQ(reader.loadD2LRoster(), 0);
+    ASSERT_EQ(fx.boxes.shown().size(), 1);
+    const platform::MessageRequest& box = fx.boxes.shown().at(0);
+    EXPECT_EQ(box.text,
+              QStringLiteral("To integrate Zantavox with your Desire2Learn system, you must download your Desire2Learn "
+                             "Gradebook and place a copy in your ") +
+                  fx.course.folder() +
+                  QStringLiteral(" directory with the filename \"gradesexport.csv\".\r\n\r\nYou may conduct sessions "
+                                 "without this file in place; your student's voting information will be saved,but may "
+                                 "not display or export in the proper format until after the \"gradesexport.csv\" file "
+                                 "has been added to your course folder."));
+    EXPECT_EQ(box.title, QStringLiteral("Desire2Learn Roster not found"));
+    EXPECT_EQ(box.icon, platform::MsgIcon::Information);
+    EXPECT_TRUE(fx.processes.starts().isEmpty());
+}
+
+struct MissingRow {
+    const char* name;
+    QByteArray file; // "" writes none
+    platform::MsgAnswer answer;
+    bool downloads;
+};
+
+class Desire2LearnRosterMissingWithLectorbridge : public ::testing::TestWithParam<MissingRow> {};
+
+TEST_P(Desire2LearnRosterMissingWithLectorbridge, OffersTheDownload)
+{
+    ExportFixture fx;
+    fx.install(QStringLiteral("Resources/lectorbridge"));
+    fx.install(QStringLiteral("Resources/Lectorbridge.xml"));
+    if (!GetParam().file.isEmpty())
+        fx.course.write(QStringLiteral("gradesexport.csv"), GetParam().file);
+    fx.boxes.answerNext(GetParam().answer);
+    Desire2LearnRosterReader reader(fx.state, fx.boxes, fx.processes);
+    EXPECT_EQ(reader.loadD2LRoster(), 0);
+    ASSERT_EQ(fx.boxes.shown().size(), 1);
+    const platform::MessageRequest& box = fx.boxes.shown().at(0);
+    EXPECT_EQ(box.text, QString(ExportFixture::kPromptTemplate).replace(QStringLiteral("Blackboard"), QStringLiteral("D2L")));
+    EXPECT_EQ(box.title, QStringLiteral("D2L roster not found"));
+    EXPECT_EQ(box.buttons, platform::MsgButtons::YesNo);
+    EXPECT_EQ(box.icon, platform::MsgIcon::Question);
+    QList<testsupport::RecordingProcesses::Start> starts;
+    if (GetParam().downloads)
+        starts.append({fx.appPath(QStringLiteral("Resources/lectorbridge")), {QStringLiteral("download")}});
+    EXPECT_EQ(fx.processes.starts(), starts);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Desire2LearnRosterMissingWithLectorbridge,
+    ::testing::Values(MissingRow{"MissingYes", "", platform::MsgAnswer::Yes, true},
+                      MissingRow{"MissingNo", "", platform::MsgAnswer::No, false},
+                      MissingRow{"ShortLineInTheLinePassYes", "Username,Last Name,First Name\r\njdoe\r\n",
+                                 platform::MsgAnswer::Yes, true}),
+    [](const ::testing::TestParamInfo<MissingRow>& row) { return std::string(row.param.name); });
+
+TEST(Desire2LearnRosterReader, EachReadFindsTheIdColumnAfresh)
+{
+    ExportFixture fx;
+    Desire2LearnRosterReader reader(fx.state, fx.boxes, fx.processes);
+    fx.course.write(QStringLiteral("gradesexport.csv"), "OrgDefinedID,Last Name,First Name\r\njdoe,Doe,Jane\r\n");
+    EXPECT_EQ(reader.loadD2LRoster(), 1);
+    EXPECT_EQ(reader.idColumnName(), QStringLiteral("OrgDefinedID"));
+    fx.course.write(QStringLiteral("gradesexport.csv"), "Username,Last Name,First Name\r\njdoe,Doe,Jane\r\n");
+    EXPECT_EQ(reader.loadD2LRoster(), 1);
+    EXPECT_EQ(reader.idColumnName(), QString());
+    EXPECT_TRUE(reader.hasUsername());
+}
+
+QByteArray studentsFile(int students, const char* lineEnd)
+{
+    QByteArray file = QByteArray("Username,Last Name,First Name") + lineEnd;
+    for (int n = 1; n <= students; ++n)
+        file += "s" + QByteArray::number(n) + ",Last,First" + lineEnd;
+    return file;
+}
+
+struct CapacityRow {
+    const char* name;
+    int students;
+    const char* lineEnd;
+    int count;
+};
+
+class Desire2LearnRosterCapacity : public ::testing::TestWithParam<CapacityRow> {};
+
+TEST_P(Desire2LearnRosterCapacity, HoldsFourThousandAndFailsOneMore)
+{
+    ExportFixture fx;
+    fx.course.write(QStringLiteral("gradesexport.csv"), studentsFile(GetParam().students, GetParam().lineEnd));
+    Desire2LearnRosterReader reader(fx.state, fx.boxes, fx.processes);
+    EXPECT_EQ(reader.loadD2LRoster(), GetParam().count);
+    EXPECT_EQ(fx.state.roster.rosterCount(), GetParam().count);
+    EXPECT_EQ(fx.boxes.shown().size(), GetParam().count == 0 ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, Desire2LearnRosterCapacity,
+                         ::testing::Values(CapacityRow{"FourThousandLf", 4000, "\n", 4000},
+                                           CapacityRow{"FourThousandCrLf", 4000, "\r\n", 4000},
+                                           CapacityRow{"OneMoreLf", 4001, "\n", 0},
+                                           CapacityRow{"OneMoreCrLf", 4001, "\r\n", 0}),
+                         [](const ::testing::TestParamInfo<CapacityRow>& row) { return std::string(row.param.name); });
+
+TEST(Desire2LearnRosterReader, TheIntakeRunsItForADesire2LearnCourse)
+{
+    ExportFixture fx;
+    fx.course.write(QStringLiteral("gradesexport.csv"), "Username,Last Name,First Name\r\n\"jdoe\",Doe,Jane\r\n");
+    Desire2LearnRosterReader reader(fx.state, fx.boxes, fx.processes);
+    gradebook::CmsRosterIntake intake(fx.state, fx.boxes, {});
+    intake.setReader(gradebook::RosterSystem::Desire2Learn, [&reader] { return reader.loadD2LRoster(); });
+    intake.loadCmsRoster(QStringLiteral("d2l"), fx.state.window);
+    EXPECT_EQ(fx.state.window.cmsCaption, QStringLiteral("Desire2Learn"));
+    EXPECT_EQ(intake.rosterFileCount(), 1);
+    EXPECT_EQ(fx.state.roster.at(0).studentId, QStringLiteral("jdoe"));
+}
+
+} // namespace
