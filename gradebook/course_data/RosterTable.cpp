@@ -95,6 +95,14 @@ void RosterTable::setRosterNames(const QString& studentId, const QString& firstN
         ++rosterCount_;
 }
 
+void RosterTable::setNamesAt(int slot, const QString& studentId, const QString& firstName, const QString& lastName)
+{
+    setStudentId(slot, studentId);
+    RosterRecord& record = slots_.at(static_cast<size_t>(slot));
+    record.firstName = firstName;
+    record.lastName = lastName;
+}
+
 void RosterTable::setRosterRemote(const QString& studentId, const QString& remoteId, bool keep)
 {
     const int slot = findRosterStudent(studentId, true);
