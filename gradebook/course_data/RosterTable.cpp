@@ -42,9 +42,11 @@ void RosterTable::setStudentId(int slot, const QString& studentId)
         }
     }
     if (!newKey.isEmpty()) {
-        const int holder = index_.value(newKey, -1);
-        if (holder < 0 || slot < holder)
-            index_.insert(newKey, slot);
+        // One look-up: a key the index did not hold grows it by one.
+        const qsizetype before = index_.size();
+        int& holder = index_[newKey];
+        if (index_.size() != before || slot < holder)
+            holder = slot;
     }
 }
 
@@ -138,6 +140,8 @@ void RosterTable::clear()
         record.matchScore = 0;
     }
     index_.clear();
+    // A reader refills the table at once: room for every slot spares the index its rehashes.
+    index_.reserve(kSlots);
     rosterCount_ = 0;
     fullReported_ = false;
 }

@@ -17,6 +17,16 @@
 
 namespace gradebook {
 
+namespace {
+
+// The text without its double quotes; the text itself, uncopied, when it has none.
+QString unquoted(const QString& text)
+{
+    return text.contains(u'"') ? foundation::withoutQuotes(text) : text;
+}
+
+} // namespace
+
 const QString WebCtRosterReader::kUnreadableTitle = QStringLiteral("Unable to read class.txt");
 const QString WebCtRosterReader::kUnreadableText = QStringLiteral("Unable to read class.txt, The file may be corrupt.");
 const QString WebCtRosterReader::kNotFoundTitle =
@@ -82,9 +92,8 @@ WebCtRosterReader::Outcome WebCtRosterReader::store(const foundation::RosterRows
     }
     int slot = 0;
     for (const foundation::RosterStudent& student : rows.students) {
-        state_.roster.setNamesAt(slot++, foundation::withoutQuotes(student.studentId),
-                                 foundation::withoutQuotes(student.firstName),
-                                 foundation::withoutQuotes(student.lastName));
+        state_.roster.setNamesAt(slot++, unquoted(student.studentId), unquoted(student.firstName),
+                                 unquoted(student.lastName));
     }
     state_.roster.setRosterCount(slot);
     if (rows.skippedRows > 0) {
