@@ -42,9 +42,11 @@ void RosterTable::setStudentId(int slot, const QString& studentId)
         }
     }
     if (!newKey.isEmpty()) {
-        const int holder = index_.value(newKey, -1);
-        if (holder < 0 || slot < holder)
-            index_.insert(newKey, slot);
+        // One look-up: a key the index did not hold grows it by one.
+        const qsizetype before = index_.size();
+        int& holder = index_[newKey];
+        if (index_.size() != before || slot < holder)
+            holder = slot;
     }
 }
 
@@ -122,6 +124,14 @@ bool RosterTable::appendRosterEntry(const QString& studentId, const QString& fir
     return true;
 }
 
+void RosterTable::setNamesAt(int slot, const QString& studentId, const QString& firstName, const QString& lastName)
+{
+    setStudentId(slot, studentId);
+    RosterRecord& record = slots_.at(static_cast<size_t>(slot));
+    record.firstName = firstName;
+    record.lastName = lastName;
+}
+
 void RosterTable::setRosterRemote(const QString& studentId, const QString& remoteId, bool keep)
 {
     const int slot = findRosterStudent(studentId, true);
@@ -157,6 +167,8 @@ void RosterTable::clear()
         record.matchScore = 0;
     }
     index_.clear();
+    // A reader refills the table at once: room for every slot spares the index its rehashes.
+    index_.reserve(kSlots);
     rosterCount_ = 0;
     fullReported_ = false;
 }

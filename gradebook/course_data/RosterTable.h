@@ -45,6 +45,9 @@ public:
     bool appendRosterEntry(const QString& studentId, const QString& firstName, const QString& lastName);
     // Stores the three texts unchanged in the student's slot, or in a new one.
     void setRosterNames(const QString& studentId, const QString& firstName, const QString& lastName);
+    // Stores the three texts straight into the slot, as the readers that fill the table in
+    // file order do: an ID met twice takes two slots. rosterCount is left to the caller.
+    void setNamesAt(int slot, const QString& studentId, const QString& firstName, const QString& lastName);
     // Stores the remote in the student's slot, adding the student when absent; with `keep`,
     // a non-blank remote that differs (exactly) from the new one stays.
     void setRosterRemote(const QString& studentId, const QString& remoteId, bool keep);
