@@ -87,6 +87,7 @@ CourseWindowParts::CourseWindowParts(GradebookProgram& program, MainLayout layou
                             // Its OK ends the program, as the gradebook's Exit does.
                             DuplicateIdsDialog(ids, [&program] { program.exitProgram(); }, window).exec();
                         }}),
+      reportsExport(program.state(), program.services(), rosterIntake, [this]() -> QWidget* { return window; }),
       unavailable(program.services().messages, program.state().window),
       studentClickers(program.state(), program.services()),
       unregisteredRemotes(program.state(), program.services()),
@@ -96,7 +97,7 @@ CourseWindowParts::CourseWindowParts(GradebookProgram& program, MainLayout layou
                     [this, layout](SessionEditor& editor) { SessionEditDialog::runModal(editor, layout, window); },
                 .exitProgram = [&program] { program.exitProgram(); },
                 .returnToChooser = [&program] { program.returnToChooser(); }}),
-      exports(program.state(), program.services(), {unavailable, unavailable, unavailable},
+      exports(program.state(), program.services(), {reportsExport, reportsExport.reports(), unavailable},
               {.showReportSummary =
                    [this, &program] {
                        ReportSummaryWindow summary(program.state().context, program.services().desktop, window);

@@ -7,6 +7,7 @@
 #include "gradebook/main_window/UnavailableSubsystems.h"
 #include "gradebook/main_window/widgets/MainWindow.h"
 #include "gradebook/reports_export/CmsRosterIntake.h"
+#include "gradebook/reports_export/widgets/CourseReportsExport.h"
 
 #include <QPointer>
 
@@ -103,6 +104,7 @@ struct CourseWindowParts {
 
     MainWindow* window = nullptr; // set once the window is made
     CmsRosterIntake rosterIntake;
+    CourseReportsExport reportsExport;
     UnavailableSubsystems unavailable;
     StudentClickersHost studentClickers;
     UnregisteredRemotesHost unregisteredRemotes;

@@ -7,23 +7,24 @@
 
 #include "foundation/ContextHelp.h"
 
-#include <QPointer>
 
 namespace gradebook {
 
 GeneralGradeExporter::Windows generalExportWindows(platform::MessageBoxes& messages, foundation::ContextHelp& help,
-                                                   bool debugMode, QWidget* parent)
+                                                   bool debugMode, std::function<QWidget*()> owner)
 {
-    const QPointer<QWidget> owner(parent);
+    // The owner is asked at each show: the window that starts the export may be made after
+    // the exporter.
+    const auto parent = [owner = std::move(owner)]() -> QWidget* { return owner ? owner() : nullptr; };
     GeneralGradeExporter::Windows windows;
-    windows.columnChoice.loadColumnsDialog = [&help, owner] {
+    windows.columnChoice.loadColumnsDialog = [&help, parent] {
         return loadExportColumnsWindow([&help] { (void)help.showContextHelp(QStringLiteral("frmAdvanceExportCSV")); },
-                                       owner.data());
+                                       parent());
     };
-    windows.columnChoice.askSaveAsPath = [&messages, owner](const QString& folder, const QString& fileName) {
-        return SaveAsDialog::askSaveAsPath(messages, folder, fileName, owner.data());
+    windows.columnChoice.askSaveAsPath = [&messages, parent](const QString& folder, const QString& fileName) {
+        return SaveAsDialog::askSaveAsPath(messages, folder, fileName, parent());
     };
-    windows.loadExportFilter = [debugMode, owner] { return loadExportFilterWindow(debugMode, owner.data()); };
+    windows.loadExportFilter = [debugMode, parent] { return loadExportFilterWindow(debugMode, parent()); };
     return windows;
 }
 

@@ -2,6 +2,8 @@
 
 #include "gradebook/reports_export/GeneralGradeExporter.h"
 
+#include <functional>
+
 class QWidget;
 
 namespace foundation {
@@ -15,9 +17,10 @@ namespace gradebook {
 
 // The windows of the general export, for the program object that composes the exporter:
 // frmAdvanceExportCSV (its help through `help`), frmSaveAs and frmGeneralExportFilter, each
-// owned by `parent` while it is shown. `debugMode`: the program runs with DEBUG.
+// owned while it is shown by the window `owner` gives at that moment (none when `owner` is
+// empty or gives none). `debugMode`: the program runs with DEBUG.
 [[nodiscard]] GeneralGradeExporter::Windows generalExportWindows(platform::MessageBoxes& messages,
                                                                  foundation::ContextHelp& help, bool debugMode,
-                                                                 QWidget* parent);
+                                                                 std::function<QWidget*()> owner);
 
 } // namespace gradebook

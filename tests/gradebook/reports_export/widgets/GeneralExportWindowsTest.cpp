@@ -299,7 +299,7 @@ TEST_F(SaveAsWindow, TheComposedWindowsAnswerTheExport)
     testsupport::RecordingDesktop desktop;
     foundation::ContextHelp help(desktop, foundation::HelpFolders{course.folder(), QString()});
     const gradebook::GeneralGradeExporter::Windows windows =
-        gradebook::generalExportWindows(boxes, help, false, nullptr);
+        gradebook::generalExportWindows(boxes, help, false, {});
     pressWhenModal(QStringLiteral("cmdSave"));
     EXPECT_EQ(windows.columnChoice.askSaveAsPath(course.folder(), QStringLiteral("UploadFile.csv")),
               QDir::cleanPath(course.folder()) + QStringLiteral("/UploadFile.csv"));
