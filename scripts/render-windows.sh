@@ -65,6 +65,6 @@ pictures=(
   frmSetScr_120DPI frmSetScr_120DPI_picture frmSetScr_120DPI_deleted
   frmEditStudent_student frmEditStudent_unregistered frmEditStudent_no_remotes
   frmGhostRemote frmGhostRemote_empty frmFilterGhostRemote frmUnRegisteredStudents frmUnRegisteredStudents_one
-  frmDupes
+  frmDupes frmAdvanceExportCSV frmAdvanceExportCSV_all frmGeneralExportFilter frmGeneralExportFilter_reports frmSaveAs
 )
 "$build/tools/render-check/render-check" "$out" "${pictures[@]}"
