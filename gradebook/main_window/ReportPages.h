@@ -30,9 +30,9 @@ public:
     [[nodiscard]] virtual bool cancelled() const = 0;
 };
 
-// The HTML report pages of a report run and the dialog that precedes them. Each page writer
-// loads and scores its sessions itself and reports its own failures; the pages label students
-// by MainWindowState's studentIdentityOption.
+// The HTML report pages of a report run and the dialog that precedes them. The pages load and
+// score each session once per run (the term pages reuse the session pages' figures) and report
+// their own failures; they label students by MainWindowState's studentIdentityOption.
 class ReportPages {
 public:
     virtual ~ReportPages() = default;
