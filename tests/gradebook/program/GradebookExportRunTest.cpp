@@ -22,14 +22,17 @@
 #include <QDialog>
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 
 namespace {
 
@@ -55,6 +58,21 @@ protected:
         QFile settings(QDir(program.path()).filePath(QStringLiteral("Lectorbridge.xml")));
         ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
         settings.write("<lectorbridge/>\n");
+
+        // A modal window that no step of a test answers is hidden after a while, so that a
+        // run that takes a wrong turn fails instead of hanging.
+        modalGuard_.setInterval(100);
+        QObject::connect(&modalGuard_, &QTimer::timeout, [this] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (modal != lastModal_) {
+                lastModal_ = modal;
+                modalSeen_.start();
+            } else if (modal != nullptr && modalSeen_.hasExpired(kModalPatienceMs)) {
+                ADD_FAILURE() << "unanswered window " << modal->objectName().toStdString();
+                modal->hide();
+            }
+        });
+        modalGuard_.start();
     }
 
     void copyCourse(const QString& course) const
@@ -159,6 +177,12 @@ protected:
     testsupport::RecordingDesktop desktop;
     QList<int> exitCodes;
     std::unique_ptr<GradebookProgram> gradebook_;
+
+private:
+    static constexpr int kModalPatienceMs = 15000;
+    QTimer modalGuard_;
+    QPointer<QWidget> lastModal_;
+    QElapsedTimer modalSeen_;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -320,6 +344,44 @@ TEST_F(GradebookExportRunTest, AGeneralCourseExportsTheChosenColumnsThroughItsDi
     EXPECT_TRUE(boxes.shown().at(1).text.startsWith(complete)) << boxes.shown().at(1).text.toStdString();
 
     // The general export starts nothing.
+    QThread::msleep(200);
+    EXPECT_TRUE(lectorbridgeCalls(0).isEmpty());
+}
+
+// The general export's locked target: its own message, the folder kept.
+TEST_F(GradebookExportRunTest, AGeneralExportToALockedFileIsReportedAndKept)
+{
+    copyCourse(QStringLiteral("Physics"));
+    const QString upload = coursePath(QStringLiteral("Physics"), QStringLiteral("UploadFile.csv"));
+    ASSERT_TRUE(QDir().mkpath(upload));
+    {
+        QFile kept(QDir(upload).filePath(QStringLiteral("kept.txt")));
+        ASSERT_TRUE(kept.open(QIODevice::WriteOnly));
+        kept.write("last week's grades\r\n");
+    }
+    QWidget* window = openCourse(QStringLiteral("Physics"));
+    ASSERT_NE(window, nullptr);
+
+    boxes.answerNext(platform::MsgAnswer::Yes); // overwrite, should the dialog ask
+    testsupport::WhenShown<QDialog> columns(QStringLiteral("frmAdvanceExportCSV"), [](QDialog& dialog) {
+        testsupport::click(dialog.findChild<QPushButton*>(QStringLiteral("cmdExport")));
+    });
+    testsupport::WhenShown<QDialog> saveAs(QStringLiteral("frmSaveAs"), [](QDialog& dialog) {
+        testsupport::click(dialog.findChild<QPushButton*>(QStringLiteral("cmdSave")));
+    }, 20000, true);
+    testsupport::click(find<QPushButton>(*window, QStringLiteral("CmdExportAll")));
+    EXPECT_TRUE(columns.done());
+    EXPECT_TRUE(saveAs.done());
+    ASSERT_FALSE(boxes.shown().isEmpty());
+    EXPECT_EQ(boxes.shown().last().title, QStringLiteral("Markolin"));
+    EXPECT_EQ(boxes.shown().last().text,
+              QStringLiteral("The UploadFile.csv could not be saved. Please confirm that you have write access to the "
+                             "location where you are saving the file, and that the file is not already open in "
+                             "another program. If you continue to have problems, please contact your system "
+                             "administrator or ") +
+                  gradebook_->state().context.helpDeskEmail);
+    EXPECT_TRUE(QFileInfo(upload).isDir());
+    EXPECT_EQ(testsupport::readFile(QDir(upload).filePath(QStringLiteral("kept.txt"))), "last week's grades\r\n");
     QThread::msleep(200);
     EXPECT_TRUE(lectorbridgeCalls(0).isEmpty());
 }
