@@ -108,16 +108,16 @@ protected:
     // Launches the program and opens the course from the chooser; the main window, or null.
     QWidget* openCourse(const QString& course)
     {
-        gradebook_ = GradebookProgram::launch(boxes, desktop, setup(), [this](int code) { exitCodes << code; });
-        auto* list = gradebook_->chooser()->findChild<QListWidget*>(QStringLiteral("lstCourses"));
+        gradebookProgram = GradebookProgram::launch(boxes, desktop, setup(), [this](int code) { exitCodes << code; });
+        auto* list = gradebookProgram->chooser()->findChild<QListWidget*>(QStringLiteral("lstCourses"));
         if (list == nullptr)
             return nullptr;
         const QList<QListWidgetItem*> items = list->findItems(course, Qt::MatchExactly);
         if (items.size() != 1)
             return nullptr;
         list->setCurrentItem(items.first());
-        testsupport::click(gradebook_->chooser()->findChild<QPushButton*>(QStringLiteral("cmdSetAndStart")));
-        return gradebook_->mainWindow();
+        testsupport::click(gradebookProgram->chooser()->findChild<QPushButton*>(QStringLiteral("cmdSetAndStart")));
+        return gradebookProgram->mainWindow();
     }
 
     // A golden file's bytes; never empty, so a file that was not written cannot match one.
@@ -176,7 +176,7 @@ protected:
     testsupport::ScriptedMessageBoxes boxes;
     testsupport::RecordingDesktop desktop;
     QList<int> exitCodes;
-    std::unique_ptr<GradebookProgram> gradebook_;
+    std::unique_ptr<GradebookProgram> gradebookProgram;
 
 private:
     static constexpr int kModalPatienceMs = 15000;
@@ -208,7 +208,7 @@ TEST_P(SystemExportRunTest, OpensOnTheSystemsRosterAndBothExportsWriteTheUploadA
     QWidget* window = openCourse(course);
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(window->isVisible());
-    gradebook::GradebookState& state = gradebook_->state();
+    gradebook::GradebookState& state = gradebookProgram->state();
     EXPECT_EQ(state.window.cmsTag, QString::fromLatin1(row.tag));
     EXPECT_EQ(state.course.sessionCount, 3);
     EXPECT_EQ(state.course.studentCount, 2);
@@ -269,7 +269,7 @@ TEST_F(GradebookExportRunTest, ALockedUploadFileIsReportedKeptAndStartsNoUpload)
                                           "write access to the location where you are saving the file. \r\n"
                                           "If you continue to have problems, please contact your system "
                                           "administrator or ") +
-                           gradebook_->state().context.helpDeskEmail + u'.';
+                           gradebookProgram->state().context.helpDeskEmail + u'.';
     EXPECT_EQ(boxes.texts(), QStringList{failed});
     EXPECT_TRUE(QFileInfo(upload).isDir());
     EXPECT_EQ(testsupport::readFile(QDir(upload).filePath(QStringLiteral("kept.txt"))), "last week's grades\r\n");
@@ -292,7 +292,7 @@ TEST_F(GradebookExportRunTest, AGeneralCourseExportsTheChosenColumnsThroughItsDi
     copyCourse(QStringLiteral("Physics"));
     QWidget* window = openCourse(QStringLiteral("Physics"));
     ASSERT_NE(window, nullptr);
-    EXPECT_EQ(gradebook_->state().window.cmsTag, QStringLiteral("GENERAL"));
+    EXPECT_EQ(gradebookProgram->state().window.cmsTag, QStringLiteral("GENERAL"));
     const QStringList names = gridNames(*window);
     ASSERT_EQ(names.size(), 2) << names.join(u'|').toStdString();
     EXPECT_TRUE(names.at(0).contains(QStringLiteral("Abbot"))) << names.join(u'|').toStdString();
@@ -379,7 +379,7 @@ TEST_F(GradebookExportRunTest, AGeneralExportToALockedFileIsReportedAndKept)
                              "location where you are saving the file, and that the file is not already open in "
                              "another program. If you continue to have problems, please contact your system "
                              "administrator or ") +
-                  gradebook_->state().context.helpDeskEmail);
+                  gradebookProgram->state().context.helpDeskEmail);
     EXPECT_TRUE(QFileInfo(upload).isDir());
     EXPECT_EQ(testsupport::readFile(QDir(upload).filePath(QStringLiteral("kept.txt"))), "last week's grades\r\n");
     QThread::msleep(200);
