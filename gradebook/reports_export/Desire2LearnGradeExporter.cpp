@@ -1,9 +1,10 @@
 #include "gradebook/reports_export/Desire2LearnGradeExporter.h"
 
 #include "gradebook/main_window/GradebookState.h"
-#include "gradebook/reports_export/AngelD2lUpload.h"
 #include "gradebook/reports_export/Desire2LearnRosterReader.h"
 #include "gradebook/reports_export/GradeExportFrame.h"
+#include "gradebook/reports_export/GridRowIndex.h"
+#include "gradebook/reports_export/UploadFields.h"
 
 #include "foundation/Ansi.h"
 #include "foundation/NumberText.h"
@@ -43,7 +44,7 @@ QByteArray Desire2LearnGradeExporter::uploadText(GradeExportFrame& frame) const
     QByteArray out = foundation::toAnsi(head);
 
     const CourseData& course = state_.course;
-    const StudentRowIndex rows(course);
+    const GridRowIndex rows(course);
     const RosterTable& roster = state_.roster;
     const bool hash = reader_.idHadHash();
     for (int slot = 0; slot < RosterTable::kSlots; ++slot) {
@@ -79,15 +80,11 @@ void Desire2LearnGradeExporter::exportD2LGrades()
 {
     GradeExportFrame frame(state_, messages_, processes_);
     state_.roster.clear();
-    if (reader_.loadD2LRoster() < 1) {
-        messages_.inform(kNoStudentsText);
-        return;
-    }
-    state_.course.sessionTitles[0] = QStringLiteral("Total");
-    if (!saveUpload(foundation::joinPath(state_.context.courseFolder, kUploadFileName), frame))
-        return;
-    messages_.inform(kWroteText + kUploadFileName);
-    frame.startGradeUpload();
+    const auto save = [this, &frame] {
+        state_.course.sessionTitles[0] = QStringLiteral("Total");
+        return saveUpload(foundation::joinPath(state_.context.courseFolder, kUploadFileName), frame);
+    };
+    frame.finishGradeUpload(reader_.loadD2LRoster(), kNoStudentsText, save, kWroteText + kUploadFileName);
 }
 
 } // namespace gradebook

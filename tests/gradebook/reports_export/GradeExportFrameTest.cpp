@@ -38,7 +38,21 @@ INSTANTIATE_TEST_SUITE_P(
                       CentsRow{"LeadingZero", 0.5, "0.5"}, CentsRow{"NegativeTie", -2.125, "-2.12"},
                       CentsRow{"NegativeLeadingZero", -0.25, "-0.25"}, CentsRow{"TinyIsZero", 1e-10, "0"},
                       CentsRow{"NegativeTinyIsZero", -0.001, "0"}),
-    [](const ::testing::TestParamInfo<CentsRow>& row) { return std::string(row.param.name); });
+    reportsexporttest::RowName());
+
+class PlainNumber : public ::testing::TestWithParam<CentsRow> {};
+
+TEST_P(PlainNumber, KeepsTheValueWithAZeroBeforeABarePoint)
+{
+    EXPECT_EQ(gradebook::plainNumberText(GetParam().value), QString::fromLatin1(GetParam().text));
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, PlainNumber,
+                         ::testing::Values(CentsRow{"Whole", 7, "7"}, CentsRow{"NotRounded", 2.125, "2.125"},
+                                           CentsRow{"Repeating", 10.0 / 3, "3.33333333333333"},
+                                           CentsRow{"LeadingZero", 0.5, "0.5"},
+                                           CentsRow{"NegativeLeadingZero", -0.25, "-0.25"}, CentsRow{"Zero", 0, "0"}),
+                         reportsexporttest::RowName());
 
 // --- session selection ---------------------------------------------------------------------
 
@@ -70,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SelectionRow{"AllTakesEverySession", true, {}, false, {1, 2, 3, 4, 5, 6}},
                       SelectionRow{"AllTakesTheTotalFirst", true, {}, true, {0, 1, 2, 3, 4, 5, 6}},
                       SelectionRow{"TickBeyondTheCourseIgnored", false, {3, 7}, false, {3}}),
-    [](const ::testing::TestParamInfo<SelectionRow>& row) { return std::string(row.param.name); });
+    reportsexporttest::RowName());
 
 // --- column titles with points ---------------------------------------------------------------
 
@@ -179,7 +193,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "lectorbridge", "lectorbridge"},
         StartRow{"SettingsOnlyInResources", {"lectorbridge", "Resources/lectorbridge", "Resources/Lectorbridge.xml"},
                  true, "Resources/lectorbridge", "lectorbridge"}),
-    [](const ::testing::TestParamInfo<StartRow>& row) { return std::string(row.param.name); });
+    reportsexporttest::RowName());
 
 TEST(LectorbridgeStart, AFailedUploadStartIsNamed)
 {
@@ -220,7 +234,7 @@ TEST_P(UploadWrite, ReportsAFailingDevice)
 
 INSTANTIATE_TEST_SUITE_P(Limits, UploadWrite,
                          ::testing::Values(FailRow{"AtOnce", 0}, FailRow{"AfterHeader", 40}, FailRow{"MidRow", 48}),
-                         [](const ::testing::TestParamInfo<FailRow>& row) { return std::string(row.param.name); });
+                         reportsexporttest::RowName());
 
 TEST(UploadSave, WritesTheWholeFile)
 {

@@ -143,7 +143,7 @@ TEST_P(MoodleRosterCapacity, AStudentPastTheCapacityFailsTheRead)
 
 INSTANTIATE_TEST_SUITE_P(Sizes, MoodleRosterCapacity,
                          ::testing::Values(CapacityRow{"Full", 4000, 4000}, CapacityRow{"OnePast", 4001, 0}),
-                         [](const ::testing::TestParamInfo<CapacityRow>& row) { return std::string(row.param.name); });
+                         reportsexporttest::RowName());
 
 // --- a missing roster, with and without Lectorbridge ----------------------------------------------
 
@@ -202,7 +202,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  "Resources/lectorbridge"},
                       // The prompt needs the program alone; the download needs its settings too.
                       MissingRow{"ProgramWithoutSettingsAsksButCannotDownload", {"lectorbridge"}, MsgAnswer::Yes, ""}),
-    [](const ::testing::TestParamInfo<MissingRow>& row) { return std::string(row.param.name); });
+    reportsexporttest::RowName());
 
 TEST(MoodleRosterFile, IsFoundWithoutLetterCase)
 {

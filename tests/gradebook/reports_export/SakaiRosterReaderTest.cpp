@@ -66,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
                          {QStringLiteral("s100|Ann|Lee")}, 2},
         GradebookFileRow{"HeaderOnly", "Student ID,Student Name\r\n", {}, 0},
         GradebookFileRow{"EmptyFile", "", {}, 0}),
-    [](const ::testing::TestParamInfo<GradebookFileRow>& row) { return std::string(row.param.name); });
+    reportsexporttest::RowName());
 
 TEST(SakaiCapacity, A4001stStudentMakesTheRosterMissing)
 {
@@ -132,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P(
                       MissingRow{"PresentYesDownloads", {"lectorbridge", "Lectorbridge.xml"}, platform::MsgAnswer::Yes,
                                  true},
                       MissingRow{"PresentNo", {"lectorbridge", "Lectorbridge.xml"}, platform::MsgAnswer::No, false}),
-    [](const ::testing::TestParamInfo<MissingRow>& row) { return std::string(row.param.name); });
+    reportsexporttest::RowName());
 
 TEST(SakaiIntake, TheCodeSakaiReadsTheGradebookFile)
 {

@@ -87,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(
         ClassListRow{"HeaderOnlyWithCrLf", "Last Name,First Name,User ID\r\n", {}, {kUnreadable}},
         ClassListRow{"EverySecondFieldBlank", "Last Name,First Name,User ID\r\nLee,,s100\r\n", {}, {kUnreadable}},
         ClassListRow{"EmptyFile", "", {}, {kUnreadable}}),
-    [](const ::testing::TestParamInfo<ClassListRow>& row) { return std::string(row.param.name); });
+    reportsexporttest::RowName());
 
 TEST(ClassListMessages, TextsAreTheOnesUsersSee)
 {
@@ -160,7 +160,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  platform::MsgAnswer::No, false},
                       MissingRow{"ProgramWithoutSettingsPromptsButCannotDownload", {"Resources/lectorbridge"},
                                  platform::MsgAnswer::Yes, false}),
-    [](const ::testing::TestParamInfo<MissingRow>& row) { return std::string(row.param.name); });
+    reportsexporttest::RowName());
 
 TEST(ClassListLines, MissingFileShowsItsOwnBoxWithoutAnOffer)
 {
@@ -232,7 +232,7 @@ INSTANTIATE_TEST_SUITE_P(
                       OldReaderRow{"EqualIdsOverwrite", "h\nLee,Ann,s100\nLee,Anne,S100\n",
                                    {QStringLiteral("S100|Anne|Lee")}, 3},
                       OldReaderRow{"ShortLineFails", "h\nLee,Ann,s100\nNg,Bo\n", {}, 0}),
-    [](const ::testing::TestParamInfo<OldReaderRow>& row) { return std::string(row.param.name); });
+    reportsexporttest::RowName());
 
 TEST(OldClassList, MissingFileSaysWebCt)
 {
