@@ -23,7 +23,7 @@ double roundCentsHalfEven(double value)
     return cents == 0 ? 0.0 : cents; // no "-0"
 }
 
-QString plainNumberText(double value)
+QString plainScoreText(double value)
 {
     QString text = foundation::numberText(value);
     if (text.startsWith(u'.'))
@@ -35,7 +35,7 @@ QString plainNumberText(double value)
 
 QString centsHalfEvenText(double value)
 {
-    return plainNumberText(roundCentsHalfEven(value));
+    return plainScoreText(roundCentsHalfEven(value));
 }
 
 } // namespace gradebook

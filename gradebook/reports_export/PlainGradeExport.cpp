@@ -122,7 +122,7 @@ QByteArray PlainGradeExport::buildRows(int option) const
         }
         for (int k = 0; k <= sessionCount; ++k) {
             if (selected(state_, k))
-                rows += QStringLiteral(", ") + plainNumberText(student.score[static_cast<size_t>(k)]) + u' ';
+                rows += QStringLiteral(", ") + plainScoreText(student.score[static_cast<size_t>(k)]) + u' ';
         }
     }
     return foundation::toAnsi(rows);

@@ -75,7 +75,7 @@ QByteArray WebCtGradeExporter::uploadText(WebCtLayout layout)
             // Every score as it stands, voted or not.
             const StudentRecord& row = state_.course.row(r);
             for (const int k : sessions)
-                text += u',' + plainNumberText(row.score[static_cast<size_t>(k)]);
+                text += u',' + plainScoreText(row.score[static_cast<size_t>(k)]);
         } else {
             appendScoreCells(text, state_.course, r, sessions);
         }

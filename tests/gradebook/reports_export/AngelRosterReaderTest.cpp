@@ -217,11 +217,10 @@ TEST(AngelRosterReader, TheIntakeRunsItForAnAngelCourse)
     ExportFixture fx;
     fx.course.write(QStringLiteral("GRADEBOOK.CSV"), "Name,Login Name,Overall\r\n\"Doe, Jane\",jdoe,91\r\n");
     AngelRosterReader reader(fx.state, fx.boxes, fx.processes);
-    gradebook::CmsRosterIntake intake(fx.state, fx.boxes, {});
-    intake.setReader(gradebook::RosterSystem::Angel, [&reader] { return reader.loadAngelRoster(); });
-    intake.loadCmsRoster(QStringLiteral(" angel "), fx.state.window);
+    const int count = rosterreadertest::readThroughIntake(fx, gradebook::RosterSystem::Angel, QStringLiteral(" angel "),
+                                                          [&reader] { return reader.loadAngelRoster(); });
     EXPECT_EQ(fx.state.window.cmsTag, QStringLiteral("ANGEL"));
-    EXPECT_EQ(intake.rosterFileCount(), 2);
+    EXPECT_EQ(count, 2);
     EXPECT_EQ(fx.state.roster.at(1).studentId, QStringLiteral("jdoe"));
 }
 

@@ -195,11 +195,11 @@ TEST(Desire2LearnRosterReader, TheIntakeRunsItForADesire2LearnCourse)
     ExportFixture fx;
     fx.course.write(QStringLiteral("gradesexport.csv"), "Username,Last Name,First Name\r\n\"jdoe\",Doe,Jane\r\n");
     Desire2LearnRosterReader reader(fx.state, fx.boxes, fx.processes);
-    gradebook::CmsRosterIntake intake(fx.state, fx.boxes, {});
-    intake.setReader(gradebook::RosterSystem::Desire2Learn, [&reader] { return reader.loadD2LRoster(); });
-    intake.loadCmsRoster(QStringLiteral("d2l"), fx.state.window);
+    const int count = rosterreadertest::readThroughIntake(fx, gradebook::RosterSystem::Desire2Learn,
+                                                          QStringLiteral("d2l"),
+                                                          [&reader] { return reader.loadD2LRoster(); });
     EXPECT_EQ(fx.state.window.cmsCaption, QStringLiteral("Desire2Learn"));
-    EXPECT_EQ(intake.rosterFileCount(), 1);
+    EXPECT_EQ(count, 1);
     EXPECT_EQ(fx.state.roster.at(0).studentId, QStringLiteral("jdoe"));
 }
 

@@ -40,14 +40,14 @@ INSTANTIATE_TEST_SUITE_P(
                       CentsRow{"NegativeTinyIsZero", -0.001, "0"}),
     reportsexporttest::RowName());
 
-class PlainNumber : public ::testing::TestWithParam<CentsRow> {};
+class PlainScore : public ::testing::TestWithParam<CentsRow> {};
 
-TEST_P(PlainNumber, KeepsTheValueWithAZeroBeforeABarePoint)
+TEST_P(PlainScore, KeepsTheValueWithAZeroBeforeABarePoint)
 {
-    EXPECT_EQ(gradebook::plainNumberText(GetParam().value), QString::fromLatin1(GetParam().text));
+    EXPECT_EQ(gradebook::plainScoreText(GetParam().value), QString::fromLatin1(GetParam().text));
 }
 
-INSTANTIATE_TEST_SUITE_P(Forms, PlainNumber,
+INSTANTIATE_TEST_SUITE_P(Forms, PlainScore,
                          ::testing::Values(CentsRow{"Whole", 7, "7"}, CentsRow{"NotRounded", 2.125, "2.125"},
                                            CentsRow{"Repeating", 10.0 / 3, "3.33333333333333"},
                                            CentsRow{"LeadingZero", 0.5, "0.5"},
@@ -204,6 +204,48 @@ TEST(LectorbridgeStart, AFailedUploadStartIsNamed)
     ASSERT_EQ(fx.boxes.texts().size(), 1);
     EXPECT_TRUE(fx.boxes.texts().at(0).startsWith(QStringLiteral("Lectorbridge could not be started:")));
 }
+
+// --- the end of a system export -----------------------------------------------------------------
+
+struct FinishRow {
+    const char* name;
+    int rosterFileCount;
+    bool saved;
+    bool saveCalled;
+    QStringList texts;
+    bool uploadStarted;
+};
+
+class FinishGradeUpload : public ::testing::TestWithParam<FinishRow> {};
+
+TEST_P(FinishGradeUpload, RefusesOrSavesConfirmsAndStartsTheUpload)
+{
+    ExportFixture fx;
+    fx.install(QStringLiteral("lectorbridge"));
+    bool saveCalled = false;
+    GradeExportFrame(fx.state, fx.boxes, fx.processes)
+        .finishGradeUpload(
+            GetParam().rosterFileCount, QStringLiteral("none"),
+            [&saveCalled] {
+                saveCalled = true;
+                return GetParam().saved;
+            },
+            QStringLiteral("wrote"));
+    EXPECT_EQ(saveCalled, GetParam().saveCalled);
+    EXPECT_EQ(fx.boxes.texts(), GetParam().texts);
+    QList<testsupport::RecordingProcesses::Start> starts;
+    if (GetParam().uploadStarted)
+        starts.append({fx.appPath(QStringLiteral("lectorbridge")), {QStringLiteral("upload")}});
+    EXPECT_EQ(fx.processes.starts(), starts);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FinishGradeUpload,
+    ::testing::Values(FinishRow{"NoStudents", 0, true, false, {QStringLiteral("none")}, false},
+                      // The save has shown its own message.
+                      FinishRow{"SaveFailed", 3, false, true, {}, false},
+                      FinishRow{"Saved", 1, true, true, {QStringLiteral("wrote")}, true}),
+    reportsexporttest::RowName());
 
 // --- writing the upload file -------------------------------------------------------------------
 

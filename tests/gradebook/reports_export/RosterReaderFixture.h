@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gradebook/reports_export/CmsRosterIntake.h"
+
 #include "tests/gradebook/reports_export/ReportsExportFixture.h"
 
 #include <QByteArray>
@@ -76,6 +78,19 @@ inline void expectDownloadOffer(const reportsexporttest::ExportFixture& fx, cons
     if (downloads)
         starts.append({fx.appPath(program), {QStringLiteral("download")}});
     EXPECT_EQ(fx.processes.starts(), starts);
+}
+
+// Opens the course as the main window does, through the roster intake with `load` (the
+// reader's call) registered for `system`, under the course's CMS code; the intake's
+// RosterFileCount.
+template <typename Load>
+int readThroughIntake(reportsexporttest::ExportFixture& fx, gradebook::RosterSystem system, const QString& code,
+                      Load load)
+{
+    gradebook::CmsRosterIntake intake(fx.state, fx.boxes, {});
+    intake.setReader(system, load);
+    intake.loadCmsRoster(code, fx.state.window);
+    return intake.rosterFileCount();
 }
 
 } // namespace rosterreadertest

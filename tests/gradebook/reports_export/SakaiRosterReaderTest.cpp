@@ -1,6 +1,7 @@
 #include "gradebook/reports_export/CmsRosterIntake.h"
 #include "gradebook/reports_export/SakaiRosterReader.h"
 
+#include "tests/gradebook/reports_export/RosterReaderFixture.h"
 #include "tests/gradebook/reports_export/WebCtSakaiFixture.h"
 #include "tests/support/NamedRows.h"
 
@@ -138,12 +139,11 @@ TEST(SakaiIntake, TheCodeSakaiReadsTheGradebookFile)
 {
     ExportFixture fx;
     fx.course.write(QStringLiteral("SakaiGradebook.CSV"), "Student ID,Student Name\r\n\"s100\",\"Lee, Ann\"\r\n");
-    gradebook::CmsRosterIntake intake(fx.state, fx.boxes, {});
     SakaiRosterReader reader(fx.state, fx.boxes, fx.processes);
-    intake.setReader(gradebook::RosterSystem::Sakai, [&reader] { return reader.loadSakaiRoster(); });
-    intake.loadCmsRoster(QStringLiteral(" sakai "), fx.state.window);
+    const int count = rosterreadertest::readThroughIntake(fx, gradebook::RosterSystem::Sakai, QStringLiteral(" sakai "),
+                                                          [&reader] { return reader.loadSakaiRoster(); });
     EXPECT_EQ(fx.state.window.cmsTag, QStringLiteral("SAKAI"));
-    EXPECT_EQ(intake.rosterFileCount(), 2);
+    EXPECT_EQ(count, 2);
     EXPECT_EQ(rosterEntries(fx.state.roster), QStringList{QStringLiteral("s100|Ann|Lee")});
 }
 
