@@ -76,14 +76,8 @@ QByteArray BlackboardGradeExporter::uploadFileBytes(BlackboardLayout layout, Gra
     const CourseData& course = state_.course;
     const GridRowIndex rows(course);
     text.reserve(text.size() + qsizetype(state_.roster.rosterCount()) * qsizetype(24 + 6 * sessions.size()));
-    for (int slot = 0; slot < RosterTable::kSlots; ++slot) {
-        const QString id = foundation::trimBlanks(state_.roster.at(slot).studentId);
-        if (id.isEmpty())
-            continue;
-        const int r = rows.rowOf(id);
-        // A roster student the grid does not hold gets no line.
-        if (r == 0)
-            continue;
+    // A roster student the grid does not hold gets no line.
+    rows.forEachStudentWithRow(state_.roster, [&](const QString& id, int r) {
         const StudentRecord& row = course.row(r);
         text += u'"';
         if (layout == BlackboardLayout::Version8)
@@ -99,7 +93,7 @@ QByteArray BlackboardGradeExporter::uploadFileBytes(BlackboardLayout layout, Gra
             text += u'"';
         }
         text += QStringLiteral("\r\n");
-    }
+    });
     return foundation::toAnsi(text);
 }
 

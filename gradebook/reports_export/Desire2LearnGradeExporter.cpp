@@ -45,15 +45,8 @@ QByteArray Desire2LearnGradeExporter::uploadText(GradeExportFrame& frame) const
 
     const CourseData& course = state_.course;
     const GridRowIndex rows(course);
-    const RosterTable& roster = state_.roster;
     const bool hash = reader_.idHadHash();
-    for (int slot = 0; slot < RosterTable::kSlots; ++slot) {
-        const QString id = foundation::trimBlanks(roster.at(slot).studentId);
-        if (id.isEmpty())
-            continue;
-        const int r = rows.rowOf(id);
-        if (r == 0)
-            continue;
+    rows.forEachStudentWithRow(state_.roster, [&](const QString& id, int r) {
         out += foundation::toAnsi(uploadField(hash ? QString(u'#' + id) : id));
         const StudentRecord& row = course.row(r);
         for (const int k : sessions) {
@@ -62,7 +55,7 @@ QByteArray Desire2LearnGradeExporter::uploadText(GradeExportFrame& frame) const
                 foundation::appendFileNumber(out, row.score[static_cast<size_t>(k)]);
         }
         out += ",#\r\n";
-    }
+    });
     return out;
 }
 

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "gradebook/course_data/RosterTable.h"
+
+#include "foundation/Text.h"
+
 #include <QHash>
 #include <QString>
 
@@ -24,6 +28,20 @@ public:
 
     // The row, or 0 when the student has none.
     [[nodiscard]] int rowOf(const QString& studentId) const;
+
+    // Calls visit(id, row) for each roster student, in slot order, whose ID (trimmed) finds a
+    // grid row: the students of the layouts that write no line for a student without one.
+    template <typename Visit>
+    void forEachStudentWithRow(const RosterTable& roster, Visit visit) const
+    {
+        for (int slot = 0; slot < RosterTable::kSlots; ++slot) {
+            const QString id = foundation::trimBlanks(roster.at(slot).studentId);
+            if (id.isEmpty())
+                continue;
+            if (const int r = rowOf(id); r != 0)
+                visit(id, r);
+        }
+    }
 
 private:
     QHash<QString, int> rows_; // student key -> first row

@@ -74,17 +74,11 @@ QByteArray SakaiGradeExporter::uploadText()
     text += QLatin1String("\r\n");
 
     const GridRowIndex rows(state_.course, UnownedRemoteRows::Skipped);
-    for (int slot = 0; slot < RosterTable::kSlots; ++slot) {
-        const QString id = foundation::trimBlanks(state_.roster.at(slot).studentId);
-        if (id.isEmpty())
-            continue;
-        const int r = rows.rowOf(id);
-        if (r == 0)
-            continue;
+    rows.forEachStudentWithRow(state_.roster, [&](const QString& id, int r) {
         text += uploadField(id) + u',' + quoteSakaiName(id) + u'"';
         appendScoreCells(text, state_.course, r, sessions);
         text += QLatin1String("\r\n");
-    }
+    });
     return foundation::toAnsi(text);
 }
 
