@@ -1,10 +1,10 @@
 #include "gradebook/reports_export/AngelGradeExporter.h"
 
 #include "gradebook/main_window/GradebookState.h"
-#include "gradebook/reports_export/AngelD2lUpload.h"
 #include "gradebook/reports_export/AngelRosterReader.h"
-#include "gradebook/reports_export/ExportNumbers.h"
 #include "gradebook/reports_export/GradeExportFrame.h"
+#include "gradebook/reports_export/GridRowIndex.h"
+#include "gradebook/reports_export/UploadFields.h"
 
 #include "foundation/Ansi.h"
 #include "foundation/Paths.h"
@@ -45,7 +45,7 @@ QByteArray AngelGradeExporter::uploadText(GradeExportFrame& frame) const
     text += QStringLiteral("\r\n");
 
     const CourseData& course = state_.course;
-    const StudentRowIndex rows(course);
+    const GridRowIndex rows(course);
     const RosterTable& roster = state_.roster;
     for (int slot = 0; slot < RosterTable::kSlots; ++slot) {
         const RosterRecord& student = roster.at(slot);
@@ -57,19 +57,7 @@ QByteArray AngelGradeExporter::uploadText(GradeExportFrame& frame) const
         if (withUserId)
             text += u',' + uploadField(student.angelUserId);
         text += u',' + uploadField(id);
-        const int r = rows.rowOf(id);
-        for (const int k : sessions) {
-            text += u',';
-            if (r == 0) {
-                // On the roster but not in the grid (added to the file after the course opened).
-                if (k == 0)
-                    text += u'0';
-                continue;
-            }
-            const StudentRecord& row = course.row(r);
-            if (k == 0 || row.voted[static_cast<size_t>(k)])
-                text += centsHalfEvenText(row.score[static_cast<size_t>(k)]);
-        }
+        appendScoreCells(text, course, rows.rowOf(id), sessions);
         text += QStringLiteral("\r\n");
     }
     return foundation::toAnsi(text);
@@ -88,15 +76,11 @@ bool AngelGradeExporter::saveUpload(const QString& path, GradeExportFrame& frame
 void AngelGradeExporter::exportAngelGrades()
 {
     GradeExportFrame frame(state_, messages_, processes_);
-    if (reader_.loadAngelRoster() < 1) {
-        messages_.inform(kNoStudentsText);
-        return;
-    }
-    state_.course.sessionTitles[0] = QStringLiteral("Total");
-    if (!saveUpload(foundation::joinPath(state_.context.courseFolder, kUploadFileName), frame))
-        return;
-    messages_.inform(kWroteText + kUploadFileName);
-    frame.startGradeUpload();
+    const auto save = [this, &frame] {
+        state_.course.sessionTitles[0] = QStringLiteral("Total");
+        return saveUpload(foundation::joinPath(state_.context.courseFolder, kUploadFileName), frame);
+    };
+    frame.finishGradeUpload(reader_.loadAngelRoster(), kNoStudentsText, save, kWroteText + kUploadFileName);
 }
 
 } // namespace gradebook

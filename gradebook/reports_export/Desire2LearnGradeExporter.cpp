@@ -1,9 +1,10 @@
 #include "gradebook/reports_export/Desire2LearnGradeExporter.h"
 
 #include "gradebook/main_window/GradebookState.h"
-#include "gradebook/reports_export/AngelD2lUpload.h"
 #include "gradebook/reports_export/Desire2LearnRosterReader.h"
 #include "gradebook/reports_export/GradeExportFrame.h"
+#include "gradebook/reports_export/GridRowIndex.h"
+#include "gradebook/reports_export/UploadFields.h"
 
 #include "foundation/Ansi.h"
 #include "foundation/NumberText.h"
@@ -43,16 +44,9 @@ QByteArray Desire2LearnGradeExporter::uploadText(GradeExportFrame& frame) const
     QByteArray out = foundation::toAnsi(head);
 
     const CourseData& course = state_.course;
-    const StudentRowIndex rows(course);
-    const RosterTable& roster = state_.roster;
+    const GridRowIndex rows(course);
     const bool hash = reader_.idHadHash();
-    for (int slot = 0; slot < RosterTable::kSlots; ++slot) {
-        const QString id = foundation::trimBlanks(roster.at(slot).studentId);
-        if (id.isEmpty())
-            continue;
-        const int r = rows.rowOf(id);
-        if (r == 0)
-            continue;
+    rows.forEachStudentWithRow(state_.roster, [&](const QString& id, int r) {
         out += foundation::toAnsi(uploadField(hash ? QString(u'#' + id) : id));
         const StudentRecord& row = course.row(r);
         for (const int k : sessions) {
@@ -61,7 +55,7 @@ QByteArray Desire2LearnGradeExporter::uploadText(GradeExportFrame& frame) const
                 foundation::appendFileNumber(out, row.score[static_cast<size_t>(k)]);
         }
         out += ",#\r\n";
-    }
+    });
     return out;
 }
 
@@ -79,15 +73,11 @@ void Desire2LearnGradeExporter::exportD2LGrades()
 {
     GradeExportFrame frame(state_, messages_, processes_);
     state_.roster.clear();
-    if (reader_.loadD2LRoster() < 1) {
-        messages_.inform(kNoStudentsText);
-        return;
-    }
-    state_.course.sessionTitles[0] = QStringLiteral("Total");
-    if (!saveUpload(foundation::joinPath(state_.context.courseFolder, kUploadFileName), frame))
-        return;
-    messages_.inform(kWroteText + kUploadFileName);
-    frame.startGradeUpload();
+    const auto save = [this, &frame] {
+        state_.course.sessionTitles[0] = QStringLiteral("Total");
+        return saveUpload(foundation::joinPath(state_.context.courseFolder, kUploadFileName), frame);
+    };
+    frame.finishGradeUpload(reader_.loadD2LRoster(), kNoStudentsText, save, kWroteText + kUploadFileName);
 }
 
 } // namespace gradebook

@@ -96,6 +96,19 @@ void GradeExportFrame::startGradeUpload()
         .start(LectorbridgeCommand::Upload, foundation::LectorbridgeFiles::Program);
 }
 
+void GradeExportFrame::finishGradeUpload(int rosterFileCount, const QString& noStudentsText,
+                                         const std::function<bool()>& save, const QString& wroteText)
+{
+    if (rosterFileCount < 1) {
+        messages_.inform(noStudentsText);
+        return;
+    }
+    if (!save())
+        return;
+    messages_.inform(wroteText);
+    startGradeUpload();
+}
+
 QString GradeExportFrame::uploadSaveFailedText(const QString& fileName) const
 {
     return QStringLiteral("The file ") + fileName +

@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 class QIODevice;
@@ -66,6 +67,13 @@ public:
     // True when the file was written.
     bool saveUploadFile(const QString& path, const foundation::DeviceWriter& writer);
     bool saveUploadFile(const QString& path, const QByteArray& bytes);
+
+    // The common end of a system's grade upload, once its roster was read again: with no
+    // roster student, the no-students message and nothing more; else the save (the export's
+    // own, through this frame; a failure has shown its message and ends the export), the
+    // confirmation and the start of Lectorbridge with "upload".
+    void finishGradeUpload(int rosterFileCount, const QString& noStudentsText, const std::function<bool()>& save,
+                           const QString& wroteText);
 
     // A test's saver in place of foundation::saveWholeFile.
     void setSaver(foundation::WholeFileSaver saver) { saver_ = std::move(saver); }

@@ -3,7 +3,9 @@
 #include "gradebook/main_window/GradebookState.h"
 #include "gradebook/reports_export/ExportNumbers.h"
 #include "gradebook/reports_export/GradeExportFrame.h"
+#include "gradebook/reports_export/GridRowIndex.h"
 #include "gradebook/reports_export/MoodleRosterReader.h"
+#include "gradebook/reports_export/UploadFields.h"
 
 #include "foundation/Ansi.h"
 #include "foundation/Paths.h"
@@ -11,8 +13,6 @@
 #include "foundation/Text.h"
 
 #include "platform/MessageBoxes.h"
-
-#include <QHash>
 
 namespace gradebook {
 
@@ -43,9 +43,10 @@ MoodleGradeExporter::MoodleGradeExporter(GradebookState& state, platform::Messag
 
 QString MoodleGradeExporter::layoutField(const QString& text)
 {
+    // Not the comma layouts' uploadField: here a comma or a lone quote splits nothing.
     if (!text.contains(u'\t') && !text.contains(u'\r') && !text.contains(u'\n'))
         return text;
-    return u'"' + QString(text).replace(u'"', QStringLiteral("\"\"")) + u'"';
+    return u'"' + quotedUploadField(text) + u'"';
 }
 
 QByteArray MoodleGradeExporter::uploadBytes(GradeExportFrame& frame)
@@ -60,20 +61,13 @@ QByteArray MoodleGradeExporter::uploadBytes(GradeExportFrame& frame)
     }
     text += kLineEnd;
 
-    // Each roster student's grid row by ID (trimmed, without case): the first row counts.
     const CourseData& course = state_.course;
-    QHash<QString, int> rowOfId;
-    rowOfId.reserve(course.studentCount);
-    for (int r = 1; r <= course.studentCount && r <= CourseData::kRows; ++r) {
-        const QString key = foundation::compareKey(course.row(r).id);
-        if (!rowOfId.contains(key))
-            rowOfId.insert(key, r);
-    }
+    const GridRowIndex rows(course);
 
     QString line;
     for (int slot = 0; slot < RosterTable::kSlots; ++slot) {
         const RosterRecord& entry = state_.roster.at(slot);
-        const int r = rowOfId.value(foundation::compareKey(entry.studentId), 0);
+        const int r = rows.rowOf(entry.studentId);
         // Entries past the last student are blank; a student without a row and without a first
         // name has nothing to go by.
         if (r == 0 && foundation::trimBlanks(entry.firstName).isEmpty())
@@ -118,15 +112,12 @@ bool MoodleGradeExporter::writeUpload(const QString& path, GradeExportFrame& fra
 
 void MoodleGradeExporter::exportMoodleGrades()
 {
-    if (MoodleRosterReader(state_, messages_, processes_).importMoodleRoster() < 1) {
-        messages_.inform(kNoStudentsText);
-        return;
-    }
+    const int rosterFileCount = MoodleRosterReader(state_, messages_, processes_).importMoodleRoster();
     GradeExportFrame frame(state_, messages_, processes_);
-    if (!writeUpload(foundation::joinPath(state_.context.courseFolder, kUploadFileName), frame))
-        return;
-    messages_.inform(kWroteText + kUploadFileName);
-    frame.startGradeUpload();
+    const auto save = [this, &frame] {
+        return writeUpload(foundation::joinPath(state_.context.courseFolder, kUploadFileName), frame);
+    };
+    frame.finishGradeUpload(rosterFileCount, kNoStudentsText, save, kWroteText + kUploadFileName);
 }
 
 } // namespace gradebook

@@ -3,10 +3,10 @@
 #include "gradebook/course_data/CsvCell.h"
 #include "gradebook/main_window/GradebookState.h"
 #include "gradebook/main_window/ReportPages.h"
+#include "gradebook/reports_export/ExportNumbers.h"
 #include "gradebook/reports_export/ExportStudentNames.h"
 
 #include "foundation/Ansi.h"
-#include "foundation/NumberText.h"
 #include "foundation/Text.h"
 
 #include "platform/MessageBoxes.h"
@@ -24,17 +24,6 @@ const QString kProgramTitle = QStringLiteral("Markolin");
 bool selected(const GradebookState& state, int k)
 {
     return state.window.fullUpload || state.window.sessionExportFlags[static_cast<size_t>(k)] != 0;
-}
-
-// A score in its shortest form, up to 15 significant digits and not rounded: 7, 3.33333333333333.
-QString scoreText(double value)
-{
-    QString text = foundation::numberText(value);
-    if (text.startsWith(u'.'))
-        text.prepend(u'0');
-    else if (text.startsWith(QLatin1String("-.")))
-        text.insert(1, u'0');
-    return text;
 }
 
 // An identity value between double quotes, as the layout always writes it; inside them only
@@ -133,7 +122,7 @@ QByteArray PlainGradeExport::buildRows(int option) const
         }
         for (int k = 0; k <= sessionCount; ++k) {
             if (selected(state_, k))
-                rows += QStringLiteral(", ") + scoreText(student.score[static_cast<size_t>(k)]) + u' ';
+                rows += QStringLiteral(", ") + plainScoreText(student.score[static_cast<size_t>(k)]) + u' ';
         }
     }
     return foundation::toAnsi(rows);

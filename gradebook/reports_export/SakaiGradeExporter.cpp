@@ -2,8 +2,9 @@
 
 #include "gradebook/main_window/GradebookState.h"
 #include "gradebook/reports_export/ExportNumbers.h"
+#include "gradebook/reports_export/GridRowIndex.h"
 #include "gradebook/reports_export/SakaiRosterReader.h"
-#include "gradebook/reports_export/WebCtSakaiUpload.h"
+#include "gradebook/reports_export/UploadFields.h"
 
 #include "foundation/Ansi.h"
 #include "foundation/Paths.h"
@@ -32,14 +33,8 @@ void SakaiGradeExporter::exportSakaiGrades()
 {
     // The upload follows the roster file of the moment.
     state_.roster.clear();
-    if (SakaiRosterReader(state_, messages_, processes_).loadSakaiRoster() < 1) {
-        messages_.inform(kNoStudentsText);
-        return;
-    }
-    if (!writeUploadFile(uploadPath()))
-        return;
-    messages_.inform(kWroteText);
-    frame_.startGradeUpload();
+    frame_.finishGradeUpload(SakaiRosterReader(state_, messages_, processes_).loadSakaiRoster(), kNoStudentsText,
+                             [this] { return writeUploadFile(uploadPath()); }, kWroteText);
 }
 
 QString SakaiGradeExporter::quoteSakaiName(const QString& studentId) const
@@ -47,7 +42,7 @@ QString SakaiGradeExporter::quoteSakaiName(const QString& studentId) const
     const RosterRecord entry = state_.roster.getRosterRecord(studentId);
     if (foundation::trimBlanks(entry.studentId).isEmpty())
         return studentId;
-    return u'"' + WebCtSakaiUpload::quotedText(entry.firstName) + u',' + WebCtSakaiUpload::quotedText(entry.lastName);
+    return u'"' + quotedUploadField(entry.firstName) + u',' + quotedUploadField(entry.lastName);
 }
 
 QByteArray SakaiGradeExporter::uploadText()
@@ -74,28 +69,16 @@ QByteArray SakaiGradeExporter::uploadText()
             title = getSessionTitle(state_.course, k) + u'|' + centsHalfEvenText(points[i]);
         else
             title = getSessionTitle(state_.course, k) + QLatin1String(" [") + centsHalfEvenText(points[i]) + u']';
-        text += u',' + WebCtSakaiUpload::lineField(title);
+        text += u',' + uploadField(title);
     }
     text += QLatin1String("\r\n");
 
-    const WebCtSakaiUpload rows(state_.course);
-    for (int slot = 0; slot < RosterTable::kSlots; ++slot) {
-        const QString id = foundation::trimBlanks(state_.roster.at(slot).studentId);
-        if (id.isEmpty())
-            continue;
-        const int r = rows.gridRow(id);
-        if (r == 0)
-            continue;
-        text += WebCtSakaiUpload::lineField(id) + u',' + quoteSakaiName(id) + u'"';
-        const StudentRecord& row = state_.course.row(r);
-        for (const int k : sessions) {
-            text += u',';
-            const size_t at = static_cast<size_t>(k);
-            if (k == 0 || row.voted[at])
-                text += centsHalfEvenText(row.score[at]);
-        }
+    const GridRowIndex rows(state_.course, UnownedRemoteRows::Skipped);
+    rows.forEachStudentWithRow(state_.roster, [&](const QString& id, int r) {
+        text += uploadField(id) + u',' + quoteSakaiName(id) + u'"';
+        appendScoreCells(text, state_.course, r, sessions);
         text += QLatin1String("\r\n");
-    }
+    });
     return foundation::toAnsi(text);
 }
 

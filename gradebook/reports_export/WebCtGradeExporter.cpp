@@ -2,11 +2,11 @@
 
 #include "gradebook/main_window/GradebookState.h"
 #include "gradebook/reports_export/ExportNumbers.h"
+#include "gradebook/reports_export/GridRowIndex.h"
+#include "gradebook/reports_export/UploadFields.h"
 #include "gradebook/reports_export/WebCtRosterReader.h"
-#include "gradebook/reports_export/WebCtSakaiUpload.h"
 
 #include "foundation/Ansi.h"
-#include "foundation/NumberText.h"
 #include "foundation/Paths.h"
 #include "foundation/Text.h"
 
@@ -17,21 +17,6 @@ namespace gradebook {
 const QString WebCtGradeExporter::kNoStudentsText =
     QStringLiteral("No students found in WebCT download file. Grades not exported");
 const QString WebCtGradeExporter::kWroteText = QStringLiteral("Wrote upload file: UploadFile.csv");
-
-namespace {
-
-// A score as it stands, in the runtime's text with a "0" before a bare point.
-QString plainScore(double value)
-{
-    QString text = foundation::numberText(value);
-    if (text.startsWith(u'.'))
-        text.prepend(u'0');
-    else if (text.startsWith(QLatin1String("-.")))
-        text.insert(1, u'0');
-    return text;
-}
-
-} // namespace
 
 WebCtGradeExporter::WebCtGradeExporter(GradebookState& state, platform::MessageBoxes& messages,
                                        platform::Processes& processes)
@@ -64,14 +49,9 @@ void WebCtGradeExporter::exportWebCtGrades()
 
 void WebCtGradeExporter::exportGrades(WebCtLayout layout)
 {
-    if (state_.roster.rosterCount() < 1) {
-        messages_.inform(kNoStudentsText);
-        return;
-    }
-    if (!writeUploadFile(uploadPath(), layout))
-        return;
-    messages_.inform(kWroteText);
-    frame_.startGradeUpload();
+    frame_.finishGradeUpload(
+        state_.roster.rosterCount(), kNoStudentsText, [this, layout] { return writeUploadFile(uploadPath(), layout); },
+        kWroteText);
 }
 
 QByteArray WebCtGradeExporter::uploadText(WebCtLayout layout)
@@ -79,31 +59,25 @@ QByteArray WebCtGradeExporter::uploadText(WebCtLayout layout)
     const std::vector<int> sessions = frame_.selectedSessions(true);
     QString text = QStringLiteral("Last Name,First Name,User ID");
     for (const int k : sessions)
-        text += u',' + WebCtSakaiUpload::lineField(frame_.getExportSessionTitle(k));
+        text += u',' + uploadField(frame_.getExportSessionTitle(k));
     text += QLatin1String("\r\n");
 
-    const WebCtSakaiUpload rows(state_.course);
+    const GridRowIndex rows(state_.course, UnownedRemoteRows::Skipped);
     const bool campusEdition6 = layout == WebCtLayout::CampusEdition6;
     for (int slot = 0; slot < RosterTable::kSlots; ++slot) {
         const RosterRecord& entry = state_.roster.at(slot);
         if (foundation::trimBlanks(entry.studentId).isEmpty())
             continue;
-        const int r = rows.gridRow(entry.studentId);
-        text += WebCtSakaiUpload::lineField(entry.lastName) + u',' + WebCtSakaiUpload::lineField(entry.firstName) +
-                QLatin1String(",\"") + WebCtSakaiUpload::quotedText(entry.studentId) + u'"';
-        for (const int k : sessions) {
-            text += u',';
-            if (r == 0) {
-                if (k == 0)
-                    text += u'0';
-                continue;
-            }
+        const int r = rows.rowOf(entry.studentId);
+        text += uploadField(entry.lastName) + u',' + uploadField(entry.firstName) +
+                QLatin1String(",\"") + quotedUploadField(entry.studentId) + u'"';
+        if (campusEdition6 && r != 0) {
+            // Every score as it stands, voted or not.
             const StudentRecord& row = state_.course.row(r);
-            const size_t at = static_cast<size_t>(k);
-            if (campusEdition6)
-                text += plainScore(row.score[at]);
-            else if (k == 0 || row.voted[at])
-                text += centsHalfEvenText(row.score[at]);
+            for (const int k : sessions)
+                text += u',' + plainScoreText(row.score[static_cast<size_t>(k)]);
+        } else {
+            appendScoreCells(text, state_.course, r, sessions);
         }
         if (campusEdition6)
             text += u' ';

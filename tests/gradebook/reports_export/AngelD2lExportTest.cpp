@@ -19,10 +19,7 @@ namespace angeld2ltest {
 
 QByteArray golden(const char* name)
 {
-    QFile file(QStringLiteral(ZV_TEST_DATA_DIR "/reports_export/angel-d2l/") + QString::fromLatin1(name));
-    if (!file.open(QIODevice::ReadOnly))
-        return "missing golden file " + QByteArray(name);
-    return file.readAll();
+    return reportsexporttest::goldenFile("angel-d2l", name);
 }
 
 // Three sessions, the second titled with a comma, the third untitled (its date stands in);
@@ -66,6 +63,20 @@ void fillCourse(ExportFixture& fx)
 
 enum class System { Angel, Desire2Learn };
 
+// Writes the system's roster file and runs its Export command, as the main window does.
+void exportGrades(ExportFixture& fx, System system, const QByteArray& rosterFile)
+{
+    if (system == System::Angel) {
+        fx.course.write(QStringLiteral("gradebook.csv"), rosterFile);
+        gradebook::AngelRosterReader reader(fx.state, fx.boxes, fx.processes);
+        gradebook::AngelGradeExporter(fx.state, fx.boxes, fx.processes, reader).exportAngelGrades();
+    } else {
+        fx.course.write(QStringLiteral("gradesexport.csv"), rosterFile);
+        gradebook::Desire2LearnRosterReader reader(fx.state, fx.boxes, fx.processes);
+        gradebook::Desire2LearnGradeExporter(fx.state, fx.boxes, fx.processes, reader).exportD2LGrades();
+    }
+}
+
 struct GoldenRow {
     const char* name;
     System system;
@@ -92,18 +103,9 @@ TEST_P(AngelD2lGoldenExport, WritesTheUploadFileByteForByte)
     }
     fx.course.write(QStringLiteral("UploadFile.csv"), "an earlier upload");
 
-    QString wrote;
-    if (row.system == System::Angel) {
-        fx.course.write(QStringLiteral("gradebook.csv"), row.rosterFile);
-        gradebook::AngelRosterReader reader(fx.state, fx.boxes, fx.processes);
-        gradebook::AngelGradeExporter(fx.state, fx.boxes, fx.processes, reader).exportAngelGrades();
-        wrote = QStringLiteral("Wrote data to file UploadFile.csv");
-    } else {
-        fx.course.write(QStringLiteral("gradesexport.csv"), row.rosterFile);
-        gradebook::Desire2LearnRosterReader reader(fx.state, fx.boxes, fx.processes);
-        gradebook::Desire2LearnGradeExporter(fx.state, fx.boxes, fx.processes, reader).exportD2LGrades();
-        wrote = QStringLiteral("Wrote upload file: UploadFile.csv");
-    }
+    exportGrades(fx, row.system, row.rosterFile);
+    const QString wrote = row.system == System::Angel ? QStringLiteral("Wrote data to file UploadFile.csv")
+                                                      : QStringLiteral("Wrote upload file: UploadFile.csv");
 
     EXPECT_EQ(fx.course.read(QStringLiteral("UploadFile.csv")), golden(row.golden));
     ASSERT_EQ(fx.boxes.shown().size(), 1);
@@ -144,7 +146,7 @@ INSTANTIATE_TEST_SUITE_P(
         GoldenRow{"Desire2LearnOrgDefinedIdSelectedWithLectorbridge", System::Desire2Learn,
                   "OrgDefinedID,Last Name,First Name,Quiz 1 Points Grade\njdoe,Doe,Jane,8\nasmith,Smith,Ann,\n", false,
                   {2}, true, "d2l-org-defined-id-selected.csv"}),
-    [](const ::testing::TestParamInfo<GoldenRow>& row) { return std::string(row.param.name); });
+    reportsexporttest::RowName());
 
 struct NoStudentsRow {
     const char* name;
@@ -164,15 +166,7 @@ TEST_P(AngelD2lNoStudents, RefusesAfterTheRosterBoxAndWritesNothing)
     fx.state.window.fullUpload = true;
     fx.install(QStringLiteral("lectorbridge"));
     fx.boxes.answerNext(platform::MsgAnswer::No); // to the prompt, where there is one
-    if (row.system == System::Angel) {
-        fx.course.write(QStringLiteral("gradebook.csv"), row.rosterFile);
-        gradebook::AngelRosterReader reader(fx.state, fx.boxes, fx.processes);
-        gradebook::AngelGradeExporter(fx.state, fx.boxes, fx.processes, reader).exportAngelGrades();
-    } else {
-        fx.course.write(QStringLiteral("gradesexport.csv"), row.rosterFile);
-        gradebook::Desire2LearnRosterReader reader(fx.state, fx.boxes, fx.processes);
-        gradebook::Desire2LearnGradeExporter(fx.state, fx.boxes, fx.processes, reader).exportD2LGrades();
-    }
+    exportGrades(fx, row.system, row.rosterFile);
     EXPECT_FALSE(fx.course.exists(QStringLiteral("UploadFile.csv")));
     ASSERT_EQ(fx.boxes.shown().size(), 2);
     EXPECT_EQ(fx.boxes.shown().at(0).title, QString::fromLatin1(row.rosterBoxTitle));
@@ -190,7 +184,7 @@ INSTANTIATE_TEST_SUITE_P(
                       "No students found in angel download file. Grades not exported"},
         NoStudentsRow{"Desire2LearnHeaderOnly", System::Desire2Learn, "Username,Last Name,First Name\r\n",
                       "D2L roster not found", "No students found in Desire2Learn download file. Grades not exported"}),
-    [](const ::testing::TestParamInfo<NoStudentsRow>& row) { return std::string(row.param.name); });
+    reportsexporttest::RowName());
 
 TEST(AngelD2lExport, AnExportReadsTheRosterAgainAndClearsTheRemotes)
 {
@@ -212,7 +206,12 @@ TEST(AngelD2lExport, AnExportReadsTheRosterAgainAndClearsTheRemotes)
 struct WriteFailRow {
     const char* name;
     System system;
+    QByteArray rosterFile; // one student
 };
+
+const WriteFailRow kAngelWriteFail{"Angel", System::Angel, "Name,Login Name,Overall\r\n\"Doe, Jane\",jdoe,91\r\n"};
+const WriteFailRow kDesire2LearnWriteFail{"Desire2Learn", System::Desire2Learn,
+                                          "Username,Last Name,First Name\r\njdoe,Doe,Jane\r\n"};
 
 class AngelD2lSaveFailure : public ::testing::TestWithParam<WriteFailRow> {};
 
@@ -227,24 +226,15 @@ TEST_P(AngelD2lSaveFailure, ShowsTheMessageAndStartsNothing)
     ASSERT_TRUE(QDir(fx.course.folder()).mkdir(QStringLiteral("UploadFile.csv")));
     fx.course.write(QStringLiteral("UploadFile.csv/keep.txt"), "kept");
     gradebook::GradeExportFrame frame(fx.state, fx.boxes, fx.processes);
-    if (GetParam().system == System::Angel) {
-        fx.course.write(QStringLiteral("gradebook.csv"), "Name,Login Name,Overall\r\n\"Doe, Jane\",jdoe,91\r\n");
-        gradebook::AngelRosterReader reader(fx.state, fx.boxes, fx.processes);
-        gradebook::AngelGradeExporter(fx.state, fx.boxes, fx.processes, reader).exportAngelGrades();
-    } else {
-        fx.course.write(QStringLiteral("gradesexport.csv"), "Username,Last Name,First Name\r\njdoe,Doe,Jane\r\n");
-        gradebook::Desire2LearnRosterReader reader(fx.state, fx.boxes, fx.processes);
-        gradebook::Desire2LearnGradeExporter(fx.state, fx.boxes, fx.processes, reader).exportD2LGrades();
-    }
+    exportGrades(fx, GetParam().system, GetParam().rosterFile);
     EXPECT_EQ(fx.boxes.texts(), QStringList{frame.uploadSaveFailedText(QStringLiteral("UploadFile.csv"))});
     EXPECT_EQ(fx.course.read(QStringLiteral("UploadFile.csv/keep.txt")), QByteArray("kept"));
     EXPECT_TRUE(fx.processes.starts().isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Systems, AngelD2lSaveFailure,
-                         ::testing::Values(WriteFailRow{"Angel", System::Angel},
-                                           WriteFailRow{"Desire2Learn", System::Desire2Learn}),
-                         [](const ::testing::TestParamInfo<WriteFailRow>& row) { return std::string(row.param.name); });
+                         ::testing::Values(kAngelWriteFail, kDesire2LearnWriteFail),
+                         reportsexporttest::RowName());
 
 class AngelD2lFailingDevice : public ::testing::TestWithParam<WriteFailRow> {};
 
@@ -257,12 +247,12 @@ TEST_P(AngelD2lFailingDevice, ReportsTheFailedWrite)
     testsupport::FailingDevice device(20);
     foundation::FileResult result;
     if (GetParam().system == System::Angel) {
-        fx.course.write(QStringLiteral("gradebook.csv"), "Name,Login Name,Overall\r\n\"Doe, Jane\",jdoe,91\r\n");
+        fx.course.write(QStringLiteral("gradebook.csv"), GetParam().rosterFile);
         gradebook::AngelRosterReader reader(fx.state, fx.boxes, fx.processes);
         ASSERT_EQ(reader.loadAngelRoster(), 2);
         result = gradebook::AngelGradeExporter(fx.state, fx.boxes, fx.processes, reader).writeUpload(device, frame);
     } else {
-        fx.course.write(QStringLiteral("gradesexport.csv"), "Username,Last Name,First Name\r\njdoe,Doe,Jane\r\n");
+        fx.course.write(QStringLiteral("gradesexport.csv"), GetParam().rosterFile);
         gradebook::Desire2LearnRosterReader reader(fx.state, fx.boxes, fx.processes);
         ASSERT_EQ(reader.loadD2LRoster(), 1);
         result = gradebook::Desire2LearnGradeExporter(fx.state, fx.boxes, fx.processes, reader).writeUpload(device, frame);
@@ -273,9 +263,8 @@ TEST_P(AngelD2lFailingDevice, ReportsTheFailedWrite)
 }
 
 INSTANTIATE_TEST_SUITE_P(Systems, AngelD2lFailingDevice,
-                         ::testing::Values(WriteFailRow{"Angel", System::Angel},
-                                           WriteFailRow{"Desire2Learn", System::Desire2Learn}),
-                         [](const ::testing::TestParamInfo<WriteFailRow>& row) { return std::string(row.param.name); });
+                         ::testing::Values(kAngelWriteFail, kDesire2LearnWriteFail),
+                         reportsexporttest::RowName());
 
 struct HeadRow {
     const char* name;
@@ -298,6 +287,6 @@ INSTANTIATE_TEST_SUITE_P(Flags, AngelUploadHead,
                          ::testing::Values(HeadRow{"LoginName", false, false, "Name,Login Name"},
                                            HeadRow{"BothColumns", false, true, "Name,User ID,Login Name"},
                                            HeadRow{"UserId", true, true, "Name,User ID"}),
-                         [](const ::testing::TestParamInfo<HeadRow>& row) { return std::string(row.param.name); });
+                         reportsexporttest::RowName());
 
 } // namespace angeld2ltest

@@ -2,6 +2,7 @@
 #include "gradebook/reports_export/CmsRosterIntake.h"
 
 #include "tests/gradebook/reports_export/ReportsExportFixture.h"
+#include "tests/gradebook/reports_export/RosterReaderFixture.h"
 
 #include <QList>
 
@@ -56,12 +57,7 @@ TEST_P(AngelRosterRead, StoresTheStudentsFromEntryOne)
     EXPECT_TRUE(fx.state.roster.at(int(row.entries.size()) + 1).studentId.isEmpty());
     EXPECT_EQ(reader.angelIdIsUserId(), row.idIsUserId);
     EXPECT_EQ(reader.angelUserIdSeen(), row.userIdSeen);
-    if (*row.messageTitle) {
-        ASSERT_EQ(fx.boxes.shown().size(), 1);
-        EXPECT_EQ(fx.boxes.shown().at(0).title, QString::fromLatin1(row.messageTitle));
-    } else {
-        EXPECT_TRUE(fx.boxes.shown().isEmpty());
-    }
+    rosterreadertest::expectBoxTitled(fx, row.messageTitle);
     EXPECT_TRUE(fx.processes.starts().isEmpty());
 }
 
@@ -118,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReadRow{"HeaderOnly", "Name,Login Name,Overall\r\n", {}, false, false, "Angel Roster not found"},
         ReadRow{"HeaderAndBlankLines", "Name,Login Name,Overall\n\n  \n", {}, false, false, "Angel Roster not found"},
         ReadRow{"Empty", "", {}, false, false, "Angel Roster not found"}),
-    [](const ::testing::TestParamInfo<ReadRow>& row) { return std::string(row.param.name); });
+    reportsexporttest::RowName());
 
 TEST(AngelRosterReader, TheInformationBoxNamesTheFolderAndTheHelpAddress)
 {
@@ -154,22 +150,16 @@ TEST_P(AngelRosterMissingWithLectorbridge, OffersTheDownload)
     fx.boxes.answerNext(GetParam().answer);
     AngelRosterReader reader(fx.state, fx.boxes, fx.processes);
     EXPECT_EQ(reader.loadAngelRoster(), 0);
-    ASSERT_EQ(fx.boxes.shown().size(), 1);
-    const platform::MessageRequest& box = fx.boxes.shown().at(0);
-    EXPECT_EQ(box.text, QString(ExportFixture::kPromptTemplate).replace(QStringLiteral("Blackboard"), QStringLiteral("ANGEL")));
-    EXPECT_EQ(box.title, QStringLiteral("ANGEL roster not found"));
-    EXPECT_EQ(box.buttons, platform::MsgButtons::YesNo);
-    EXPECT_EQ(fx.state.rosterMissingPrompt, box.text);
-    QList<testsupport::RecordingProcesses::Start> starts;
-    if (GetParam().downloads)
-        starts.append({fx.appPath(QStringLiteral("lectorbridge")), {QStringLiteral("download")}});
-    EXPECT_EQ(fx.processes.starts(), starts);
+    rosterreadertest::expectDownloadOffer(fx, QStringLiteral("ANGEL"), QStringLiteral("ANGEL roster not found"),
+                                          QStringLiteral("lectorbridge"), GetParam().downloads);
+    ASSERT_FALSE(fx.boxes.shown().isEmpty());
+    EXPECT_EQ(fx.state.rosterMissingPrompt, fx.boxes.shown().at(0).text);
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, AngelRosterMissingWithLectorbridge,
                          ::testing::Values(MissingRow{"Yes", platform::MsgAnswer::Yes, true},
                                            MissingRow{"No", platform::MsgAnswer::No, false}),
-                         [](const ::testing::TestParamInfo<MissingRow>& row) { return std::string(row.param.name); });
+                         reportsexporttest::RowName());
 
 TEST(AngelRosterReader, AFirstPassFailureShowsThePromptAndTheLinePassOnlyTheBox)
 {
@@ -206,50 +196,31 @@ TEST(AngelRosterReader, EachReadSetsTheHeaderFlagsAfresh)
     EXPECT_EQ(fx.state.roster.findRosterStudent(QStringLiteral("jdoe"), false), -1);
 }
 
-QByteArray studentsFile(int students, const char* lineEnd)
-{
-    QByteArray file = QByteArray("Name,Login Name,Overall") + lineEnd;
-    for (int n = 1; n <= students; ++n)
-        file += "\"Last " + QByteArray::number(n) + ", First\",s" + QByteArray::number(n) + ",1" + lineEnd;
-    return file;
-}
-
-struct CapacityRow {
-    const char* name;
-    int students;
-    const char* lineEnd;
-    int count;
-};
-
-class AngelRosterCapacity : public ::testing::TestWithParam<CapacityRow> {};
+class AngelRosterCapacity : public ::testing::TestWithParam<rosterreadertest::CapacityRow> {};
 
 TEST_P(AngelRosterCapacity, HoldsFourThousandAndFailsOneMore)
 {
-    ExportFixture fx;
-    fx.course.write(QStringLiteral("gradebook.csv"), studentsFile(GetParam().students, GetParam().lineEnd));
-    AngelRosterReader reader(fx.state, fx.boxes, fx.processes);
-    EXPECT_EQ(reader.loadAngelRoster(), GetParam().count);
-    EXPECT_EQ(fx.state.roster.rosterCount(), GetParam().count);
-    EXPECT_EQ(fx.boxes.shown().size(), GetParam().count == 0 ? 1 : 0);
+    const QByteArray file = rosterreadertest::studentsFile(
+        "Name,Login Name,Overall", GetParam().students, GetParam().lineEnd,
+        [](const QByteArray& n) { return "\"Last " + n + ", First\",s" + n + ",1"; });
+    rosterreadertest::expectCapacity(GetParam(), QStringLiteral("gradebook.csv"), file, [](ExportFixture& fx) {
+        return AngelRosterReader(fx.state, fx.boxes, fx.processes).loadAngelRoster();
+    });
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, AngelRosterCapacity,
-                         ::testing::Values(CapacityRow{"FourThousandLf", 4000, "\n", 4001},
-                                           CapacityRow{"FourThousandCrLf", 4000, "\r\n", 4001},
-                                           CapacityRow{"OneMoreLf", 4001, "\n", 0},
-                                           CapacityRow{"OneMoreCrLf", 4001, "\r\n", 0}),
-                         [](const ::testing::TestParamInfo<CapacityRow>& row) { return std::string(row.param.name); });
+// The reader stores from entry 1: a full roster counts one more.
+INSTANTIATE_TEST_SUITE_P(Sizes, AngelRosterCapacity, rosterreadertest::capacityRows(4001),
+                         reportsexporttest::RowName());
 
 TEST(AngelRosterReader, TheIntakeRunsItForAnAngelCourse)
 {
     ExportFixture fx;
     fx.course.write(QStringLiteral("GRADEBOOK.CSV"), "Name,Login Name,Overall\r\n\"Doe, Jane\",jdoe,91\r\n");
     AngelRosterReader reader(fx.state, fx.boxes, fx.processes);
-    gradebook::CmsRosterIntake intake(fx.state, fx.boxes, {});
-    intake.setReader(gradebook::RosterSystem::Angel, [&reader] { return reader.loadAngelRoster(); });
-    intake.loadCmsRoster(QStringLiteral(" angel "), fx.state.window);
+    const int count = rosterreadertest::readThroughIntake(fx, gradebook::RosterSystem::Angel, QStringLiteral(" angel "),
+                                                          [&reader] { return reader.loadAngelRoster(); });
     EXPECT_EQ(fx.state.window.cmsTag, QStringLiteral("ANGEL"));
-    EXPECT_EQ(intake.rosterFileCount(), 2);
+    EXPECT_EQ(count, 2);
     EXPECT_EQ(fx.state.roster.at(1).studentId, QStringLiteral("jdoe"));
 }
 

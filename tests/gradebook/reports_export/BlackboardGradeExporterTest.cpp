@@ -85,9 +85,7 @@ struct Fixture : ExportFixture {
 
 QByteArray golden(const char* name)
 {
-    QFile file(QStringLiteral(ZV_TEST_DATA_DIR "/reports_export/blackboard/") + QString::fromLatin1(name));
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
-    return file.readAll();
+    return reportsexporttest::goldenFile("blackboard", name);
 }
 
 } // namespace blackboard
@@ -137,7 +135,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // Version 8 columns from the names the reader took apart.
                       GoldenRow{"Version6FileUnderVersion8", BlackboardLayout::Version8, blackboard::kVersion6Roster,
                                 true, {}, "v8_export_all.csv"}),
-    [](const ::testing::TestParamInfo<GoldenRow>& row) { return std::string(row.param.name); });
+    reportsexporttest::RowName());
 
 TEST(BlackboardUpload, Version8FileUnderVersion6WritesTheUserNamesAsNameColumns)
 {

@@ -239,7 +239,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  true,
                                  ""},
                       MissingRow{"ProgramAloneAsks", {"lectorbridge"}, platform::MsgAnswer::No, true, ""}),
-    [](const ::testing::TestParamInfo<MissingRow>& row) { return std::string(row.param.name); });
+    reportsexporttest::RowName());
 
 // --- capacity, failure part-way, the name list ----------------------------------------------
 
@@ -361,6 +361,6 @@ INSTANTIATE_TEST_SUITE_P(
                       HelperRow{"NothingBetween", "Doe, Jane ()", "", "Doe", "Jane"},
                       HelperRow{"NoComma", "Doe (jdoe)", "jdoe", "Doe (jdoe)", ""},
                       HelperRow{"Empty", "", "", "", ""}),
-    [](const ::testing::TestParamInfo<HelperRow>& row) { return std::string(row.param.name); });
+    reportsexporttest::RowName());
 
 } // namespace

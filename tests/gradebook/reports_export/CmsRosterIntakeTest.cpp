@@ -73,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "Roster.Txt"},
         CodeRow{"EmptyIsGeneral", "", "General", "GENERAL", RosterSystem::General, "Roster.Txt"},
         CodeRow{"UnknownIsGeneral", "Canvas", "General", "GENERAL", RosterSystem::General, "Roster.Txt"}),
-    [](const ::testing::TestParamInfo<CodeRow>& row) { return std::string(row.param.name); });
+    reportsexporttest::RowName());
 
 TEST(CmsRosterIntake, ASystemWithoutItsReaderLeavesTheRosterEmptyAndSaysNothing)
 {

@@ -2,6 +2,7 @@
 #include "gradebook/reports_export/Desire2LearnRosterReader.h"
 
 #include "tests/gradebook/reports_export/ReportsExportFixture.h"
+#include "tests/gradebook/reports_export/RosterReaderFixture.h"
 
 #include <QList>
 
@@ -51,12 +52,7 @@ TEST_P(Desire2LearnRosterRead, CountsEveryStudentLine)
     EXPECT_EQ(reader.hasUsername(), row.hasUsername);
     EXPECT_EQ(reader.idColumnName(), QString::fromLatin1(row.idColumnName));
     EXPECT_EQ(reader.idHadHash(), row.idHadHash);
-    if (*row.messageTitle) {
-        ASSERT_EQ(fx.boxes.shown().size(), 1);
-        EXPECT_EQ(fx.boxes.shown().at(0).title, QString::fromLatin1(row.messageTitle));
-    } else {
-        EXPECT_TRUE(fx.boxes.shown().isEmpty());
-    }
+    rosterreadertest::expectBoxTitled(fx, row.messageTitle);
 }
 
 const QList<Student> kTwo{{"jdoe", "Jane", "Doe"}, {"asmith", "Ann", "Smith"}};
@@ -111,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
                 kMissing},
         ReadRow{"HeaderOnly", "Username,Last Name,First Name\r\n", 0, {}, true, "", false, kMissing},
         ReadRow{"Empty", "", 0, {}, false, "", false, kMissing}),
-    [](const ::testing::TestParamInfo<ReadRow>& row) { return std::string(row.param.name); });
+    reportsexporttest::RowName());
 
 TEST(Desire2LearnRosterReader, TheInformationBoxSaysWhereTheFileGoes)
 {
@@ -152,16 +148,10 @@ TEST_P(Desire2LearnRosterMissingWithLectorbridge, OffersTheDownload)
     fx.boxes.answerNext(GetParam().answer);
     Desire2LearnRosterReader reader(fx.state, fx.boxes, fx.processes);
     EXPECT_EQ(reader.loadD2LRoster(), 0);
-    ASSERT_EQ(fx.boxes.shown().size(), 1);
-    const platform::MessageRequest& box = fx.boxes.shown().at(0);
-    EXPECT_EQ(box.text, QString(ExportFixture::kPromptTemplate).replace(QStringLiteral("Blackboard"), QStringLiteral("D2L")));
-    EXPECT_EQ(box.title, QStringLiteral("D2L roster not found"));
-    EXPECT_EQ(box.buttons, platform::MsgButtons::YesNo);
-    EXPECT_EQ(box.icon, platform::MsgIcon::Question);
-    QList<testsupport::RecordingProcesses::Start> starts;
-    if (GetParam().downloads)
-        starts.append({fx.appPath(QStringLiteral("Resources/lectorbridge")), {QStringLiteral("download")}});
-    EXPECT_EQ(fx.processes.starts(), starts);
+    rosterreadertest::expectDownloadOffer(fx, QStringLiteral("D2L"), QStringLiteral("D2L roster not found"),
+                                          QStringLiteral("Resources/lectorbridge"), GetParam().downloads);
+    ASSERT_FALSE(fx.boxes.shown().isEmpty());
+    EXPECT_EQ(fx.boxes.shown().at(0).icon, platform::MsgIcon::Question);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -170,7 +160,7 @@ INSTANTIATE_TEST_SUITE_P(
                       MissingRow{"MissingNo", "", platform::MsgAnswer::No, false},
                       MissingRow{"ShortLineInTheLinePassYes", "Username,Last Name,First Name\r\njdoe\r\n",
                                  platform::MsgAnswer::Yes, true}),
-    [](const ::testing::TestParamInfo<MissingRow>& row) { return std::string(row.param.name); });
+    reportsexporttest::RowName());
 
 TEST(Desire2LearnRosterReader, EachReadFindsTheIdColumnAfresh)
 {
@@ -185,50 +175,31 @@ TEST(Desire2LearnRosterReader, EachReadFindsTheIdColumnAfresh)
     EXPECT_TRUE(reader.hasUsername());
 }
 
-QByteArray studentsFile(int students, const char* lineEnd)
-{
-    QByteArray file = QByteArray("Username,Last Name,First Name") + lineEnd;
-    for (int n = 1; n <= students; ++n)
-        file += "s" + QByteArray::number(n) + ",Last,First" + lineEnd;
-    return file;
-}
-
-struct CapacityRow {
-    const char* name;
-    int students;
-    const char* lineEnd;
-    int count;
-};
-
-class Desire2LearnRosterCapacity : public ::testing::TestWithParam<CapacityRow> {};
+class Desire2LearnRosterCapacity : public ::testing::TestWithParam<rosterreadertest::CapacityRow> {};
 
 TEST_P(Desire2LearnRosterCapacity, HoldsFourThousandAndFailsOneMore)
 {
-    ExportFixture fx;
-    fx.course.write(QStringLiteral("gradesexport.csv"), studentsFile(GetParam().students, GetParam().lineEnd));
-    Desire2LearnRosterReader reader(fx.state, fx.boxes, fx.processes);
-    EXPECT_EQ(reader.loadD2LRoster(), GetParam().count);
-    EXPECT_EQ(fx.state.roster.rosterCount(), GetParam().count);
-    EXPECT_EQ(fx.boxes.shown().size(), GetParam().count == 0 ? 1 : 0);
+    const QByteArray file =
+        rosterreadertest::studentsFile("Username,Last Name,First Name", GetParam().students, GetParam().lineEnd,
+                                       [](const QByteArray& n) { return "s" + n + ",Last,First"; });
+    rosterreadertest::expectCapacity(GetParam(), QStringLiteral("gradesexport.csv"), file, [](ExportFixture& fx) {
+        return Desire2LearnRosterReader(fx.state, fx.boxes, fx.processes).loadD2LRoster();
+    });
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, Desire2LearnRosterCapacity,
-                         ::testing::Values(CapacityRow{"FourThousandLf", 4000, "\n", 4000},
-                                           CapacityRow{"FourThousandCrLf", 4000, "\r\n", 4000},
-                                           CapacityRow{"OneMoreLf", 4001, "\n", 0},
-                                           CapacityRow{"OneMoreCrLf", 4001, "\r\n", 0}),
-                         [](const ::testing::TestParamInfo<CapacityRow>& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Sizes, Desire2LearnRosterCapacity, rosterreadertest::capacityRows(4000),
+                         reportsexporttest::RowName());
 
 TEST(Desire2LearnRosterReader, TheIntakeRunsItForADesire2LearnCourse)
 {
     ExportFixture fx;
     fx.course.write(QStringLiteral("gradesexport.csv"), "Username,Last Name,First Name\r\n\"jdoe\",Doe,Jane\r\n");
     Desire2LearnRosterReader reader(fx.state, fx.boxes, fx.processes);
-    gradebook::CmsRosterIntake intake(fx.state, fx.boxes, {});
-    intake.setReader(gradebook::RosterSystem::Desire2Learn, [&reader] { return reader.loadD2LRoster(); });
-    intake.loadCmsRoster(QStringLiteral("d2l"), fx.state.window);
+    const int count = rosterreadertest::readThroughIntake(fx, gradebook::RosterSystem::Desire2Learn,
+                                                          QStringLiteral("d2l"),
+                                                          [&reader] { return reader.loadD2LRoster(); });
     EXPECT_EQ(fx.state.window.cmsCaption, QStringLiteral("Desire2Learn"));
-    EXPECT_EQ(intake.rosterFileCount(), 1);
+    EXPECT_EQ(count, 1);
     EXPECT_EQ(fx.state.roster.at(0).studentId, QStringLiteral("jdoe"));
 }
 

@@ -207,6 +207,6 @@ INSTANTIATE_TEST_SUITE_P(
         DuplicateRow{"QuotesGoAsTheReaderTakesThem", "A,B,\"a1\"\r\nC,D,a1\r\n", {QStringLiteral("a1")}},
         DuplicateRow{"EqualLastNamesWithoutIdAreDuplicates", "Doe,Jane,\r\nDoe,John,\r\n", {QStringLiteral("Doe")}},
         DuplicateRow{"LineFeedFileChecked", "A,B,z9\nC,D,z9\n", {QStringLiteral("z9")}}),
-    [](const ::testing::TestParamInfo<DuplicateRow>& row) { return std::string(row.param.name); });
+    reportsexporttest::RowName());
 
 } // namespace

@@ -38,7 +38,21 @@ INSTANTIATE_TEST_SUITE_P(
                       CentsRow{"LeadingZero", 0.5, "0.5"}, CentsRow{"NegativeTie", -2.125, "-2.12"},
                       CentsRow{"NegativeLeadingZero", -0.25, "-0.25"}, CentsRow{"TinyIsZero", 1e-10, "0"},
                       CentsRow{"NegativeTinyIsZero", -0.001, "0"}),
-    [](const ::testing::TestParamInfo<CentsRow>& row) { return std::string(row.param.name); });
+    reportsexporttest::RowName());
+
+class PlainScore : public ::testing::TestWithParam<CentsRow> {};
+
+TEST_P(PlainScore, KeepsTheValueWithAZeroBeforeABarePoint)
+{
+    EXPECT_EQ(gradebook::plainScoreText(GetParam().value), QString::fromLatin1(GetParam().text));
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, PlainScore,
+                         ::testing::Values(CentsRow{"Whole", 7, "7"}, CentsRow{"NotRounded", 2.125, "2.125"},
+                                           CentsRow{"Repeating", 10.0 / 3, "3.33333333333333"},
+                                           CentsRow{"LeadingZero", 0.5, "0.5"},
+                                           CentsRow{"NegativeLeadingZero", -0.25, "-0.25"}, CentsRow{"Zero", 0, "0"}),
+                         reportsexporttest::RowName());
 
 // --- session selection ---------------------------------------------------------------------
 
@@ -70,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SelectionRow{"AllTakesEverySession", true, {}, false, {1, 2, 3, 4, 5, 6}},
                       SelectionRow{"AllTakesTheTotalFirst", true, {}, true, {0, 1, 2, 3, 4, 5, 6}},
                       SelectionRow{"TickBeyondTheCourseIgnored", false, {3, 7}, false, {3}}),
-    [](const ::testing::TestParamInfo<SelectionRow>& row) { return std::string(row.param.name); });
+    reportsexporttest::RowName());
 
 // --- column titles with points ---------------------------------------------------------------
 
@@ -179,7 +193,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "lectorbridge", "lectorbridge"},
         StartRow{"SettingsOnlyInResources", {"lectorbridge", "Resources/lectorbridge", "Resources/Lectorbridge.xml"},
                  true, "Resources/lectorbridge", "lectorbridge"}),
-    [](const ::testing::TestParamInfo<StartRow>& row) { return std::string(row.param.name); });
+    reportsexporttest::RowName());
 
 TEST(LectorbridgeStart, AFailedUploadStartIsNamed)
 {
@@ -190,6 +204,48 @@ TEST(LectorbridgeStart, AFailedUploadStartIsNamed)
     ASSERT_EQ(fx.boxes.texts().size(), 1);
     EXPECT_TRUE(fx.boxes.texts().at(0).startsWith(QStringLiteral("Lectorbridge could not be started:")));
 }
+
+// --- the end of a system export -----------------------------------------------------------------
+
+struct FinishRow {
+    const char* name;
+    int rosterFileCount;
+    bool saved;
+    bool saveCalled;
+    QStringList texts;
+    bool uploadStarted;
+};
+
+class FinishGradeUpload : public ::testing::TestWithParam<FinishRow> {};
+
+TEST_P(FinishGradeUpload, RefusesOrSavesConfirmsAndStartsTheUpload)
+{
+    ExportFixture fx;
+    fx.install(QStringLiteral("lectorbridge"));
+    bool saveCalled = false;
+    GradeExportFrame(fx.state, fx.boxes, fx.processes)
+        .finishGradeUpload(
+            GetParam().rosterFileCount, QStringLiteral("none"),
+            [&saveCalled] {
+                saveCalled = true;
+                return GetParam().saved;
+            },
+            QStringLiteral("wrote"));
+    EXPECT_EQ(saveCalled, GetParam().saveCalled);
+    EXPECT_EQ(fx.boxes.texts(), GetParam().texts);
+    QList<testsupport::RecordingProcesses::Start> starts;
+    if (GetParam().uploadStarted)
+        starts.append({fx.appPath(QStringLiteral("lectorbridge")), {QStringLiteral("upload")}});
+    EXPECT_EQ(fx.processes.starts(), starts);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FinishGradeUpload,
+    ::testing::Values(FinishRow{"NoStudents", 0, true, false, {QStringLiteral("none")}, false},
+                      // The save has shown its own message.
+                      FinishRow{"SaveFailed", 3, false, true, {}, false},
+                      FinishRow{"Saved", 1, true, true, {QStringLiteral("wrote")}, true}),
+    reportsexporttest::RowName());
 
 // --- writing the upload file -------------------------------------------------------------------
 
@@ -220,7 +276,7 @@ TEST_P(UploadWrite, ReportsAFailingDevice)
 
 INSTANTIATE_TEST_SUITE_P(Limits, UploadWrite,
                          ::testing::Values(FailRow{"AtOnce", 0}, FailRow{"AfterHeader", 40}, FailRow{"MidRow", 48}),
-                         [](const ::testing::TestParamInfo<FailRow>& row) { return std::string(row.param.name); });
+                         reportsexporttest::RowName());
 
 TEST(UploadSave, WritesTheWholeFile)
 {

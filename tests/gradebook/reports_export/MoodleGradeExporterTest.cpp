@@ -24,7 +24,7 @@ namespace moodle {
 
 QByteArray golden(const char* name)
 {
-    return gradebooktest::fixtureBytes(QStringLiteral("reports_export/moodle/") + QString::fromLatin1(name));
+    return reportsexporttest::goldenFile("moodle", name);
 }
 
 // Three sessions and four grid rows: two roster students (one ID in other letter case), an
@@ -115,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(GoldenRow{"ExportAll", true, {}, false, "ExportAll.xls"},
                       GoldenRow{"ExportSelected", false, {1, 3}, false, "ExportSelected.xls"},
                       GoldenRow{"ExportAllWithLectorbridge", true, {}, true, "ExportAllWithLectorbridge.xls"}),
-    [](const ::testing::TestParamInfo<GoldenRow>& row) { return std::string(row.param.name); });
+    reportsexporttest::RowName());
 
 TEST(MoodleExportRoster, IsReadAgainKeepsItsQuotesAndSkipsNamelessStudentsWithoutARow)
 {
@@ -191,7 +191,7 @@ TEST_P(MoodleUploadWrite, ReportsAFailingDevice)
 // The header of ExportAll.xls is 58 bytes.
 INSTANTIATE_TEST_SUITE_P(Limits, MoodleUploadWrite,
                          ::testing::Values(FailRow{"AtOnce", 0}, FailRow{"AfterHeader", 58}, FailRow{"MidRow", 70}),
-                         [](const ::testing::TestParamInfo<FailRow>& row) { return std::string(row.param.name); });
+                         reportsexporttest::RowName());
 
 // --- the layout's fields ---------------------------------------------------------------------------
 
@@ -216,6 +216,6 @@ INSTANTIATE_TEST_SUITE_P(
                       FieldRow{"FormulaLooking", "=SUM(A1)", "=SUM(A1)"},
                       FieldRow{"Tab", "Quiz\t3", "\"Quiz\t3\""},
                       FieldRow{"LineFeedAndQuote", "Say \"hi\"\nnow", "\"Say \"\"hi\"\"\nnow\""}),
-    [](const ::testing::TestParamInfo<FieldRow>& row) { return std::string(row.param.name); });
+    reportsexporttest::RowName());
 
 } // namespace

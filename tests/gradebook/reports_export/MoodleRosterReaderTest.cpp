@@ -2,6 +2,7 @@
 #include "gradebook/reports_export/MoodleRosterReader.h"
 
 #include "tests/gradebook/reports_export/ReportsExportFixture.h"
+#include "tests/gradebook/reports_export/RosterReaderFixture.h"
 #include "tests/support/NamedRows.h"
 
 #include <gtest/gtest.h>
@@ -143,7 +144,7 @@ TEST_P(MoodleRosterCapacity, AStudentPastTheCapacityFailsTheRead)
 
 INSTANTIATE_TEST_SUITE_P(Sizes, MoodleRosterCapacity,
                          ::testing::Values(CapacityRow{"Full", 4000, 4000}, CapacityRow{"OnePast", 4001, 0}),
-                         [](const ::testing::TestParamInfo<CapacityRow>& row) { return std::string(row.param.name); });
+                         reportsexporttest::RowName());
 
 // --- a missing roster, with and without Lectorbridge ----------------------------------------------
 
@@ -202,7 +203,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  "Resources/lectorbridge"},
                       // The prompt needs the program alone; the download needs its settings too.
                       MissingRow{"ProgramWithoutSettingsAsksButCannotDownload", {"lectorbridge"}, MsgAnswer::Yes, ""}),
-    [](const ::testing::TestParamInfo<MissingRow>& row) { return std::string(row.param.name); });
+    reportsexporttest::RowName());
 
 TEST(MoodleRosterFile, IsFoundWithoutLetterCase)
 {
@@ -231,13 +232,13 @@ TEST(MoodleRosterIntake, OpensAMoodleCourseWithTheQuotesTakenOut)
     ExportFixture fx;
     fx.course.write(QStringLiteral("MoodleRoster.txt"),
                     "First name\tSurname\tEmail address\nAnn\t\"Kim\"\t\"ann@x\"\nBo\tLu\tbo@x\n");
-    gradebook::CmsRosterIntake intake(fx.state, fx.boxes, {});
     MoodleRosterReader reader(fx.state, fx.boxes, fx.processes);
-    intake.setReader(gradebook::RosterSystem::Moodle, [&reader] { return reader.importMoodleRoster(); });
-    intake.loadCmsRoster(QStringLiteral(" moodle "), fx.state.window);
+    const int count = rosterreadertest::readThroughIntake(fx, gradebook::RosterSystem::Moodle,
+                                                          QStringLiteral(" moodle "),
+                                                          [&reader] { return reader.importMoodleRoster(); });
     EXPECT_EQ(fx.state.window.cmsCaption, QStringLiteral("Moodle"));
     EXPECT_EQ(fx.state.window.cmsTag, QStringLiteral("MOODLE"));
-    EXPECT_EQ(intake.rosterFileCount(), 2);
+    EXPECT_EQ(count, 2);
     EXPECT_EQ(moodle::entries(fx.state.roster),
               (QList<moodle::Entry>{{"Ann", "Kim", "ann@x"}, {"Bo", "Lu", "bo@x"}}));
     EXPECT_EQ(fx.state.roster.getRosterRecord(QStringLiteral("ANN@X")).firstName, QStringLiteral("Ann"));

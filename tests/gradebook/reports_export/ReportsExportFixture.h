@@ -13,7 +13,29 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace reportsexporttest {
+
+// A test-table row's name as its test's name.
+struct RowName {
+    template <typename Row>
+    std::string operator()(const ::testing::TestParamInfo<Row>& row) const
+    {
+        return std::string(row.param.name);
+    }
+};
+
+// A golden file under tests/data/reports_export/<folder>/; when it is missing, a text naming it,
+// which no export writes, so that the comparison fails and says why.
+inline QByteArray goldenFile(const char* folder, const char* name)
+{
+    QFile file(QStringLiteral(ZV_TEST_DATA_DIR "/reports_export/") + QString::fromLatin1(folder) + u'/' +
+               QString::fromLatin1(name));
+    if (!file.open(QIODevice::ReadOnly))
+        return "missing golden file " + QByteArray(folder) + '/' + QByteArray(name);
+    return file.readAll();
+}
 
 // One open course in the gradebook's state, a program folder for Lectorbridge, and doubles
 // for the message boxes and the process starts; built afresh per test.

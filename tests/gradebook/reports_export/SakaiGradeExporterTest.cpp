@@ -5,36 +5,22 @@
 #include "tests/support/FailingDevice.h"
 #include "tests/support/NamedRows.h"
 
-#include <QDir>
-
 #include <gtest/gtest.h>
 
 using gradebook::SakaiGradeExporter;
+using webctsakaitest::FailRow;
 using webctsakaitest::GoldenCourse;
+using webctsakaitest::GoldenRow;
 
 namespace {
-
-struct GoldenRow {
-    const char* name;
-    bool all;
-    bool lectorbridge;
-    const char* golden;
-};
 
 class SakaiGoldenExport : public ::testing::TestWithParam<GoldenRow> {};
 
 TEST_P(SakaiGoldenExport, WritesTheFileAndStartsTheUpload)
 {
-    GoldenCourse fx;
-    if (GetParam().lectorbridge)
-        fx.installLectorbridge();
-    else
-        fx.install(QStringLiteral("lectorbridge")); // the upload needs the program alone
-    fx.choose(GetParam().all);
-    SakaiGradeExporter(fx.state, fx.boxes, fx.processes).exportSakaiGrades();
-    EXPECT_EQ(fx.course.read(QStringLiteral("UploadFile.csv")), webctsakaitest::golden(GetParam().golden));
-    EXPECT_EQ(fx.boxes.shown(), QList<platform::MessageRequest>{{SakaiGradeExporter::kWroteText}});
-    EXPECT_EQ(fx.processes.starts(), fx.uploadStart());
+    webctsakaitest::expectGoldenExport(GetParam(), SakaiGradeExporter::kWroteText, [](GoldenCourse& fx) {
+        SakaiGradeExporter(fx.state, fx.boxes, fx.processes).exportSakaiGrades();
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -44,7 +30,7 @@ INSTANTIATE_TEST_SUITE_P(
                       GoldenRow{"ExportSelected", false, false, "sakai-export-selected.csv"},
                       GoldenRow{"ExportSelectedWithLectorbridge", false, true,
                                 "sakai-export-selected-lectorbridge.csv"}),
-    [](const ::testing::TestParamInfo<GoldenRow>& row) { return std::string(row.param.name); });
+    reportsexporttest::RowName());
 
 TEST(SakaiExport, EmptiesTheRosterAndReadsTheFileAgain)
 {
@@ -78,14 +64,8 @@ TEST(SakaiExport, NoStudentsWritesNothing)
 
 TEST(SakaiExport, ALockedTargetIsReportedAndStartsNothing)
 {
-    GoldenCourse fx;
-    fx.choose(true);
-    fx.install(QStringLiteral("lectorbridge"));
-    ASSERT_TRUE(QDir(fx.course.folder()).mkdir(QStringLiteral("UploadFile.csv")));
-    SakaiGradeExporter exporter(fx.state, fx.boxes, fx.processes);
-    exporter.exportSakaiGrades();
-    EXPECT_EQ(fx.boxes.texts(), QStringList{exporter.frame().uploadSaveFailedText(QStringLiteral("UploadFile.csv"))});
-    EXPECT_TRUE(fx.processes.starts().isEmpty());
+    webctsakaitest::expectLockedTargetReported<SakaiGradeExporter>(
+        [](SakaiGradeExporter& exporter) { exporter.exportSakaiGrades(); });
 }
 
 TEST(SakaiExport, AFailedWriteKeepsTheOldFile)
@@ -105,11 +85,6 @@ TEST(SakaiExport, AFailedWriteKeepsTheOldFile)
     EXPECT_EQ(fx.boxes.texts(), QStringList{exporter.frame().uploadSaveFailedText(QStringLiteral("UploadFile.csv"))});
 }
 
-struct FailRow {
-    const char* name;
-    qint64 limit;
-};
-
 class SakaiUploadDevice : public ::testing::TestWithParam<FailRow> {};
 
 TEST_P(SakaiUploadDevice, ReportsAFailingDevice)
@@ -119,14 +94,12 @@ TEST_P(SakaiUploadDevice, ReportsAFailingDevice)
     ASSERT_EQ(gradebook::SakaiRosterReader(fx.state, fx.boxes, fx.processes).loadSakaiRoster(), 5);
     SakaiGradeExporter exporter(fx.state, fx.boxes, fx.processes);
     testsupport::FailingDevice device(GetParam().limit);
-    const foundation::FileResult result = exporter.writeUploadFile(device);
-    EXPECT_FALSE(result.ok);
-    EXPECT_TRUE(result.error.contains(QLatin1String(testsupport::FailingDevice::kError)));
+    webctsakaitest::expectDeviceFailure(exporter.writeUploadFile(device));
 }
 
 INSTANTIATE_TEST_SUITE_P(Limits, SakaiUploadDevice,
                          ::testing::Values(FailRow{"AtOnce", 0}, FailRow{"AfterHeader", 90}, FailRow{"MidRow", 100}),
-                         [](const ::testing::TestParamInfo<FailRow>& row) { return std::string(row.param.name); });
+                         reportsexporttest::RowName());
 
 TEST(SakaiExport, QuoteSakaiNameFindsTheFirstEntryWithoutCase)
 {

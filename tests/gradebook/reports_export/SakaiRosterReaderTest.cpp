@@ -1,6 +1,7 @@
 #include "gradebook/reports_export/CmsRosterIntake.h"
 #include "gradebook/reports_export/SakaiRosterReader.h"
 
+#include "tests/gradebook/reports_export/RosterReaderFixture.h"
 #include "tests/gradebook/reports_export/WebCtSakaiFixture.h"
 #include "tests/support/NamedRows.h"
 
@@ -66,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
                          {QStringLiteral("s100|Ann|Lee")}, 2},
         GradebookFileRow{"HeaderOnly", "Student ID,Student Name\r\n", {}, 0},
         GradebookFileRow{"EmptyFile", "", {}, 0}),
-    [](const ::testing::TestParamInfo<GradebookFileRow>& row) { return std::string(row.param.name); });
+    reportsexporttest::RowName());
 
 TEST(SakaiCapacity, A4001stStudentMakesTheRosterMissing)
 {
@@ -132,18 +133,17 @@ INSTANTIATE_TEST_SUITE_P(
                       MissingRow{"PresentYesDownloads", {"lectorbridge", "Lectorbridge.xml"}, platform::MsgAnswer::Yes,
                                  true},
                       MissingRow{"PresentNo", {"lectorbridge", "Lectorbridge.xml"}, platform::MsgAnswer::No, false}),
-    [](const ::testing::TestParamInfo<MissingRow>& row) { return std::string(row.param.name); });
+    reportsexporttest::RowName());
 
 TEST(SakaiIntake, TheCodeSakaiReadsTheGradebookFile)
 {
     ExportFixture fx;
     fx.course.write(QStringLiteral("SakaiGradebook.CSV"), "Student ID,Student Name\r\n\"s100\",\"Lee, Ann\"\r\n");
-    gradebook::CmsRosterIntake intake(fx.state, fx.boxes, {});
     SakaiRosterReader reader(fx.state, fx.boxes, fx.processes);
-    intake.setReader(gradebook::RosterSystem::Sakai, [&reader] { return reader.loadSakaiRoster(); });
-    intake.loadCmsRoster(QStringLiteral(" sakai "), fx.state.window);
+    const int count = rosterreadertest::readThroughIntake(fx, gradebook::RosterSystem::Sakai, QStringLiteral(" sakai "),
+                                                          [&reader] { return reader.loadSakaiRoster(); });
     EXPECT_EQ(fx.state.window.cmsTag, QStringLiteral("SAKAI"));
-    EXPECT_EQ(intake.rosterFileCount(), 2);
+    EXPECT_EQ(count, 2);
     EXPECT_EQ(rosterEntries(fx.state.roster), QStringList{QStringLiteral("s100|Ann|Lee")});
 }
 

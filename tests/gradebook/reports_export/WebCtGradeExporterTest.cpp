@@ -5,37 +5,23 @@
 #include "tests/support/FailingDevice.h"
 #include "tests/support/NamedRows.h"
 
-#include <QDir>
-
 #include <gtest/gtest.h>
 
 using gradebook::WebCtGradeExporter;
 using gradebook::WebCtLayout;
+using webctsakaitest::FailRow;
 using webctsakaitest::GoldenCourse;
+using webctsakaitest::GoldenRow;
 
 namespace {
-
-struct GoldenRow {
-    const char* name;
-    bool all;
-    bool lectorbridge;
-    const char* golden;
-};
 
 class WebCtGoldenExport : public ::testing::TestWithParam<GoldenRow> {};
 
 TEST_P(WebCtGoldenExport, WritesTheFileAndStartsTheUpload)
 {
-    GoldenCourse fx;
-    if (GetParam().lectorbridge)
-        fx.installLectorbridge();
-    else
-        fx.install(QStringLiteral("lectorbridge")); // the upload needs the program alone
-    fx.choose(GetParam().all);
-    WebCtGradeExporter(fx.state, fx.boxes, fx.processes).exportWebCtCeGrades();
-    EXPECT_EQ(fx.course.read(QStringLiteral("UploadFile.csv")), webctsakaitest::golden(GetParam().golden));
-    EXPECT_EQ(fx.boxes.shown(), QList<platform::MessageRequest>{{WebCtGradeExporter::kWroteText}});
-    EXPECT_EQ(fx.processes.starts(), fx.uploadStart());
+    webctsakaitest::expectGoldenExport(GetParam(), WebCtGradeExporter::kWroteText, [](GoldenCourse& fx) {
+        WebCtGradeExporter(fx.state, fx.boxes, fx.processes).exportWebCtCeGrades();
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -43,7 +29,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(GoldenRow{"ExportAll", true, false, "webct-export-all.csv"},
                       GoldenRow{"ExportSelectedWithLectorbridge", false, true,
                                 "webct-export-selected-lectorbridge.csv"}),
-    [](const ::testing::TestParamInfo<GoldenRow>& row) { return std::string(row.param.name); });
+    reportsexporttest::RowName());
 
 TEST(WebCtExport, ReadsTheClassListAgainBeforeWriting)
 {
@@ -103,20 +89,9 @@ TEST(WebCtExport, AFailedWriteKeepsTheOldFileAndStartsNothing)
 
 TEST(WebCtExport, ALockedTargetIsReported)
 {
-    GoldenCourse fx;
-    fx.choose(true);
-    fx.install(QStringLiteral("lectorbridge"));
-    ASSERT_TRUE(QDir(fx.course.folder()).mkdir(QStringLiteral("UploadFile.csv")));
-    WebCtGradeExporter exporter(fx.state, fx.boxes, fx.processes);
-    exporter.exportWebCtCeGrades();
-    EXPECT_EQ(fx.boxes.texts(), QStringList{exporter.frame().uploadSaveFailedText(QStringLiteral("UploadFile.csv"))});
-    EXPECT_TRUE(fx.processes.starts().isEmpty());
+    webctsakaitest::expectLockedTargetReported<WebCtGradeExporter>(
+        [](WebCtGradeExporter& exporter) { exporter.exportWebCtCeGrades(); });
 }
-
-struct FailRow {
-    const char* name;
-    qint64 limit;
-};
 
 class WebCtUploadDevice : public ::testing::TestWithParam<FailRow> {};
 
@@ -127,14 +102,12 @@ TEST_P(WebCtUploadDevice, ReportsAFailingDevice)
     WebCtGradeExporter exporter(fx.state, fx.boxes, fx.processes);
     ASSERT_EQ(gradebook::WebCtRosterReader(fx.state, fx.boxes, fx.processes).loadWebCtCeRoster(), 4);
     testsupport::FailingDevice device(GetParam().limit);
-    const foundation::FileResult result = exporter.writeUploadFile(device, WebCtLayout::CampusEdition);
-    EXPECT_FALSE(result.ok);
-    EXPECT_TRUE(result.error.contains(QLatin1String(testsupport::FailingDevice::kError)));
+    webctsakaitest::expectDeviceFailure(exporter.writeUploadFile(device, WebCtLayout::CampusEdition));
 }
 
 INSTANTIATE_TEST_SUITE_P(Limits, WebCtUploadDevice,
                          ::testing::Values(FailRow{"AtOnce", 0}, FailRow{"AfterHeader", 64}, FailRow{"MidRow", 80}),
-                         [](const ::testing::TestParamInfo<FailRow>& row) { return std::string(row.param.name); });
+                         reportsexporttest::RowName());
 
 TEST(WebCtExport, CampusEdition6WritesScoresAsTheyStandWithATrailingBlank)
 {

@@ -1,6 +1,7 @@
 #include "gradebook/reports_export/CmsRosterIntake.h"
 #include "gradebook/reports_export/WebCtRosterReader.h"
 
+#include "tests/gradebook/reports_export/RosterReaderFixture.h"
 #include "tests/gradebook/reports_export/WebCtSakaiFixture.h"
 #include "tests/support/NamedRows.h"
 
@@ -87,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
         ClassListRow{"HeaderOnlyWithCrLf", "Last Name,First Name,User ID\r\n", {}, {kUnreadable}},
         ClassListRow{"EverySecondFieldBlank", "Last Name,First Name,User ID\r\nLee,,s100\r\n", {}, {kUnreadable}},
         ClassListRow{"EmptyFile", "", {}, {kUnreadable}}),
-    [](const ::testing::TestParamInfo<ClassListRow>& row) { return std::string(row.param.name); });
+    reportsexporttest::RowName());
 
 TEST(ClassListMessages, TextsAreTheOnesUsersSee)
 {
@@ -160,7 +161,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  platform::MsgAnswer::No, false},
                       MissingRow{"ProgramWithoutSettingsPromptsButCannotDownload", {"Resources/lectorbridge"},
                                  platform::MsgAnswer::Yes, false}),
-    [](const ::testing::TestParamInfo<MissingRow>& row) { return std::string(row.param.name); });
+    reportsexporttest::RowName());
 
 TEST(ClassListLines, MissingFileShowsItsOwnBoxWithoutAnOffer)
 {
@@ -196,11 +197,11 @@ TEST(ClassListIntake, EveryWebCtCodeReadsTheClassList)
     for (const char* code : {"WEB CT V", "web ct", "WEB CT CE 4.1", " web ct ce 6.1 "}) {
         ExportFixture fx;
         fx.course.write(QStringLiteral("class.txt"), "Last Name,First Name,User ID\r\nLee,Ann,s100\r\n");
-        gradebook::CmsRosterIntake intake(fx.state, fx.boxes, {});
         WebCtRosterReader reader(fx.state, fx.boxes, fx.processes);
-        intake.setReader(gradebook::RosterSystem::WebCt, [&reader] { return reader.loadWebCtCeRoster(); });
-        intake.loadCmsRoster(QString::fromLatin1(code), fx.state.window);
-        EXPECT_EQ(intake.rosterFileCount(), 1) << code;
+        const int count = rosterreadertest::readThroughIntake(fx, gradebook::RosterSystem::WebCt,
+                                                              QString::fromLatin1(code),
+                                                              [&reader] { return reader.loadWebCtCeRoster(); });
+        EXPECT_EQ(count, 1) << code;
         EXPECT_EQ(rosterEntries(fx.state.roster), QStringList{QStringLiteral("s100|Ann|Lee")}) << code;
     }
 }
@@ -232,7 +233,7 @@ INSTANTIATE_TEST_SUITE_P(
                       OldReaderRow{"EqualIdsOverwrite", "h\nLee,Ann,s100\nLee,Anne,S100\n",
                                    {QStringLiteral("S100|Anne|Lee")}, 3},
                       OldReaderRow{"ShortLineFails", "h\nLee,Ann,s100\nNg,Bo\n", {}, 0}),
-    [](const ::testing::TestParamInfo<OldReaderRow>& row) { return std::string(row.param.name); });
+    reportsexporttest::RowName());
 
 TEST(OldClassList, MissingFileSaysWebCt)
 {

@@ -4,8 +4,12 @@
 
 #include "tests/gradebook/course_data/CourseFixture.h"
 #include "tests/gradebook/reports_export/ReportsExportFixture.h"
+#include "tests/support/FailingDevice.h"
 #include "tests/support/ScriptedMessageBoxes.h"
 
+#include "foundation/FileResult.h"
+
+#include <QDir>
 #include <QFile>
 #include <QStringList>
 
@@ -16,10 +20,7 @@ namespace webctsakaitest {
 // A golden file of the WebCT and Sakai exports.
 inline QByteArray golden(const char* name)
 {
-    QFile file(QStringLiteral(ZV_TEST_DATA_DIR "/reports_export/webct-sakai/") + QString::fromLatin1(name));
-    if (!file.open(QIODevice::ReadOnly))
-        return "missing golden file " + QByteArray(name);
-    return file.readAll();
+    return reportsexporttest::goldenFile("webct-sakai", name);
 }
 
 // The roster's entries in slot order, as "ID|first|last".
@@ -117,5 +118,58 @@ struct GoldenCourse : reportsexporttest::ExportFixture {
         return {{appPath(QStringLiteral("lectorbridge")), {QStringLiteral("upload")}}};
     }
 };
+
+// A golden export's row: Export All or Export Selected, with Lectorbridge and its settings
+// installed or the program alone (the upload start needs only the program).
+struct GoldenRow {
+    const char* name;
+    bool all;
+    bool lectorbridge;
+    const char* golden;
+};
+
+// A failing device's row: the bytes it takes before it fails.
+struct FailRow {
+    const char* name;
+    qint64 limit;
+};
+
+// Runs one export of the golden course and checks the file, the one confirmation and the
+// upload start.
+template <typename Export>
+void expectGoldenExport(const GoldenRow& row, const QString& wroteText, Export exportGrades)
+{
+    GoldenCourse fx;
+    if (row.lectorbridge)
+        fx.installLectorbridge();
+    else
+        fx.install(QStringLiteral("lectorbridge"));
+    fx.choose(row.all);
+    exportGrades(fx);
+    EXPECT_EQ(fx.course.read(QStringLiteral("UploadFile.csv")), golden(row.golden));
+    EXPECT_EQ(fx.boxes.shown(), QList<platform::MessageRequest>{{wroteText}});
+    EXPECT_EQ(fx.processes.starts(), fx.uploadStart());
+}
+
+// A folder stands where the upload file goes: the frame's message, and no upload started.
+template <typename Exporter, typename Export>
+void expectLockedTargetReported(Export exportGrades)
+{
+    GoldenCourse fx;
+    fx.choose(true);
+    fx.install(QStringLiteral("lectorbridge"));
+    ASSERT_TRUE(QDir(fx.course.folder()).mkdir(QStringLiteral("UploadFile.csv")));
+    Exporter exporter(fx.state, fx.boxes, fx.processes);
+    exportGrades(exporter);
+    EXPECT_EQ(fx.boxes.texts(), QStringList{exporter.frame().uploadSaveFailedText(QStringLiteral("UploadFile.csv"))});
+    EXPECT_TRUE(fx.processes.starts().isEmpty());
+}
+
+// A write onto a failing device reports the device's error.
+inline void expectDeviceFailure(const foundation::FileResult& result)
+{
+    EXPECT_FALSE(result.ok);
+    EXPECT_TRUE(result.error.contains(QLatin1String(testsupport::FailingDevice::kError)));
+}
 
 } // namespace webctsakaitest
