@@ -67,6 +67,16 @@ QString numberText(double value, Precision precision)
     return value < 0 ? u'-' + body : body;
 }
 
+QString numberTextWithZero(double value)
+{
+    QString text = numberText(value);
+    if (text.startsWith(u'.'))
+        text.prepend(u'0');
+    else if (text.startsWith(QLatin1String("-.")))
+        text.insert(1, u'0');
+    return text;
+}
+
 QString runtimeStr(double value, Precision precision)
 {
     const QString text = numberText(value, precision);

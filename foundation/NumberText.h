@@ -15,6 +15,9 @@ enum class Precision { Double, Single };
 
 // The plain text: 2.5 -> "2.5", -1 -> "-1", 0.25 -> ".25".
 [[nodiscard]] QString numberText(double value, Precision precision = Precision::Double);
+// The plain text with a "0" before a bare point, as the gradebook shows and exports numbers:
+// 0.25 -> "0.25", -0.5 -> "-0.5", 2.5 -> "2.5".
+[[nodiscard]] QString numberTextWithZero(double value);
 
 // The form the runtime printed into files and Str() produced: a blank before a value that is
 // not negative (a minus sign otherwise), and for fileNumber one blank after: 2 -> " 2 ".

@@ -23,19 +23,9 @@ double roundCentsHalfEven(double value)
     return cents == 0 ? 0.0 : cents; // no "-0"
 }
 
-QString plainScoreText(double value)
-{
-    QString text = foundation::numberText(value);
-    if (text.startsWith(u'.'))
-        text.prepend(u'0');
-    else if (text.startsWith(QLatin1String("-.")))
-        text.insert(1, u'0');
-    return text;
-}
-
 QString centsHalfEvenText(double value)
 {
-    return plainScoreText(roundCentsHalfEven(value));
+    return foundation::numberTextWithZero(roundCentsHalfEven(value));
 }
 
 } // namespace gradebook

@@ -13,12 +13,7 @@ namespace gradebook {
 // a tie, so that 2.675, which a double holds as 2.67499..., rounds as its decimal reads.
 [[nodiscard]] double roundCentsHalfEven(double value);
 
-// A value as it stands, not rounded, in its shortest form (up to 15 significant digits), with
-// a "0" before a bare point and "." as the point whatever the locale (7 -> "7",
-// 3.125 -> "3.125", 0.5 -> "0.5", -0.25 -> "-0.25").
-[[nodiscard]] QString plainScoreText(double value);
-
-// The value rounded by roundCentsHalfEven in that form: no trailing zeros, no point for a
+// The value rounded by roundCentsHalfEven in foundation::numberTextWithZero's form: no trailing zeros, no point for a
 // whole number (12.50 -> "12.5", 10 -> "10", 0.5 -> "0.5", -0.001 -> "0").
 [[nodiscard]] QString centsHalfEvenText(double value);
 

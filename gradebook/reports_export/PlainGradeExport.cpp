@@ -1,5 +1,6 @@
 #include "gradebook/reports_export/PlainGradeExport.h"
 
+#include "foundation/NumberText.h"
 #include "gradebook/course_data/CsvCell.h"
 #include "gradebook/main_window/GradebookState.h"
 #include "gradebook/main_window/ReportPages.h"
@@ -122,7 +123,7 @@ QByteArray PlainGradeExport::buildRows(int option) const
         }
         for (int k = 0; k <= sessionCount; ++k) {
             if (selected(state_, k))
-                rows += QStringLiteral(", ") + plainScoreText(student.score[static_cast<size_t>(k)]) + u' ';
+                rows += QStringLiteral(", ") + foundation::numberTextWithZero(student.score[static_cast<size_t>(k)]) + u' ';
         }
     }
     return foundation::toAnsi(rows);

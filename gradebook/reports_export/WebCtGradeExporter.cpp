@@ -1,5 +1,6 @@
 #include "gradebook/reports_export/WebCtGradeExporter.h"
 
+#include "foundation/NumberText.h"
 #include "gradebook/main_window/GradebookState.h"
 #include "gradebook/reports_export/ExportNumbers.h"
 #include "gradebook/reports_export/GridRowIndex.h"
@@ -75,7 +76,7 @@ QByteArray WebCtGradeExporter::uploadText(WebCtLayout layout)
             // Every score as it stands, voted or not.
             const StudentRecord& row = state_.course.row(r);
             for (const int k : sessions)
-                text += u',' + plainScoreText(row.score[static_cast<size_t>(k)]);
+                text += u',' + foundation::numberTextWithZero(row.score[static_cast<size_t>(k)]);
         } else {
             appendScoreCells(text, state_.course, r, sessions);
         }

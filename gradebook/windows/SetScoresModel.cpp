@@ -378,7 +378,7 @@ FieldLeave SetScoresModel::leavePoints(int index, const QString& text)
         return {};
     }
     messages_.inform(QStringLiteral("Must enter a numeric value for points "), kProgramTitle);
-    view_.points[slot] = plainNumberText(row.points[slot + 1]);
+    view_.points[slot] = foundation::numberTextWithZero(row.points[slot + 1]);
     return {true, view_.points[slot]};
 }
 

@@ -35,26 +35,16 @@ std::optional<QString> picturePath(const QString& courseFolder, const QString& l
 
 } // namespace
 
-QString plainNumberText(double value)
-{
-    QString text = foundation::numberText(value);
-    if (text.startsWith(u'.'))
-        text.prepend(u'0');
-    else if (text.startsWith(QStringLiteral("-.")))
-        text.insert(1, u'0');
-    return text;
-}
-
 QString participationText(double value)
 {
     if (value > 0 && value < 1)
         return foundation::numberText(value);
-    return plainNumberText(value);
+    return foundation::numberTextWithZero(value);
 }
 
 QString roundedNumberText(double value)
 {
-    return plainNumberText(foundation::roundHalfEven(value * 100) / 100);
+    return foundation::numberTextWithZero(foundation::roundHalfEven(value * 100) / 100);
 }
 
 QString twoDecimalsText(double value)

@@ -10,10 +10,6 @@ namespace gradebook {
 // The Set Scores dialog's field rules as plain functions of their inputs, so that each one is
 // tested by a table of cases without a window or a session.
 
-// The plain number form: the shortest decimal text, no fixed decimals, no thousands separator
-// (2.5, 1, 0.33, -0.5).
-[[nodiscard]] QString plainNumberText(double value);
-
 // The participation points and the cap as their boxes show them: the plain number form, but a
 // value strictly between 0 and 1 without its leading zero (0.5 -> ".5").
 [[nodiscard]] QString participationText(double value);

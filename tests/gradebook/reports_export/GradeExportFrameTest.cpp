@@ -1,4 +1,5 @@
 #include "gradebook/reports_export/ExportNumbers.h"
+#include "foundation/NumberText.h"
 #include "gradebook/reports_export/GradeExportFrame.h"
 
 #include "tests/gradebook/course_data/CourseFixture.h"
@@ -44,7 +45,7 @@ class PlainScore : public ::testing::TestWithParam<CentsRow> {};
 
 TEST_P(PlainScore, KeepsTheValueWithAZeroBeforeABarePoint)
 {
-    EXPECT_EQ(gradebook::plainScoreText(GetParam().value), QString::fromLatin1(GetParam().text));
+    EXPECT_EQ(foundation::numberTextWithZero(GetParam().value), QString::fromLatin1(GetParam().text));
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, PlainScore,

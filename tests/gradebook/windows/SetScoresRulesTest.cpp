@@ -1,5 +1,6 @@
 #include "gradebook/windows/SetScoresRules.h"
 
+#include "foundation/NumberText.h"
 #include "tests/support/NamedRows.h"
 
 #include <gtest/gtest.h>
@@ -22,7 +23,7 @@ class NumberForms : public ::testing::TestWithParam<NumberRow> {};
 TEST_P(NumberForms, ShowTheBoxesTexts)
 {
     const NumberRow& row = GetParam();
-    EXPECT_EQ(gradebook::plainNumberText(row.value), row.plain);
+    EXPECT_EQ(foundation::numberTextWithZero(row.value), row.plain);
     EXPECT_EQ(gradebook::participationText(row.value), row.participation);
     EXPECT_EQ(gradebook::roundedNumberText(row.value), row.rounded);
 }
