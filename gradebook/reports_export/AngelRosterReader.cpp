@@ -164,13 +164,13 @@ AngelRosterReader::LineOutcome AngelRosterReader::takeStudent(QStringView line)
     RosterTable& roster = state_.roster;
     if (roster.rosterCount() < 1)
         roster.setRosterCount(1); // entry 0 stays blank
-    const int next = roster.rosterCount();
-    roster.setRosterNames(id, foundation::trimBlanks(fields.at(1)).toString(),
-                          foundation::trimBlanks(fields.at(0)).toString());
-    // A new ID went to the next entry; a repeated one overwrote the entry that holds it.
-    const int slot = roster.rosterCount() > next ? next : roster.findRosterStudent(id, false);
-    roster.setAngelUserIdAt(slot, header_.idIsUserId ? QString()
-                                                     : foundation::trimBlanks(fields.at(idField - 1)).toString());
+    // A new ID goes to the next entry; a repeated one overwrites the entry that holds it.
+    const int slot = roster.setRosterNames(id, foundation::trimBlanks(fields.at(1)).toString(),
+                                           foundation::trimBlanks(fields.at(0)).toString());
+    if (slot >= 0) {
+        roster.setAngelUserIdAt(slot, header_.idIsUserId ? QString()
+                                                         : foundation::trimBlanks(fields.at(idField - 1)).toString());
+    }
     ++rosterFileCount_;
     return LineOutcome::Stored;
 }

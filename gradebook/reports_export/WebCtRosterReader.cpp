@@ -90,17 +90,18 @@ WebCtRosterReader::Outcome WebCtRosterReader::store(const foundation::RosterRows
         state_.roster.clear();
         return Outcome::Failed;
     }
-    int slot = 0;
+    // The table was emptied before the reading: the students go to its entries 0 on, in file
+    // order, an ID met twice taking two entries.
     for (const foundation::RosterStudent& student : rows.students) {
-        state_.roster.setNamesAt(slot++, unquoted(student.studentId), unquoted(student.firstName),
-                                 unquoted(student.lastName));
+        (void)state_.roster.appendRosterEntry(unquoted(student.studentId), unquoted(student.firstName),
+                                              unquoted(student.lastName));
     }
-    state_.roster.setRosterCount(slot);
+    const int stored = state_.roster.rosterCount();
     if (rows.skippedRows > 0) {
         messages_.inform(GeneralRosterReader::studentsLeftOutText(path(), rows.skippedRows),
                          GeneralRosterReader::kMessageTitle, platform::MsgIcon::Exclamation);
     }
-    return slot > 0 ? Outcome::Stored : Outcome::Nobody;
+    return stored > 0 ? Outcome::Stored : Outcome::Nobody;
 }
 
 int WebCtRosterReader::loadWebCtCeRoster()
