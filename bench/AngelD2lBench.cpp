@@ -177,14 +177,5 @@ BENCHMARK(BM_D2LRowsOnly)->ArgName("lf")->Arg(0)->Arg(1)->Unit(benchmark::kMicro
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    // Removes the generated course (about half a gigabyte).
-    sharedCourse.reset();
-    return 0;
-}
+// The generated course (about half a gigabyte) goes with its folder when the program ends.
+BENCHMARK_MAIN();

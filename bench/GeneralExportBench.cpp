@@ -98,7 +98,10 @@ struct RosterFiles : ExportBenchCourse {
             (void)foundation::saveWholeFile(rosterPath(lf), generalRoster(lf ? "\n" : "\r\n"));
         }
     }
-    [[nodiscard]] QString folder(bool lf) const { return base + (lf ? QStringLiteral("/lf") : QStringLiteral("/crlf")); }
+    [[nodiscard]] QString folder(bool lf) const
+    {
+        return base + (lf ? QStringLiteral("/lf") : QStringLiteral("/crlf"));
+    }
     [[nodiscard]] QString rosterPath(bool lf) const { return folder(lf) + QStringLiteral("/Roster.txt"); }
 
     const QString base = state.context.courseFolder;
@@ -170,13 +173,5 @@ BENCHMARK(BM_ColumnChoiceExportAllBoxes)->Unit(benchmark::kMillisecond)->Iterati
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    sharedProgram.reset(); // removes the generated course
-    return 0;
-}
+// The generated course (about half a gigabyte) goes with its folder when the program ends.
+BENCHMARK_MAIN();

@@ -5,6 +5,7 @@
 #include "platform/MessageBoxes.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace gradebook {
 
@@ -13,7 +14,8 @@ namespace {
 // Room for a student ID's key on the stack; a longer one spills to the heap.
 using KeyBuffer = QVarLengthArray<char16_t, 64>;
 
-// A student ID's compare key, worked out once per call and looked up without a copy.
+// A student ID's compare key, worked out once per call and looked up without a copy. The view
+// never points into the ID itself, so the ID may be moved away while the key is in use.
 class StudentKey {
 public:
     explicit StudentKey(QStringView studentId) : view_(foundation::compareKeyView(studentId, buffer_, fallback_)) {}
@@ -35,6 +37,7 @@ RosterTable::RosterTable(platform::MessageBoxes* messages)
     : messages_(messages),
       slots_(static_cast<size_t>(kSlots)),
       keys_(static_cast<size_t>(kSlots)),
+      keyIsId_(static_cast<size_t>(kSlots), 1),
       hashes_(static_cast<size_t>(kSlots)),
       buckets_(kBuckets, -1)
 {
@@ -45,13 +48,18 @@ size_t RosterTable::hashOf(QStringView key)
     return foundation::TextKeyHash{}(key);
 }
 
+QStringView RosterTable::keyAt(int slot) const
+{
+    return keyIsId_[size_t(slot)] ? QStringView(slots_[size_t(slot)].studentId) : QStringView(keys_[size_t(slot)]);
+}
+
 qsizetype RosterTable::bucketOf(QStringView key, size_t hash) const
 {
     for (size_t pos = hash & kBucketMask;; pos = (pos + 1) & kBucketMask) {
         const int slot = buckets_[pos];
         if (slot < 0)
             return -1;
-        if (hashes_[size_t(slot)] == hash && keys_[size_t(slot)] == key)
+        if (hashes_[size_t(slot)] == hash && keyAt(slot) == key)
             return qsizetype(pos);
     }
 }
@@ -82,13 +90,13 @@ void RosterTable::eraseBucket(size_t pos)
 
 void RosterTable::unindex(int slot)
 {
-    const QString& oldKey = keys_[size_t(slot)];
+    const QStringView oldKey = keyAt(slot);
     const qsizetype pos = bucketOf(oldKey, hashes_[size_t(slot)]);
     if (pos < 0 || buckets_[size_t(pos)] != slot)
         return;
     // The old ID may still stand in a later slot; the lowest one answers for it now.
     for (int s = slot + 1; s < kSlots; ++s) {
-        if (keys_[size_t(s)] == oldKey) {
+        if (keyAt(s) == oldKey) {
             buckets_[size_t(pos)] = s;
             return;
         }
@@ -96,27 +104,36 @@ void RosterTable::unindex(int slot)
     eraseBucket(size_t(pos));
 }
 
-void RosterTable::placeStudentId(int slot, const QString& studentId, QStringView newKey)
+void RosterTable::storeId(int slot, QString studentId, QStringView key)
 {
-    RosterRecord& record = slots_.at(static_cast<size_t>(slot));
-    QString& key = keys_[size_t(slot)];
-    record.studentId = studentId;
-    if (key == newKey)
-        return;
-    if (!key.isEmpty())
-        unindex(slot);
-    if (newKey.isEmpty()) {
-        key.clear();
+    // Most IDs are their own key (trimmed, upper case): the slot's ID then answers for it.
+    const bool keyIsId = key == QStringView(studentId);
+    slots_[size_t(slot)].studentId = std::move(studentId);
+    keyIsId_[size_t(slot)] = keyIsId ? 1 : 0;
+    if (keyIsId)
+        keys_[size_t(slot)].clear();
+    else
+        keys_[size_t(slot)] = key.toString();
+}
+
+void RosterTable::placeStudentId(int slot, QString studentId, QStringView newKey)
+{
+    const QStringView oldKey = keyAt(slot);
+    if (oldKey == newKey) {
+        storeId(slot, std::move(studentId), newKey);
         return;
     }
-    // An ID that is its own key (trimmed, upper case) is shared rather than copied.
-    key = newKey == QStringView(studentId) ? studentId : newKey.toString();
+    if (!oldKey.isEmpty())
+        unindex(slot);
+    storeId(slot, std::move(studentId), newKey);
+    if (newKey.isEmpty())
+        return;
     const size_t hash = hashOf(newKey);
     hashes_[size_t(slot)] = hash;
     size_t pos = hash & kBucketMask;
     for (; buckets_[pos] >= 0; pos = (pos + 1) & kBucketMask) {
         const int holder = buckets_[pos];
-        if (hashes_[size_t(holder)] == hash && keys_[size_t(holder)] == newKey) {
+        if (holder != slot && hashes_[size_t(holder)] == hash && keyAt(holder) == newKey) {
             buckets_[pos] = std::min(holder, slot);
             return;
         }
@@ -140,12 +157,12 @@ bool RosterTable::refuseWhenFull(const QString& studentId)
     return true;
 }
 
-int RosterTable::addAtEnd(const QString& studentId, QStringView key)
+int RosterTable::addAtEnd(QString studentId, QStringView key)
 {
     if (refuseWhenFull(studentId))
         return -1;
     const int slot = rosterCount_;
-    placeStudentId(slot, studentId, key);
+    placeStudentId(slot, std::move(studentId), key);
     ++rosterCount_;
     return slot;
 }
@@ -159,32 +176,32 @@ int RosterTable::findRosterStudent(const QString& studentId, bool add)
     return addAtEnd(studentId, key.view());
 }
 
-int RosterTable::setRosterNames(const QString& studentId, const QString& firstName, const QString& lastName)
+int RosterTable::setRosterNames(QString studentId, QString firstName, QString lastName)
 {
     const StudentKey key(studentId);
     if (key.isEmpty())
         return -1;
     int slot = find(key.view());
     if (slot >= 0)
-        slots_[static_cast<size_t>(slot)].studentId = studentId; // same key: the index stands
-    else if ((slot = addAtEnd(studentId, key.view())) < 0)
+        storeId(slot, std::move(studentId), key.view()); // same key: the index stands
+    else if ((slot = addAtEnd(std::move(studentId), key.view())) < 0)
         return -1;
     RosterRecord& record = slots_[static_cast<size_t>(slot)];
-    record.firstName = firstName;
-    record.lastName = lastName;
+    record.firstName = std::move(firstName);
+    record.lastName = std::move(lastName);
     return slot;
 }
 
-bool RosterTable::appendRosterEntry(const QString& studentId, const QString& firstName, const QString& lastName)
+bool RosterTable::appendRosterEntry(QString studentId, QString firstName, QString lastName)
 {
     if (rosterCount_ >= kSlots)
         return false;
     const int slot = rosterCount_;
     const StudentKey key(studentId);
-    placeStudentId(slot, studentId, key.view());
+    placeStudentId(slot, std::move(studentId), key.view());
     RosterRecord& record = slots_[static_cast<size_t>(slot)];
-    record.firstName = firstName;
-    record.lastName = lastName;
+    record.firstName = std::move(firstName);
+    record.lastName = std::move(lastName);
     ++rosterCount_;
     return true;
 }
@@ -225,6 +242,7 @@ void RosterTable::clear()
     }
     for (QString& key : keys_)
         key.clear();
+    std::fill(keyIsId_.begin(), keyIsId_.end(), 1);
     std::fill(buckets_.begin(), buckets_.end(), -1);
     indexed_ = 0;
     rosterCount_ = 0;
@@ -236,9 +254,9 @@ void RosterTable::stripRosterQuotes()
     for (int slot = 0; slot < kSlots; ++slot) {
         RosterRecord& record = slots_[static_cast<size_t>(slot)];
         if (record.studentId.contains(u'"')) {
-            const QString unquoted = QString(record.studentId).remove(u'"');
+            QString unquoted = QString(record.studentId).remove(u'"');
             const StudentKey key(unquoted);
-            placeStudentId(slot, unquoted, key.view());
+            placeStudentId(slot, std::move(unquoted), key.view());
         }
         record.firstName.remove(u'"');
         record.lastName.remove(u'"');

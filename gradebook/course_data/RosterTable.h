@@ -44,10 +44,10 @@ public:
     // Stores the three texts unchanged in slot rosterCount, which then grows by one, for the
     // readers that store straight into the table (an equal or blank ID takes a slot of its
     // own). False when the table is full.
-    bool appendRosterEntry(const QString& studentId, const QString& firstName, const QString& lastName);
+    bool appendRosterEntry(QString studentId, QString firstName, QString lastName);
     // Stores the three texts unchanged in the student's slot, or in a new one; returns the
     // slot (-1 for a blank ID or a full table).
-    int setRosterNames(const QString& studentId, const QString& firstName, const QString& lastName);
+    int setRosterNames(QString studentId, QString firstName, QString lastName);
     // Stores the remote in the student's slot, adding the student when absent; with `keep`,
     // a non-blank remote that differs (exactly) from the new one stays.
     void setRosterRemote(const QString& studentId, const QString& remoteId, bool keep);
@@ -75,8 +75,10 @@ public:
 private:
     // Every call works its ID's compare key out once and passes it down.
     [[nodiscard]] int find(QStringView key) const;
-    void placeStudentId(int slot, const QString& studentId, QStringView newKey);
-    int addAtEnd(const QString& studentId, QStringView key);
+    void placeStudentId(int slot, QString studentId, QStringView newKey);
+    void storeId(int slot, QString studentId, QStringView key);
+    int addAtEnd(QString studentId, QStringView key);
+    [[nodiscard]] QStringView keyAt(int slot) const;
     [[nodiscard]] static size_t hashOf(QStringView key);
     [[nodiscard]] qsizetype bucketOf(QStringView key, size_t hash) const;
     void unindex(int slot);
@@ -88,11 +90,13 @@ private:
     int rosterCount_ = 0;
     // The index: an open-addressed table (linear probing, at most half full) of slot numbers,
     // each the lowest slot holding its key. A reader fills the whole table at once, so the
-    // index allocates nothing per student; each slot keeps its ID's compare key and hash.
+    // index allocates nothing per student; each slot keeps its ID's compare key (the ID itself
+    // when it is its own key) and hash.
     static constexpr size_t kBuckets = 8192;
     static constexpr size_t kBucketMask = kBuckets - 1;
     static_assert(kBuckets >= 2 * size_t(kSlots) && (kBuckets & kBucketMask) == 0);
     std::vector<QString> keys_;
+    std::vector<unsigned char> keyIsId_;
     std::vector<size_t> hashes_;
     std::vector<int> buckets_;
     int indexed_ = 0;

@@ -253,8 +253,15 @@ int BlackboardRosterReader::loadBlackboardRoster()
 
     layout_ = read.layout;
     headerNameColumns_ = read.headerNameColumns;
-    for (const BlackboardRosterStudent& student : read.students)
-        state_.roster.setRosterNames(student.studentId, student.firstName, student.lastName);
+    // The older layout keeps its students for the upload's name columns; the other gives them up.
+    const bool keepNames = layout_ == BlackboardLayout::Version6To73;
+    for (BlackboardRosterStudent& student : read.students) {
+        if (keepNames)
+            state_.roster.setRosterNames(student.studentId, student.firstName, student.lastName);
+        else
+            state_.roster.setRosterNames(std::move(student.studentId), std::move(student.firstName),
+                                         std::move(student.lastName));
+    }
     rosterFileCount_ = int(read.students.size()) + 1;
     if (layout_ == BlackboardLayout::Version6To73) {
         nameList_ = std::move(read.students);

@@ -155,7 +155,7 @@ int GeneralRosterReader::loadGeneralRoster(const QString& path)
     QList<int> shortNumbers;
     QStringList shortLines;
     for (qsizetype i = 0; i < qsizetype(parsed.size()); ++i) {
-        const GeneralRosterLine& line = parsed[size_t(i)];
+        GeneralRosterLine& line = parsed[size_t(i)];
         if (line.kind == GeneralRosterLine::Kind::Short) {
             shortNumbers.append(int(i + 1));
             shortLines.append(lines.at(i).toString());
@@ -167,7 +167,8 @@ int GeneralRosterReader::loadGeneralRoster(const QString& path)
             ++leftOut;
             continue;
         }
-        roster_.setRosterNames(line.studentId, line.firstName, line.lastName);
+        roster_.setRosterNames(std::move(line.studentId), std::move(line.firstName),
+                               std::move(line.lastName));
         ++count;
     }
     if (!shortNumbers.isEmpty())
