@@ -9,45 +9,20 @@
 //                                    the reader on the same 4000 students: goal within 2x that
 //                                    read (lf 1: lines end in bare line feeds, 0: in CR LF)
 
-#include "bench/GradebookBenchCourse.h"
+#include "bench/ExportBench.h"
 
-#include "gradebook/course_data/CourseLoad.h"
-#include "gradebook/course_data/CsvSplit.h"
-#include "gradebook/course_data/Progress.h"
-#include "gradebook/main_window/GradebookState.h"
 #include "gradebook/reports_export/AngelGradeExporter.h"
 #include "gradebook/reports_export/AngelRosterReader.h"
 #include "gradebook/reports_export/Desire2LearnGradeExporter.h"
 #include "gradebook/reports_export/Desire2LearnRosterReader.h"
 
-#include "foundation/Ansi.h"
-#include "foundation/LineReader.h"
 #include "foundation/RosterFiles.h"
-#include "foundation/SaveFile.h"
-
-#include "platform/Processes.h"
-
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
-
-#include <benchmark/benchmark.h>
 
 #include <memory>
 
 namespace {
 
 using namespace gradebookbench;
-
-class NoStarts final : public platform::Processes {
-public:
-    bool startDetached(const QString&, const QStringList&) override
-    {
-        ++started;
-        return true;
-    }
-    int started = 0;
-};
 
 QByteArray angelRoster(const char* lineEnd)
 {
@@ -70,55 +45,22 @@ QByteArray d2lRoster(const char* lineEnd)
     return file;
 }
 
-struct Course {
-    Course()
-    {
-        context().courseFolder = dir.path() + QStringLiteral("/Classes/Bench");
-        context().appFolder = dir.path() + QStringLiteral("/app");
-        QDir().mkpath(context().courseFolder + QStringLiteral("/SessionData"));
-        QDir().mkpath(context().appFolder);
-        (void)foundation::saveWholeFile(context().appFolder + QStringLiteral("/Lectorbridge.xml"), QByteArray());
-        (void)foundation::saveWholeFile(context().appFolder + QStringLiteral("/lectorbridge"), QByteArray());
-        QFile::setPermissions(context().appFolder + QStringLiteral("/lectorbridge"),
-                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        writeBenchCourse(context());
-        state.registrations.loadRemoteIdFile(context().remoteIdPath());
-        load();
-        state.window.fullUpload = true;
-    }
+std::unique_ptr<ExportBenchCourse> sharedCourse;
 
-    gradebook::CourseContext& context() { return state.context; }
-    QString path(const QString& name) { return context().courseFolder + u'/' + name; }
-    void load()
-    {
-        gradebook::CourseServices services = state.courseServices(progress, messages, grid);
-        gradebook::loadCourseSessions(services);
-        state.awards.clearParticipationAwards();
-    }
-
-    QTemporaryDir dir;
-    SilentMessages messages;
-    NoStarts processes;
-    gradebook::NullProgress progress;
-    gradebook::NullCourseGrid grid;
-    gradebook::GradebookState state{messages, progress};
-};
-
-std::unique_ptr<Course> sharedCourse;
-
-Course& course()
+ExportBenchCourse& course()
 {
-    if (!sharedCourse)
-        sharedCourse = std::make_unique<Course>();
+    if (!sharedCourse) {
+        sharedCourse = std::make_unique<ExportBenchCourse>();
+        sharedCourse->load();
+        sharedCourse->state.window.fullUpload = true;
+    }
     return *sharedCourse;
 }
 
 void BM_CourseLoad(benchmark::State& state)
 {
-    Course& c = course();
-    for (auto _ : state)
-        c.load();
-    state.counters["rows"] = c.state.course.studentCount;
+    ExportBenchCourse& c = course();
+    timeCourseLoad(state, c);
     if (c.state.course.row(1).id.startsWith(u'#'))
         state.SkipWithError("the remotes are not registered to the students");
 }
@@ -126,7 +68,7 @@ BENCHMARK(BM_CourseLoad)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_AngelExport(benchmark::State& state)
 {
-    Course& c = course();
+    ExportBenchCourse& c = course();
     (void)foundation::saveWholeFile(c.path(QStringLiteral("gradebook.csv")), angelRoster("\r\n"));
     gradebook::AngelRosterReader reader(c.state, c.messages, c.processes);
     gradebook::AngelGradeExporter exporter(c.state, c.messages, c.processes, reader);
@@ -140,7 +82,7 @@ BENCHMARK(BM_AngelExport)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_D2LExport(benchmark::State& state)
 {
-    Course& c = course();
+    ExportBenchCourse& c = course();
     (void)foundation::saveWholeFile(c.path(QStringLiteral("gradesexport.csv")), d2lRoster("\r\n"));
     gradebook::Desire2LearnRosterReader reader(c.state, c.messages, c.processes);
     gradebook::Desire2LearnGradeExporter exporter(c.state, c.messages, c.processes, reader);
@@ -153,10 +95,9 @@ void BM_D2LExport(benchmark::State& state)
 BENCHMARK(BM_D2LExport)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The roster files live in a course of their own: the readers need no session.
-struct RosterFiles {
+struct RosterFiles : ExportBenchCourse {
     RosterFiles()
     {
-        state.context.courseFolder = dir.path();
         QDir(dir.path()).mkpath(QStringLiteral("lf"));
         QDir(dir.path()).mkpath(QStringLiteral("crlf"));
         for (const bool lf : {false, true}) {
@@ -170,12 +111,6 @@ struct RosterFiles {
         return dir.path() + (lf ? "/lf/gradesexport.csv" : "/crlf/gradesexport.csv");
     }
     void enter(bool lf) { state.context.courseFolder = dir.path() + (lf ? "/lf" : "/crlf"); }
-
-    QTemporaryDir dir;
-    SilentMessages messages;
-    NoStarts processes;
-    gradebook::NullProgress progress;
-    gradebook::GradebookState state{messages, progress};
 };
 
 RosterFiles& rosterFiles()
@@ -189,42 +124,9 @@ void BM_ReadAndSplit(benchmark::State& state)
 {
     RosterFiles& files = rosterFiles();
     const bool lf = state.range(1) != 0;
-    const QString path = state.range(0) == 0 ? files.angelPath(lf) : files.d2lPath(lf);
-    for (auto _ : state) {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            state.SkipWithError("cannot open the roster");
-        const QString text = foundation::fromAnsi(file.readAll());
-        qsizetype fields = 0;
-        for (const QStringView line : QStringView(text).split(lf ? u'\n' : u'\r'))
-            fields += line.split(u',').size();
-        benchmark::DoNotOptimize(fields);
-    }
+    timeReadAndSplit(state, state.range(0) == 0 ? files.angelPath(lf) : files.d2lPath(lf));
 }
 BENCHMARK(BM_ReadAndSplit)->ArgNames({"d2l", "lf"})->Args({0, 0})->Args({0, 1})->Args({1, 0})->Args({1, 1})
-    ->Unit(benchmark::kMicrosecond);
-
-// The same floor as the course load's (gradebook_bench's BM_ReadAndSplitOnly): the file read
-// line by line and each line split into fields.
-void BM_ReadAndSplitFields(benchmark::State& state)
-{
-    RosterFiles& files = rosterFiles();
-    const bool lf = state.range(1) != 0;
-    const QString path = state.range(0) == 0 ? files.angelPath(lf) : files.d2lPath(lf);
-    QStringList fields;
-    for (auto _ : state) {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            state.SkipWithError("cannot open the roster");
-        foundation::WindowsLineReader reader(file);
-        QString line;
-        qint64 total = 0;
-        while (reader.readLine(line))
-            total += gradebook::splitCsvLine(line, fields);
-        benchmark::DoNotOptimize(total);
-    }
-}
-BENCHMARK(BM_ReadAndSplitFields)->ArgNames({"d2l", "lf"})->Args({0, 0})->Args({0, 1})->Args({1, 0})->Args({1, 1})
     ->Unit(benchmark::kMicrosecond);
 
 void BM_AngelRoster(benchmark::State& state)
@@ -255,8 +157,8 @@ void BM_D2LRoster(benchmark::State& state)
 }
 BENCHMARK(BM_D2LRoster)->ArgName("lf")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
-// Where a reader's time goes: the shared Desire2Learn reading of the same text alone, and the
-// roster table's own storing of 4000 students (SetRosterNames after ClearRoster).
+// Where a reader's time goes: the shared Desire2Learn reading of the same text alone (the
+// roster table's own storing is blackboard_bench's BM_RosterTableStoreOnly).
 void BM_D2LRowsOnly(benchmark::State& state)
 {
     RosterFiles& files = rosterFiles();
@@ -273,32 +175,7 @@ void BM_D2LRowsOnly(benchmark::State& state)
 }
 BENCHMARK(BM_D2LRowsOnly)->ArgName("lf")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
-void BM_RosterTableStore(benchmark::State& state)
-{
-    RosterFiles& files = rosterFiles();
-    QStringList ids;
-    for (int n = 1; n <= kRemotes; ++n)
-        ids.append(QStringLiteral("S%1").arg(10000 + n));
-    const QString first = QStringLiteral("First");
-    const QString last = QStringLiteral("Last");
-    for (auto _ : state) {
-        files.state.roster.clear();
-        for (const QString& id : ids)
-            files.state.roster.setRosterNames(id, first, last);
-    }
-}
-BENCHMARK(BM_RosterTableStore)->Unit(benchmark::kMicrosecond);
-
 } // namespace
 
-int main(int argc, char** argv)
-{
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    // Removes the generated course (about half a gigabyte).
-    sharedCourse.reset();
-    return 0;
-}
+// The generated course (about half a gigabyte) goes with its folder when the program ends.
+BENCHMARK_MAIN();

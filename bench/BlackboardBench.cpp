@@ -3,28 +3,14 @@
 // Lectorbridge installed (so every column title scores its log for the points).
 //
 // Goals: the roster reader within 2x a plain read-and-split of the same file
-// (BM_RosterReadAndSplitOnly); each exporter within 1.5x the course load (BM_CourseLoad).
+// (BM_RosterReadAndSplitVersion8/6); each exporter within 1.5x the course load (BM_CourseLoad).
 // BM_BlackboardRosterParseOnly and BM_RosterTableStoreOnly split the reader's time into its
 // own parsing and the roster table's storing, which every roster reader pays alike.
 
-#include "bench/GradebookBenchCourse.h"
+#include "bench/ExportBench.h"
 
-#include "gradebook/course_data/CourseLoad.h"
-#include "gradebook/course_data/Progress.h"
-#include "gradebook/main_window/GradebookState.h"
 #include "gradebook/reports_export/BlackboardGradeExporter.h"
 #include "gradebook/reports_export/BlackboardRosterReader.h"
-
-#include "foundation/Ansi.h"
-#include "foundation/SaveFile.h"
-
-#include "platform/Processes.h"
-
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
-
-#include <benchmark/benchmark.h>
 
 #include <array>
 #include <memory>
@@ -33,11 +19,6 @@
 namespace {
 
 using namespace gradebookbench;
-
-class NoStarts final : public platform::Processes {
-public:
-    bool startDetached(const QString&, const QStringList&) override { return true; }
-};
 
 QByteArray rosterFile(gradebook::BlackboardLayout layout)
 {
@@ -54,43 +35,13 @@ QByteArray rosterFile(gradebook::BlackboardLayout layout)
     return bytes;
 }
 
-struct Bench {
-    explicit Bench(bool withCourse)
-    {
-        state.context.courseFolder = dir.path() + QStringLiteral("/Classes/Bench");
-        state.context.appFolder = dir.path() + QStringLiteral("/app");
-        QDir().mkpath(state.context.courseFolder + QStringLiteral("/SessionData"));
-        QDir().mkpath(state.context.appFolder);
-        for (const char* file : {"lectorbridge", "Lectorbridge.xml"}) {
-            QFile installed(state.context.appFolder + u'/' + QString::fromLatin1(file));
-            (void)installed.open(QIODevice::WriteOnly);
-            (void)installed.setPermissions(installed.permissions() | QFile::ExeOwner);
-        }
-        if (!withCourse)
-            return;
-        writeBenchCourse(state.context);
-        state.registrations.loadRemoteIdFile(state.context.remoteIdPath());
-        loadCourse();
-        state.window.fullUpload = true;
-    }
-
+struct Bench : ExportBenchCourse {
     void useRoster(gradebook::BlackboardLayout layout)
     {
         (void)foundation::saveWholeFile(rosterPath(), rosterFile(layout));
     }
-    [[nodiscard]] QString rosterPath() const { return state.context.courseFolder + QStringLiteral("/gb_export.csv"); }
-    void loadCourse()
-    {
-        gradebook::CourseServices services = state.courseServices(progress, messages, grid);
-        gradebook::loadCourseSessions(services);
-    }
+    [[nodiscard]] QString rosterPath() const { return path(QStringLiteral("gb_export.csv")); }
 
-    QTemporaryDir dir;
-    SilentMessages messages;
-    gradebook::NullProgress progress;
-    gradebook::NullCourseGrid grid;
-    NoStarts processes;
-    gradebook::GradebookState state{messages, progress};
     gradebook::BlackboardRosterReader reader{state, messages, processes};
     gradebook::BlackboardGradeExporter exporter{state, reader, messages, processes};
 };
@@ -101,36 +52,37 @@ std::unique_ptr<Bench> sharedRosterOnly;
 // The course is generated once, for the benchmarks that need it.
 Bench& bench()
 {
-    if (!shared)
-        shared = std::make_unique<Bench>(true);
+    if (!shared) {
+        shared = std::make_unique<Bench>();
+        shared->load();
+        shared->state.window.fullUpload = true;
+    }
     return *shared;
 }
 
 Bench& rosterBench()
 {
     if (!sharedRosterOnly)
-        sharedRosterOnly = std::make_unique<Bench>(false);
+        sharedRosterOnly = std::make_unique<Bench>();
     return *sharedRosterOnly;
 }
 
-// The floor of the roster reader: the file read, decoded, cut into lines and the lines into
-// fields, nothing else.
-void BM_RosterReadAndSplitOnly(benchmark::State& state)
+void readAndSplit(benchmark::State& state, gradebook::BlackboardLayout layout)
 {
     Bench& b = rosterBench();
-    b.useRoster(gradebook::BlackboardLayout::Version8);
-    for (auto _ : state) {
-        QFile file(b.rosterPath());
-        if (!file.open(QIODevice::ReadOnly))
-            state.SkipWithError("cannot open the roster");
-        const QString text = foundation::fromAnsi(file.readAll());
-        qsizetype fields = 0;
-        for (const QStringView line : QStringView(text).split(u'\n'))
-            fields += line.split(u',').size();
-        benchmark::DoNotOptimize(fields);
-    }
+    b.useRoster(layout);
+    timeReadAndSplit(state, b.rosterPath());
 }
-BENCHMARK(BM_RosterReadAndSplitOnly)->Unit(benchmark::kMicrosecond);
+void BM_RosterReadAndSplitVersion8(benchmark::State& state)
+{
+    readAndSplit(state, gradebook::BlackboardLayout::Version8);
+}
+void BM_RosterReadAndSplitVersion6(benchmark::State& state)
+{
+    readAndSplit(state, gradebook::BlackboardLayout::Version6To73);
+}
+BENCHMARK(BM_RosterReadAndSplitVersion8)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RosterReadAndSplitVersion6)->Unit(benchmark::kMicrosecond);
 
 // What any roster reader pays to store 4000 students in the roster table, beside the floor.
 void BM_RosterTableStoreOnly(benchmark::State& state)
@@ -190,11 +142,7 @@ BENCHMARK(BM_BlackboardRosterVersion6)->Unit(benchmark::kMicrosecond);
 // The exporters' goal is measured against this.
 void BM_CourseLoad(benchmark::State& state)
 {
-    Bench& b = bench();
-    for (auto _ : state) {
-        b.loadCourse();
-        b.state.awards.clearParticipationAwards();
-    }
+    timeCourseLoad(state, bench());
 }
 BENCHMARK(BM_CourseLoad)->Unit(benchmark::kMillisecond)->Iterations(3);
 

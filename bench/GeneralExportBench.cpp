@@ -1,30 +1,24 @@
-// The general grade export at full size: the column-choice export of every session with every
-// box ticked, on the gradebook benchmarks' course (99 sessions x 4000 students x 40 questions),
-// beside the course load it is measured against (goal: within 1.5x the load).
+// The general roster and grade export at full size: the general roster reader on a
+// 4000-student Roster.txt beside a plain read-and-split of the same file (goal: within 2x),
+// and the column-choice export of every session with every box ticked, on the gradebook
+// benchmarks' course (99 sessions x 4000 students x 40 questions), beside the course load it is
+// measured against (goal: within 1.5x the load).
 //
-//   general_export_bench    BM_CourseLoad, then BM_ColumnChoiceExportAllBoxes with its
-//                           load_ratio counter
+//   general_export_bench    BM_GeneralRosterReadAndSplit, BM_GeneralRoster/<lf>, BM_CourseLoad,
+//                           then BM_ColumnChoiceExportAllBoxes with its load_ratio counter
 
-#include "bench/GradebookBenchCourse.h"
+#include "bench/ExportBench.h"
 
-#include "gradebook/course_data/CourseLoad.h"
-#include "gradebook/course_data/Progress.h"
-#include "gradebook/main_window/GradebookState.h"
 #include "gradebook/reports_export/ColumnChoiceExport.h"
+#include "gradebook/reports_export/GeneralRosterReader.h"
 
 #include "foundation/ContextHelp.h"
 
 #include "platform/Clock.h"
 #include "platform/Desktop.h"
-#include "platform/Processes.h"
 #include "platform/Screen.h"
 
-#include <QDir>
-#include <QFile>
 #include <QImage>
-#include <QTemporaryDir>
-
-#include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <memory>
@@ -61,34 +55,17 @@ public:
 };
 
 // The course with a roster of its 4000 students and Lectorbridge installed beside the program.
-struct Program {
+struct Program : ExportBenchCourse {
     Program()
     {
-        state.dataRoot = dir.path();
-        state.context.courseFolder = dir.path() + QStringLiteral("/Classes/Bench");
-        state.context.appFolder = dir.path() + QStringLiteral("/app");
-        QDir().mkpath(state.context.courseFolder + QStringLiteral("/SessionData"));
-        QDir().mkpath(state.context.appFolder);
-        for (const char* name : {"lectorbridge", "Lectorbridge.xml"}) {
-            QFile file(state.context.appFolder + u'/' + QLatin1String(name));
-            (void)file.open(QIODevice::WriteOnly);
-        }
-        (void)writeBenchCourse(state.context);
-        state.registrations.loadRemoteIdFile(state.context.remoteIdPath());
-        for (int n = 1; n <= kRemotes; ++n)
-            state.roster.setRosterNames(QStringLiteral("S%1").arg(10000 + n), QStringLiteral("First %1").arg(n),
-                                        QStringLiteral("Last %1").arg(n % 997));
+        writeCourse();
+        fillRoster();
     }
 
-    QTemporaryDir dir;
-    SilentMessages messages;
-    gradebook::NullProgress progress;
     NoDesktop desktop;
-    platform::QtProcesses processes;
     NoScreen screen;
     platform::SystemClock clock;
     foundation::ContextHelp help{desktop, foundation::HelpFolders{}};
-    gradebook::GradebookState state{messages, progress};
     gradebook::GradebookServices services{messages, desktop, processes, screen, clock, help, progress};
 };
 
@@ -102,23 +79,66 @@ Program& program()
     return *sharedProgram;
 }
 
+// Roster.txt of the course's 4000 students under a comment line.
+QByteArray generalRoster(const char* lineEnd)
+{
+    QByteArray text = QByteArray("! last name, first name, student ID") + lineEnd;
+    for (int n = 1; n <= kRemotes; ++n)
+        text += "Last " + QByteArray::number(n % 997) + ", First " + QByteArray::number(n) + ", S" +
+                QByteArray::number(10000 + n) + lineEnd;
+    return text;
+}
+
+// The roster files need no course: a folder of their own, one per line end.
+struct RosterFiles : ExportBenchCourse {
+    RosterFiles()
+    {
+        for (const bool lf : {false, true}) {
+            QDir().mkpath(folder(lf));
+            (void)foundation::saveWholeFile(rosterPath(lf), generalRoster(lf ? "\n" : "\r\n"));
+        }
+    }
+    [[nodiscard]] QString folder(bool lf) const
+    {
+        return base + (lf ? QStringLiteral("/lf") : QStringLiteral("/crlf"));
+    }
+    [[nodiscard]] QString rosterPath(bool lf) const { return folder(lf) + QStringLiteral("/Roster.txt"); }
+
+    const QString base = state.context.courseFolder;
+};
+
+RosterFiles& rosterFiles()
+{
+    static RosterFiles files;
+    return files;
+}
+
+void BM_GeneralRosterReadAndSplit(benchmark::State& state)
+{
+    timeReadAndSplit(state, rosterFiles().rosterPath(state.range(0) != 0));
+}
+BENCHMARK(BM_GeneralRosterReadAndSplit)->ArgName("lf")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+void BM_GeneralRoster(benchmark::State& state)
+{
+    RosterFiles& files = rosterFiles();
+    const bool lf = state.range(0) != 0;
+    files.state.context.courseFolder = files.folder(lf);
+    gradebook::GeneralRosterReader reader(files.state.roster, files.state.context, files.messages, {});
+    int count = 0;
+    for (auto _ : state) {
+        files.state.roster.clear(); // as the roster intake does first
+        count = reader.loadGeneralRoster(files.rosterPath(lf));
+    }
+    state.counters["students"] = count;
+    if (count != kRemotes || files.messages.shown != 0)
+        state.SkipWithError("the roster was not read whole");
+}
+BENCHMARK(BM_GeneralRoster)->ArgName("lf")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
 void BM_CourseLoad(benchmark::State& state)
 {
-    Program& p = program();
-    gradebook::NullCourseGrid grid;
-    double total = 0;
-    int runs = 0;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        gradebook::CourseServices services = p.state.courseServices(p.progress, p.messages, grid);
-        gradebook::loadCourseSessions(services);
-        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        ++runs;
-        p.state.awards.clearParticipationAwards();
-    }
-    loadSeconds = total / runs;
-    state.counters["sessions"] = p.state.course.sessionCount;
-    state.counters["rows"] = p.state.course.studentCount;
+    loadSeconds = timeCourseLoad(state, program());
 }
 BENCHMARK(BM_CourseLoad)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -127,11 +147,8 @@ BENCHMARK(BM_CourseLoad)->Unit(benchmark::kMillisecond)->Iterations(3);
 void BM_ColumnChoiceExportAllBoxes(benchmark::State& state)
 {
     Program& p = program();
-    if (p.state.course.sessionCount == 0) {
-        gradebook::NullCourseGrid grid;
-        gradebook::CourseServices services = p.state.courseServices(p.progress, p.messages, grid);
-        gradebook::loadCourseSessions(services);
-    }
+    if (p.state.course.sessionCount == 0)
+        p.load();
     p.state.window.fullUpload = true;
     const QString target = p.state.context.courseFolder + QStringLiteral("/UploadFile.csv");
     gradebook::ColumnChoiceExport exporter(
@@ -156,13 +173,5 @@ BENCHMARK(BM_ColumnChoiceExportAllBoxes)->Unit(benchmark::kMillisecond)->Iterati
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    sharedProgram.reset(); // removes the generated course
-    return 0;
-}
+// The generated course (about half a gigabyte) goes with its folder when the program ends.
+BENCHMARK_MAIN();

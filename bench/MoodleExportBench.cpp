@@ -9,34 +9,16 @@
 //   BM_MoodleExportAll          Export All into MoodleUpload.xls, beside BM_CourseLoad, the
 //                               course load of the same course (goal: within 1.5x)
 
-#include "bench/GradebookBenchCourse.h"
+#include "bench/ExportBench.h"
 
-#include "gradebook/course_data/CourseLoad.h"
-#include "gradebook/course_data/Progress.h"
-#include "gradebook/main_window/GradebookState.h"
 #include "gradebook/reports_export/MoodleGradeExporter.h"
 #include "gradebook/reports_export/MoodleRosterReader.h"
-
-#include "foundation/SaveFile.h"
-
-#include "platform/Processes.h"
-
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
-
-#include <benchmark/benchmark.h>
 
 #include <memory>
 
 namespace {
 
 using namespace gradebookbench;
-
-class NoProcesses final : public platform::Processes {
-public:
-    bool startDetached(const QString&, const QStringList&) override { return true; }
-};
 
 // The roster of the course's 4000 students, their IDs standing as e-mail addresses.
 QByteArray moodleRoster(const char* lineEnd)
@@ -52,77 +34,33 @@ QByteArray moodleRoster(const char* lineEnd)
     return text + lineEnd;
 }
 
-struct Course {
-    Course()
-    {
-        state.context.courseFolder = dir.path() + QStringLiteral("/Classes/Bench");
-        state.context.appFolder = dir.path() + QStringLiteral("/app");
-        QDir().mkpath(state.context.courseFolder + QStringLiteral("/SessionData"));
-        QDir().mkpath(state.context.appFolder);
-        for (const char* file : {"lectorbridge", "Lectorbridge.xml"})
-            (void)foundation::saveWholeFile(state.context.appFolder + u'/' + QLatin1String(file), QByteArray());
-        QFile::setPermissions(state.context.appFolder + QStringLiteral("/lectorbridge"),
-                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        (void)writeBenchCourse(state.context);
-        useRoster("\r\n");
-        state.registrations.loadRemoteIdFile(state.context.remoteIdPath());
-        (void)reader().importMoodleRoster();
-        load();
-    }
-
-    void useRoster(const char* lineEnd)
-    {
-        (void)foundation::saveWholeFile(rosterPath(), moodleRoster(lineEnd));
-    }
-    [[nodiscard]] QString rosterPath() const
-    {
-        return state.context.courseFolder + QStringLiteral("/MoodleRoster.txt");
-    }
+struct Course : ExportBenchCourse {
+    void useRoster(const char* lineEnd) { (void)foundation::saveWholeFile(rosterPath(), moodleRoster(lineEnd)); }
+    [[nodiscard]] QString rosterPath() const { return path(QStringLiteral("MoodleRoster.txt")); }
     gradebook::MoodleRosterReader reader() { return {state, messages, processes}; }
-    void load()
-    {
-        gradebook::CourseServices services = state.courseServices(progress, messages, grid);
-        gradebook::loadCourseSessions(services);
-        state.awards.clearParticipationAwards();
-    }
-
-    QTemporaryDir dir;
-    SilentMessages messages;
-    NoProcesses processes;
-    gradebook::NullProgress progress;
-    gradebook::NullCourseGrid grid;
-    gradebook::GradebookState state{messages, progress};
 };
 
 std::unique_ptr<Course> sharedCourse;
 
-Course& course()
+// The roster benchmarks need no session: the course is written when an export needs it.
+Course& course(bool withSessions = false)
 {
     if (!sharedCourse)
         sharedCourse = std::make_unique<Course>();
+    if (withSessions && !sharedCourse->courseWritten) {
+        sharedCourse->useRoster("\r\n");
+        (void)sharedCourse->reader().importMoodleRoster();
+        sharedCourse->load();
+    }
     return *sharedCourse;
 }
 
-// The floor, as the polling program's roster benchmarks take it: the file read and cut into
-// lines and tab fields, nothing parsed.
+// The floor: the same file read and cut into lines and tab fields, nothing parsed.
 void BM_MoodleRosterReadAndSplit(benchmark::State& state)
 {
     Course& c = course();
     c.useRoster("\r\n");
-    qsizetype fields = 0;
-    for (auto _ : state) {
-        QFile file(c.rosterPath());
-        if (!file.open(QIODevice::ReadOnly)) {
-            state.SkipWithError("the roster cannot be read");
-            break;
-        }
-        const QByteArray bytes = file.readAll();
-        fields = 0;
-        for (const QByteArray& line : bytes.split('\n'))
-            fields += line.split('\t').size();
-        benchmark::DoNotOptimize(fields);
-    }
-    state.counters["fields"] = static_cast<double>(fields);
+    timeReadAndSplit(state, c.rosterPath(), u'\t');
 }
 BENCHMARK(BM_MoodleRosterReadAndSplit)->Unit(benchmark::kMillisecond);
 
@@ -145,18 +83,16 @@ BENCHMARK(BM_MoodleRosterRead_Lf)->Unit(benchmark::kMillisecond);
 
 void BM_CourseLoad(benchmark::State& state)
 {
-    Course& c = course();
+    Course& c = course(true);
     c.useRoster("\r\n");
     (void)c.reader().importMoodleRoster();
-    for (auto _ : state)
-        c.load();
-    state.counters["rows"] = c.state.course.studentCount;
+    timeCourseLoad(state, c);
 }
 BENCHMARK(BM_CourseLoad)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_MoodleExportAll(benchmark::State& state)
 {
-    Course& c = course();
+    Course& c = course(true);
     c.useRoster("\r\n");
     (void)c.reader().importMoodleRoster();
     c.load();

@@ -5,42 +5,18 @@
 //                       installed on the 99 sessions x 4000 students x 40 questions course
 //                       beside that course's load (goal: within 1.5x)
 
-#include "bench/GradebookBenchCourse.h"
+#include "bench/ExportBench.h"
 
-#include "gradebook/course_data/CourseLoad.h"
-#include "gradebook/course_data/Progress.h"
-#include "gradebook/main_window/GradebookState.h"
 #include "gradebook/reports_export/SakaiGradeExporter.h"
 #include "gradebook/reports_export/SakaiRosterReader.h"
 #include "gradebook/reports_export/WebCtGradeExporter.h"
 #include "gradebook/reports_export/WebCtRosterReader.h"
-
-#include "foundation/Ansi.h"
-#include "foundation/SaveFile.h"
-
-#include "platform/Processes.h"
-
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
-
-#include <benchmark/benchmark.h>
 
 #include <memory>
 
 namespace {
 
 using namespace gradebookbench;
-
-class NoProcesses final : public platform::Processes {
-public:
-    bool startDetached(const QString&, const QStringList&) override
-    {
-        ++started;
-        return true;
-    }
-    int started = 0;
-};
 
 // The class list and the Sakai gradebook file of the course's 4000 students.
 QByteArray classList()
@@ -61,46 +37,12 @@ QByteArray sakaiGradebook()
     return text;
 }
 
-struct Bench {
+struct Bench : ExportBenchCourse {
     Bench()
     {
-        state.context.courseFolder = dir.path() + QStringLiteral("/Classes/Bench");
-        state.context.appFolder = dir.path() + QStringLiteral("/app");
-        QDir().mkpath(state.context.courseFolder + QStringLiteral("/SessionData"));
-        QDir().mkpath(state.context.appFolder);
-        const QString program = state.context.appFolder + QStringLiteral("/lectorbridge");
-        (void)foundation::saveWholeFile(program, QByteArray());
-        QFile(program).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        (void)foundation::saveWholeFile(state.context.appFolder + QStringLiteral("/Lectorbridge.xml"), QByteArray());
-        (void)foundation::saveWholeFile(state.context.courseFolder + QStringLiteral("/class.txt"), classList());
-        (void)foundation::saveWholeFile(state.context.courseFolder + QStringLiteral("/sakaigradebook.csv"),
-                                        sakaiGradebook());
+        (void)foundation::saveWholeFile(path(QStringLiteral("class.txt")), classList());
+        (void)foundation::saveWholeFile(path(QStringLiteral("sakaigradebook.csv")), sakaiGradebook());
     }
-
-    void writeCourse()
-    {
-        if (courseWritten)
-            return;
-        (void)writeBenchCourse(state.context);
-        state.registrations.loadRemoteIdFile(state.context.remoteIdPath());
-        courseWritten = true;
-    }
-
-    void loadCourse()
-    {
-        writeCourse();
-        gradebook::CourseServices services = state.courseServices(progress, messages, grid);
-        gradebook::loadCourseSessions(services);
-        state.awards.clearParticipationAwards();
-    }
-
-    QTemporaryDir dir;
-    SilentMessages messages;
-    NoProcesses processes;
-    gradebook::NullProgress progress;
-    gradebook::NullCourseGrid grid;
-    gradebook::GradebookState state{messages, progress};
-    bool courseWritten = false;
 };
 
 std::unique_ptr<Bench> shared;
@@ -112,27 +54,9 @@ Bench& bench()
     return *shared;
 }
 
-// The floor a roster reader is measured against: the file read and decoded, cut into lines
-// and each line into its fields, as plain text lists; nothing is looked at or stored.
-void plainReadAndSplit(benchmark::State& state, const QString& fileName)
-{
-    Bench& b = bench();
-    const QString path = b.state.context.courseFolder + u'/' + fileName;
-    for (auto _ : state) {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            state.SkipWithError("cannot open the roster");
-        const QString text = foundation::fromAnsi(file.readAll());
-        qint64 fields = 0;
-        for (const QString& line : text.split(u'\n'))
-            fields += line.split(u',').size();
-        benchmark::DoNotOptimize(fields);
-    }
-}
-
 void BM_ClassListReadAndSplit(benchmark::State& state)
 {
-    plainReadAndSplit(state, QStringLiteral("class.txt"));
+    timeReadAndSplit(state, bench().path(QStringLiteral("class.txt")));
 }
 BENCHMARK(BM_ClassListReadAndSplit)->Unit(benchmark::kMillisecond);
 
@@ -150,7 +74,7 @@ BENCHMARK(BM_WebCtRosterReader)->Unit(benchmark::kMillisecond);
 
 void BM_SakaiGradebookReadAndSplit(benchmark::State& state)
 {
-    plainReadAndSplit(state, QStringLiteral("sakaigradebook.csv"));
+    timeReadAndSplit(state, bench().path(QStringLiteral("sakaigradebook.csv")));
 }
 BENCHMARK(BM_SakaiGradebookReadAndSplit)->Unit(benchmark::kMillisecond);
 
@@ -171,11 +95,7 @@ BENCHMARK(BM_SakaiRosterReader)->Unit(benchmark::kMillisecond);
 // The course load the exporters are measured against.
 void BM_CourseLoad(benchmark::State& state)
 {
-    Bench& b = bench();
-    b.writeCourse();
-    for (auto _ : state)
-        b.loadCourse();
-    state.counters["rows"] = b.state.course.studentCount;
+    timeCourseLoad(state, bench());
 }
 BENCHMARK(BM_CourseLoad)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -185,7 +105,7 @@ template <typename Export>
 void exportAll(benchmark::State& state, Export run)
 {
     Bench& b = bench();
-    b.loadCourse();
+    b.load();
     b.state.window.fullUpload = true;
     const QString upload = b.state.context.courseFolder + QStringLiteral("/UploadFile.csv");
     for (auto _ : state) {

@@ -83,6 +83,7 @@ RosterRows readCampusEditionRows(const QList<QStringView>& rows)
     if (rows.isEmpty())
         return read;
     const RosterColumns columns = campusEditionColumns(rows.at(0));
+    sink.reserve(rows.size() - 1);
     for (qsizetype i = 1; i < rows.size(); ++i) {
         if (!isBlankRow(rows.at(i)))
             storeCampusEditionRow(sink, rows.at(i), columns, i);
@@ -212,11 +213,14 @@ QString joinedWithoutQuotes(QStringView text, bool& anyText)
     return clean;
 }
 
-QString blackboardClean(QStringView text)
+// A line without its quotes and UTF-16 marks, in the sink's buffers, reused from row to row.
+QStringView blackboardClean(QStringView text, RosterRowSink& sink)
 {
-    QString clean = withoutQuotes(text);
-    clean.remove(kUtf16MarkText, Qt::CaseInsensitive);
-    return clean;
+    const QStringView clean = withoutQuotes(text, sink.quoteScratch());
+    if (!mayHoldUtf16Mark(clean))
+        return clean;
+    sink.markScratch() = withoutText(clean.toString(), kUtf16MarkText, Qt::CaseInsensitive);
+    return sink.markScratch();
 }
 
 // --- Moodle -----------------------------------------------------------------------------
@@ -259,6 +263,7 @@ RosterRows readSakaiLines(QStringView text)
     const QList<QStringView> all = rosterLines(text);
     if (!all.isEmpty())
         columns = sakaiColumns(cutRosterRow(all.at(0), u','));
+    sink.reserve(all.size() - 1);
     for (qsizetype i = 1; i < all.size(); ++i) {
         if (!isBlankRow(all.at(i)))
             storeSakaiRow(sink, all.at(i), columns, i);
@@ -273,6 +278,7 @@ RosterRows readSakaiFirstLine(QStringView text)
     const QList<QStringView> pieces = firstRosterLine(text).split(u'\n');
     if (pieces.size() > 1) {
         const RosterColumns columns = sakaiColumns(cutRosterRow(pieces.at(0), u','));
+        sink.reserve(pieces.size() - 1);
         for (qsizetype i = 1; i < pieces.size(); ++i) {
             if (!isBlankRow(pieces.at(i)))
                 storeSakaiRow(sink, pieces.at(i), columns, i);
@@ -301,6 +307,7 @@ RosterRows readDesire2LearnFirstLine(QStringView text)
     const QString clean = mayHoldUtf8Mark(first) ? withoutText(first, kUtf8MarkText, Qt::CaseInsensitive) : first;
     const QList<QStringView> pieces = QStringView(clean).split(u'\n');
     const RosterColumns columns = desire2LearnColumns(pieces.at(0));
+    sink.reserve(pieces.size() - 1);
     for (qsizetype i = 1; i < pieces.size(); ++i) {
         if (!isBlankRow(pieces.at(i)))
             storeDesire2LearnRow(sink, pieces.at(i), pieces.at(i), columns, i);
@@ -320,10 +327,15 @@ RosterRows readDesire2LearnLines(QStringView text)
         header.remove(kUtf8MarkText, Qt::CaseInsensitive);
         columns = desire2LearnColumns(header);
     }
+    sink.reserve(all.size() - 1);
     for (qsizetype i = 1; i < all.size(); ++i) {
         if (isBlankRow(all.at(i)))
             continue;
-        const QString clean = withoutText(withoutQuotes(all.at(i)), kUtf8MarkText, Qt::CaseInsensitive);
+        QStringView clean = withoutQuotes(all.at(i), sink.quoteScratch());
+        if (mayHoldUtf8Mark(clean)) {
+            sink.markScratch() = withoutText(clean.toString(), kUtf8MarkText, Qt::CaseInsensitive);
+            clean = sink.markScratch();
+        }
         storeDesire2LearnRow(sink, clean, all.at(i), columns, i);
     }
     return read;
@@ -341,6 +353,7 @@ RosterRows readBlackboardJoined(QStringView text)
         clean.remove(kUtf16MarkText, Qt::CaseInsensitive);
     const QList<QStringView> pieces = QStringView(clean).split(u'\n');
     const bool threeColumns = blackboardThreeColumns(pieces.at(0));
+    sink.reserve(pieces.size() - 1);
     for (qsizetype i = 1; i < pieces.size(); ++i) {
         if (!isBlankRow(pieces.at(i)))
             storeBlackboardRow(sink, pieces.at(i), pieces.at(i), threeColumns, i);
@@ -355,10 +368,11 @@ RosterRows readBlackboardLines(QStringView text)
     const QList<QStringView> all = rosterLines(text);
     bool threeColumns = false;
     if (!all.isEmpty() && !isBlankRow(all.at(0)))
-        threeColumns = blackboardThreeColumns(blackboardClean(all.at(0)));
+        threeColumns = blackboardThreeColumns(blackboardClean(all.at(0), sink));
+    sink.reserve(all.size() - 1);
     for (qsizetype i = 1; i < all.size(); ++i) {
         if (!isBlankRow(all.at(i)))
-            storeBlackboardRow(sink, blackboardClean(all.at(i)), all.at(i), threeColumns, i);
+            storeBlackboardRow(sink, blackboardClean(all.at(i), sink), all.at(i), threeColumns, i);
     }
     return read;
 }
@@ -374,6 +388,7 @@ RosterRows readMoodle(QStringView text)
     if (rows.isEmpty())
         return read;
     const RosterColumns columns = isBlankRow(rows.at(0)) ? RosterColumns{0, 0, 0} : moodleColumns(rows.at(0));
+    sink.reserve(rows.size() - 1);
     for (qsizetype i = 1; i < rows.size(); ++i) {
         if (!isBlankRow(rows.at(i)))
             storeMoodleRow(sink, rows.at(i), columns, i);

@@ -2,7 +2,14 @@
 
 #include "foundation/Text.h"
 
+#include <algorithm>
+
 namespace foundation {
+
+void RosterRowSink::reserve(qsizetype rows)
+{
+    rows_.students.reserve(size_t(std::clamp<qsizetype>(rows, 0, kRosterCapacity)));
+}
 
 void RosterRowSink::store(QStringView lastName, QStringView firstName, QStringView studentId, qsizetype line,
                           QStringView row)

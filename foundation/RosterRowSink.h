@@ -11,6 +11,9 @@ public:
     explicit RosterRowSink(RosterRows& rows) : rows_(rows) {}
 
     [[nodiscard]] bool full() const { return rows_.students.size() >= size_t(kRosterCapacity); }
+    // Room for the students of this many rows, up to the capacity: the list is not moved as
+    // it grows.
+    void reserve(qsizetype rows);
 
     // Each text trimmed of blanks.
     void store(QStringView lastName, QStringView firstName, QStringView studentId, qsizetype line, QStringView row);

@@ -1,53 +1,145 @@
 #include "gradebook/course_data/RosterTable.h"
 
-
 #include "foundation/Text.h"
 
 #include "platform/MessageBoxes.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace gradebook {
 
+namespace {
+
+// Room for a student ID's key on the stack; a longer one spills to the heap.
+using KeyBuffer = QVarLengthArray<char16_t, 64>;
+
+// A student ID's compare key, worked out once per call and looked up without a copy. The view
+// never points into the ID itself, so the ID may be moved away while the key is in use.
+class StudentKey {
+public:
+    explicit StudentKey(QStringView studentId) : view_(foundation::compareKeyView(studentId, buffer_, fallback_)) {}
+    StudentKey(const StudentKey&) = delete;
+    StudentKey& operator=(const StudentKey&) = delete;
+
+    [[nodiscard]] QStringView view() const { return view_; }
+    [[nodiscard]] bool isEmpty() const { return view_.isEmpty(); }
+
+private:
+    KeyBuffer buffer_;
+    QString fallback_;
+    QStringView view_;
+};
+
+} // namespace
+
 RosterTable::RosterTable(platform::MessageBoxes* messages)
-    : messages_(messages), slots_(static_cast<size_t>(kSlots))
+    : messages_(messages),
+      slots_(static_cast<size_t>(kSlots)),
+      keys_(static_cast<size_t>(kSlots)),
+      keyIsId_(static_cast<size_t>(kSlots), 1),
+      hashes_(static_cast<size_t>(kSlots)),
+      buckets_(kBuckets, -1)
 {
 }
 
-int RosterTable::find(const QString& studentId) const
+size_t RosterTable::hashOf(QStringView key)
 {
-    const QString key = foundation::compareKey(studentId);
+    return foundation::TextKeyHash{}(key);
+}
+
+QStringView RosterTable::keyAt(int slot) const
+{
+    return keyIsId_[size_t(slot)] ? QStringView(slots_[size_t(slot)].studentId) : QStringView(keys_[size_t(slot)]);
+}
+
+qsizetype RosterTable::bucketOf(QStringView key, size_t hash) const
+{
+    for (size_t pos = hash & kBucketMask;; pos = (pos + 1) & kBucketMask) {
+        const int slot = buckets_[pos];
+        if (slot < 0)
+            return -1;
+        if (hashes_[size_t(slot)] == hash && keyAt(slot) == key)
+            return qsizetype(pos);
+    }
+}
+
+int RosterTable::find(QStringView key) const
+{
     if (key.isEmpty())
         return -1;
-    return index_.value(key, -1);
+    const qsizetype pos = bucketOf(key, hashOf(key));
+    return pos < 0 ? -1 : buckets_[size_t(pos)];
 }
 
-void RosterTable::setStudentId(int slot, const QString& studentId)
+void RosterTable::eraseBucket(size_t pos)
 {
-    RosterRecord& record = slots_.at(static_cast<size_t>(slot));
-    const QString oldKey = foundation::compareKey(record.studentId);
-    record.studentId = studentId;
-    const QString newKey = foundation::compareKey(studentId);
-    if (oldKey == newKey)
-        return;
-
-    if (!oldKey.isEmpty() && index_.value(oldKey, -1) == slot) {
-        // The old ID may still stand in a later slot; the lowest one answers for it now.
-        index_.remove(oldKey);
-        for (int s = slot + 1; s < kSlots; ++s) {
-            if (foundation::compareKey(slots_[static_cast<size_t>(s)].studentId) == oldKey) {
-                index_.insert(oldKey, s);
-                break;
-            }
+    // Linear probing without tombstones: each later entry of the run that may sit in the hole
+    // moves back into it, so that every look-up still meets its key before an empty bucket.
+    size_t hole = pos;
+    for (size_t next = (pos + 1) & kBucketMask; buckets_[next] >= 0; next = (next + 1) & kBucketMask) {
+        const size_t home = hashes_[size_t(buckets_[next])] & kBucketMask;
+        if (((next - home) & kBucketMask) >= ((next - hole) & kBucketMask)) {
+            buckets_[hole] = buckets_[next];
+            hole = next;
         }
     }
-    if (!newKey.isEmpty()) {
-        // One look-up: a key the index did not hold grows it by one.
-        const qsizetype before = index_.size();
-        int& holder = index_[newKey];
-        if (index_.size() != before || slot < holder)
-            holder = slot;
+    buckets_[hole] = -1;
+    --indexed_;
+}
+
+void RosterTable::unindex(int slot)
+{
+    const QStringView oldKey = keyAt(slot);
+    const qsizetype pos = bucketOf(oldKey, hashes_[size_t(slot)]);
+    if (pos < 0 || buckets_[size_t(pos)] != slot)
+        return;
+    // The old ID may still stand in a later slot; the lowest one answers for it now.
+    for (int s = slot + 1; s < kSlots; ++s) {
+        if (keyAt(s) == oldKey) {
+            buckets_[size_t(pos)] = s;
+            return;
+        }
     }
+    eraseBucket(size_t(pos));
+}
+
+void RosterTable::storeId(int slot, QString studentId, QStringView key)
+{
+    // Most IDs are their own key (trimmed, upper case): the slot's ID then answers for it.
+    const bool keyIsId = key == QStringView(studentId);
+    slots_[size_t(slot)].studentId = std::move(studentId);
+    keyIsId_[size_t(slot)] = keyIsId ? 1 : 0;
+    if (keyIsId)
+        keys_[size_t(slot)].clear();
+    else
+        keys_[size_t(slot)] = key.toString();
+}
+
+void RosterTable::placeStudentId(int slot, QString studentId, QStringView newKey)
+{
+    const QStringView oldKey = keyAt(slot);
+    if (oldKey == newKey) {
+        storeId(slot, std::move(studentId), newKey);
+        return;
+    }
+    if (!oldKey.isEmpty())
+        unindex(slot);
+    storeId(slot, std::move(studentId), newKey);
+    if (newKey.isEmpty())
+        return;
+    const size_t hash = hashOf(newKey);
+    hashes_[size_t(slot)] = hash;
+    size_t pos = hash & kBucketMask;
+    for (; buckets_[pos] >= 0; pos = (pos + 1) & kBucketMask) {
+        const int holder = buckets_[pos];
+        if (holder != slot && hashes_[size_t(holder)] == hash && keyAt(holder) == newKey) {
+            buckets_[pos] = std::min(holder, slot);
+            return;
+        }
+    }
+    buckets_[pos] = slot;
+    ++indexed_;
 }
 
 bool RosterTable::refuseWhenFull(const QString& studentId)
@@ -65,71 +157,53 @@ bool RosterTable::refuseWhenFull(const QString& studentId)
     return true;
 }
 
-int RosterTable::findRosterStudent(const QString& studentId, bool add)
+int RosterTable::addAtEnd(QString studentId, QStringView key)
 {
-    int slot = find(studentId);
-    if (slot >= 0 || !add || foundation::compareKey(studentId).isEmpty())
-        return slot;
     if (refuseWhenFull(studentId))
         return -1;
-    slot = rosterCount_;
-    setStudentId(slot, studentId);
+    const int slot = rosterCount_;
+    placeStudentId(slot, std::move(studentId), key);
     ++rosterCount_;
     return slot;
 }
 
-void RosterTable::setRosterNames(const QString& studentId, const QString& firstName, const QString& lastName)
+int RosterTable::findRosterStudent(const QString& studentId, bool add)
 {
-    if (foundation::compareKey(studentId).isEmpty())
-        return;
-    int slot = find(studentId);
-    const bool added = slot < 0;
-    if (added) {
-        if (refuseWhenFull(studentId))
-            return;
-        slot = rosterCount_;
-    }
-    setStudentId(slot, studentId);
-    RosterRecord& record = slots_[static_cast<size_t>(slot)];
-    record.firstName = firstName;
-    record.lastName = lastName;
-    if (added)
-        ++rosterCount_;
+    const StudentKey key(studentId);
+    const int slot = find(key.view());
+    if (slot >= 0 || !add || key.isEmpty())
+        return slot;
+    return addAtEnd(studentId, key.view());
 }
 
-bool RosterTable::appendRosterEntry(const QString& studentId, const QString& firstName, const QString& lastName)
+int RosterTable::setRosterNames(QString studentId, QString firstName, QString lastName)
+{
+    const StudentKey key(studentId);
+    if (key.isEmpty())
+        return -1;
+    int slot = find(key.view());
+    if (slot >= 0)
+        storeId(slot, std::move(studentId), key.view()); // same key: the index stands
+    else if ((slot = addAtEnd(std::move(studentId), key.view())) < 0)
+        return -1;
+    RosterRecord& record = slots_[static_cast<size_t>(slot)];
+    record.firstName = std::move(firstName);
+    record.lastName = std::move(lastName);
+    return slot;
+}
+
+bool RosterTable::appendRosterEntry(QString studentId, QString firstName, QString lastName)
 {
     if (rosterCount_ >= kSlots)
         return false;
     const int slot = rosterCount_;
+    const StudentKey key(studentId);
+    placeStudentId(slot, std::move(studentId), key.view());
     RosterRecord& record = slots_[static_cast<size_t>(slot)];
-    if (record.studentId.isEmpty()) {
-        // A reader stores a whole file this way into an emptied table: the index grows once,
-        // and each ID is looked up once.
-        if (slot == 0)
-            index_.reserve(kSlots);
-        record.studentId = studentId;
-        if (const QString key = foundation::compareKey(studentId); !key.isEmpty()) {
-            const qsizetype before = index_.size();
-            int& holder = index_[key];
-            if (index_.size() != before || slot < holder)
-                holder = slot;
-        }
-    } else {
-        setStudentId(slot, studentId);
-    }
-    record.firstName = firstName;
-    record.lastName = lastName;
+    record.firstName = std::move(firstName);
+    record.lastName = std::move(lastName);
     ++rosterCount_;
     return true;
-}
-
-void RosterTable::setNamesAt(int slot, const QString& studentId, const QString& firstName, const QString& lastName)
-{
-    setStudentId(slot, studentId);
-    RosterRecord& record = slots_.at(static_cast<size_t>(slot));
-    record.firstName = firstName;
-    record.lastName = lastName;
 }
 
 void RosterTable::setRosterRemote(const QString& studentId, const QString& remoteId, bool keep)
@@ -145,11 +219,11 @@ void RosterTable::setRosterRemote(const QString& studentId, const QString& remot
 
 RosterRecord RosterTable::getRosterRecord(const QString& studentId) const
 {
-    const int slot = find(studentId);
+    const StudentKey key(studentId);
+    const int slot = find(key.view());
     if (slot < 0)
         return {};
-    RosterRecord copy = slots_[static_cast<size_t>(slot)];
-    return copy;
+    return slots_[static_cast<size_t>(slot)];
 }
 
 void RosterTable::setRosterCount(int count)
@@ -166,9 +240,11 @@ void RosterTable::clear()
         record.lastName.clear();
         record.matchScore = 0;
     }
-    index_.clear();
-    // A reader refills the table at once: room for every slot spares the index its rehashes.
-    index_.reserve(kSlots);
+    for (QString& key : keys_)
+        key.clear();
+    std::fill(keyIsId_.begin(), keyIsId_.end(), 1);
+    std::fill(buckets_.begin(), buckets_.end(), -1);
+    indexed_ = 0;
     rosterCount_ = 0;
     fullReported_ = false;
 }
@@ -177,8 +253,11 @@ void RosterTable::stripRosterQuotes()
 {
     for (int slot = 0; slot < kSlots; ++slot) {
         RosterRecord& record = slots_[static_cast<size_t>(slot)];
-        if (record.studentId.contains(u'"'))
-            setStudentId(slot, QString(record.studentId).remove(u'"'));
+        if (record.studentId.contains(u'"')) {
+            QString unquoted = QString(record.studentId).remove(u'"');
+            const StudentKey key(unquoted);
+            placeStudentId(slot, std::move(unquoted), key.view());
+        }
         record.firstName.remove(u'"');
         record.lastName.remove(u'"');
     }

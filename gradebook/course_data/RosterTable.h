@@ -1,7 +1,9 @@
 #pragma once
 
-#include <QHash>
+#include "foundation/Text.h"
+
 #include <QString>
+#include <QStringView>
 
 #include <vector>
 
@@ -42,12 +44,10 @@ public:
     // Stores the three texts unchanged in slot rosterCount, which then grows by one, for the
     // readers that store straight into the table (an equal or blank ID takes a slot of its
     // own). False when the table is full.
-    bool appendRosterEntry(const QString& studentId, const QString& firstName, const QString& lastName);
-    // Stores the three texts unchanged in the student's slot, or in a new one.
-    void setRosterNames(const QString& studentId, const QString& firstName, const QString& lastName);
-    // Stores the three texts straight into the slot, as the readers that fill the table in
-    // file order do: an ID met twice takes two slots. rosterCount is left to the caller.
-    void setNamesAt(int slot, const QString& studentId, const QString& firstName, const QString& lastName);
+    bool appendRosterEntry(QString studentId, QString firstName, QString lastName);
+    // Stores the three texts unchanged in the student's slot, or in a new one; returns the
+    // slot (-1 for a blank ID or a full table).
+    int setRosterNames(QString studentId, QString firstName, QString lastName);
     // Stores the remote in the student's slot, adding the student when absent; with `keep`,
     // a non-blank remote that differs (exactly) from the new one stays.
     void setRosterRemote(const QString& studentId, const QString& remoteId, bool keep);
@@ -64,7 +64,7 @@ public:
     // A reader that fills from slot 1 sets the counter to 1 after emptying the table.
     void setRosterCount(int count);
     // True when some slot holds a non-blank student ID.
-    [[nodiscard]] bool hasStudents() const { return !index_.isEmpty(); }
+    [[nodiscard]] bool hasStudents() const { return indexed_ > 0; }
 
     // What the roster readers do before a read: every slot's ID, remote, names and match
     // score become blank or 0 (the ANGEL user ID stays) and rosterCount becomes 0.
@@ -73,14 +73,33 @@ public:
     void stripRosterQuotes();
 
 private:
-    [[nodiscard]] int find(const QString& studentId) const;
-    void setStudentId(int slot, const QString& studentId);
+    // Every call works its ID's compare key out once and passes it down.
+    [[nodiscard]] int find(QStringView key) const;
+    void placeStudentId(int slot, QString studentId, QStringView newKey);
+    void storeId(int slot, QString studentId, QStringView key);
+    int addAtEnd(QString studentId, QStringView key);
+    [[nodiscard]] QStringView keyAt(int slot) const;
+    [[nodiscard]] static size_t hashOf(QStringView key);
+    [[nodiscard]] qsizetype bucketOf(QStringView key, size_t hash) const;
+    void unindex(int slot);
+    void eraseBucket(size_t pos);
     [[nodiscard]] bool refuseWhenFull(const QString& studentId);
 
     platform::MessageBoxes* messages_;
     std::vector<RosterRecord> slots_;
     int rosterCount_ = 0;
-    QHash<QString, int> index_; // student key -> lowest slot holding it
+    // The index: an open-addressed table (linear probing, at most half full) of slot numbers,
+    // each the lowest slot holding its key. A reader fills the whole table at once, so the
+    // index allocates nothing per student; each slot keeps its ID's compare key (the ID itself
+    // when it is its own key) and hash.
+    static constexpr size_t kBuckets = 8192;
+    static constexpr size_t kBucketMask = kBuckets - 1;
+    static_assert(kBuckets >= 2 * size_t(kSlots) && (kBuckets & kBucketMask) == 0);
+    std::vector<QString> keys_;
+    std::vector<unsigned char> keyIsId_;
+    std::vector<size_t> hashes_;
+    std::vector<int> buckets_;
+    int indexed_ = 0;
     bool fullReported_ = false;
 };
 

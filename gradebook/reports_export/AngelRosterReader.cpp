@@ -19,37 +19,54 @@ const QString AngelRosterReader::kSystemName = QStringLiteral("ANGEL");
 
 namespace {
 
-// The lower-case ASCII word in the ASCII line, without regard to case.
-bool holdsAsciiWord(QStringView line, QLatin1StringView word)
+char16_t asciiLower(QChar c)
 {
-    const qsizetype n = word.size();
-    for (qsizetype i = 0; i + n <= line.size(); ++i) {
-        qsizetype j = 0;
-        for (; j < n; ++j) {
-            char16_t c = line[i + j].unicode();
-            if (c >= u'A' && c <= u'Z')
-                c = static_cast<char16_t>(c + (u'a' - u'A'));
-            if (c != static_cast<char16_t>(word[j].unicode()))
-                break;
+    const char16_t u = c.unicode();
+    return u >= u'A' && u <= u'Z' ? static_cast<char16_t>(u + (u'a' - u'A')) : u;
+}
+
+// Whether the line, once its quotes are out, holds `before`, a blank at `blank` and `after`,
+// without regard to case: the quotes are stepped over rather than taken out.
+bool holdsWordsAround(QStringView line, qsizetype blank, QLatin1StringView before, QLatin1StringView after)
+{
+    qsizetype i = blank;
+    for (qsizetype j = before.size() - 1; j >= 0; --j) {
+        do {
+            --i;
+        } while (i >= 0 && line[i] == u'"');
+        if (i < 0 || asciiLower(line[i]) != char16_t(before[j].unicode()))
+            return false;
+    }
+    i = blank;
+    for (qsizetype j = 0; j < after.size(); ++j) {
+        do {
+            ++i;
+        } while (i < line.size() && line[i] == u'"');
+        if (i >= line.size() || asciiLower(line[i]) != char16_t(after[j].unicode()))
+            return false;
+    }
+    return true;
+}
+
+// Only a line that holds one of these (its quotes out) can move the ID field; the others are
+// not searched, though the first pass searches every line. Plain ASCII lines, nearly all of
+// them, are tested as they stand, without the general case folding or a quote-free copy: both
+// words hold one blank, so only the line's blanks are places to look.
+bool mayNameTheIdField(QStringView line, QString& scratch)
+{
+    for (const QChar c : line) {
+        if (c.unicode() >= 0x80) {
+            const QStringView clean = foundation::withoutQuotes(line, scratch);
+            return clean.contains(QLatin1StringView("user id"), Qt::CaseInsensitive) ||
+                   clean.contains(QLatin1StringView("login name"), Qt::CaseInsensitive);
         }
-        if (j == n)
+    }
+    for (qsizetype blank = line.indexOf(u' '); blank >= 0; blank = line.indexOf(u' ', blank + 1)) {
+        if (holdsWordsAround(line, blank, QLatin1StringView("user"), QLatin1StringView("id")) ||
+            holdsWordsAround(line, blank, QLatin1StringView("login"), QLatin1StringView("name")))
             return true;
     }
     return false;
-}
-
-// Only a line that holds one of these can move the ID field; the others are not searched,
-// though the first pass searches every line. Plain ASCII lines, nearly all of them, are
-// tested without the general case folding.
-bool mayNameTheIdField(QStringView line)
-{
-    const QLatin1StringView userId("user id");
-    const QLatin1StringView loginName("login name");
-    for (const QChar c : line) {
-        if (c.unicode() >= 0x80)
-            return line.contains(userId, Qt::CaseInsensitive) || line.contains(loginName, Qt::CaseInsensitive);
-    }
-    return holdsAsciiWord(line, userId) || holdsAsciiWord(line, loginName);
 }
 
 } // namespace
@@ -106,12 +123,11 @@ int AngelRosterReader::loadAngelRoster()
     // Every line read goes through the header search; the last one is the text of this pass.
     const QList<QStringView> lines = foundation::rosterLines(*text);
     QString scratch;
-    QStringView last;
     for (const QStringView line : lines) {
-        last = foundation::withoutQuotes(line, scratch);
-        if (mayNameTheIdField(last))
-            searchHeaderWords(last, header_);
+        if (mayNameTheIdField(line, scratch))
+            searchHeaderWords(foundation::withoutQuotes(line, scratch), header_);
     }
+    const QStringView last = lines.isEmpty() ? QStringView() : foundation::withoutQuotes(lines.last(), scratch);
     if (!foundation::isBlankRow(last)) {
         const QList<QStringView> pieces = last.split(u'\n');
         for (qsizetype i = 1; i < pieces.size(); ++i) {
@@ -154,7 +170,7 @@ AngelRosterReader::LineOutcome AngelRosterReader::takeStudent(QStringView line)
     const qsizetype idField = header_.studentIdField;
     if (fields.size() <= idField)
         return LineOutcome::Failed;
-    const QString id = foundation::trimBlanks(fields.at(idField)).toString();
+    QString id = foundation::trimBlanks(fields.at(idField)).toString();
     if (id.isEmpty())
         return LineOutcome::Skipped;
     // Entries 1 to 4000: a 4001st student has no entry.
@@ -164,13 +180,13 @@ AngelRosterReader::LineOutcome AngelRosterReader::takeStudent(QStringView line)
     RosterTable& roster = state_.roster;
     if (roster.rosterCount() < 1)
         roster.setRosterCount(1); // entry 0 stays blank
-    const int next = roster.rosterCount();
-    roster.setRosterNames(id, foundation::trimBlanks(fields.at(1)).toString(),
-                          foundation::trimBlanks(fields.at(0)).toString());
-    // A new ID went to the next entry; a repeated one overwrote the entry that holds it.
-    const int slot = roster.rosterCount() > next ? next : roster.findRosterStudent(id, false);
-    roster.setAngelUserIdAt(slot, header_.idIsUserId ? QString()
-                                                     : foundation::trimBlanks(fields.at(idField - 1)).toString());
+    // A new ID goes to the next entry; a repeated one overwrites the entry that holds it.
+    const int slot = roster.setRosterNames(std::move(id), foundation::trimBlanks(fields.at(1)).toString(),
+                                           foundation::trimBlanks(fields.at(0)).toString());
+    if (slot >= 0) {
+        roster.setAngelUserIdAt(slot, header_.idIsUserId ? QString()
+                                                         : foundation::trimBlanks(fields.at(idField - 1)).toString());
+    }
     ++rosterFileCount_;
     return LineOutcome::Stored;
 }

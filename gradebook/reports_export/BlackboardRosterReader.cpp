@@ -103,10 +103,12 @@ std::optional<BlackboardRosterStudent> readStudent(QStringView clean, Blackboard
     QStringView inside = beforeBar.sliced(open + 1);
     if (const qsizetype next = inside.indexOf(u'('); next >= 0)
         inside = inside.first(next);
-    student.studentId = foundation::trimBlanks(inside.toString().remove(u')'));
+    student.studentId = inside.contains(u')') ? foundation::trimBlanks(inside.toString().remove(u')'))
+                                               : foundation::trimBlanks(inside).toString();
     student.firstName = foundation::trimBlanks(combined.first(combined.indexOf(u'('))).toString();
     student.lastName = foundation::trimBlanks(fields.at(0)).toString();
-    student.nameColumns = fields.at(0).toString() + u',' + fields.at(1).toString();
+    // The first two fields as the line holds them, their comma between: one copy of the line's start.
+    student.nameColumns = clean.first(fields.at(1).data() + fields.at(1).size() - clean.data()).toString();
     return student;
 }
 
@@ -251,14 +253,27 @@ int BlackboardRosterReader::loadBlackboardRoster()
 
     layout_ = read.layout;
     headerNameColumns_ = read.headerNameColumns;
-    for (const BlackboardRosterStudent& student : read.students)
-        state_.roster.setRosterNames(student.studentId, student.firstName, student.lastName);
+    // The older layout keeps its students for the upload's name columns; the other gives them up.
+    const bool keepNames = layout_ == BlackboardLayout::Version6To73;
+    for (BlackboardRosterStudent& student : read.students) {
+        if (keepNames)
+            state_.roster.setRosterNames(student.studentId, student.firstName, student.lastName);
+        else
+            state_.roster.setRosterNames(std::move(student.studentId), std::move(student.firstName),
+                                         std::move(student.lastName));
+    }
     rosterFileCount_ = int(read.students.size()) + 1;
     if (layout_ == BlackboardLayout::Version6To73) {
         nameList_ = std::move(read.students);
         nameIndex_.reserve(nameList_.size());
-        for (int k = 0; k < int(nameList_.size()); ++k)
-            nameIndex_.try_emplace(foundation::compareKey(nameList_[size_t(k)].studentId), k); // the lowest stays
+        QVarLengthArray<char16_t, 64> buffer;
+        QString fallback;
+        for (int k = 0; k < int(nameList_.size()); ++k) {
+            const QString& id = nameList_[size_t(k)].studentId;
+            const QStringView key = foundation::compareKeyView(id, buffer, fallback);
+            if (nameIndex_.find(key) == nameIndex_.end()) // the lowest stays
+                nameIndex_.emplace(key == QStringView(id) ? id : key.toString(), k);
+        }
     }
     return rosterFileCount_;
 }

@@ -130,8 +130,9 @@ int Desire2LearnRosterReader::loadD2LRoster()
     if (rows.students.empty())
         return rosterMissing();
 
-    for (const foundation::RosterStudent& student : rows.students)
-        state_.roster.setRosterNames(student.studentId, student.firstName, student.lastName);
+    for (foundation::RosterStudent& student : rows.students)
+        state_.roster.setRosterNames(std::move(student.studentId), std::move(student.firstName),
+                                     std::move(student.lastName));
     rosterFileCount_ = int(rows.students.size());
     return rosterFileCount_;
 }

@@ -12,7 +12,7 @@
 #include "platform/MessageBoxes.h"
 
 #include <QFile>
-#include <QHash>
+#include <QVarLengthArray>
 
 #include <algorithm>
 
@@ -26,9 +26,15 @@ GeneralRosterReader::GeneralRosterReader(RosterTable& roster, const CourseContex
 {
 }
 
-GeneralRosterLine GeneralRosterReader::parseLine(const QString& line)
+GeneralRosterLine GeneralRosterReader::parseLine(QStringView line)
 {
-    const QString clean = QString(line).remove(u'"');
+    QString scratch;
+    return parseLine(line, scratch);
+}
+
+GeneralRosterLine GeneralRosterReader::parseLine(QStringView line, QString& scratch)
+{
+    const QStringView clean = foundation::withoutQuotes(line, scratch);
     GeneralRosterLine parsed;
     if (foundation::isBlankRow(clean) || clean.startsWith(u'!'))
         return parsed;
@@ -46,36 +52,46 @@ GeneralRosterLine GeneralRosterReader::parseLine(const QString& line)
     return parsed;
 }
 
-QStringList GeneralRosterReader::splitLines(const QString& text)
-{
-    QStringList lines;
-    for (const QStringView line : foundation::rosterLines(text, true))
-        lines.append(line.toString());
-    return lines;
-}
-
 QStringList GeneralRosterReader::duplicateIds(const std::vector<GeneralRosterLine>& lines)
 {
-    QHash<QString, int> seen; // ID key -> index into `listed`, or -1 once met
-    QStringList firstSpelling;
-    QList<int> counts;
-    for (const GeneralRosterLine& line : lines) {
+    // Each ID key met once, with how often it stands and the line of its first spelling, found
+    // through an open-addressed table of entry numbers (linear probing, at most half full):
+    // a roster of thousands of students is checked without an allocation per student.
+    struct Seen {
+        QString key; // an ID that is its own key (trimmed, upper case) is shared, not copied
+        size_t hash = 0;
+        int count = 0;
+        size_t firstLine = 0;
+    };
+    std::vector<Seen> seen;
+    seen.reserve(lines.size());
+    size_t buckets = 16;
+    while (buckets < 2 * lines.size())
+        buckets *= 2;
+    const size_t mask = buckets - 1;
+    std::vector<int> table(buckets, -1);
+    QVarLengthArray<char16_t, 64> buffer;
+    QString fallback;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const GeneralRosterLine& line = lines[i];
         if (line.kind != GeneralRosterLine::Kind::Student || line.studentId.isEmpty())
             continue;
-        const QString key = foundation::compareKey(line.studentId);
-        const auto found = seen.constFind(key);
-        if (found == seen.constEnd()) {
-            seen.insert(key, int(firstSpelling.size()));
-            firstSpelling.append(line.studentId);
-            counts.append(1);
-        } else {
-            ++counts[*found];
+        const QStringView key = foundation::compareKeyView(line.studentId, buffer, fallback);
+        const size_t hash = foundation::TextKeyHash{}(key);
+        size_t pos = hash & mask;
+        while (table[pos] >= 0 && !(seen[size_t(table[pos])].hash == hash && seen[size_t(table[pos])].key == key))
+            pos = (pos + 1) & mask;
+        if (table[pos] >= 0) {
+            ++seen[size_t(table[pos])].count;
+            continue;
         }
+        table[pos] = int(seen.size());
+        seen.push_back({key == QStringView(line.studentId) ? line.studentId : key.toString(), hash, 1, i});
     }
     QStringList duplicates;
-    for (qsizetype i = 0; i < firstSpelling.size(); ++i) {
-        if (counts.at(i) > 1)
-            duplicates.append(firstSpelling.at(i));
+    for (const Seen& entry : seen) {
+        if (entry.count > 1)
+            duplicates.append(lines[entry.firstLine].studentId);
     }
     std::stable_sort(duplicates.begin(), duplicates.end(), [](const QString& a, const QString& b) {
         return QString::compare(a, b, Qt::CaseInsensitive) < 0;
@@ -119,11 +135,14 @@ int GeneralRosterReader::loadGeneralRoster(const QString& path)
         return 0;
     file.close();
 
-    const QStringList lines = splitLines(foundation::fromAnsi(bytes));
+    // A lone line feed ends a line too (see the header).
+    const QString text = foundation::fromAnsi(bytes);
+    const QList<QStringView> lines = foundation::rosterLines(text, true);
     std::vector<GeneralRosterLine> parsed;
     parsed.reserve(size_t(lines.size()));
-    for (const QString& line : lines)
-        parsed.push_back(parseLine(line));
+    QString scratch;
+    for (const QStringView line : lines)
+        parsed.push_back(parseLine(line, scratch));
 
     if (const QStringList duplicates = duplicateIds(parsed); !duplicates.isEmpty()) {
         if (hooks_.showDuplicateIds)
@@ -136,10 +155,10 @@ int GeneralRosterReader::loadGeneralRoster(const QString& path)
     QList<int> shortNumbers;
     QStringList shortLines;
     for (qsizetype i = 0; i < qsizetype(parsed.size()); ++i) {
-        const GeneralRosterLine& line = parsed[size_t(i)];
+        GeneralRosterLine& line = parsed[size_t(i)];
         if (line.kind == GeneralRosterLine::Kind::Short) {
             shortNumbers.append(int(i + 1));
-            shortLines.append(lines.at(i));
+            shortLines.append(lines.at(i).toString());
             continue;
         }
         if (line.kind != GeneralRosterLine::Kind::Student || line.studentId.isEmpty())
@@ -148,7 +167,8 @@ int GeneralRosterReader::loadGeneralRoster(const QString& path)
             ++leftOut;
             continue;
         }
-        roster_.setRosterNames(line.studentId, line.firstName, line.lastName);
+        roster_.setRosterNames(std::move(line.studentId), std::move(line.firstName),
+                               std::move(line.lastName));
         ++count;
     }
     if (!shortNumbers.isEmpty())

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 #include <functional>
 #include <vector>
@@ -59,10 +60,10 @@ public:
     // nothing.
     int loadGeneralRoster(const QString& path);
 
-    // The parse of one line.
-    [[nodiscard]] static GeneralRosterLine parseLine(const QString& line);
-    // The file's text cut into lines (CR, CR LF or a lone LF ends a line).
-    [[nodiscard]] static QStringList splitLines(const QString& text);
+    // The parse of one line; the second form takes the quotes out in `scratch`, whose buffer
+    // is reused from line to line.
+    [[nodiscard]] static GeneralRosterLine parseLine(QStringView line);
+    [[nodiscard]] static GeneralRosterLine parseLine(QStringView line, QString& scratch);
     // The IDs that more than one student line carries (trimmed, without regard to case),
     // each listed once in the spelling met first, sorted without regard to case.
     [[nodiscard]] static QStringList duplicateIds(const std::vector<GeneralRosterLine>& lines);

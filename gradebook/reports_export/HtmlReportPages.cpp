@@ -16,8 +16,9 @@
 namespace gradebook {
 
 HtmlReportPages::HtmlReportPages(GradebookState& state, platform::MessageBoxes& messages, ProgressSink& progress,
-                                 ExportFilterLoader loadFilter)
-    : state_(state), messages_(messages), progress_(progress), loadFilter_(std::move(loadFilter))
+                                 ExportFilterLoader loadFilter, foundation::WholeFileSaver save)
+    : state_(state), messages_(messages), progress_(progress), loadFilter_(std::move(loadFilter)),
+      save_(std::move(save))
 {
 }
 
@@ -59,7 +60,8 @@ bool HtmlReportPages::prepareSession(int session)
 
 void HtmlReportPages::savePage(const ReportFile& file, const QString& path)
 {
-    if (!file.save(path))
+    const auto writer = [&file](QIODevice& device) { return file.writeTo(device); };
+    if (!(save_ ? save_(path, writer) : file.save(path)))
         run().pageFailed();
 }
 

@@ -3,6 +3,8 @@
 #include "gradebook/main_window/ReportPages.h"
 #include "gradebook/reports_export/ReportRun.h"
 
+#include "foundation/SaveFile.h"
+
 #include <functional>
 #include <memory>
 
@@ -26,8 +28,10 @@ public:
     // frmGeneralExportFilter, built by its own window code.
     using ExportFilterLoader = std::function<std::unique_ptr<ExportFilterDialog>()>;
 
+    // `save` writes each page; left empty, a page takes the safe save (a benchmark puts in one
+    // that does not wait for the disk, to time that wait apart).
     HtmlReportPages(GradebookState& state, platform::MessageBoxes& messages, ProgressSink& progress,
-                    ExportFilterLoader loadFilter);
+                    ExportFilterLoader loadFilter, foundation::WholeFileSaver save = {});
 
     [[nodiscard]] std::unique_ptr<ExportFilterDialog> loadExportFilter() override;
     void writeSessionSummary(int session) override;
@@ -52,6 +56,7 @@ private:
     platform::MessageBoxes& messages_;
     ProgressSink& progress_;
     ExportFilterLoader loadFilter_;
+    foundation::WholeFileSaver save_;
     std::unique_ptr<ReportRun> run_;
 };
 

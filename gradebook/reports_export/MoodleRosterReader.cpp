@@ -53,12 +53,14 @@ int MoodleRosterReader::importMoodleRoster()
     return state_.roster.rosterCount();
 }
 
-bool MoodleRosterReader::storeRows(const foundation::RosterRows& rows)
+bool MoodleRosterReader::storeRows(foundation::RosterRows rows)
 {
     if (rows.skippedRows > 0 || rows.students.empty())
         return false;
-    for (const foundation::RosterStudent& student : rows.students)
-        (void)state_.roster.appendRosterEntry(student.studentId, student.firstName, student.lastName);
+    for (foundation::RosterStudent& student : rows.students) {
+        (void)state_.roster.appendRosterEntry(std::move(student.studentId), std::move(student.firstName),
+                                              std::move(student.lastName));
+    }
     return true;
 }
 

@@ -38,7 +38,7 @@ public:
 
     // Stores a reading's students into the emptied roster; false (storing nothing) when the
     // reading left a row out or held nobody.
-    bool storeRows(const foundation::RosterRows& rows);
+    bool storeRows(foundation::RosterRows rows);
 
     // The "File Not Found" box's text for the course folder.
     [[nodiscard]] QString fileNotFoundText() const;

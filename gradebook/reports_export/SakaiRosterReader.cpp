@@ -58,8 +58,9 @@ int SakaiRosterReader::loadSakaiRoster()
         rows = foundation::readSakaiFirstLine(text);
     if (rows.skippedRows > 0 || rows.students.empty())
         return rosterMissing();
-    for (const foundation::RosterStudent& student : rows.students)
-        state_.roster.setRosterNames(student.studentId, student.firstName, student.lastName);
+    for (foundation::RosterStudent& student : rows.students)
+        state_.roster.setRosterNames(std::move(student.studentId), std::move(student.firstName),
+                                     std::move(student.lastName));
     return 1 + int(rows.students.size());
 }
 

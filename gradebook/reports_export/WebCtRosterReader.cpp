@@ -20,7 +20,7 @@ namespace gradebook {
 namespace {
 
 // The text without its double quotes; the text itself, uncopied, when it has none.
-QString unquoted(const QString& text)
+QString unquoted(QString text)
 {
     return text.contains(u'"') ? foundation::withoutQuotes(text) : text;
 }
@@ -81,7 +81,7 @@ std::optional<QString> WebCtRosterReader::readText() const
     return foundation::fromAnsi(bytes);
 }
 
-WebCtRosterReader::Outcome WebCtRosterReader::store(const foundation::RosterRows& rows)
+WebCtRosterReader::Outcome WebCtRosterReader::store(foundation::RosterRows rows)
 {
     const int capacity = foundation::kRosterCapacity;
     const bool onlyPastCapacity = int(rows.students.size()) == capacity && rows.studentsBeforeFirstSkip == capacity;
@@ -90,17 +90,19 @@ WebCtRosterReader::Outcome WebCtRosterReader::store(const foundation::RosterRows
         state_.roster.clear();
         return Outcome::Failed;
     }
-    int slot = 0;
-    for (const foundation::RosterStudent& student : rows.students) {
-        state_.roster.setNamesAt(slot++, unquoted(student.studentId), unquoted(student.firstName),
-                                 unquoted(student.lastName));
+    // The table was emptied before the reading: the students go to its entries 0 on, in file
+    // order, an ID met twice taking two entries.
+    for (foundation::RosterStudent& student : rows.students) {
+        (void)state_.roster.appendRosterEntry(unquoted(std::move(student.studentId)),
+                                              unquoted(std::move(student.firstName)),
+                                              unquoted(std::move(student.lastName)));
     }
-    state_.roster.setRosterCount(slot);
+    const int stored = state_.roster.rosterCount();
     if (rows.skippedRows > 0) {
         messages_.inform(GeneralRosterReader::studentsLeftOutText(path(), rows.skippedRows),
                          GeneralRosterReader::kMessageTitle, platform::MsgIcon::Exclamation);
     }
-    return slot > 0 ? Outcome::Stored : Outcome::Nobody;
+    return stored > 0 ? Outcome::Stored : Outcome::Nobody;
 }
 
 int WebCtRosterReader::loadWebCtCeRoster()
@@ -192,8 +194,9 @@ int WebCtRosterReader::loadWebCtRoster()
         return oldReaderMissing();
     if (students.empty() && !readFixedColumns(foundation::rosterLines(clean), students))
         return oldReaderMissing();
-    for (const foundation::RosterStudent& student : students)
-        state_.roster.setRosterNames(student.studentId, student.firstName, student.lastName);
+    for (foundation::RosterStudent& student : students)
+        state_.roster.setRosterNames(std::move(student.studentId), std::move(student.firstName),
+                                     std::move(student.lastName));
     return 1 + int(students.size());
 }
 

@@ -60,7 +60,7 @@ private:
     [[nodiscard]] std::optional<QString> readText() const;
     // Stores a reading from entry 0 on; a row it could not read fails it, except rows past
     // the capacity, which are counted and named in one message.
-    Outcome store(const foundation::RosterRows& rows);
+    Outcome store(foundation::RosterRows rows);
     // The roster-missing step of the first reading: Lectorbridge's prompt or "File Not Found".
     int campusEditionMissing();
     int linesNotFound();

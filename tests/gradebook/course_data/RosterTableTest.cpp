@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QHash>
+#include <QStringList>
+
 using gradebook::RosterRecord;
 using gradebook::RosterTable;
 
@@ -135,6 +138,52 @@ TEST(RosterTable, AFullTableRefusesANewStudentWithOneMessage)
     // Students already in the table are still found and changed.
     roster.setRosterRemote(QStringLiteral("s4000"), QStringLiteral("1A"), true);
     EXPECT_EQ(roster.at(4000).remoteId, QStringLiteral("1A"));
+}
+
+} // namespace
+
+namespace {
+
+// Each key's slot as a scan from slot 0 finds it: the lowest one whose ID equals after
+// trimming blanks and upper-casing.
+QHash<QString, int> scannedSlots(const RosterTable& roster)
+{
+    QHash<QString, int> lowest;
+    for (int slot = 0; slot < RosterTable::kSlots; ++slot) {
+        const QString key = roster.at(slot).studentId.trimmed().toUpper();
+        if (!key.isEmpty() && !lowest.contains(key))
+            lowest.insert(key, slot);
+    }
+    return lowest;
+}
+
+TEST(RosterTable, RewrittenSlotsAreFoundAsAScanFromSlotZeroFindsThem)
+{
+    // A full table rewritten in place three times over, with IDs that repeat in other letter
+    // cases and with blanks: every ID ever stored is then looked up.
+    RosterTable roster;
+    QStringList ids;
+    quint32 seed = 17;
+    const auto next = [&seed](quint32 range) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % range;
+    };
+    for (int round = 0; round < 3; ++round) {
+        roster.setRosterCount(0);
+        for (int slot = 0; slot < RosterTable::kSlots; ++slot) {
+            const quint32 n = next(3000);
+            QString id = QStringLiteral("s%1").arg(n);
+            if (n % 3 == 0)
+                id = id.toUpper();
+            if (n % 7 == 0)
+                id = u' ' + id + u' ';
+            ids.append(id);
+            ASSERT_TRUE(roster.appendRosterEntry(id, QString(), QString()));
+        }
+    }
+    const QHash<QString, int> expected = scannedSlots(roster);
+    for (const QString& id : ids)
+        ASSERT_EQ(roster.findRosterStudent(id, false), expected.value(id.trimmed().toUpper(), -1)) << id.toStdString();
 }
 
 } // namespace
