@@ -93,17 +93,18 @@ QString withoutQuotes(QStringView text)
 
 QStringView withoutQuotes(QStringView text, QString& scratch)
 {
-    qsizetype quote = text.indexOf(u'"');
+    const qsizetype quote = findInRow(text, u'"');
     if (quote < 0)
         return text;
-    scratch.resize(0);
-    qsizetype start = 0;
-    while (quote >= 0) {
-        scratch.append(text.sliced(start, quote - start));
-        start = quote + 1;
-        quote = text.indexOf(u'"', start);
+    // Copied character by character into the reused buffer: rows are short, and hold a few
+    // quotes each.
+    scratch.resize(text.size());
+    QChar* out = scratch.data();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] != u'"')
+            *out++ = text[i];
     }
-    scratch.append(text.sliced(start));
+    scratch.truncate(out - scratch.constData());
     return scratch;
 }
 

@@ -47,6 +47,17 @@ using RosterFields = QVarLengthArray<QStringView, 16>;
 inline const QString kUtf16MarkText = QStringLiteral(u"\u00ff\u00fe");
 inline const QString kUtf8MarkText = QStringLiteral(u"\u00ef\u00bb\u00bf");
 
+// The first `c` at or after `from`; -1 when none. A plain loop: roster rows are short, and a
+// library search costs more to call than to run on them.
+[[nodiscard]] inline qsizetype findInRow(QStringView text, char16_t c, qsizetype from = 0)
+{
+    for (qsizetype i = from; i < text.size(); ++i) {
+        if (text.at(i).unicode() == c)
+            return i;
+    }
+    return -1;
+}
+
 // The text line by line: a line ends at CR or CR LF; a lone LF stays inside the line unless
 // `loneLineFeedEnds`. A last line without an ending counts; an empty text has no lines.
 [[nodiscard]] QList<QStringView> rosterLines(QStringView text, bool loneLineFeedEnds = false);

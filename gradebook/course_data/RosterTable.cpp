@@ -18,17 +18,22 @@ using KeyBuffer = QVarLengthArray<char16_t, 64>;
 // never points into the ID itself, so the ID may be moved away while the key is in use.
 class StudentKey {
 public:
-    explicit StudentKey(QStringView studentId) : view_(foundation::compareKeyView(studentId, buffer_, fallback_)) {}
+    explicit StudentKey(QStringView studentId)
+        : view_(foundation::compareKeyView(studentId, buffer_, fallback_)), hash_(foundation::TextKeyHash{}(view_))
+    {
+    }
     StudentKey(const StudentKey&) = delete;
     StudentKey& operator=(const StudentKey&) = delete;
 
     [[nodiscard]] QStringView view() const { return view_; }
+    [[nodiscard]] size_t hash() const { return hash_; }
     [[nodiscard]] bool isEmpty() const { return view_.isEmpty(); }
 
 private:
     KeyBuffer buffer_;
     QString fallback_;
     QStringView view_;
+    size_t hash_;
 };
 
 } // namespace
@@ -41,11 +46,6 @@ RosterTable::RosterTable(platform::MessageBoxes* messages)
       hashes_(static_cast<size_t>(kSlots)),
       buckets_(kBuckets, -1)
 {
-}
-
-size_t RosterTable::hashOf(QStringView key)
-{
-    return foundation::TextKeyHash{}(key);
 }
 
 QStringView RosterTable::keyAt(int slot) const
@@ -64,11 +64,11 @@ qsizetype RosterTable::bucketOf(QStringView key, size_t hash) const
     }
 }
 
-int RosterTable::find(QStringView key) const
+int RosterTable::find(QStringView key, size_t hash) const
 {
     if (key.isEmpty())
         return -1;
-    const qsizetype pos = bucketOf(key, hashOf(key));
+    const qsizetype pos = bucketOf(key, hash);
     return pos < 0 ? -1 : buckets_[size_t(pos)];
 }
 
@@ -116,7 +116,7 @@ void RosterTable::storeId(int slot, QString studentId, QStringView key)
         keys_[size_t(slot)] = key.toString();
 }
 
-void RosterTable::placeStudentId(int slot, QString studentId, QStringView newKey)
+void RosterTable::placeStudentId(int slot, QString studentId, QStringView newKey, size_t hash)
 {
     const QStringView oldKey = keyAt(slot);
     if (oldKey == newKey) {
@@ -128,7 +128,6 @@ void RosterTable::placeStudentId(int slot, QString studentId, QStringView newKey
     storeId(slot, std::move(studentId), newKey);
     if (newKey.isEmpty())
         return;
-    const size_t hash = hashOf(newKey);
     hashes_[size_t(slot)] = hash;
     size_t pos = hash & kBucketMask;
     for (; buckets_[pos] >= 0; pos = (pos + 1) & kBucketMask) {
@@ -157,12 +156,12 @@ bool RosterTable::refuseWhenFull(const QString& studentId)
     return true;
 }
 
-int RosterTable::addAtEnd(QString studentId, QStringView key)
+int RosterTable::addAtEnd(QString studentId, QStringView key, size_t hash)
 {
     if (refuseWhenFull(studentId))
         return -1;
     const int slot = rosterCount_;
-    placeStudentId(slot, std::move(studentId), key);
+    placeStudentId(slot, std::move(studentId), key, hash);
     ++rosterCount_;
     return slot;
 }
@@ -170,10 +169,10 @@ int RosterTable::addAtEnd(QString studentId, QStringView key)
 int RosterTable::findRosterStudent(const QString& studentId, bool add)
 {
     const StudentKey key(studentId);
-    const int slot = find(key.view());
+    const int slot = find(key.view(), key.hash());
     if (slot >= 0 || !add || key.isEmpty())
         return slot;
-    return addAtEnd(studentId, key.view());
+    return addAtEnd(studentId, key.view(), key.hash());
 }
 
 int RosterTable::setRosterNames(QString studentId, QString firstName, QString lastName)
@@ -181,10 +180,10 @@ int RosterTable::setRosterNames(QString studentId, QString firstName, QString la
     const StudentKey key(studentId);
     if (key.isEmpty())
         return -1;
-    int slot = find(key.view());
+    int slot = find(key.view(), key.hash());
     if (slot >= 0)
         storeId(slot, std::move(studentId), key.view()); // same key: the index stands
-    else if ((slot = addAtEnd(std::move(studentId), key.view())) < 0)
+    else if ((slot = addAtEnd(std::move(studentId), key.view(), key.hash())) < 0)
         return -1;
     RosterRecord& record = slots_[static_cast<size_t>(slot)];
     record.firstName = std::move(firstName);
@@ -198,7 +197,7 @@ bool RosterTable::appendRosterEntry(QString studentId, QString firstName, QStrin
         return false;
     const int slot = rosterCount_;
     const StudentKey key(studentId);
-    placeStudentId(slot, std::move(studentId), key.view());
+    placeStudentId(slot, std::move(studentId), key.view(), key.hash());
     RosterRecord& record = slots_[static_cast<size_t>(slot)];
     record.firstName = std::move(firstName);
     record.lastName = std::move(lastName);
@@ -220,7 +219,7 @@ void RosterTable::setRosterRemote(const QString& studentId, const QString& remot
 RosterRecord RosterTable::getRosterRecord(const QString& studentId) const
 {
     const StudentKey key(studentId);
-    const int slot = find(key.view());
+    const int slot = find(key.view(), key.hash());
     if (slot < 0)
         return {};
     return slots_[static_cast<size_t>(slot)];
@@ -256,7 +255,7 @@ void RosterTable::stripRosterQuotes()
         if (record.studentId.contains(u'"')) {
             QString unquoted = QString(record.studentId).remove(u'"');
             const StudentKey key(unquoted);
-            placeStudentId(slot, std::move(unquoted), key.view());
+            placeStudentId(slot, std::move(unquoted), key.view(), key.hash());
         }
         record.firstName.remove(u'"');
         record.lastName.remove(u'"');

@@ -73,13 +73,12 @@ public:
     void stripRosterQuotes();
 
 private:
-    // Every call works its ID's compare key out once and passes it down.
-    [[nodiscard]] int find(QStringView key) const;
-    void placeStudentId(int slot, QString studentId, QStringView newKey);
+    // Every call works its ID's compare key and its hash out once and passes them down.
+    [[nodiscard]] int find(QStringView key, size_t hash) const;
+    void placeStudentId(int slot, QString studentId, QStringView newKey, size_t hash);
     void storeId(int slot, QString studentId, QStringView key);
-    int addAtEnd(QString studentId, QStringView key);
+    int addAtEnd(QString studentId, QStringView key, size_t hash);
     [[nodiscard]] QStringView keyAt(int slot) const;
-    [[nodiscard]] static size_t hashOf(QStringView key);
     [[nodiscard]] qsizetype bucketOf(QStringView key, size_t hash) const;
     void unindex(int slot);
     void eraseBucket(size_t pos);

@@ -54,19 +54,21 @@ bool holdsWordsAround(QStringView line, qsizetype blank, QLatin1StringView befor
 // words hold one blank, so only the line's blanks are places to look.
 bool mayNameTheIdField(QStringView line, QString& scratch)
 {
-    for (const QChar c : line) {
-        if (c.unicode() >= 0x80) {
+    // One walk: the blanks are tried as they come, and the first non-ASCII character hands the
+    // whole line to the general test, whatever the blanks gave.
+    bool found = false;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const char16_t c = line[i].unicode();
+        if (c >= 0x80) {
             const QStringView clean = foundation::withoutQuotes(line, scratch);
             return clean.contains(QLatin1StringView("user id"), Qt::CaseInsensitive) ||
                    clean.contains(QLatin1StringView("login name"), Qt::CaseInsensitive);
         }
+        if (c == u' ' && !found)
+            found = holdsWordsAround(line, i, QLatin1StringView("user"), QLatin1StringView("id")) ||
+                    holdsWordsAround(line, i, QLatin1StringView("login"), QLatin1StringView("name"));
     }
-    for (qsizetype blank = line.indexOf(u' '); blank >= 0; blank = line.indexOf(u' ', blank + 1)) {
-        if (holdsWordsAround(line, blank, QLatin1StringView("user"), QLatin1StringView("id")) ||
-            holdsWordsAround(line, blank, QLatin1StringView("login"), QLatin1StringView("name")))
-            return true;
-    }
-    return false;
+    return found;
 }
 
 } // namespace
@@ -138,17 +140,16 @@ int AngelRosterReader::loadAngelRoster()
         }
     }
     if (rosterFileCount_ == 1)
-        return parseAngelRosterLines(*text);
+        return parseAngelRosterLines(lines);
     return rosterFileCount_;
 }
 
-int AngelRosterReader::parseAngelRosterLines(const QString& text)
+int AngelRosterReader::parseAngelRosterLines(const QList<QStringView>& lines)
 {
     header_ = AngelHeader{};
     header_.studentIdField = 2;
     rosterFileCount_ = 1;
 
-    const QList<QStringView> lines = foundation::rosterLines(text);
     if (lines.isEmpty())
         return informationBox();
     QString scratch;

@@ -68,7 +68,8 @@ public:
 private:
     enum class LineOutcome { Stored, Skipped, Failed };
 
-    int parseAngelRosterLines(const QString& text);
+    // The text's lines, as the first pass cut them.
+    int parseAngelRosterLines(const QList<QStringView>& lines);
     // One student line, its quotes already gone.
     LineOutcome takeStudent(QStringView line);
     int rosterMissing();

@@ -78,6 +78,18 @@ std::optional<QString> headerColumns(const foundation::RosterFields& fields)
     return fields.at(0).toString() + u',' + fields.at(1).toString();
 }
 
+// The user name between the parentheses: every ")" out, then trimmed. A ")" that only closes
+// the text (the usual case) is cut off the view instead of removed from a copy.
+QString userNameInside(QStringView inside)
+{
+    QStringView rest = inside;
+    while (!rest.isEmpty() && (rest.back() == u')' || rest.back() == u' '))
+        rest.chop(1);
+    if (foundation::findInRow(rest, u')') < 0)
+        return foundation::trimBlanks(rest).toString();
+    return foundation::trimBlanks(inside.toString().remove(u')'));
+}
+
 // One student line, cleaned; nothing when it lacks a column its layout reads.
 std::optional<BlackboardRosterStudent> readStudent(QStringView clean, BlackboardLayout layout)
 {
@@ -95,17 +107,17 @@ std::optional<BlackboardRosterStudent> readStudent(QStringView clean, Blackboard
         return std::nullopt;
     // "First (username)", optionally followed by "|" and text the gradebook does not use.
     const QStringView combined = foundation::trimBlanks(fields.at(1));
-    const qsizetype bar = combined.indexOf(u'|');
+    const qsizetype bar = foundation::findInRow(combined, u'|');
     const QStringView beforeBar = bar < 0 ? combined : combined.first(bar);
-    const qsizetype open = beforeBar.indexOf(u'(');
+    const qsizetype open = foundation::findInRow(beforeBar, u'(');
     if (open < 0)
         return std::nullopt;
     QStringView inside = beforeBar.sliced(open + 1);
-    if (const qsizetype next = inside.indexOf(u'('); next >= 0)
+    if (const qsizetype next = foundation::findInRow(inside, u'('); next >= 0)
         inside = inside.first(next);
-    student.studentId = inside.contains(u')') ? foundation::trimBlanks(inside.toString().remove(u')'))
-                                               : foundation::trimBlanks(inside).toString();
-    student.firstName = foundation::trimBlanks(combined.first(combined.indexOf(u'('))).toString();
+    student.studentId = userNameInside(inside);
+    // The first "(" of the whole field is the one before the bar.
+    student.firstName = foundation::trimBlanks(combined.first(open)).toString();
     student.lastName = foundation::trimBlanks(fields.at(0)).toString();
     // The first two fields as the line holds them, their comma between: one copy of the line's start.
     student.nameColumns = clean.first(fields.at(1).data() + fields.at(1).size() - clean.data()).toString();
@@ -220,8 +232,8 @@ QString BlackboardRosterReader::filePath() const
 void BlackboardRosterReader::clearNameList()
 {
     headerNameColumns_.clear();
-    nameList_.clear();
-    nameIndex_.clear();
+    nameColumns_.clear();
+    nameIndex_.reset(0);
 }
 
 int BlackboardRosterReader::loadBlackboardRoster()
@@ -253,40 +265,31 @@ int BlackboardRosterReader::loadBlackboardRoster()
 
     layout_ = read.layout;
     headerNameColumns_ = read.headerNameColumns;
-    // The older layout keeps its students for the upload's name columns; the other gives them up.
-    const bool keepNames = layout_ == BlackboardLayout::Version6To73;
-    for (BlackboardRosterStudent& student : read.students) {
-        if (keepNames)
-            state_.roster.setRosterNames(student.studentId, student.firstName, student.lastName);
-        else
-            state_.roster.setRosterNames(std::move(student.studentId), std::move(student.firstName),
-                                         std::move(student.lastName));
-    }
     rosterFileCount_ = int(read.students.size()) + 1;
-    if (layout_ == BlackboardLayout::Version6To73) {
-        nameList_ = std::move(read.students);
-        nameIndex_.reserve(nameList_.size());
-        QVarLengthArray<char16_t, 64> buffer;
-        QString fallback;
-        for (int k = 0; k < int(nameList_.size()); ++k) {
-            const QString& id = nameList_[size_t(k)].studentId;
-            const QStringView key = foundation::compareKeyView(id, buffer, fallback);
-            if (nameIndex_.find(key) == nameIndex_.end()) // the lowest stays
-                nameIndex_.emplace(key == QStringView(id) ? id : key.toString(), k);
+    // The older layout keeps each student's name columns for the upload, found by user name;
+    // the names themselves go to the roster, which owns them from here on.
+    const bool keepNames = layout_ == BlackboardLayout::Version6To73;
+    if (keepNames) {
+        nameIndex_.reset(read.students.size());
+        nameColumns_.reserve(read.students.size());
+    }
+    for (BlackboardRosterStudent& student : read.students) {
+        if (keepNames) {
+            (void)nameIndex_.insert(student.studentId, int(nameColumns_.size())); // the lowest stays
+            nameColumns_.push_back(std::move(student.nameColumns));
         }
+        state_.roster.setRosterNames(std::move(student.studentId), std::move(student.firstName),
+                                     std::move(student.lastName));
     }
     return rosterFileCount_;
 }
 
 QString BlackboardRosterReader::getBlackboardNameColumns(const QString& userName) const
 {
-    QVarLengthArray<char16_t, 64> buffer;
-    QString fallback;
-    const QStringView key = foundation::compareKeyView(userName, buffer, fallback);
-    if (const auto found = nameIndex_.find(key); found != nameIndex_.end())
-        return nameList_[size_t(found->second)].nameColumns;
+    if (const int found = nameIndex_.find(userName); found >= 0)
+        return nameColumns_[size_t(found)];
     // The entries past the last student read hold a blank user name and blank columns.
-    if (key.isEmpty() && int(nameList_.size()) < kCapacity)
+    if (foundation::trimBlanks(QStringView(userName)).isEmpty() && int(nameColumns_.size()) < kCapacity)
         return {};
     return userName;
 }

@@ -3,9 +3,8 @@
 #include <QString>
 #include <QStringView>
 
-#include "foundation/Text.h"
+#include "foundation/RosterKeyIndex.h"
 
-#include <unordered_map>
 #include <vector>
 
 namespace platform {
@@ -104,9 +103,8 @@ private:
     int rosterFileCount_ = 0;
     BlackboardLayout layout_ = BlackboardLayout::Version6To73;
     QString headerNameColumns_;
-    std::vector<BlackboardRosterStudent> nameList_; // entry k - 1 of the list
-    std::unordered_map<QString, int, foundation::TextKeyHash, foundation::TextKeyEqual>
-        nameIndex_; // user name key -> lowest entry
+    std::vector<QString> nameColumns_; // entry k - 1 of the list: its name columns
+    foundation::RosterKeyIndex nameIndex_; // user name key -> lowest entry
 };
 
 } // namespace gradebook

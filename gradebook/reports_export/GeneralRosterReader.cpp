@@ -58,10 +58,13 @@ QStringList GeneralRosterReader::duplicateIds(const std::vector<GeneralRosterLin
     // through an open-addressed table of entry numbers (linear probing, at most half full):
     // a roster of thousands of students is checked without an allocation per student.
     struct Seen {
-        QString key; // an ID that is its own key (trimmed, upper case) is shared, not copied
+        QString key; // null for an ID that is its own key (trimmed, upper case): the line's ID is it
         size_t hash = 0;
         int count = 0;
         size_t firstLine = 0;
+    };
+    const auto keyOf = [&lines](const Seen& entry) {
+        return entry.key.isNull() ? QStringView(lines[entry.firstLine].studentId) : QStringView(entry.key);
     };
     std::vector<Seen> seen;
     seen.reserve(lines.size());
@@ -79,14 +82,14 @@ QStringList GeneralRosterReader::duplicateIds(const std::vector<GeneralRosterLin
         const QStringView key = foundation::compareKeyView(line.studentId, buffer, fallback);
         const size_t hash = foundation::TextKeyHash{}(key);
         size_t pos = hash & mask;
-        while (table[pos] >= 0 && !(seen[size_t(table[pos])].hash == hash && seen[size_t(table[pos])].key == key))
+        while (table[pos] >= 0 && !(seen[size_t(table[pos])].hash == hash && keyOf(seen[size_t(table[pos])]) == key))
             pos = (pos + 1) & mask;
         if (table[pos] >= 0) {
             ++seen[size_t(table[pos])].count;
             continue;
         }
         table[pos] = int(seen.size());
-        seen.push_back({key == QStringView(line.studentId) ? line.studentId : key.toString(), hash, 1, i});
+        seen.push_back({key == QStringView(line.studentId) ? QString() : key.toString(), hash, 1, i});
     }
     QStringList duplicates;
     for (const Seen& entry : seen) {
