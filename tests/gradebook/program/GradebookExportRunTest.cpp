@@ -50,11 +50,11 @@ protected:
         ASSERT_TRUE(program.isValid());
         // Lectorbridge with its settings file beside it: installed for every test, so the
         // upload layouts title their sessions with the points they offer.
-        QFile stub(QDir(program.path()).filePath(QStringLiteral("lectorbridge")));
-        ASSERT_TRUE(stub.open(QIODevice::WriteOnly));
-        stub.write("#!/bin/sh\necho \"$1\" >> \"$(dirname \"$0\")/" + kCallsFile.toUtf8() + "\"\n");
-        stub.close();
-        ASSERT_TRUE(stub.setPermissions(stub.permissions() | QFileDevice::ExeOwner | QFileDevice::ExeUser));
+        QFile script(QDir(program.path()).filePath(QStringLiteral("lectorbridge")));
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\necho \"$1\" >> \"$(dirname \"$0\")/" + kCallsFile.toUtf8() + "\"\n");
+        script.close();
+        ASSERT_TRUE(script.setPermissions(script.permissions() | QFileDevice::ExeOwner | QFileDevice::ExeUser));
         QFile settings(QDir(program.path()).filePath(QStringLiteral("Lectorbridge.xml")));
         ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
         settings.write("<lectorbridge/>\n");
