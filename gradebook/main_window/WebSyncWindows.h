@@ -13,8 +13,9 @@ public:
     virtual ~SyncWindow() = default;
     // The modal show; returns once the window has hidden itself.
     virtual void exec() = 0;
-    // The window's public flag after it hid: blnCancelProcess (bulk), BlnCancel (remote by
-    // remote) or blnExit (web voters). True when the user left without finishing.
+    // The flag each sync window leaves public after it hid (its cancel in the bulk and the
+    // remote-by-remote windows, its exit in the web-voter window): true when the user left
+    // without finishing.
     [[nodiscard]] virtual bool cancelled() const = 0;
 };
 

@@ -73,7 +73,7 @@ public:
     // The remotes deleted since the page was made.
     [[nodiscard]] int deletedRemotes() const { return deleted_; }
 
-    // blnCancelUnRegisterForm: the unregistered students window was closed from its close box.
+    // The unregistered students window was closed from its close box.
     bool studentsWindowClosed = false;
     // After the unregistered students window: true when this window shows again (its tab was
     // used), false when both windows close. Clears the flag.

@@ -38,7 +38,7 @@ public:
     [[nodiscard]] static QString askSaveAsPath(platform::MessageBoxes& messages, const QString& folder,
                                                const QString& fileName, QWidget* parent = nullptr);
 
-    // strAbsPath and blnCancelSaveAs.
+    // The chosen full path, and whether the dialog was left by Cancel or its close box.
     [[nodiscard]] QString absolutePath() const { return absolutePath_; }
     [[nodiscard]] bool cancelled() const { return cancelled_; }
     [[nodiscard]] QString selectedFolder() const;
