@@ -235,6 +235,24 @@ bool RegistrationTable::addRegistrationPair(const QString& student, const QStrin
     return true;
 }
 
+bool RegistrationTable::appendSyncPair(const QString& student, const QString& remote)
+{
+    if (isFull())
+        return false;
+    append(RegistrationPair{student, remote});
+    return true;
+}
+
+void RegistrationTable::truncateTo(int count)
+{
+    if (count < 0 || count >= count_)
+        return;
+    for (int slot = count + 1; slot <= count_; ++slot)
+        slots_[static_cast<size_t>(slot)] = RegistrationPair{};
+    count_ = count;
+    rebuildIndexes();
+}
+
 foundation::FileResult RegistrationTable::removeRemoteRegistration(const QString& remote, RosterTable& roster)
 {
     forgetRemote(remote, roster);

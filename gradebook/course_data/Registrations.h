@@ -75,6 +75,12 @@ public:
     // The web registration sync's append: both texts as given, no check for duplicates;
     // refused as addRemoteRegistration refuses.
     bool addRegistrationPair(const QString& student, const QString& remote);
+    // The sync binder's append, after its own checks: both texts as given, no message; false
+    // (nothing stored) when the table is full.
+    bool appendSyncPair(const QString& student, const QString& remote);
+    // Drops the pairs above `count` (a sync taking its bindings back).
+    void truncateTo(int count);
+    [[nodiscard]] bool isFull() const { return count_ >= kCapacity; }
 
     // Removes every pair of the remote (compared as remote IDs), blanks each roster remote
     // that is the same remote in its padded display form, and saves the course's

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "gradebook/course_data/Registrations.h"
+
 #include <memory>
+#include <vector>
 
 namespace gradebook {
 
@@ -17,6 +20,9 @@ public:
     // remote-by-remote windows, its exit in the web-voter window): true when the user left
     // without finishing.
     [[nodiscard]] virtual bool cancelled() const = 0;
+    // The registration pairs the window added, in order, for the save that follows a window
+    // that was not cancelled (a cancelled window has taken its bindings back).
+    [[nodiscard]] virtual std::vector<RegistrationPair> newPairs() const { return {}; }
 };
 
 // The sync windows that the main window's "Synchronize Student Web Registrations" command

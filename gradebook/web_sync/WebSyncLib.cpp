@@ -1,0 +1,89 @@
+#include "gradebook/web_sync/WebSyncLib.h"
+
+#include "foundation/ParameterTable.h"
+#include "foundation/RemoteId.h"
+#include "foundation/Text.h"
+#include "gradebook/course_data/RemoteIdText.h"
+
+#include <algorithm>
+
+namespace gradebook {
+
+namespace {
+
+bool isHexDigit(QChar c)
+{
+    return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F') || (c >= u'a' && c <= u'f');
+}
+
+bool isUnreserved(QChar c)
+{
+    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u'-' ||
+           c == u'.' || c == u'_' || c == u'~';
+}
+
+} // namespace
+
+bool sameRemoteId(const QString& a, const QString& b)
+{
+    const auto normal = [](const QString& text) {
+        return stripLeadingZeros(stripLeadingHash(foundation::trimBlanks(text.toUpper())));
+    };
+    return foundation::sameName(normal(a), normal(b));
+}
+
+QString queryRemoteOfRow(const QString& rowId)
+{
+    return foundation::padRemoteId(rowId.mid(1));
+}
+
+bool isUnreservedInUrl(QStringView text)
+{
+    return std::all_of(text.cbegin(), text.cend(), isUnreserved);
+}
+
+bool isQueryableRemote(const QString& remote)
+{
+    const QString text = stripLeadingHash(foundation::trimBlanks(remote));
+    if (text.isEmpty())
+        return false;
+    if (text.size() == 12)
+        return isUnreservedInUrl(text);
+    const QString padded = foundation::padRemoteId(text);
+    return padded.size() == 8 && std::all_of(padded.cbegin(), padded.cend(), isHexDigit);
+}
+
+QString unansweredText(int count)
+{
+    return QString::number(count) + QStringLiteral(" look-ups got no answer.");
+}
+
+QString conflictsText(int count)
+{
+    return QStringLiteral("Remotes left unregistered because another student already holds them (see "
+                          "ClickerCheck.txt): ") +
+           QString::number(count) + u'.';
+}
+
+QString tableFullText(int count)
+{
+    return QStringLiteral("Remotes left unregistered because the registration table is full: ") +
+           QString::number(count) + u'.';
+}
+
+QString withSyncEndNotes(const QString& text, const SyncEndCounts& counts)
+{
+    QString result = text;
+    const auto add = [&result](const QString& sentence) { result += u' ' + sentence; };
+    if (counts.siteNotSetUp)
+        add(kSiteNotSetUpText);
+    if (counts.unanswered > 0)
+        add(unansweredText(counts.unanswered));
+    if (counts.conflicts > 0)
+        add(conflictsText(counts.conflicts));
+    if (counts.tableFull > 0)
+        add(tableFullText(counts.tableFull));
+    return result;
+}
+
+} // namespace gradebook

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+namespace gradebook {
+
+// SameRemoteId: both texts upper-cased and trimmed, then without their leading "#" and then
+// their leading "0" characters (the last character always stays), compared as names.
+[[nodiscard]] bool sameRemoteId(const QString& a, const QString& b);
+
+// The remote a students-table row is asked about: its ID without the first character ("#"),
+// "0"-padded to 8 characters (a longer text, a web-voter ID, unchanged).
+[[nodiscard]] QString queryRemoteOfRow(const QString& rowId);
+
+// Whether a remote may be sent to the registration site or the web-voting service and stored
+// in RemoteID.csv: trimmed and without its leading "#", either 8 hexadecimal digits once
+// "0"-padded, or a 12-character web-voter ID of characters unreserved in a URL
+// (A-Z a-z 0-9 - . _ ~). Anything else never reaches an address or the file.
+[[nodiscard]] bool isQueryableRemote(const QString& remote);
+[[nodiscard]] bool isUnreservedInUrl(QStringView text);
+
+// Requests that got no answer during one sync. Three in a row mean the site is down, and the
+// sync ends in its done state.
+class LookupFailures {
+public:
+    static constexpr int kGiveUpAfter = 3;
+
+    void answered() { inARow_ = 0; }
+    void unanswered()
+    {
+        ++total_;
+        ++inARow_;
+    }
+    [[nodiscard]] int total() const { return total_; }
+    [[nodiscard]] bool siteDown() const { return inARow_ >= kGiveUpAfter; }
+
+private:
+    int total_ = 0;
+    int inARow_ = 0;
+};
+
+// What a sync's end text adds to its Part's text.
+struct SyncEndCounts {
+    bool siteNotSetUp = false; // a built-in look-up was due while RegistrationServiceHost is blank
+    int unanswered = 0;        // requests that got no answer
+    int conflicts = 0;         // remotes a pair already gives another student (ClickerCheck.txt)
+    int tableFull = 0;         // bindings refused because the registration table is full
+};
+
+inline const QString kSiteNotSetUpText = QStringLiteral("The registration site is not set up.");
+// "<n> look-ups got no answer."
+[[nodiscard]] QString unansweredText(int count);
+// "Remotes left unregistered because another student already holds them (see ClickerCheck.txt): <n>."
+[[nodiscard]] QString conflictsText(int count);
+// "Remotes left unregistered because the registration table is full: <n>."
+[[nodiscard]] QString tableFullText(int count);
+
+// The end text followed, each after one blank, by the sentences that apply, in the order of
+// SyncEndCounts' members; the text unchanged when none does.
+[[nodiscard]] QString withSyncEndNotes(const QString& text, const SyncEndCounts& counts);
+
+} // namespace gradebook
