@@ -3,6 +3,7 @@
 #include "foundation/Paths.h"
 #include "gradebook/main_window/widgets/CourseChooserWindow.h"
 #include "platform/Clock.h"
+#include "platform/Http.h"
 #include "platform/MessageBoxes.h"
 #include "platform/Processes.h"
 #include "platform/widgets/QtScreen.h"
@@ -16,6 +17,7 @@ struct GradebookProgram::SystemSeams {
     platform::SystemClock clock;
     platform::QtScreen screen;
     platform::QtProcesses processes;
+    platform::CurlHttp http;
 };
 
 GradebookProgram::GradebookProgram(GradebookPlatform platform, GradebookSetup setup)
@@ -52,11 +54,21 @@ std::unique_ptr<GradebookProgram> GradebookProgram::launch(platform::MessageBoxe
                                                                         .desktop = desktop,
                                                                         .processes = seams->processes,
                                                                         .screen = seams->screen,
-                                                                        .exitProcess = std::move(exitProcess)},
+                                                                        .exitProcess = std::move(exitProcess),
+                                                                        .http = &seams->http},
                                                       std::move(setup));
     program->ownSeams_ = std::move(seams);
     program->start();
     return program;
+}
+
+platform::Http& GradebookProgram::http()
+{
+    if (platform_.http != nullptr)
+        return *platform_.http;
+    if (!ownHttp_)
+        ownHttp_ = std::make_unique<platform::CurlHttp>();
+    return *ownHttp_;
 }
 
 void GradebookProgram::start()

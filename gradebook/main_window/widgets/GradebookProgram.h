@@ -18,6 +18,7 @@ class QWidget;
 namespace platform {
 class Clock;
 class Desktop;
+class Http;
 class MessageBoxes;
 class Processes;
 class Screen;
@@ -37,6 +38,8 @@ struct GradebookPlatform {
     const platform::Screen& screen;
     // Ends the process with the code; in the program it does not return.
     std::function<void(int exitCode)> exitProcess;
+    // The web registration sync's requests; none: the program makes its own on libcurl.
+    platform::Http* http = nullptr;
 };
 
 // Makes the main window in the given layout, on the program's state and services, with the
@@ -79,6 +82,7 @@ public:
     [[nodiscard]] GradebookServices& services() { return *services_; }
     [[nodiscard]] ProgressWindowHost& progress() { return *progress_; }
     [[nodiscard]] foundation::ContextHelp& help() { return *help_; }
+    [[nodiscard]] platform::Http& http();
     // The chooser once loaded, else null.
     [[nodiscard]] CourseChooserWindow* chooser() const { return chooser_.get(); }
     // The open main window, else null.
@@ -106,6 +110,7 @@ private:
     std::unique_ptr<foundation::ContextHelp> help_;
     std::unique_ptr<GradebookState> state_;
     std::unique_ptr<GradebookServices> services_;
+    std::unique_ptr<platform::Http> ownHttp_;
     std::unique_ptr<QLockFile> lock_;
     std::unique_ptr<CourseChooserWindow> chooser_;
     std::unique_ptr<QWidget> mainWindow_;
