@@ -66,7 +66,9 @@ bool perRemoteCode(const QString& code)
 } // namespace
 
 RegistrationLookup::RegistrationLookup(WebSyncServices& services, SyncBinder& binder)
-    : services_(services), binder_(binder), matching_(services.roster)
+    : services_(services),
+      binder_(binder),
+      matching_(services.roster)
 {
 }
 
@@ -164,16 +166,17 @@ LookupOutcome RegistrationLookup::lookupWebRegistration(int row)
         const QString remote = line.mid(remoteStart + 1, remoteEnd < 0 ? -1 : remoteEnd - remoteStart - 1);
         if (!sameRemoteId(remote, queryRemote_))
             continue;
-        if (!matching_.addWebRegistration(line))
+        if (matching_.webRegistrations().size() >= size_t(StudentInfo::kListSize))
             break;
+        matching_.addWebRegistration(line);
     }
     matching_.matchWebRegistrations(services_.context, services_.memory.openedConflictFile);
     outcome.matchedCount = matching_.matchedRegistrationCount();
     return outcome;
 }
 
-QString RegistrationLookup::retryWebRegistration(const QString& remote, const QString& fallback,
-                                                 const QString& address, LookupOutcome& outcome)
+QString RegistrationLookup::retryWebRegistration(const QString& remote, const QString& fallback, const QString& address,
+                                                 LookupOutcome& outcome)
 {
     if (!services_.session.retryRemotePrefixes || foundation::trimBlanks(remote).isEmpty() ||
         foundation::trimBlanks(services_.parameters.getParameter(QStringLiteral("WebCode"), QString())).isEmpty())

@@ -52,9 +52,9 @@ private:
     SyncBinder& binder_;
     StudentInfo matching_;
     bool perRemoteMode_ = true;
-    QString hostUrl_;        // what the welcome text names
+    QString hostUrl_; // what the welcome text names
     bool builtInService_ = true;
-    QString webSyncCode_;    // webcode as the present look-up read it
+    QString webSyncCode_; // webcode as the present look-up read it
     QString queryRemote_;
 };
 

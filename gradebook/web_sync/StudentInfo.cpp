@@ -31,7 +31,7 @@ void appendNamePart(QString& text, const QString& name)
 
 } // namespace
 
-StudentInfo::StudentInfo(RosterTable& roster) : roster_(roster) {}
+StudentInfo::StudentInfo(RosterTable& roster) : roster_(roster) { }
 
 void StudentInfo::clearWebRegistrations()
 {

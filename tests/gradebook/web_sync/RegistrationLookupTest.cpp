@@ -40,6 +40,9 @@ protected:
     RegistrationLookup lookup{fx.sync, binder};
 };
 
+const char* const kBuiltIn = "https://registration.example.org/zantavoxregistration/GetRegistered.aspx?c=0ABCDE12";
+const char* const kSiteName = "registration.example.org";
+
 struct ModeRow {
     const char* name;
     const char* webcode; // nullptr: the course has no webcode line
@@ -48,7 +51,7 @@ struct ModeRow {
     const char* url; // the one request of the look-up; "" for none
 };
 
-class LookupModes : public Lookup, public ::testing::WithParamInterface<ModeRow> {};
+class LookupModes : public Lookup, public ::testing::WithParamInterface<ModeRow> { };
 
 TEST_P(LookupModes, WebcodeChoosesWhereTheRegistrationsComeFrom)
 {
@@ -56,7 +59,8 @@ TEST_P(LookupModes, WebcodeChoosesWhereTheRegistrationsComeFrom)
     const QString url = q(row.url);
     fx.site.replies.insert(url, row.perRemote ? QStringLiteral("x\t0ABCDE12\tAnn\tLee\tal01\n")
                                               : QStringLiteral("FFFFFF00,Kim,Bea,bk02\r\nABCDE12,Lee,Ann,al01\r\n"));
-    fx.write(QStringLiteral("Resources/WebReg.dat"), "\"ABCDE12\",\"Lee\",\"Ann\",\"al01\"\r\nFFFFFF00,Kim,Bea,bk02\r\n");
+    fx.write(QStringLiteral("Resources/WebReg.dat"),
+             "\"ABCDE12\",\"Lee\",\"Ann\",\"al01\"\r\nFFFFFF00,Kim,Bea,bk02\r\n");
     const int row1 = fx.studentRow(QStringLiteral("#ABCDE12"));
     start(row.webcode);
 
@@ -73,17 +77,19 @@ TEST_P(LookupModes, WebcodeChoosesWhereTheRegistrationsComeFrom)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, LookupModes,
-    ::testing::Values(
-        ModeRow{"NoWebcodeLine", nullptr, true, "registration.example.org", "https://registration.example.org/zantavoxregistration/GetRegistered.aspx?c=0ABCDE12"},
-        ModeRow{"Empty", "", true, "registration.example.org", "https://registration.example.org/zantavoxregistration/GetRegistered.aspx?c=0ABCDE12"},
-        ModeRow{"OneCharacter", "x", true, "registration.example.org", "https://registration.example.org/zantavoxregistration/GetRegistered.aspx?c=0ABCDE12"},
-        ModeRow{"Sql", "SQL", true, "registration.example.org", "https://registration.example.org/zantavoxregistration/GetRegistered.aspx?c=0ABCDE12"},
-        ModeRow{"SqlAndTwoLetters", "sqlab", true, "registration.example.org", "https://registration.example.org/zantavoxregistration/GetRegistered.aspx?c=0ABCDE12"},
-        ModeRow{"SqlAndPrefix", "SQL https://school.example/reg?id=", true, "https://school.example/reg?id=", "https://school.example/reg?id=0ABCDE12"},
-        ModeRow{"HttpsAddress", "https://school.example/list.csv", false, "https://school.example/list.csv", "https://school.example/list.csv"},
-        ModeRow{"PlainHttpAddress", "HTTP://school.example/list.csv", false, "HTTP://school.example/list.csv", "HTTP://school.example/list.csv"},
-        ModeRow{"Local", "Local", false, "Local", ""},
-        ModeRow{"SchoolCode", "SCH01", false, "SCH01", "https://registration.example.org/WebReg/SCH01"}),
+    ::testing::Values(ModeRow{"NoWebcodeLine", nullptr, true, kSiteName, kBuiltIn},
+                      ModeRow{"Empty", "", true, kSiteName, kBuiltIn},
+                      ModeRow{"OneCharacter", "x", true, kSiteName, kBuiltIn},
+                      ModeRow{"Sql", "SQL", true, kSiteName, kBuiltIn},
+                      ModeRow{"SqlAndTwoLetters", "sqlab", true, kSiteName, kBuiltIn},
+                      ModeRow{"SqlAndPrefix", "SQL https://school.example/reg?id=", true,
+                              "https://school.example/reg?id=", "https://school.example/reg?id=0ABCDE12"},
+                      ModeRow{"HttpsAddress", "https://school.example/list.csv", false,
+                              "https://school.example/list.csv", "https://school.example/list.csv"},
+                      ModeRow{"PlainHttpAddress", "HTTP://school.example/list.csv", false,
+                              "HTTP://school.example/list.csv", "HTTP://school.example/list.csv"},
+                      ModeRow{"Local", "Local", false, "Local", ""},
+                      ModeRow{"SchoolCode", "SCH01", false, "SCH01", "https://registration.example.org/WebReg/SCH01"}),
     [](const ::testing::TestParamInfo<ModeRow>& row) { return std::string(row.param.name); });
 
 struct QueryRow {
@@ -92,7 +98,7 @@ struct QueryRow {
     const char* query; // nullptr: passed over without a request
 };
 
-class QueryRemotes : public Lookup, public ::testing::WithParamInterface<QueryRow> {};
+class QueryRemotes : public Lookup, public ::testing::WithParamInterface<QueryRow> { };
 
 TEST_P(QueryRemotes, RowIdWithoutHashPaddedToEightOrPassedOver)
 {
@@ -121,12 +127,12 @@ struct RetryRow {
     const char* webcode;
     bool retryFlag;
     std::vector<const char*> failing; // query remotes whose request fails
-    const char* answering;            // the query remote that answers (nullptr: none)
-    std::vector<const char*> asked;   // query remotes asked, in order
+    const char* answering; // the query remote that answers (nullptr: none)
+    std::vector<const char*> asked; // query remotes asked, in order
     int unanswered;
 };
 
-class Retries : public Lookup, public ::testing::WithParamInterface<RetryRow> {};
+class Retries : public Lookup, public ::testing::WithParamInterface<RetryRow> { };
 
 TEST_P(Retries, OtherFirstDigitsOnlyAfterAnAnsweredEmptyReply)
 {
@@ -156,13 +162,31 @@ TEST_P(Retries, OtherFirstDigitsOnlyAfterAnAnsweredEmptyReply)
 INSTANTIATE_TEST_SUITE_P(
     Table, Retries,
     ::testing::Values(
-        RetryRow{"FourAnswers", "#ABCDE12", "SQL", true, {}, "4ABCDE28",
-                 {"0ABCDE12", "2ABCDE48", "3ABCDE58", "4ABCDE28"}, 0},
-        RetryRow{"NobodyAnswers", "#ABCDE12", "SQL", true, {}, nullptr,
-                 {"0ABCDE12", "2ABCDE48", "3ABCDE58", "4ABCDE28", "8ABCDEE8", "9ABCDEF8"}, 0},
+        RetryRow{"FourAnswers",
+                 "#ABCDE12",
+                 "SQL",
+                 true,
+                 {},
+                 "4ABCDE28",
+                 {"0ABCDE12", "2ABCDE48", "3ABCDE58", "4ABCDE28"},
+                 0},
+        RetryRow{"NobodyAnswers",
+                 "#ABCDE12",
+                 "SQL",
+                 true,
+                 {},
+                 nullptr,
+                 {"0ABCDE12", "2ABCDE48", "3ABCDE58", "4ABCDE28", "8ABCDEE8", "9ABCDEF8"},
+                 0},
         RetryRow{"FailedRequestIsNoEmptyReply", "#ABCDE12", "SQL", true, {"0ABCDE12"}, nullptr, {"0ABCDE12"}, 1},
-        RetryRow{"FailedRetryEndsTheChain", "#ABCDE12", "SQL", true, {"3ABCDE58"}, "4ABCDE28",
-                 {"0ABCDE12", "2ABCDE48", "3ABCDE58"}, 1},
+        RetryRow{"FailedRetryEndsTheChain",
+                 "#ABCDE12",
+                 "SQL",
+                 true,
+                 {"3ABCDE58"},
+                 "4ABCDE28",
+                 {"0ABCDE12", "2ABCDE48", "3ABCDE58"},
+                 1},
         RetryRow{"FirstDigitNotZero", "#1ABCDE12", "SQL", true, {}, nullptr, {"1ABCDE12"}, 0},
         RetryRow{"PrefixesFlagCleared", "#ABCDE12", "SQL", false, {}, nullptr, {"0ABCDE12"}, 0},
         RetryRow{"NoWebcodeLine", "#ABCDE12", nullptr, true, {}, nullptr, {"0ABCDE12"}, 0},
@@ -181,10 +205,10 @@ TEST_F(Lookup, ReplyLinesAboutTheRemoteBecomeRecords)
     start("SQL");
     const LookupOutcome outcome = lookup.lookupWebRegistration(fx.studentRow(QStringLiteral("#ABCDE12")));
 
-    EXPECT_EQ(records(), (std::vector<WebRegistrationRecord>{
-                             kAnn,
-                             {QStringLiteral("bk02"), QStringLiteral("0abcde12"), QStringLiteral("'Bo'"), QStringLiteral("Kim")},
-                             {{}, QStringLiteral("#ABCDE12"), {}, {}}}));
+    EXPECT_EQ(records(), (std::vector<WebRegistrationRecord>{kAnn,
+                                                             {QStringLiteral("bk02"), QStringLiteral("0abcde12"),
+                                                              QStringLiteral("'Bo'"), QStringLiteral("Kim")},
+                                                             {{}, QStringLiteral("#ABCDE12"), {}, {}}}));
     EXPECT_EQ(outcome.matchedCount, 1);
     EXPECT_EQ(lookup.webRegistrationEntries(), QStringList{QStringLiteral("Lee,Ann (al01)")});
 }
@@ -201,14 +225,15 @@ TEST_F(Lookup, FlatListIsFetchedOncePerSyncAndFilteredPerRemote)
     start("SCH01");
 
     lookup.lookupWebRegistration(first);
-    EXPECT_EQ(records(), (std::vector<WebRegistrationRecord>{
-                             kAnn,
-                             {QStringLiteral("cd03"), QStringLiteral("0ABCDE12"), QStringLiteral("Cy"), QStringLiteral("Doe")},
-                             {{}, QStringLiteral("0ABCDE12"), {}, QStringLiteral("Short")}}));
+    EXPECT_EQ(records(),
+              (std::vector<WebRegistrationRecord>{
+                  kAnn,
+                  {QStringLiteral("cd03"), QStringLiteral("0ABCDE12"), QStringLiteral("Cy"), QStringLiteral("Doe")},
+                  {{}, QStringLiteral("0ABCDE12"), {}, QStringLiteral("Short")}}));
     const LookupOutcome again = lookup.lookupWebRegistration(second);
     EXPECT_EQ(again.requests, 0);
-    EXPECT_EQ(records(), (std::vector<WebRegistrationRecord>{
-                             {QStringLiteral("bk02"), QStringLiteral("FFFFFF00"), QStringLiteral("Bea"), QStringLiteral("Kim")}}));
+    EXPECT_EQ(records(), (std::vector<WebRegistrationRecord>{{QStringLiteral("bk02"), QStringLiteral("FFFFFF00"),
+                                                              QStringLiteral("Bea"), QStringLiteral("Kim")}}));
     EXPECT_EQ(fx.site.urls, QStringList{url});
 
     start("SCH01");
@@ -222,14 +247,14 @@ TEST_F(Lookup, FlatListIsFetchedOncePerSyncAndFilteredPerRemote)
 struct FlatFailureRow {
     const char* name;
     const char* webcode;
-    std::optional<const char*> reply;     // nullopt: the request fails
+    std::optional<const char*> reply; // nullopt: the request fails
     std::optional<const char*> localFile; // nullopt: no Resources/WebReg.dat
     bool blankHost;
     const char* message; // "" for none
     int requests;
 };
 
-class FlatFailures : public Lookup, public ::testing::WithParamInterface<FlatFailureRow> {};
+class FlatFailures : public Lookup, public ::testing::WithParamInterface<FlatFailureRow> { };
 
 TEST_P(FlatFailures, OneMessagePerSyncAndNoRecords)
 {
@@ -256,23 +281,26 @@ TEST_P(FlatFailures, OneMessagePerSyncAndNoRecords)
     EXPECT_EQ(outcome.siteNotSetUp, row.blankHost);
     EXPECT_EQ(again.siteNotSetUp, row.blankHost);
     const QList<platform::MessageRequest> expected =
-        *row.message ? QList<platform::MessageRequest>{{q(row.message), QStringLiteral("Markolin"), platform::MsgButtons::Ok, platform::MsgIcon::None}}
+        *row.message ? QList<platform::MessageRequest>{{q(row.message), QStringLiteral("Markolin"),
+                                                        platform::MsgButtons::Ok, platform::MsgIcon::None}}
                      : QList<platform::MessageRequest>{};
     EXPECT_EQ(fx.boxes.shown(), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, FlatFailures,
-    ::testing::Values(
-        FlatFailureRow{"ObjectNotFound", "SCH01", "<h1>Object not found!</h1> ABCDE12,Lee,Ann,al01", std::nullopt, false,
-                       "Error: unable to download registrations. Check school code.", 1},
-        FlatFailureRow{"ShortList", "SCH01", "ABCDE12,x", std::nullopt, false,
-                       "Error: unable to download registrations. Check internet connection.", 1},
-        FlatFailureRow{"NoAnswer", "SCH01", std::nullopt, std::nullopt, false,
-                       "Error: unable to download registrations. Check internet connection.", 1},
-        FlatFailureRow{"ShortLocalFile", "local", "", "ABCDE12", false, "Error unable to open local data file WebReg.dat.", 0},
-        FlatFailureRow{"NoLocalFile", "LOCAL", "", std::nullopt, false, "Error unable to open local data file WebReg.dat.", 0},
-        FlatFailureRow{"SiteNotSetUp", "SCH01", "", std::nullopt, true, "", 0}),
+    ::testing::Values(FlatFailureRow{"ObjectNotFound", "SCH01", "<h1>Object not found!</h1> ABCDE12,Lee,Ann,al01",
+                                     std::nullopt, false, "Error: unable to download registrations. Check school code.",
+                                     1},
+                      FlatFailureRow{"ShortList", "SCH01", "ABCDE12,x", std::nullopt, false,
+                                     "Error: unable to download registrations. Check internet connection.", 1},
+                      FlatFailureRow{"NoAnswer", "SCH01", std::nullopt, std::nullopt, false,
+                                     "Error: unable to download registrations. Check internet connection.", 1},
+                      FlatFailureRow{"ShortLocalFile", "local", "", "ABCDE12", false,
+                                     "Error unable to open local data file WebReg.dat.", 0},
+                      FlatFailureRow{"NoLocalFile", "LOCAL", "", std::nullopt, false,
+                                     "Error unable to open local data file WebReg.dat.", 0},
+                      FlatFailureRow{"SiteNotSetUp", "SCH01", "", std::nullopt, true, "", 0}),
     [](const ::testing::TestParamInfo<FlatFailureRow>& row) { return std::string(row.param.name); });
 
 TEST_F(Lookup, NoBuiltInRequestWhileTheSiteIsNotSetUp)
@@ -290,7 +318,8 @@ TEST_F(Lookup, NoBuiltInRequestWhileTheSiteIsNotSetUp)
 TEST_F(Lookup, AcceptBindsTheRosterEntryToTheRemoteThatWasAsked)
 {
     while (fx.roster.rosterCount() < 4000)
-        fx.rosterStudent(QStringLiteral("s") + QString::number(fx.roster.rosterCount()), QStringLiteral("F"), QStringLiteral("L"));
+        fx.rosterStudent(QStringLiteral("s") + QString::number(fx.roster.rosterCount()), QStringLiteral("F"),
+                         QStringLiteral("L"));
     const int last = fx.rosterStudent(QStringLiteral("last"), QStringLiteral("Lou"), QStringLiteral("Last"));
     ASSERT_EQ(last, 4000);
     fx.site.replies.insert(kService + QStringLiteral("0ABCDE12"), QStringLiteral("x\tabcde12\tLou\tLast\tlast"));

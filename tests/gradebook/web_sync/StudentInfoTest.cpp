@@ -39,7 +39,7 @@ struct ScoreRow {
     int score;
 };
 
-class Scores : public Matching, public ::testing::WithParamInterface<ScoreRow> {};
+class Scores : public Matching, public ::testing::WithParamInterface<ScoreRow> { };
 
 TEST_P(Scores, IdCountsFourLastNameTwoFirstNameOne)
 {
@@ -86,7 +86,7 @@ TEST_F(Matching, EachStudentKeepsItsBestScoreOverTheRegistrations)
     const int bea = fx.rosterStudent(QStringLiteral("bk02"), QStringLiteral("Bea"), QStringLiteral("Kim"));
     info.addWebRegistration(registrationLine("al01", "Ann", "Kim")); // Ann 5, Bea 2
     info.addWebRegistration(registrationLine("zz99", "Ann", "Lee")); // Ann 3
-    info.addWebRegistration(registrationLine("zz98", "Cy", "Doe"));  // nobody
+    info.addWebRegistration(registrationLine("zz98", "Cy", "Doe")); // nobody
     match();
 
     EXPECT_EQ(fx.roster.at(ann).matchScore, 5);
@@ -94,7 +94,8 @@ TEST_F(Matching, EachStudentKeepsItsBestScoreOverTheRegistrations)
     EXPECT_EQ(info.matchedRegistrationCount(), 2);
     EXPECT_FALSE(info.registrationMatched(2));
     // Only the registrations that matched are offered beside the roster.
-    EXPECT_EQ(info.webRegistrationEntries(), (QStringList{QStringLiteral("Kim,Ann (al01)"), QStringLiteral("Lee,Ann (zz99)")}));
+    EXPECT_EQ(info.webRegistrationEntries(),
+              (QStringList{QStringLiteral("Kim,Ann (al01)"), QStringLiteral("Lee,Ann (zz99)")}));
 }
 
 TEST_F(Matching, ConflictEntryListsScoringStudentsAndEveryRegistrationAsStored)
@@ -156,9 +157,8 @@ TEST_F(Matching, ALookUpKeeps4001RegistrationsAndMissingFieldsStayEmpty)
     EXPECT_TRUE(info.addWebRegistration(QStringLiteral("x\t0ABCDE12")));
     EXPECT_TRUE(info.addWebRegistration(QStringLiteral(" x\t0ABCDE12\tAnn\tLee\tal01\textra ")));
     EXPECT_EQ(info.webRegistrations().at(0), (WebRegistrationRecord{{}, QStringLiteral("0ABCDE12"), {}, {}}));
-    EXPECT_EQ(info.webRegistrations().at(1),
-              (WebRegistrationRecord{QStringLiteral("al01"), QStringLiteral("0ABCDE12"), QStringLiteral("Ann"),
-                                     QStringLiteral("Lee")}));
+    EXPECT_EQ(info.webRegistrations().at(1), (WebRegistrationRecord{QStringLiteral("al01"), QStringLiteral("0ABCDE12"),
+                                                                    QStringLiteral("Ann"), QStringLiteral("Lee")}));
     while (info.webRegistrations().size() < size_t(StudentInfo::kListSize))
         ASSERT_TRUE(info.addWebRegistration(QStringLiteral("x\t0ABCDE12")));
     EXPECT_FALSE(info.addWebRegistration(QStringLiteral("x\t0ABCDE12")));
@@ -167,12 +167,12 @@ TEST_F(Matching, ALookUpKeeps4001RegistrationsAndMissingFieldsStayEmpty)
 
 struct OrderRow {
     const char* name;
-    std::vector<int> scores;        // of the students S0, S1, ... in roster order
-    std::vector<int> candidates;    // their slots, in list order
+    std::vector<int> scores; // of the students S0, S1, ... in roster order
+    std::vector<int> candidates; // their slots, in list order
     int highest;
 };
 
-class CandidateOrder : public Matching, public ::testing::WithParamInterface<OrderRow> {};
+class CandidateOrder : public Matching, public ::testing::WithParamInterface<OrderRow> { };
 
 TEST_P(CandidateOrder, BestSoFarOnTopThenTheOthersInRosterOrder)
 {
@@ -189,21 +189,20 @@ TEST_P(CandidateOrder, BestSoFarOnTopThenTheOthersInRosterOrder)
     for (const RosterCandidate& candidate : candidates) {
         slots.push_back(candidate.rosterIndex);
         const RosterRecord& record = fx.roster.at(candidate.rosterIndex);
-        EXPECT_EQ(candidate.text, QStringLiteral("Van_") + record.firstName + u',' + record.firstName + QStringLiteral(" (") +
-                                      record.studentId + u')');
+        EXPECT_EQ(candidate.text, QStringLiteral("Van_") + record.firstName + u',' + record.firstName +
+                                      QStringLiteral(" (") + record.studentId + u')');
     }
     EXPECT_EQ(slots, row.candidates);
     EXPECT_EQ(highest, row.highest);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, CandidateOrder,
-    ::testing::Values(OrderRow{"PartExample", {0, 3, 2, 5, 3}, {3, 1, 2, 4}, 5},
-                      OrderRow{"NobodyScoredListsEveryone", {0, 0, 0}, {0, 1, 2}, 0},
-                      OrderRow{"TieTakesTheLaterOnTop", {2, 2, 1}, {1, 0, 2}, 2},
-                      OrderRow{"TwoAboveFourLowerTheBestToFour", {5, 6, 0}, {1, 0}, 4},
-                      OrderRow{"OneSevenAmongFoursStays", {4, 7, 4, 1}, {1, 0, 2, 3}, 7}),
-    [](const ::testing::TestParamInfo<OrderRow>& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, CandidateOrder,
+                         ::testing::Values(OrderRow{"PartExample", {0, 3, 2, 5, 3}, {3, 1, 2, 4}, 5},
+                                           OrderRow{"NobodyScoredListsEveryone", {0, 0, 0}, {0, 1, 2}, 0},
+                                           OrderRow{"TieTakesTheLaterOnTop", {2, 2, 1}, {1, 0, 2}, 2},
+                                           OrderRow{"TwoAboveFourLowerTheBestToFour", {5, 6, 0}, {1, 0}, 4},
+                                           OrderRow{"OneSevenAmongFoursStays", {4, 7, 4, 1}, {1, 0, 2, 3}, 7}),
+                         [](const ::testing::TestParamInfo<OrderRow>& row) { return std::string(row.param.name); });
 
 TEST_F(Matching, AnIdHeldTwiceNamesItsFirstEntryTwice)
 {
@@ -230,7 +229,7 @@ struct EntryRow {
     const char* text;
 };
 
-class RosterEntryText : public Matching, public ::testing::WithParamInterface<EntryRow> {};
+class RosterEntryText : public Matching, public ::testing::WithParamInterface<EntryRow> { };
 
 TEST_P(RosterEntryText, NamesJoinedWithUnderscoresAndTheIdKept)
 {
