@@ -59,7 +59,9 @@ TEST_P(CountSyncCandidates, CountsEveryRowWhoseTrimmedIdBeginsWithAHash)
 INSTANTIATE_TEST_SUITE_P(
     WebVoterSync, CountSyncCandidates,
     ::testing::Values(CountRow{"EmptyTable", {}, 0},
-                      CountRow{"RemotesAndWebVotersAlike", {QStringLiteral("#0A1B2C3D"), QStringLiteral("#") + kVoterA}, 2},
+                      CountRow{"RemotesAndWebVotersAlike",
+                               {QStringLiteral("#0A1B2C3D"), QStringLiteral("#") + kVoterA},
+                               2},
                       CountRow{"LeadingBlanks", {QStringLiteral("  #") + kVoterA}, 1},
                       CountRow{"StudentsAndBlanksLeftOut",
                                {QStringLiteral("S1"), QStringLiteral("   "), QString(), QStringLiteral("x#1")}, 0}),
@@ -261,7 +263,9 @@ INSTANTIATE_TEST_SUITE_P(WebVoterSync, AcceptChoice,
                          ::testing::Values(AcceptRow{"First", 0, QStringLiteral("S1")},
                                            AcceptRow{"IdWithParentheses", 3, QStringLiteral("S(5)")},
                                            AcceptRow{"SecondEntryOfADuplicateId", 4, QStringLiteral("S2")}),
-                         [](const ::testing::TestParamInfo<AcceptRow>& param) { return std::string(param.param.name); });
+                         [](const ::testing::TestParamInfo<AcceptRow>& param) {
+                             return std::string(param.param.name);
+                         });
 
 TEST_F(ChoiceCourse, AcceptWithoutASelectionAsksForOneAndKeepsTheChoice)
 {
@@ -321,7 +325,8 @@ TEST_P(SkipChoice, IgnoreOffersTheNextChoiceAndIgnoreAllNoFurtherOne)
 
 INSTANTIATE_TEST_SUITE_P(
     WebVoterSync, SkipChoice,
-    ::testing::Values(SkipRow{"Ignore", false, Stage::Choosing, QStringLiteral("2 Record(s) found/updated sucessfully...!")},
+    ::testing::Values(SkipRow{"Ignore", false, Stage::Choosing,
+                              QStringLiteral("2 Record(s) found/updated sucessfully...!")},
                       SkipRow{"IgnoreAll", true, Stage::Finished,
                               QStringLiteral("2 Record(s) found/updated sucessfully...!")}),
     [](const ::testing::TestParamInfo<SkipRow>& param) { return std::string(param.param.name); });

@@ -168,10 +168,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(VoterWindow, ExecReturnsOnCancelWithEveryBindingTakenBack)
 {
     const std::vector<StudentRecord> before = fx.data.studentTable;
-    testsupport::WhenShown<WebVoterSyncWindow> atChoice(QStringLiteral("frmNimbuvoSync"), [](WebVoterSyncWindow& shown) {
+    const auto startThenCancel = [](WebVoterSyncWindow& shown) {
         testsupport::click(shown.findChild<QWidget*>(QStringLiteral("cmdStart")));
         testsupport::click(shown.findChild<QWidget*>(QStringLiteral("cmdCancel")));
-    });
+    };
+    testsupport::WhenShown<WebVoterSyncWindow> atChoice(QStringLiteral("frmNimbuvoSync"), startThenCancel);
 
     window->exec();
 
