@@ -267,6 +267,7 @@ QString WebServiceClient::fetch(const Settings& settings, const platform::HttpRe
                                 const QString& function, const QString& url)
 {
     lastError_.clear();
+    lastAnswered_ = false;
     if (!settings.exists)
         return {};
     const bool giveAccount = settings.authFlag();
@@ -304,6 +305,7 @@ QString WebServiceClient::secureGet(const Settings& settings, platform::HttpRequ
                                     const QString& password)
 {
     lastError_.clear();
+    lastAnswered_ = false;
     request.connection = {toAnsi(user.trimmed()), toAnsi(password.trimmed())};
     const QString challengeUser = settings.challengeUser();
     if (!challengeUser.isEmpty())
@@ -323,11 +325,13 @@ QString WebServiceClient::secureGet(const Settings& settings, platform::HttpRequ
             inform(QStringLiteral("Unable to connect to Nimbuvo server Error:'") + lastError_ + u'\'');
         return {};
     }
+    lastAnswered_ = result.status >= 200 && result.status < 300;
     return fromAnsi(result.body);
 }
 
 ServiceReply WebServiceClient::send(const ServiceRequest& request)
 {
+    lastAnswered_ = false;
     const Settings settings = readSettings();
     if (!settings.exists)
         return {};

@@ -106,6 +106,9 @@ public:
     [[nodiscard]] QString secureGet(const QString& hostAndPath, const QString& user, const QString& password,
                                     bool secure);
     [[nodiscard]] const QString& lastError() const { return lastError_; }
+    // Whether the last request got an answer: sent, every step done and a 2xx status. An
+    // empty 2xx body is an answer; a missing settings file, a failed step or a 4xx/5xx is not.
+    [[nodiscard]] bool lastAnswered() const { return lastAnswered_; }
 
     // One request as every sender makes it; no reply when the settings file is missing.
     [[nodiscard]] ServiceReply send(const ServiceRequest& request);
@@ -163,6 +166,7 @@ private:
     Logs* logs_ = nullptr;
     std::function<bool()> commandBarVisible_;
     QString lastError_;
+    bool lastAnswered_ = false;
 };
 
 } // namespace foundation

@@ -30,8 +30,12 @@ QString readIniString(const QString& section, const QString& key, const QString&
     QFile in(foundation::resolvePath(file));
     if (file.isEmpty() || !in.open(QIODevice::ReadOnly))
         return missing;
-    const QString text = foundation::fromAnsi(in.readAll());
+    return readIniStringFromText(section, key, foundation::fromAnsi(in.readAll()));
+}
 
+QString readIniStringFromText(const QString& section, const QString& key, const QString& text)
+{
+    const QString missing = QStringLiteral("NULL");
     const QString wantedSection = trimIniBlanks(section);
     const QString wantedKey = trimIniBlanks(key);
     bool inSection = false;

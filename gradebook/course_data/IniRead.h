@@ -11,5 +11,7 @@ namespace gradebook {
 // key is missing; "" for a key with an empty value; a value is cut to 9,999 characters.
 // Callers trim the result and treat "NULL" as "not set".
 [[nodiscard]] QString readIniString(const QString& section, const QString& key, const QString& file);
+// The same read of an INI text held in memory (a service's reply).
+[[nodiscard]] QString readIniStringFromText(const QString& section, const QString& key, const QString& text);
 
 } // namespace gradebook

@@ -34,6 +34,7 @@ struct ReplyRow {
     std::optional<Fault> fault;
     bool arrived;
     bool succeeded;
+    bool answered; // a 2xx status came, whatever the body
 };
 
 void PrintTo(const ReplyRow& row, std::ostream* out)
@@ -56,6 +57,7 @@ TEST_P(ReplyRules, StatusDecidesSuccessAndBadBodiesAreNoSuccess)
     const ServiceReply reply = client->send(getUnivDetailRequest(QStringLiteral("1"), QStringLiteral("U")));
     EXPECT_EQ(reply.arrived(), row.arrived);
     EXPECT_EQ(reply.succeeded(QStringLiteral("UnivCourseDetails")), row.succeeded);
+    EXPECT_EQ(client->lastAnswered(), row.answered);
     // A status code is no failure of the connection: nothing is shown.
     EXPECT_TRUE(boxes.shown().isEmpty());
     EXPECT_EQ(service->requestCount(), 1);
@@ -63,14 +65,15 @@ TEST_P(ReplyRules, StatusDecidesSuccessAndBadBodiesAreNoSuccess)
 
 INSTANTIATE_TEST_SUITE_P(
     Bodies, ReplyRules,
-    ::testing::Values(ReplyRow{"Upper", std::nullopt, true, true}, ReplyRow{"Lower", Fault::StatusLower, true, true},
-                      ReplyRow{"Padded", Fault::StatusPadded, true, true},
-                      ReplyRow{"Missing", Fault::StatusMissing, true, false},
-                      ReplyRow{"Empty", Fault::EmptyBody, false, false},
-                      ReplyRow{"NotBase64", Fault::NotBase64, true, false},
-                      ReplyRow{"NotFound", Fault::NotFound, true, false},
-                      ReplyRow{"ServerError", Fault::ServerError, true, false},
-                      ReplyRow{"Unauthorized", Fault::Unauthorized, true, false}),
+    ::testing::Values(ReplyRow{"Upper", std::nullopt, true, true, true},
+                      ReplyRow{"Lower", Fault::StatusLower, true, true, true},
+                      ReplyRow{"Padded", Fault::StatusPadded, true, true, true},
+                      ReplyRow{"Missing", Fault::StatusMissing, true, false, true},
+                      ReplyRow{"Empty", Fault::EmptyBody, false, false, true},
+                      ReplyRow{"NotBase64", Fault::NotBase64, true, false, true},
+                      ReplyRow{"NotFound", Fault::NotFound, true, false, false},
+                      ReplyRow{"ServerError", Fault::ServerError, true, false, false},
+                      ReplyRow{"Unauthorized", Fault::Unauthorized, true, false, false}),
     [](const ::testing::TestParamInfo<ReplyRow>& tested) { return std::string(tested.param.name); });
 
 TEST_F(WebFixture, AHostAndItsSatelliteFollowOneSessionAndPoll)
@@ -244,6 +247,7 @@ TEST_F(WebFixture, ARefusedConnectionIsReportedOnlyOutsideAClass)
 
     EXPECT_FALSE(client->send(zipRequest(QStringLiteral("1"))).arrived());
     EXPECT_EQ(client->lastError(), QStringLiteral("HttpSendRequest call failed; Error code: 12029."));
+    EXPECT_FALSE(client->lastAnswered());
     EXPECT_EQ(boxes.texts(), QStringList{message});
 
     // While the command bar is on screen a class is running: silent.
@@ -291,6 +295,7 @@ TEST_F(WebFixture, NoSettingsFileSendsNothing)
     QFile::remove(client->configFile());
     EXPECT_FALSE(client->webVotingConfigExists());
     EXPECT_FALSE(client->send(zipRequest(QStringLiteral("1"))).arrived());
+    EXPECT_FALSE(client->lastAnswered());
     EXPECT_EQ(client->getWebResponse(service->wsHost() + QStringLiteral("?fnc='emlw'")), QString());
     EXPECT_EQ(service->requestCount(), 0);
     EXPECT_TRUE(boxes.shown().isEmpty());

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "gradebook/main_window/WebSyncWindows.h"
+#include "gradebook/web_sync/SyncBinder.h"
+#include "gradebook/web_sync/WebVoterPass.h"
+
+#include <QWidget>
+
+class QEventLoop;
+class QLabel;
+class QListWidget;
+class QPushButton;
+
+namespace gradebook {
+
+struct WebSyncServices;
+
+// frmNimbuvoSync: the web-voter sync window. A fresh window per opening, with a binder of its
+// own, so that Cancel takes back exactly what this opening bound.
+class WebVoterSyncWindow final : public QWidget, public SyncWindow {
+    Q_OBJECT
+public:
+    static const QString kTitle;
+
+    explicit WebVoterSyncWindow(WebSyncServices& services, QWidget* parent = nullptr);
+    ~WebVoterSyncWindow() override;
+
+    // Shows the window modally and returns once it has hidden itself (Cancel or Done).
+    void exec() override;
+    // blnExit.
+    [[nodiscard]] bool cancelled() const override { return pass_.exitFlag(); }
+    [[nodiscard]] std::vector<RegistrationPair> newPairs() const override;
+
+    [[nodiscard]] const WebVoterPass& pass() const { return pass_; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    void buildControls();
+    // Shows the pass's texts and stage.
+    void refresh();
+    void fillChoice();
+    void onAcceptClicked();
+    void onCancelClicked();
+    void onDoneClicked();
+
+    SyncBinder binder_;
+    WebVoterPass pass_;
+    WebVoterPass::Stage shownStage_ = WebVoterPass::Stage::Ready;
+
+    QLabel* detailLabel_ = nullptr;
+    QLabel* messageLabel_ = nullptr;
+    QListWidget* webList_ = nullptr;
+    QListWidget* rosterList_ = nullptr;
+    QPushButton* ignoreAllButton_ = nullptr;
+    QPushButton* ignoreButton_ = nullptr;
+    QPushButton* acceptButton_ = nullptr;
+    QPushButton* startButton_ = nullptr;
+    QPushButton* doneButton_ = nullptr;
+    QPushButton* cancelButton_ = nullptr;
+    QEventLoop* modalLoop_ = nullptr;
+};
+
+} // namespace gradebook
