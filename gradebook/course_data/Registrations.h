@@ -83,8 +83,9 @@ public:
     // wrote RemoteID.csv: the file is read again and its lines are kept byte for byte (a last
     // line without its end gets CR LF), then each new pair follows in saveRemoteIdFile's line
     // form, unless the file (or a pair added before it) already gives its remote to another
-    // student: that pair is logged to ClickerCheck.txt with ownedRemoteText's entry and
-    // counted. The file is replaced through a temporary file; no new pairs, no write. After a
+    // student, the students compared as loadRemoteIdFile compares them (so that the reload
+    // never drops a line written here): that pair is logged to ClickerCheck.txt with
+    // ownedRemoteText's entry and counted. The file is replaced through a temporary file; no new pairs, no write. After a
     // write the table is loaded from the file. A failure keeps the old file and the table and
     // shows saveRemoteIdFile's message.
     MergedSave saveNewPairs(const QString& path, const std::vector<RegistrationPair>& newPairs,
