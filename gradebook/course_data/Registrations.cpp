@@ -16,6 +16,7 @@
 
 #include "platform/MessageBoxes.h"
 
+#include <QBuffer>
 #include <QFile>
 
 namespace gradebook {
@@ -23,6 +24,34 @@ namespace gradebook {
 namespace {
 
 const QString kVacated = QStringLiteral("??");
+
+// One RemoteID.csv line as the table reads it: quotes dropped, split at commas; the remote
+// normalised, the student without "#" and blanks. False for a line without a student field.
+bool readPairLine(const QByteArray& raw, QString& remote, QString& student, QStringList& fields)
+{
+    QString line = foundation::fromAnsi(raw);
+    line.remove(u'"');
+    if (splitCsvLine(line, fields) <= 0)
+        return false;
+    remote = remoteIdKey(fields.at(0));
+    student = foundation::trimBlanks(fields.at(1));
+    student.remove(u'#');
+    student = foundation::trimBlanks(student);
+    return true;
+}
+
+// A pair in the file's line form: "#<remote>,"<student>"" and CR LF.
+QByteArray pairLine(const RegistrationPair& pair)
+{
+    QByteArray bytes = "#";
+    bytes += foundation::toAnsi(foundation::trimBlanks(pair.remoteId));
+    bytes += ",\"";
+    // The gradebook reads this file with its quotes removed, so a comma in the student would
+    // start a new field there as well.
+    bytes += foundation::toAnsi(foundation::trimBlanks(foundation::fieldText(pair.student, u',')));
+    bytes += "\"\r\n";
+    return bytes;
+}
 
 } // namespace
 
@@ -131,9 +160,9 @@ void RegistrationTable::loadRemoteIdFile(const QString& path)
             continue;
         }
 
-        QString line = foundation::fromAnsi(raw);
-        line.remove(u'"');
-        if (splitCsvLine(line, fields) <= 0)
+        QString remote;
+        QString student;
+        if (!readPairLine(raw, remote, student, fields))
             continue;
 
         if (count_ >= kCapacity) {
@@ -142,11 +171,6 @@ void RegistrationTable::loadRemoteIdFile(const QString& path)
             ++usableUnloaded;
             continue;
         }
-
-        const QString remote = remoteIdKey(fields.at(0));
-        QString student = foundation::trimBlanks(fields.at(1));
-        student.remove(u'#');
-        student = foundation::trimBlanks(student);
 
         // The owner is found as every look-up finds one, under the remote comparison: the
         // normalised remote is compared once more ("0#5" reads as "#5", which is remote 5).
@@ -175,16 +199,8 @@ foundation::FileResult RegistrationTable::writeRemoteIdFile(QIODevice& device) c
 {
     QByteArray bytes;
     bytes.reserve(static_cast<qsizetype>(count_ + overflow_.size()) * 24);
-    for (int slot = 1; slot <= count_; ++slot) {
-        const RegistrationPair& pair = slots_[static_cast<size_t>(slot)];
-        bytes += '#';
-        bytes += foundation::toAnsi(foundation::trimBlanks(pair.remoteId));
-        bytes += ",\"";
-        // The gradebook reads this file with its quotes removed, so a comma in the student would
-        // start a new field there as well.
-        bytes += foundation::toAnsi(foundation::trimBlanks(foundation::fieldText(pair.student, u',')));
-        bytes += "\"\r\n";
-    }
+    for (int slot = 1; slot <= count_; ++slot)
+        bytes += pairLine(slots_[static_cast<size_t>(slot)]);
     for (const QByteArray& line : overflow_) {
         bytes += line;
         bytes += "\r\n";
@@ -201,12 +217,92 @@ foundation::FileResult RegistrationTable::saveRemoteIdFile(const QString& path)
             return writeRemoteIdFile(device);
         });
     }
-    if (!result) {
-        (void)messages_.show(platform::MessageRequest{QStringLiteral("Unable to write remote id file ") + path +
-                                                          QStringLiteral(" new registrations not stored."),
-                                                      QString(), platform::MsgButtons::Ok, platform::MsgIcon::None});
-    }
+    if (!result)
+        showSaveFailure(path);
     return result;
+}
+
+void RegistrationTable::showSaveFailure(const QString& path)
+{
+    (void)messages_.show(platform::MessageRequest{QStringLiteral("Unable to write remote id file ") + path +
+                                                      QStringLiteral(" new registrations not stored."),
+                                                  QString(), platform::MsgButtons::Ok, platform::MsgIcon::None});
+}
+
+MergedSave RegistrationTable::saveNewPairs(const QString& path, const std::vector<RegistrationPair>& newPairs,
+                                           bool& openedConflictFile, const OwnedRemoteText& ownedRemoteText,
+                                           const foundation::WholeFileSaver& saver)
+{
+    MergedSave save;
+    if (newPairs.empty())
+        return save;
+    if (!mayRewriteCourseFile(path, context_.courseFolder)) {
+        save.file = foundation::FileResult::failure(kNotACourseFile);
+        showSaveFailure(path);
+        return save;
+    }
+
+    // The file as it is now (a missing one is empty); only a file that is there but cannot be
+    // read stops the save, since writing would lose its lines.
+    QByteArray bytes;
+    QFile file(foundation::resolvePath(path));
+    if (file.exists()) {
+        if (!mayReadCourseFile(path, context_.courseFolder) || !file.open(QIODevice::ReadOnly)) {
+            save.file = foundation::FileResult::failure(file.errorString());
+            showSaveFailure(path);
+            return save;
+        }
+        bytes = file.readAll();
+        file.close();
+    }
+
+    // Owners as the reloaded table will see them: the first line of a remote wins.
+    QHash<QString, QString> owners;
+    {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        foundation::WindowsLineReader reader(buffer);
+        QByteArray raw;
+        QString remote;
+        QString student;
+        QStringList fields;
+        while (reader.readLine(raw)) {
+            if (readPairLine(raw, remote, student, fields) && !owners.contains(remote))
+                owners.insert(remote, student);
+        }
+    }
+
+    if (!bytes.isEmpty() && !bytes.endsWith('\n') && !bytes.endsWith('\r'))
+        bytes += "\r\n";
+    QString key;
+    QString student;
+    QStringList fields;
+    for (const RegistrationPair& pair : newPairs) {
+        // Compared as the reload will read the line back, so that it never drops one written here.
+        const QByteArray line = pairLine(pair);
+        if (!readPairLine(line.chopped(2), key, student, fields))
+            continue;
+        const auto owner = owners.constFind(key);
+        if (owner != owners.cend() && *owner != student) {
+            logClickerConflict(context_, openedConflictFile, ownedRemoteText(pair.remoteId, *owner, pair.student));
+            ++save.conflicts;
+            continue;
+        }
+        owners.insert(key, student);
+        bytes += line;
+    }
+
+    save.file = saver(path, [this, &bytes](QIODevice& device) {
+        progress_.showProgressMessage(QStringLiteral("Updating Remote File with new Information"));
+        return foundation::writeAll(device, bytes);
+    });
+    if (!save.file) {
+        showSaveFailure(path);
+        return save;
+    }
+    save.written = true;
+    loadRemoteIdFile(path);
+    return save;
 }
 
 bool RegistrationTable::refuseInvalidRemote(const QString& remote)

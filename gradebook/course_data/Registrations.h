@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/FileResult.h"
+#include "foundation/SaveFile.h"
 
 #include <QByteArrayList>
 #include <QHash>
@@ -8,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <vector>
 
 class QIODevice;
@@ -30,6 +32,18 @@ struct RegistrationPair {
     QString remoteId;
 
     bool operator==(const RegistrationPair&) const = default;
+};
+
+// The ClickerCheck.txt entry for a pair that a save does not store because the file gives its
+// remote to `owner`.
+using OwnedRemoteText = std::function<QString(const QString& remote, const QString& owner, const QString& student)>;
+
+// What the save after a sync did.
+struct MergedSave {
+    foundation::FileResult file;
+    bool written = false;
+    // New pairs left out because the file gives their remote to another student.
+    int conflicts = 0;
 };
 
 // The gradebook's copy of the course's permanent registrations (RemoteID.csv), with the
@@ -65,6 +79,18 @@ public:
     // keeps the old file and shows "Unable to write remote id file <path> new registrations not
     // stored."; the table is unchanged either way.
     foundation::FileResult saveRemoteIdFile(const QString& path);
+    // The save after a web registration sync, which may have run while the polling program
+    // wrote RemoteID.csv: the file is read again and its lines are kept byte for byte (a last
+    // line without its end gets CR LF), then each new pair follows in saveRemoteIdFile's line
+    // form, unless the file (or a pair added before it) already gives its remote to another
+    // student, the students compared as loadRemoteIdFile compares them (so that the reload
+    // never drops a line written here): that pair is logged to ClickerCheck.txt with
+    // ownedRemoteText's entry and counted. The file is replaced through a temporary file; no new pairs, no write. After a
+    // write the table is loaded from the file. A failure keeps the old file and the table and
+    // shows saveRemoteIdFile's message.
+    MergedSave saveNewPairs(const QString& path, const std::vector<RegistrationPair>& newPairs,
+                            bool& openedConflictFile, const OwnedRemoteText& ownedRemoteText,
+                            const foundation::WholeFileSaver& saver = foundation::defaultWholeFileSaver());
     // The file's bytes, for a device (tests pass a failing one).
     foundation::FileResult writeRemoteIdFile(QIODevice& device) const;
 
@@ -114,6 +140,7 @@ private:
     [[nodiscard]] bool refuseWhenFull(const QString& what);
     [[nodiscard]] bool refuseInvalidRemote(const QString& remote);
     void showConflict(const QString& remote, const QString& owner, const QString& student);
+    void showSaveFailure(const QString& path);
 
     platform::MessageBoxes& messages_;
     ProgressSink& progress_;

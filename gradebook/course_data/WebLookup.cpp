@@ -7,16 +7,36 @@
 
 #include <QUrl>
 
+#include <optional>
+
 namespace gradebook {
 
-QString openUrl(platform::Http& http, const QString& url)
+namespace {
+
+// An error page's declaration ends the reply: "" when the page begins with it, else the
+// trimmed text before it. Any other reply is kept as received, blanks included.
+QString withoutErrorPage(const QByteArray& bytes)
+{
+    const QString body = foundation::fromAnsi(bytes);
+    const QString trimmed = foundation::trimBlanks(body);
+    const QString declaration = QStringLiteral("<!DOCTYPE");
+    const qsizetype at = trimmed.indexOf(declaration, 0, Qt::CaseInsensitive);
+    if (trimmed.isEmpty() || at < 0)
+        return body;
+    if (at == 0)
+        return {};
+    return foundation::trimBlanks(foundation::trimBlanks(trimmed.left(at)));
+}
+
+// One GET of the address; nullopt when it is not a usable http(s) address.
+std::optional<platform::HttpResult> getAddress(platform::Http& http, const QString& url)
 {
     const QString text = foundation::trimBlanks(url);
     const QUrl address(text, QUrl::TolerantMode);
     const QString scheme = address.scheme().toLower();
     if (!address.isValid() || address.host().isEmpty() ||
         (scheme != QStringLiteral("http") && scheme != QStringLiteral("https")))
-        return {};
+        return std::nullopt;
 
     platform::HttpRequest request;
     request.secure = scheme == QStringLiteral("https");
@@ -36,19 +56,25 @@ QString openUrl(platform::Http& http, const QString& url)
     if (!target.startsWith(u'/'))
         target.prepend(u'/');
     request.target = foundation::toAnsi(target);
-    const platform::HttpResult reply = http.get(request);
-    if (reply.failed())
-        return {};
+    return http.get(request);
+}
 
-    const QString body = foundation::fromAnsi(reply.body);
-    const QString trimmed = foundation::trimBlanks(body);
-    const QString declaration = QStringLiteral("<!DOCTYPE");
-    const qsizetype at = trimmed.indexOf(declaration, 0, Qt::CaseInsensitive);
-    if (trimmed.isEmpty() || at < 0)
-        return body;
-    if (at == 0)
+} // namespace
+
+QString openUrl(platform::Http& http, const QString& url)
+{
+    const std::optional<platform::HttpResult> reply = getAddress(http, url);
+    if (!reply || reply->failed())
         return {};
-    return foundation::trimBlanks(foundation::trimBlanks(trimmed.left(at)));
+    return withoutErrorPage(reply->body);
+}
+
+UrlReply openUrlReply(platform::Http& http, const QString& url)
+{
+    const std::optional<platform::HttpResult> reply = getAddress(http, url);
+    if (!reply || reply->failed() || reply->status < 200 || reply->status > 299)
+        return {};
+    return {withoutErrorPage(reply->body), true};
 }
 
 } // namespace gradebook

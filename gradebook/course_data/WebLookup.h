@@ -15,4 +15,15 @@ namespace gradebook {
 // A failed request or an address that is not http or https gives "".
 [[nodiscard]] QString openUrl(platform::Http& http, const QString& url);
 
+// openUrl's reply with word of whether an answer came at all.
+struct UrlReply {
+    QString text;   // as openUrl gives it
+    bool answered = false;
+};
+
+// openUrl that tells a failure from an empty answer: no connection, a time-out, a refused
+// certificate, a status outside 200..299 or an address that is not http(s) give
+// answered == false and no text (an error status's page is not a reply).
+[[nodiscard]] UrlReply openUrlReply(platform::Http& http, const QString& url);
+
 } // namespace gradebook

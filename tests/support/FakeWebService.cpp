@@ -2,17 +2,10 @@
 
 #include <QDir>
 #include <QFile>
-#include <QHostAddress>
 #include <QMutexLocker>
 #include <QProcess>
-#include <QSslCertificate>
-#include <QSslKey>
-#include <QSslSocket>
 #include <QStringDecoder>
 #include <QStringEncoder>
-#include <QTcpServer>
-#include <QTcpSocket>
-#include <QTimer>
 
 #include <optional>
 
@@ -88,91 +81,6 @@ QString letter(int code)
 {
     return code >= 1 && code <= 5 ? QString(QChar(u'A' + code - 1)) : QString();
 }
-
-QByteArray reason(int statusCode)
-{
-    switch (statusCode) {
-    case 200:
-        return "OK";
-    case 302:
-        return "Found";
-    case 401:
-        return "Unauthorized";
-    case 404:
-        return "Not Found";
-    case 407:
-        return "Proxy Authentication Required";
-    case 500:
-        return "Internal Server Error";
-    default:
-        return "Status";
-    }
-}
-
-// The listening side: plain or TLS connections, one request each, answered and closed.
-class Listener final : public QTcpServer {
-public:
-    Listener(FakeWebService& service, bool tls, QSslCertificate certificate, QSslKey key)
-        : service_(service), tls_(tls), certificate_(std::move(certificate)), key_(std::move(key))
-    {
-    }
-
-protected:
-    void incomingConnection(qintptr descriptor) override
-    {
-        QTcpSocket* socket = nullptr;
-        if (tls_) {
-            auto* secure = new QSslSocket(this);
-            if (!secure->setSocketDescriptor(descriptor)) {
-                delete secure;
-                return;
-            }
-            secure->setLocalCertificate(certificate_);
-            secure->setPrivateKey(key_);
-            secure->setProtocol(QSsl::TlsV1_2OrLater);
-            // A client that refuses the certificate just goes away.
-            connect(secure, &QSslSocket::sslErrors, secure, [secure] { secure->abort(); });
-            secure->startServerEncryption();
-            socket = secure;
-        } else {
-            socket = new QTcpSocket(this);
-            if (!socket->setSocketDescriptor(descriptor)) {
-                delete socket;
-                return;
-            }
-        }
-        auto buffer = std::make_shared<QByteArray>();
-        auto answered = std::make_shared<bool>(false);
-        connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-        connect(socket, &QTcpSocket::errorOccurred, socket, [socket] { socket->deleteLater(); });
-        connect(socket, &QTcpSocket::readyRead, socket, [this, socket, buffer, answered] {
-            buffer->append(socket->readAll());
-            const qsizetype end = buffer->indexOf("\r\n\r\n");
-            if (*answered || end < 0)
-                return;
-            *answered = true;
-            const FakeWebService::Response response = service_.respond(buffer->left(end));
-            QByteArray bytes = "HTTP/1.0 " + QByteArray::number(response.status) + ' ' + reason(response.status) +
-                               "\r\nContent-Type: text/html\r\nContent-Length: " +
-                               QByteArray::number(response.body.size()) + "\r\n" + response.extraHeaders + "\r\n" +
-                               response.body;
-            auto send = [socket, bytes] {
-                socket->write(bytes);
-                socket->disconnectFromHost();
-            };
-            if (response.delayMs > 0)
-                QTimer::singleShot(response.delayMs, socket, send);
-            else
-                send();
-        });
-    }
-
-private:
-    FakeWebService& service_;
-    bool tls_;
-    QSslCertificate certificate_;
-    QSslKey key_;
-};
 
 QString& certificateError()
 {
@@ -278,28 +186,10 @@ bool TestCertificates::make(QString& why)
 // ---- the service ----
 
 FakeWebService::FakeWebService(Transport transport, QString certificate)
-    : transport_(transport), certificate_(std::move(certificate))
+    : transport_(transport), certificate_(std::move(certificate)),
+      listener_(transport == Transport::Tls ? HttpListener::Transport::Tls : HttpListener::Transport::Http,
+                [this](const QByteArray& head) { return respond(head); }, certificate_)
 {
-    QSslCertificate cert;
-    QSslKey key;
-    const bool tls = transport_ == Transport::Tls;
-    if (tls) {
-        const TestCertificates* certificates = TestCertificates::instance();
-        if (!certificates)
-            return;
-        if (certificate_.isEmpty())
-            certificate_ = certificates->serverCert();
-        QFile certFile(certificate_);
-        QFile keyFile(certificates->serverKey());
-        if (!certFile.open(QIODevice::ReadOnly) || !keyFile.open(QIODevice::ReadOnly))
-            return;
-        cert = QSslCertificate(certFile.readAll(), QSsl::Pem);
-        key = QSslKey(keyFile.readAll(), QSsl::Ec, QSsl::Pem);
-        if (cert.isNull() || key.isNull())
-            return;
-    }
-
-    server_.listen([this, tls, cert, key] { return new Listener(*this, tls, cert, key); }, QHostAddress::LocalHost);
 }
 
 FakeWebService::~FakeWebService() = default;
@@ -307,12 +197,12 @@ FakeWebService::~FakeWebService() = default;
 QString FakeWebService::wsHost(const QString& host) const
 {
     const QString scheme = transport_ == Transport::Tls ? QStringLiteral("https://") : QStringLiteral("http://");
-    return scheme + host + u':' + QString::number(server_.port()) + QStringLiteral("/nimbuvo/service.php");
+    return scheme + host + u':' + QString::number(listener_.port()) + QStringLiteral("/nimbuvo/service.php");
 }
 
 void FakeWebService::refuseConnections()
 {
-    server_.onListener([](QTcpServer& listener) { listener.close(); });
+    listener_.refuseConnections();
 }
 
 void FakeWebService::scriptReply(const QString& function, const QString& iniText)

@@ -8,7 +8,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
-#include "tests/support/ServerThread.h"
+#include "tests/support/HttpListener.h"
 
 #include <deque>
 #include <memory>
@@ -89,8 +89,8 @@ public:
     FakeWebService(const FakeWebService&) = delete;
     FakeWebService& operator=(const FakeWebService&) = delete;
 
-    [[nodiscard]] bool isListening() const { return server_.port() != 0; }
-    [[nodiscard]] quint16 port() const { return server_.port(); }
+    [[nodiscard]] bool isListening() const { return listener_.port() != 0; }
+    [[nodiscard]] quint16 port() const { return listener_.port(); }
     // "http://127.0.0.1:<port>/nimbuvo/service.php" (https for TLS).
     [[nodiscard]] QString wsHost(const QString& host = QStringLiteral("127.0.0.1")) const;
     // Stops listening: from now on every connection is refused.
@@ -137,12 +137,7 @@ public:
     // The body the service sends for an INI text: Base64 of its Windows-1252 bytes in lines of 76.
     [[nodiscard]] static QByteArray encodeReply(const QString& iniText);
 
-    struct Response {
-        int status = 200;
-        QByteArray body;
-        QByteArray extraHeaders;
-        int delayMs = 0;
-    };
+    using Response = HttpResponse;
     // Called on the service's thread for each request.
     [[nodiscard]] Response respond(const QByteArray& head);
 
@@ -197,7 +192,7 @@ private:
     QStringList totals_;
     qint32 serverTime_ = 1000000;
     int nextId_ = 1;
-    ServerThread server_; // last: it stops before the rest goes
+    HttpListener listener_; // last: it stops before the rest goes
 };
 
 } // namespace testsupport

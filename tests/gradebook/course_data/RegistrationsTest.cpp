@@ -9,6 +9,8 @@
 #include "tests/support/ScriptedMessageBoxes.h"
 #include "tests/support/TempCourse.h"
 
+#include <QFile>
+
 #include <gtest/gtest.h>
 
 using gradebook::RegistrationPair;
@@ -310,6 +312,116 @@ TEST_F(Registrations, ConflictLogReplacesTheFileOncePerSyncThenAppends)
     gradebook::logClickerConflict(context, opened, QStringLiteral("second"));
     EXPECT_EQ(course.read(QStringLiteral("SessionData/ClickerCheck.txt")),
               QByteArray("\"first\r\nline\"\r\n\"second\"\r\n"));
+}
+
+} // namespace
+
+namespace {
+
+QString ownedText(const QString& remote, const QString& owner, const QString& student)
+{
+    return remote + QStringLiteral(" owner ") + owner + QStringLiteral(" wanted by ") + student;
+}
+
+struct MergeRow {
+    const char* name;
+    QByteArray fileNow;  // RemoteID.csv as the save finds it; empty: no file
+    std::vector<RegistrationPair> newPairs;
+    QByteArray expected; // RemoteID.csv after the save
+    int conflicts;
+    QByteArray clickerCheck; // empty: no ClickerCheck.txt
+};
+
+class MergedSaves : public Registrations, public ::testing::WithParamInterface<MergeRow> {};
+
+TEST_P(MergedSaves, KeepTheFileAndAppendTheNewPairsItDoesNotGiveAway)
+{
+    const MergeRow& row = GetParam();
+    course.write(QStringLiteral("SessionData/Keep.txt"), "");
+    if (!row.fileNow.isEmpty())
+        course.write(kFile, row.fileNow);
+    bool opened = false;
+    const gradebook::MergedSave save = table.saveNewPairs(course.path(kFile), row.newPairs, opened, ownedText);
+    EXPECT_TRUE(save.file.ok);
+    EXPECT_TRUE(save.written);
+    EXPECT_EQ(save.conflicts, row.conflicts);
+    EXPECT_EQ(course.read(kFile), row.expected);
+    EXPECT_EQ(course.exists(QStringLiteral("SessionData/ClickerCheck.txt")), !row.clickerCheck.isEmpty());
+    if (!row.clickerCheck.isEmpty()) {
+        EXPECT_EQ(course.read(QStringLiteral("SessionData/ClickerCheck.txt")), row.clickerCheck);
+    }
+
+    // The table is the file again.
+    RegistrationTable reread{boxes, progress, context};
+    reread.loadRemoteIdFile(course.path(kFile));
+    ASSERT_EQ(table.registrationCount(), reread.registrationCount());
+    for (int slot = 1; slot <= table.registrationCount(); ++slot)
+        EXPECT_EQ(table.pairAt(slot), reread.pairAt(slot));
+}
+
+const RegistrationPair kNewS2{QStringLiteral("S2"), QStringLiteral("AB12CD74")};
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, MergedSaves,
+    ::testing::Values(
+        MergeRow{"PairsThePollingProgramWroteMeanwhileStay",
+                 "#1A2B3C2D,\"S1\"\r\n 001a2b3c , S7 ,polling\r\n", {kNewS2},
+                 "#1A2B3C2D,\"S1\"\r\n 001a2b3c , S7 ,polling\r\n#AB12CD74,\"S2\"\r\n", 0, {}},
+        MergeRow{"AnUnterminatedLastLineGetsItsEnd", "#1A2B3C2D,\"S1\"", {kNewS2},
+                 "#1A2B3C2D,\"S1\"\r\n#AB12CD74,\"S2\"\r\n", 0, {}},
+        MergeRow{"NoFileYet", {}, {kNewS2, {QStringLiteral(" S3 "), QStringLiteral("1A2B3C2D")}},
+                 "#AB12CD74,\"S2\"\r\n#1A2B3C2D,\"S3\"\r\n", 0, {}},
+        MergeRow{"ARemoteTheFileNowGivesAnotherStudentIsLogged", "#00ab12cd74,\"S9\"\r\n",
+                 {kNewS2, {QStringLiteral("S3"), QStringLiteral("1A2B3C2D")}},
+                 "#00ab12cd74,\"S9\"\r\n#1A2B3C2D,\"S3\"\r\n", 1, "\"AB12CD74 owner S9 wanted by S2\"\r\n"},
+        MergeRow{"TheSameStudentAgainIsAnotherLine", "#AB12CD74,\"S2\"\r\n", {kNewS2},
+                 "#AB12CD74,\"S2\"\r\n#AB12CD74,\"S2\"\r\n", 0, {}},
+        // The reload would refuse the pair with its warning, as it refuses any other student.
+        MergeRow{"AnotherLetterCaseIsAnotherStudent", "#AB12CD74,\"s2\"\r\n", {kNewS2},
+                 "#AB12CD74,\"s2\"\r\n", 1, "\"AB12CD74 owner s2 wanted by S2\"\r\n"},
+        MergeRow{"ASecondNewPairCannotTakeTheFirstOnesRemote", "#1A2B3C2D,\"S1\"\r\n",
+                 {kNewS2, {QStringLiteral("S4"), QStringLiteral("#ab12cd74")}},
+                 "#1A2B3C2D,\"S1\"\r\n#AB12CD74,\"S2\"\r\n", 1, "\"#ab12cd74 owner S2 wanted by S4\"\r\n"}),
+    [](const ::testing::TestParamInfo<MergeRow>& rowInfo) { return std::string(rowInfo.param.name); });
+
+TEST_F(Registrations, NoNewPairsWriteNothing)
+{
+    course.write(kFile, "#1A2B3C2D,\"S1\"");
+    int saves = 0;
+    bool opened = false;
+    const gradebook::MergedSave save =
+        table.saveNewPairs(course.path(kFile), {}, opened, ownedText,
+                           [&saves](const QString&, const foundation::DeviceWriter&) {
+                               ++saves;
+                               return foundation::FileResult::success();
+                           });
+    EXPECT_TRUE(save.file.ok);
+    EXPECT_FALSE(save.written);
+    EXPECT_EQ(saves, 0);
+    EXPECT_EQ(course.read(kFile), QByteArray("#1A2B3C2D,\"S1\""));
+}
+
+TEST_F(Registrations, AFailedMergedSaveKeepsTheFileAndTheTableAndSaysSo)
+{
+    load("#1A2B3C2D,\"S1\"\r\n");
+    ASSERT_TRUE(table.appendSyncPair(kNewS2.student, kNewS2.remoteId));
+    const auto failingSaver = [](const QString&, const foundation::DeviceWriter& writer) {
+        testsupport::FailingDevice device(5);
+        return writer(device);
+    };
+    const QString outside = course.root() + QStringLiteral("/RemoteID.csv");
+    for (const QString& path : {course.path(kFile), outside}) {
+        boxes.clear();
+        bool opened = false;
+        const gradebook::MergedSave save = table.saveNewPairs(path, {kNewS2}, opened, ownedText, failingSaver);
+        EXPECT_FALSE(save.file.ok) << path.toStdString();
+        EXPECT_FALSE(save.written);
+        EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("Unable to write remote id file ") + path +
+                                             QStringLiteral(" new registrations not stored.")});
+        EXPECT_EQ(table.registrationCount(), 2);
+    }
+    EXPECT_EQ(course.read(kFile), QByteArray("#1A2B3C2D,\"S1\"\r\n"));
+    EXPECT_FALSE(QFile::exists(outside));
 }
 
 } // namespace

@@ -66,4 +66,57 @@ TEST(WebLookup, SendsOneGetToTheAddressAndGivesNothingOnFailure)
     EXPECT_EQ(http.requests.size(), 1);
 }
 
+struct AnswerRow {
+    const char* name;
+    platform::HttpStep failedStep;
+    int status;
+    QByteArray body;
+    QString text;
+    bool answered;
+};
+
+class UrlAnswers : public ::testing::TestWithParam<AnswerRow> {};
+
+TEST_P(UrlAnswers, TellAFailureFromAnEmptyAnswer)
+{
+    const AnswerRow& row = GetParam();
+    ScriptedHttp http;
+    http.reply.failedStep = row.failedStep;
+    http.reply.errorCode = row.failedStep == platform::HttpStep::None ? 0 : platform::HttpError::kTimeout;
+    http.reply.status = row.status;
+    http.reply.body = row.body;
+    const UrlReply reply = openUrlReply(http, QStringLiteral("https://sync.example.org/look?c=1A2B3C2D"));
+    EXPECT_EQ(reply.text, row.text);
+    EXPECT_EQ(reply.answered, row.answered);
+    // The plain look-up reads the same answers.
+    if (row.answered) {
+        EXPECT_EQ(openUrl(http, QStringLiteral("https://sync.example.org/look?c=1A2B3C2D")), row.text);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, UrlAnswers,
+    ::testing::Values(
+        AnswerRow{"EmptyAnswer", platform::HttpStep::None, 200, "", QString(), true},
+        AnswerRow{"PlainAnswer", platform::HttpStep::None, 200, "x\t1A2B3C2D\r\n", QStringLiteral("x\t1A2B3C2D\r\n"), true},
+        AnswerRow{"ErrorPageWithStatusOk", platform::HttpStep::None, 200, "<!DOCTYPE html><p>down</p>", QString(), true},
+        AnswerRow{"NotFound", platform::HttpStep::None, 404, "not here", QString(), false},
+        AnswerRow{"ServerError", platform::HttpStep::None, 500, "<html>oops</html>", QString(), false},
+        AnswerRow{"Redirect", platform::HttpStep::None, 302, "", QString(), false},
+        AnswerRow{"TimedOut", platform::HttpStep::Send, 0, "part", QString(), false},
+        AnswerRow{"NoConnection", platform::HttpStep::Connect, 0, "", QString(), false}),
+    [](const ::testing::TestParamInfo<AnswerRow>& rowInfo) { return std::string(rowInfo.param.name); });
+
+TEST(WebLookup, AnAddressThatIsNotHttpIsNotAnswered)
+{
+    ScriptedHttp http;
+    http.reply.status = 200;
+    for (const QString& url : {QStringLiteral("file:///etc/passwd"), QStringLiteral("ftp://example.org/a"),
+                               QStringLiteral("")}) {
+        const UrlReply reply = openUrlReply(http, url);
+        EXPECT_FALSE(reply.answered) << url.toStdString();
+    }
+    EXPECT_TRUE(http.requests.isEmpty());
+}
+
 } // namespace

@@ -1,0 +1,143 @@
+#include "tests/support/HttpListener.h"
+
+#include "tests/support/FakeWebService.h"
+
+#include <QFile>
+#include <QHostAddress>
+#include <QSslCertificate>
+#include <QSslKey>
+#include <QSslSocket>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
+
+#include <memory>
+
+namespace testsupport {
+
+namespace {
+
+QByteArray reason(int statusCode)
+{
+    switch (statusCode) {
+    case 200:
+        return "OK";
+    case 302:
+        return "Found";
+    case 401:
+        return "Unauthorized";
+    case 404:
+        return "Not Found";
+    case 407:
+        return "Proxy Authentication Required";
+    case 500:
+        return "Internal Server Error";
+    default:
+        return "Status";
+    }
+}
+
+// The listening side: plain or TLS connections, one request each, answered and closed.
+class Listener final : public QTcpServer {
+public:
+    Listener(const HttpResponder& responder, bool tls, QSslCertificate certificate, QSslKey key)
+        : responder_(responder), tls_(tls), certificate_(std::move(certificate)), key_(std::move(key))
+    {
+    }
+
+protected:
+    void incomingConnection(qintptr descriptor) override
+    {
+        QTcpSocket* socket = nullptr;
+        if (tls_) {
+            auto* secure = new QSslSocket(this);
+            if (!secure->setSocketDescriptor(descriptor)) {
+                delete secure;
+                return;
+            }
+            secure->setLocalCertificate(certificate_);
+            secure->setPrivateKey(key_);
+            secure->setProtocol(QSsl::TlsV1_2OrLater);
+            // A client that refuses the certificate just goes away.
+            connect(secure, &QSslSocket::sslErrors, secure, [secure] { secure->abort(); });
+            secure->startServerEncryption();
+            socket = secure;
+        } else {
+            socket = new QTcpSocket(this);
+            if (!socket->setSocketDescriptor(descriptor)) {
+                delete socket;
+                return;
+            }
+        }
+        auto buffer = std::make_shared<QByteArray>();
+        auto answered = std::make_shared<bool>(false);
+        connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        connect(socket, &QTcpSocket::errorOccurred, socket, [socket] { socket->deleteLater(); });
+        connect(socket, &QTcpSocket::readyRead, socket, [this, socket, buffer, answered] {
+            buffer->append(socket->readAll());
+            const qsizetype end = buffer->indexOf("\r\n\r\n");
+            if (*answered || end < 0)
+                return;
+            *answered = true;
+            const HttpResponse response = responder_(buffer->left(end));
+            QByteArray bytes = "HTTP/1.0 " + QByteArray::number(response.status) + ' ' + reason(response.status) +
+                               "\r\nContent-Type: text/html\r\nContent-Length: " +
+                               QByteArray::number(response.body.size()) + "\r\n" + response.extraHeaders + "\r\n" +
+                               response.body;
+            auto send = [socket, bytes] {
+                socket->write(bytes);
+                socket->disconnectFromHost();
+            };
+            if (response.delayMs > 0)
+                QTimer::singleShot(response.delayMs, socket, send);
+            else
+                send();
+        });
+    }
+
+private:
+    const HttpResponder& responder_;
+    bool tls_;
+    QSslCertificate certificate_;
+    QSslKey key_;
+};
+
+} // namespace
+
+HttpListener::HttpListener(Transport transport, HttpResponder responder, const QString& certificate)
+    : transport_(transport), responder_(std::move(responder))
+{
+    QSslCertificate cert;
+    QSslKey key;
+    const bool tls = transport_ == Transport::Tls;
+    if (tls) {
+        const TestCertificates* certificates = TestCertificates::instance();
+        if (!certificates)
+            return;
+        QFile certFile(certificate.isEmpty() ? certificates->serverCert() : certificate);
+        QFile keyFile(certificates->serverKey());
+        if (!certFile.open(QIODevice::ReadOnly) || !keyFile.open(QIODevice::ReadOnly))
+            return;
+        cert = QSslCertificate(certFile.readAll(), QSsl::Pem);
+        key = QSslKey(keyFile.readAll(), QSsl::Ec, QSsl::Pem);
+        if (cert.isNull() || key.isNull())
+            return;
+    }
+    server_.listen([this, tls, cert, key] { return new Listener(responder_, tls, cert, key); },
+                   QHostAddress::LocalHost);
+}
+
+HttpListener::~HttpListener() = default;
+
+QString HttpListener::origin(const QString& host) const
+{
+    const QString scheme = isSecure() ? QStringLiteral("https://") : QStringLiteral("http://");
+    return scheme + host + u':' + QString::number(server_.port());
+}
+
+void HttpListener::refuseConnections()
+{
+    server_.onListener([](QTcpServer& listener) { listener.close(); });
+}
+
+} // namespace testsupport
