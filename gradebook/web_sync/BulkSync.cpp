@@ -6,6 +6,9 @@
 #include "gradebook/web_sync/SyncBinder.h"
 #include "gradebook/web_sync/WebSyncServices.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace gradebook {
 
 const QString BulkSync::kGeneratingText = QStringLiteral("Generating Data to upload...");
@@ -50,11 +53,33 @@ QString BulkSync::padPacketRemote(const QString& text)
     return remote;
 }
 
-QString BulkSync::normalizedRemote(const QString& text)
+QString BulkSync::normalizedRemote(QStringView text)
 {
-    QString remote = text;
-    remote.remove(kHash);
-    return padPacketRemote(remote.trimmed().toUpper());
+    // One pass for the ASCII remotes every packet and reply holds; anything else the long way,
+    // as upper-casing may change its length.
+    QString remote(std::max<qsizetype>(text.size(), kPaddedLength), Qt::Uninitialized);
+    QChar* out = remote.data();
+    qsizetype length = 0;
+    for (const QChar c : text) {
+        if (c.unicode() >= 0x80) {
+            QString slow = text.toString();
+            slow.remove(kHash);
+            return padPacketRemote(slow.trimmed().toUpper());
+        }
+        if (c != kHash)
+            out[length++] = (c >= QLatin1Char('a') && c <= QLatin1Char('z')) ? QChar(c.unicode() - 0x20) : c;
+    }
+    qsizetype first = 0;
+    while (first < length && out[first].isSpace())
+        ++first;
+    while (length > first && out[length - 1].isSpace())
+        --length;
+    const qsizetype kept = length - first;
+    const qsizetype zeros = std::max<qsizetype>(kPaddedLength - kept, 0);
+    std::memmove(static_cast<void*>(out + zeros), out + first, static_cast<size_t>(kept) * sizeof(QChar));
+    std::fill(out, out + zeros, QLatin1Char('0'));
+    remote.truncate(zeros + kept);
+    return remote;
 }
 
 void BulkSync::show(const QString& detail, const QString& counter) const
@@ -127,12 +152,18 @@ void BulkSync::lookUpPackets()
 
 void BulkSync::indexUnregisteredRows()
 {
-    rowsByRemote_.clear();
     const CourseData& course = services_.course;
-    for (int row = 1; row <= course.studentCount; ++row) {
+    firstRowOf_.clear();
+    firstRowOf_.reserve(static_cast<size_t>(course.studentCount));
+    nextRowOf_.assign(static_cast<size_t>(course.studentCount) + 1, 0);
+    // From the last row up, so that each remote's chain runs in row order.
+    for (int row = course.studentCount; row >= 1; --row) {
         const QString id = course.row(row).id.trimmed();
-        if (isUnregisteredId(id) && isQueryableRemote(id))
-            rowsByRemote_[normalizedRemote(id)].push_back(row);
+        if (!isUnregisteredId(id) || !isQueryableRemote(id))
+            continue;
+        int& first = firstRowOf_[normalizedRemote(id)];
+        nextRowOf_[static_cast<size_t>(row)] = first;
+        first = row;
     }
 }
 
@@ -152,7 +183,7 @@ void BulkSync::bindReplies(const QStringList& replies)
         reply.remove(QLatin1Char('\n'));
         if (reply.trimmed().isEmpty())
             continue;
-        for (QStringView record : QStringView(reply).split(QLatin1Char('|')))
+        for (QStringView record : QStringView(reply).tokenize(QLatin1Char('|')))
             if (!record.trimmed().isEmpty())
                 bindRecord(record);
     }
@@ -173,16 +204,16 @@ void BulkSync::bindRecord(QStringView record)
     const QString studentId = fields[4].trimmed().toString();
     if (studentId.isEmpty() || services_.roster.findRosterStudent(studentId, false) < 0)
         return;
-    const auto rows = rowsByRemote_.find(normalizedRemote(fields[1].toString()));
-    if (rows == rowsByRemote_.end() || rows->empty())
+    const auto first = firstRowOf_.find(normalizedRemote(fields[1]));
+    if (first == firstRowOf_.end() || first->second == 0)
         return;
     // The first unregistered row holding the remote; the pair takes the row's own remote, never
     // a text from the reply.
-    const int row = rows->front();
+    const int row = first->second;
     const QString remote = services_.course.row(row).id.trimmed().mid(1);
     if (!binder_.bindRow(row, studentId, remote).bound())
         return;
-    rows->pop_front();
+    first->second = nextRowOf_[static_cast<size_t>(row)];
     ++updatedStudentCount_;
 }
 

@@ -2,12 +2,12 @@
 
 #include "gradebook/web_sync/WebSyncLib.h"
 
-#include <QHash>
 #include <QString>
 #include <QStringList>
 
-#include <deque>
 #include <functional>
+#include <unordered_map>
+#include <vector>
 
 namespace gradebook {
 
@@ -38,13 +38,14 @@ public:
     static const QString kRequestPath;
 
     BulkSync(WebSyncServices& services, SyncBinder& binder, Progress progress = {});
+    Q_DISABLE_COPY_MOVE(BulkSync)
 
     // Every "#" removed; a text of 7 characters or fewer gets leading "0" characters up to 8,
     // a longer one (a web-voter ID) keeps its length.
     [[nodiscard]] static QString padPacketRemote(const QString& text);
     // The form in which packets carry remotes and replies are compared with rows: "#" removed,
     // trimmed, upper-cased, then padded.
-    [[nodiscard]] static QString normalizedRemote(const QString& text);
+    [[nodiscard]] static QString normalizedRemote(QStringView text);
 
     // The packets of the unregistered rows in row order: up to ten normalized remotes joined
     // by ",". A row whose remote may not be sent (isQueryableRemote) is left out.
@@ -84,7 +85,10 @@ private:
     Progress progress_;
     QStringList packets_;
     QStringList replies_;
-    QHash<QString, std::deque<int>> rowsByRemote_;
+    // Normalized remote -> its first row not yet bound (0: none left), and row -> the next row
+    // holding the same remote (0: none): the row scan's first match without a scan.
+    std::unordered_map<QString, int> firstRowOf_;
+    std::vector<int> nextRowOf_;
     LookupFailures failures_;
     bool siteNotSetUp_ = false;
     bool stopped_ = false;

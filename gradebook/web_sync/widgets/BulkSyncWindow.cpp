@@ -93,7 +93,6 @@ BulkSyncWindow::BulkSyncWindow(WebSyncServices& services, QWidget* owner)
 
     doneButton_->hide();
     setFixedSize(520, 250);
-    showBulkSyncProgress(QString(), QString());
 }
 
 BulkSyncWindow::~BulkSyncWindow() = default;

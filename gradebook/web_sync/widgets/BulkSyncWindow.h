@@ -21,7 +21,6 @@ struct WebSyncServices;
 //
 // A dialog without a close box: a window-manager close is ignored.
 class BulkSyncWindow final : public QWidget, public SyncWindow {
-    Q_OBJECT
 public:
     static const QString kTitle;
 

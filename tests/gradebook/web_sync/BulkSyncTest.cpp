@@ -134,8 +134,8 @@ struct BindCase {
     const char* name;
     QString rowId;
     QString reply;
-    QString rowIdAfter;     // the row's ID afterwards
-    QString remoteAfter;    // the row's Remote afterwards, the pair's remote when bound
+    QString rowIdAfter;  // the row's ID afterwards
+    QString remoteAfter; // the row's Remote afterwards, the pair's remote when bound
     int bound;
 };
 

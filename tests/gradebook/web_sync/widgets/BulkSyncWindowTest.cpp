@@ -63,6 +63,14 @@ TEST(BulkSyncWindow, StartBindsEveryPacketAndDoneIsTheOnlyWayOut)
 {
     BulkWindowCourse course;
     BulkSyncWindow window(course.fx.sync);
+    bool runningShown = false;
+    course.fx.clock.onProcessEvents([&] {
+        if (!runningShown && window.counterText() == QStringLiteral("2 Of 3")) {
+            runningShown = true;
+            EXPECT_FALSE(window.startButton()->isEnabled());
+            testsupport::saveRender(window, QStringLiteral("bulksync-running.png"));
+        }
+    });
     bool finishedShown = false;
     testsupport::WhenShown<BulkSyncWindow> act(QStringLiteral("frmNewWebSync"), [&](BulkSyncWindow& shown) {
         testsupport::click(shown.startButton());
@@ -82,6 +90,7 @@ TEST(BulkSyncWindow, StartBindsEveryPacketAndDoneIsTheOnlyWayOut)
     window.exec();
 
     EXPECT_TRUE(act.done());
+    EXPECT_TRUE(runningShown);
     EXPECT_TRUE(finishedShown);
     EXPECT_FALSE(window.cancelled());
     EXPECT_EQ(course.fx.site.urls.size(), 3);
@@ -92,6 +101,28 @@ TEST(BulkSyncWindow, StartBindsEveryPacketAndDoneIsTheOnlyWayOut)
     EXPECT_EQ(window.newPairs(), pairs);
     EXPECT_EQ(course.fx.data.row(11).id, QStringLiteral("S3"));
     EXPECT_GT(course.fx.clock.pumps(), 0);
+}
+
+TEST(BulkSyncWindow, ADeadSiteEndsTheRunWithTheUnansweredCount)
+{
+    BulkWindowCourse course;
+    course.fx.site.failAll = true;
+    BulkSyncWindow window(course.fx.sync);
+    testsupport::WhenShown<BulkSyncWindow> act(QStringLiteral("frmNewWebSync"), [&](BulkSyncWindow& shown) {
+        testsupport::click(shown.startButton());
+        EXPECT_EQ(shown.detailText(),
+                  QStringLiteral("No matching students found in web registrations, Please click on the eye glass "
+                                 "button to view still un-registered students (if any). 3 look-ups got no answer."));
+        testsupport::saveRender(shown, QStringLiteral("bulksync-site-down.png"));
+        testsupport::click(shown.doneButton());
+    });
+
+    window.exec();
+
+    EXPECT_TRUE(act.done());
+    EXPECT_FALSE(window.cancelled());
+    EXPECT_EQ(course.fx.site.urls.size(), 3);
+    EXPECT_TRUE(window.newPairs().empty());
 }
 
 struct ExitCase {
