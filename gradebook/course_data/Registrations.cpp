@@ -91,11 +91,11 @@ void RegistrationTable::append(const RegistrationPair& pair)
 {
     ++count_;
     slots_[static_cast<size_t>(count_)] = pair;
-    const QString remoteKey = remoteIdKey(pair.remoteId);
-    if (!byRemote_.contains(remoteKey))
-        byRemote_.insert(remoteKey, count_);
-    if (!byStudentExact_.contains(pair.student))
-        byStudentExact_.insert(pair.student, count_);
+    // One hash look-up per index: slots count from 1, so a fresh entry reads 0.
+    if (int& first = byRemote_[remoteIdKey(pair.remoteId)]; first == 0)
+        first = count_;
+    if (int& first = byStudentExact_[pair.student]; first == 0)
+        first = count_;
     byStudentKey_[foundation::compareKey(pair.student)].append(count_);
 }
 

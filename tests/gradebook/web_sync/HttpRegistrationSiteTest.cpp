@@ -46,8 +46,9 @@ class SiteEndpoints : public ::testing::TestWithParam<EndpointRow> {};
 TEST_P(SiteEndpoints, AnswerTheScriptedTextForTheirQuery)
 {
     const EndpointRow& row = GetParam();
-    if (row.transport == Transport::Tls)
+    if (row.transport == Transport::Tls) {
         ASSERT_NE(TestCertificates::instance(), nullptr) << TestCertificates::error().toStdString();
+    }
     FakeRegistrationSite fake(row.transport);
     ASSERT_TRUE(fake.isListening());
     row.script(fake);
