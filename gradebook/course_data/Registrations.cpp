@@ -422,6 +422,13 @@ QString RegistrationTable::getStudentRemotes(const QString& student) const
     return list;
 }
 
+QString ownedRemoteEntryText(const QString& remote, const QString& owner, const QString& student)
+{
+    return QStringLiteral("Remote ") + remote + QStringLiteral(" is already registered to ") + owner +
+           QStringLiteral("; the web registration sync would give it to ") + student +
+           QStringLiteral(".\r\n-----------------------\r\n");
+}
+
 void logClickerConflict(const CourseContext& context, bool& openedConflictFile, const QString& text)
 {
     const QString path = context.sessionDataPath(QStringLiteral("ClickerCheck.txt"));

@@ -37,6 +37,9 @@ struct RegistrationPair {
 // The ClickerCheck.txt entry for a pair that a save does not store because the file gives its
 // remote to `owner`.
 using OwnedRemoteText = std::function<QString(const QString& remote, const QString& owner, const QString& student)>;
+// The web registration sync's entry: "Remote <remote> is already registered to <owner>; the
+// web registration sync would give it to <student>." CR LF, then the dashed line and CR LF.
+[[nodiscard]] QString ownedRemoteEntryText(const QString& remote, const QString& owner, const QString& student);
 
 // What the save after a sync did.
 struct MergedSave {

@@ -12,13 +12,6 @@ SyncBinder::SyncBinder(WebSyncServices& services)
 {
 }
 
-QString SyncBinder::ownedRemoteEntry(const QString& remote, const QString& owner, const QString& student)
-{
-    return QStringLiteral("Remote ") + remote + QStringLiteral(" is already registered to ") + owner +
-           QStringLiteral("; the web registration sync would give it to ") + student +
-           QStringLiteral(".\r\n-----------------------\r\n");
-}
-
 BindResult SyncBinder::bindRow(int row, const QString& student, const QString& remote)
 {
     if (row < 0 || row > CourseData::kRows || !isQueryableRemote(remote))
@@ -29,7 +22,7 @@ BindResult SyncBinder::bindRow(int row, const QString& student, const QString& r
     if (!owner.isEmpty() && foundation::compareKey(owner) != foundation::compareKey(student)) {
         ++conflicts_;
         logClickerConflict(services_.context, services_.memory.openedConflictFile,
-                           ownedRemoteEntry(remote, owner, student));
+                           ownedRemoteEntryText(remote, owner, student));
         return {BindOutcome::OwnedByOther, owner};
     }
     if (!table.appendSyncPair(student, remote)) {

@@ -53,12 +53,6 @@ public:
     // The conflict and full-table counts, for the end text.
     void addCountsTo(SyncEndCounts& counts) const;
 
-    // The ClickerCheck.txt entry for a remote that a pair already gives another student:
-    // "Remote <remote> is already registered to <owner>; the web registration sync would
-    // give it to <student>." CR LF, then the dashed line and CR LF.
-    [[nodiscard]] static QString ownedRemoteEntry(const QString& remote, const QString& owner,
-                                                  const QString& student);
-
 private:
     struct Change {
         int row;
