@@ -263,6 +263,8 @@ void ExportCommands::syncWebRegistrations()
     if (state_.busy.isBusy())
         return;
     const BusyGuard::Scope busy(state_.busy);
+    // One ClickerCheck.txt per run of the command: its first entry replaces the file.
+    state_.webSync.openedConflictFile = false;
 
     if (cmsKey() != kGeneralKey && !lectorbridge_.path().isEmpty()) {
         const MsgAnswer answer = services_.messages.show(
@@ -282,7 +284,7 @@ void ExportCommands::syncWebRegistrations()
             const std::unique_ptr<SyncWindow> bulk = subsystems_.webSync.loadBulkSync();
             bulk->exec();
             if (!bulk->cancelled())
-                saveAndReload();
+                saveAndReload(*bulk);
             return;
         }
     }
@@ -291,7 +293,7 @@ void ExportCommands::syncWebRegistrations()
         const std::unique_ptr<SyncWindow> remoteByRemote = subsystems_.webSync.loadRemoteSync();
         remoteByRemote->exec();
         if (!remoteByRemote->cancelled())
-            saveAndReload();
+            saveAndReload(*remoteByRemote);
     }
 
     const QString webVoting =
@@ -305,13 +307,16 @@ void ExportCommands::runWebVoterSync()
     const std::unique_ptr<SyncWindow> webVoters = subsystems_.webSync.loadWebVoterSync();
     webVoters->exec();
     if (!webVoters->cancelled())
-        saveAndReload();
+        saveAndReload(*webVoters);
 }
 
-void ExportCommands::saveAndReload()
+void ExportCommands::saveAndReload(const SyncWindow& window)
 {
-    // A failed save has shown its message; the reload and redraw still follow.
-    (void)state_.registrations.saveRemoteIdFile(state_.context.remoteIdPath());
+    // The file is read again so that pairs the polling program wrote meanwhile stay; without
+    // new pairs nothing is written. A failed save has shown its message; the reload and
+    // redraw still follow.
+    (void)state_.registrations.saveNewPairs(state_.context.remoteIdPath(), window.newPairs(),
+                                            state_.webSync.openedConflictFile, ownedRemoteEntryText);
     NullCourseGrid noWindow;
     CourseGridView& grid = grid_ ? *grid_ : noWindow;
     CourseServices course = state_.courseServices(services_.progress, services_.messages, grid);

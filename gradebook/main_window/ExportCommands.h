@@ -14,6 +14,7 @@ struct GradebookServices;
 struct GradebookState;
 class GradeExporters;
 class ReportPages;
+class SyncWindow;
 class WebSyncWindows;
 
 // The exporter that a course-management system's key chooses.
@@ -87,8 +88,9 @@ private:
     void runExporter(CmsExporter exporter);
     void exportToMoodle();
     void runWebVoterSync();
-    // After a finished lookup: RemoteID.csv, the course reload, the grid.
-    void saveAndReload();
+    // After a sync window that was not cancelled: its new pairs added to RemoteID.csv as the
+    // file now stands, the course reload, the grid.
+    void saveAndReload(const SyncWindow& window);
     [[nodiscard]] QString cmsKey() const;
 
     GradebookState& state_;

@@ -8,6 +8,7 @@
 #include "gradebook/course_data/Scoring.h"
 #include "gradebook/course_data/SessionModel.h"
 #include "gradebook/main_window/BusyGuard.h"
+#include "gradebook/web_sync/WebSyncMemory.h"
 
 #include <QString>
 
@@ -107,6 +108,7 @@ struct GradebookState {
     CourseData course;
     UnregisteredStudentList unregisteredStudents;
     MainWindowState window;
+    WebSyncMemory webSync;        // kept between the web registration syncs of the run
     BusyGuard busy;
 
     // The engine's view of this state for one call; grid is the open main window.

@@ -88,7 +88,7 @@ CourseWindowParts::CourseWindowParts(GradebookProgram& program, MainLayout layou
                             DuplicateIdsDialog(ids, [&program] { program.exitProgram(); }, window).exec();
                         }}),
       reportsExport(program.state(), program.services(), rosterIntake, [this]() -> QWidget* { return window; }),
-      unavailable(program.services().messages, program.state().window),
+      webSync(program.state(), program.services(), program.http(), [this]() -> QWidget* { return window; }),
       studentClickers(program.state(), program.services()),
       unregisteredRemotes(program.state(), program.services()),
       setScores(program.state(), program.services(), layout),
@@ -97,7 +97,7 @@ CourseWindowParts::CourseWindowParts(GradebookProgram& program, MainLayout layou
                     [this, layout](SessionEditor& editor) { SessionEditDialog::runModal(editor, layout, window); },
                 .exitProgram = [&program] { program.exitProgram(); },
                 .returnToChooser = [&program] { program.returnToChooser(); }}),
-      exports(program.state(), program.services(), {reportsExport, reportsExport.reports(), unavailable},
+      exports(program.state(), program.services(), {reportsExport, reportsExport.reports(), webSync},
               {.showReportSummary =
                    [this, &program] {
                        ReportSummaryWindow summary(program.state().context, program.services().desktop, window);

@@ -4,10 +4,10 @@
 #include "gradebook/main_window/ExportCommands.h"
 #include "gradebook/main_window/MainWindowActions.h"
 #include "gradebook/main_window/MainWindowCommands.h"
-#include "gradebook/main_window/UnavailableSubsystems.h"
 #include "gradebook/main_window/widgets/MainWindow.h"
 #include "gradebook/reports_export/CmsRosterIntake.h"
 #include "gradebook/reports_export/widgets/CourseReportsExport.h"
+#include "gradebook/web_sync/widgets/WebSyncSubsystem.h"
 
 #include <QPointer>
 
@@ -105,7 +105,7 @@ struct CourseWindowParts {
     MainWindow* window = nullptr; // set once the window is made
     CmsRosterIntake rosterIntake;
     CourseReportsExport reportsExport;
-    UnavailableSubsystems unavailable;
+    WebSyncSubsystem webSync;
     StudentClickersHost studentClickers;
     UnregisteredRemotesHost unregisteredRemotes;
     SetScoresHost setScores;

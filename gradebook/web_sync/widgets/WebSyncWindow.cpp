@@ -4,6 +4,7 @@
 #include "gradebook/web_sync/WebSyncServices.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QLabel>
@@ -218,6 +219,16 @@ void WebSyncWindow::keyPressEvent(QKeyEvent* event)
     default:
         QWidget::keyPressEvent(event);
     }
+}
+
+void WebSyncWindow::closeEvent(QCloseEvent* event)
+{
+    // The window has no border to close it by; a close from elsewhere (the window manager's
+    // keys) is the Cancel/Done button while that may be pressed, and nothing otherwise, so
+    // that a sync in its middle never reads as finished.
+    event->ignore();
+    if (cancelButton_->isVisible() && cancelButton_->isEnabled())
+        cancelButton_->click();
 }
 
 void WebSyncWindow::hideEvent(QHideEvent* event)

@@ -63,8 +63,9 @@ private:
 
 class RecordingSyncWindow final : public gradebook::SyncWindow {
 public:
-    RecordingSyncWindow(CallLog& log, QString name, bool cancel, std::function<void()> onShow)
-        : log_(log), name_(std::move(name)), cancel_(cancel), onShow_(std::move(onShow))
+    RecordingSyncWindow(CallLog& log, QString name, bool cancel, std::function<void()> onShow,
+                        std::vector<gradebook::RegistrationPair> pairs)
+        : log_(log), name_(std::move(name)), cancel_(cancel), onShow_(std::move(onShow)), pairs_(std::move(pairs))
     {
         log_.append(QStringLiteral("load ") + name_);
     }
@@ -77,12 +78,14 @@ public:
             onShow_();
     }
     [[nodiscard]] bool cancelled() const override { return cancel_; }
+    [[nodiscard]] std::vector<gradebook::RegistrationPair> newPairs() const override { return pairs_; }
 
 private:
     CallLog& log_;
     QString name_;
     bool cancel_;
     std::function<void()> onShow_;
+    std::vector<gradebook::RegistrationPair> pairs_;
 };
 
 // The grade exporters, report pages and sync windows, recording each call.
@@ -112,16 +115,18 @@ public:
 
     [[nodiscard]] std::unique_ptr<gradebook::SyncWindow> loadBulkSync() override
     {
-        return std::make_unique<RecordingSyncWindow>(log_, QStringLiteral("frmNewWebSync"), bulkCancelled, onSyncShow);
+        return std::make_unique<RecordingSyncWindow>(log_, QStringLiteral("frmNewWebSync"), bulkCancelled, onSyncShow,
+                                                     syncPairs);
     }
     [[nodiscard]] std::unique_ptr<gradebook::SyncWindow> loadRemoteSync() override
     {
-        return std::make_unique<RecordingSyncWindow>(log_, QStringLiteral("frmWebSync"), remoteCancelled, onSyncShow);
+        return std::make_unique<RecordingSyncWindow>(log_, QStringLiteral("frmWebSync"), remoteCancelled, onSyncShow,
+                                                     syncPairs);
     }
     [[nodiscard]] std::unique_ptr<gradebook::SyncWindow> loadWebVoterSync() override
     {
         return std::make_unique<RecordingSyncWindow>(log_, QStringLiteral("frmNimbuvoSync"), webVotersCancelled,
-                                                     onSyncShow);
+                                                     onSyncShow, syncPairs);
     }
 
     int tickedOption = 2; // the option the user leaves ticked in the preference dialog
@@ -130,6 +135,7 @@ public:
     bool remoteCancelled = false;
     bool webVotersCancelled = false;
     std::function<void()> onSyncShow; // what a sync window does while it is shown
+    std::vector<gradebook::RegistrationPair> syncPairs; // the new pairs every sync window hands over
     std::function<void()> duringCall; // what happens while an exporter or page writer runs
 
 private:

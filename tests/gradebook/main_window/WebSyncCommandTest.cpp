@@ -197,9 +197,8 @@ TEST_P(FinishedLookup, SavesTheRegistrationsThenReloadsAndRedrawsThenUnloadsTheW
                                            {{"Q1", {1, 0, 0, 0, 0}}}, {gradebooktest::voterLine("1A2B3C0D", "", "A")}));
     fx.setCourse(1, GetParam().bulk ? 20 : 0);
     useNewWebSync("TRUE");
-    fx.subsystems.onSyncShow = [this] {
-        (void)fx.state.registrations.addRegistrationPair(QStringLiteral("S1"), QStringLiteral("1A2B3C0D"));
-    };
+    fx.course.write(QStringLiteral("SessionData/RemoteID.csv"), "#00FF00AA,\"S0\"");
+    fx.subsystems.syncPairs = {{QStringLiteral("S1"), QStringLiteral("1A2B3C0D")}};
 
     fx.commands.syncWebRegistrations();
 
@@ -207,7 +206,9 @@ TEST_P(FinishedLookup, SavesTheRegistrationsThenReloadsAndRedrawsThenUnloadsTheW
     EXPECT_EQ(steps(), (QStringList{QStringLiteral("load ") + window, QStringLiteral("show ") + window,
                                     QStringLiteral("ClearTable, file there"), QStringLiteral("UpdateTable"),
                                     QStringLiteral("UpdateTable"), QStringLiteral("unload ") + window}));
-    EXPECT_EQ(fx.course.read(QStringLiteral("SessionData/RemoteID.csv")), QByteArray("#1A2B3C0D,\"S1\"\r\n"));
+    // The file's own line stays as it was; the window's pair follows it.
+    EXPECT_EQ(fx.course.read(QStringLiteral("SessionData/RemoteID.csv")),
+              QByteArray("#00FF00AA,\"S0\"\r\n#1A2B3C0D,\"S1\"\r\n"));
     EXPECT_EQ(fx.state.course.studentCount, 1);
     EXPECT_EQ(fx.state.course.row(1).id, QStringLiteral("S1"));
 }
@@ -216,10 +217,21 @@ INSTANTIATE_TEST_SUITE_P(Windows, FinishedLookup,
                          ::testing::Values(FinishRow{"RemoteByRemote", false}, FinishRow{"Bulk", true}),
                          [](const ::testing::TestParamInfo<FinishRow>& row) { return std::string(row.param.name); });
 
+TEST_F(WebSync, AFinishedSyncWithoutNewPairsWritesNothingButReloads)
+{
+    fx.commands.syncWebRegistrations();
+
+    EXPECT_FALSE(fx.course.exists(QStringLiteral("SessionData/RemoteID.csv")));
+    EXPECT_EQ(steps(), (QStringList{QStringLiteral("load frmWebSync"), QStringLiteral("show frmWebSync"),
+                                    QStringLiteral("ClearTable"), QStringLiteral("UpdateTable"),
+                                    QStringLiteral("UpdateTable"), QStringLiteral("unload frmWebSync")}));
+}
+
 TEST_F(WebSync, AFailedSaveStillReloadsAndRedraws)
 {
     QDir(fx.course.folder()).mkpath(QStringLiteral("SessionData/RemoteID.csv"));
     fx.grid.watchedFile.clear();
+    fx.subsystems.syncPairs = {{QStringLiteral("S1"), QStringLiteral("1A2B3C0D")}};
 
     fx.commands.syncWebRegistrations();
 
@@ -278,6 +290,7 @@ TEST_F(WebSync, AFinishedWebVoterSyncSavesReloadsAndRedraws)
     fx.state.parameters.setParameter(QStringLiteral("ENABLEWEBVOTING"), QStringLiteral("TRUE"));
     fx.webVotingConfig = true;
     fx.subsystems.remoteCancelled = true;
+    fx.subsystems.syncPairs = {{QStringLiteral("S1"), QStringLiteral("ABCDEF123456")}};
 
     fx.commands.syncWebRegistrations();
 
@@ -285,6 +298,7 @@ TEST_F(WebSync, AFinishedWebVoterSyncSavesReloadsAndRedraws)
                                 QStringLiteral("ClearTable, file there"), QStringLiteral("UpdateTable"),
                                 QStringLiteral("UpdateTable"),            QStringLiteral("unload frmNimbuvoSync")};
     EXPECT_EQ(steps(), kRemoteSyncCancelled + webVoters);
+    EXPECT_EQ(fx.course.read(QStringLiteral("SessionData/RemoteID.csv")), QByteArray("#ABCDEF123456,\"S1\"\r\n"));
 }
 
 TEST_F(WebSync, ClicksWhileALookupWindowIsOpenDoNothing)

@@ -3,7 +3,7 @@
 #include "gradebook/reports_export/ReportRun.h"
 
 #include "gradebook/main_window/ExportCommands.h"
-#include "gradebook/main_window/UnavailableSubsystems.h"
+#include "tests/gradebook/main_window/ExportFixture.h"
 
 
 #include <gtest/gtest.h>
@@ -63,7 +63,8 @@ TEST(SessionPages, ReportCommandWritesThePagesUnderTheChosenOption)
     ReportCourse course;
     GradebookHarness& harness = course.harness;
     course.preferredOption = 4;
-    gradebook::UnavailableSubsystems others(harness.boxes, harness.state.window);
+    CallLog calls;
+    RecordingSubsystems others(calls);
     int summaries = 0;
     gradebook::ExportCommands commands(harness.state, harness.services,
                                        gradebook::ExportSubsystems{others, course.pages, others},

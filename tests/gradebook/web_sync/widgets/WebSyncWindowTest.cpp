@@ -178,6 +178,31 @@ TEST_F(WebSyncWindowTest, EscapeIsCancelOnlyWhileCancelIsEnabled)
     EXPECT_EQ(child<QLabel>("wNote")->text().left(10), QStringLiteral("To update "));
 }
 
+// The window manager's close of the borderless window is the Cancel button: ignored while a
+// look-up runs, a cancel that takes the bindings back in the verify state.
+TEST_F(WebSyncWindowTest, ACloseFromTheWindowManagerIsCancelNeverDone)
+{
+    scriptTwoRemotes();
+    window->show();
+    ASSERT_TRUE(testsupport::waitForExposed(*window));
+    bool closedWhileLookingUp = true;
+    lookup->duringLookup = [&](int) { closedWhileLookingUp = window->close(); };
+
+    testsupport::click(child<QPushButton>("wSync"));
+    window->syncNextRemote();
+    window->syncNextRemote();
+    ASSERT_EQ(window->sync().state(), WebSyncState::Verify);
+    EXPECT_FALSE(closedWhileLookingUp);
+    ASSERT_EQ(fx.data.row(first).id, QStringLiteral("al01"));
+
+    EXPECT_FALSE(window->close());
+
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_TRUE(window->cancelled());
+    EXPECT_EQ(fx.data.row(first).id, kRemote1);
+    EXPECT_EQ(fx.registrations.registrationCount(), 0);
+}
+
 TEST_F(WebSyncWindowTest, AClickOnTheWebListHandsTheChoiceToTheRosterList)
 {
     scriptTwoRemotes();
