@@ -66,5 +66,7 @@ pictures=(
   frmEditStudent_student frmEditStudent_unregistered frmEditStudent_no_remotes
   frmGhostRemote frmGhostRemote_empty frmFilterGhostRemote frmUnRegisteredStudents frmUnRegisteredStudents_one
   frmDupes frmAdvanceExportCSV frmAdvanceExportCSV_all frmGeneralExportFilter frmGeneralExportFilter_reports frmSaveAs
+  websync-welcome websync-verify websync-done bulksync-loaded bulksync-running bulksync-done bulksync-site-down
+  webvotersync-ready webvotersync-choice webvotersync-done webvotersync-none frmSyncWebRegistration
 )
 "$build/tools/render-check/render-check" "$out" "${pictures[@]}"
