@@ -4,7 +4,6 @@
 #include "platform/Clock.h"
 
 #include <QCloseEvent>
-#include <QEventLoop>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -37,7 +36,7 @@ QPushButton* button(const QString& text, const char* name, QWidget* parent)
 } // namespace
 
 BulkSyncWindow::BulkSyncWindow(WebSyncServices& services, QWidget* owner)
-    : QWidget(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+    : ModalSyncWidget(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       services_(services),
       binder_(services),
       bulk_(services, binder_,
@@ -101,13 +100,7 @@ void BulkSyncWindow::exec()
 {
     if (const QScreen* shownOn = screen())
         move(shownOn->availableGeometry().center() - rect().center());
-    setWindowModality(Qt::ApplicationModal);
-    show();
-    QEventLoop loop;
-    modalLoop_ = &loop;
-    if (isVisible())
-        loop.exec();
-    modalLoop_ = nullptr;
+    ModalSyncWidget::exec();
 }
 
 std::vector<RegistrationPair> BulkSyncWindow::newPairs() const
@@ -130,13 +123,6 @@ QString BulkSyncWindow::counterText() const
 void BulkSyncWindow::closeEvent(QCloseEvent* event)
 {
     event->ignore(); // no close box: Exit or Done
-}
-
-void BulkSyncWindow::hideEvent(QHideEvent* event)
-{
-    QWidget::hideEvent(event);
-    if (modalLoop_ != nullptr)
-        modalLoop_->quit();
 }
 
 void BulkSyncWindow::showBulkSyncProgress(const QString& detail, const QString& counter)

@@ -1,12 +1,11 @@
 #pragma once
 
-#include "gradebook/main_window/WebSyncWindows.h"
 #include "gradebook/web_sync/BulkSync.h"
 #include "gradebook/web_sync/SyncBinder.h"
+#include "gradebook/web_sync/widgets/ModalSyncWidget.h"
 
 #include <QWidget>
 
-class QEventLoop;
 class QLabel;
 class QPushButton;
 
@@ -20,7 +19,7 @@ struct WebSyncServices;
 // before its next request and takes back every binding it made.
 //
 // A dialog without a close box: a window-manager close is ignored.
-class BulkSyncWindow final : public QWidget, public SyncWindow {
+class BulkSyncWindow final : public ModalSyncWidget {
 public:
     static const QString kTitle;
 
@@ -40,7 +39,6 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
 
 private:
     void showBulkSyncProgress(const QString& detail, const QString& counter);
@@ -52,7 +50,6 @@ private:
     SyncBinder binder_;
     BulkSync bulk_;
     bool cancelProcess_ = false;
-    QEventLoop* modalLoop_ = nullptr;
 
     QLabel* detailLabel_ = nullptr;
     QLabel* counterLabel_ = nullptr;

@@ -5,7 +5,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QEventLoop>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
@@ -35,7 +34,7 @@ Control* named(Control* control, const char* name)
 } // namespace
 
 WebSyncWindow::WebSyncWindow(WebSyncServices& services, const LookupFactory& makeLookup, QWidget* owner)
-    : QWidget(owner, Qt::Dialog | Qt::FramelessWindowHint),
+    : ModalSyncWidget(owner, Qt::Dialog | Qt::FramelessWindowHint),
       binder_(services),
       lookup_(makeLookup(binder_)),
       sync_(services, *lookup_, binder_,
@@ -192,17 +191,6 @@ void WebSyncWindow::showView()
 
 void WebSyncWindow::syncNextRemote() { sync_.syncNextRemote(); }
 
-void WebSyncWindow::exec()
-{
-    show();
-    if (!isVisible())
-        return;
-    QEventLoop loop;
-    modalLoop_ = &loop;
-    loop.exec(QEventLoop::DialogExec);
-    modalLoop_ = nullptr;
-}
-
 void WebSyncWindow::keyPressEvent(QKeyEvent* event)
 {
     switch (event->key()) {
@@ -229,13 +217,6 @@ void WebSyncWindow::closeEvent(QCloseEvent* event)
     event->ignore();
     if (cancelButton_->isVisible() && cancelButton_->isEnabled())
         cancelButton_->click();
-}
-
-void WebSyncWindow::hideEvent(QHideEvent* event)
-{
-    QWidget::hideEvent(event);
-    if (modalLoop_ != nullptr)
-        modalLoop_->quit();
 }
 
 } // namespace gradebook

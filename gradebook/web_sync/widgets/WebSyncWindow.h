@@ -1,9 +1,9 @@
 #pragma once
 
-#include "gradebook/main_window/WebSyncWindows.h"
 #include "gradebook/web_sync/RemoteLookup.h"
 #include "gradebook/web_sync/RemoteSync.h"
 #include "gradebook/web_sync/SyncBinder.h"
+#include "gradebook/web_sync/widgets/ModalSyncWidget.h"
 
 #include <QTimer>
 #include <QWidget>
@@ -12,7 +12,6 @@
 #include <memory>
 #include <vector>
 
-class QEventLoop;
 class QLabel;
 class QListWidget;
 class QPushButton;
@@ -25,7 +24,7 @@ struct WebSyncServices;
 // main window, so it stays out of the task bar) that walks the unregistered remotes one per
 // step of a 5 ms single-shot timer and shows what RemoteSync decides. It owns the binder of
 // its opening; the look-up it drives is made for that binder by the caller's factory.
-class WebSyncWindow final : public QWidget, public SyncWindow {
+class WebSyncWindow final : public ModalSyncWidget {
     Q_OBJECT
 public:
     using LookupFactory = std::function<std::unique_ptr<RemoteLookup>(SyncBinder&)>;
@@ -33,8 +32,6 @@ public:
     WebSyncWindow(WebSyncServices& services, const LookupFactory& makeLookup, QWidget* owner = nullptr);
     ~WebSyncWindow() override;
 
-    // The modal showing: returns once the window has hidden itself (Cancel or Done).
-    void exec() override;
     [[nodiscard]] bool cancelled() const override { return sync_.cancelled(); }
     [[nodiscard]] std::vector<RegistrationPair> newPairs() const override { return binder_.newPairs(); }
 
@@ -46,7 +43,6 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
 
 private:
     void buildControls();
@@ -58,7 +54,6 @@ private:
     std::unique_ptr<RemoteLookup> lookup_;
     RemoteSync sync_;
     QTimer stepTimer_;
-    QEventLoop* modalLoop_ = nullptr;
 
     QLabel* note_ = nullptr;
     QLabel* webListLabel_ = nullptr;

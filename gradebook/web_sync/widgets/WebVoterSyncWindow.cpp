@@ -4,7 +4,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QEventLoop>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -46,7 +45,7 @@ QListWidget* choiceList(const char* name, QWidget* parent)
 } // namespace
 
 WebVoterSyncWindow::WebVoterSyncWindow(WebSyncServices& services, QWidget* parent)
-    : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), binder_(services),
+    : ModalSyncWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), binder_(services),
       pass_(services, binder_)
 {
     setObjectName(QStringLiteral("frmNimbuvoSync"));
@@ -207,18 +206,6 @@ std::vector<RegistrationPair> WebVoterSyncWindow::newPairs() const
     return binder_.newPairs();
 }
 
-void WebVoterSyncWindow::exec()
-{
-    setWindowModality(Qt::ApplicationModal);
-    show();
-    if (!isVisible())
-        return;
-    QEventLoop loop;
-    modalLoop_ = &loop;
-    loop.exec(QEventLoop::DialogExec);
-    modalLoop_ = nullptr;
-}
-
 void WebVoterSyncWindow::keyPressEvent(QKeyEvent* event)
 {
     // Enter presses the button that leads on from where the window stands; Esc is Cancel
@@ -250,13 +237,6 @@ void WebVoterSyncWindow::closeEvent(QCloseEvent* event)
     event->ignore();
     if (cancelButton_->isEnabled())
         cancelButton_->click();
-}
-
-void WebVoterSyncWindow::hideEvent(QHideEvent* event)
-{
-    QWidget::hideEvent(event);
-    if (modalLoop_ != nullptr)
-        modalLoop_->quit();
 }
 
 } // namespace gradebook

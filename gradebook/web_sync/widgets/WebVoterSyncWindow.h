@@ -1,12 +1,11 @@
 #pragma once
 
-#include "gradebook/main_window/WebSyncWindows.h"
 #include "gradebook/web_sync/SyncBinder.h"
 #include "gradebook/web_sync/WebVoterPass.h"
+#include "gradebook/web_sync/widgets/ModalSyncWidget.h"
 
 #include <QWidget>
 
-class QEventLoop;
 class QLabel;
 class QListWidget;
 class QPushButton;
@@ -17,7 +16,7 @@ struct WebSyncServices;
 
 // frmNimbuvoSync: the web-voter sync window. A fresh window per opening, with a binder of its
 // own, so that Cancel takes back exactly what this opening bound.
-class WebVoterSyncWindow final : public QWidget, public SyncWindow {
+class WebVoterSyncWindow final : public ModalSyncWidget {
     Q_OBJECT
 public:
     static const QString kTitle;
@@ -25,8 +24,6 @@ public:
     explicit WebVoterSyncWindow(WebSyncServices& services, QWidget* parent = nullptr);
     ~WebVoterSyncWindow() override;
 
-    // Shows the window modally and returns once it has hidden itself (Cancel or Done).
-    void exec() override;
     // blnExit.
     [[nodiscard]] bool cancelled() const override { return pass_.exitFlag(); }
     [[nodiscard]] std::vector<RegistrationPair> newPairs() const override;
@@ -36,7 +33,6 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
 
 private:
     void buildControls();
@@ -61,7 +57,6 @@ private:
     QPushButton* startButton_ = nullptr;
     QPushButton* doneButton_ = nullptr;
     QPushButton* cancelButton_ = nullptr;
-    QEventLoop* modalLoop_ = nullptr;
 };
 
 } // namespace gradebook
