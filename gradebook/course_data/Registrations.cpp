@@ -18,12 +18,36 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QHash>
+#include <QVarLengthArray>
+
+#include <algorithm>
 
 namespace gradebook {
 
 namespace {
 
 const QString kVacated = QStringLiteral("??");
+
+// Every key fits the index's buckets at most half full.
+constexpr size_t kKeyBuckets = 8192;
+static_assert(2 * RegistrationTable::kCapacity <= kKeyBuckets);
+
+using KeyBuffer = QVarLengthArray<char16_t, 64>;
+
+// remoteIdKey without a copy where it can: the compare key, then leading "#" and leading "0"
+// characters dropped (each keeps the last character).
+QStringView remoteKeyView(QStringView remote, KeyBuffer& buffer, QString& fallback)
+{
+    QStringView key = foundation::compareKeyView(remote, buffer, fallback);
+    for (const char16_t lead : {u'#', u'0'}) {
+        qsizetype first = 0;
+        while (first < key.size() - 1 && key.at(first) == lead)
+            ++first;
+        key = key.sliced(first);
+    }
+    return key;
+}
 
 // One RemoteID.csv line as the table reads it: quotes dropped, split at commas; the remote
 // normalised, the student without "#" and blanks. False for a line without a student field.
@@ -55,9 +79,55 @@ QByteArray pairLine(const RegistrationPair& pair)
 
 } // namespace
 
+RegistrationTable::KeyIndex::KeyIndex() : buckets_(kKeyBuckets, -1) {}
+
+void RegistrationTable::KeyIndex::clear()
+{
+    if (keys_.empty())
+        return;
+    pool_.clear();
+    keys_.clear();
+    std::fill(buckets_.begin(), buckets_.end(), -1);
+}
+
+size_t RegistrationTable::KeyIndex::probe(QStringView key, size_t hash) const
+{
+    const size_t mask = buckets_.size() - 1;
+    for (size_t pos = hash & mask;; pos = (pos + 1) & mask) {
+        const int at = buckets_[pos];
+        if (at < 0)
+            return pos;
+        const Key& held = keys_[static_cast<size_t>(at)];
+        if (held.hash == hash && QStringView(pool_.data() + held.offset, static_cast<qsizetype>(held.length)) == key)
+            return pos;
+    }
+}
+
+RegistrationTable::KeyIndex::Slots& RegistrationTable::KeyIndex::insert(QStringView key, int slot)
+{
+    const size_t hash = foundation::TextKeyHash{}(key);
+    int& at = buckets_[probe(key, hash)];
+    if (at < 0) {
+        at = static_cast<int>(keys_.size());
+        keys_.push_back(Key{pool_.size(), static_cast<size_t>(key.size()), hash, Slots{slot, slot}});
+        pool_.insert(pool_.end(), key.utf16(), key.utf16() + key.size());
+    }
+    return keys_[static_cast<size_t>(at)].slots;
+}
+
+const RegistrationTable::KeyIndex::Slots* RegistrationTable::KeyIndex::find(QStringView key) const
+{
+    const int at = buckets_[probe(key, foundation::TextKeyHash{}(key))];
+    return at < 0 ? nullptr : &keys_[static_cast<size_t>(at)].slots;
+}
+
 RegistrationTable::RegistrationTable(platform::MessageBoxes& messages, ProgressSink& progress,
                                      const CourseContext& context)
-    : messages_(messages), progress_(progress), context_(context), slots_(static_cast<size_t>(kSlots))
+    : messages_(messages),
+      progress_(progress),
+      context_(context),
+      slots_(static_cast<size_t>(kSlots)),
+      nextOfStudent_(static_cast<size_t>(kSlots), 0)
 {
 }
 
@@ -77,26 +147,31 @@ void RegistrationTable::rebuildIndexes()
     byRemote_.clear();
     byStudentExact_.clear();
     byStudentKey_.clear();
-    // From the last slot down, so that the first slot of each key is the one left.
-    for (int slot = count_; slot >= 1; --slot) {
-        const RegistrationPair& pair = slots_[static_cast<size_t>(slot)];
-        byRemote_.insert(remoteIdKey(pair.remoteId), slot);
-        byStudentExact_.insert(pair.student, slot);
-    }
+    // In slot order, so that the first slot of each key is the one kept.
     for (int slot = 1; slot <= count_; ++slot)
-        byStudentKey_[foundation::compareKey(slots_[static_cast<size_t>(slot)].student)].append(slot);
+        indexSlot(slot);
+}
+
+void RegistrationTable::indexSlot(int slot)
+{
+    const RegistrationPair& pair = slots_[static_cast<size_t>(slot)];
+    KeyBuffer buffer;
+    QString fallback;
+    (void)byRemote_.insert(remoteKeyView(pair.remoteId, buffer, fallback), slot);
+    (void)byStudentExact_.insert(pair.student, slot);
+    KeyIndex::Slots& same = byStudentKey_.insert(foundation::compareKeyView(pair.student, buffer, fallback), slot);
+    nextOfStudent_[static_cast<size_t>(slot)] = 0;
+    if (same.last != slot) {
+        nextOfStudent_[static_cast<size_t>(same.last)] = slot;
+        same.last = slot;
+    }
 }
 
 void RegistrationTable::append(const RegistrationPair& pair)
 {
     ++count_;
     slots_[static_cast<size_t>(count_)] = pair;
-    // One hash look-up per index: slots count from 1, so a fresh entry reads 0.
-    if (int& first = byRemote_[remoteIdKey(pair.remoteId)]; first == 0)
-        first = count_;
-    if (int& first = byStudentExact_[pair.student]; first == 0)
-        first = count_;
-    byStudentKey_[foundation::compareKey(pair.student)].append(count_);
+    indexSlot(count_);
 }
 
 bool RegistrationTable::refuseWhenFull(const QString& what)
@@ -174,8 +249,10 @@ void RegistrationTable::loadRemoteIdFile(const QString& path)
 
         // The owner is found as every look-up finds one, under the remote comparison: the
         // normalised remote is compared once more ("0#5" reads as "#5", which is remote 5).
-        const int holder = byRemote_.value(remoteIdKey(remote), -1);
-        const QString owner = holder < 0 ? student : slots_[static_cast<size_t>(holder)].student;
+        KeyBuffer buffer;
+        QString fallback;
+        const KeyIndex::Slots* holder = byRemote_.find(remoteKeyView(remote, buffer, fallback));
+        const QString owner = holder == nullptr ? student : slots_[static_cast<size_t>(holder->first)].student;
         if (student == owner)
             append(RegistrationPair{student, remote});
         else
@@ -394,25 +471,29 @@ void RegistrationTable::forgetRemote(const QString& remote, RosterTable& roster)
 
 QString RegistrationTable::getStudentOfRemote(const QString& remote) const
 {
-    const int slot = byRemote_.value(remoteIdKey(remote), -1);
-    return slot < 0 ? QString() : slots_[static_cast<size_t>(slot)].student;
+    KeyBuffer buffer;
+    QString fallback;
+    const KeyIndex::Slots* holder = byRemote_.find(remoteKeyView(remote, buffer, fallback));
+    return holder == nullptr ? QString() : slots_[static_cast<size_t>(holder->first)].student;
 }
 
 QString RegistrationTable::getRemoteOfStudent(const QString& student) const
 {
     if (student.isEmpty())
         return {};
-    const int slot = byStudentExact_.value(student, -1);
-    return slot < 0 ? QStringLiteral("Not Registered") : slots_[static_cast<size_t>(slot)].remoteId;
+    const KeyIndex::Slots* holder = byStudentExact_.find(student);
+    return holder == nullptr ? QStringLiteral("Not Registered") : slots_[static_cast<size_t>(holder->first)].remoteId;
 }
 
 QString RegistrationTable::getStudentRemotes(const QString& student) const
 {
     QString list;
-    const auto it = byStudentKey_.constFind(foundation::compareKey(student));
-    if (it == byStudentKey_.constEnd())
+    KeyBuffer buffer;
+    QString fallback;
+    const KeyIndex::Slots* same = byStudentKey_.find(foundation::compareKeyView(student, buffer, fallback));
+    if (same == nullptr)
         return list;
-    for (const int slot : it.value()) {
+    for (int slot = same->first; slot != 0; slot = nextOfStudent_[static_cast<size_t>(slot)]) {
         const QString& remote = slots_[static_cast<size_t>(slot)].remoteId;
         if (list.contains(foundation::trimBlanks(remote), Qt::CaseInsensitive))
             continue;

@@ -8,6 +8,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 #include <functional>
 #include <vector>
@@ -136,7 +137,40 @@ public:
     void clear();
 
 private:
+    // Keys -> the first slot that gave them (and the last, for chains of slots): an
+    // open-addressed table (linear probing, at most half full) whose keys sit in one character
+    // pool. A table never holds more keys than pairs, so it never grows, and a sync's thousands
+    // of appends allocate nothing per pair.
+    class KeyIndex {
+    public:
+        struct Slots {
+            int first = 0;
+            int last = 0;
+        };
+
+        KeyIndex();
+        void clear();
+        // The key's slots; a new key starts as {slot, slot}, a known one is left as it is.
+        Slots& insert(QStringView key, int slot);
+        [[nodiscard]] const Slots* find(QStringView key) const;
+
+    private:
+        struct Key {
+            size_t offset = 0;
+            size_t length = 0;
+            size_t hash = 0;
+            Slots slots;
+        };
+        [[nodiscard]] size_t probe(QStringView key, size_t hash) const;
+
+        std::vector<char16_t> pool_;
+        std::vector<Key> keys_;
+        std::vector<int> buckets_;
+    };
+
     void append(const RegistrationPair& pair);
+    // Enters the pair in the slot (the highest indexed) into every index.
+    void indexSlot(int slot);
     // Removes the remote's pairs and roster remotes in memory.
     void forgetRemote(const QString& remote, RosterTable& roster);
     void rebuildIndexes();
@@ -151,9 +185,10 @@ private:
     std::vector<RegistrationPair> slots_;
     int count_ = 0;
     QByteArrayList overflow_;
-    QHash<QString, int> byRemote_;              // remote key -> first slot
-    QHash<QString, int> byStudentExact_;        // student text -> first slot
-    QHash<QString, QList<int>> byStudentKey_;   // student key -> slots in order
+    KeyIndex byRemote_;        // remote key -> first slot
+    KeyIndex byStudentExact_;  // student text -> first slot
+    KeyIndex byStudentKey_;    // student key -> first and last slot, chained by nextOfStudent_
+    std::vector<int> nextOfStudent_; // slot -> the next slot of the same student key (0: none)
 };
 
 // Writes one entry (the text between double quotes, then CR LF) to the course's

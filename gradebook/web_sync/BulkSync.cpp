@@ -6,6 +6,8 @@
 #include "gradebook/web_sync/SyncBinder.h"
 #include "gradebook/web_sync/WebSyncServices.h"
 
+#include <QVarLengthArray>
+
 #include <algorithm>
 #include <cstring>
 
@@ -53,18 +55,24 @@ QString BulkSync::padPacketRemote(const QString& text)
     return remote;
 }
 
-QString BulkSync::normalizedRemote(QStringView text)
+namespace {
+
+using RemoteBuffer = QVarLengthArray<QChar, 32>;
+
+// BulkSync::normalizedRemote as a view: one pass into `buffer` for the ASCII remotes every
+// packet and reply holds; anything else the long way into `fallback`, as upper-casing may
+// change its length. The view is valid while both live.
+QStringView normalizedRemoteView(QStringView text, RemoteBuffer& buffer, QString& fallback)
 {
-    // One pass for the ASCII remotes every packet and reply holds; anything else the long way,
-    // as upper-casing may change its length.
-    QString remote(std::max<qsizetype>(text.size(), kPaddedLength), Qt::Uninitialized);
-    QChar* out = remote.data();
+    buffer.resize(std::max<qsizetype>(text.size(), kPaddedLength));
+    QChar* out = buffer.data();
     qsizetype length = 0;
     for (const QChar c : text) {
         if (c.unicode() >= 0x80) {
             QString slow = text.toString();
             slow.remove(kHash);
-            return padPacketRemote(slow.trimmed().toUpper());
+            fallback = BulkSync::padPacketRemote(slow.trimmed().toUpper());
+            return fallback;
         }
         if (c != kHash)
             out[length++] = (c >= QLatin1Char('a') && c <= QLatin1Char('z')) ? QChar(c.unicode() - 0x20) : c;
@@ -78,8 +86,17 @@ QString BulkSync::normalizedRemote(QStringView text)
     const qsizetype zeros = std::max<qsizetype>(kPaddedLength - kept, 0);
     std::memmove(static_cast<void*>(out + zeros), out + first, static_cast<size_t>(kept) * sizeof(QChar));
     std::fill(out, out + zeros, QLatin1Char('0'));
-    remote.truncate(zeros + kept);
-    return remote;
+    return QStringView(out, zeros + kept);
+}
+
+} // namespace
+
+QString BulkSync::normalizedRemote(QStringView text)
+{
+    RemoteBuffer buffer;
+    QString fallback;
+    const QStringView remote = normalizedRemoteView(text, buffer, fallback);
+    return remote.data() == fallback.constData() ? fallback : remote.toString();
 }
 
 void BulkSync::show(const QString& detail, const QString& counter) const
@@ -204,7 +221,9 @@ void BulkSync::bindRecord(QStringView record)
     const QString studentId = fields[4].trimmed().toString();
     if (studentId.isEmpty() || services_.roster.findRosterStudent(studentId, false) < 0)
         return;
-    const auto first = firstRowOf_.find(normalizedRemote(fields[1]));
+    RemoteBuffer buffer;
+    QString fallback;
+    const auto first = firstRowOf_.find(normalizedRemoteView(fields[1], buffer, fallback));
     if (first == firstRowOf_.end() || first->second == 0)
         return;
     // The first unregistered row holding the remote; the pair takes the row's own remote, never

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/Text.h"
 #include "gradebook/web_sync/WebSyncLib.h"
 
 #include <QString>
@@ -87,7 +88,7 @@ private:
     QStringList replies_;
     // Normalized remote -> its first row not yet bound (0: none left), and row -> the next row
     // holding the same remote (0: none): the row scan's first match without a scan.
-    std::unordered_map<QString, int> firstRowOf_;
+    std::unordered_map<QString, int, foundation::TextKeyHash, foundation::TextKeyEqual> firstRowOf_;
     std::vector<int> nextRowOf_;
     LookupFailures failures_;
     bool siteNotSetUp_ = false;

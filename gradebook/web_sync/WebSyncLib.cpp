@@ -44,13 +44,18 @@ bool isUnreservedInUrl(QStringView text)
 
 bool isQueryableRemote(const QString& remote)
 {
-    const QString text = stripLeadingHash(foundation::trimBlanks(remote));
+    // Read in place: the bulk sync asks this of every unregistered row and every binding.
+    QStringView text = foundation::trimBlanks(QStringView(remote));
+    qsizetype first = 0;
+    while (first < text.size() - 1 && text.at(first) == u'#')
+        ++first;
+    text = text.sliced(first);
     if (text.isEmpty())
         return false;
     if (text.size() == 12)
         return isUnreservedInUrl(text);
-    const QString padded = foundation::padRemoteId(text);
-    return padded.size() == 8 && std::all_of(padded.cbegin(), padded.cend(), isHexDigit);
+    // Padding to eight characters adds only "0" digits, so eight or fewer hex digits pass.
+    return text.size() <= 8 && std::all_of(text.cbegin(), text.cend(), isHexDigit);
 }
 
 QString unansweredText(int count)

@@ -1,7 +1,10 @@
 #include "gradebook/course_data/Registrations.h"
 
 #include "gradebook/course_data/CourseContext.h"
+#include "gradebook/course_data/RemoteIdText.h"
 #include "gradebook/course_data/RosterTable.h"
+
+#include "foundation/Text.h"
 
 #include "tests/gradebook/course_data/RecordingProgress.h"
 #include "tests/support/FailingDevice.h"
@@ -10,8 +13,11 @@
 #include "tests/support/TempCourse.h"
 
 #include <QFile>
+#include <QHash>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using gradebook::RegistrationPair;
 using gradebook::RegistrationTable;
@@ -423,5 +429,125 @@ TEST_F(Registrations, AFailedMergedSaveKeepsTheFileAndTheTableAndSaysSo)
     EXPECT_EQ(course.read(kFile), QByteArray("#1A2B3C2D,\"S1\"\r\n"));
     EXPECT_FALSE(QFile::exists(outside));
 }
+
+} // namespace
+
+namespace {
+
+// Look-ups answer as a scan from slot 1 would, whatever the table went through: thousands of
+// pairs whose keys repeat under other spellings (case, blanks, "#" and "0", a student whose
+// upper case is longer), cut back, refilled, or with remotes removed.
+QString remoteForm(int number, int form)
+{
+    const QString hex = QString::number(0xA00000 + number * 13, 16);
+    switch (form % 4) {
+    case 0:
+        return hex.toUpper();
+    case 1:
+        return QStringLiteral("#00") + hex;
+    case 2:
+        return QStringLiteral(" ") + hex + QStringLiteral(" ");
+    default:
+        return QStringLiteral("0") + hex.toUpper();
+    }
+}
+
+QString studentForm(int number, int form)
+{
+    switch (form % 4) {
+    case 0:
+        return QStringLiteral("S%1").arg(number);
+    case 1:
+        return QStringLiteral(" s%1 ").arg(number);
+    case 2:
+        return QStringLiteral("straße %1").arg(number);
+    default:
+        return QStringLiteral("STRASSE %1").arg(number);
+    }
+}
+
+void appendPairs(RegistrationTable& table, int count, int remotes, int students, int offset)
+{
+    for (int k = 0; k < count; ++k) {
+        const int i = k + offset;
+        ASSERT_TRUE(table.appendSyncPair(studentForm(i % students, i / 7), remoteForm(i % remotes, i / 3)));
+    }
+}
+
+struct ScanRow {
+    const char* name;
+    std::function<void(RegistrationTable&, gradebook::RosterTable&)> fill;
+};
+
+class LookUpsAsAScan : public Registrations, public ::testing::WithParamInterface<ScanRow> {
+protected:
+    // One scan from slot 1 gives every key's answer: the first slot of a key wins.
+    void scan()
+    {
+        for (int slot = 1; slot <= table.registrationCount(); ++slot) {
+            const RegistrationPair& pair = table.pairAt(slot);
+            if (const QString key = gradebook::remoteIdKey(pair.remoteId); !studentOfRemote.contains(key))
+                studentOfRemote.insert(key, pair.student);
+            if (!remoteOfStudent.contains(pair.student))
+                remoteOfStudent.insert(pair.student, pair.remoteId);
+            QString& list = remotesOfStudent[foundation::compareKey(pair.student)];
+            if (!list.contains(foundation::trimBlanks(pair.remoteId), Qt::CaseInsensitive))
+                list += pair.remoteId + u',';
+        }
+    }
+
+    QHash<QString, QString> studentOfRemote;  // remote key -> student
+    QHash<QString, QString> remoteOfStudent;  // exact student -> remote
+    QHash<QString, QString> remotesOfStudent; // student key -> remote list
+};
+
+TEST_P(LookUpsAsAScan, FindTheFirstSlotOfEveryKey)
+{
+    GetParam().fill(table, roster);
+    ASSERT_GT(table.registrationCount(), 0);
+    scan();
+    for (int number = 0; number < 1400; number += 3) {
+        for (int form = 0; form < 4; ++form) {
+            const QString remote = remoteForm(number, form);
+            ASSERT_EQ(table.getStudentOfRemote(remote), studentOfRemote.value(gradebook::remoteIdKey(remote)))
+                << remote.toStdString();
+        }
+    }
+    for (int number = 0; number < 950; number += 2) {
+        for (int form = 0; form < 4; ++form) {
+            const QString student = studentForm(number, form);
+            ASSERT_EQ(table.getRemoteOfStudent(student),
+                      remoteOfStudent.value(student, QStringLiteral("Not Registered")))
+                << student.toStdString();
+            ASSERT_EQ(table.getStudentRemotes(student), remotesOfStudent.value(foundation::compareKey(student)))
+                << student.toStdString();
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tables, LookUpsAsAScan,
+    ::testing::Values(
+        ScanRow{"FullOfRepeats",
+                [](RegistrationTable& table, gradebook::RosterTable&) {
+                    appendPairs(table, RegistrationTable::kCapacity, 1300, 900, 0);
+                    EXPECT_TRUE(table.isFull());
+                }},
+        ScanRow{"CutBackAndRefilled",
+                [](RegistrationTable& table, gradebook::RosterTable&) {
+                    appendPairs(table, 3000, 1300, 900, 0);
+                    table.truncateTo(1000);
+                    appendPairs(table, 2500, 1100, 700, 5);
+                }},
+        ScanRow{"RemotesRemoved",
+                [](RegistrationTable& table, gradebook::RosterTable& roster) {
+                    appendPairs(table, 2000, 1300, 900, 0);
+                    QStringList gone;
+                    for (int number = 0; number < 1300; number += 17)
+                        gone.append(remoteForm(number, number));
+                    (void)table.removeRemoteRegistrations(gone, roster);
+                    appendPairs(table, 500, 1300, 900, 11);
+                }}),
+    [](const ::testing::TestParamInfo<ScanRow>& rowInfo) { return std::string(rowInfo.param.name); });
 
 } // namespace
