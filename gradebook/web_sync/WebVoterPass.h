@@ -67,7 +67,7 @@ public:
     [[nodiscard]] const QString& webItem() const { return webItem_; }
     [[nodiscard]] const QString& webTag() const { return webTag_; }
     [[nodiscard]] const std::vector<RosterCandidate>& candidates() const { return candidates_; }
-    // blnExit: true after Cancel.
+    // The exit flag the main window reads: true after Cancel, false after Done.
     [[nodiscard]] bool exitFlag() const { return exit_; }
     [[nodiscard]] int currentRow() const { return currentRow_; }
     [[nodiscard]] int recordsUpdated() const { return recordsUpdated_; }

@@ -24,7 +24,6 @@ public:
     explicit WebVoterSyncWindow(WebSyncServices& services, QWidget* parent = nullptr);
     ~WebVoterSyncWindow() override;
 
-    // blnExit.
     [[nodiscard]] bool cancelled() const override { return pass_.exitFlag(); }
     [[nodiscard]] std::vector<RegistrationPair> newPairs() const override;
 
