@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 using gradebook::scoreLoadedSession;
 using gradebook::sessionFileBytes;
 using gradebook::writeSessionFile;
@@ -220,6 +222,66 @@ TEST_P(FailingWrite, IsReported)
 
 // Nothing, the scoring line, and the middle of a voter line.
 INSTANTIATE_TEST_SUITE_P(Limits, FailingWrite, ::testing::Values(0, 90, 1000));
+
+// A session whose file is larger than the device takes in one write (some 19 MB): every
+// cell holds its own numbers, so that any byte out of place shows.
+void fillWideSession(gradebook::LoadedSession& session)
+{
+    constexpr int kVoters = 500;
+    session.scoringSettings = {-1, 1, 1, 0};
+    session.questionCount = gradebook::LoadedSession::kMaxQuestions;
+    for (int q = 1; q <= session.questionCount; ++q) {
+        gradebook::QuestionRecord& row = session.question(q);
+        row.title = QStringLiteral("Question %1").arg(q);
+        row.correctAnswer = static_cast<qint16>(q % 5 + 1);
+        row.points = {0, 0.5, 0.5, 0.5, 0.5, 0.5, 0};
+        row.points[static_cast<size_t>(row.correctAnswer)] = 1.5;
+        row.anonymous = q % 97 == 0;
+    }
+    for (int v = 1; v <= kVoters; ++v) {
+        gradebook::VoterRecord& voter = session.prepareVoter(v);
+        voter.remote = QStringLiteral("%1").arg(0x100000 + v, 6, 16);
+        voter.id = u'#' + voter.remote;
+        for (int q = 1; q <= session.questionCount - v % 3; ++q) {
+            gradebook::VoterQuestion& cell = voter.question(q);
+            const int seed = v * 31 + q * 17;
+            cell.answer = static_cast<gradebook::AnswerCode>(seed % 8);
+            cell.firstResponse = static_cast<gradebook::AnswerCode>((seed / 8) % 8);
+            cell.attempts = static_cast<qint16>(seed % 150);
+            cell.finalAnswerTime = (seed % 60000) / 1000.0;
+            cell.firstResponseTime = seed % 4 == 0 ? cell.finalAnswerTime : (seed % 7001) / 7.0;
+            cell.points = cell.answer == gradebook::kNoAnswer ? 0.25 : 0;
+        }
+    }
+    session.voterCount = kVoters;
+}
+
+class WideSession : public Rewrite {
+protected:
+    WideSession()
+    {
+        fillWideSession(fx.session);
+        auto copy = std::make_unique<gradebook::LoadedSession>(fx.session);
+        whole = sessionFileBytes(*copy, fx.registrations, {}, {}, false);
+    }
+    QByteArray whole;
+};
+
+TEST_F(WideSession, ReachesTheDeviceAsTheWholeBufferHoldsIt)
+{
+    ASSERT_GT(whole.size(), 18 << 20);
+    testsupport::FailingDevice device(whole.size());
+    ASSERT_TRUE(writeSessionFile(fx.session, fx.registrations, device, {}, {}, false).ok);
+    EXPECT_TRUE(device.written() == whole);
+}
+
+TEST_F(WideSession, ADeviceFailingNearItsEndIsReported)
+{
+    testsupport::FailingDevice device(whole.size() - 10);
+    const foundation::FileResult result = writeSessionFile(fx.session, fx.registrations, device, {}, {}, false);
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.error, QString::fromLatin1(testsupport::FailingDevice::kError));
+}
 
 // ---- all logs of the course -------------------------------------------------------------------
 
