@@ -30,7 +30,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -116,60 +121,117 @@ bool readWholeFile(const std::string& path, std::vector<char>& buffer)
     return true;
 }
 
-// A line ends at CR or at CR LF; a lone LF stays inside the line, where it separates fields as
-// a comma does. A final line without an ending counts. Calls eachLine(begin, end) with the
-// line's bytes, which it may rewrite in place.
-template <typename EachLine>
-void forEachLine(char* data, size_t size, EachLine&& eachLine)
-{
-    char* p = data;
-    char* const end = data + size;
-    while (p < end) {
-        char* cr = static_cast<char*>(std::memchr(p, '\r', static_cast<size_t>(end - p)));
-        char* lineEnd = cr != nullptr ? cr : end;
-        eachLine(p, lineEnd);
-        p = lineEnd;
-        if (p < end) {
-            ++p;
-            if (p < end && *p == '\n')
-                ++p;
-        }
-    }
-}
-
-// The fields of one line as views into it. Double quotes toggle quoting and are dropped; a
-// line with none is split without moving a byte, one with quotes is closed up in place.
-// Returns the last field's index as the gradebook's splitter does (an empty last field is not
-// counted; -1 for an empty line).
-int splitInPlace(char* begin, char* end, std::vector<std::string_view>& fields)
+// The fields of one line as views into it. Double quotes toggle quoting and are dropped, the
+// quoted text closed up in place. Returns the last field's index as the gradebook's splitter
+// does (an empty last field is not counted; -1 for an empty line).
+int splitQuotedLine(char* begin, char* end, std::vector<std::string_view>& fields)
 {
     fields.clear();
     char* write = begin;
     char* fieldStart = begin;
     bool inQuotes = false;
-    bool closedUp = false;
     for (char* read = begin; read < end; ++read) {
         const char c = *read;
         if (c == '"') {
             inQuotes = !inQuotes;
-            closedUp = true;
-            continue;
-        }
-        if (!inQuotes && (c == ',' || c == '\n')) {
+        } else if (!inQuotes && (c == ',' || c == '\n')) {
             fields.emplace_back(fieldStart, static_cast<size_t>(write - fieldStart));
-            ++write;
-            fieldStart = write;
-            continue;
+            fieldStart = ++write;
+        } else {
+            *write++ = c;
         }
-        if (closedUp)
-            *write = c;
-        ++write;
     }
     fields.emplace_back(fieldStart, static_cast<size_t>(write - fieldStart));
     int lastIndex = static_cast<int>(fields.size()) - 1;
     if (fields.back().empty())
         --lastIndex;
     return lastIndex;
+}
+
+// One bit for each byte among the next 64 (fewer at the end) that is a comma, LF, CR or
+// double quote: the only bytes the split stops at. Fields are a few bytes long, so a loop that
+// tested every byte would mispredict a branch at nearly every field.
+std::uint64_t separatorMask(const char* p, size_t available)
+{
+#if defined(__SSE2__)
+    if (available >= 64) {
+        const __m128i comma = _mm_set1_epi8(',');
+        const __m128i lineFeed = _mm_set1_epi8('\n');
+        const __m128i carriageReturn = _mm_set1_epi8('\r');
+        const __m128i quote = _mm_set1_epi8('"');
+        std::uint64_t mask = 0;
+        for (int block = 0; block < 4; ++block) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * block));
+            const __m128i hits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, comma), _mm_cmpeq_epi8(bytes, lineFeed)),
+                                              _mm_or_si128(_mm_cmpeq_epi8(bytes, carriageReturn), _mm_cmpeq_epi8(bytes, quote)));
+            mask |= static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm_movemask_epi8(hits))) << (16 * block);
+        }
+        return mask;
+    }
+#endif
+    std::uint64_t mask = 0;
+    const size_t count = std::min<size_t>(available, 64);
+    for (size_t i = 0; i < count; ++i) {
+        const char c = p[i];
+        if (c == ',' || c == '\n' || c == '\r' || c == '"')
+            mask |= std::uint64_t{1} << i;
+    }
+    return mask;
+}
+
+// Every line of the buffer split into its fields in place; onLine(fields, lastIndex) is called
+// for each. A line ends at CR or at CR LF; a lone LF stays inside the line, where it separates
+// fields as a comma does. A final line without an ending counts; an empty buffer has no line.
+template <typename OnLine>
+void splitLines(char* data, size_t size, std::vector<std::string_view>& fields, OnLine&& onLine)
+{
+    fields.clear();
+    size_t lineStart = 0;
+    size_t fieldStart = 0;
+    size_t chunk = 0;
+    const auto nextLine = [&](size_t lineEnd) {
+        size_t next = lineEnd + 1;
+        if (next < size && data[next] == '\n')
+            ++next;
+        lineStart = fieldStart = chunk = next;
+        fields.clear();
+    };
+    while (chunk < size) {
+        std::uint64_t mask = separatorMask(data + chunk, size - chunk);
+        const size_t base = chunk;
+        chunk = std::min(size, chunk + 64);
+        while (mask != 0) {
+            const size_t at = base + static_cast<size_t>(std::countr_zero(mask));
+            mask &= mask - 1;
+            const char c = data[at];
+            if (c == ',' || c == '\n') {
+                fields.emplace_back(data + fieldStart, at - fieldStart);
+                fieldStart = at + 1;
+                continue;
+            }
+            char* const lineEnd = c == '\r' ? data + at
+                                             : static_cast<char*>(std::memchr(data + at, '\r', size - at));
+            const size_t endIndex = lineEnd != nullptr ? static_cast<size_t>(lineEnd - data) : size;
+            if (c == '"') {
+                onLine(fields, splitQuotedLine(data + lineStart, data + endIndex, fields));
+            } else {
+                fields.emplace_back(data + fieldStart, at - fieldStart);
+                int lastIndex = static_cast<int>(fields.size()) - 1;
+                if (fields.back().empty())
+                    --lastIndex;
+                onLine(fields, lastIndex);
+            }
+            nextLine(endIndex);
+            break;
+        }
+    }
+    if (lineStart < size) {
+        fields.emplace_back(data + fieldStart, size - fieldStart);
+        int lastIndex = static_cast<int>(fields.size()) - 1;
+        if (fields.back().empty())
+            --lastIndex;
+        onLine(fields, lastIndex);
+    }
 }
 
 // ---- Conversions from bytes, the same values the session-log reader gives ----
@@ -429,11 +491,10 @@ void convertLog(char* data, size_t size, FloorSession& session, std::vector<std:
     session.retryRemotePrefixes = true;
     int lineNumber = 0;
     bool headerFailed = false;
-    forEachLine(data, size, [&](char* begin, char* end) {
+    splitLines(data, size, fields, [&](const std::vector<std::string_view>&, int lastIndex) {
         ++lineNumber;
         if (headerFailed)
             return;
-        const int lastIndex = splitInPlace(begin, end, fields);
         const int titles = session.questionCount;
         const auto eachQuestion = [&](auto&& read) {
             for (int q = 1; q <= titles && 3 + 6 * (q - 1) <= lastIndex; ++q)
@@ -558,8 +619,8 @@ void BM_ByteSplit(benchmark::State& state)
         for (const std::string& path : c.paths) {
             if (!readWholeFile(path, buffer))
                 state.SkipWithError("cannot read a log");
-            forEachLine(buffer.data(), buffer.size(),
-                        [&](char* begin, char* end) { total += splitInPlace(begin, end, fields); });
+            splitLines(buffer.data(), buffer.size(), fields,
+                       [&](const std::vector<std::string_view>&, int lastIndex) { total += lastIndex; });
         }
         benchmark::DoNotOptimize(total);
     }
