@@ -260,7 +260,7 @@ constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7
 
 // A decimal of at most 15 significant digits: an exact integer over an exact power of ten,
 // whose quotient is the correctly rounded value.
-bool plainDecimal(std::string_view trimmed, double& value)
+bool longPlainDecimal(std::string_view trimmed, double& value)
 {
     const size_t size = trimmed.size();
     if (size == 0 || size > 40)
@@ -303,11 +303,46 @@ bool plainDecimal(std::string_view trimmed, double& value)
     return true;
 }
 
+// Nearly every number of a log is a few digits with or without a point; at most 15 characters
+// after the sign hold at most 15 digits, so they need no count of significant digits.
+inline bool plainDecimal(std::string_view trimmed, double& value)
+{
+    const char* p = trimmed.data();
+    const char* const end = p + trimmed.size();
+    if (p == end)
+        return false;
+    bool negative = false;
+    if (*p == '-' || *p == '+') {
+        negative = *p == '-';
+        ++p;
+    }
+    if (end - p > 15)
+        return longPlainDecimal(trimmed, value);
+    std::uint64_t mantissa = 0;
+    const char* const digits = p;
+    while (p < end && static_cast<unsigned>(*p - '0') < 10)
+        mantissa = mantissa * 10 + static_cast<unsigned>(*p++ - '0');
+    bool anyDigit = p != digits;
+    long fraction = 0;
+    if (p < end && *p == '.') {
+        const char* const fractionStart = ++p;
+        while (p < end && static_cast<unsigned>(*p - '0') < 10)
+            mantissa = mantissa * 10 + static_cast<unsigned>(*p++ - '0');
+        fraction = p - fractionStart;
+        anyDigit = anyDigit || fraction > 0;
+    }
+    if (p != end || !anyDigit)
+        return false;
+    const double magnitude = static_cast<double>(mantissa) / kPowersOfTen[fraction];
+    value = negative ? -magnitude : magnitude;
+    return true;
+}
+
 // Numbers beyond the plain decimals (exponents, long mantissas) are rare in a log; they go to
 // the library's reader and are counted, so that a run shows whether the course needed them.
 long slowNumbers = 0;
 
-bool numberOf(std::string_view field, double& value)
+inline bool numberOf(std::string_view field, double& value)
 {
     const std::string_view trimmed = trimSpaces(field);
     if (plainDecimal(trimmed, value))
@@ -327,7 +362,7 @@ double leadingNumber(std::string_view field)
 }
 
 // An empty column reads as 0; one that is not a number keeps the element.
-void readColumn(std::string_view field, double& element)
+inline void readColumn(std::string_view field, double& element)
 {
     const std::string_view trimmed = trimSpaces(field);
     if (trimmed.empty()) {
