@@ -7,7 +7,9 @@
 //                          keeps: the best a parser of these files can do
 //   BM_CourseLoadOneCore   loadCourseSessions on the same files
 //
-// No pass builds a Qt string. Compare ratios measured in one run: the machine may be busy.
+// None of the floors builds a Qt string. Before the runs, the conversion floor's values are
+// checked against the session-log reader's on the first log. Compare ratios measured in one
+// run: the machine may be busy.
 
 #include "bench/GradebookBenchCourse.h"
 
@@ -339,7 +341,8 @@ inline bool plainDecimal(std::string_view trimmed, double& value)
 }
 
 // Numbers beyond the plain decimals (exponents, long mantissas) are rare in a log; they go to
-// the library's reader and are counted, so that a run shows whether the course needed them.
+// the standard library's reader, which is not the runtime's Val in every corner, and are
+// counted (slow_numbers), so that a run shows the benchmark course needs none of them.
 long slowNumbers = 0;
 
 inline bool numberOf(std::string_view field, double& value)
