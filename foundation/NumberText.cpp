@@ -107,11 +107,15 @@ constexpr char kDigitPairs[] = "000102030405060708091011121314151617181920212223
                                "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
                                "8081828384858687888990919293949596979899";
 
-// Writes the decimal digits of a whole number at p, two at a time; returns the end.
+// Writes the decimal digits of a whole number at p, two at a time; returns the end. The digits
+// are counted first and written in place: building them aside and copying them costs a library
+// call per number.
 char* writeDigits(char* p, unsigned long long n)
 {
-    char digits[24];
-    char* end = digits + sizeof digits;
+    int count = 1;
+    for (unsigned long long bound = 10; count < 20 && n >= bound; bound *= 10)
+        ++count;
+    char* const end = p + count;
     char* d = end;
     while (n >= 100) {
         const auto pair = static_cast<std::size_t>(n % 100) * 2;
@@ -125,28 +129,33 @@ char* writeDigits(char* p, unsigned long long n)
     } else {
         *--d = static_cast<char>('0' + n);
     }
-    const auto count = static_cast<std::size_t>(end - d);
-    std::memcpy(p, d, count);
-    return p + count;
+    return end;
 }
 
-} // namespace
-
-char* writeFixedText(char* p, double value, int decimals)
+// The values writeFixedText leaves to the library: infinities, NaN and whole numbers too large
+// for a fraction. Kept out of line, so that the common path stays a leaf without a frame.
+[[gnu::noinline, gnu::cold]] char* writeFixedTextByLibrary(char* p, double value, int decimals)
 {
     if (!std::isfinite(value)) {
         const QByteArray text = numberText(value).toLatin1();
         std::memcpy(p, text.constData(), static_cast<std::size_t>(text.size()));
         return p + text.size();
     }
+    const int written = std::snprintf(p, kFixedTextRoom, "%.*f", decimals, value);
+    return p + std::clamp(written, 0, kFixedTextRoom - 1);
+}
+
+} // namespace
+
+char* writeFixedText(char* p, double value, int decimals)
+{
     decimals = std::clamp(decimals, 0, 9);
     const double power = kPowersOfTen[decimals];
     const double magnitude = std::fabs(value);
     const double scaled = magnitude * power;
-    if (scaled >= 4503599627370496.0) { // 2^52: no fraction left to round
-        const int written = std::snprintf(p, kFixedTextRoom, "%.*f", decimals, value);
-        return p + std::clamp(written, 0, kFixedTextRoom - 1);
-    }
+    // 2^52 and above no fraction is left to round; NaN fails the comparison.
+    if (!(scaled < 4503599627370496.0))
+        return writeFixedTextByLibrary(p, value, decimals);
     // Below 2^52 the conversion truncates, which is the floor here; no library call in the
     // session-log writer's innermost loop.
     const auto whole = static_cast<unsigned long long>(scaled);
