@@ -16,6 +16,7 @@
 #include "polling/session_records/CourseConfig.h"
 #include "polling/session_records/RecordText.h"
 #include "polling/session_records/Registrations.h"
+#include "polling/session_records/SessionLogOutput.h"
 #include "polling/web_voting/WebVotingHooks.h"
 
 #include <QHash>
@@ -41,7 +42,6 @@ using record_text::trimBlanks;
 namespace {
 
 constexpr int kHeadWidth = 23; // the total's leading blank is the 24th character
-constexpr qsizetype kChunkBytes = 1 << 20;
 
 // A title or name goes between double quotes on one line, so that the line always splits as
 // written.
@@ -101,59 +101,6 @@ double scoreVoter(SessionVoterRecord& voter, int stored, const std::vector<std::
     return total;
 }
 
-// Collects the file in one buffer and hands it to the device in chunks of about a megabyte, so
-// that a large session never sits in memory twice. The cell loop writes straight into the
-// buffer: room() is where the next bytes go, and the buffer always has room for one voter's
-// cells past a chunk.
-class LogOutput {
-public:
-    LogOutput(QIODevice& device, qsizetype lineRoom)
-        : device_(device), capacity_(kChunkBytes + lineRoom), buffer_(std::make_unique_for_overwrite<char[]>(
-                                                                  static_cast<std::size_t>(capacity_)))
-    {
-    }
-
-    [[nodiscard]] char* room() { return buffer_.get() + used_; }
-    void advanceTo(char* end) { used_ = end - buffer_.get(); }
-    // Bytes built elsewhere (the header, a voter's head); what does not fit goes out at once.
-    void append(const QByteArray& bytes)
-    {
-        if (bytes.size() <= capacity_ - used_) {
-            std::memcpy(room(), bytes.constData(), static_cast<std::size_t>(bytes.size()));
-            used_ += bytes.size();
-        } else if (flush() && result_.ok) {
-            result_ = foundation::writeAll(device_, bytes);
-        }
-    }
-    // Makes room for `bytes` (at most the line room) past room().
-    void ensureRoom(qsizetype bytes)
-    {
-        if (capacity_ - used_ < bytes)
-            (void)flush();
-    }
-    bool lineDone()
-    {
-        if (used_ >= kChunkBytes)
-            return flush();
-        return result_.ok;
-    }
-    bool flush()
-    {
-        if (result_.ok && used_ > 0)
-            result_ = foundation::writeAll(device_, QByteArray::fromRawData(buffer_.get(), used_));
-        used_ = 0;
-        return result_.ok;
-    }
-    [[nodiscard]] const FileResult& result() const { return result_; }
-
-private:
-    QIODevice& device_;
-    qsizetype capacity_;
-    std::unique_ptr<char[]> buffer_;
-    qsizetype used_ = 0;
-    FileResult result_;
-};
-
 // A number text made once and copied many times: the cell loop copies a fixed width, which is a
 // move or two, and then steps by the text's length.
 struct CachedText {
@@ -186,6 +133,8 @@ struct QuestionColumn {
     std::array<double, 6> answerPoints{};
     std::array<CachedText, 6> pointTexts{};
 };
+
+} // namespace
 
 // The six cells per question of the voter lines. With 4000 voters and 1000 questions these are
 // millions of cells, so the texts that most cells repeat (each question's answer points, the
@@ -282,8 +231,6 @@ private:
     std::vector<QuestionColumn> columns_;
     std::array<CachedText, 100> smallNumbers_{};
 };
-
-} // namespace
 
 // Who a remote's line names: getStudentForRemote's answer, looked up once per write instead of
 // once per voter. A remote registered for the term is written without a name (the gradebook
@@ -463,29 +410,33 @@ FileResult SessionLogWriter::writeLog(QIODevice& device)
     const QuestionCells cells(model, questions);
     // A copied cached text may run past its cell by CachedText::kRoom bytes.
     const qsizetype cellRoom = cells.lineRoom() + CachedText::kRoom;
-    LogOutput output(device, cellRoom);
+    SessionLogOutput output(device, cellRoom);
 
     QByteArray text;
     appendHeaderLines(text, questions);
     output.append(text);
-    if (!output.lineDone())
-        return output.result();
+    if (output.lineDone())
+        writeVoterLines(output, cells, cellRoom, text);
+    return output.finish();
+}
 
+void SessionLogWriter::writeVoterLines(SessionLogOutput& output, const QuestionCells& cells, qsizetype cellRoom,
+                                       QByteArray& scratch) const
+{
+    const SessionModel& model = services_.model;
     const SessionNames names(services_.registrations);
     for (int slot = 0; slot <= SessionModel::kVoterSlots; ++slot) {
         const SessionVoterRecord& voter = model.sessionVoters(slot);
         if (voter.remoteId() <= 0)
             continue;
-        text.clear();
-        appendVoterHead(text, voter, names);
-        output.append(text);
+        scratch.clear();
+        appendVoterHead(scratch, voter, names);
+        output.append(scratch);
         output.ensureRoom(cellRoom);
         output.advanceTo(cells.write(output.room(), voter));
         if (!output.lineDone())
-            return output.result();
+            return;
     }
-    output.flush();
-    return output.result();
 }
 
 void SessionLogWriter::appendHeaderLines(QByteArray& out, int questions) const
