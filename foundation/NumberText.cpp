@@ -1,9 +1,11 @@
 #include "foundation/NumberText.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -107,11 +109,24 @@ constexpr char kDigitPairs[] = "000102030405060708091011121314151617181920212223
                                "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
                                "8081828384858687888990919293949596979899";
 
-// Writes the decimal digits of a whole number at p, two at a time; returns the end.
+// ".000" to ".999": the point and three decimals of a fixed text with three decimals.
+constexpr std::array<std::array<char, 4>, 1000> kThousandths = [] {
+    std::array<std::array<char, 4>, 1000> table{};
+    for (std::size_t i = 0; i < table.size(); ++i)
+        table[i] = {'.', static_cast<char>('0' + i / 100), static_cast<char>('0' + i / 10 % 10),
+                    static_cast<char>('0' + i % 10)};
+    return table;
+}();
+
+// Writes the decimal digits of a whole number at p, two at a time; returns the end. The digits
+// are counted first and written in place: building them aside and copying them costs a library
+// call per number.
 char* writeDigits(char* p, unsigned long long n)
 {
-    char digits[24];
-    char* end = digits + sizeof digits;
+    int count = 1;
+    for (unsigned long long bound = 10; count < 20 && n >= bound; bound *= 10)
+        ++count;
+    char* const end = p + count;
     char* d = end;
     while (n >= 100) {
         const auto pair = static_cast<std::size_t>(n % 100) * 2;
@@ -125,35 +140,42 @@ char* writeDigits(char* p, unsigned long long n)
     } else {
         *--d = static_cast<char>('0' + n);
     }
-    const auto count = static_cast<std::size_t>(end - d);
-    std::memcpy(p, d, count);
-    return p + count;
+    return end;
 }
 
-} // namespace
-
-char* writeFixedText(char* p, double value, int decimals)
+// The values writeFixedText leaves to the library: infinities, NaN and whole numbers too large
+// for a fraction. Kept out of line, so that the common path stays a leaf without a frame.
+[[gnu::noinline, gnu::cold]] char* writeFixedTextByLibrary(char* p, double value, int decimals)
 {
     if (!std::isfinite(value)) {
         const QByteArray text = numberText(value).toLatin1();
         std::memcpy(p, text.constData(), static_cast<std::size_t>(text.size()));
         return p + text.size();
     }
+    const int written = std::snprintf(p, kFixedTextRoom, "%.*f", decimals, value);
+    return p + std::clamp(written, 0, kFixedTextRoom - 1);
+}
+
+} // namespace
+
+char* writeFixedText(char* p, double value, int decimals)
+{
     decimals = std::clamp(decimals, 0, 9);
     const double power = kPowersOfTen[decimals];
     const double magnitude = std::fabs(value);
     const double scaled = magnitude * power;
-    if (scaled >= 4503599627370496.0) { // 2^52: no fraction left to round
-        const int written = std::snprintf(p, kFixedTextRoom, "%.*f", decimals, value);
-        return p + std::clamp(written, 0, kFixedTextRoom - 1);
-    }
+    // 2^52 and above no fraction is left to round; NaN fails the comparison.
+    if (!(scaled < 4503599627370496.0))
+        return writeFixedTextByLibrary(p, value, decimals);
     // Below 2^52 the conversion truncates, which is the floor here; no library call in the
     // session-log writer's innermost loop.
     const auto whole = static_cast<unsigned long long>(scaled);
     const double fraction = scaled - static_cast<double>(whole);
     // At a half the product's exact rounding error decides; halves themselves go away from zero.
-    const bool up = fraction > 0.5 || (fraction == 0.5 && std::fma(magnitude, power, -scaled) >= 0);
-    const unsigned long long n = up ? whole + 1 : whole;
+    // The comparison is added, not branched on: in a column of times it goes either way at random.
+    unsigned long long n = whole + static_cast<unsigned long long>(fraction > 0.5);
+    if (fraction == 0.5 && std::fma(magnitude, power, -scaled) >= 0)
+        ++n;
 
     if (value < 0 && n != 0)
         *p++ = '-';
@@ -161,6 +183,21 @@ char* writeFixedText(char* p, double value, int decimals)
         return writeDigits(p, n);
     // The three decimals of the log's times get constant divisors.
     if (decimals == 3) {
+        // Below a hundred seconds the numbers fit 32 bits, whose divisions by constants are
+        // shorter; the decimals come whole from a table.
+        if (n < 100000) {
+            const auto thousandths = static_cast<std::uint32_t>(n);
+            const std::uint32_t units = thousandths / 1000;
+            const std::uint32_t rest = thousandths - units * 1000;
+            // One or two digits, chosen without a branch for the same reason as above.
+            const std::size_t pair = static_cast<std::size_t>(units) * 2;
+            const bool two = units >= 10;
+            p[0] = two ? kDigitPairs[pair] : kDigitPairs[pair + 1];
+            p[1] = kDigitPairs[pair + 1];
+            p += 1 + static_cast<int>(two);
+            std::memcpy(p, kThousandths[rest].data(), 4);
+            return p + 4;
+        }
         const auto rest = static_cast<std::size_t>(n % 1000);
         p = writeDigits(p, n / 1000);
         *p++ = '.';

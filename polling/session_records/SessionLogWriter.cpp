@@ -16,6 +16,7 @@
 #include "polling/session_records/CourseConfig.h"
 #include "polling/session_records/RecordText.h"
 #include "polling/session_records/Registrations.h"
+#include "polling/session_records/SessionLogOutput.h"
 #include "polling/web_voting/WebVotingHooks.h"
 
 #include <QHash>
@@ -26,6 +27,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -40,7 +42,6 @@ using record_text::trimBlanks;
 namespace {
 
 constexpr int kHeadWidth = 23; // the total's leading blank is the 24th character
-constexpr qsizetype kChunkBytes = 1 << 20;
 
 // A title or name goes between double quotes on one line, so that the line always splits as
 // written.
@@ -66,126 +67,170 @@ double numericSetting(const QString& text)
     return foundation::isNumeric(text) ? foundation::val(text) : 0.0;
 }
 
-// Collects the file in chunks, so a large session never sits in memory twice.
-class ChunkedOutput {
-public:
-    explicit ChunkedOutput(QIODevice& device) : device_(device) { buffer_.reserve(kChunkBytes + 65536); }
+void countAnswer(std::vector<qint16>& counts, int q, qint16 answer)
+{
+    if (answer >= AnswerCode::None && answer <= AnswerCode::Anonymous)
+        ++counts[static_cast<std::size_t>(q) * 8 + static_cast<std::size_t>(answer)];
+}
 
-    QByteArray& buffer() { return buffer_; }
-    bool lineDone()
-    {
-        if (buffer_.size() >= kChunkBytes)
-            return flush();
-        return result_.ok;
-    }
-    bool flush()
-    {
-        if (result_.ok && !buffer_.isEmpty())
-            result_ = foundation::writeAll(device_, buffer_);
-        buffer_.clear();
-        return result_.ok;
-    }
-    [[nodiscard]] const FileResult& result() const { return result_; }
+// Adds the voter's final answers of questions 1..stored to the counts (index q * 8 + answer).
+void countAnswers(const SessionVoterRecord& voter, int stored, std::vector<qint16>& counts)
+{
+    for (int q = 1; q <= stored; ++q)
+        countAnswer(counts, q, voter.question(q).answer);
+}
 
-private:
-    QIODevice& device_;
-    QByteArray buffer_;
-    FileResult result_;
+// Gives each answered question of the voter its answer's points and returns the total; an
+// anonymous answer earns the participation points. With `counts` the answers are counted in
+// the same pass.
+double scoreVoter(SessionVoterRecord& voter, int stored, const std::vector<std::array<double, 6>>& answerPoints,
+                  double participation, std::vector<qint16>* counts)
+{
+    double total = 0;
+    for (int q = 1; q <= stored; ++q) {
+        VoterQuestionEntry& entry = voter.editQuestion(q);
+        if (counts)
+            countAnswer(*counts, q, entry.answer);
+        if (entry.answer >= AnswerCode::A && entry.answer <= AnswerCode::E) {
+            entry.points = answerPoints[static_cast<std::size_t>(q)][static_cast<std::size_t>(entry.answer)];
+            total += entry.points;
+        } else if (entry.answer == AnswerCode::Anonymous) {
+            total += participation;
+        }
+    }
+    return total;
+}
+
+// A number text made once and copied many times: the cell loop copies a fixed width, which is a
+// move or two, and then steps by the text's length.
+struct CachedText {
+    static constexpr int kRoom = 32;
+    std::array<char, kRoom> bytes{};
+    int size = -1; // -1: too long to cache
+
+    static CachedText fileNumber(double value)
+    {
+        CachedText text;
+        std::array<char, foundation::kFileNumberRoom> scratch{};
+        const auto length = static_cast<int>(foundation::writeFileNumber(scratch.data(), value) - scratch.data());
+        if (length <= kRoom) {
+            std::memcpy(text.bytes.data(), scratch.data(), static_cast<std::size_t>(length));
+            text.size = length;
+        }
+        return text;
+    }
+    // Needs kRoom bytes of room at p.
+    char* copyTo(char* p) const
+    {
+        std::memcpy(p, bytes.data(), kRoom);
+        return p + size;
+    }
 };
 
-// The six cells per question of the voter lines. A voter's cells are written straight into one
-// buffer with room for the widest cells of every question, then appended at once: with 4000
-// voters and 1000 questions these are millions of cells, so the texts that most cells repeat
-// (each question's answer points, the small attempt counts) are made once per write.
+// What the cells of one question need from its record, flat beside the other questions'.
+struct QuestionColumn {
+    bool anonymous = false;
+    std::array<double, 6> answerPoints{};
+    std::array<CachedText, 6> pointTexts{};
+};
+
+} // namespace
+
+// The six cells per question of the voter lines. With 4000 voters and 1000 questions these are
+// millions of cells, so the texts that most cells repeat (each question's answer points, the
+// small attempt counts) are made once per write.
 class QuestionCells {
 public:
+    // The most one question's cells take: two fixed texts, three file numbers, the letters and
+    // the commas.
+    static constexpr qsizetype kGroupRoom = 2 * foundation::kFixedTextRoom + 3 * foundation::kFileNumberRoom + 8;
+
     QuestionCells(const SessionModel& model, int questions)
-        : model_(model),
-          questions_(questions),
-          anonymous_(static_cast<std::size_t>(questions) + 1, false),
-          pointTexts_(static_cast<std::size_t>(questions) + 1),
-          lineBuffer_(static_cast<std::size_t>(questions) * kGroupRoom + 1)
+        : questions_(questions), columns_(static_cast<std::size_t>(questions) + 1)
     {
         for (int q = 1; q <= questions; ++q) {
             const SessionQuestionRecord& question = model.sessionQuestions(q);
-            anonymous_[static_cast<std::size_t>(q)] = isAnonymous(question);
-            for (int letter = 1; letter <= 5; ++letter)
-                appendFileNumber(pointTexts_[static_cast<std::size_t>(q)][static_cast<std::size_t>(letter)],
-                                 question.answerPoints[static_cast<std::size_t>(letter)]);
+            QuestionColumn& column = columns_[static_cast<std::size_t>(q)];
+            column.anonymous = isAnonymous(question);
+            for (std::size_t letter = 1; letter <= 5; ++letter) {
+                column.answerPoints[letter] = question.answerPoints[letter];
+                column.pointTexts[letter] = CachedText::fileNumber(question.answerPoints[letter]);
+            }
         }
-        for (int n = 0; n < 100; ++n)
-            appendFileNumber(smallNumbers_[static_cast<std::size_t>(n)], n);
+        for (std::size_t n = 0; n < smallNumbers_.size(); ++n)
+            smallNumbers_[n] = CachedText::fileNumber(static_cast<double>(n));
     }
 
-    // Appends the voter's cells of questions 1..questions.
-    void append(QByteArray& out, const SessionVoterRecord& voter) const
+    [[nodiscard]] qsizetype lineRoom() const { return static_cast<qsizetype>(questions_) * kGroupRoom; }
+
+    // Writes the voter's cells of questions 1..questions at p, which has lineRoom() bytes.
+    char* write(char* p, const SessionVoterRecord& voter) const
     {
-        char* const start = lineBuffer_.data();
-        char* p = start;
         for (int q = 1; q <= questions_; ++q)
-            p = writeQuestion(p, q, voter.question(q));
-        out.append(start, p - start);
+            p = writeQuestion(p, columns_[static_cast<std::size_t>(q)], voter.question(q));
+        return p;
     }
 
 private:
-    static constexpr std::size_t kGroupRoom = 2 * foundation::kFixedTextRoom + 3 * foundation::kFileNumberRoom + 8;
-
-    static char* copy(char* p, const QByteArray& text)
+    static bool isAnswered(qint16 answer)
     {
-        std::memcpy(p, text.constData(), static_cast<std::size_t>(text.size()));
-        return p + text.size();
+        return (answer >= AnswerCode::A && answer <= AnswerCode::E) || answer == AnswerCode::Anonymous;
     }
 
-    char* writeQuestion(char* p, int q, const VoterQuestionEntry& entry) const
+    char* writeQuestion(char* p, const QuestionColumn& column, const VoterQuestionEntry& entry) const
     {
-        const bool anonymous = anonymous_[static_cast<std::size_t>(q)];
-        const bool answered = (entry.answer >= AnswerCode::A && entry.answer <= AnswerCode::E)
-            || entry.answer == AnswerCode::Anonymous;
-        if (anonymous && !answered) {
+        if (column.anonymous && !isAnswered(entry.answer)) {
             std::memcpy(p, ",,,,,,", 6);
             return p + 6;
         }
-        *p++ = anonymous ? 'X' : answerLetter(entry.answer);
-        *p++ = ',';
-        p = writePoints(p, q, entry);
-        *p++ = ',';
-        p = foundation::writeFixedText(p, entry.finalAnswerTime, 3);
-        *p++ = ',';
-        p = writeAttempts(p, entry.attempts);
-        *p++ = ',';
-        *p++ = anonymous ? 'X' : answerLetter(entry.firstResponse);
-        *p++ = ',';
-        p = foundation::writeFixedText(p, entry.firstResponseTime, 3);
+        p = writeLetterCell(p, column.anonymous, entry.answer);
+        p = writePointsCell(p, column, entry);
+        p = writeTimeCell(p, entry.finalAnswerTime);
+        p = writeAttemptsCell(p, entry.attempts);
+        p = writeLetterCell(p, column.anonymous, entry.firstResponse);
+        return writeTimeCell(p, entry.firstResponseTime);
+    }
+
+    // An answer or first response: its letter, or X on an anonymous question.
+    static char* writeLetterCell(char* p, bool anonymous, qint16 code)
+    {
+        *p++ = anonymous ? 'X' : answerLetter(code);
         *p++ = ',';
         return p;
     }
 
-    char* writePoints(char* p, int q, const VoterQuestionEntry& entry) const
+    char* writePointsCell(char* p, const QuestionColumn& column, const VoterQuestionEntry& entry) const
     {
-        if (entry.answer >= AnswerCode::A && entry.answer <= AnswerCode::E
-            && entry.points == model_.sessionQuestions(q).answerPoints[static_cast<std::size_t>(entry.answer)])
-            return copy(p, pointTexts_[static_cast<std::size_t>(q)][static_cast<std::size_t>(entry.answer)]);
+        if (entry.answer >= AnswerCode::A && entry.answer <= AnswerCode::E) {
+            const auto letter = static_cast<std::size_t>(entry.answer);
+            const CachedText& text = column.pointTexts[letter];
+            if (entry.points == column.answerPoints[letter] && text.size >= 0)
+                return comma(text.copyTo(p));
+        }
         if (entry.points == 0)
-            return copy(p, smallNumbers_[0]);
-        return foundation::writeFileNumber(p, entry.points);
+            return comma(smallNumbers_[0].copyTo(p));
+        return comma(foundation::writeFileNumber(p, entry.points));
     }
 
-    char* writeAttempts(char* p, qint16 attempts) const
+    static char* writeTimeCell(char* p, double seconds) { return comma(foundation::writeFixedText(p, seconds, 3)); }
+
+    char* writeAttemptsCell(char* p, qint16 attempts) const
     {
-        if (attempts >= 0 && attempts < 100)
-            return copy(p, smallNumbers_[static_cast<std::size_t>(attempts)]);
-        return foundation::writeFileNumber(p, attempts);
+        if (attempts >= 0 && attempts < static_cast<qint16>(smallNumbers_.size()))
+            return comma(smallNumbers_[static_cast<std::size_t>(attempts)].copyTo(p));
+        return comma(foundation::writeFileNumber(p, attempts));
     }
 
-    const SessionModel& model_;
-    int questions_;
-    std::vector<bool> anonymous_;
-    std::vector<std::array<QByteArray, 6>> pointTexts_;
-    std::array<QByteArray, 100> smallNumbers_;
-    mutable std::vector<char> lineBuffer_;
-};
+    static char* comma(char* p)
+    {
+        *p++ = ',';
+        return p;
+    }
 
-} // namespace
+    int questions_;
+    std::vector<QuestionColumn> columns_;
+    std::array<CachedText, 100> smallNumbers_{};
+};
 
 // Who a remote's line names: getStudentForRemote's answer, looked up once per write instead of
 // once per voter. A remote registered for the term is written without a name (the gradebook
@@ -318,51 +363,43 @@ void SessionLogWriter::scoreSession()
     const double correctPoints = numericSetting(scoring.performanceCorrectChoice);
     const double participation = foundation::val(scoring.participationPoints);
 
-    // Counts of every question in one pass over the voters in use (index q * 8 + answer).
-    std::vector<qint16> counts(static_cast<std::size_t>(questions + 1) * 8, 0);
-    for (int slot = 1; slot <= model.voterCount && slot <= SessionModel::kVoterSlots; ++slot) {
-        const SessionVoterRecord& voter = model.sessionVoters(slot);
-        const int stored = std::min(questions, voter.storedQuestions() - 1);
-        for (int q = 1; q <= stored; ++q) {
-            const qint16 answer = voter.question(q).answer;
-            if (answer >= AnswerCode::None && answer <= AnswerCode::Anonymous)
-                ++counts[static_cast<std::size_t>(q) * 8 + static_cast<std::size_t>(answer)];
+    // The answer points hang on the correct answer alone, so they are set first and the counts
+    // and every voter's points come from one pass over the voters.
+    std::vector<std::array<double, 6>> answerPoints(static_cast<std::size_t>(questions) + 1);
+    for (int q = 1; q <= questions; ++q) {
+        SessionQuestionRecord& question = model.question(q);
+        if (!isAnonymous(question)) {
+            for (int letter = 1; letter <= 5; ++letter)
+                question.answerPoints[static_cast<std::size_t>(letter)] =
+                    question.correctAnswer == letter ? anyPoints + correctPoints : anyPoints;
         }
+        for (std::size_t letter = 1; letter <= 5; ++letter)
+            answerPoints[static_cast<std::size_t>(q)][letter] = question.answerPoints[letter];
+    }
+
+    // Counts of every question (index q * 8 + answer) over the voters in use.
+    std::vector<qint16> counts(static_cast<std::size_t>(questions + 1) * 8, 0);
+    for (int slot = 0; slot <= SessionModel::kVoterSlots; ++slot) {
+        SessionVoterRecord& voter = model.voter(slot);
+        const bool counted = slot >= 1 && slot <= model.voterCount;
+        const bool scored = voter.remoteId() > 0;
+        const int stored = std::min(questions, voter.storedQuestions() - 1);
+        if (scored)
+            voter.editQuestion(0).points =
+                scoreVoter(voter, stored, answerPoints, participation, counted ? &counts : nullptr);
+        else if (counted)
+            countAnswers(voter, stored, counts);
     }
 
     for (int q = 1; q <= questions; ++q) {
         SessionQuestionRecord& question = model.question(q);
         const qint16* counted = &counts[static_cast<std::size_t>(q) * 8];
-        if (!isAnonymous(question)) {
-            for (int letter = 1; letter <= 5; ++letter) {
-                question.counts[static_cast<std::size_t>(letter)] = counted[letter];
-                question.answerPoints[static_cast<std::size_t>(letter)] =
-                    question.correctAnswer == letter ? anyPoints + correctPoints : anyPoints;
-            }
-        } else if (counted[AnswerCode::Anonymous] == 0) {
-            // An anonymous question read back from a log keeps its counts: the answers behind
-            // them are gone.
+        // An anonymous question read back from a log keeps its counts: the answers behind them
+        // are gone.
+        if (!isAnonymous(question) || counted[AnswerCode::Anonymous] == 0) {
             for (int letter = 1; letter <= 5; ++letter)
                 question.counts[static_cast<std::size_t>(letter)] = counted[letter];
         }
-    }
-
-    for (int slot = 0; slot <= SessionModel::kVoterSlots; ++slot) {
-        SessionVoterRecord& voter = model.voter(slot);
-        if (voter.remoteId() <= 0)
-            continue;
-        double total = 0;
-        const int stored = std::min(questions, voter.storedQuestions() - 1);
-        for (int q = 1; q <= stored; ++q) {
-            VoterQuestionEntry& entry = voter.editQuestion(q);
-            if (entry.answer >= AnswerCode::A && entry.answer <= AnswerCode::E) {
-                entry.points = model.sessionQuestions(q).answerPoints[static_cast<std::size_t>(entry.answer)];
-                total += entry.points;
-            } else if (entry.answer == AnswerCode::Anonymous) {
-                total += participation;
-            }
-        }
-        voter.editQuestion(0).points = total;
     }
 }
 
@@ -370,26 +407,36 @@ FileResult SessionLogWriter::writeLog(QIODevice& device)
 {
     const SessionModel& model = services_.model;
     const int questions = std::min<int>(model.questionCounter - 1, SessionModel::kQuestions);
-    ChunkedOutput output(device);
-    QByteArray& out = output.buffer();
-
-    appendHeaderLines(out, questions);
-    if (!output.lineDone())
-        return output.result();
-
     const QuestionCells cells(model, questions);
+    // A copied cached text may run past its cell by CachedText::kRoom bytes.
+    const qsizetype cellRoom = cells.lineRoom() + CachedText::kRoom;
+    SessionLogOutput output(device, cellRoom);
+
+    QByteArray text;
+    appendHeaderLines(text, questions);
+    output.append(text);
+    if (output.lineDone())
+        writeVoterLines(output, cells, cellRoom, text);
+    return output.finish();
+}
+
+void SessionLogWriter::writeVoterLines(SessionLogOutput& output, const QuestionCells& cells, qsizetype cellRoom,
+                                       QByteArray& scratch) const
+{
+    const SessionModel& model = services_.model;
     const SessionNames names(services_.registrations);
     for (int slot = 0; slot <= SessionModel::kVoterSlots; ++slot) {
         const SessionVoterRecord& voter = model.sessionVoters(slot);
         if (voter.remoteId() <= 0)
             continue;
-        appendVoterHead(out, voter, names);
-        cells.append(out, voter);
+        scratch.clear();
+        appendVoterHead(scratch, voter, names);
+        output.append(scratch);
+        output.ensureRoom(cellRoom);
+        output.advanceTo(cells.write(output.room(), voter));
         if (!output.lineDone())
-            return output.result();
+            return;
     }
-    output.flush();
-    return output.result();
 }
 
 void SessionLogWriter::appendHeaderLines(QByteArray& out, int questions) const

@@ -25,6 +25,8 @@ class CorrectAnswerTable;
 class CourseConfig;
 class Registrations;
 class SessionModel;
+class QuestionCells;
+class SessionLogOutput;
 class SessionNames;
 class SessionVoterRecord;
 class WebVotingHooks;
@@ -87,6 +89,9 @@ private:
     void appendHeaderLines(QByteArray& out, int questions) const;
     // A voter line up to its question cells: the remote (or web ID), the name, the total.
     void appendVoterHead(QByteArray& out, const SessionVoterRecord& voter, const SessionNames& names) const;
+    // Every voter's line: its head, then its cells written straight into the output.
+    void writeVoterLines(SessionLogOutput& output, const QuestionCells& cells, qsizetype cellRoom,
+                         QByteArray& scratch) const;
 
     Services services_;
     Hooks hooks_;

@@ -119,6 +119,79 @@ TEST_P(WriterDeviceFailure, ReportsTheDevicesError)
 
 INSTANTIATE_TEST_SUITE_P(Limits, WriterDeviceFailure, ::testing::Values(0, -1, -31));
 
+// A session of a large class: its log is several megabytes, more than the writer hands the
+// device at once. Times run past a hundred seconds and some answers are never given.
+void fillLargeSession(SessionParts& s)
+{
+    constexpr int kQuestions = 60;
+    constexpr int kRemotes = 1800;
+    for (int q = 1; q <= kQuestions; ++q) {
+        s.startQuestion(QStringLiteral("09:30:05"), q % 17 == 0);
+        s.correctAnswers.setCorrectAnswer(s.model.sessionQuestions(q).title, static_cast<qint16>(1 + q % 5));
+        s.model.question(q).stopTime = QStringLiteral("09:31:10");
+    }
+    for (int slot = 1; slot <= kRemotes; ++slot) {
+        s.model.setVoterIdentity(slot, 0x100000 + slot * 7);
+        polling::SessionVoterRecord& voter = s.model.voter(slot);
+        for (int q = 1; q <= kQuestions; ++q) {
+            const int seed = slot * 31 + q * 17;
+            if (seed % 11 == 0)
+                continue;
+            polling::VoterQuestionEntry& entry = voter.editQuestion(q);
+            entry.answer = static_cast<qint16>(q % 17 == 0 ? 7 : 1 + seed % 5);
+            entry.attempts = static_cast<qint16>(1 + seed % 4);
+            entry.firstResponse = static_cast<qint16>(1 + (seed + 1) % 5);
+            entry.firstResponseTime = (seed % 150000) / 1000.0;
+            entry.finalAnswerTime = entry.firstResponseTime + (seed % 7) * 1.25;
+        }
+    }
+    s.model.voterCount = kRemotes;
+}
+
+TEST_F(SessionLogWriterTest, ALargeLogReadBackIsWrittenAgainUnchanged)
+{
+    fillLargeSession(s);
+    ASSERT_TRUE(s.writer.writeSessionLog());
+    const QByteArray written = course.read(kLogFile);
+    ASSERT_GT(written.size(), 5 << 19);
+
+    SessionParts resumed{course};
+    resumed.reader.loadSessionLog(kLogName);
+    EXPECT_EQ(resumed.model.voterCount, 1800);
+    resumed.model.questionCounter += 1; // the resume's caller
+    resumed.state.sessionLogName = QStringLiteral("SessionData\\L2609141030.csv");
+    EXPECT_TRUE(resumed.writer.writeSessionLog());
+    EXPECT_EQ(course.read(QStringLiteral("SessionData/L2609141030.csv")), written);
+}
+
+// The same large log on a device that fails part way: the error is reported, and the device
+// holds the log's bytes up to the failure, in order, and nothing after it.
+struct LargeFailureRow {
+    const char* name;
+    qint64 limit; // below zero: counted back from the log's end
+};
+
+class LargeLogDeviceFailure : public SessionLogWriterTest, public ::testing::WithParamInterface<LargeFailureRow> {};
+
+TEST_P(LargeLogDeviceFailure, StopsAtTheDevicesError)
+{
+    fillLargeSession(s);
+    ASSERT_TRUE(s.writer.writeSessionLog());
+    const QByteArray whole = course.read(kLogFile);
+    const qint64 limit = GetParam().limit < 0 ? whole.size() + GetParam().limit : GetParam().limit;
+    testsupport::FailingDevice device(limit);
+    const FileResult result = s.writer.writeLog(device);
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.error, QString::fromLatin1(testsupport::FailingDevice::kError));
+    EXPECT_EQ(device.written(), whole.left(limit));
+}
+
+INSTANTIATE_TEST_SUITE_P(Limits, LargeLogDeviceFailure,
+                         ::testing::Values(LargeFailureRow{"FirstChunk", 1 << 19}, LargeFailureRow{"SecondChunk", 3 << 19},
+                                           LargeFailureRow{"ThirdChunk", 5 << 19},
+                                           LargeFailureRow{"NearTheEnd", -7}),
+                         [](const ::testing::TestParamInfo<LargeFailureRow>& row) { return std::string(row.param.name); });
+
 struct MinReplyRow {
     const char* name;
     int questions;
