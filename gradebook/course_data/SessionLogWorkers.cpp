@@ -86,8 +86,9 @@ SessionLogWorkers::SessionLogWorkers(std::vector<SessionLogJob> jobs, const Regi
         callerScratch_ = std::make_unique<LoadedSession>();
         return;
     }
-    // Every worker busy and one finished log waiting for each, no more.
-    window_ = static_cast<size_t>(workers) * 2;
+    // Every worker busy and one finished log waiting, no more: each log in flight holds a
+    // whole session.
+    window_ = static_cast<size_t>(workers) + 1;
     threads_.reserve(static_cast<size_t>(workers));
     for (int w = 0; w < workers; ++w)
         threads_.emplace_back([this] { work(); });
