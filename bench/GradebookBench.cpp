@@ -6,8 +6,8 @@
 //                                   pass, updateAllSessionFiles for one remote, scoring of one
 //                                   1000-question x 4000-voter session, and the peak memory of
 //                                   loading a small log with many short voter lines)
-//   gradebook_bench --peak-rss      generates the course, loads it once and prints the peak
-//                                   resident memory of the process
+//   gradebook_bench --peak-rss      generates the course, loads it once on every core and prints
+//                                   the peak resident memory of the process
 
 #include "bench/GradebookBenchCourse.h"
 
@@ -51,6 +51,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -224,17 +225,25 @@ void BM_ReadAndSplitOnly(benchmark::State& state)
 }
 BENCHMARK(BM_ReadAndSplitOnly)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The whole course load with the logs read and scored on `workers` threads: one, and every
+// core of the machine.
 void BM_CourseLoad(benchmark::State& state)
 {
     Course& c = course();
+    const int workers = static_cast<int>(state.range(0));
     for (auto _ : state) {
-        gradebook::loadCourseSessions(c.services);
+        gradebook::loadCourseSessions(c.services, workers);
         c.awards.clearParticipationAwards();
     }
     state.counters["sessions"] = c.data.sessionCount;
     state.counters["rows"] = c.data.studentCount;
 }
-BENCHMARK(BM_CourseLoad)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_CourseLoad)
+    ->ArgName("workers")
+    ->Arg(1)
+    ->Arg(std::max(1, static_cast<int>(std::thread::hardware_concurrency())))
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 // One remote given to another student: every log is loaded, scored and rewritten, then the
 // course is loaded once (the caller's second reload is left out).

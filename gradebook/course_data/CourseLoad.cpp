@@ -8,6 +8,7 @@
 #include "gradebook/course_data/RosterTable.h"
 #include "gradebook/course_data/Scoring.h"
 #include "gradebook/course_data/SessionLogReader.h"
+#include "gradebook/course_data/SessionLogWorkers.h"
 
 #include "foundation/Paths.h"
 #include "foundation/Text.h"
@@ -17,6 +18,7 @@
 #include <QDir>
 
 #include <algorithm>
+#include <memory>
 #include <numeric>
 
 namespace gradebook {
@@ -67,15 +69,12 @@ private:
     bool fullReported_ = false;
 };
 
-bool mergeSession(CourseServices& services, StudentRows& rows, int k)
+bool mergeVoters(CourseServices& services, StudentRows& rows, int k, const std::vector<ScoredLogVoter>& voters)
 {
-    scoreLoadedSession(services.session, services.parameters, services.awards);
-
     CourseData& course = services.course;
     bool listed = false;
     const size_t column = static_cast<size_t>(k);
-    for (int v = 1; v <= services.session.voterCount; ++v) {
-        const VoterRecord& voter = services.session.voter(v);
+    for (const ScoredLogVoter& voter : voters) {
         int r = rows.find(voter.id);
         if (r < 0) {
             r = rows.append(voter.id, voter.remote);
@@ -86,7 +85,7 @@ bool mergeSession(CourseServices& services, StudentRows& rows, int k)
         }
         StudentRecord& record = course.row(r);
         if (!record.voted[column]) {
-            record.score[column] = voter.points(0);
+            record.score[column] = voter.total;
             record.voted[column] = true;
             record.score[0] += record.score[column];
             continue;
@@ -101,6 +100,18 @@ bool mergeSession(CourseServices& services, StudentRows& rows, int k)
         listed = true;
     }
     return listed;
+}
+
+bool mergeSession(CourseServices& services, StudentRows& rows, int k)
+{
+    scoreLoadedSession(services.session, services.parameters, services.awards);
+    std::vector<ScoredLogVoter> voters;
+    voters.reserve(static_cast<size_t>(std::max(0, services.session.voterCount)));
+    for (int v = 1; v <= services.session.voterCount; ++v) {
+        const VoterRecord& voter = services.session.voter(v);
+        voters.push_back(ScoredLogVoter{voter.id, voter.remote, voter.points(0)});
+    }
+    return mergeVoters(services, rows, k, voters);
 }
 
 void appendRosterRowsWithoutVotes(CourseServices& services, StudentRows& rows)
@@ -316,6 +327,11 @@ int countStudentRows(const CourseData& course)
 
 void loadCourseSessions(CourseServices& services)
 {
+    loadCourseSessions(services, SessionLogWorkers::machineWorkers());
+}
+
+void loadCourseSessions(CourseServices& services, int workerCount)
+{
     CourseData& course = services.course;
     course.duplicateRegistrations.clearDuplicateList();
     bool duplicates = false;
@@ -335,36 +351,68 @@ void loadCourseSessions(CourseServices& services)
     course.studentCount = 0;
     StudentRows rows(course, services.messages);
 
+    // Which logs are read is settled first, so that the one read last, whose session stays
+    // loaded, is known before the workers start. The listing also gives links; one that leads
+    // out of the course is no course log.
+    const int n = static_cast<int>(names.size());
+    std::vector<int> jobOf(static_cast<size_t>(n), -1);
+    std::vector<SessionLogJob> jobs;
+    for (int i = 0; i < n; ++i) {
+        const QString path = services.context.sessionDataPath(names.at(i));
+        if (!mayReadCourseFile(path, services.context.courseFolder))
+            continue;
+        jobOf[static_cast<size_t>(i)] = static_cast<int>(jobs.size());
+        jobs.push_back(SessionLogJob{path, false});
+    }
+    if (!jobs.empty())
+        jobs.back().keepSession = true;
+    const bool initialRetry = services.session.retryRemotePrefixes;
+    size_t voterSlots = services.session.voterTable.size();
+    bool prefixRetriesEnded = false;
+    std::unique_ptr<LoadedSession> lastRead;
+
+    // Logs are read and scored on every core; the merge into the table, the messages and the
+    // progress stay here, in the logs' order, as a load one log after another gives them.
+    SessionLogWorkers workers(std::move(jobs), services.registrations, services.parameters, workerCount);
+
     services.progress.show();
     services.progress.showProgressMessage(QStringLiteral("Loading Session Data"));
-    const int n = static_cast<int>(names.size());
     QStringList notLoaded;
     for (int i = 1; i <= n; ++i) {
         const QString& name = names.at(i - 1);
         services.progress.showProgressMessage(QStringLiteral("Loading Session Data in Memory - %1 Of %2").arg(i).arg(n));
         (void)services.progress.drawProgressBar(i, n);
 
-        const QString path = services.context.sessionDataPath(name);
-        // The listing also gives links; one that leads out of the course is no course log.
-        if (!mayReadCourseFile(path, services.context.courseFolder)) {
+        const int job = jobOf[static_cast<size_t>(i - 1)];
+        if (job < 0) {
             notLoaded.append(name + QStringLiteral(" (") + kNotACourseFile + u')');
             continue;
         }
-        const foundation::FileResult read = loadSessionFile(services.session, services.registrations, path);
-        if (!read) {
-            notLoaded.append(name + QStringLiteral(" (") + read.error + u')');
-            continue;
-        }
-        if (services.session.questionCount <= 0) {
-            notLoaded.append(name + QStringLiteral(" (no questions)"));
+        ScoredLog log = workers.take(job);
+        voterSlots = std::max(voterSlots, log.voterSlots);
+        prefixRetriesEnded = prefixRetriesEnded || log.endsPrefixRetries;
+        if (log.session)
+            lastRead = std::move(log.session);
+        if (!log.failure.isEmpty()) {
+            notLoaded.append(name + QStringLiteral(" (") + log.failure + u')');
             continue;
         }
         const int k = course.sessionCount;
         course.sessionFileNames[static_cast<size_t>(k)] = name;
-        course.sessionTitles[static_cast<size_t>(k)] = services.session.question(0).title;
-        if (mergeSession(services, rows, k))
+        course.sessionTitles[static_cast<size_t>(k)] = log.title;
+        for (const ScoredLogAward& award : log.awards)
+            services.awards.record(award.voterId, award.points, log.awardLog);
+        if (mergeVoters(services, rows, k, log.voters))
             duplicates = true;
         ++course.sessionCount;
+    }
+    if (lastRead) {
+        // The session as reading the logs one after another into it leaves it: the last log,
+        // its voter table as wide as the widest log grew it.
+        services.session = std::move(*lastRead);
+        services.session.retryRemotePrefixes = initialRetry && !prefixRetriesEnded;
+        if (services.session.voterTable.size() < voterSlots)
+            services.session.voterTable.resize(voterSlots);
     }
     --course.sessionCount;
     for (int k = course.sessionCount + 1; k <= CourseData::kSessions; ++k) {

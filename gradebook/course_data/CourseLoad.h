@@ -142,6 +142,9 @@ struct CourseServices {
 // the logs that could not be read, hold no questions or are no course files (a link out of
 // the course folder, say). Leaves the last log loaded.
 void loadCourseSessions(CourseServices& services);
+// The same with the logs read and scored on `workerCount` threads (the one above uses every
+// core; 1 reads them all on the calling thread). The result is the same whatever the count.
+void loadCourseSessions(CourseServices& services, int workerCount);
 
 // Scores the loaded session and merges it as column k. A row is found by its ID (trimmed,
 // without case); a voter without a row gets a new one. A second voter line of one row in the

@@ -1,0 +1,142 @@
+#include "gradebook/course_data/CourseLoad.h"
+
+#include "tests/gradebook/course_data/CourseFixture.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using gradebooktest::CourseFixture;
+using gradebooktest::makeLog;
+using gradebooktest::voterLine;
+
+namespace {
+
+const std::array<double, 5> kAWorthOne = {1, 0, 0, 0, 0};
+const std::array<double, 5> kBWorthTwo = {0, 2, 0, 0, 0};
+
+QByteArray twoQuestions(const QList<QByteArray>& voters, const QByteArray& title = "")
+{
+    return makeLog("Scoring,  Performance = -1, Participation = 1, Min Reply = 1, Min Correct = 1,\"" + title + "\"",
+                   {{"Q1", kAWorthOne}, {"Q2", kBWorthTwo}}, voters);
+}
+
+struct ParallelCase {
+    const char* name;
+    int workers;
+    bool endsInFailures; // the last logs by name cannot be read, so an earlier one stays loaded
+};
+
+class ParallelCourseLoad : public ::testing::TestWithParam<ParallelCase> {
+protected:
+    // A course of many logs of different widths: registered, named and unregistered voters, a
+    // student voting through two registered remotes, anonymous votes, a remote that ends the
+    // prefix retries, a log without questions, a log that cannot be opened and a link out of
+    // the course.
+    void writeCourse(CourseFixture& fx) const
+    {
+        fx.context.helpDeskEmail = QStringLiteral("help@example.org");
+        fx.registerRemotes("#1A2B3C,\"S1\"\r\n#D4E5F6,\"S1\"\r\n#222222,\"S2\"\r\n");
+        fx.roster.setRosterNames(QStringLiteral("S1"), QStringLiteral("Ann"), QStringLiteral("Lee"));
+        fx.roster.setRosterNames(QStringLiteral("S2"), QStringLiteral("Bo"), QStringLiteral("Ng"));
+        fx.roster.setRosterNames(QStringLiteral("S9"), QStringLiteral("Cy"), QStringLiteral("Ax"));
+
+        for (int day = 1; day <= 14; ++day) {
+            QList<QByteArray> voters;
+            for (int v = 0; v < day * 3; ++v)
+                voters.append(voterLine("9" + QByteArray::number(100000 + v * day), "", v % 3 == 0 ? "AB" : "B-"));
+            voters.append(voterLine("1A2B3C", "", "A"));
+            if (day % 4 == 0)
+                voters.append(voterLine("D4E5F6", "", "XB"));
+            if (day % 5 == 0)
+                voters.append(voterLine("2ABCDE", "", "AA"));
+            voters.append(voterLine("777777", "\"S5\"", day % 2 == 0 ? "AB" : "--"));
+            fx.writeLog(QStringLiteral("L1009%1%2.csv").arg(day, 2, 10, QLatin1Char('0')).arg(QStringLiteral("0900")),
+                        twoQuestions(voters, day % 3 == 0 ? "Week " + QByteArray::number(day) : ""));
+        }
+        fx.writeLog(QStringLiteral("L1009070930.csv"), "Scoring\r\n");
+        EXPECT_TRUE(QFile::link(fx.logPath(QStringLiteral("Gone.csv")), fx.logPath(QStringLiteral("L1009080930.csv"))));
+        const QString outside = outside_.filePath(QStringLiteral("L1009090930.csv"));
+        QFile file(outside);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(twoQuestions({voterLine("1A2B3C", "", "A")}));
+        file.close();
+        EXPECT_TRUE(QFile::link(outside, fx.logPath(QStringLiteral("L1009090931.csv"))));
+        if (GetParam().endsInFailures) {
+            fx.writeLog(QStringLiteral("L1009300930.csv"), "Scoring\r\n");
+            EXPECT_TRUE(QFile::link(outside, fx.logPath(QStringLiteral("L1009300931.csv"))));
+        }
+    }
+
+    QTemporaryDir outside_;
+};
+
+void expectSameSession(const gradebook::LoadedSession& parallel, const gradebook::LoadedSession& serial)
+{
+    EXPECT_EQ(parallel.questionCount, serial.questionCount);
+    EXPECT_EQ(parallel.questionTable, serial.questionTable);
+    EXPECT_EQ(parallel.voterCount, serial.voterCount);
+    EXPECT_EQ(parallel.voterTable, serial.voterTable);
+    EXPECT_EQ(parallel.scoringSettings, serial.scoringSettings);
+    EXPECT_EQ(parallel.retryRemotePrefixes, serial.retryRemotePrefixes);
+}
+
+void expectSameCourse(const gradebook::CourseData& parallel, const gradebook::CourseData& serial)
+{
+    EXPECT_EQ(parallel.studentCount, serial.studentCount);
+    EXPECT_EQ(parallel.studentTable, serial.studentTable);
+    EXPECT_EQ(parallel.sessionCount, serial.sessionCount);
+    EXPECT_EQ(parallel.sessionFileNames, serial.sessionFileNames);
+    EXPECT_EQ(parallel.sessionTitles, serial.sessionTitles);
+    EXPECT_EQ(parallel.duplicateRegistrations.entries(), serial.duplicateRegistrations.entries());
+}
+
+// Reading the logs on several workers gives what reading them one after another gives: the
+// table, the session left loaded, the awards, the roster and registrations, every message and
+// every progress call, in the same order.
+TEST_P(ParallelCourseLoad, EqualsTheLoadOnOneThread)
+{
+    auto serial = std::make_unique<CourseFixture>();
+    auto parallel = std::make_unique<CourseFixture>();
+    writeCourse(*serial);
+    writeCourse(*parallel);
+
+    gradebook::loadCourseSessions(serial->services, 1);
+    gradebook::loadCourseSessions(parallel->services, GetParam().workers);
+
+    ASSERT_GE(serial->data.sessionCount, 14);
+    ASSERT_FALSE(serial->data.duplicateRegistrations.entries().empty());
+    ASSERT_FALSE(serial->session.retryRemotePrefixes);
+    expectSameCourse(parallel->data, serial->data);
+    expectSameSession(parallel->session, serial->session);
+    EXPECT_EQ(parallel->awards.entries(), serial->awards.entries());
+    EXPECT_GT(serial->awards.size(), 0);
+    for (int slot = 0; slot < gradebook::RosterTable::kSlots; ++slot)
+        ASSERT_EQ(parallel->roster.at(slot), serial->roster.at(slot)) << "roster slot " << slot;
+    EXPECT_EQ(parallel->registrations.registrationCount(), serial->registrations.registrationCount());
+    for (int slot = 1; slot <= gradebook::RegistrationTable::kCapacity; ++slot)
+        ASSERT_EQ(parallel->registrations.pairAt(slot), serial->registrations.pairAt(slot)) << "pair " << slot;
+
+    // Message texts name each course's own folders nowhere, so they compare whole.
+    EXPECT_EQ(parallel->boxes.shown(), serial->boxes.shown());
+    ASSERT_EQ(serial->boxes.shown().size(), 2);
+    EXPECT_TRUE(serial->boxes.shown().at(1).text.contains(QLatin1String("L1009080930.csv (No such file or directory)")));
+    EXPECT_EQ(parallel->progress.messages, serial->progress.messages);
+    EXPECT_EQ(parallel->progress.bars, serial->progress.bars);
+    EXPECT_EQ(parallel->progress.shows, serial->progress.shows);
+    EXPECT_EQ(parallel->progress.unloads, serial->progress.unloads);
+    EXPECT_EQ(parallel->progress.cursorBegins, serial->progress.cursorBegins);
+    EXPECT_EQ(parallel->grid.calls, serial->grid.calls);
+    EXPECT_EQ(parallel->grid.paging, serial->grid.paging);
+}
+
+INSTANTIATE_TEST_SUITE_P(Workers, ParallelCourseLoad,
+                         ::testing::Values(ParallelCase{"TwoWorkers", 2, false}, ParallelCase{"ThreeWorkers", 3, true},
+                                           ParallelCase{"EightWorkers", 8, false},
+                                           ParallelCase{"EightWorkersEndingInFailures", 8, true},
+                                           ParallelCase{"MoreWorkersThanLogs", 64, false}),
+                         [](const ::testing::TestParamInfo<ParallelCase>& row) { return std::string(row.param.name); });
+
+} // namespace
