@@ -11,7 +11,7 @@
 // checked against the session-log reader's on the first log. Compare ratios measured in one
 // run: the machine may be busy.
 
-#include "bench/GradebookBenchCourse.h"
+#include "bench/GradebookBenchTables.h"
 
 #include "gradebook/course_data/CourseContext.h"
 #include "gradebook/course_data/CourseLoad.h"
@@ -53,40 +53,15 @@ namespace {
 
 using namespace gradebookbench;
 
-// The generated course and the tables the load fills, as the gradebook benchmark builds them.
-struct Course {
+// The gradebook benchmark's course, with each log's path for the byte-level passes.
+struct Course : BenchCourseTables {
     Course()
     {
-        folder = dir.path() + QStringLiteral("/Classes/Bench");
-        QDir().mkpath(folder + QStringLiteral("/SessionData"));
-        context.courseFolder = folder;
-
-        names = writeBenchCourse(context);
         for (const QString& name : names)
             paths.push_back(context.sessionDataPath(name).toStdString());
-        registrations.loadRemoteIdFile(context.remoteIdPath());
-        for (int n = 1; n <= kRemotes; ++n) {
-            const QString id = QStringLiteral("S%1").arg(10000 + n);
-            roster.setRosterNames(id, QStringLiteral("First %1").arg(n), QStringLiteral("Last %1").arg(n % 997));
-        }
     }
 
-    QTemporaryDir dir;
-    QString folder;
-    QStringList names;
     std::vector<std::string> paths;
-    SilentMessages messages;
-    gradebook::NullProgress progress;
-    gradebook::NullCourseGrid grid;
-    gradebook::CourseContext context;
-    gradebook::CourseParameters parameters{progress};
-    gradebook::RegistrationTable registrations{messages, progress, context};
-    gradebook::RosterTable roster{&messages};
-    gradebook::LoadedSession session;
-    gradebook::ParticipationAwardList awards;
-    gradebook::CourseData data;
-    gradebook::CourseServices services{context, parameters, registrations, roster, session,
-                                       awards,  data,       progress,      messages, grid};
 };
 
 std::unique_ptr<Course> sharedCourse;

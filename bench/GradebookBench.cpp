@@ -9,7 +9,7 @@
 //   gradebook_bench --peak-rss      generates the course, loads it once on every core and prints
 //                                   the peak resident memory of the process
 
-#include "bench/GradebookBenchCourse.h"
+#include "bench/GradebookBenchTables.h"
 
 #include "gradebook/course_data/CourseContext.h"
 #include "gradebook/course_data/CourseLoad.h"
@@ -57,44 +57,7 @@ namespace {
 
 using namespace gradebookbench;
 
-// The generated course and the tables of the program's state object.
-struct Course {
-    Course()
-    {
-        folder = dir.path() + QStringLiteral("/Classes/Bench");
-        QDir().mkpath(folder + QStringLiteral("/SessionData"));
-        context.courseFolder = folder;
-
-        names = writeBenchCourse(context);
-        resetTables();
-    }
-
-    void resetTables()
-    {
-        registrations.loadRemoteIdFile(context.remoteIdPath());
-        roster.clear();
-        for (int n = 1; n <= kRemotes; ++n) {
-            const QString id = QStringLiteral("S%1").arg(10000 + n);
-            roster.setRosterNames(id, QStringLiteral("First %1").arg(n), QStringLiteral("Last %1").arg(n % 997));
-        }
-    }
-
-    QTemporaryDir dir;
-    QString folder;
-    QStringList names;
-    SilentMessages messages;
-    gradebook::NullProgress progress;
-    gradebook::NullCourseGrid grid;
-    gradebook::CourseContext context;
-    gradebook::CourseParameters parameters{progress};
-    gradebook::RegistrationTable registrations{messages, progress, context};
-    gradebook::RosterTable roster{&messages};
-    gradebook::LoadedSession session;
-    gradebook::ParticipationAwardList awards;
-    gradebook::CourseData data;
-    gradebook::CourseServices services{context, parameters, registrations, roster, session,
-                                       awards,  data,       progress,      messages, grid};
-};
+using Course = BenchCourseTables;
 
 std::unique_ptr<Course> sharedCourse;
 
