@@ -32,9 +32,8 @@ bool WindowsLineReader::atEnd()
     return pos_ >= buffer_.size() && !fill();
 }
 
-bool WindowsLineReader::readLine(QByteArray& line)
+bool WindowsLineReader::nextLine(qsizetype& start, qsizetype& length)
 {
-    line.clear();
     if (atEnd())
         return false;
     // Offsets count from pos_: fill() moves the unread bytes to the front of the buffer,
@@ -45,24 +44,48 @@ bool WindowsLineReader::readLine(QByteArray& line)
         if (cr < 0) {
             scanned = buffer_.size() - pos_;
             if (!fill()) {
-                line = buffer_.mid(pos_);
+                start = pos_;
+                length = buffer_.size() - pos_;
                 pos_ = buffer_.size();
                 return true;
             }
             continue;
         }
-        const qsizetype length = cr - pos_;
+        const qsizetype lineLength = cr - pos_;
         // A CR as the buffer's last byte may be the first half of a CR LF.
         if (cr + 1 >= buffer_.size() && fill()) {
-            scanned = length;
+            scanned = lineLength;
             continue;
         }
-        line = buffer_.mid(pos_, length);
-        pos_ += length + 1;
+        start = pos_;
+        length = lineLength;
+        pos_ += lineLength + 1;
         if (pos_ < buffer_.size() && buffer_.at(pos_) == '\n')
             ++pos_;
         return true;
     }
+}
+
+bool WindowsLineReader::readLine(QByteArray& line)
+{
+    line.clear();
+    qsizetype start = 0;
+    qsizetype length = 0;
+    if (!nextLine(start, length))
+        return false;
+    line = buffer_.mid(start, length);
+    return true;
+}
+
+bool WindowsLineReader::readLine(QByteArrayView& line)
+{
+    line = {};
+    qsizetype start = 0;
+    qsizetype length = 0;
+    if (!nextLine(start, length))
+        return false;
+    line = QByteArrayView(buffer_.constData() + start, length);
+    return true;
 }
 
 bool WindowsLineReader::readLine(QString& line)

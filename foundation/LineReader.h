@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
 
@@ -18,10 +19,15 @@ public:
     // False at the end of the input.
     [[nodiscard]] bool readLine(QByteArray& line);
     [[nodiscard]] bool readLine(QString& line); // decoded from Windows-1252
+    // The line's bytes in the reader's own buffer, without a copy: the view holds until the
+    // next call on the reader. For parsers that convert the bytes themselves.
+    [[nodiscard]] bool readLine(QByteArrayView& line);
     [[nodiscard]] bool atEnd();
 
 private:
     bool fill();
+    // The next line as an offset and length into buffer_.
+    bool nextLine(qsizetype& start, qsizetype& length);
 
     QIODevice& device_;
     QByteArray buffer_;

@@ -28,12 +28,31 @@ QList<QByteArray> readAll(QIODevice& device)
     return lines;
 }
 
+// The same lines through the reader's views, each copied before the next read.
+QList<QByteArray> readAllViews(QIODevice& device)
+{
+    WindowsLineReader reader(device);
+    QList<QByteArray> lines;
+    QByteArrayView line;
+    while (reader.readLine(line))
+        lines.append(line.toByteArray());
+    return lines;
+}
+
 QList<QByteArray> readAll(const QByteArray& input)
 {
     QBuffer buffer;
     buffer.setData(input);
     buffer.open(QIODevice::ReadOnly);
     return readAll(buffer);
+}
+
+QList<QByteArray> readAllViews(const QByteArray& input)
+{
+    QBuffer buffer;
+    buffer.setData(input);
+    buffer.open(QIODevice::ReadOnly);
+    return readAllViews(buffer);
 }
 
 class WindowsLines : public ::testing::TestWithParam<LineCase> {};
@@ -43,6 +62,7 @@ TEST_P(WindowsLines, EndAtCrOrCrLfAndKeepALoneLf)
     const LineCase& c = GetParam();
     EXPECT_EQ(splitWindowsLines(c.input), c.lines);
     EXPECT_EQ(readAll(c.input), c.lines);
+    EXPECT_EQ(readAllViews(c.input), c.lines);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -63,10 +83,11 @@ TEST(WindowsLineReader, FindsCrLfSplitAcrossItsReadChunks)
     // The reader takes 64 KiB at a time: put a CR as the chunk's last byte.
     QByteArray input(64 * 1024 - 1, 'x');
     input += "\r\nsecond\r\n";
-    const QList<QByteArray> lines = readAll(input);
-    ASSERT_EQ(lines.size(), 2);
-    EXPECT_EQ(lines[0].size(), 64 * 1024 - 1);
-    EXPECT_EQ(lines[1], QByteArray("second"));
+    for (const QList<QByteArray>& lines : {readAll(input), readAllViews(input)}) {
+        ASSERT_EQ(lines.size(), 2);
+        EXPECT_EQ(lines[0].size(), 64 * 1024 - 1);
+        EXPECT_EQ(lines[1], QByteArray("second"));
+    }
 }
 
 // Files whose line ends fall on every kind of buffer boundary: a CR as the last byte, a CR LF
@@ -87,9 +108,14 @@ TEST(WindowsLineReader, ReadsEveryFileAsTheSplitterDoesWhereverItsReadsEnd)
         const QList<QByteArray> expected = splitWindowsLines(file);
         testsupport::ChunkedDevice byteByByte(file, {1});
         EXPECT_EQ(readAll(byteByByte), expected) << file.toPercentEncoding().toStdString() << " one byte per read";
+        testsupport::ChunkedDevice viewsByteByByte(file, {1});
+        EXPECT_EQ(readAllViews(viewsByteByByte), expected) << file.toPercentEncoding().toStdString() << " views";
         for (qint64 split = 1; split < file.size(); ++split) {
             testsupport::ChunkedDevice twoPieces(file, {split, file.size()});
             EXPECT_EQ(readAll(twoPieces), expected) << file.toPercentEncoding().toStdString() << " split after " << split;
+            testsupport::ChunkedDevice viewPieces(file, {split, file.size()});
+            EXPECT_EQ(readAllViews(viewPieces), expected)
+                << file.toPercentEncoding().toStdString() << " views, split after " << split;
         }
     }
 }
