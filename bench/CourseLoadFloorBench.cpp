@@ -5,7 +5,9 @@
 //   BM_ByteSplit           the same, and every line split into its fields in place
 //   BM_ConversionFloor     the same, and every field converted byte by byte to what the load
 //                          keeps: the best a parser of these files can do
-//   BM_CourseLoadOneCore   loadCourseSessions on the same files
+//   BM_CourseLoadOneCore   loadCourseSessions on the same files, every log read on the calling
+//                          thread
+//   BM_CourseLoadAllCores  the same with one worker per core
 //
 // None of the floors builds a Qt string. Before the runs, the conversion floor's values are
 // checked against the session-log reader's on the first log. Compare ratios measured in one
@@ -21,6 +23,7 @@
 #include "gradebook/course_data/RosterTable.h"
 #include "gradebook/course_data/Scoring.h"
 #include "gradebook/course_data/SessionLogReader.h"
+#include "gradebook/course_data/SessionLogWorkers.h"
 #include "gradebook/course_data/SessionModel.h"
 
 #include <QDir>
@@ -703,21 +706,33 @@ bool floorMatchesReader()
     return true;
 }
 
-void BM_CourseLoadOneCore(benchmark::State& state)
+void courseLoad(benchmark::State& state, int workers)
 {
     Course& c = course();
     for (auto _ : state) {
-        gradebook::loadCourseSessions(c.services);
+        gradebook::loadCourseSessions(c.services, workers);
         c.awards.clearParticipationAwards();
     }
     state.counters["sessions"] = c.data.sessionCount;
     state.counters["rows"] = c.data.studentCount;
+    state.counters["workers"] = workers;
+}
+
+void BM_CourseLoadOneCore(benchmark::State& state)
+{
+    courseLoad(state, 1);
+}
+
+void BM_CourseLoadAllCores(benchmark::State& state)
+{
+    courseLoad(state, gradebook::SessionLogWorkers::machineWorkers());
 }
 
 BENCHMARK(BM_ReadWhole)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_ByteSplit)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_ConversionFloor)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_CourseLoadOneCore)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_CourseLoadAllCores)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 
