@@ -6,8 +6,9 @@
 //                                   pass, updateAllSessionFiles for one remote, scoring of one
 //                                   1000-question x 4000-voter session, and the peak memory of
 //                                   loading a small log with many short voter lines)
-//   gradebook_bench --peak-rss      generates the course, loads it once on every core and prints
-//                                   the peak resident memory of the process
+//   gradebook_bench --peak-rss      generates the course, loads it once on one worker (in a child
+//                                   process) and once on every core, and prints the peak resident
+//                                   memory of each and the heap the participation awards keep
 
 #include "bench/GradebookBenchTables.h"
 
@@ -21,6 +22,7 @@
 #include "gradebook/course_data/RosterTable.h"
 #include "gradebook/course_data/Scoring.h"
 #include "gradebook/course_data/SessionModel.h"
+#include "gradebook/course_data/SessionLogWorkers.h"
 #include "gradebook/course_data/SessionRewrite.h"
 #include "gradebook/main_window/GradebookState.h"
 #include "gradebook/main_window/UnregisteredStudents.h"
@@ -42,6 +44,8 @@
 
 #include <malloc.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -351,16 +355,67 @@ long peakRssKilobytes()
     return usage.ru_maxrss;
 }
 
+// The heap in use over every malloc arena, in kilobytes.
+long heapInUseKilobytes()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<long>((info.uordblks + info.hblkhd) / 1024);
+}
+
+// The peak resident memory of a load on one worker, measured in a child process that starts
+// from the generated course, so that the load on every core that follows in this process is
+// measured from the same start. -1 when it cannot be measured.
+long oneWorkerPeakKilobytes(Course& c)
+{
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0)
+        return -1;
+    const pid_t child = fork();
+    if (child == 0) {
+        close(pipeEnds[0]);
+        long peak = -1;
+        if (resetPeakResidentMemory()) {
+            gradebook::loadCourseSessions(c.services, 1);
+            peak = residentKilobytes("VmHWM:");
+        }
+        const bool written = write(pipeEnds[1], &peak, sizeof peak) == static_cast<ssize_t>(sizeof peak);
+        _exit(written ? 0 : 1); // the parent removes the course
+    }
+    close(pipeEnds[1]);
+    long peak = -1;
+    if (child < 0 || read(pipeEnds[0], &peak, sizeof peak) != static_cast<ssize_t>(sizeof peak))
+        peak = -1;
+    close(pipeEnds[0]);
+    if (child > 0)
+        waitpid(child, nullptr, 0);
+    return peak;
+}
+
+// The course load's peak resident memory on one worker and on every core, and the heap the
+// participation awards of the whole course keep.
+void printPeakResidentMemory()
+{
+    Course& c = course();
+    const long beforeLoad = peakRssKilobytes();
+    const long oneWorker = oneWorkerPeakKilobytes(c);
+    gradebook::loadCourseSessions(c.services);
+    const long allCores = peakRssKilobytes();
+    const int awardCount = c.awards.size();
+    const long withAwards = heapInUseKilobytes();
+    c.awards.clearParticipationAwards();
+    const long awardHeap = withAwards - heapInUseKilobytes();
+    std::printf("sessions %d, rows %d\npeak RSS before the load %ld KB, after the load %ld KB (%d workers)\n"
+                "peak RSS of the load on one worker %ld KB\nparticipation awards %d, their heap %ld KB\n",
+                c.data.sessionCount, c.data.studentCount, beforeLoad, allCores,
+                gradebook::SessionLogWorkers::machineWorkers(), oneWorker, awardCount, awardHeap);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     if (argc > 1 && std::strcmp(argv[1], "--peak-rss") == 0) {
-        Course& c = course();
-        const long beforeLoad = peakRssKilobytes();
-        gradebook::loadCourseSessions(c.services);
-        std::printf("sessions %d, rows %d\npeak RSS before the load %ld KB, after the load %ld KB\n",
-                    c.data.sessionCount, c.data.studentCount, beforeLoad, peakRssKilobytes());
+        printPeakResidentMemory();
         sharedCourse.reset();
         return 0;
     }

@@ -5,15 +5,23 @@
 #include "foundation/NumberText.h"
 #include "foundation/Text.h"
 
+#include <QVarLengthArray>
+
+#include <algorithm>
+#include <bit>
 #include <cmath>
+#include <numeric>
 
 namespace gradebook {
 
 namespace {
 
-QString logKey(const QString& logFileName)
+using KeyBuffer = QVarLengthArray<char16_t, 64>;
+
+// Voter keys are small dense numbers: a multiplicative hash spreads them over the slots.
+quint32 slotOf(quint32 voterKey, size_t slotCount)
 {
-    return foundation::trimBlanks(logFileName).toUpper();
+    return static_cast<quint32>((voterKey * 0x9E3779B1u) & (slotCount - 1));
 }
 
 bool titleEndsExcluded(const QString& title)
@@ -23,50 +31,171 @@ bool titleEndsExcluded(const QString& title)
 
 } // namespace
 
+quint32 ParticipationAwardList::logFor(QStringView key)
+{
+    if (const auto known = logIndex_.find(key); known != logIndex_.end())
+        return known->second;
+    const auto index = static_cast<quint32>(logs_.size());
+    logs_.push_back(LogAwards{key.toString(), {}, {}});
+    logIndex_.emplace(logs_.back().key, index);
+    return index;
+}
+
+quint32 ParticipationAwardList::voterFor(const QString& voterId)
+{
+    const QStringView trimmed = foundation::trimBlanks(QStringView(voterId));
+    if (const auto known = voterTextIndex_.find(trimmed); known != voterTextIndex_.end())
+        return known->second;
+    const QString text = trimmed.size() == voterId.size() ? voterId : trimmed.toString();
+    const QString key = text.toUpper();
+    quint32 keyIndex = 0;
+    if (const auto known = voterKeyIndex_.find(key); known != voterKeyIndex_.end()) {
+        keyIndex = known->second;
+    } else {
+        keyIndex = static_cast<quint32>(voterKeys_.size());
+        voterKeys_.push_back(key);
+        voterKeyIndex_.emplace(key, keyIndex);
+    }
+    const auto index = static_cast<quint32>(voterTexts_.size());
+    voterTexts_.push_back(text);
+    voterTextKeys_.push_back(keyIndex);
+    voterTextIndex_.emplace(text, index);
+    return index;
+}
+
+quint32 ParticipationAwardList::pointsFor(double points)
+{
+    const auto bits = std::bit_cast<quint64>(points);
+    if (lastPointsIndex_ && bits == lastPointsBits_)
+        return *lastPointsIndex_;
+    auto known = pointsIndex_.find(bits);
+    if (known == pointsIndex_.end()) {
+        known = pointsIndex_.emplace(bits, static_cast<quint32>(points_.size())).first;
+        points_.push_back(points);
+    }
+    lastPointsBits_ = bits;
+    lastPointsIndex_ = known->second;
+    return known->second;
+}
+
+std::optional<quint32> ParticipationAwardList::voterKeyOf(const QString& voterId) const
+{
+    const QStringView trimmed = foundation::trimBlanks(QStringView(voterId));
+    if (const auto known = voterTextIndex_.find(trimmed); known != voterTextIndex_.end())
+        return voterTextKeys_[known->second];
+    KeyBuffer buffer;
+    QString fallback;
+    if (const auto known = voterKeyIndex_.find(foundation::compareKeyView(trimmed, buffer, fallback));
+        known != voterKeyIndex_.end())
+        return known->second;
+    return std::nullopt;
+}
+
+const ParticipationAwardList::Award* ParticipationAwardList::findIn(const LogAwards& log, quint32 voterKey) const
+{
+    if (log.slots.empty())
+        return nullptr;
+    const size_t mask = log.slots.size() - 1;
+    for (size_t slot = slotOf(voterKey, log.slots.size());; slot = (slot + 1) & mask) {
+        const quint32 entry = log.slots[slot];
+        if (entry == 0)
+            return nullptr;
+        const Award& award = log.awards[entry - 1];
+        if (voterTextKeys_[award.voter] == voterKey)
+            return &award;
+    }
+}
+
+void ParticipationAwardList::insertInto(LogAwards& log, quint32 voterKey, Award award)
+{
+    // Kept at most half full, so that a probe ends soon.
+    if ((log.awards.size() + 1) * 2 > log.slots.size()) {
+        std::vector<quint32> slots(std::max<size_t>(16, log.slots.size() * 2), 0);
+        const size_t mask = slots.size() - 1;
+        for (size_t position = 0; position < log.awards.size(); ++position) {
+            size_t slot = slotOf(voterTextKeys_[log.awards[position].voter], slots.size());
+            while (slots[slot] != 0)
+                slot = (slot + 1) & mask;
+            slots[slot] = static_cast<quint32>(position + 1);
+        }
+        log.slots = std::move(slots);
+    }
+    const size_t mask = log.slots.size() - 1;
+    size_t slot = slotOf(voterKey, log.slots.size());
+    while (log.slots[slot] != 0)
+        slot = (slot + 1) & mask;
+    log.awards.push_back(award);
+    log.slots[slot] = static_cast<quint32>(log.awards.size());
+}
+
 void ParticipationAwardList::record(const QString& voterId, double points, const QString& logFileName)
 {
-    if (logFileName != lastLog_ || lastLogKey_.isEmpty()) {
+    if (!lastLogKnown_ || logFileName != lastLog_) {
+        KeyBuffer buffer;
+        QString fallback;
+        const QStringView key = foundation::compareKeyView(logFileName, buffer, fallback);
         lastLog_ = logFileName;
-        lastLogKey_ = logKey(logFileName);
+        lastLogIndex_ = key.isEmpty() ? std::nullopt : std::optional<quint32>(logFor(key));
+        lastLogKnown_ = true;
     }
-    if (lastLogKey_.isEmpty())
+    if (!lastLogIndex_)
         return;
-    VoterAwards& awards = byLog_[lastLogKey_];
-    const QString voter = foundation::compareKey(voterId);
-    if (awards.contains(voter))
+    LogAwards& log = logs_[*lastLogIndex_];
+    const quint32 voter = voterFor(voterId);
+    const quint32 voterKey = voterTextKeys_[voter];
+    if (findIn(log, voterKey) != nullptr)
         return;
-    awards.insert(voter, Award{foundation::trimBlanks(voterId), points});
+    insertInto(log, voterKey, Award{voter, pointsFor(points)});
     ++count_;
 }
 
 std::optional<double> ParticipationAwardList::find(const QString& voterId, const QString& logFileName) const
 {
-    const auto log = byLog_.constFind(logKey(logFileName));
-    if (log == byLog_.constEnd())
+    KeyBuffer buffer;
+    QString fallback;
+    const auto log = logIndex_.find(foundation::compareKeyView(logFileName, buffer, fallback));
+    if (log == logIndex_.end())
         return std::nullopt;
-    const auto award = log->constFind(foundation::compareKey(voterId));
-    if (award == log->constEnd())
+    const std::optional<quint32> voterKey = voterKeyOf(voterId);
+    if (!voterKey)
         return std::nullopt;
-    return award->points;
+    const Award* award = findIn(logs_[log->second], *voterKey);
+    if (award == nullptr)
+        return std::nullopt;
+    return points_[award->points];
 }
 
 std::vector<ParticipationAwardRecord> ParticipationAwardList::entries() const
 {
+    std::vector<quint32> logOrder(logs_.size());
+    std::iota(logOrder.begin(), logOrder.end(), 0u);
+    std::sort(logOrder.begin(), logOrder.end(), [this](quint32 a, quint32 b) { return logs_[a].key < logs_[b].key; });
+    std::vector<quint32> keyOrder(voterKeys_.size());
+    std::iota(keyOrder.begin(), keyOrder.end(), 0u);
+    std::sort(keyOrder.begin(), keyOrder.end(), [this](quint32 a, quint32 b) { return voterKeys_[a] < voterKeys_[b]; });
+    std::vector<quint32> keyRank(voterKeys_.size());
+    for (size_t rank = 0; rank < keyOrder.size(); ++rank)
+        keyRank[keyOrder[rank]] = static_cast<quint32>(rank);
+
     std::vector<ParticipationAwardRecord> out;
     out.reserve(static_cast<size_t>(count_));
-    for (auto log = byLog_.constBegin(); log != byLog_.constEnd(); ++log) {
-        for (auto award = log->constBegin(); award != log->constEnd(); ++award)
-            out.push_back(ParticipationAwardRecord{award->voterId, award->points, log.key()});
+    std::vector<Award> awards;
+    for (const quint32 index : logOrder) {
+        const LogAwards& log = logs_[index];
+        awards = log.awards;
+        std::sort(awards.begin(), awards.end(), [&](const Award& a, const Award& b) {
+            return keyRank[voterTextKeys_[a.voter]] < keyRank[voterTextKeys_[b.voter]];
+        });
+        for (const Award& award : awards)
+            out.push_back(ParticipationAwardRecord{voterTexts_[award.voter], points_[award.points], log.key});
     }
     return out;
 }
 
 void ParticipationAwardList::clearParticipationAwards()
 {
-    byLog_.clear();
-    count_ = 0;
-    lastLog_.clear();
-    lastLogKey_.clear();
+    // Swapped with empty tables rather than cleared, so that the memory goes back too.
+    *this = ParticipationAwardList();
 }
 
 bool isCountedQuestion(const QuestionRecord& row)

@@ -2,10 +2,14 @@
 
 #include "gradebook/course_data/SessionModel.h"
 
+#include "foundation/Text.h"
+
 #include <QHash>
 #include <QString>
+#include <QStringView>
 
 #include <optional>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -40,17 +44,45 @@ public:
     void clearParticipationAwards();
 
 private:
-    struct Award {
-        QString voterId;
-        double points = 0;
-    };
-    using VoterAwards = QHash<QString, Award>; // voter key -> award
+    using TextIndex = std::unordered_map<QString, quint32, foundation::TextKeyHash, foundation::TextKeyEqual>;
 
-    QHash<QString, VoterAwards> byLog_; // log key -> the awards of that session
+    // A course load records an award for nearly every voter of every log, hundreds of
+    // thousands of them: each distinct voter text, voter key and point value is kept once,
+    // and an award is two indexes into those tables.
+    struct Award {
+        quint32 voter = 0;  // into voterTexts_
+        quint32 points = 0; // into points_
+    };
+    struct LogAwards {
+        QString key;
+        std::vector<Award> awards;  // in the order recorded
+        std::vector<quint32> slots; // open addressing by voter key: award position + 1, 0 free
+    };
+
+    [[nodiscard]] quint32 logFor(QStringView key);
+    [[nodiscard]] quint32 voterFor(const QString& voterId);
+    [[nodiscard]] quint32 pointsFor(double points);
+    [[nodiscard]] std::optional<quint32> voterKeyOf(const QString& voterId) const;
+    [[nodiscard]] const Award* findIn(const LogAwards& log, quint32 voterKey) const;
+    void insertInto(LogAwards& log, quint32 voterKey, Award award);
+
+    TextIndex logIndex_; // log key -> position in logs_
+    std::vector<LogAwards> logs_;
+    TextIndex voterTextIndex_; // trimmed voter text -> position in voterTexts_
+    std::vector<QString> voterTexts_;
+    std::vector<quint32> voterTextKeys_; // per voter text: its position in voterKeys_
+    TextIndex voterKeyIndex_;            // voter key -> position in voterKeys_
+    std::vector<QString> voterKeys_;
+    std::vector<double> points_;
+    std::unordered_map<quint64, quint32> pointsIndex_; // the bits of a point value -> position
     int count_ = 0;
-    // Scoring records a whole session under one log name: its key is made once.
+    // Scoring records a whole session under one log name and one point value: both are
+    // looked up once.
     QString lastLog_;
-    QString lastLogKey_;
+    std::optional<quint32> lastLogIndex_; // nothing for a blank log name
+    bool lastLogKnown_ = false;
+    quint64 lastPointsBits_ = 0;
+    std::optional<quint32> lastPointsIndex_;
 };
 
 // True when question q takes part in scoring: not deleted, and no "|Y" in its title.

@@ -180,6 +180,78 @@ TEST(ParticipationAwards, HaveNoCapacity)
     EXPECT_EQ(awards.find(QStringLiteral("200099"), QStringLiteral("L1.csv")), 1.0);
 }
 
+// One list recorded in an order that jumps between logs and spells voters and logs in several
+// ways: what each row looks up, and what every award of the list comes back as.
+gradebook::ParticipationAwardList mixedAwards()
+{
+    gradebook::ParticipationAwardList awards;
+    const struct {
+        const char* voter;
+        double points;
+        const char* log;
+    } records[] = {
+        {"s20", 1, "L2.csv"},    {" b7 ", 2, "L2.csv"},  {"S20", 9, " l2.CSV "}, {"a1", 0.25, "l1.csv"},
+        {"\u00e91", 3, "L1.csv"}, {"B7", 9, "l2.csv"},   {"Z9", 4, "L1.csv"},     {"A1", 9, "L1.CSV"},
+        {"b7", 5, "L1.csv"},     {"", 6, "L3.csv"},      {"c3", 7, ""},           {"\u00c91", 9, "L1.csv"},
+    };
+    for (const auto& record : records)
+        awards.record(QString::fromUtf8(record.voter), record.points, QString::fromUtf8(record.log));
+    return awards;
+}
+
+TEST(ParticipationAwards, ComeBackByLogAndThenByVoterKey)
+{
+    using Record = gradebook::ParticipationAwardRecord;
+    const gradebook::ParticipationAwardList awards = mixedAwards();
+    EXPECT_EQ(awards.size(), 7);
+    // Each keeps the first text, trimmed, and the first points; keys sort in upper case.
+    EXPECT_EQ(awards.entries(), (std::vector<Record>{
+                                    {QStringLiteral("a1"), 0.25, QStringLiteral("L1.CSV")},
+                                    {QStringLiteral("b7"), 5, QStringLiteral("L1.CSV")},
+                                    {QStringLiteral("Z9"), 4, QStringLiteral("L1.CSV")},
+                                    {QString::fromUtf8("\u00e91"), 3, QStringLiteral("L1.CSV")},
+                                    {QStringLiteral("b7"), 2, QStringLiteral("L2.CSV")},
+                                    {QStringLiteral("s20"), 1, QStringLiteral("L2.CSV")},
+                                    {QString(), 6, QStringLiteral("L3.CSV")},
+                                }));
+    gradebook::ParticipationAwardList copy = awards;
+    EXPECT_EQ(copy.entries(), awards.entries());
+    copy.clearParticipationAwards();
+    EXPECT_EQ(copy.entries(), std::vector<Record>{});
+    copy.record(QStringLiteral("b7"), 8, QStringLiteral("L2.csv"));
+    EXPECT_EQ(copy.entries(), (std::vector<Record>{{QStringLiteral("b7"), 8, QStringLiteral("L2.CSV")}}));
+    EXPECT_EQ(awards.find(QStringLiteral("B7"), QStringLiteral("L2.csv")), 2.0);
+}
+
+struct AwardLookup {
+    const char* name;
+    const char* voter;
+    const char* log;
+    std::optional<double> points;
+};
+
+class AwardFind : public ::testing::TestWithParam<AwardLookup> {};
+
+TEST_P(AwardFind, IsTrimmedAndBlindToLetterCase)
+{
+    const gradebook::ParticipationAwardList awards = mixedAwards();
+    EXPECT_EQ(awards.find(QString::fromUtf8(GetParam().voter), QString::fromUtf8(GetParam().log)), GetParam().points);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lookups, AwardFind,
+    ::testing::Values(AwardLookup{"AsRecorded", "s20", "L2.csv", 1.0},
+                      AwardLookup{"OtherCaseAndBlanks", "  S20", "l2.CSV  ", 1.0},
+                      AwardLookup{"FirstAwardOfALogReopened", "a1", "L1.csv", 0.25},
+                      AwardLookup{"SameVoterOtherLog", "B7", "L1.csv", 5.0},
+                      AwardLookup{"NonAsciiKey", "\u00c91", "l1.csv", 3.0},
+                      AwardLookup{"BlankVoter", " ", "L3.csv", 6.0},
+                      AwardLookup{"VoterOnlyInAnotherLog", "Z9", "L2.csv", std::nullopt},
+                      AwardLookup{"UnknownVoter", "Q5", "L1.csv", std::nullopt},
+                      AwardLookup{"UnknownLog", "a1", "L4.csv", std::nullopt},
+                      AwardLookup{"BlankLogRecordsNothing", "c3", "", std::nullopt}),
+    [](const auto& row) { return std::string(row.param.name); });
+
 // ---- Min Reply ------------------------------------------------------------------------------------
 
 struct MinReplyCase {
