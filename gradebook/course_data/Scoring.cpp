@@ -18,10 +18,12 @@ namespace {
 
 using KeyBuffer = QVarLengthArray<char16_t, 64>;
 
-// Voter keys are small dense numbers: a multiplicative hash spreads them over the slots.
+// Voter keys are small numbers: a multiplicative hash, read from its high bits, spreads even a
+// log whose keys step by a power of two over the slots.
 quint32 slotOf(quint32 voterKey, size_t slotCount)
 {
-    return static_cast<quint32>((voterKey * 0x9E3779B1u) & (slotCount - 1));
+    const int bits = std::countr_zero(slotCount);
+    return (voterKey * 0x9E3779B1u) >> (32 - bits);
 }
 
 bool titleEndsExcluded(const QString& title)
