@@ -56,6 +56,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <type_traits>
 #include <vector>
 
@@ -826,7 +827,11 @@ void hashCourse(TableHash& h, const Course& c)
         }
     }
 
-    const std::vector<gradebook::ParticipationAwardRecord> awards = c.awards.entries();
+    // The list keeps its entries in hash order, which differs from process to process.
+    std::vector<gradebook::ParticipationAwardRecord> awards = c.awards.entries();
+    std::sort(awards.begin(), awards.end(), [](const auto& a, const auto& b) {
+        return std::tie(a.logFileName, a.voterId, a.points) < std::tie(b.logFileName, b.voterId, b.points);
+    });
     h.add(static_cast<qint64>(awards.size()));
     for (const gradebook::ParticipationAwardRecord& award : awards) {
         h.add(award.voterId);
