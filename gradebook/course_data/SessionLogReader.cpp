@@ -138,6 +138,48 @@ bool plainDecimal(View trimmed, double& value)
     return true;
 }
 
+// The same reading on bytes, in straight runs of digits rather than one test per character:
+// leading zeros (before and after the point) are not significant digits, every later digit is.
+bool plainDecimal(QByteArrayView trimmed, double& value)
+{
+    const qsizetype size = trimmed.size();
+    if (size == 0 || size > 40)
+        return false;
+    const char* p = trimmed.data();
+    const char* const end = p + size;
+    const auto isDigit = [](char c) { return static_cast<unsigned char>(c - '0') < 10; };
+    bool negative = false;
+    if (*p == '-' || *p == '+') {
+        negative = *p == '-';
+        ++p;
+    }
+    const char* const numberStart = p;
+    quint64 mantissa = 0;
+    int digits = 0;
+    while (p < end && *p == '0')
+        ++p;
+    for (; p < end && isDigit(*p); ++p, ++digits)
+        mantissa = mantissa * 10 + static_cast<unsigned>(*p - '0');
+    bool anyDigit = p > numberStart;
+    int fraction = 0;
+    if (p < end && *p == '.') {
+        const char* const fractionStart = ++p;
+        if (mantissa == 0) {
+            while (p < end && *p == '0')
+                ++p;
+        }
+        for (; p < end && isDigit(*p); ++p, ++digits)
+            mantissa = mantissa * 10 + static_cast<unsigned>(*p - '0');
+        fraction = static_cast<int>(p - fractionStart);
+        anyDigit = anyDigit || fraction > 0;
+    }
+    if (p != end || !anyDigit || digits > 15 || fraction > 22)
+        return false;
+    const double magnitude = static_cast<double>(mantissa) / kPowersOfTen[fraction];
+    value = negative ? -magnitude : magnitude;
+    return true;
+}
+
 // The runtime's Val of the field: its leading number, 0 when none.
 template <typename View>
 double leadingNumber(View field)
@@ -232,6 +274,15 @@ AnswerCode answerCode(QStringView text)
 // so that the rules for other characters stay answerCodeFromText's.
 AnswerCode answerCode(QByteArrayView bytes)
 {
+    if (bytes.size() == 1) {
+        const auto c = static_cast<unsigned char>(bytes[0]);
+        if (c < 0x80) {
+            const unsigned upper = c & ~0x20u;
+            if (upper >= 'A' && upper <= 'E')
+                return static_cast<AnswerCode>(upper - 'A' + 1);
+            return upper == 'X' ? kAnonymous : kNoAnswer;
+        }
+    }
     bool seen[6] = {}; // A..E, X
     for (const char byte : bytes) {
         switch (byte) {

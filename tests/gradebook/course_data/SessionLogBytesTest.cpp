@@ -552,6 +552,11 @@ const LogRow kLogRows[] = {
                            cellsWith(5, "12345678901234567890.5"), cellsWith(1, "0.0000000000000000000000001"),
                            cellsWith(2, "0.1234567890123456789012"), cellsWith(2, "1.00000000000000000000000"),
                            cellsWith(5, "000000000000000000000000000000000000000001"), cellsWith(1, "9007199254740993"),
+                           // Sixteen digits beyond 2^53: rounded twice they may miss the value.
+                           cellsWith(2, "0.9007199254740993"), cellsWith(2, "9007199254.740993"),
+                           cellsWith(5, "0.9999999999999999"), cellsWith(5, "1.999999999999999"),
+                           cellsWith(2, "0.9007199254740995"), cellsWith(5, "90071992.54740997"),
+                           cellsWith(1, "0.000000009876543210987654"), cellsWith(2, "98765432109876.57"),
                            "#1A2B3C,S1,123456789012345678901234567890,A,1,1,1,A,1,"})},
     {"HugeValues", logOf({cellsWith(1, "1e400"), cellsWith(2, "-1e400"), cellsWith(3, "99999"), cellsWith(3, "32767.5"),
                           cellsWith(3, "-32768.5"), cellsWith(3, "32766.5"), cellsWith(3, "1e400"), cellsWith(5, "1e-400"),
