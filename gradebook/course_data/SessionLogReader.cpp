@@ -244,11 +244,14 @@ void readColumn(View field, double& element)
         element = 0.0;
         return;
     }
+    // A plain decimal is always finite; only the foundation's readers can give infinity.
     double value = 0.0;
-    if (numericValue(trimmed, value)) {
-        if (std::isfinite(value))
-            element = value;
+    if (plainDecimal(trimmed, value)) {
+        element = value;
+        return;
     }
+    if (numericValue(trimmed, value) && std::isfinite(value))
+        element = value;
 }
 
 template <typename View>
