@@ -9,6 +9,10 @@
 //                          thread
 //   BM_CourseLoadAllCores  the same with one worker per core
 //
+// With --table-digest the program loads the course once on one worker and prints a SHA-1 of
+// everything the load leaves behind (the course table, the last session loaded, the awards),
+// so that a change to the load can be shown to leave its results alone.
+//
 // None of the floors builds a Qt string. Before the runs, the conversion floor's values are
 // checked against the session-log reader's on the first log. Compare ratios measured in one
 // run: the machine may be busy.
@@ -26,6 +30,8 @@
 #include "gradebook/course_data/SessionLogWorkers.h"
 #include "gradebook/course_data/SessionModel.h"
 
+#include <QByteArray>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QTemporaryDir>
 
@@ -50,6 +56,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <tuple>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -734,10 +742,127 @@ BENCHMARK(BM_ConversionFloor)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_CourseLoadOneCore)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_CourseLoadAllCores)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// Feeds every value as its exact bytes, texts with their lengths so that no two tables run
+// together into the same stream.
+class TableHash {
+public:
+    void add(const QString& text)
+    {
+        add(static_cast<qint64>(text.size()));
+        hash_.addData(QByteArrayView(reinterpret_cast<const char*>(text.utf16()), text.size() * 2));
+    }
+    template <typename T>
+    void add(T value)
+    {
+        static_assert(std::is_arithmetic_v<T>);
+        hash_.addData(QByteArrayView(reinterpret_cast<const char*>(&value), sizeof value));
+    }
+    [[nodiscard]] QByteArray hex() const { return hash_.result().toHex(); }
+
+private:
+    QCryptographicHash hash_{QCryptographicHash::Sha1};
+};
+
+void hashCourse(TableHash& h, const Course& c)
+{
+    const gradebook::CourseData& data = c.data;
+    h.add(data.studentCount);
+    h.add(data.sessionCount);
+    for (int r = 1; r <= data.studentCount; ++r) {
+        const gradebook::StudentRecord& row = data.row(r);
+        h.add(row.id);
+        h.add(row.remote);
+        for (const double score : row.score)
+            h.add(std::bit_cast<std::uint64_t>(score));
+        for (const bool voted : row.voted)
+            h.add(voted);
+    }
+    for (int k = 1; k <= data.sessionCount; ++k) {
+        h.add(data.sessionFileNames[static_cast<size_t>(k)]);
+        h.add(data.sessionTitles[static_cast<size_t>(k)]);
+    }
+    for (const gradebook::DuplicateRegistrationRecord& entry : data.duplicateRegistrations.entries()) {
+        h.add(entry.studentId);
+        h.add(entry.remotes);
+        h.add(entry.sessions);
+    }
+    h.add(data.courseDisplayName);
+
+    const gradebook::LoadedSession& session = c.session;
+    h.add(session.questionCount);
+    h.add(session.voterCount);
+    h.add(std::bit_cast<std::uint64_t>(session.scoringSettings.performance));
+    h.add(std::bit_cast<std::uint64_t>(session.scoringSettings.participation));
+    h.add(session.scoringSettings.minReply);
+    h.add(session.scoringSettings.minCorrect);
+    h.add(session.retryRemotePrefixes);
+    for (int q = 0; q <= session.questionCount; ++q) {
+        const gradebook::QuestionRecord& row = session.question(q);
+        h.add(row.title);
+        h.add(row.startTime);
+        h.add(row.stopTime);
+        h.add(row.correctAnswer);
+        for (const qint32 count : row.count)
+            h.add(count);
+        for (const double points : row.points)
+            h.add(std::bit_cast<std::uint64_t>(points));
+        h.add(std::bit_cast<std::uint64_t>(row.maxPoints));
+        h.add(std::bit_cast<std::uint64_t>(row.average));
+        h.add(row.deleted);
+        h.add(row.anonymous);
+        h.add(row.logFileName);
+    }
+    for (int v = 1; v <= session.voterCount; ++v) {
+        const gradebook::VoterRecord& voter = session.voter(v);
+        h.add(voter.id);
+        h.add(voter.remote);
+        h.add(static_cast<qint64>(voter.questions.size()));
+        for (const gradebook::VoterQuestion& cell : voter.questions) {
+            h.add(std::bit_cast<std::uint64_t>(cell.points));
+            h.add(std::bit_cast<std::uint64_t>(cell.finalAnswerTime));
+            h.add(std::bit_cast<std::uint64_t>(cell.firstResponseTime));
+            h.add(cell.attempts);
+            h.add(cell.answer);
+            h.add(cell.firstResponse);
+        }
+    }
+
+    // The list keeps its entries in hash order, which differs from process to process.
+    std::vector<gradebook::ParticipationAwardRecord> awards = c.awards.entries();
+    std::sort(awards.begin(), awards.end(), [](const auto& a, const auto& b) {
+        return std::tie(a.logFileName, a.voterId, a.points) < std::tie(b.logFileName, b.voterId, b.points);
+    });
+    h.add(static_cast<qint64>(awards.size()));
+    for (const gradebook::ParticipationAwardRecord& award : awards) {
+        h.add(award.voterId);
+        h.add(std::bit_cast<std::uint64_t>(award.points));
+        h.add(award.logFileName);
+    }
+}
+
+// The digest of the whole table after one load on one worker.
+int printTableDigest()
+{
+    Course& c = course();
+    gradebook::loadCourseSessions(c.services, 1);
+    TableHash h;
+    hashCourse(h, c);
+    std::printf("table digest %s (%d rows, %d sessions, %d awards)\n", h.hex().constData(), c.data.studentCount,
+                c.data.sessionCount, c.awards.size());
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--table-digest") == 0) {
+            const int result = printTableDigest();
+            sharedCourse.reset();
+            return result;
+        }
+    }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

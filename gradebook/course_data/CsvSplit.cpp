@@ -1,5 +1,12 @@
 #include "gradebook/course_data/CsvSplit.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include <bit>
+#include <cstring>
+
 namespace gradebook {
 
 int splitCsvLine(const QString& line, QStringList& fields, int upperBound)
@@ -47,6 +54,80 @@ int splitCsvLine(const QString& line, QStringList& fields, int upperBound)
     if (current->isEmpty())
         --lastIndex;
     return lastIndex;
+}
+
+namespace {
+
+// The last field is not counted when it is empty.
+int lastIndexOf(const std::vector<QByteArrayView>& fields)
+{
+    const int lastIndex = static_cast<int>(fields.size()) - 1;
+    return fields.back().isEmpty() ? lastIndex - 1 : lastIndex;
+}
+
+// A line with double quotes: copied once and closed up in place as the quotes drop out.
+int splitQuotedBytes(QByteArrayView line, std::vector<QByteArrayView>& fields, QByteArray& scratch)
+{
+    scratch.resize(line.size());
+    char* const out = scratch.data();
+    qsizetype write = 0;
+    qsizetype fieldStart = 0;
+    bool inQuotes = false;
+    for (const char c : line) {
+        if (c == '"') {
+            inQuotes = !inQuotes;
+        } else if (!inQuotes && (c == ',' || c == '\n')) {
+            fields.emplace_back(out + fieldStart, write - fieldStart);
+            fieldStart = write;
+        } else {
+            out[write++] = c;
+        }
+    }
+    fields.emplace_back(out + fieldStart, write - fieldStart);
+    return lastIndexOf(fields);
+}
+
+} // namespace
+
+int splitCsvBytes(QByteArrayView line, std::vector<QByteArrayView>& fields, QByteArray& scratch)
+{
+    fields.clear();
+    const char* const data = line.data();
+    const qsizetype size = line.size();
+    if (size == 0) {
+        fields.emplace_back();
+        return -1;
+    }
+    if (std::memchr(data, '"', static_cast<size_t>(size)) != nullptr)
+        return splitQuotedBytes(line, fields, scratch);
+
+    // Fields are a few bytes long: finding the separators sixteen bytes at a time spares a
+    // mispredicted branch at nearly every field.
+    qsizetype fieldStart = 0;
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    const __m128i comma = _mm_set1_epi8(',');
+    const __m128i lineFeed = _mm_set1_epi8('\n');
+    for (; i + 16 <= size; i += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+        auto mask = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, comma), _mm_cmpeq_epi8(bytes, lineFeed))));
+        while (mask != 0) {
+            const qsizetype at = i + std::countr_zero(mask);
+            mask &= mask - 1;
+            fields.emplace_back(data + fieldStart, at - fieldStart);
+            fieldStart = at + 1;
+        }
+    }
+#endif
+    for (; i < size; ++i) {
+        if (data[i] == ',' || data[i] == '\n') {
+            fields.emplace_back(data + fieldStart, i - fieldStart);
+            fieldStart = i + 1;
+        }
+    }
+    fields.emplace_back(data + fieldStart, size - fieldStart);
+    return lastIndexOf(fields);
 }
 
 } // namespace gradebook

@@ -1,7 +1,11 @@
 #pragma once
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
+
+#include <vector>
 
 namespace gradebook {
 
@@ -18,5 +22,12 @@ namespace gradebook {
 // Returns lastIndex.
 inline constexpr int kUnbounded = -1;
 int splitCsvLine(const QString& line, QStringList& fields, int upperBound = kUnbounded);
+
+// The same rules, unbounded, on a line's Windows-1252 bytes, for readers that convert the
+// fields themselves. Every byte the rules look at is ASCII and each byte decodes to one
+// character, so field i holds exactly the bytes of splitCsvLine's field i. The fields view
+// `line` itself, or `scratch` when the line holds a double quote (the quoted runs are closed
+// up there); they hold while both do. Returns lastIndex.
+int splitCsvBytes(QByteArrayView line, std::vector<QByteArrayView>& fields, QByteArray& scratch);
 
 } // namespace gradebook

@@ -5,57 +5,105 @@
 #include "gradebook/course_data/RemoteIdText.h"
 #include "gradebook/course_data/SpaceTrim.h"
 
+#include "foundation/Ansi.h"
 #include "foundation/LineReader.h"
 #include "foundation/NumberText.h"
 #include "foundation/Paths.h"
 #include "foundation/Text.h"
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QFile>
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace gradebook {
 
 namespace {
 
-QStringView trimSpaces(QStringView text)
+// A log is read from its bytes: lines are split in place and numbers and answer letters are
+// read from the bytes; only what stays text (remotes, IDs, titles, times) is decoded from
+// Windows-1252. The same steps also run on Qt text for callers that hold a decoded line. A
+// field the byte readers cannot take whole (an exponent, "&H", a byte above 0x7F ...) is
+// decoded and handed to the foundation's readers, so the results are theirs in every case.
+
+char16_t unitAt(QStringView text, qsizetype i)
+{
+    return text[i].unicode();
+}
+
+char16_t unitAt(QByteArrayView bytes, qsizetype i)
+{
+    return static_cast<unsigned char>(bytes[i]);
+}
+
+QString textOf(QStringView text)
+{
+    return text.toString();
+}
+
+QString textOf(QByteArrayView bytes)
+{
+    return foundation::fromAnsi(bytes.data(), bytes.size());
+}
+
+// Spaces only, as the runtime's Trim.
+template <typename View>
+View trimSpaces(View text)
 {
     qsizetype first = 0;
     qsizetype last = text.size();
-    while (first < last && text[first] == u' ')
+    while (first < last && unitAt(text, first) == u' ')
         ++first;
-    while (last > first && text[last - 1] == u' ')
+    while (last > first && unitAt(text, last - 1) == u' ')
         --last;
     return text.sliced(first, last - first);
 }
 
-// Field i of a split line; missing fields read as empty.
-QStringView fieldAt(const QStringList& fields, int lastIndex, int i)
+// Leading `c` removed, never the last character.
+template <typename View>
+View stripLeading(View text, char16_t c)
 {
-    if (i < 0 || i > lastIndex)
-        return {};
-    return fields.at(i);
+    qsizetype first = 0;
+    while (first < text.size() - 1 && unitAt(text, first) == c)
+        ++first;
+    return text.sliced(first);
 }
 
+// The fields of one split line; missing fields read as empty.
+template <typename View>
+struct SplitLine {
+    std::vector<View> fields;
+    int lastIndex = -1;
+
+    [[nodiscard]] View at(int i) const
+    {
+        if (i < 0 || i > lastIndex)
+            return {};
+        return fields[static_cast<size_t>(i)];
+    }
+};
+
 // A log holds hundreds of thousands of number fields, nearly all of them short decimals
-// ("12.500", " 3 "). Those are read here without building a QString; anything else goes to
-// the foundation's readers, so the results are theirs in every case. A decimal of at most 15
+// ("12.500", " 3 "). Those are read here without building a QString. A decimal of at most 15
 // digits is an exact integer over an exact power of ten, and their quotient is the correctly
 // rounded value, the same double a full decimal conversion gives.
 constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
-bool plainDecimal(QStringView trimmed, double& value)
+template <typename View>
+bool plainDecimal(View trimmed, double& value)
 {
     const qsizetype size = trimmed.size();
     if (size == 0 || size > 40)
         return false;
     qsizetype i = 0;
     bool negative = false;
-    if (trimmed[0] == u'-' || trimmed[0] == u'+') {
-        negative = trimmed[0] == u'-';
+    if (unitAt(trimmed, 0) == u'-' || unitAt(trimmed, 0) == u'+') {
+        negative = unitAt(trimmed, 0) == u'-';
         i = 1;
     }
     quint64 mantissa = 0;
@@ -64,7 +112,7 @@ bool plainDecimal(QStringView trimmed, double& value)
     bool anyDigit = false;
     bool point = false;
     for (; i < size; ++i) {
-        const char16_t c = trimmed[i].unicode();
+        const char16_t c = unitAt(trimmed, i);
         if (c >= u'0' && c <= u'9') {
             anyDigit = true;
             if (mantissa == 0 && c == u'0') {
@@ -90,21 +138,65 @@ bool plainDecimal(QStringView trimmed, double& value)
     return true;
 }
 
+// The same reading on bytes, in straight runs of digits rather than one test per character:
+// leading zeros (before and after the point) are not significant digits, every later digit is.
+bool plainDecimal(QByteArrayView trimmed, double& value)
+{
+    const qsizetype size = trimmed.size();
+    if (size == 0 || size > 40)
+        return false;
+    const char* p = trimmed.data();
+    const char* const end = p + size;
+    const auto isDigit = [](char c) { return static_cast<unsigned char>(c - '0') < 10; };
+    bool negative = false;
+    if (*p == '-' || *p == '+') {
+        negative = *p == '-';
+        ++p;
+    }
+    const char* const numberStart = p;
+    quint64 mantissa = 0;
+    int digits = 0;
+    while (p < end && *p == '0')
+        ++p;
+    for (; p < end && isDigit(*p); ++p, ++digits)
+        mantissa = mantissa * 10 + static_cast<unsigned>(*p - '0');
+    bool anyDigit = p > numberStart;
+    int fraction = 0;
+    if (p < end && *p == '.') {
+        const char* const fractionStart = ++p;
+        if (mantissa == 0) {
+            while (p < end && *p == '0')
+                ++p;
+        }
+        for (; p < end && isDigit(*p); ++p, ++digits)
+            mantissa = mantissa * 10 + static_cast<unsigned>(*p - '0');
+        fraction = static_cast<int>(p - fractionStart);
+        anyDigit = anyDigit || fraction > 0;
+    }
+    if (p != end || !anyDigit || digits > 15 || fraction > 22)
+        return false;
+    const double magnitude = static_cast<double>(mantissa) / kPowersOfTen[fraction];
+    value = negative ? -magnitude : magnitude;
+    return true;
+}
+
 // The runtime's Val of the field: its leading number, 0 when none.
-double leadingNumber(QStringView field)
+template <typename View>
+double leadingNumber(View field)
 {
     double value = 0.0;
     if (plainDecimal(trimSpaces(field), value))
         return value;
-    return foundation::val(field.toString());
+    return foundation::val(textOf(field));
 }
 
 // True and the value when the field, blanks aside, is one number.
-bool numericValue(QStringView field, double& value)
+template <typename View>
+bool numericValue(View field, double& value)
 {
     if (plainDecimal(trimSpaces(field), value))
         return true;
-    const QString text = field.toString();
+    const QString text = textOf(field);
     if (!foundation::isNumeric(text))
         return false;
     value = foundation::val(text);
@@ -123,11 +215,16 @@ bool toInt16(double value, qint16& out)
 }
 
 // The value after a field's first "=" (the whole field without one), when it is a number.
-bool scoringValue(const QStringList& fields, int lastIndex, int i, double& value)
+template <typename View>
+bool scoringValue(const SplitLine<View>& line, int i, double& value)
 {
-    QStringView text = fieldAt(fields, lastIndex, i);
-    if (const qsizetype equals = text.indexOf(u'='); equals >= 0)
-        text = text.sliced(equals + 1);
+    View text = line.at(i);
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        if (unitAt(text, at) == u'=') {
+            text = text.sliced(at + 1);
+            break;
+        }
+    }
     return numericValue(text, value);
 }
 
@@ -139,23 +236,28 @@ QString fileNameOf(const QString& path)
 
 // A column of a voter line read as a number: an empty column is 0, one that is not a number
 // keeps the element as it was.
-void readColumn(QStringView field, double& element)
+template <typename View>
+void readColumn(View field, double& element)
 {
-    const QStringView trimmed = trimSpaces(field);
+    const View trimmed = trimSpaces(field);
     if (trimmed.isEmpty()) {
         element = 0.0;
         return;
     }
+    // A plain decimal is always finite; only the foundation's readers can give infinity.
     double value = 0.0;
-    if (plainDecimal(trimmed, value) || numericValue(trimmed, value)) {
-        if (std::isfinite(value))
-            element = value;
+    if (plainDecimal(trimmed, value)) {
+        element = value;
+        return;
     }
+    if (numericValue(trimmed, value) && std::isfinite(value))
+        element = value;
 }
 
-void readAttempts(QStringView field, qint16& element)
+template <typename View>
+void readAttempts(View field, qint16& element)
 {
-    const QStringView trimmed = trimSpaces(field);
+    const View trimmed = trimSpaces(field);
     if (trimmed.isEmpty()) {
         element = 0;
         return;
@@ -164,6 +266,48 @@ void readAttempts(QStringView field, qint16& element)
     qint16 whole = 0;
     if (numericValue(trimmed, value) && toInt16(value, whole))
         element = whole;
+}
+
+AnswerCode answerCode(QStringView text)
+{
+    return answerCodeFromText(text);
+}
+
+// Plain ASCII is read from the bytes; a letter field with any other byte is decoded first,
+// so that the rules for other characters stay answerCodeFromText's.
+AnswerCode answerCode(QByteArrayView bytes)
+{
+    if (bytes.size() == 1) {
+        const auto c = static_cast<unsigned char>(bytes[0]);
+        if (c < 0x80) {
+            const unsigned upper = c & ~0x20u;
+            if (upper >= 'A' && upper <= 'E')
+                return static_cast<AnswerCode>(upper - 'A' + 1);
+            return upper == 'X' ? kAnonymous : kNoAnswer;
+        }
+    }
+    bool seen[6] = {}; // A..E, X
+    for (const char byte : bytes) {
+        switch (byte) {
+        case 'A': case 'a': seen[0] = true; break;
+        case 'B': case 'b': seen[1] = true; break;
+        case 'C': case 'c': seen[2] = true; break;
+        case 'D': case 'd': seen[3] = true; break;
+        case 'E': case 'e': seen[4] = true; break;
+        case 'X': case 'x': seen[5] = true; break;
+        default:
+            if (static_cast<unsigned char>(byte) >= 0x80)
+                return answerCodeFromText(textOf(bytes));
+            break;
+        }
+    }
+    if (seen[5])
+        return kAnonymous;
+    for (int letter = 4; letter >= 0; --letter) {
+        if (seen[letter])
+            return static_cast<AnswerCode>(letter + 1);
+    }
+    return kNoAnswer;
 }
 
 class HeaderFailure {};
@@ -183,31 +327,32 @@ qint16 requireInt16(double value)
 }
 
 // Line 1: the scoring rules and the session title.
-void readScoringLine(LoadedSession& session, const QStringList& fields, int lastIndex)
+template <typename View>
+void readScoringLine(LoadedSession& session, const SplitLine<View>& line)
 {
     SessionScoringSettings& rules = session.scoringSettings;
     double value = 0.0;
     rules.performance = -1;
-    if (scoringValue(fields, lastIndex, 1, value)) {
+    if (scoringValue(line, 1, value)) {
         requireFinite(value);
         rules.performance = value;
     }
     rules.participation = 1;
-    if (scoringValue(fields, lastIndex, 2, value)) {
+    if (scoringValue(line, 2, value)) {
         requireFinite(value);
         rules.participation = value;
     }
     rules.minReply = 1;
-    if (scoringValue(fields, lastIndex, 3, value))
+    if (scoringValue(line, 3, value))
         rules.minReply = requireInt16(value);
     rules.minCorrect = 1;
-    if (scoringValue(fields, lastIndex, 4, value))
+    if (scoringValue(line, 4, value))
         rules.minCorrect = requireInt16(value);
 
     QuestionRecord& sessionRow = session.question(0);
     sessionRow.title.clear();
-    if (lastIndex >= 5) {
-        sessionRow.title = foundation::trimBlanks(fields.at(5));
+    if (line.lastIndex >= 5) {
+        sessionRow.title = textOf(trimSpaces(line.at(5)));
         sessionRow.deleted = sessionRow.title.contains(QStringLiteral("|Y"), Qt::CaseInsensitive);
         if (sessionRow.deleted)
             sessionRow.title = removeExclusionMarks(sessionRow.title);
@@ -215,9 +360,10 @@ void readScoringLine(LoadedSession& session, const QStringList& fields, int last
 }
 
 // The correct-answer field of line 5.
-void readCorrectAnswer(QuestionRecord& row, QStringView field)
+template <typename View>
+void readCorrectAnswer(QuestionRecord& row, View field)
 {
-    const QString upper = foundation::trimBlanks(field.toString()).toUpper();
+    const QString upper = textOf(trimSpaces(field)).toUpper();
     if (upper.left(7) == QLatin1String("DELETED")) {
         row.deleted = true;
         row.title = removeExclusionMarks(row.title) + QStringLiteral("|Y");
@@ -232,6 +378,88 @@ void readCorrectAnswer(QuestionRecord& row, QStringView field)
     // An empty answer means none was marked; "A" would be a guess.
     row.correctAnswer = letter.isEmpty() ? 0 : static_cast<qint16>(QStringLiteral("ABCDE").indexOf(letter) + 1);
 }
+
+// One voter line into the slot. Returns the number of question groups read; 0 for a line that
+// is not a voter.
+template <typename View>
+int parseVoterFields(LoadedSession& session, const RegistrationTable& registrations, const SplitLine<View>& line,
+                     int slot)
+{
+    const int lastIndex = line.lastIndex;
+    if (lastIndex < 0)
+        return 0;
+
+    VoterRecord& voter = session.prepareVoter(slot);
+    const View remoteField = trimSpaces(line.at(0));
+    voter.remote = textOf(stripLeading(stripLeading(remoteField, u'#'), u'0'));
+
+    // The remote without its "#" characters: its length and first character.
+    qsizetype bareSize = 0;
+    char16_t bareFirst = 0;
+    for (qsizetype i = 0; i < remoteField.size(); ++i) {
+        const char16_t c = unitAt(remoteField, i);
+        if (c == u'#')
+            continue;
+        if (bareSize++ == 0)
+            bareFirst = c;
+    }
+    if (bareSize != 12 && bareSize != 0) {
+        if (bareFirst == u'2' || bareFirst == u'3' || bareFirst == u'4' || bareFirst == u'8' || bareFirst == u'9')
+            session.retryRemotePrefixes = false;
+    }
+
+    if (lastIndex >= 1)
+        voter.id = textOf(trimSpaces(line.at(1)));
+    if (voter.id.isEmpty())
+        voter.id = registrations.getStudentOfRemote(voter.remote);
+    if (voter.id.isEmpty())
+        voter.id = u'#' + voter.remote;
+
+    if (lastIndex < 2)
+        return 0;
+
+    // One element for the total and one for each group the line holds, up to the questions the
+    // header names; the groups beyond them are counted but not kept.
+    const int groups = lastIndex > 3 ? (lastIndex - 3 + 5) / 6 : 0;
+    voter.questions.resize(static_cast<size_t>(std::min(groups, session.questionCount)) + 1);
+    voter.questions[0].points = leadingNumber(line.at(2));
+
+    int k = 1;
+    for (int r = 3; r < lastIndex; r += 6, ++k) {
+        if (k > session.questionCount)
+            continue; // columns of questions the header does not name
+        VoterQuestion& cell = voter.questions[static_cast<size_t>(k)];
+        cell.answer = answerCode(line.at(r));
+        readColumn(line.at(r + 1), cell.points);
+        readColumn(line.at(r + 2), cell.finalAnswerTime);
+        readAttempts(line.at(r + 3), cell.attempts);
+        cell.firstResponse = answerCode(line.at(r + 4));
+        readColumn(line.at(r + 5), cell.firstResponseTime);
+    }
+    return k - 1;
+}
+
+// The reader's lines as bytes, split in place.
+class ByteLines {
+public:
+    explicit ByteLines(foundation::WindowsLineReader& file) : file_(file) {}
+
+    // False at the end of the input.
+    bool next()
+    {
+        QByteArrayView bytes;
+        if (!file_.readLine(bytes))
+            return false;
+        line.lastIndex = splitCsvBytes(bytes, line.fields, scratch_);
+        return true;
+    }
+
+    SplitLine<QByteArrayView> line;
+
+private:
+    foundation::WindowsLineReader& file_;
+    QByteArray scratch_;
+};
 
 } // namespace
 
@@ -280,24 +508,22 @@ bool loadQuestion(foundation::WindowsLineReader& file, LoadedSession& session, c
     rules = SessionScoringSettings{};
     session.questionCount = 0;
 
-    QString line;
-    QStringList fields;
+    ByteLines lines(file);
+    const SplitLine<QByteArrayView>& line = lines.line;
     try {
-        if (!file.readLine(line))
+        if (!lines.next())
             throw HeaderFailure{};
-        int lastIndex = splitCsvLine(line, fields);
-        readScoringLine(session, fields, lastIndex);
+        readScoringLine(session, line);
 
-        if (!file.readLine(line))
+        if (!lines.next())
             return true;
-        lastIndex = splitCsvLine(line, fields);
-        const int titles = lastIndex >= 3 ? (lastIndex - 3) / 6 + 1 : 0;
+        const int titles = line.lastIndex >= 3 ? (line.lastIndex - 3) / 6 + 1 : 0;
         if (titles > LoadedSession::kMaxQuestions)
             throw HeaderFailure{};
         const QString logFileName = foundation::trimBlanks(path).isEmpty() ? QString() : fileNameOf(path);
         for (int q = 1; q <= titles; ++q) {
             QuestionRecord& row = session.question(q);
-            row.title = foundation::trimBlanks(fields.at(3 + 6 * (q - 1)));
+            row.title = textOf(trimSpaces(line.at(3 + 6 * (q - 1))));
             row.deleted = row.title.contains(QStringLiteral("|Y"), Qt::CaseInsensitive);
             if (row.deleted)
                 row.title = removeExclusionMarks(row.title);
@@ -308,36 +534,32 @@ bool loadQuestion(foundation::WindowsLineReader& file, LoadedSession& session, c
 
         // Lines 3 to 10 fill the columns of the questions named in line 2; a log that ends
         // among them keeps what it gave.
-        const auto eachQuestion = [&](int lastField, auto&& read) {
-            for (int q = 1; q <= titles && 3 + 6 * (q - 1) <= lastField; ++q)
+        const auto eachQuestion = [&](auto&& read) {
+            for (int q = 1; q <= titles && 3 + 6 * (q - 1) <= line.lastIndex; ++q)
                 read(session.question(q), 3 + 6 * (q - 1));
         };
-        if (!file.readLine(line))
+        if (!lines.next())
             return true;
-        lastIndex = splitCsvLine(line, fields);
-        eachQuestion(lastIndex, [&](QuestionRecord& row, int f) { row.startTime = fields.at(f); });
+        eachQuestion([&](QuestionRecord& row, int f) { row.startTime = textOf(line.at(f)); });
 
-        if (!file.readLine(line))
+        if (!lines.next())
             return true;
-        lastIndex = splitCsvLine(line, fields);
-        eachQuestion(lastIndex, [&](QuestionRecord& row, int f) { row.stopTime = fields.at(f); });
+        eachQuestion([&](QuestionRecord& row, int f) { row.stopTime = textOf(line.at(f)); });
 
-        if (!file.readLine(line))
+        if (!lines.next())
             return true;
-        lastIndex = splitCsvLine(line, fields);
-        eachQuestion(lastIndex, [&](QuestionRecord& row, int f) { readCorrectAnswer(row, fields.at(f)); });
+        eachQuestion([&](QuestionRecord& row, int f) { readCorrectAnswer(row, line.at(f)); });
 
         for (int letter = 1; letter <= 5; ++letter) {
-            if (!file.readLine(line))
+            if (!lines.next())
                 return true;
-            lastIndex = splitCsvLine(line, fields);
-            eachQuestion(lastIndex, [&](QuestionRecord& row, int f) {
+            eachQuestion([&](QuestionRecord& row, int f) {
                 if (letter == 1)
                     row.count[0] = 0;
-                const double count = leadingNumber(fieldAt(fields, lastIndex, f));
+                const double count = leadingNumber(line.at(f));
                 requireFinite(count);
                 row.count[static_cast<size_t>(letter)] = requireInt16(count);
-                const double points = leadingNumber(fieldAt(fields, lastIndex, f + 1));
+                const double points = leadingNumber(line.at(f + 1));
                 requireFinite(points);
                 row.points[static_cast<size_t>(letter)] = points;
                 row.count[0] += row.count[static_cast<size_t>(letter)];
@@ -351,66 +573,15 @@ bool loadQuestion(foundation::WindowsLineReader& file, LoadedSession& session, c
     return true;
 }
 
-namespace {
-
-// parseVoterLine into the caller's field list, whose buffers serve line after line.
-int parseVoterLineInto(LoadedSession& session, const RegistrationTable& registrations, const QString& line, int slot,
-                       QStringList& fields)
-{
-    const int lastIndex = splitCsvLine(line, fields);
-    if (lastIndex < 0)
-        return 0;
-
-    VoterRecord& voter = session.prepareVoter(slot);
-    const QString remoteField = foundation::trimBlanks(fields.at(0));
-    voter.remote = stripLeadingZeros(stripLeadingHash(remoteField));
-
-    QString bare = remoteField;
-    bare.remove(u'#');
-    if (bare.size() != 12 && !bare.isEmpty()) {
-        const QChar first = bare.at(0);
-        if (first == u'2' || first == u'3' || first == u'4' || first == u'8' || first == u'9')
-            session.retryRemotePrefixes = false;
-    }
-
-    voter.id = lastIndex >= 1 ? foundation::trimBlanks(fields.at(1)) : QString();
-    if (voter.id.isEmpty())
-        voter.id = registrations.getStudentOfRemote(voter.remote);
-    if (voter.id.isEmpty())
-        voter.id = u'#' + voter.remote;
-
-    if (lastIndex < 2)
-        return 0;
-
-    // One element for the total and one for each group the line holds, up to the questions the
-    // header names; the groups beyond them are counted but not kept.
-    const int groups = lastIndex > 3 ? (lastIndex - 3 + 5) / 6 : 0;
-    voter.questions.resize(static_cast<size_t>(std::min(groups, session.questionCount)) + 1);
-    voter.questions[0].points = leadingNumber(fields.at(2));
-
-    int k = 1;
-    for (int r = 3; r < lastIndex; r += 6, ++k) {
-        if (k > session.questionCount)
-            continue; // columns of questions the header does not name
-        VoterQuestion& cell = voter.questions[static_cast<size_t>(k)];
-        cell.answer = answerCodeFromText(fieldAt(fields, lastIndex, r));
-        readColumn(fieldAt(fields, lastIndex, r + 1), cell.points);
-        readColumn(fieldAt(fields, lastIndex, r + 2), cell.finalAnswerTime);
-        readAttempts(fieldAt(fields, lastIndex, r + 3), cell.attempts);
-        cell.firstResponse = answerCodeFromText(fieldAt(fields, lastIndex, r + 4));
-        readColumn(fieldAt(fields, lastIndex, r + 5), cell.firstResponseTime);
-    }
-    return k - 1;
-}
-
-} // namespace
-
 int parseVoterLine(LoadedSession& session, const RegistrationTable& registrations, const QString& line, int slot)
 {
     if (slot < 1)
         return 0;
-    QStringList fields;
-    return parseVoterLineInto(session, registrations, line, slot, fields);
+    QStringList texts;
+    SplitLine<QStringView> split;
+    split.lastIndex = splitCsvLine(line, texts);
+    split.fields.assign(texts.cbegin(), texts.cbegin() + std::max(split.lastIndex + 1, 0));
+    return parseVoterFields(session, registrations, split, slot);
 }
 
 void trimQuestionFields(LoadedSession& session)
@@ -429,10 +600,9 @@ void loadSessionFile(LoadedSession& session, const RegistrationTable& registrati
     session.clear();
     foundation::WindowsLineReader file(device);
     if (loadQuestion(file, session, logFileName) && session.questionCount > 0) {
-        QString line;
-        QStringList fields;
-        while (file.readLine(line)) {
-            if (parseVoterLineInto(session, registrations, line, session.voterCount + 1, fields) > 0)
+        ByteLines lines(file);
+        while (lines.next()) {
+            if (parseVoterFields(session, registrations, lines.line, session.voterCount + 1) > 0)
                 ++session.voterCount;
         }
     }

@@ -22,10 +22,12 @@ class RegistrationTable;
 // 10 into the question rows and the scoring line, every further line into one voter slot,
 // each voter resolved to a student through the registrations.
 //
-// Lines are split whole (no field limit), so a log of 1000 questions loses none, and the
-// session is cleared before the read, so nothing of the previous log shows through. A header
-// the reader cannot take (an empty file, more than 1000 titles, a value beyond the range of
-// its field) leaves the session without questions and no voter is read.
+// A log is parsed from its bytes: numbers and answer letters are read in place, and only the
+// texts (remotes, IDs, titles, times) are decoded from Windows-1252. Lines are split whole (no
+// field limit), so a log of 1000 questions loses none, and the session is cleared before the
+// read, so nothing of the previous log shows through. A header the reader cannot take (an
+// empty file, more than 1000 titles, a value beyond the range of its field) leaves the session
+// without questions and no voter is read.
 
 // Loads the log at the full `path`. An empty path sets voterCount to 0 and changes nothing
 // else. A log that cannot be opened leaves an empty session and is returned as a failure.

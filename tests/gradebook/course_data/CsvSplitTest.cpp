@@ -2,6 +2,8 @@
 
 #include "tests/support/NamedRows.h"
 
+#include "foundation/Ansi.h"
+
 #include <gtest/gtest.h>
 
 using namespace gradebook;
@@ -66,5 +68,50 @@ TEST(CsvSplit, ReusedListDoesNotLeakTheEarlierLine)
     EXPECT_EQ(fields.at(0), QStringLiteral("x"));
     EXPECT_TRUE(fields.at(1).isEmpty());
 }
+
+// The byte splitter against splitCsvLine on the line's decoded text: the same fields, byte for
+// character, on lines with and without quotes, long enough to cross the splitter's blocks.
+struct ByteSplitRow {
+    const char* name;
+    QByteArray line;
+};
+
+class SplitCsvBytesTest : public ::testing::TestWithParam<ByteSplitRow> {};
+
+TEST_P(SplitCsvBytesTest, GivesSplitCsvLinesFieldsOfTheDecodedLine)
+{
+    const QByteArray& line = GetParam().line;
+    QStringList expected;
+    const int expectedLast = splitCsvLine(foundation::fromAnsi(line), expected);
+    std::vector<QByteArrayView> fields{QByteArrayView("stale")};
+    QByteArray scratch("left over from an earlier line");
+    const int lastIndex = splitCsvBytes(line, fields, scratch);
+    ASSERT_EQ(lastIndex, expectedLast);
+    ASSERT_GE(static_cast<int>(fields.size()), lastIndex + 1);
+    for (int i = 0; i <= lastIndex; ++i)
+        EXPECT_EQ(foundation::fromAnsi(fields[static_cast<size_t>(i)].toByteArray()), expected.at(i)) << "field " << i;
+}
+
+QByteArray repeated(const QByteArray& part, int times)
+{
+    QByteArray out;
+    for (int i = 0; i < times; ++i)
+        out += part;
+    return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ByteLines, SplitCsvBytesTest,
+    ::testing::Values(ByteSplitRow{"Empty", ""}, ByteSplitRow{"OneComma", ","}, ByteSplitRow{"TwoCommas", ",,"},
+                      ByteSplitRow{"OnlyQuotes", "\"\""}, ByteSplitRow{"QuotedEmptyLast", "a,\"\""},
+                      ByteSplitRow{"QuotedComma", "a,\"b,c\",,d"}, ByteSplitRow{"TrailingComma", "a,b,"},
+                      ByteSplitRow{"DoubledQuotes", "x \"\"y\"\""}, ByteSplitRow{"CrKept", " a , b\r,\r"},
+                      ByteSplitRow{"LineFeeds", "a\nb,\"c\nd\"\n"}, ByteSplitRow{"OpenQuote", "a,\"b,c\nd"},
+                      ByteSplitRow{"HighBytes", "\x80\x9F,\xFF\"\xE9,\"\xA0,"},
+                      ByteSplitRow{"LongPlain", repeated("#1A2B3C,S1,12.500,A, 1 ,2.5,\n", 40) + "end"},
+                      ByteSplitRow{"LongQuoted", repeated("\"T,1\",,x,", 30) + "\"last"},
+                      ByteSplitRow{"SixteenBytes", "0123456789abcde,"}, ByteSplitRow{"SeventeenBytes", "0123456789abcdef,"},
+                      ByteSplitRow{"ThirtyTwoCommas", repeated(",", 32)}),
+    [](const ::testing::TestParamInfo<ByteSplitRow>& rowInfo) { return std::string(rowInfo.param.name); });
 
 } // namespace
