@@ -29,10 +29,15 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -219,25 +224,45 @@ struct Cell {
 
 // One line's fields split in place: quotes toggle quoting and are dropped, the quoted text
 // closed up; a comma outside quotes ends a field. Returns the last index (an empty last field
-// is not counted).
+// is not counted). Fields are a few bytes long, so commas are found 16 bytes at a time through a
+// bit mask rather than by a branch at every byte.
 int splitLine(char* begin, char* end, std::vector<std::string_view>& fields)
 {
     fields.clear();
-    if (std::memchr(begin, '"', static_cast<size_t>(end - begin)) == nullptr) {
-        char* start = begin;
-        for (;;) {
-            char* comma = static_cast<char*>(std::memchr(start, ',', static_cast<size_t>(end - start)));
-            if (comma == nullptr)
-                break;
-            fields.emplace_back(start, static_cast<size_t>(comma - start));
-            start = comma + 1;
+    char* fieldStart = begin;
+    char* p = begin;
+    bool quoted = false;
+#if defined(__SSE2__)
+    const __m128i comma = _mm_set1_epi8(',');
+    const __m128i quote = _mm_set1_epi8('"');
+    for (; end - p >= 16 && !quoted; p += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, quote)) != 0) {
+            quoted = true;
+            break;
         }
-        fields.emplace_back(start, static_cast<size_t>(end - start));
-    } else {
-        char* write = begin;
-        char* fieldStart = begin;
+        auto commas = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, comma)));
+        while (commas != 0) {
+            char* const at = p + std::countr_zero(commas);
+            fields.emplace_back(fieldStart, static_cast<size_t>(at - fieldStart));
+            fieldStart = at + 1;
+            commas &= commas - 1;
+        }
+    }
+#endif
+    for (; p < end && !quoted; ++p) {
+        if (*p == '"') {
+            quoted = true;
+        } else if (*p == ',') {
+            fields.emplace_back(fieldStart, static_cast<size_t>(p - fieldStart));
+            fieldStart = p + 1;
+        }
+    }
+    if (quoted) {
+        // The rest of the line, from the field the quote is in, closed up in place.
+        char* write = fieldStart;
         bool inQuotes = false;
-        for (char* read = begin; read < end; ++read) {
+        for (char* read = fieldStart; read < end; ++read) {
             const char c = *read;
             if (c == '"') {
                 inQuotes = !inQuotes;
@@ -248,8 +273,9 @@ int splitLine(char* begin, char* end, std::vector<std::string_view>& fields)
                 *write++ = c;
             }
         }
-        fields.emplace_back(fieldStart, static_cast<size_t>(write - fieldStart));
+        end = write;
     }
+    fields.emplace_back(fieldStart, static_cast<size_t>(end - fieldStart));
     int lastIndex = static_cast<int>(fields.size()) - 1;
     if (fields.back().empty())
         --lastIndex;
