@@ -371,15 +371,25 @@ void BM_LoadSessionLog(benchmark::State& state)
         state.SkipWithError("the session log could not be written");
         return;
     }
-    polling::SessionModel model;
-    polling::Registrations registrations{log.boxes, log.openCourse};
+    // A session resumes into the program's fresh model: each read gets a new one, built and
+    // destroyed outside the timing.
+    std::unique_ptr<polling::SessionModel> model;
+    std::unique_ptr<polling::Registrations> registrations;
     polling::CorrectAnswerTable correctAnswers;
-    polling::SessionLogReader reader{{model, registrations, correctAnswers, log.openCourse, nullptr}};
+    bool whole = true;
     for (auto _ : state) {
+        state.PauseTiming();
+        model.reset();
+        registrations.reset();
+        model = std::make_unique<polling::SessionModel>();
+        registrations = std::make_unique<polling::Registrations>(log.boxes, log.openCourse);
+        polling::SessionLogReader reader{{*model, *registrations, correctAnswers, log.openCourse, nullptr}};
+        state.ResumeTiming();
         reader.loadSessionLog(kLogName);
-        benchmark::DoNotOptimize(model.voterCount);
+        benchmark::DoNotOptimize(model->voterCount);
+        whole = whole && model->voterCount == polling::SessionModel::kVoterSlots && model->questionCounter == questions;
     }
-    if (model.voterCount != polling::SessionModel::kVoterSlots || model.questionCounter != questions)
+    if (!whole)
         state.SkipWithError("the reader did not read the whole log");
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(QFileInfo(QString::fromStdString(log.path)).size()));
 }

@@ -9,20 +9,6 @@
 
 namespace polling {
 
-namespace {
-
-// The blanks the splitter trims: spaces only, as the runtime's Trim.
-QByteArrayView trimBlanks(const char* begin, const char* end)
-{
-    while (begin < end && *begin == ' ')
-        ++begin;
-    while (end > begin && end[-1] == ' ')
-        --end;
-    return QByteArrayView(begin, end - begin);
-}
-
-} // namespace
-
 CsvByteSplitter::CsvByteSplitter(int upper) : upper_(upper < 0 ? 0 : upper), fields_(static_cast<std::size_t>(upper_) + 1)
 {
 }
@@ -44,7 +30,7 @@ bool CsvByteSplitter::splitInPlace(QByteArrayView line)
     const auto endField = [&](const char* comma) {
         if (index >= upper_)
             return false;
-        fields_[static_cast<std::size_t>(index++)] = trimBlanks(fieldStart, comma);
+        fields_[static_cast<std::size_t>(index++)] = QByteArrayView(fieldStart, comma - fieldStart);
         fieldStart = comma + 1;
         return true;
     };
@@ -73,6 +59,7 @@ bool CsvByteSplitter::splitInPlace(QByteArrayView line)
             return false;
     }
     fields_[static_cast<std::size_t>(index)] = QByteArrayView(fieldStart, end - fieldStart);
+    endedFields_ = index;
     lastIndex_ = fieldStart == end ? index - 1 : index;
     return true;
 }
@@ -80,7 +67,7 @@ bool CsvByteSplitter::splitInPlace(QByteArrayView line)
 void CsvByteSplitter::splitClosedUp(QByteArrayView line)
 {
     // The closed-up line is never longer than the line: quotes are dropped and a comma beyond
-    // the slots becomes one ':'.
+    // the slots becomes one ':'. A field's blanks are trimmed when it is asked for.
     closedUp_.resize(line.size());
     char* const out = closedUp_.data();
     qsizetype written = 0;
@@ -92,7 +79,7 @@ void CsvByteSplitter::splitClosedUp(QByteArrayView line)
             inQuotes = !inQuotes;
         } else if (c == ',' && !inQuotes) {
             if (index < upper_) {
-                fields_[static_cast<std::size_t>(index++)] = trimBlanks(out + fieldStart, out + written);
+                fields_[static_cast<std::size_t>(index++)] = QByteArrayView(out + fieldStart, written - fieldStart);
                 fieldStart = written;
             } else {
                 out[written++] = ':';
@@ -102,6 +89,7 @@ void CsvByteSplitter::splitClosedUp(QByteArrayView line)
         }
     }
     fields_[static_cast<std::size_t>(index)] = QByteArrayView(out + fieldStart, written - fieldStart);
+    endedFields_ = index;
     lastIndex_ = written == fieldStart ? index - 1 : index;
 }
 

@@ -24,12 +24,31 @@ public:
     // Returns the last index: -1 for an empty line. The fields 0..last index hold until the next
     // split and while the line's bytes live.
     int split(QByteArrayView line);
-    // A field of the last split; empty above its last index.
+    // A field of the last split, as splitCsvLine gives it; empty above its last index.
     [[nodiscard]] QByteArrayView field(int index) const
+    {
+        const QByteArrayView bytes = untrimmedField(index);
+        return index < endedFields_ ? trimBlanks(bytes) : bytes;
+    }
+    // The same before its blanks are trimmed, for a reader that skips blanks around a value
+    // itself (numbers, answer letters).
+    [[nodiscard]] QByteArrayView untrimmedField(int index) const
     {
         return index <= lastIndex_ ? fields_[static_cast<std::size_t>(index)] : QByteArrayView();
     }
     [[nodiscard]] int upper() const { return upper_; }
+
+    // The blanks the splitter trims: spaces only, as the runtime's Trim.
+    [[nodiscard]] static QByteArrayView trimBlanks(QByteArrayView bytes)
+    {
+        const char* begin = bytes.data();
+        const char* end = begin + bytes.size();
+        while (begin < end && *begin == ' ')
+            ++begin;
+        while (end > begin && end[-1] == ' ')
+            --end;
+        return QByteArrayView(begin, end - begin);
+    }
 
 private:
     // False when the line needs closing up (a quote, or more fields than slots).
@@ -38,6 +57,7 @@ private:
 
     int upper_;
     int lastIndex_ = -1;
+    int endedFields_ = 0; // fields ended by a comma, which are trimmed; the one after them is not
     std::vector<QByteArrayView> fields_;
     QByteArray closedUp_;
 };

@@ -41,6 +41,12 @@ constexpr int groupStart(int q)
 // A whole number that fits a 16-bit field, or none.
 std::optional<qint16> toInt16(double value)
 {
+    // Nearly every value is already whole and in range (attempts, counts): rounding leaves it.
+    if (value >= std::numeric_limits<qint16>::min() && value <= std::numeric_limits<qint16>::max()) {
+        const auto truncated = static_cast<qint16>(value);
+        if (truncated == value)
+            return truncated;
+    }
     const double whole = roundHalfEven(value);
     if (!std::isfinite(whole) || whole < std::numeric_limits<qint16>::min() || whole > std::numeric_limits<qint16>::max())
         return std::nullopt;
@@ -54,13 +60,7 @@ QString text(QByteArrayView bytes)
 
 QByteArrayView trimmedBytes(QByteArrayView bytes)
 {
-    qsizetype begin = 0;
-    qsizetype end = bytes.size();
-    while (begin < end && bytes[begin] == ' ')
-        ++begin;
-    while (end > begin && bytes[end - 1] == ' ')
-        --end;
-    return bytes.sliced(begin, end - begin);
+    return CsvByteSplitter::trimBlanks(bytes);
 }
 
 bool isAscii(QByteArrayView bytes)
@@ -78,7 +78,7 @@ constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 
 // 15 characters after the sign), as the value the text reader gives it: its digits make an exact
 // integer and the point an exact power of ten, whose quotient is the correctly rounded value.
 // False for anything else, which the caller reads as text.
-bool plainDecimal(QByteArrayView trimmed, double& value)
+inline bool plainDecimal(QByteArrayView trimmed, double& value)
 {
     const char* p = trimmed.data();
     const char* const end = p + trimmed.size();
@@ -120,15 +120,21 @@ std::optional<double> cellNumber(const QString& cell)
     return value;
 }
 
-std::optional<double> cellNumber(QByteArrayView cell)
+[[gnu::noinline, gnu::cold]] std::optional<double> cellNumberOfText(QByteArrayView cell)
+{
+    return cellNumber(text(cell));
+}
+
+// Sets `element` to the cell's number; a cell that is not one leaves it as it was.
+inline void readCell(QByteArrayView cell, double& element)
 {
     const QByteArrayView trimmed = trimmedBytes(cell);
     if (trimmed.isEmpty())
-        return std::nullopt;
-    double value = 0;
-    if (plainDecimal(trimmed, value))
-        return value;
-    return cellNumber(text(cell));
+        return;
+    if (plainDecimal(trimmed, element))
+        return;
+    if (const std::optional<double> number = cellNumberOfText(cell))
+        element = *number;
 }
 
 // The runtime's Val of the cell.
@@ -143,14 +149,19 @@ double cellValue(QByteArrayView cell)
     return val(text(cell));
 }
 
+[[gnu::noinline, gnu::cold]] qint16 answerCodeOfText(QByteArrayView cell)
+{
+    return SessionLogReader::answerCodeFromText(text(cell));
+}
+
 // answerCodeFromText of the cell's text.
-qint16 answerCode(QByteArrayView cell)
+inline qint16 answerCode(QByteArrayView cell)
 {
     qint16 code = 0;
     for (const char c : cell) {
         const auto byte = static_cast<unsigned char>(c);
         if (byte >= 0x80)
-            return SessionLogReader::answerCodeFromText(text(cell));
+            return answerCodeOfText(cell);
         const unsigned upper = byte & ~0x20u;
         if (upper == 'X')
             code = AnswerCode::Anonymous;
@@ -341,8 +352,8 @@ bool SessionLogReader::readHeader(foundation::WindowsLineReader& file, qint16& q
             SessionQuestionRecord& question = model.question(q);
             if (letter == 1)
                 question.counts[0] = 0;
-            const std::optional<qint16> count = toInt16(cellValue(splitter_.field(f)));
-            const double points = cellValue(splitter_.field(f + 1));
+            const std::optional<qint16> count = toInt16(cellValue(splitter_.untrimmedField(f)));
+            const double points = cellValue(splitter_.untrimmedField(f + 1));
             if (!count || !std::isfinite(points))
                 throw HeaderError{};
             const std::optional<qint16> sum = toInt16(static_cast<double>(question.counts[0]) + *count);
@@ -406,8 +417,11 @@ void SessionLogReader::readSessionLogRemote(QByteArrayView line, int& slot, int&
     model.setVoterIdentity(slot, remoteId, webVoterId);
 
     SessionVoterRecord& voter = model.voter(slot);
-    if (const std::optional<double> total = cellNumber(splitter_.field(2)))
-        voter.editQuestion(0).points = *total;
+    // Only a number gives the voter storage for the total.
+    double total = std::numeric_limits<double>::quiet_NaN();
+    readCell(splitter_.untrimmedField(2), total);
+    if (!std::isnan(total))
+        voter.editQuestion(0).points = total;
 
     // Storage for every question the line holds, at once rather than one question at a time.
     const int groups = std::min((lastIndex - 3 + 5) / 6, SessionModel::kQuestions);
@@ -418,7 +432,7 @@ void SessionLogReader::readSessionLogRemote(QByteArrayView line, int& slot, int&
     for (int f = 3; f < lastIndex && q < SessionModel::kQuestions; f += 6) {
         ++q;
         VoterQuestionEntry& entry = voter.editQuestion(q);
-        const QByteArrayView answer = splitter_.field(f);
+        const QByteArrayView answer = splitter_.untrimmedField(f);
         if (isAnonymousMark(answer)) {
             SessionQuestionRecord& question = model.question(q);
             question.anonymous = -1;
@@ -428,17 +442,14 @@ void SessionLogReader::readSessionLogRemote(QByteArrayView line, int& slot, int&
             entry.answer = answerCode(answer);
         }
         // Each cell stands alone: one that is not a number leaves its value as it was.
-        if (const std::optional<double> points = cellNumber(splitter_.field(f + 1)))
-            entry.points = *points;
-        if (const std::optional<double> time = cellNumber(splitter_.field(f + 2)))
-            entry.finalAnswerTime = *time;
-        if (const std::optional<double> attempts = cellNumber(splitter_.field(f + 3))) {
-            if (const std::optional<qint16> whole = toInt16(*attempts))
-                entry.attempts = *whole;
-        }
-        entry.firstResponse = answerCode(splitter_.field(f + 4));
-        if (const std::optional<double> time = cellNumber(splitter_.field(f + 5)))
-            entry.firstResponseTime = *time;
+        readCell(splitter_.untrimmedField(f + 1), entry.points);
+        readCell(splitter_.untrimmedField(f + 2), entry.finalAnswerTime);
+        double attempts = std::numeric_limits<double>::quiet_NaN(); // no whole number: kept
+        readCell(splitter_.untrimmedField(f + 3), attempts);
+        if (const std::optional<qint16> whole = toInt16(attempts))
+            entry.attempts = *whole;
+        entry.firstResponse = answerCode(splitter_.untrimmedField(f + 4));
+        readCell(splitter_.untrimmedField(f + 5), entry.firstResponseTime);
     }
     questionsRead = q;
 }
