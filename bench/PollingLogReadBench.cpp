@@ -159,7 +159,8 @@ std::string_view trimSpaces(std::string_view text)
     return text.substr(first, last - first);
 }
 
-constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                   1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
 
 // A plain decimal of at most 15 characters after its sign; false for anything else.
 inline bool plainDecimal(std::string_view trimmed, double& value)
@@ -391,7 +392,8 @@ void BM_LoadSessionLog(benchmark::State& state)
     }
     if (!whole)
         state.SkipWithError("the reader did not read the whole log");
-    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(QFileInfo(QString::fromStdString(log.path)).size()));
+    const qint64 size = QFileInfo(QString::fromStdString(log.path)).size();
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(size));
 }
 
 } // namespace

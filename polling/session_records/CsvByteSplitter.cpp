@@ -9,7 +9,8 @@
 
 namespace polling {
 
-CsvByteSplitter::CsvByteSplitter(int upper) : upper_(upper < 0 ? 0 : upper), fields_(static_cast<std::size_t>(upper_) + 1)
+CsvByteSplitter::CsvByteSplitter(int upper)
+    : upper_(upper < 0 ? 0 : upper), fields_(static_cast<std::size_t>(upper_) + 1)
 {
 }
 

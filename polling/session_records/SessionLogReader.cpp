@@ -53,7 +53,8 @@ std::optional<qint16> toInt16(double value)
     return static_cast<qint16>(whole);
 }
 
-QString text(QByteArrayView bytes)
+// What stays text (titles, times, IDs, names) and any cell that is not plainly a number.
+QString decoded(QByteArrayView bytes)
 {
     return foundation::fromAnsi(bytes.data(), bytes.size());
 }
@@ -72,7 +73,8 @@ bool isAscii(QByteArrayView bytes)
     return true;
 }
 
-constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                   1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
 
 // A plain decimal (an optional sign, digits with an optional point, at least one digit, at most
 // 15 characters after the sign), as the value the text reader gives it: its digits make an exact
@@ -122,7 +124,7 @@ std::optional<double> cellNumber(const QString& cell)
 
 [[gnu::noinline, gnu::cold]] std::optional<double> cellNumberOfText(QByteArrayView cell)
 {
-    return cellNumber(text(cell));
+    return cellNumber(decoded(cell));
 }
 
 // Sets `element` to the cell's number; a cell that is not one leaves it as it was.
@@ -146,12 +148,12 @@ double cellValue(QByteArrayView cell)
     double value = 0;
     if (plainDecimal(trimmed, value))
         return value;
-    return val(text(cell));
+    return val(decoded(cell));
 }
 
 [[gnu::noinline, gnu::cold]] qint16 answerCodeOfText(QByteArrayView cell)
 {
-    return SessionLogReader::answerCodeFromText(text(cell));
+    return SessionLogReader::answerCodeFromText(decoded(cell));
 }
 
 // answerCodeFromText of the cell's text.
@@ -176,7 +178,7 @@ bool isAnonymousMark(QByteArrayView cell)
 {
     const QByteArrayView trimmed = trimmedBytes(cell);
     if (!isAscii(trimmed))
-        return compareKey(text(cell)) == QLatin1String("X");
+        return compareKey(decoded(cell)) == QLatin1String("X");
     return trimmed.size() == 1 && (static_cast<unsigned char>(trimmed[0]) & ~0x20u) == 'X';
 }
 
@@ -292,7 +294,7 @@ bool SessionLogReader::readHeader(foundation::WindowsLineReader& file, qint16& q
     int lastIndex = -1;
     if (!splitNextLine(file, lastIndex))
         return false;
-    model.question(0).title = text(splitter_.field(5));
+    model.question(0).title = decoded(splitter_.field(5));
 
     // Runs `apply` for the question groups of the line just split, up to its last field.
     const auto eachGroup = [&](const auto& apply) {
@@ -314,17 +316,17 @@ bool SessionLogReader::readHeader(foundation::WindowsLineReader& file, qint16& q
         return false;
     int titles = 0;
     eachGroup([&](int q, int f) {
-        model.question(q).title = text(splitter_.field(f));
+        model.question(q).title = decoded(splitter_.field(f));
         titles = q;
     });
     questionCount = static_cast<qint16>(titles);
 
     if (!nextLine("3"))
         return false;
-    eachGroup([&](int q, int f) { model.question(q).startTime = text(splitter_.field(f)); });
+    eachGroup([&](int q, int f) { model.question(q).startTime = decoded(splitter_.field(f)); });
     if (!nextLine("4"))
         return false;
-    eachGroup([&](int q, int f) { model.question(q).stopTime = text(splitter_.field(f)); });
+    eachGroup([&](int q, int f) { model.question(q).stopTime = decoded(splitter_.field(f)); });
 
     if (!nextLine("5"))
         return false;
@@ -332,7 +334,7 @@ bool SessionLogReader::readHeader(foundation::WindowsLineReader& file, qint16& q
         const QByteArrayView bytes = trimmedBytes(splitter_.field(f));
         double value = 0;
         const bool plain = plainDecimal(bytes, value);
-        const QString cell = plain ? QString() : text(bytes);
+        const QString cell = plain ? QString() : decoded(bytes);
         qint16 answer = 0;
         if (plain || isNumeric(cell)) {
             const std::optional<qint16> number = toInt16(plain ? value : val(cell));
@@ -387,7 +389,7 @@ void SessionLogReader::readSessionLogRemote(QByteArrayView line, int& slot, int&
     // A remote's ID text has at most 8 characters (its check digits are not verified). Any
     // other ID, also a short one that gives no remote, is a web voter's and is kept as such:
     // a slot without a remote would be counted in the header but never written back.
-    const QString id = record_text::voterIdText(trimBlanks(text(splitter_.field(0))).mid(1));
+    const QString id = record_text::voterIdText(trimBlanks(decoded(splitter_.field(0))).mid(1));
     const std::optional<qint32> remote = id.size() <= 8 ? foundation::parseRemoteId(id) : std::nullopt;
     qint32 remoteId = 1;
     QString webVoterId = id;
@@ -396,12 +398,12 @@ void SessionLogReader::readSessionLogRemote(QByteArrayView line, int& slot, int&
         webVoterId = model.sessionVoters(slot).webVoterId();
     } else if (id.isEmpty()) {
         // A line without an ID names no voter.
-        debug(QStringLiteral("Skipped ") + text(line));
+        debug(QStringLiteral("Skipped ") + decoded(line));
         --slot;
         return;
     }
 
-    const QString name = lastIndex >= 1 ? trimBlanks(text(splitter_.field(1))) : QString();
+    const QString name = lastIndex >= 1 ? trimBlanks(decoded(splitter_.field(1))) : QString();
     if (!name.isEmpty())
         (void)services_.registrations.assignRemoteForSession(foundation::formatRemoteId(remoteId, services_.logs),
                                                              name);
@@ -410,7 +412,7 @@ void SessionLogReader::readSessionLogRemote(QByteArrayView line, int& slot, int&
     // known to hold one: an identity left in it would be written back as a voter line that
     // the count does not hold, when no later voter line takes the slot.
     if (lastIndex < 2) {
-        debug(QStringLiteral("Skipped ") + text(line));
+        debug(QStringLiteral("Skipped ") + decoded(line));
         --slot;
         return;
     }

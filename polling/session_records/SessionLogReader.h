@@ -60,7 +60,8 @@ public:
     // slot by one, so the caller's next slot is the same; any other line holds a voter.
     // questionsRead is the number of question groups read.
     void readSessionLogRemote(QByteArrayView line, int& slot, int& questionsRead);
-    // The same for a line already decoded: it is read as its Windows-1252 bytes.
+    // The same for a line already decoded from the log: it is read as its Windows-1252 bytes
+    // (a character that code page cannot hold reads as '?').
     void readSessionLogRemote(const QString& line, int& slot, int& questionsRead);
 
     // 7 for "X" or "x"; else 5..1 for E..A (the highest letter wins), either case; else 6.

@@ -398,8 +398,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- Whole logs: the byte reader against the reference ----
 
-// A log in the writer's header layout with the given voter lines; `cells(q)` gives the text of
-// question q's cells in lines 2 to 10.
+// The header of a log in the writer's layout: every question's title ("%1" its number), correct
+// answer, response counts and points are these texts.
 struct LogHeader {
     int questions = 2;
     QByteArray sessionTitle = "\"\"";
@@ -411,7 +411,8 @@ struct LogHeader {
 
 QByteArray logText(const LogHeader& header, const QList<QByteArray>& voters)
 {
-    QByteArray first = "Scoring,  Performance = -1, Participation = 1, Min Reply =  1 , Min Correct =  0 ," + header.sessionTitle;
+    QByteArray first = "Scoring,  Performance = -1, Participation = 1, Min Reply =  1 , Min Correct =  0 ,";
+    first += header.sessionTitle;
     QByteArray titles = "Question, ,";
     QByteArray starts = "Start Time,,";
     QByteArray stops = "Stop Time,,";
@@ -421,7 +422,8 @@ QByteArray logText(const LogHeader& header, const QList<QByteArray>& voters)
         responses << QByteArray("Response ") + letter + ",,";
     for (int q = 1; q <= header.questions; ++q) {
         QByteArray title = header.title;
-        titles += "," + title.replace("%1", QByteArray::number(q)) + ",Score   ,  Final Answer Time, Number of Attempts, First Response,  Time ";
+        titles += "," + title.replace("%1", QByteArray::number(q));
+        titles += ",Score   ,  Final Answer Time, Number of Attempts, First Response,  Time ";
         starts += ",9:0" + QByteArray::number(q % 10) + ":00,,,,,";
         stops += ",9:1" + QByteArray::number(q % 10) + ":00,,,,,";
         answers += "," + header.correct + ",,,,,";
@@ -579,7 +581,8 @@ INSTANTIATE_TEST_SUITE_P(
         LogRow{"LongNumbers",
                logText(oneVoterPerGroup({"B,1234567890123456,12345678901234567890.5,0.1234567890123456789,A,"
                                          "000000000000000001,",
-                                         "B,123456789012345,-12345678901234.5,99999999999999999999,A,0.000000000000001,",
+                                         "B,123456789012345,-12345678901234.5,99999999999999999999,A,"
+                                         "0.000000000000001,",
                                          "B,9007199254740993,0.30000000000000004,1.7976931348623157e308,A,"
                                          "2.2250738585072014e-308,"}))},
         LogRow{"HighBytesInIdsNamesAndTitles",
@@ -604,7 +607,8 @@ INSTANTIATE_TEST_SUITE_P(
         LogRow{"RegisteredRemoteWithAName", logText({voterLine("1A2B3C0D", "\"Kim\"", 2)})},
         LogRow{"BeyondAThousandQuestions", logText({voterLine("11110", "", 1002), voterLine("12322", "", 1000) + "X",
                                                      voterLine("ABCDE68", "", 1001, "C,\"1,5\",2,3,D,4,")})},
-        LogRow{"AThousandQuestions", logText(header(1000), {voterLine("11110", "", 1000), voterLine("12322", "", 999)})},
+        LogRow{"AThousandQuestions",
+               logText(header(1000), {voterLine("11110", "", 1000), voterLine("12322", "", 999)})},
         LogRow{"TitlesBeyondAThousandQuestions", logText(header(1001), {voterLine("11110", "", 2)})},
         LogRow{"MoreThanFourThousandVoters", logText(manyVoters(4001, "   "))},
         LogRow{"FourThousandVotersAndBlankLines", logText(manyVoters(4000, "   \r\n \r\n\t"))},
@@ -613,7 +617,8 @@ INSTANTIATE_TEST_SUITE_P(
         LogRow{"CorrectAnswerExponent", logText(headerWith(&LogHeader::correct, "2e0"), {voterLine("11110", "", 2)})},
         LogRow{"CorrectAnswerHex", logText(headerWith(&LogHeader::correct, "&H2"), {voterLine("11110", "", 2)})},
         LogRow{"CorrectAnswerHighByte", logText(headerWith(&LogHeader::correct, "\xC1"), {voterLine("11110", "", 2)})},
-        LogRow{"CorrectAnswerBlankAround", logText(headerWith(&LogHeader::correct, "\xA0" "3"), {voterLine("11110", "", 2)})},
+        LogRow{"CorrectAnswerBlankAround",
+               logText(headerWith(&LogHeader::correct, "\xA0" "3"), {voterLine("11110", "", 2)})},
         LogRow{"CorrectAnswerTooLarge", logText(headerWith(&LogHeader::correct, "40000"), {voterLine("11110", "", 2)})},
         LogRow{"CountsAsText", logText(headerWith(&LogHeader::count, "3abc"), {voterLine("11110", "", 2)})},
         LogRow{"CountsWithExponent", logText(headerWith(&LogHeader::count, "1e1"), {voterLine("11110", "", 2)})},
@@ -631,14 +636,15 @@ TEST(ByteReadDecodedLine, ReadsAsTheReference)
 {
     const QString lines[] = {QStringLiteral("#11110,\"Kim\", 1 ,B, 1 ,2.5, 2 ,A,1.25,"),
                              QString::fromUtf8("#\u00E9t\u00E9,\"Jos\u00E9\",1,\u0160,1,1,1,\u20AC,1,"),
+                             QStringLiteral("#12322,\"Kim\rLee\",1,A\r,1\r,2.5,1,\rB,1"),
                              QStringLiteral("#,,1,A"), QStringLiteral("#12322")};
     for (const QString& line : lines) {
         testsupport::TempCourse readCourse;
         testsupport::TempCourse referenceCourse;
         SessionParts read{readCourse};
         SessionParts reference{referenceCourse};
-        ReferenceSessionLogReader referenceReader{
-            {reference.model, reference.registrations, reference.correctAnswers, reference.openCourse, &reference.logs}};
+        ReferenceSessionLogReader referenceReader{{reference.model, reference.registrations,
+                                                   reference.correctAnswers, reference.openCourse, &reference.logs}};
         int readSlot = 1;
         int readQuestions = -1;
         read.reader.readSessionLogRemote(line, readSlot, readQuestions);
