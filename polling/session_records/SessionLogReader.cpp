@@ -1,5 +1,6 @@
 #include "polling/session_records/SessionLogReader.h"
 
+#include "foundation/Ansi.h"
 #include "foundation/LineReader.h"
 #include "foundation/Logs.h"
 #include "foundation/NumberText.h"
@@ -15,7 +16,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <optional>
 
@@ -38,10 +41,74 @@ constexpr int groupStart(int q)
 // A whole number that fits a 16-bit field, or none.
 std::optional<qint16> toInt16(double value)
 {
+    // Nearly every value is already whole and in range (attempts, counts): rounding leaves it.
+    if (value >= std::numeric_limits<qint16>::min() && value <= std::numeric_limits<qint16>::max()) {
+        const auto truncated = static_cast<qint16>(value);
+        if (truncated == value)
+            return truncated;
+    }
     const double whole = roundHalfEven(value);
     if (!std::isfinite(whole) || whole < std::numeric_limits<qint16>::min() || whole > std::numeric_limits<qint16>::max())
         return std::nullopt;
     return static_cast<qint16>(whole);
+}
+
+// What stays text (titles, times, IDs, names) and any cell that is not plainly a number.
+QString decoded(QByteArrayView bytes)
+{
+    return foundation::fromAnsi(bytes.data(), bytes.size());
+}
+
+QByteArrayView trimmedBytes(QByteArrayView bytes)
+{
+    return CsvByteSplitter::trimBlanks(bytes);
+}
+
+bool isAscii(QByteArrayView bytes)
+{
+    for (const char c : bytes) {
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    }
+    return true;
+}
+
+constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                   1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+
+// A plain decimal (an optional sign, digits with an optional point, at least one digit, at most
+// 15 characters after the sign), as the value the text reader gives it: its digits make an exact
+// integer and the point an exact power of ten, whose quotient is the correctly rounded value.
+// False for anything else, which the caller reads as text.
+inline bool plainDecimal(QByteArrayView trimmed, double& value)
+{
+    const char* p = trimmed.data();
+    const char* const end = p + trimmed.size();
+    bool negative = false;
+    if (p < end && (*p == '-' || *p == '+')) {
+        negative = *p == '-';
+        ++p;
+    }
+    if (end - p > 15)
+        return false;
+    std::uint64_t mantissa = 0;
+    const char* const digits = p;
+    while (p < end && static_cast<unsigned>(*p - '0') < 10)
+        mantissa = mantissa * 10 + static_cast<unsigned>(*p++ - '0');
+    bool anyDigit = p != digits;
+    qsizetype fraction = 0;
+    if (p < end && *p == '.') {
+        const char* const fractionStart = ++p;
+        while (p < end && static_cast<unsigned>(*p - '0') < 10)
+            mantissa = mantissa * 10 + static_cast<unsigned>(*p++ - '0');
+        fraction = p - fractionStart;
+        anyDigit = anyDigit || fraction > 0;
+    }
+    if (p != end || !anyDigit)
+        return false;
+    const double magnitude = static_cast<double>(mantissa) / kPowersOfTen[fraction];
+    value = negative ? -magnitude : magnitude;
+    return true;
 }
 
 // The cell as a number, or none when it is not one.
@@ -55,13 +122,79 @@ std::optional<double> cellNumber(const QString& cell)
     return value;
 }
 
+[[gnu::noinline, gnu::cold]] std::optional<double> cellNumberOfText(QByteArrayView cell)
+{
+    return cellNumber(decoded(cell));
+}
+
+// Sets `element` to the cell's number; a cell that is not one leaves it as it was.
+inline void readCell(QByteArrayView cell, double& element)
+{
+    const QByteArrayView trimmed = trimmedBytes(cell);
+    if (trimmed.isEmpty())
+        return;
+    if (plainDecimal(trimmed, element))
+        return;
+    if (const std::optional<double> number = cellNumberOfText(cell))
+        element = *number;
+}
+
+// The runtime's Val of the cell.
+double cellValue(QByteArrayView cell)
+{
+    const QByteArrayView trimmed = trimmedBytes(cell);
+    if (trimmed.isEmpty())
+        return 0;
+    double value = 0;
+    if (plainDecimal(trimmed, value))
+        return value;
+    return val(decoded(cell));
+}
+
+[[gnu::noinline, gnu::cold]] qint16 answerCodeOfText(QByteArrayView cell)
+{
+    return SessionLogReader::answerCodeFromText(decoded(cell));
+}
+
+// answerCodeFromText of the cell's text.
+inline qint16 answerCode(QByteArrayView cell)
+{
+    qint16 code = 0;
+    for (const char c : cell) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x80)
+            return answerCodeOfText(cell);
+        const unsigned upper = byte & ~0x20u;
+        if (upper == 'X')
+            code = AnswerCode::Anonymous;
+        else if (upper >= 'A' && upper <= 'E' && code != AnswerCode::Anonymous)
+            code = std::max<qint16>(code, static_cast<qint16>(upper - 'A' + 1));
+    }
+    return code == 0 ? AnswerCode::SixthKey : code;
+}
+
+// Whether the cell, blanks around it aside, is "X" in either case.
+bool isAnonymousMark(QByteArrayView cell)
+{
+    const QByteArrayView trimmed = trimmedBytes(cell);
+    if (!isAscii(trimmed))
+        return compareKey(decoded(cell)) == QLatin1String("X");
+    return trimmed.size() == 1 && (static_cast<unsigned char>(trimmed[0]) & ~0x20u) == 'X';
+}
+
+// A line of blanks only (or none).
+bool isBlank(QByteArrayView line)
+{
+    return trimmedBytes(line).isEmpty();
+}
+
 // Thrown inside the header read for a value that does not fit its field or a question beyond
 // the model's last record; the read then gives up as a whole.
 struct HeaderError {};
 
 } // namespace
 
-SessionLogReader::SessionLogReader(Services services) : services_(std::move(services)), fields_(kFields + 1) {}
+SessionLogReader::SessionLogReader(Services services) : services_(std::move(services)) {}
 
 qint16 SessionLogReader::answerCodeFromText(const QString& text)
 {
@@ -74,9 +207,13 @@ qint16 SessionLogReader::answerCodeFromText(const QString& text)
     return AnswerCode::SixthKey;
 }
 
-QString SessionLogReader::field(int index, int lastIndex) const
+bool SessionLogReader::splitNextLine(foundation::WindowsLineReader& file, int& lastIndex)
 {
-    return index <= lastIndex ? fields_[index] : QString();
+    QByteArrayView line;
+    if (!file.readLine(line))
+        return false;
+    lastIndex = splitter_.split(line);
+    return true;
 }
 
 void SessionLogReader::debug(const QString& text) const
@@ -107,10 +244,10 @@ void SessionLogReader::loadSessionLog(const QString& fileName)
             model.questionCounter = questionCount;
             if (model.questionCounter > 0) {
                 int slot = 1;
-                QString line;
+                QByteArrayView line;
                 while (reader.readLine(line)) {
                     if (slot > SessionModel::kVoterSlots) {
-                        if (trimBlanks(line).isEmpty())
+                        if (isBlank(line))
                             continue;
                         debug(QStringLiteral("More than 4000 voters in the session log; the lines after voter "
                                              "4000 are not read"));
@@ -154,11 +291,10 @@ void SessionLogReader::readSessionLogHeader(foundation::WindowsLineReader& file,
 bool SessionLogReader::readHeader(foundation::WindowsLineReader& file, qint16& questionCount)
 {
     SessionModel& model = services_.model;
-    QString line;
-    if (!file.readLine(line))
+    int lastIndex = -1;
+    if (!splitNextLine(file, lastIndex))
         return false;
-    int lastIndex = foundation::splitCsvLine(line, fields_);
-    model.question(0).title = field(5, lastIndex);
+    model.question(0).title = decoded(splitter_.field(5));
 
     // Runs `apply` for the question groups of the line just split, up to its last field.
     const auto eachGroup = [&](const auto& apply) {
@@ -169,11 +305,10 @@ bool SessionLogReader::readHeader(foundation::WindowsLineReader& file, qint16& q
         }
     };
     const auto nextLine = [&](const char* errorLine) {
-        if (!file.readLine(line)) {
+        if (!splitNextLine(file, lastIndex)) {
             debug(QStringLiteral("Error reading log file on line ") + QLatin1String(errorLine));
             return false;
         }
-        lastIndex = foundation::splitCsvLine(line, fields_);
         return true;
     };
 
@@ -181,25 +316,28 @@ bool SessionLogReader::readHeader(foundation::WindowsLineReader& file, qint16& q
         return false;
     int titles = 0;
     eachGroup([&](int q, int f) {
-        model.question(q).title = fields_[f];
+        model.question(q).title = decoded(splitter_.field(f));
         titles = q;
     });
     questionCount = static_cast<qint16>(titles);
 
     if (!nextLine("3"))
         return false;
-    eachGroup([&](int q, int f) { model.question(q).startTime = fields_[f]; });
+    eachGroup([&](int q, int f) { model.question(q).startTime = decoded(splitter_.field(f)); });
     if (!nextLine("4"))
         return false;
-    eachGroup([&](int q, int f) { model.question(q).stopTime = fields_[f]; });
+    eachGroup([&](int q, int f) { model.question(q).stopTime = decoded(splitter_.field(f)); });
 
     if (!nextLine("5"))
         return false;
     eachGroup([&](int q, int f) {
-        const QString cell = trimBlanks(fields_[f]);
+        const QByteArrayView bytes = trimmedBytes(splitter_.field(f));
+        double value = 0;
+        const bool plain = plainDecimal(bytes, value);
+        const QString cell = plain ? QString() : decoded(bytes);
         qint16 answer = 0;
-        if (isNumeric(cell)) {
-            const std::optional<qint16> number = toInt16(val(cell));
+        if (plain || isNumeric(cell)) {
+            const std::optional<qint16> number = toInt16(plain ? value : val(cell));
             if (!number)
                 throw HeaderError{};
             answer = *number;
@@ -216,8 +354,8 @@ bool SessionLogReader::readHeader(foundation::WindowsLineReader& file, qint16& q
             SessionQuestionRecord& question = model.question(q);
             if (letter == 1)
                 question.counts[0] = 0;
-            const std::optional<qint16> count = toInt16(val(trimBlanks(fields_[f])));
-            const double points = val(trimBlanks(field(f + 1, lastIndex)));
+            const std::optional<qint16> count = toInt16(cellValue(splitter_.untrimmedField(f)));
+            const double points = cellValue(splitter_.untrimmedField(f + 1));
             if (!count || !std::isfinite(points))
                 throw HeaderError{};
             const std::optional<qint16> sum = toInt16(static_cast<double>(question.counts[0]) + *count);
@@ -234,9 +372,15 @@ bool SessionLogReader::readHeader(foundation::WindowsLineReader& file, qint16& q
 
 void SessionLogReader::readSessionLogRemote(const QString& line, int& slot, int& questionsRead)
 {
+    const QByteArray bytes = foundation::toAnsi(line);
+    readSessionLogRemote(QByteArrayView(bytes), slot, questionsRead);
+}
+
+void SessionLogReader::readSessionLogRemote(QByteArrayView line, int& slot, int& questionsRead)
+{
     SessionModel& model = services_.model;
     questionsRead = 0;
-    const int lastIndex = foundation::splitCsvLine(line, fields_);
+    const int lastIndex = splitter_.split(line);
     if (lastIndex < 0) {
         --slot;
         return;
@@ -245,7 +389,7 @@ void SessionLogReader::readSessionLogRemote(const QString& line, int& slot, int&
     // A remote's ID text has at most 8 characters (its check digits are not verified). Any
     // other ID, also a short one that gives no remote, is a web voter's and is kept as such:
     // a slot without a remote would be counted in the header but never written back.
-    const QString id = record_text::voterIdText(trimBlanks(fields_[0]).mid(1));
+    const QString id = record_text::voterIdText(trimBlanks(decoded(splitter_.field(0))).mid(1));
     const std::optional<qint32> remote = id.size() <= 8 ? foundation::parseRemoteId(id) : std::nullopt;
     qint32 remoteId = 1;
     QString webVoterId = id;
@@ -254,12 +398,12 @@ void SessionLogReader::readSessionLogRemote(const QString& line, int& slot, int&
         webVoterId = model.sessionVoters(slot).webVoterId();
     } else if (id.isEmpty()) {
         // A line without an ID names no voter.
-        debug(QStringLiteral("Skipped ") + line);
+        debug(QStringLiteral("Skipped ") + decoded(line));
         --slot;
         return;
     }
 
-    const QString name = lastIndex >= 1 ? trimBlanks(fields_[1]) : QString();
+    const QString name = lastIndex >= 1 ? trimBlanks(decoded(splitter_.field(1))) : QString();
     if (!name.isEmpty())
         (void)services_.registrations.assignRemoteForSession(foundation::formatRemoteId(remoteId, services_.logs),
                                                              name);
@@ -268,41 +412,46 @@ void SessionLogReader::readSessionLogRemote(const QString& line, int& slot, int&
     // known to hold one: an identity left in it would be written back as a voter line that
     // the count does not hold, when no later voter line takes the slot.
     if (lastIndex < 2) {
-        debug(QStringLiteral("Skipped ") + line);
+        debug(QStringLiteral("Skipped ") + decoded(line));
         --slot;
         return;
     }
     model.setVoterIdentity(slot, remoteId, webVoterId);
 
     SessionVoterRecord& voter = model.voter(slot);
-    if (const std::optional<double> total = cellNumber(fields_[2]))
-        voter.editQuestion(0).points = *total;
+    // Only a number gives the voter storage for the total.
+    double total = std::numeric_limits<double>::quiet_NaN();
+    readCell(splitter_.untrimmedField(2), total);
+    if (!std::isnan(total))
+        voter.editQuestion(0).points = total;
+
+    // Storage for every question the line holds, at once rather than one question at a time.
+    const int groups = std::min((lastIndex - 3 + 5) / 6, SessionModel::kQuestions);
+    if (groups > 0)
+        (void)voter.editQuestion(groups);
 
     int q = 0;
     for (int f = 3; f < lastIndex && q < SessionModel::kQuestions; f += 6) {
         ++q;
-        SessionQuestionRecord& question = model.question(q);
         VoterQuestionEntry& entry = voter.editQuestion(q);
-        const QString answer = fields_[f];
-        if (compareKey(answer) == QLatin1String("X")) {
+        const QByteArrayView answer = splitter_.untrimmedField(f);
+        if (isAnonymousMark(answer)) {
+            SessionQuestionRecord& question = model.question(q);
             question.anonymous = -1;
             question.correctAnswer = 0;
             entry.answer = AnswerCode::Anonymous;
         } else {
-            entry.answer = answerCodeFromText(answer);
+            entry.answer = answerCode(answer);
         }
         // Each cell stands alone: one that is not a number leaves its value as it was.
-        if (const std::optional<double> points = cellNumber(field(f + 1, lastIndex)))
-            entry.points = *points;
-        if (const std::optional<double> time = cellNumber(field(f + 2, lastIndex)))
-            entry.finalAnswerTime = *time;
-        if (const std::optional<double> attempts = cellNumber(field(f + 3, lastIndex))) {
-            if (const std::optional<qint16> whole = toInt16(*attempts))
-                entry.attempts = *whole;
-        }
-        entry.firstResponse = answerCodeFromText(field(f + 4, lastIndex));
-        if (const std::optional<double> time = cellNumber(field(f + 5, lastIndex)))
-            entry.firstResponseTime = *time;
+        readCell(splitter_.untrimmedField(f + 1), entry.points);
+        readCell(splitter_.untrimmedField(f + 2), entry.finalAnswerTime);
+        double attempts = std::numeric_limits<double>::quiet_NaN(); // no whole number: kept
+        readCell(splitter_.untrimmedField(f + 3), attempts);
+        if (const std::optional<qint16> whole = toInt16(attempts))
+            entry.attempts = *whole;
+        entry.firstResponse = answerCode(splitter_.untrimmedField(f + 4));
+        readCell(splitter_.untrimmedField(f + 5), entry.firstResponseTime);
     }
     questionsRead = q;
 }

@@ -1,0 +1,405 @@
+// Resuming a session reads its log back into the session model. With 4000 voters at 100 and at
+// 1000 questions, the read is set against the floor of the work:
+//
+//   BM_ReadWhole          the log read whole into one buffer: the I/O floor
+//   BM_ConversionFloor    the same, every line split in place and every number and answer cell of
+//                         a voter line converted from its bytes into a flat table: the best a
+//                         reader of this file can do (no Qt strings, no model, no registrations)
+//   BM_LoadSessionLog     SessionLogReader::loadSessionLog of the same file into a session model
+//
+// The log is written by the session-log writer from a generated session. Compare ratios
+// measured in one run: the machine may be busy.
+#include "foundation/ParameterTable.h"
+#include "foundation/RemoteId.h"
+#include "platform/MessageBoxes.h"
+#include "polling/model/PollState.h"
+#include "polling/model/SessionModel.h"
+#include "polling/model/TickStatistics.h"
+#include "polling/session_records/CorrectAnswerTable.h"
+#include "polling/session_records/CourseConfig.h"
+#include "polling/session_records/Registrations.h"
+#include "polling/session_records/SessionLogReader.h"
+#include "polling/session_records/SessionLogWriter.h"
+
+#include "bench/BenchDoubles.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+const QString kLogName = QStringLiteral("SessionData\\L2609140930.csv");
+
+// A full session of generated votes written as its log, and the services a reader needs.
+struct WrittenLog {
+    explicit WrittenLog(int questions)
+    {
+        openCourse.folder = dir.path();
+        state.sessionLogName = kLogName;
+        QDir(dir.path()).mkpath(QStringLiteral("SessionData"));
+        auto& scoring = config.settings().scoring;
+        scoring.performanceMaxPoints = QStringLiteral("-1");
+        scoring.participationPoints = QStringLiteral("1");
+        scoring.participationRequirement = QStringLiteral("1");
+        scoring.performanceAnyChoice = QStringLiteral(".5");
+        scoring.performanceCorrectChoice = QStringLiteral("1");
+        // A few lent clickers, as in a real class: their lines carry a name.
+        for (int i = 1; i <= 20; ++i)
+            (void)registrations.assignRemoteForSession(foundation::formatRemoteId(0x100000 + i * 97),
+                                                       QStringLiteral("S%1").arg(i));
+        for (int q = 1; q <= questions; ++q) {
+            polling::SessionQuestionRecord& question = model.question(q);
+            question.title = QStringLiteral("Question %1").arg(q);
+            question.startTime = QStringLiteral("09:%1:00").arg(q % 60, 2, 10, QLatin1Char('0'));
+            question.stopTime = QStringLiteral("09:%1:45").arg(q % 60, 2, 10, QLatin1Char('0'));
+            question.chartType = 1;
+            correctAnswers.setCorrectAnswer(question.title, static_cast<qint16>(1 + q % 5));
+        }
+        for (int slot = 1; slot <= polling::SessionModel::kVoterSlots; ++slot) {
+            model.setVoterIdentity(slot, 0x100000 + slot);
+            polling::SessionVoterRecord& voter = model.voter(slot);
+            for (int q = 1; q <= questions; ++q) {
+                polling::VoterQuestionEntry& entry = voter.editQuestion(q);
+                const int seed = slot * 31 + q * 17;
+                entry.answer = static_cast<qint16>(1 + seed % 5);
+                entry.attempts = static_cast<qint16>(1 + seed % 3);
+                entry.firstResponse = entry.attempts == 1 ? entry.answer : static_cast<qint16>(1 + (seed + 1) % 5);
+                entry.firstResponseTime = (seed % 20000) / 1000.0;
+                entry.finalAnswerTime = entry.firstResponseTime + (seed % 7) * 1.25;
+            }
+        }
+        model.voterCount = polling::SessionModel::kVoterSlots;
+        model.questionCounter = static_cast<qint16>(questions + 1);
+        written = writer.writeSessionLog().ok;
+        path = writer.sessionLogPath().toStdString();
+    }
+
+    QTemporaryDir dir;
+    bench::NoBoxes boxes;
+    foundation::OpenCourse openCourse;
+    polling::CourseConfig config{polling::CourseSettingsEnvironment{}, openCourse};
+    polling::Registrations registrations{boxes, openCourse};
+    polling::CorrectAnswerTable correctAnswers;
+    foundation::ParameterTable parameters;
+    polling::TickStatistics ticks;
+    bench::NoWeb web;
+    polling::PollState state;
+    polling::SessionModel model;
+    polling::SessionLogWriter writer{
+        {model, config, registrations, correctAnswers, parameters, ticks, web, boxes, openCourse, state, nullptr, {}}};
+    bool written = false;
+    std::string path;
+};
+
+WrittenLog& writtenLog(int questions)
+{
+    static std::map<int, std::unique_ptr<WrittenLog>> logs;
+    std::unique_ptr<WrittenLog>& log = logs[questions];
+    if (!log)
+        log = std::make_unique<WrittenLog>(questions);
+    return *log;
+}
+
+// The whole file into `buffer` (its capacity kept from run to run); false when it cannot be read.
+bool readWholeFile(const std::string& path, std::vector<char>& buffer)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        ::close(fd);
+        return false;
+    }
+    buffer.resize(static_cast<size_t>(info.st_size));
+    size_t done = 0;
+    while (done < buffer.size()) {
+        const ssize_t got = ::read(fd, buffer.data() + done, buffer.size() - done);
+        if (got <= 0)
+            break;
+        done += static_cast<size_t>(got);
+    }
+    ::close(fd);
+    buffer.resize(done);
+    return true;
+}
+
+// ---- The floor's conversions: plain bytes to values, nothing else ----
+
+std::string_view trimSpaces(std::string_view text)
+{
+    size_t first = 0;
+    size_t last = text.size();
+    while (first < last && text[first] == ' ')
+        ++first;
+    while (last > first && text[last - 1] == ' ')
+        --last;
+    return text.substr(first, last - first);
+}
+
+constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                   1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+
+// A plain decimal of at most 15 characters after its sign; false for anything else.
+inline bool plainDecimal(std::string_view trimmed, double& value)
+{
+    const char* p = trimmed.data();
+    const char* const end = p + trimmed.size();
+    bool negative = false;
+    if (p < end && (*p == '-' || *p == '+')) {
+        negative = *p == '-';
+        ++p;
+    }
+    if (end - p > 15)
+        return false;
+    std::uint64_t mantissa = 0;
+    const char* const digits = p;
+    while (p < end && static_cast<unsigned>(*p - '0') < 10)
+        mantissa = mantissa * 10 + static_cast<unsigned>(*p++ - '0');
+    bool anyDigit = p != digits;
+    long fraction = 0;
+    if (p < end && *p == '.') {
+        const char* const fractionStart = ++p;
+        while (p < end && static_cast<unsigned>(*p - '0') < 10)
+            mantissa = mantissa * 10 + static_cast<unsigned>(*p++ - '0');
+        fraction = p - fractionStart;
+        anyDigit = anyDigit || fraction > 0;
+    }
+    if (p != end || !anyDigit)
+        return false;
+    const double magnitude = static_cast<double>(mantissa) / kPowersOfTen[fraction];
+    value = negative ? -magnitude : magnitude;
+    return true;
+}
+
+inline void readNumber(std::string_view field, double& element)
+{
+    double value = 0.0;
+    if (plainDecimal(trimSpaces(field), value))
+        element = value;
+}
+
+inline qint16 answerCode(std::string_view text)
+{
+    qint16 code = 6;
+    for (const char c : text) {
+        const unsigned char upper = static_cast<unsigned char>(c) & ~0x20u;
+        if (upper == 'X')
+            return 7;
+        if (upper >= 'A' && upper <= 'E' && upper - 'A' + 1 > (code == 6 ? 0 : code))
+            code = static_cast<qint16>(upper - 'A' + 1);
+    }
+    return code;
+}
+
+struct Cell {
+    qint16 answer = 0;
+    qint16 firstResponse = 0;
+    qint16 attempts = 0;
+    double finalAnswerTime = 0;
+    double firstResponseTime = 0;
+    double points = 0;
+};
+
+// One line's fields split in place: quotes toggle quoting and are dropped, the quoted text
+// closed up; a comma outside quotes ends a field. Returns the last index (an empty last field
+// is not counted). Fields are a few bytes long, so commas are found 16 bytes at a time through a
+// bit mask rather than by a branch at every byte.
+int splitLine(char* begin, char* end, std::vector<std::string_view>& fields)
+{
+    fields.clear();
+    char* fieldStart = begin;
+    char* p = begin;
+    bool quoted = false;
+#if defined(__SSE2__)
+    const __m128i comma = _mm_set1_epi8(',');
+    const __m128i quote = _mm_set1_epi8('"');
+    for (; end - p >= 16 && !quoted; p += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, quote)) != 0) {
+            quoted = true;
+            break;
+        }
+        auto commas = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, comma)));
+        while (commas != 0) {
+            char* const at = p + std::countr_zero(commas);
+            fields.emplace_back(fieldStart, static_cast<size_t>(at - fieldStart));
+            fieldStart = at + 1;
+            commas &= commas - 1;
+        }
+    }
+#endif
+    for (; p < end && !quoted; ++p) {
+        if (*p == '"') {
+            quoted = true;
+        } else if (*p == ',') {
+            fields.emplace_back(fieldStart, static_cast<size_t>(p - fieldStart));
+            fieldStart = p + 1;
+        }
+    }
+    if (quoted) {
+        // The rest of the line, from the field the quote is in, closed up in place.
+        char* write = fieldStart;
+        bool inQuotes = false;
+        for (char* read = fieldStart; read < end; ++read) {
+            const char c = *read;
+            if (c == '"') {
+                inQuotes = !inQuotes;
+            } else if (c == ',' && !inQuotes) {
+                fields.emplace_back(fieldStart, static_cast<size_t>(write - fieldStart));
+                fieldStart = ++write;
+            } else {
+                *write++ = c;
+            }
+        }
+        end = write;
+    }
+    fields.emplace_back(fieldStart, static_cast<size_t>(end - fieldStart));
+    int lastIndex = static_cast<int>(fields.size()) - 1;
+    if (fields.back().empty())
+        --lastIndex;
+    return lastIndex;
+}
+
+// The floor: every voter line's total and cells converted into `cells` (questions per voter).
+// Returns the number of voter lines.
+int convertLog(std::vector<char>& bytes, std::vector<std::string_view>& fields, std::vector<Cell>& cells,
+               std::vector<double>& totals, int questions)
+{
+    char* p = bytes.data();
+    char* const end = p + bytes.size();
+    int line = 0;
+    int voter = 0;
+    while (p < end) {
+        char* lineEnd = static_cast<char*>(std::memchr(p, '\r', static_cast<size_t>(end - p)));
+        if (lineEnd == nullptr)
+            lineEnd = end;
+        ++line;
+        const int lastIndex = splitLine(p, lineEnd, fields);
+        if (line > 10 && lastIndex >= 2 && voter < polling::SessionModel::kVoterSlots) {
+            readNumber(fields[2], totals[static_cast<size_t>(voter)]);
+            Cell* row = cells.data() + static_cast<size_t>(voter) * static_cast<size_t>(questions);
+            int q = 0;
+            for (int f = 3; f < lastIndex && q < questions; f += 6, ++q) {
+                Cell& cell = row[q];
+                cell.answer = answerCode(fields[static_cast<size_t>(f)]);
+                readNumber(fields[static_cast<size_t>(f) + 1], cell.points);
+                readNumber(fields[static_cast<size_t>(f) + 2], cell.finalAnswerTime);
+                double attempts = 0;
+                if (plainDecimal(trimSpaces(fields[static_cast<size_t>(f) + 3]), attempts))
+                    cell.attempts = static_cast<qint16>(std::nearbyint(attempts));
+                cell.firstResponse = answerCode(fields[static_cast<size_t>(f) + 4]);
+                readNumber(fields[static_cast<size_t>(f) + 5], cell.firstResponseTime);
+            }
+            ++voter;
+        }
+        p = lineEnd + 1;
+        if (p < end && *p == '\n')
+            ++p;
+    }
+    return voter;
+}
+
+void BM_ReadWhole(benchmark::State& state)
+{
+    WrittenLog& log = writtenLog(static_cast<int>(state.range(0)));
+    if (!log.written) {
+        state.SkipWithError("the session log could not be written");
+        return;
+    }
+    std::vector<char> bytes;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(readWholeFile(log.path, bytes));
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes.size()));
+}
+
+void BM_ConversionFloor(benchmark::State& state)
+{
+    const int questions = static_cast<int>(state.range(0));
+    WrittenLog& log = writtenLog(questions);
+    if (!log.written) {
+        state.SkipWithError("the session log could not be written");
+        return;
+    }
+    std::vector<char> bytes;
+    std::vector<std::string_view> fields;
+    std::vector<Cell> cells(static_cast<size_t>(polling::SessionModel::kVoterSlots) * static_cast<size_t>(questions));
+    std::vector<double> totals(polling::SessionModel::kVoterSlots);
+    int voters = 0;
+    for (auto _ : state) {
+        if (!readWholeFile(log.path, bytes)) {
+            state.SkipWithError("the session log could not be read");
+            return;
+        }
+        voters = convertLog(bytes, fields, cells, totals, questions);
+        benchmark::DoNotOptimize(cells.data());
+        benchmark::ClobberMemory();
+    }
+    if (voters != polling::SessionModel::kVoterSlots)
+        state.SkipWithError("the floor did not read every voter");
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes.size()));
+}
+
+void BM_LoadSessionLog(benchmark::State& state)
+{
+    const int questions = static_cast<int>(state.range(0));
+    WrittenLog& log = writtenLog(questions);
+    if (!log.written) {
+        state.SkipWithError("the session log could not be written");
+        return;
+    }
+    // A session resumes into the program's fresh model: each read gets a new one, built and
+    // destroyed outside the timing.
+    std::unique_ptr<polling::SessionModel> model;
+    std::unique_ptr<polling::Registrations> registrations;
+    polling::CorrectAnswerTable correctAnswers;
+    bool whole = true;
+    for (auto _ : state) {
+        state.PauseTiming();
+        model.reset();
+        registrations.reset();
+        model = std::make_unique<polling::SessionModel>();
+        registrations = std::make_unique<polling::Registrations>(log.boxes, log.openCourse);
+        polling::SessionLogReader reader{{*model, *registrations, correctAnswers, log.openCourse, nullptr}};
+        state.ResumeTiming();
+        reader.loadSessionLog(kLogName);
+        benchmark::DoNotOptimize(model->voterCount);
+        whole = whole && model->voterCount == polling::SessionModel::kVoterSlots && model->questionCounter == questions;
+    }
+    if (!whole)
+        state.SkipWithError("the reader did not read the whole log");
+    const qint64 size = QFileInfo(QString::fromStdString(log.path)).size();
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(size));
+}
+
+} // namespace
+
+BENCHMARK(BM_ReadWhole)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ConversionFloor)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadSessionLog)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();
