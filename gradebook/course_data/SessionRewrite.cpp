@@ -228,13 +228,15 @@ public:
     // question beyond the voter's columns reads as an empty cell.
     char* write(char* p, const VoterRecord& voter) const
     {
-        const int held = std::min(questionCount_, static_cast<int>(voter.questions.size()) - 1);
-        const QuestionTexts* texts = questions_.data() + 1;
-        const VoterQuestion* cell = voter.questions.data() + 1;
-        for (int q = 1; q <= held; ++q)
-            p = writeQuestion(p, *texts++, *cell++);
+        const int held = std::max(0, std::min(questionCount_, static_cast<int>(voter.questions.size()) - 1));
+        if (held > 0) {
+            const QuestionTexts* texts = questions_.data() + 1;
+            const VoterQuestion* cell = voter.questions.data() + 1;
+            for (int q = 1; q <= held; ++q)
+                p = writeQuestion(p, *texts++, *cell++);
+        }
         const VoterQuestion empty;
-        for (int q = std::max(held, 0) + 1; q <= questionCount_; ++q)
+        for (int q = held + 1; q <= questionCount_; ++q)
             p = writeQuestion(p, questions_[static_cast<size_t>(q)], empty);
         return p;
     }
@@ -485,29 +487,41 @@ CodeTotals codeTotals(const LoadedSession& session)
     return totals;
 }
 
+using CodeCounts = std::vector<std::array<qint32, 8>>;
+
 // The voter's points per question from the question's points for the chosen letter, an
-// anonymous vote earning the participation points; the total lands in points(0).
-void rescoreVoter(VoterRecord& voter, const LoadedSession& session, const CodeTotals& totals)
+// anonymous vote earning the participation points; the total lands in points(0). Each answer
+// code 0..7 is counted per question on the way.
+void rescoreAndCountVoter(VoterRecord& voter, int questionCount, const CodeTotals& totals, CodeCounts& counts)
 {
     double total = 0;
     // Only the voter's own columns can hold an answer. Adding a 0 for the codes that earn
     // nothing leaves the sum as it was: it starts at +0 and so never is -0.
-    const int held = std::min(session.questionCount, static_cast<int>(voter.questions.size()) - 1);
-    for (int q = 1; q <= held; ++q) {
-        VoterQuestion& cell = voter.questions[static_cast<size_t>(q)];
-        const auto code = static_cast<size_t>(static_cast<quint8>(cell.answer));
+    const int held = std::min(questionCount, static_cast<int>(voter.questions.size()) - 1);
+    if (held <= 0) {
+        voter.question(0).points = total;
+        return;
+    }
+    VoterQuestion* cell = voter.questions.data() + 1;
+    const std::array<double, 8>* added = totals.data() + 1;
+    std::array<qint32, 8>* counted = counts.data() + 1;
+    for (int q = 1; q <= held; ++q, ++cell, ++added, ++counted) {
+        const auto code = static_cast<size_t>(static_cast<quint8>(cell->answer));
         if (code >= 8)
             continue;
-        const double added = totals[static_cast<size_t>(q)][code];
-        cell.points = isLetterAnswer(static_cast<int>(code)) ? added : cell.points;
-        total += added;
+        const double points = (*added)[code];
+        // Stored only when it changes: a cell that already holds its points stays clean, and a
+        // wide session's cells are not written back to memory for nothing.
+        if (isLetterAnswer(static_cast<int>(code)) && std::bit_cast<quint64>(cell->points) != std::bit_cast<quint64>(points))
+            cell->points = points;
+        total += points;
+        ++(*counted)[code];
     }
     voter.question(0).points = total;
 }
 
-// One pass over the written voters' lines (they are the bulk of the session's memory):
-// each voter is rescored, and every answer code 0..7 is counted per question without a
-// branch on the unpredictable answers.
+// One pass over the written voters' lines (they are the bulk of the session's memory): each
+// voter is rescored and its answers counted.
 // A question whose counts cannot be told from the lines (an anonymous one with an "X"
 // among them) keeps its loaded counts; every other question is counted afresh from the
 // lines that are written.
@@ -515,18 +529,10 @@ void rescoreAndRecount(LoadedSession& session, const WrittenVoters& written)
 {
     const int questionCount = session.questionCount;
     const CodeTotals totals = codeTotals(session);
-    std::vector<std::array<qint32, 8>> counts(static_cast<size_t>(questionCount) + 1);
+    CodeCounts counts(static_cast<size_t>(questionCount) + 1);
     for (int v = 1; v <= session.voterCount; ++v) {
-        if (!written[static_cast<size_t>(v)])
-            continue;
-        VoterRecord& voter = session.voter(v);
-        rescoreVoter(voter, session, totals);
-        const int held = std::min(questionCount, static_cast<int>(voter.questions.size()) - 1);
-        for (int q = 1; q <= held; ++q) {
-            const auto code = static_cast<size_t>(static_cast<quint8>(voter.questions[static_cast<size_t>(q)].answer));
-            if (code < 8)
-                ++counts[static_cast<size_t>(q)][code];
-        }
+        if (written[static_cast<size_t>(v)])
+            rescoreAndCountVoter(session.voter(v), questionCount, totals, counts);
     }
     for (int q = 1; q <= questionCount; ++q) {
         QuestionRecord& row = session.question(q);
@@ -561,7 +567,7 @@ void appendHeaderLines(QByteArray& out, const LoadedSession& session)
 
 // The file's bytes go to a device in chunks: a usual log fits in one, and a wide one is not
 // built whole before the device takes it (its buffer alone would cost as much as the write).
-constexpr qsizetype kChunkBytes = qsizetype{1} << 24;
+constexpr qsizetype kChunkBytes = qsizetype{1} << 20;
 
 // The voter lines' bytes as they are built: each line is written through a raw pointer into
 // room made for it beforehand. Without a device the bytes stay in `bytes`, whole; with one,
