@@ -205,10 +205,9 @@ public:
             const QuestionRecord& row = session.question(q);
             QuestionTexts& texts = questions_[static_cast<size_t>(q)];
             texts.anonymous = row.anonymous;
-            for (size_t code = 0; code < texts.points.size(); ++code) {
-                texts.points[code] = isLetterAnswer(static_cast<int>(code)) ? row.points[code] : 0.0;
-                texts.leads[code] = LeadText(letterOf(static_cast<AnswerCode>(code)), texts.points[code]);
-            }
+            for (size_t code = 0; code < texts.leads.size(); ++code)
+                texts.leads[code] = LeadText(letterOf(static_cast<AnswerCode>(code)),
+                                             isLetterAnswer(static_cast<int>(code)) ? row.points[code] : 0.0);
         }
         for (size_t n = 0; n < smallNumbers_.size(); ++n)
             smallNumbers_[n] = CachedNumber(static_cast<double>(n));
@@ -244,35 +243,34 @@ public:
 private:
     static constexpr qsizetype kGroupRoom = 4 * foundation::kFileNumberRoom + 8;
 
-    // A letter, its points and the commas around them, when they fit a fixed slot.
+    // Per answer code: the points a voter with that code has after rescoring (a letter's
+    // points; 0 for the others) and, when it fits a fixed slot, the text up to the final
+    // answer time: the letter, its points and the commas around them. Both sit side by side,
+    // so that a cell reads one place.
     struct LeadText {
         static constexpr qsizetype kSlot = 16;
 
         LeadText() = default;
-        LeadText(char letter, double points)
+        LeadText(char letter, double value) : points(value)
         {
             char text[foundation::kFileNumberRoom + 3];
             text[0] = letter;
             text[1] = ',';
-            char* end = foundation::writeFileNumber(text + 2, points);
+            char* end = foundation::writeFileNumber(text + 2, value);
             *end++ = ',';
-            size = end - text;
-            if (size > kSlot)
-                size = 0;
-            else
-                std::memcpy(slot.data(), text, static_cast<size_t>(size));
+            const qsizetype length = end - text;
+            size = length > kSlot ? 0 : static_cast<quint8>(length);
+            std::memcpy(slot.data(), text, static_cast<size_t>(size));
         }
 
+        double points = 0;
         std::array<char, kSlot> slot{};
-        qsizetype size = 0;
+        quint8 size = 0;
     };
 
-    // Per answer code 0..7: the points a voter with that code has after rescoring (a letter's
-    // points; 0 for the others) and the cells' text up to the final answer time.
     struct QuestionTexts {
-        bool anonymous = false;
-        std::array<double, 8> points{};
         std::array<LeadText, 8> leads{};
+        bool anonymous = false;
     };
 
     char* writeQuestion(char* p, const QuestionTexts& texts, const VoterQuestion& cell) const
@@ -280,7 +278,8 @@ private:
         if (texts.anonymous) [[unlikely]]
             return writeAnonymousQuestion(p, cell);
         const auto code = static_cast<size_t>(static_cast<quint8>(cell.answer));
-        if (code < texts.points.size() && cell.points == texts.points[code] && texts.leads[code].size != 0) [[likely]] {
+        if (code < texts.leads.size() && cell.points == texts.leads[code].points && texts.leads[code].size != 0)
+            [[likely]] {
             const LeadText& lead = texts.leads[code];
             std::memcpy(p, lead.slot.data(), LeadText::kSlot);
             p += lead.size;
@@ -567,7 +566,7 @@ void appendHeaderLines(QByteArray& out, const LoadedSession& session)
 
 // The file's bytes go to a device in chunks: a usual log fits in one, and a wide one is not
 // built whole before the device takes it (its buffer alone would cost as much as the write).
-constexpr qsizetype kChunkBytes = qsizetype{1} << 20;
+constexpr qsizetype kChunkBytes = qsizetype{1} << 18;
 
 // The voter lines' bytes as they are built: each line is written through a raw pointer into
 // room made for it beforehand. Without a device the bytes stay in `bytes`, whole; with one,
