@@ -1,9 +1,11 @@
-// The gradebook's rewrite of one session log, without the disk: writeSessionFile of a loaded
-// and scored session to a memory device, beside one write of the same finished bytes to the
-// same device (the floor). Two sessions of 4000 voters: one log of the benchmark course
-// (40 questions, read from its file) and a wide one of 1000 questions built in memory.
-// The flush to disk is left out on both sides; the gradebook benchmark times the whole
-// rewrite with it.
+// The gradebook's rewrite of one session log, without the disk's flush: writeSessionFile of a
+// loaded and scored session beside one write of the same finished bytes to the same kind of
+// device (the floor). Sessions of 4000 voters: one log of the benchmark course (40 questions,
+// read from its file) and wide ones of 100 and 1000 questions built in memory.
+// Two devices: a memory device, and a file replaced whole in a RAM-backed folder, as the
+// gradebook replaces its logs; there the flush costs nothing, and the folder sync is left
+// out on both sides. The flush itself is timed apart, on the disk: the gradebook benchmark
+// times the whole rewrite with it.
 
 #include "bench/GradebookBenchCourse.h"
 
@@ -20,10 +22,12 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
+#include <map>
 #include <memory>
 #include <random>
 
@@ -31,12 +35,19 @@ namespace {
 
 using namespace gradebookbench;
 
-constexpr int kWideQuestions = gradebook::LoadedSession::kMaxQuestions;
+constexpr int kCourseQuestions = 40;
+
+// A RAM-backed folder where there is one, else the temporary folder.
+QString ramFolder()
+{
+    const QFileInfo shm(QStringLiteral("/dev/shm"));
+    return shm.isDir() && shm.isWritable() ? shm.absoluteFilePath() : QDir::tempPath();
+}
 
 // A course folder with the benchmark course's registrations, one of its logs loaded and
-// scored, or the wide session.
+// scored, or a wide session of `questions` questions.
 struct RewriteCourse {
-    explicit RewriteCourse(bool wide)
+    explicit RewriteCourse(int questions)
     {
         context.courseFolder = dir.path() + QStringLiteral("/Classes/Rewrite");
         QDir().mkpath(context.courseFolder + QStringLiteral("/SessionData"));
@@ -46,8 +57,8 @@ struct RewriteCourse {
         (void)foundation::saveWholeFile(context.remoteIdPath(), remoteIds);
         registrations.loadRemoteIdFile(context.remoteIdPath());
 
-        if (wide) {
-            buildWideSession();
+        if (questions != kCourseQuestions) {
+            buildWideSession(questions);
         } else {
             std::mt19937 random(20100928);
             const QString path = context.sessionDataPath(QStringLiteral("L1000000001.csv"));
@@ -60,12 +71,12 @@ struct RewriteCourse {
         bytes = gradebook::sessionFileBytes(*session, registrations, QString(), QString(), false);
     }
 
-    void buildWideSession()
+    void buildWideSession(int questions)
     {
         gradebook::LoadedSession& s = *session;
         s.scoringSettings = {-1, 1, 750, 0};
-        s.questionCount = kWideQuestions;
-        for (int q = 1; q <= kWideQuestions; ++q) {
+        s.questionCount = questions;
+        for (int q = 1; q <= questions; ++q) {
             gradebook::QuestionRecord& row = s.question(q);
             row.title = QStringLiteral("Question %1").arg(q);
             row.startTime = QStringLiteral("09:30:05");
@@ -82,7 +93,7 @@ struct RewriteCourse {
             gradebook::VoterRecord& voter = s.prepareVoter(v);
             voter.remote = QString::fromLatin1(remoteText(v));
             voter.id = QStringLiteral("S%1").arg(10000 + v);
-            for (int q = 1; q <= kWideQuestions; ++q) {
+            for (int q = 1; q <= questions; ++q) {
                 gradebook::VoterQuestion& cell = voter.question(q);
                 const int a = answer(random);
                 cell.answer = static_cast<gradebook::AnswerCode>(a == 0 ? gradebook::kNoAnswer : a);
@@ -96,6 +107,7 @@ struct RewriteCourse {
     }
 
     QTemporaryDir dir;
+    QTemporaryDir ramDir{ramFolder() + QStringLiteral("/session_rewrite_bench-XXXXXX")};
     SilentMessages messages;
     gradebook::NullProgress progress;
     gradebook::CourseContext context;
@@ -116,21 +128,35 @@ double fnv32(const QByteArray& bytes)
     return hash;
 }
 
-RewriteCourse& course(bool wide)
+RewriteCourse& course(int questions)
 {
-    if (wide) {
-        static RewriteCourse wideCourse(true);
-        return wideCourse;
-    }
-    static RewriteCourse benchCourse(false);
-    return benchCourse;
+    static std::map<int, std::unique_ptr<RewriteCourse>> courses;
+    std::unique_ptr<RewriteCourse>& held = courses[questions];
+    if (!held)
+        held = std::make_unique<RewriteCourse>(questions);
+    return *held;
 }
 
-// Each write goes to a new, empty memory device, as each rewrite goes to a new file: both
-// sides pay for the device's storage as a write to a RAM-backed folder pays for its pages.
+void setCounters(benchmark::State& state, const RewriteCourse& c)
+{
+    state.SetBytesProcessed(state.iterations() * c.bytes.size());
+    state.counters["bytes"] = static_cast<double>(c.bytes.size());
+}
+
+// The whole-file replacement the gradebook does, but for the folder sync; in a RAM-backed
+// folder the file's flush is free.
+foundation::FileResult saveWithoutFolderSync(const QString& path, const foundation::DeviceWriter& writer)
+{
+    return foundation::saveWholeFile(path, writer, [](const QString&) { return foundation::FileResult{}; });
+}
+
+// Each write goes to a new, empty memory device, as each rewrite goes to a new file. Below the
+// allocator's large-block threshold (some 32 MB) both sides get memory that earlier rounds
+// already touched, so the floor is a bare copy; a file in a RAM-backed folder gets new pages
+// on every write.
 void BM_WriteSessionFile(benchmark::State& state)
 {
-    RewriteCourse& c = course(state.range(0) != 0);
+    RewriteCourse& c = course(static_cast<int>(state.range(0)));
     {
         QBuffer device;
         device.open(QIODevice::WriteOnly);
@@ -152,30 +178,88 @@ void BM_WriteSessionFile(benchmark::State& state)
     }
     if (!same)
         state.SkipWithError("the rewrite's bytes changed between writes");
-    state.SetBytesProcessed(state.iterations() * c.bytes.size());
-    state.counters["questions"] = c.session->questionCount;
-    state.counters["bytes"] = static_cast<double>(c.bytes.size());
+    setCounters(state, c);
     state.counters["fnv32"] = fnv32(c.bytes);
 }
 
 // The floor: the finished bytes of the same rewrite written to a new memory device in one call.
 void BM_WriteSameBytesOnce(benchmark::State& state)
 {
-    RewriteCourse& c = course(state.range(0) != 0);
+    RewriteCourse& c = course(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         QBuffer device;
         device.open(QIODevice::WriteOnly);
         const foundation::FileResult result = foundation::writeAll(device, c.bytes);
         benchmark::DoNotOptimize(result.ok);
     }
-    state.SetBytesProcessed(state.iterations() * c.bytes.size());
-    state.counters["questions"] = c.session->questionCount;
+    setCounters(state, c);
+}
+
+// The rewrite of a log in a RAM-backed folder: a temporary file filled, flushed (for free) and
+// renamed over the log.
+void BM_WriteSessionFileToRamFolder(benchmark::State& state)
+{
+    RewriteCourse& c = course(static_cast<int>(state.range(0)));
+    const QString path = c.ramDir.filePath(QStringLiteral("L1000000001.csv"));
+    const gradebook::RemoteChange noChange({QString()}, QString(), false);
+    (void)gradebook::writeSessionFile(*c.session, c.registrations, path, noChange, saveWithoutFolderSync);
+    if (QFileInfo(path).size() != c.bytes.size()) {
+        state.SkipWithError("the file got other bytes than the whole-buffer rewrite");
+        return;
+    }
+    for (auto _ : state) {
+        if (!gradebook::writeSessionFile(*c.session, c.registrations, path, noChange, saveWithoutFolderSync))
+            state.SkipWithError("the session could not be written");
+    }
+    setCounters(state, c);
+    state.SetLabel(ramFolder().toStdString());
+}
+
+// The floor: the finished bytes replacing the same file in one write.
+void BM_WriteSameBytesToRamFolder(benchmark::State& state)
+{
+    RewriteCourse& c = course(static_cast<int>(state.range(0)));
+    const QString path = c.ramDir.filePath(QStringLiteral("L1000000001.csv"));
+    for (auto _ : state) {
+        const foundation::FileResult result = saveWithoutFolderSync(
+            path, [&c](QIODevice& device) { return foundation::writeAll(device, c.bytes); });
+        benchmark::DoNotOptimize(result.ok);
+    }
+    setCounters(state, c);
+    state.SetLabel(ramFolder().toStdString());
+}
+
+// The flush, timed apart: the same bytes replacing a file on the disk with the file's and the
+// folder's sync, as every rewrite ends.
+void BM_SaveSameBytesWithFlush(benchmark::State& state)
+{
+    RewriteCourse& c = course(static_cast<int>(state.range(0)));
+    const QString path = c.context.sessionDataPath(QStringLiteral("L1000000003.csv"));
+    for (auto _ : state) {
+        const foundation::FileResult result = foundation::saveWholeFile(path, c.bytes);
+        benchmark::DoNotOptimize(result.ok);
+    }
+    setCounters(state, c);
 }
 
 } // namespace
 
-// Argument 0: a log of the benchmark course (40 questions); 1: the wide session (1000).
-BENCHMARK(BM_WriteSessionFile)->ArgName("wide")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_WriteSameBytesOnce)->ArgName("wide")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+// Argument: the session's questions (40: a log of the benchmark course; 100 and 1000: wide
+// sessions built in memory).
+BENCHMARK(BM_WriteSessionFile)->ArgName("questions")->Arg(40)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteSameBytesOnce)->ArgName("questions")->Arg(40)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteSessionFileToRamFolder)
+    ->ArgName("questions")
+    ->Arg(40)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteSameBytesToRamFolder)
+    ->ArgName("questions")
+    ->Arg(40)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveSameBytesWithFlush)->ArgName("questions")->Arg(40)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -18,9 +18,13 @@
 
 #include "platform/MessageBoxes.h"
 
+#include <QVarLengthArray>
+
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
+#include <string_view>
 #include <vector>
 
 namespace gradebook {
@@ -81,10 +85,117 @@ struct CachedNumber {
     bool fits = false;
 };
 
+// Text compare in foundation::sameName's form (trimmed, upper-cased) without a copy for the
+// plain ASCII remotes and names that fill the voter lines.
+bool sameKey(QStringView a, QStringView b)
+{
+    QVarLengthArray<char16_t, 32> aBuffer;
+    QVarLengthArray<char16_t, 32> bBuffer;
+    QString aFallback;
+    QString bFallback;
+    return foundation::compareKeyView(a, aBuffer, aFallback) == foundation::compareKeyView(b, bBuffer, bFallback);
+}
+
+// Writes the text's Windows-1252 bytes at p, which must have room for text.size() bytes.
+char* writeAnsi(char* p, QStringView text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text.at(i).unicode();
+        if (c >= 0x80) {
+            const QByteArray bytes = foundation::toAnsi(text.sliced(i).toString());
+            std::memcpy(p, bytes.constData(), static_cast<size_t>(bytes.size()));
+            return p + bytes.size();
+        }
+        *p++ = static_cast<char>(c);
+    }
+    return p;
+}
+
+// A short text held in one machine word, so that storing it is one move, and storing it twice
+// reads nothing back from memory. Bytes beyond `size` are scratch: the next text overwrites
+// them.
+struct WordText {
+    quint64 word = 0;
+    int size = 0;
+
+    [[nodiscard]] char* write(char* p) const
+    {
+        std::memcpy(p, &word, sizeof word);
+        return p + size;
+    }
+};
+
+constexpr bool kLittleEndian = std::endian::native == std::endian::little;
+
+constexpr WordText wordOf(std::string_view text)
+{
+    WordText out;
+    for (size_t i = 0; i < text.size() && i < 8; ++i)
+        out.word |= quint64{static_cast<unsigned char>(text[i])} << (8 * i);
+    out.size = static_cast<int>(text.size());
+    return out;
+}
+
+// " 1" .. " 99": the blank and the whole part of a time below 100 seconds (only the blank for 0).
+const std::array<WordText, 100> kTimeWholes = [] {
+    std::array<WordText, 100> table{};
+    for (size_t n = 0; n < table.size(); ++n) {
+        std::array<char, 3> text{' ', 0, 0};
+        size_t size = 1;
+        if (n >= 10)
+            text[size++] = static_cast<char>('0' + n / 10);
+        if (n > 0)
+            text[size++] = static_cast<char>('0' + n % 10);
+        table[n] = wordOf(std::string_view(text.data(), size));
+    }
+    return table;
+}();
+
+// ".001" .. ".999" with their trailing zeros dropped (".5", ".25"); nothing for 0.
+const std::array<WordText, 1000> kTimeFractions = [] {
+    std::array<WordText, 1000> table{};
+    for (size_t n = 1; n < table.size(); ++n) {
+        std::array<char, 4> text{'.', static_cast<char>('0' + n / 100), static_cast<char>('0' + n / 10 % 10),
+                                 static_cast<char>('0' + n % 10)};
+        size_t size = 4;
+        while (text[size - 1] == '0')
+            --size;
+        table[n] = wordOf(std::string_view(text.data(), size));
+    }
+    return table;
+}();
+
+// The file text of a response time in one word when it is a whole number of milliseconds
+// below 100 s, as the receiver times votes; anything else reports no size.
+WordText timeWord(double value)
+{
+    WordText out;
+    if constexpr (kLittleEndian) {
+        if (value >= 0.001 && value < 100.0) {
+            const auto millis = static_cast<quint64>(value * 1000.0 + 0.5);
+            if (static_cast<double>(millis) / 1000.0 == value) {
+                const WordText& whole = kTimeWholes[millis / 1000];
+                const WordText& fraction = kTimeFractions[millis % 1000];
+                out.word = whole.word | (fraction.word << (8 * whole.size)) |
+                           (quint64{' '} << (8 * (whole.size + fraction.size)));
+                out.size = whole.size + fraction.size + 1;
+            }
+        }
+    }
+    return out;
+}
+
+// Writes a time's file text at p (room for kFileNumberRoom characters); returns its end.
+char* writeTime(char* p, double value)
+{
+    const WordText word = timeWord(value);
+    return word.size != 0 ? word.write(p) : foundation::writeFileNumber(p, value);
+}
+
 // The six cells per question of the voter lines, written straight into the file's buffer.
 // With 4000 voters and 1000 questions these are millions of cells, so the texts that most
-// cells repeat (each question's points per letter, a zero, the small attempt counts, a first
-// response time equal to the final one) are made once.
+// cells repeat are made once: per question and answer code the letter with its points, and
+// per attempt count the cells between the two times; the times themselves are built in a word.
 class VoterCells {
 public:
     explicit VoterCells(const LoadedSession& session)
@@ -94,13 +205,19 @@ public:
             const QuestionRecord& row = session.question(q);
             QuestionTexts& texts = questions_[static_cast<size_t>(q)];
             texts.anonymous = row.anonymous;
-            for (size_t code = 0; code < texts.points.size(); ++code) {
-                texts.points[code] = isLetterAnswer(static_cast<int>(code)) ? row.points[code] : 0.0;
-                texts.pointTexts[code] = CachedNumber(texts.points[code]);
-            }
+            for (size_t code = 0; code < texts.leads.size(); ++code)
+                texts.leads[code] = LeadText(letterOf(static_cast<AnswerCode>(code)),
+                                             isLetterAnswer(static_cast<int>(code)) ? row.points[code] : 0.0);
         }
         for (size_t n = 0; n < smallNumbers_.size(); ++n)
             smallNumbers_[n] = CachedNumber(static_cast<double>(n));
+        for (size_t n = 0; n < attemptTexts_.size(); ++n) {
+            const CachedNumber& number = smallNumbers_[n];
+            std::array<char, CachedNumber::kSlot + 2> text{','};
+            std::memcpy(text.data() + 1, number.slot.data(), static_cast<size_t>(number.size));
+            text[static_cast<size_t>(number.size) + 1] = ',';
+            attemptTexts_[n] = wordOf(std::string_view(text.data(), static_cast<size_t>(number.size) + 2));
+        }
     }
 
     // Room enough for one voter's cells of every question.
@@ -110,65 +227,113 @@ public:
     // question beyond the voter's columns reads as an empty cell.
     char* write(char* p, const VoterRecord& voter) const
     {
-        const VoterQuestion empty;
-        const int held = static_cast<int>(voter.questions.size());
-        for (int q = 1; q <= questionCount_; ++q) {
-            const VoterQuestion& cell = q < held ? voter.questions[static_cast<size_t>(q)] : empty;
-            p = writeQuestion(p, questions_[static_cast<size_t>(q)], cell);
+        const int held = std::max(0, std::min(questionCount_, static_cast<int>(voter.questions.size()) - 1));
+        if (held > 0) {
+            const QuestionTexts* texts = questions_.data() + 1;
+            const VoterQuestion* cell = voter.questions.data() + 1;
+            for (int q = 1; q <= held; ++q)
+                p = writeQuestion(p, *texts++, *cell++);
         }
+        const VoterQuestion empty;
+        for (int q = held + 1; q <= questionCount_; ++q)
+            p = writeQuestion(p, questions_[static_cast<size_t>(q)], empty);
         return p;
     }
 
 private:
     static constexpr qsizetype kGroupRoom = 4 * foundation::kFileNumberRoom + 8;
 
-    // Per answer code 0..7: the points a voter with that code has after rescoring (a letter's
-    // points; 0 for the others) and their text.
+    // Per answer code: the points a voter with that code has after rescoring (a letter's
+    // points; 0 for the others) and, when it fits a fixed slot, the text up to the final
+    // answer time: the letter, its points and the commas around them. Both sit side by side,
+    // so that a cell reads one place.
+    struct LeadText {
+        static constexpr qsizetype kSlot = 16;
+
+        LeadText() = default;
+        LeadText(char letter, double value) : points(value)
+        {
+            char text[foundation::kFileNumberRoom + 3];
+            text[0] = letter;
+            text[1] = ',';
+            char* end = foundation::writeFileNumber(text + 2, value);
+            *end++ = ',';
+            const qsizetype length = end - text;
+            size = length > kSlot ? 0 : static_cast<quint8>(length);
+            std::memcpy(slot.data(), text, static_cast<size_t>(size));
+        }
+
+        double points = 0;
+        std::array<char, kSlot> slot{};
+        quint8 size = 0;
+    };
+
     struct QuestionTexts {
+        std::array<LeadText, 8> leads{};
         bool anonymous = false;
-        std::array<double, 8> points{};
-        std::array<CachedNumber, 8> pointTexts;
     };
 
     char* writeQuestion(char* p, const QuestionTexts& texts, const VoterQuestion& cell) const
     {
-        // An "X" on a question that also has letter votes keeps its cells, so that the next load
-        // still scores the vote; only a voter without an "X" on an anonymous question has none.
-        if (texts.anonymous && cell.answer != kAnonymous) {
-            std::memcpy(p, ",,,,,,", 6);
-            return p + 6;
+        if (texts.anonymous) [[unlikely]]
+            return writeAnonymousQuestion(p, cell);
+        const auto code = static_cast<size_t>(static_cast<quint8>(cell.answer));
+        if (code < texts.leads.size() && cell.points == texts.leads[code].points && texts.leads[code].size != 0)
+            [[likely]] {
+            const LeadText& lead = texts.leads[code];
+            std::memcpy(p, lead.slot.data(), LeadText::kSlot);
+            p += lead.size;
+        } else {
+            *p++ = letterOf(cell.answer);
+            *p++ = ',';
+            p = writePoints(p, cell);
+            *p++ = ',';
         }
-        *p++ = texts.anonymous ? 'X' : letterOf(cell.answer);
-        *p++ = ',';
-        p = writePoints(p, texts, cell);
-        *p++ = ',';
-        char* const finalTime = p;
-        p = foundation::writeFileNumber(p, cell.finalAnswerTime);
-        const qsizetype finalTimeSize = p - finalTime;
-        *p++ = ',';
-        p = writeWhole(p, cell.attempts);
-        *p++ = ',';
-        *p++ = texts.anonymous ? 'X' : letterOf(cell.firstResponse);
+        const WordText finalTime = timeWord(cell.finalAnswerTime);
+        p = finalTime.size != 0 ? finalTime.write(p) : foundation::writeFileNumber(p, cell.finalAnswerTime);
+        if (cell.attempts >= 0 && static_cast<size_t>(cell.attempts) < attemptTexts_.size()) [[likely]] {
+            p = attemptTexts_[static_cast<size_t>(cell.attempts)].write(p);
+        } else {
+            *p++ = ',';
+            p = writeWhole(p, cell.attempts);
+            *p++ = ',';
+        }
+        *p++ = letterOf(cell.firstResponse);
         *p++ = ',';
         // A voter who answered once has the same time twice.
-        if (cell.firstResponseTime == cell.finalAnswerTime) {
-            // Byte by byte: the text was just written that way, and a wider read of it would
-            // wait for those writes to land.
-            for (qsizetype i = 0; i < finalTimeSize; ++i)
-                p[i] = finalTime[i];
-            p += finalTimeSize;
-        } else {
-            p = foundation::writeFileNumber(p, cell.firstResponseTime);
-        }
+        if (finalTime.size != 0 && cell.firstResponseTime == cell.finalAnswerTime)
+            p = finalTime.write(p);
+        else
+            p = writeTime(p, cell.firstResponseTime);
         *p++ = ',';
         return p;
     }
 
-    char* writePoints(char* p, const QuestionTexts& texts, const VoterQuestion& cell) const
+    // An "X" on a question that also has letter votes keeps its cells, so that the next load
+    // still scores the vote; only a voter without an "X" on an anonymous question has none.
+    [[gnu::noinline]] char* writeAnonymousQuestion(char* p, const VoterQuestion& cell) const
     {
-        const auto code = static_cast<size_t>(static_cast<quint8>(cell.answer));
-        if (code < texts.points.size() && cell.points == texts.points[code] && texts.pointTexts[code].fits)
-            return texts.pointTexts[code].write(p);
+        if (cell.answer != kAnonymous) {
+            std::memcpy(p, ",,,,,,", 6);
+            return p + 6;
+        }
+        *p++ = 'X';
+        *p++ = ',';
+        p = writePoints(p, cell);
+        *p++ = ',';
+        p = writeTime(p, cell.finalAnswerTime);
+        *p++ = ',';
+        p = writeWhole(p, cell.attempts);
+        *p++ = ',';
+        *p++ = 'X';
+        *p++ = ',';
+        p = writeTime(p, cell.firstResponseTime);
+        *p++ = ',';
+        return p;
+    }
+
+    char* writePoints(char* p, const VoterQuestion& cell) const
+    {
         if (cell.points == 0)
             return smallNumbers_[0].write(p);
         return foundation::writeFileNumber(p, cell.points);
@@ -184,6 +349,9 @@ private:
     int questionCount_;
     std::vector<QuestionTexts> questions_;
     std::array<CachedNumber, 100> smallNumbers_;
+    // ", 1 ," for attempt counts 0..9: the cells between the final answer time and the first
+    // response.
+    std::array<WordText, 10> attemptTexts_{};
 };
 
 // The rules as the rewritten file states them: a session always asks for one reply at least,
@@ -280,7 +448,7 @@ WrittenVoters applyRemoteChange(LoadedSession& session, const RemoteChange& chan
             voter.id.clear();
         }
         written[static_cast<size_t>(v)] =
-            !foundation::trimBlanks(voter.remote).isEmpty() && !foundation::sameName(voter.remote, kDeleteMark);
+            !foundation::trimBlanks(QStringView(voter.remote)).isEmpty() && !sameKey(voter.remote, kDeleteMark);
     }
     return written;
 }
@@ -318,29 +486,41 @@ CodeTotals codeTotals(const LoadedSession& session)
     return totals;
 }
 
+using CodeCounts = std::vector<std::array<qint32, 8>>;
+
 // The voter's points per question from the question's points for the chosen letter, an
-// anonymous vote earning the participation points; the total lands in points(0).
-void rescoreVoter(VoterRecord& voter, const LoadedSession& session, const CodeTotals& totals)
+// anonymous vote earning the participation points; the total lands in points(0). Each answer
+// code 0..7 is counted per question on the way.
+void rescoreAndCountVoter(VoterRecord& voter, int questionCount, const CodeTotals& totals, CodeCounts& counts)
 {
     double total = 0;
     // Only the voter's own columns can hold an answer. Adding a 0 for the codes that earn
     // nothing leaves the sum as it was: it starts at +0 and so never is -0.
-    const int held = std::min(session.questionCount, static_cast<int>(voter.questions.size()) - 1);
-    for (int q = 1; q <= held; ++q) {
-        VoterQuestion& cell = voter.questions[static_cast<size_t>(q)];
-        const auto code = static_cast<size_t>(static_cast<quint8>(cell.answer));
+    const int held = std::min(questionCount, static_cast<int>(voter.questions.size()) - 1);
+    if (held <= 0) {
+        voter.question(0).points = total;
+        return;
+    }
+    VoterQuestion* cell = voter.questions.data() + 1;
+    const std::array<double, 8>* added = totals.data() + 1;
+    std::array<qint32, 8>* counted = counts.data() + 1;
+    for (int q = 1; q <= held; ++q, ++cell, ++added, ++counted) {
+        const auto code = static_cast<size_t>(static_cast<quint8>(cell->answer));
         if (code >= 8)
             continue;
-        const double added = totals[static_cast<size_t>(q)][code];
-        cell.points = isLetterAnswer(static_cast<int>(code)) ? added : cell.points;
-        total += added;
+        const double points = (*added)[code];
+        // Stored only when it changes: a cell that already holds its points stays clean, and a
+        // wide session's cells are not written back to memory for nothing.
+        if (isLetterAnswer(static_cast<int>(code)) && std::bit_cast<quint64>(cell->points) != std::bit_cast<quint64>(points))
+            cell->points = points;
+        total += points;
+        ++(*counted)[code];
     }
     voter.question(0).points = total;
 }
 
-// One pass over the written voters' lines (they are the bulk of the session's memory):
-// each voter is rescored, and every answer code 0..7 is counted per question without a
-// branch on the unpredictable answers.
+// One pass over the written voters' lines (they are the bulk of the session's memory): each
+// voter is rescored and its answers counted.
 // A question whose counts cannot be told from the lines (an anonymous one with an "X"
 // among them) keeps its loaded counts; every other question is counted afresh from the
 // lines that are written.
@@ -348,18 +528,10 @@ void rescoreAndRecount(LoadedSession& session, const WrittenVoters& written)
 {
     const int questionCount = session.questionCount;
     const CodeTotals totals = codeTotals(session);
-    std::vector<std::array<qint32, 8>> counts(static_cast<size_t>(questionCount) + 1);
+    CodeCounts counts(static_cast<size_t>(questionCount) + 1);
     for (int v = 1; v <= session.voterCount; ++v) {
-        if (!written[static_cast<size_t>(v)])
-            continue;
-        VoterRecord& voter = session.voter(v);
-        rescoreVoter(voter, session, totals);
-        const int held = std::min(questionCount, static_cast<int>(voter.questions.size()) - 1);
-        for (int q = 1; q <= held; ++q) {
-            const auto code = static_cast<size_t>(static_cast<quint8>(voter.questions[static_cast<size_t>(q)].answer));
-            if (code < 8)
-                ++counts[static_cast<size_t>(q)][code];
-        }
+        if (written[static_cast<size_t>(v)])
+            rescoreAndCountVoter(session.voter(v), questionCount, totals, counts);
     }
     for (int q = 1; q <= questionCount; ++q) {
         QuestionRecord& row = session.question(q);
@@ -392,74 +564,124 @@ void appendHeaderLines(QByteArray& out, const LoadedSession& session)
     appendResponseLines(out, session);
 }
 
-// A voter line's head: the remote, the name only where the registrations would not give that
-// student back, and the total.
-void appendVoterHead(QByteArray& out, const RegistrationTable& registrations, const VoterRecord& voter)
-{
-    out += "\r\n#";
-    QString bare = voter.remote;
-    bare.remove(u'#');
-    bare = foundation::trimBlanks(bare);
-    if (bare.size() == 12) {
-        out += foundation::toAnsi(bare);
-        out += ", ,";
-    } else if (voter.id.startsWith(u'#') ||
-               foundation::sameName(voter.id, registrations.getStudentOfRemote(voter.remote))) {
-        out += foundation::toAnsi(voter.remote);
-        out += ", ,";
-    } else {
-        out += foundation::toAnsi(voter.remote);
-        out += ",\"";
-        out += foundation::toAnsi(voter.id);
-        out += "\",";
+// The file's bytes go to a device in chunks: a usual log fits in one, and a wide one is not
+// built whole before the device takes it (its buffer alone would cost as much as the write).
+constexpr qsizetype kChunkBytes = qsizetype{1} << 18;
+
+// The voter lines' bytes as they are built: each line is written through a raw pointer into
+// room made for it beforehand. Without a device the bytes stay in `bytes`, whole; with one,
+// each full chunk goes on to it.
+class LineBuffer {
+public:
+    LineBuffer(QByteArray& bytes, QIODevice* device) : bytes_(bytes), device_(device), used_(bytes.size()) {}
+
+    // Where the next line starts, with room for `needed` bytes.
+    [[nodiscard]] char* room(qsizetype needed)
+    {
+        if (used_ + needed > bytes_.size())
+            bytes_.resize(std::max(used_ + needed, bytes_.size() + bytes_.size() / 2));
+        return bytes_.data() + used_;
     }
-    appendNumber(out, voter.points(0));
-    out += ',';
+
+    // The line ends at `end`. False when the device failed.
+    bool lineDone(const char* end)
+    {
+        used_ = end - bytes_.constData();
+        return device_ == nullptr || used_ < kChunkBytes || passOn();
+    }
+
+    // The bytes not yet passed on go to the device, or `bytes` keeps just what was written.
+    void finish()
+    {
+        if (device_ == nullptr)
+            bytes_.resize(used_);
+        else if (used_ > 0)
+            (void)passOn();
+    }
+
+    [[nodiscard]] const foundation::FileResult& result() const { return result_; }
+
+private:
+    bool passOn()
+    {
+        result_ = foundation::writeAll(*device_, QByteArray::fromRawData(bytes_.constData(), used_));
+        used_ = 0;
+        return result_.ok;
+    }
+
+    QByteArray& bytes_;
+    QIODevice* device_;
+    qsizetype used_;
+    foundation::FileResult result_;
+};
+
+// Room for a voter line's head.
+qsizetype headRoom(const VoterRecord& voter)
+{
+    return voter.remote.size() + voter.id.size() + 16 + foundation::kFileNumberRoom;
 }
 
-// The voter lines that are written, the cells straight into `out`. After each line
-// `lineDone(out)` may pass the bytes on; it returns false to stop.
-template <typename LineDone>
-bool appendVoterLines(QByteArray& out, const LoadedSession& session, const RegistrationTable& registrations,
-                      const WrittenVoters& written, LineDone lineDone)
+// A voter line's head: the remote, the name only where the registrations would not give that
+// student back, and the total.
+char* writeVoterHead(char* p, const RegistrationTable& registrations, const VoterRecord& voter)
+{
+    std::memcpy(p, "\r\n#", 3);
+    p += 3;
+    QVarLengthArray<char16_t, 32> withoutHash;
+    for (const QChar c : voter.remote) {
+        if (c != u'#')
+            withoutHash.append(c.unicode());
+    }
+    const QStringView bare = foundation::trimBlanks(QStringView(withoutHash.constData(), withoutHash.size()));
+    if (bare.size() == 12) {
+        p = writeAnsi(p, bare);
+        std::memcpy(p, ", ,", 3);
+        p += 3;
+    } else if (voter.id.startsWith(u'#') || sameKey(voter.id, registrations.getStudentOfRemote(voter.remote))) {
+        p = writeAnsi(p, voter.remote);
+        std::memcpy(p, ", ,", 3);
+        p += 3;
+    } else {
+        p = writeAnsi(p, voter.remote);
+        *p++ = ',';
+        *p++ = '"';
+        p = writeAnsi(p, voter.id);
+        *p++ = '"';
+        *p++ = ',';
+    }
+    p = foundation::writeFileNumber(p, voter.points(0));
+    *p++ = ',';
+    return p;
+}
+
+// Lines 11 on: the voter lines that are written. False when the device failed.
+bool writeVoterLines(LineBuffer& buffer, const LoadedSession& session, const RegistrationTable& registrations,
+                     const WrittenVoters& written)
 {
     const VoterCells cells(session);
     for (int v = 1; v <= session.voterCount; ++v) {
         if (!written[static_cast<size_t>(v)])
             continue;
         const VoterRecord& voter = session.voter(v);
-        appendVoterHead(out, registrations, voter);
-        const qsizetype used = out.size();
-        out.resize(used + cells.room());
-        char* const start = out.data() + used;
-        out.resize(used + (cells.write(start, voter) - start));
-        if (!lineDone(out))
+        char* p = buffer.room(headRoom(voter) + cells.room());
+        p = writeVoterHead(p, registrations, voter);
+        p = cells.write(p, voter);
+        if (!buffer.lineDone(p))
             return false;
     }
     return true;
 }
-
-// The file's bytes go to a device in chunks: a usual log fits in one, and a wide one is not
-// built whole before the device takes it (its buffer alone would cost as much as the write).
-constexpr qsizetype kChunkBytes = qsizetype{1} << 24;
 
 foundation::FileResult writePreparedSession(QIODevice& device, const LoadedSession& session,
                                             const RegistrationTable& registrations, const WrittenVoters& written)
 {
     QByteArray out;
     out.reserve(kChunkBytes + static_cast<qsizetype>(session.questionCount) * 400 + 4096);
-    foundation::FileResult result;
-    const auto passOn = [&device, &result](QByteArray& bytes) {
-        result = foundation::writeAll(device, bytes);
-        bytes.clear();
-        return result.ok;
-    };
     appendHeaderLines(out, session);
-    const bool whole = appendVoterLines(out, session, registrations, written,
-                                        [&passOn](QByteArray& bytes) { return bytes.size() < kChunkBytes || passOn(bytes); });
-    if (whole && !out.isEmpty())
-        (void)passOn(out);
-    return result;
+    LineBuffer buffer(out, &device);
+    if (writeVoterLines(buffer, session, registrations, written))
+        buffer.finish();
+    return buffer.result();
 }
 
 } // namespace
@@ -487,9 +709,12 @@ QByteArray sessionFileBytes(LoadedSession& session, const RegistrationTable& reg
     const WrittenVoters written = prepareSession(session, change);
     QByteArray out;
     out.reserve(static_cast<qsizetype>(session.voterCount + 10) *
-                (32 + 48 * static_cast<qsizetype>(session.questionCount)));
+                    (32 + 48 * static_cast<qsizetype>(session.questionCount)) +
+                static_cast<qsizetype>(session.questionCount) * 400);
     appendHeaderLines(out, session);
-    (void)appendVoterLines(out, session, registrations, written, [](const QByteArray&) { return true; });
+    LineBuffer buffer(out, nullptr);
+    (void)writeVoterLines(buffer, session, registrations, written);
+    buffer.finish();
     return out;
 }
 

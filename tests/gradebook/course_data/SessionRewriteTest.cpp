@@ -283,6 +283,103 @@ TEST_F(WideSession, ADeviceFailingNearItsEndIsReported)
     EXPECT_EQ(result.error, QString::fromLatin1(testsupport::FailingDevice::kError));
 }
 
+// One voter's cells of one question, as the rewrite writes them: the letter, its points, the
+// final answer time, the attempts, the first response and its time.
+struct CellCase {
+    const char* name;
+    double pointsOfA;
+    gradebook::VoterQuestion cell;
+    const char* total;
+    const char* group;
+};
+
+class CellText : public Rewrite, public ::testing::WithParamInterface<CellCase> {};
+
+TEST_P(CellText, IsWrittenInTheNumberFormOfTheFile)
+{
+    gradebook::LoadedSession& session = fx.session;
+    session.scoringSettings = {-1, 1, 1, 0};
+    session.questionCount = 1;
+    gradebook::QuestionRecord& row = session.question(1);
+    row.title = QStringLiteral("Q1");
+    row.correctAnswer = 1;
+    row.points = {0, GetParam().pointsOfA, 0.5, 0.5, 0.5, 0.5, 0};
+    gradebook::VoterRecord& voter = session.prepareVoter(1);
+    voter.remote = QStringLiteral("1A2B3C");
+    voter.id = QStringLiteral("#1A2B3C");
+    voter.question(1) = GetParam().cell;
+    session.voterCount = 1;
+
+    const QByteArray bytes = sessionFileBytes(session, fx.registrations, {}, {}, false);
+    EXPECT_EQ(bytes.mid(bytes.lastIndexOf('\n') + 1),
+              QByteArray("#1A2B3C, ,") + GetParam().total + ',' + GetParam().group);
+}
+
+// Cells: {points, final answer time, first response time, attempts, answer, first response}.
+INSTANTIATE_TEST_SUITE_P(
+    Cells, CellText,
+    ::testing::Values(
+        CellCase{"AnsweredOnce", 1.5, {0, 12.345, 12.345, 1, 1, 1}, " 1.5 ", "A, 1.5 , 12.345 , 1 ,A, 12.345 ,"},
+        CellCase{"WholeSeconds", 1.5, {0, 5, 5, 1, 2, 2}, " .5 ", "B, .5 , 5 , 1 ,B, 5 ,"},
+        CellCase{"BelowOneSecond", 1.5, {0, 0.5, 0.5, 1, 3, 3}, " .5 ", "C, .5 , .5 , 1 ,C, .5 ,"},
+        CellCase{"TrailingZerosDropped", 1.5, {0, 12.3, 12.05, 1, 1, 1}, " 1.5 ", "A, 1.5 , 12.3 , 1 ,A, 12.05 ,"},
+        CellCase{"JustBelowAHundredSeconds", 1.5, {0, 99.999, 99.999, 2, 4, 2}, " .5 ",
+                 "D, .5 , 99.999 , 2 ,B, 99.999 ,"},
+        CellCase{"AHundredSecondsAndMore", 1.5, {0, 100.25, 123.456, 1, 5, 5}, " .5 ",
+                 "E, .5 , 100.25 , 1 ,E, 123.456 ,"},
+        CellCase{"NotWholeMilliseconds", 1.5, {0, 1.2345, 1.2345, 1, 1, 1}, " 1.5 ",
+                 "A, 1.5 , 1.2345 , 1 ,A, 1.2345 ,"},
+        CellCase{"TinyTimes", 1.5, {0, 0.0005, 0.00005, 1, 1, 1}, " 1.5 ", "A, 1.5 , .0005 , 1 ,A, 5E-05 ,"},
+        CellCase{"NegativeAndZeroTimes", 1.5, {0, -1.5, 0, 1, 1, 1}, " 1.5 ", "A, 1.5 ,-1.5 , 1 ,A, 0 ,"},
+        CellCase{"TenAttempts", 1.5, {0, 2, 2, 10, 1, 1}, " 1.5 ", "A, 1.5 , 2 , 10 ,A, 2 ,"},
+        CellCase{"ManyAttempts", 1.5, {0, 2, 2, 150, 1, 1}, " 1.5 ", "A, 1.5 , 2 , 150 ,A, 2 ,"},
+        CellCase{"NegativeAttempts", 1.5, {0, 2, 2, -1, 1, 1}, " 1.5 ", "A, 1.5 , 2 ,-1 ,A, 2 ,"},
+        CellCase{"NoAnswerKeepsItsPoints", 1.5, {0.25, 3, 3, 1, 6, 6}, " 0 ", " , .25 , 3 , 1 , , 3 ,"},
+        CellCase{"EmptyCell", 1.5, {}, " 0 ", " , 0 , 0 , 0 , , 0 ,"},
+        CellCase{"LongPointsText", 1.23456789012345, {0, 2, 2, 1, 1, 1}, " 1.23456789012345 ",
+                 "A, 1.23456789012345 , 2 , 1 ,A, 2 ,"}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+// A voter line's head: the remote as the file names it, and the name only where the
+// registrations would not give the student back; names in Windows-1252.
+struct HeadCase {
+    const char* name;
+    QString remote;
+    QString id;
+    QByteArray head;
+};
+
+class HeadText : public Rewrite, public ::testing::WithParamInterface<HeadCase> {};
+
+TEST_P(HeadText, NamesTheRemoteAndOnlyTheStudentsTheRegistrationsDoNotGive)
+{
+    gradebook::LoadedSession& session = fx.session;
+    session.questionCount = 1;
+    session.question(1).title = QStringLiteral("Q1");
+    gradebook::VoterRecord& voter = session.prepareVoter(1);
+    voter.remote = GetParam().remote;
+    voter.id = GetParam().id;
+    session.voterCount = 1;
+
+    const QByteArray bytes = sessionFileBytes(session, fx.registrations, {}, {}, false);
+    EXPECT_EQ(bytes.mid(bytes.lastIndexOf('\n') + 1), GetParam().head + " 0 , , 0 , 0 , 0 , , 0 ,");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Heads, HeadText,
+    ::testing::Values(
+        HeadCase{"RegisteredStudent", QStringLiteral("A1B2C3"), QStringLiteral("s001 "), "#A1B2C3, ,"},
+        HeadCase{"RegisteredRemoteOfAnyCase", QStringLiteral(" a1b2c3"), QStringLiteral("S001"), "# a1b2c3, ,"},
+        HeadCase{"AnotherStudent", QStringLiteral("A1B2C3"), QStringLiteral("S002"), "#A1B2C3,\"S002\","},
+        HeadCase{"WebVoter", QStringLiteral("W77"), QStringLiteral("#W77"), "#W77, ,"},
+        HeadCase{"NamedInWindows1252", QStringLiteral("1B2C3D"), QString::fromUtf8("Ren\u00e9e \u20ac"),
+                 "#1B2C3D,\"Ren\xe9" "e \x80\","},
+        HeadCase{"TwelveCharactersWithoutHashesAndBlanks", QStringLiteral(" #0012#34AB56CD "),
+                 QStringLiteral("S005"), "#001234AB56CD, ,"},
+        HeadCase{"TwelveCharactersWithOtherLetters", QString::fromUtf8("\u00c9\u00c9001234AB56"),
+                 QStringLiteral("S005"), "#\xc9\xc9" "001234AB56, ,"}),
+    [](const auto& row) { return std::string(row.param.name); });
+
 // ---- all logs of the course -------------------------------------------------------------------
 
 class UpdateAll : public Rewrite {
