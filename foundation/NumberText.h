@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <cmath>
+
 namespace foundation {
 
 // Number texts of the original runtime, independent of the user's locale: a full stop as
@@ -40,6 +42,34 @@ inline constexpr int kFileNumberRoom = 64;
 inline constexpr int kFixedTextRoom = 400;
 char* writeFileNumber(char* p, double value, Precision precision = Precision::Double);
 char* writeFixedText(char* p, double value, int decimals);
+
+// writeFixedText(p, value, 3), inline for the values large files hold by the million (times
+// from 0 to 100 seconds); the rest go to writeFixedText.
+inline char* writeFixedThousandths(char* p, double value)
+{
+    const double scaled = value * 1000.0;
+    // NaN and negative values fail the test; -0 passes and, as there, gets no sign.
+    if (!(value >= 0 && scaled < 99999.0))
+        return writeFixedText(p, value, 3);
+    const auto whole = static_cast<unsigned>(scaled);
+    const double fraction = scaled - static_cast<double>(whole);
+    // Halves go away from zero, as the product's exact rounding error says; the comparison is
+    // added rather than branched on, as a column of times goes either way at random.
+    unsigned n = whole + static_cast<unsigned>(fraction > 0.5);
+    if (fraction == 0.5 && std::fma(value, 1000.0, -scaled) >= 0)
+        ++n;
+    const unsigned units = n / 1000;
+    const unsigned rest = n - units * 1000;
+    const bool two = units >= 10;
+    p[0] = static_cast<char>('0' + (two ? units / 10 : units));
+    p[1] = static_cast<char>('0' + units % 10);
+    p += 1 + static_cast<int>(two);
+    p[0] = '.';
+    p[1] = static_cast<char>('0' + rest / 100);
+    p[2] = static_cast<char>('0' + rest / 10 % 10);
+    p[3] = static_cast<char>('0' + rest % 10);
+    return p + 4;
+}
 
 // Rounds to the nearest whole number, halves to the even neighbour (2.5 -> 2, 3.5 -> 4).
 [[nodiscard]] double roundHalfEven(double value);

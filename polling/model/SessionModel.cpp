@@ -8,8 +8,6 @@ using foundation::trimBlanks;
 
 namespace {
 
-const VoterQuestionEntry kNoEntry{};
-
 // The key a web voter is found by; empty for a slot that names no web voter.
 QString webVoterKey(const SessionVoterRecord& record)
 {
@@ -26,14 +24,9 @@ bool SessionVoterRecord::isWebVoter() const
     return remoteId_ == 1 && !trimBlanks(webVoterId_).isEmpty();
 }
 
-const VoterQuestionEntry& SessionVoterRecord::question(int q) const
-{
-    if (q < 0 || q >= static_cast<int>(entries_.size()))
-        return kNoEntry;
-    return entries_[static_cast<std::size_t>(q)];
-}
+const VoterQuestionEntry SessionVoterRecord::kNoEntry{};
 
-VoterQuestionEntry& SessionVoterRecord::editQuestion(int q)
+VoterQuestionEntry& SessionVoterRecord::editNewQuestion(int q)
 {
     if (!SessionModel::validQuestion(q)) {
         scratch_ = {};

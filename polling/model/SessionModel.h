@@ -7,6 +7,7 @@
 #include <QtGlobal>
 
 #include <array>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -43,15 +44,33 @@ public:
     [[nodiscard]] bool isWebVoter() const;
 
     // The voter's values for question q (0..1000); a question never touched reads as zeros.
-    [[nodiscard]] const VoterQuestionEntry& question(int q) const;
+    // Inline: the session-log writer reads millions of cells per write.
+    [[nodiscard]] const VoterQuestionEntry& question(int q) const
+    {
+        if (q < 0 || q >= static_cast<int>(entries_.size()))
+            return kNoEntry;
+        return entries_[static_cast<std::size_t>(q)];
+    }
     // The same for changing; storage grows up to q. Outside 0..1000 a scratch entry is given,
     // so nothing is written past the table's end.
-    [[nodiscard]] VoterQuestionEntry& editQuestion(int q);
+    [[nodiscard]] VoterQuestionEntry& editQuestion(int q)
+    {
+        if (q >= 0 && q < static_cast<int>(entries_.size()))
+            return entries_[static_cast<std::size_t>(q)];
+        return editNewQuestion(q);
+    }
     // Questions 0..storedQuestions() - 1 have storage.
     [[nodiscard]] int storedQuestions() const { return static_cast<int>(entries_.size()); }
+    // Those entries, for passes over every question of every voter.
+    [[nodiscard]] std::span<const VoterQuestionEntry> storedEntries() const { return entries_; }
+    [[nodiscard]] std::span<VoterQuestionEntry> editStoredEntries() { return entries_; }
 
 private:
     friend class SessionModel;
+    static const VoterQuestionEntry kNoEntry;
+    // editQuestion for a question without storage yet.
+    [[nodiscard]] VoterQuestionEntry& editNewQuestion(int q);
+
     qint32 remoteId_ = 0;
     QString webVoterId_;
     std::vector<VoterQuestionEntry> entries_;

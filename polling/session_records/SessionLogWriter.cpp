@@ -29,6 +29,8 @@
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <span>
+#include <thread>
 #include <vector>
 
 namespace polling {
@@ -42,6 +44,10 @@ using record_text::trimBlanks;
 namespace {
 
 constexpr int kHeadWidth = 23; // the total's leading blank is the 24th character
+// The question groups of the voter lines built as one piece: about a megabyte.
+constexpr qsizetype kPieceCells = 40000;
+// The scoring pass is bound by memory: a few cores take all it has.
+constexpr int kScoringParts = 8;
 
 // A title or name goes between double quotes on one line, so that the line always splits as
 // written.
@@ -76,19 +82,21 @@ void countAnswer(std::vector<qint16>& counts, int q, qint16 answer)
 // Adds the voter's final answers of questions 1..stored to the counts (index q * 8 + answer).
 void countAnswers(const SessionVoterRecord& voter, int stored, std::vector<qint16>& counts)
 {
+    const std::span<const VoterQuestionEntry> entries = voter.storedEntries();
     for (int q = 1; q <= stored; ++q)
-        countAnswer(counts, q, voter.question(q).answer);
+        countAnswer(counts, q, entries[static_cast<std::size_t>(q)].answer);
 }
 
 // Gives each answered question of the voter its answer's points and returns the total; an
 // anonymous answer earns the participation points. With `counts` the answers are counted in
-// the same pass.
+// the same pass. Questions 1..stored must have storage.
 double scoreVoter(SessionVoterRecord& voter, int stored, const std::vector<std::array<double, 6>>& answerPoints,
                   double participation, std::vector<qint16>* counts)
 {
+    const std::span<VoterQuestionEntry> entries = voter.editStoredEntries();
     double total = 0;
     for (int q = 1; q <= stored; ++q) {
-        VoterQuestionEntry& entry = voter.editQuestion(q);
+        VoterQuestionEntry& entry = entries[static_cast<std::size_t>(q)];
         if (counts)
             countAnswer(*counts, q, entry.answer);
         if (entry.answer >= AnswerCode::A && entry.answer <= AnswerCode::E) {
@@ -99,6 +107,29 @@ double scoreVoter(SessionVoterRecord& voter, int stored, const std::vector<std::
         }
     }
     return total;
+}
+
+int workerCount()
+{
+    return static_cast<int>(std::max(1U, std::thread::hardware_concurrency()));
+}
+
+// Runs work(part, begin, end) over the ranges of 0..count split into `parts`, each range on a
+// thread of its own; this thread takes the first.
+template <typename Work>
+void runInParts(int count, int parts, const Work& work)
+{
+    parts = std::clamp(parts, 1, std::max(count, 1));
+    const auto bound = [count, parts](int part) {
+        return static_cast<int>(static_cast<qint64>(count) * part / parts);
+    };
+    std::vector<std::thread> threads;
+    threads.reserve(static_cast<std::size_t>(parts) - 1);
+    for (int part = 1; part < parts; ++part)
+        threads.emplace_back([&work, &bound, part] { work(part, bound(part), bound(part + 1)); });
+    work(0, 0, bound(1));
+    for (std::thread& thread : threads)
+        thread.join();
 }
 
 // A number text made once and copied many times: the cell loop copies a fixed width, which is a
@@ -162,12 +193,20 @@ public:
     }
 
     [[nodiscard]] qsizetype lineRoom() const { return static_cast<qsizetype>(questions_) * kGroupRoom; }
+    [[nodiscard]] int questions() const { return questions_; }
 
-    // Writes the voter's cells of questions 1..questions at p, which has lineRoom() bytes.
+    // Writes the voter's cells of questions 1..questions at p, which has lineRoom() bytes. A
+    // question the voter has no storage for reads as zeros.
     char* write(char* p, const SessionVoterRecord& voter) const
     {
-        for (int q = 1; q <= questions_; ++q)
-            p = writeQuestion(p, columns_[static_cast<std::size_t>(q)], voter.question(q));
+        const std::span<const VoterQuestionEntry> entries = voter.storedEntries();
+        const int stored = std::min(questions_, static_cast<int>(entries.size()) - 1);
+        int q = 1;
+        for (; q <= stored; ++q)
+            p = writeQuestion(p, columns_[static_cast<std::size_t>(q)], entries[static_cast<std::size_t>(q)]);
+        const VoterQuestionEntry none{};
+        for (; q <= questions_; ++q)
+            p = writeQuestion(p, columns_[static_cast<std::size_t>(q)], none);
         return p;
     }
 
@@ -212,7 +251,7 @@ private:
         return comma(foundation::writeFileNumber(p, entry.points));
     }
 
-    static char* writeTimeCell(char* p, double seconds) { return comma(foundation::writeFixedText(p, seconds, 3)); }
+    static char* writeTimeCell(char* p, double seconds) { return comma(foundation::writeFixedThousandths(p, seconds)); }
 
     char* writeAttemptsCell(char* p, qint16 attempts) const
     {
@@ -377,18 +416,29 @@ void SessionLogWriter::scoreSession()
             answerPoints[static_cast<std::size_t>(q)][letter] = question.answerPoints[letter];
     }
 
-    // Counts of every question (index q * 8 + answer) over the voters in use.
-    std::vector<qint16> counts(static_cast<std::size_t>(questions + 1) * 8, 0);
-    for (int slot = 0; slot <= SessionModel::kVoterSlots; ++slot) {
-        SessionVoterRecord& voter = model.voter(slot);
-        const bool counted = slot >= 1 && slot <= model.voterCount;
-        const bool scored = voter.remoteId() > 0;
-        const int stored = std::min(questions, voter.storedQuestions() - 1);
-        if (scored)
-            voter.editQuestion(0).points =
-                scoreVoter(voter, stored, answerPoints, participation, counted ? &counts : nullptr);
-        else if (counted)
-            countAnswers(voter, stored, counts);
+    // Counts of every question (index q * 8 + answer) over the voters in use. The voters are
+    // scored on every core, each range of slots with counts of its own, which add up the same.
+    const auto countRoom = static_cast<std::size_t>(questions + 1) * 8;
+    const int parts = std::min(workerCount(), kScoringParts);
+    std::vector<std::vector<qint16>> partCounts(static_cast<std::size_t>(parts), std::vector<qint16>(countRoom, 0));
+    runInParts(SessionModel::kVoterSlots + 1, parts, [&](int part, int begin, int end) {
+        std::vector<qint16>& counts = partCounts[static_cast<std::size_t>(part)];
+        for (int slot = begin; slot < end; ++slot) {
+            SessionVoterRecord& voter = model.voter(slot);
+            const bool counted = slot >= 1 && slot <= model.voterCount;
+            const bool scored = voter.remoteId() > 0;
+            const int stored = std::min(questions, voter.storedQuestions() - 1);
+            if (scored)
+                voter.editQuestion(0).points =
+                    scoreVoter(voter, stored, answerPoints, participation, counted ? &counts : nullptr);
+            else if (counted)
+                countAnswers(voter, stored, counts);
+        }
+    });
+    std::vector<qint16> counts(countRoom, 0);
+    for (const std::vector<qint16>& partial : partCounts) {
+        for (std::size_t i = 0; i < countRoom; ++i)
+            counts[i] = static_cast<qint16>(counts[i] + partial[i]);
     }
 
     for (int q = 1; q <= questions; ++q) {
@@ -421,22 +471,36 @@ FileResult SessionLogWriter::writeLog(QIODevice& device)
 }
 
 void SessionLogWriter::writeVoterLines(SessionLogOutput& output, const QuestionCells& cells, qsizetype cellRoom,
-                                       QByteArray& scratch) const
+                                       QByteArray& heads)
 {
+    // The heads are written here, one after another, as they may look up names and write to
+    // the debug log; the cells, the bulk of the log, are built on every core.
     const SessionModel& model = services_.model;
     const SessionNames names(services_.registrations);
+    std::vector<const SessionVoterRecord*> voters;
+    std::vector<qsizetype> headEnds{0};
+    heads.clear();
     for (int slot = 0; slot <= SessionModel::kVoterSlots; ++slot) {
         const SessionVoterRecord& voter = model.sessionVoters(slot);
         if (voter.remoteId() <= 0)
             continue;
-        scratch.clear();
-        appendVoterHead(scratch, voter, names);
-        output.append(scratch);
-        output.ensureRoom(cellRoom);
-        output.advanceTo(cells.write(output.room(), voter));
-        if (!output.lineDone())
-            return;
+        appendVoterHead(heads, voter, names);
+        voters.push_back(&voter);
+        headEnds.push_back(heads.size());
     }
+
+    // Pieces of about a chunk's bytes at the cells' usual size.
+    const auto voterCount = static_cast<qsizetype>(voters.size());
+    const qsizetype perPiece = std::max<qsizetype>(1, kPieceCells / std::max(1, cells.questions()));
+    const qsizetype pieces = (voterCount + perPiece - 1) / perPiece;
+    (void)output.writePieces(pieces, pieces_, [&](qsizetype index, SessionLogOutput::Piece& piece) {
+        const qsizetype last = std::min(voterCount, (index + 1) * perPiece);
+        for (qsizetype v = index * perPiece; v < last; ++v) {
+            const auto at = static_cast<std::size_t>(v);
+            piece.append(heads.constData() + headEnds[at], headEnds[at + 1] - headEnds[at]);
+            piece.advanceTo(cells.write(piece.room(cellRoom), *voters[at]));
+        }
+    });
 }
 
 void SessionLogWriter::appendHeaderLines(QByteArray& out, int questions) const

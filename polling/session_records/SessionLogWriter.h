@@ -3,11 +3,13 @@
 #include "foundation/FileResult.h"
 #include "foundation/OpenCourse.h"
 #include "foundation/SaveFile.h"
+#include "polling/session_records/SessionLogOutput.h"
 
 #include <QByteArray>
 #include <QString>
 
 #include <functional>
+#include <vector>
 
 class QIODevice;
 
@@ -26,7 +28,6 @@ class CourseConfig;
 class Registrations;
 class SessionModel;
 class QuestionCells;
-class SessionLogOutput;
 class SessionNames;
 class SessionVoterRecord;
 class WebVotingHooks;
@@ -89,12 +90,14 @@ private:
     void appendHeaderLines(QByteArray& out, int questions) const;
     // A voter line up to its question cells: the remote (or web ID), the name, the total.
     void appendVoterHead(QByteArray& out, const SessionVoterRecord& voter, const SessionNames& names) const;
-    // Every voter's line: its head, then its cells written straight into the output.
+    // Every voter's line: its head, then its cells, the lines built in pieces on every core.
     void writeVoterLines(SessionLogOutput& output, const QuestionCells& cells, qsizetype cellRoom,
-                         QByteArray& scratch) const;
+                         QByteArray& heads);
 
     Services services_;
     Hooks hooks_;
+    // The memory the voter lines are built in, kept from one write to the next.
+    std::vector<SessionLogOutput::Piece> pieces_;
 };
 
 } // namespace polling

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
+#include <vector>
 
 using foundation::fileNumber;
 using foundation::isNumeric;
@@ -136,5 +138,24 @@ TEST(AppendFileNumber, GivesTheSameBytesAsFileNumber)
         QByteArray fixed;
         foundation::appendFixedText(fixed, value, 3);
         EXPECT_EQ(fixed, foundation::fixedText(value, 3).toLatin1()) << value;
+    }
+}
+
+TEST(WriteFixedThousandths, GivesTheSameBytesAsFixedText)
+{
+    std::vector<double> values = {0, -0.0, 0.0005, 0.0004999, 0.0625, -0.0625, -0.0004, 1.0005, 9.9995, 10,
+                                  99.999, 99.9985, 99.9995, 99.99949, 99.9999, 100, 100.0005, 86399.999, 1e12,
+                                  -7.75, 1.0 / 3.0, 0.1 + 0.2, std::numeric_limits<double>::infinity(),
+                                  -std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()};
+    // Every thousandth and half-thousandth to a hundred seconds, and arbitrary fractions.
+    for (int i = 0; i <= 100500; i += 3) {
+        values.push_back(i / 1000.0);
+        values.push_back((i + 0.5) / 1000.0);
+        values.push_back(i * 0.00037);
+    }
+    for (const double value : values) {
+        char buffer[foundation::kFixedTextRoom];
+        const char* end = foundation::writeFixedThousandths(buffer, value);
+        EXPECT_EQ(QByteArray(buffer, end - buffer), foundation::fixedText(value, 3).toLatin1()) << value;
     }
 }

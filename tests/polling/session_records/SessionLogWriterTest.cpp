@@ -1,6 +1,7 @@
 #include "tests/polling/session_records/SessionLogFixture.h"
 
 #include "foundation/Paths.h"
+#include "foundation/RemoteId.h"
 #include "foundation/SaveFile.h"
 #include "tests/support/FailingDevice.h"
 
@@ -121,10 +122,10 @@ INSTANTIATE_TEST_SUITE_P(Limits, WriterDeviceFailure, ::testing::Values(0, -1, -
 
 // A session of a large class: its log is several megabytes, more than the writer hands the
 // device at once. Times run past a hundred seconds and some answers are never given.
-void fillLargeSession(SessionParts& s)
+void fillLargeSession(SessionParts& s, int questions = 60, int remotes = 1800)
 {
-    constexpr int kQuestions = 60;
-    constexpr int kRemotes = 1800;
+    const int kQuestions = questions;
+    const int kRemotes = remotes;
     for (int q = 1; q <= kQuestions; ++q) {
         s.startQuestion(QStringLiteral("09:30:05"), q % 17 == 0);
         s.correctAnswers.setCorrectAnswer(s.model.sessionQuestions(q).title, static_cast<qint16>(1 + q % 5));
@@ -191,6 +192,44 @@ INSTANTIATE_TEST_SUITE_P(Limits, LargeLogDeviceFailure,
                                            LargeFailureRow{"ThirdChunk", 5 << 19},
                                            LargeFailureRow{"NearTheEnd", -7}),
                          [](const ::testing::TestParamInfo<LargeFailureRow>& row) { return std::string(row.param.name); });
+
+// A session as wide as a log gets: its voter lines are built in many pieces at once, more than
+// are ever held at a time. They come out whole and in the voters' order, and a failing device
+// still gets the bytes up to its failure and nothing after.
+struct WideLogRow {
+    const char* name;
+    qint64 limit; // 0: a device that never fails; below zero: counted back from the log's end
+};
+
+class WideLog : public SessionLogWriterTest, public ::testing::WithParamInterface<WideLogRow> {};
+
+TEST_P(WideLog, VoterLinesComeOutInOrder)
+{
+    constexpr int kRemotes = 700;
+    fillLargeSession(s, polling::SessionModel::kQuestions, kRemotes);
+    ASSERT_TRUE(s.writer.writeSessionLog());
+    const QByteArray whole = course.read(kLogFile);
+    const QList<QByteArray> lines = whole.split('\n');
+    ASSERT_EQ(lines.size(), 10 + kRemotes);
+    for (int slot = 1; slot <= kRemotes; ++slot) {
+        const QByteArray& voterLine = lines[9 + slot];
+        const QByteArray head = '#' + foundation::formatRemoteId(0x100000 + slot * 7).toLatin1() + ',';
+        ASSERT_TRUE(voterLine.startsWith(head)) << slot;
+        ASSERT_EQ(voterLine.count(','), 3 + 6 * polling::SessionModel::kQuestions) << slot;
+    }
+
+    const qint64 limit = GetParam().limit <= 0 ? whole.size() + GetParam().limit : GetParam().limit;
+    testsupport::FailingDevice device(limit);
+    const FileResult result = s.writer.writeLog(device);
+    EXPECT_EQ(result.ok, GetParam().limit == 0);
+    EXPECT_EQ(device.written(), whole.left(limit));
+}
+
+INSTANTIATE_TEST_SUITE_P(Limits, WideLog,
+                         ::testing::Values(WideLogRow{"Whole", 0}, WideLogRow{"InTheHeader", 9000},
+                                           WideLogRow{"InTheFirstPieces", 3 << 20},
+                                           WideLogRow{"InALaterPiece", 13 << 20}, WideLogRow{"NearTheEnd", -7}),
+                         [](const ::testing::TestParamInfo<WideLogRow>& row) { return std::string(row.param.name); });
 
 struct MinReplyRow {
     const char* name;
