@@ -7,9 +7,11 @@
 #include "gradebook/course_data/SessionRewrite.h"
 
 #include "foundation/FileResult.h"
+#include "foundation/Paths.h"
 #include "foundation/Text.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QHash>
 #include <QSet>
 
@@ -87,6 +89,22 @@ ScoredLog scoreWrittenBytes(QByteArray& bytes, const QString& path, LoadedSessio
     return scoreReadLog(foundation::FileResult::success(), scratch, parameters, false);
 }
 
+// Reads the log as loadSessionFile does, its bytes kept in `bytes`.
+foundation::FileResult readLogKeepingBytes(LoadedSession& scratch, const RegistrationTable& registrations,
+                                           const QString& path, QByteArray& bytes)
+{
+    QFile file(foundation::resolvePath(path));
+    if (!file.open(QIODevice::ReadOnly))
+        return loadSessionFile(scratch, registrations, path); // fails as the reader reports it
+    bytes = file.readAll();
+    file.close();
+    QBuffer device(&bytes);
+    (void)device.open(QIODevice::ReadOnly);
+    scratch.voterCount = 0;
+    loadSessionFile(scratch, registrations, device, path);
+    return foundation::FileResult::success();
+}
+
 } // namespace
 
 ScoredLog readAndScoreLog(const SessionLogJob& job, LoadedSession& scratch, const RegistrationTable& registrations,
@@ -101,25 +119,29 @@ ScoredLog readAndScoreLog(const SessionLogJob& job, LoadedSession& scratch, cons
 ScoredLog readAndRewriteLog(const SessionLogJob& job, LoadedSession& scratch, const RegistrationTable& registrations,
                             const CourseParameters& parameters, const LogRewrite& rewrite)
 {
-    ScoredLog log;
+    // Without a saver of the caller's, the written bytes are what the log holds afterwards:
+    // they are read back from memory, and not at all when they are the bytes the log held.
+    const bool holdWritten = !rewrite.saver;
+    QByteArray before;
     scratch.retryRemotePrefixes = true;
-    foundation::FileResult result = loadSessionFile(scratch, registrations, job.path);
-    log.endsPrefixRetries = !scratch.retryRemotePrefixes;
-    log.voterSlots = scratch.voterTable.size();
+    foundation::FileResult result = holdWritten ? readLogKeepingBytes(scratch, registrations, job.path, before)
+                                                : loadSessionFile(scratch, registrations, job.path);
+    // The awards are those of the log as it was read: the writer changes the voters.
+    ScoredLog asRead = scoreReadLog(result, scratch, parameters, false);
+    ScoredLog log;
+    log.endsPrefixRetries = asRead.endsPrefixRetries;
+    log.voterSlots = asRead.voterSlots;
+    log.awardLog = asRead.awardLog;
+    log.awards = asRead.awards;
     if (result && scratch.questionCount <= 0)
         result = foundation::FileResult::failure(QStringLiteral("no questions could be read"));
     QByteArray written;
     if (result) {
-        // The awards are those of the log as it was read: the writer changes the voters.
-        ParticipationAwardList made;
-        scoreLoadedSession(scratch, parameters, made);
-        log.awardLog = scratch.question(scratch.questionCount).logFileName;
-        log.awards = awardsInVoterOrder(scratch, made);
-        if (rewrite.saver) {
-            result = writeSessionFile(scratch, registrations, job.path, *rewrite.change, rewrite.saver);
-        } else {
+        if (holdWritten) {
             written = sessionFileBytes(scratch, registrations, *rewrite.change);
             result = foundation::saveWholeFile(job.path, written);
+        } else {
+            result = writeSessionFile(scratch, registrations, job.path, *rewrite.change, rewrite.saver);
         }
     }
     if (!result)
@@ -128,8 +150,12 @@ ScoredLog readAndRewriteLog(const SessionLogJob& job, LoadedSession& scratch, co
         log.session = std::make_unique<LoadedSession>();
         std::swap(*log.session, scratch);
     }
-    if (result && !rewrite.saver)
-        log.rewritten = std::make_unique<ScoredLog>(scoreWrittenBytes(written, job.path, scratch, registrations, parameters));
+    if (result && holdWritten) {
+        log.rewritten = written == before
+                            ? std::make_unique<ScoredLog>(std::move(asRead))
+                            : std::make_unique<ScoredLog>(scoreWrittenBytes(written, job.path, scratch, registrations,
+                                                                            parameters));
+    }
     return log;
 }
 

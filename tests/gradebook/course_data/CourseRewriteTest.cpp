@@ -91,7 +91,8 @@ struct RewriteCase {
     const char* newOwner;
     bool deleteFlag;
     bool skipReload;
-    bool failingSaver; // a saver of the caller's that refuses one log
+    bool failingSaver;     // a saver of the caller's that refuses one log
+    bool alreadyRewritten; // every log rewritten once before, so most come out unchanged
 };
 
 class CourseRewrite : public ::testing::TestWithParam<RewriteCase> {
@@ -99,8 +100,10 @@ protected:
     // A loaded course of logs of different widths: registered, named and unregistered voters,
     // a 12-character remote, a student voting through two registered remotes, anonymous votes,
     // participation awards and titles the rewrite cleans. After the load one log loses its
-    // questions, one becomes a link out of the course and a new log arrives.
-    void prepareCourse(CourseFixture& fx) const
+    // questions, one becomes a link out of the course and a new log arrives. `rewrittenBefore`
+    // rewrites every log once after the load, so that most logs come out of the next rewrite
+    // unchanged.
+    void prepareCourse(CourseFixture& fx, bool rewrittenBefore) const
     {
         fx.context.helpDeskEmail = QStringLiteral("help@example.org");
         fx.registerRemotes("#1A2B3C,\"S1\"\r\n#D4E5F6,\"S1\"\r\n#222222,\"S2\"\r\n#ABCDEF123456,\"S3\"\r\n");
@@ -123,6 +126,8 @@ protected:
                                                      day % 2 == 0 ? "2" : "0"));
         }
         gradebook::loadCourseSessions(fx.services, 1);
+        if (rewrittenBefore)
+            (void)updateOneLogAfterAnother(fx.services, gradebook::RemoteChange{{QString()}, QString(), false}, true);
         fx.awards.clearParticipationAwards();
 
         fx.writeLog(logName(5), "Scoring\r\n");
@@ -169,8 +174,8 @@ TEST_P(CourseRewrite, EqualsTheRewriteOneLogAfterAnother)
     const RewriteCase& row = GetParam();
     auto serial = std::make_unique<CourseFixture>();
     auto parallel = std::make_unique<CourseFixture>();
-    prepareCourse(*serial);
-    prepareCourse(*parallel);
+    prepareCourse(*serial, row.alreadyRewritten);
+    prepareCourse(*parallel, row.alreadyRewritten);
     if (row.failingSaver) {
         useFailingSaver(*serial);
         useFailingSaver(*parallel);
@@ -227,13 +232,15 @@ TEST_P(CourseRewrite, EqualsTheRewriteOneLogAfterAnother)
 INSTANTIATE_TEST_SUITE_P(
     Changes, CourseRewrite,
     ::testing::Values(
-        RewriteCase{"RegisteredRemoteToAnotherOwner", {QStringLiteral("1A2B3C")}, "S2", false, true, false},
-        RewriteCase{"LongRemoteToAnotherOwner", {QStringLiteral("ABCDEF123456")}, "S1", false, true, false},
-        RewriteCase{"UnregisteredRemoteDeleted", {QStringLiteral("9100002")}, "", true, true, false},
+        RewriteCase{"RegisteredRemoteToAnotherOwner", {QStringLiteral("1A2B3C")}, "S2", false, true, false, false},
+        RewriteCase{"LongRemoteToAnotherOwner", {QStringLiteral("ABCDEF123456")}, "S1", false, true, false, false},
+        RewriteCase{"UnregisteredRemoteDeleted", {QStringLiteral("9100002")}, "", true, true, false, false},
         RewriteCase{"TwoRemotesDeletedAndReloadedTwice", {QStringLiteral("D4E5F6"), QStringLiteral("222222")}, "",
-                    true, false, false},
-        RewriteCase{"NothingChanged", {QString()}, "", false, true, false},
-        RewriteCase{"SaverOfTheCallerRefusingOneLog", {QStringLiteral("1A2B3C")}, "S2", false, true, true}),
+                    true, false, false, false},
+        RewriteCase{"NothingChanged", {QString()}, "", false, true, false, false},
+        RewriteCase{"SaverOfTheCallerRefusingOneLog", {QStringLiteral("1A2B3C")}, "S2", false, true, true, false},
+        RewriteCase{"RewrittenBeforeRemoteToAnotherOwner", {QStringLiteral("D4E5F6")}, "S2", false, true, false, true},
+        RewriteCase{"RewrittenBeforeRemoteDeleted", {QStringLiteral("2ABCDE")}, "", true, true, false, true}),
     [](const ::testing::TestParamInfo<RewriteCase>& rowInfo) { return std::string(rowInfo.param.name); });
 
 } // namespace
