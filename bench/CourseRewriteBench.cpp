@@ -4,8 +4,12 @@
 //   BM_RewriteIoFloor                   every log read whole, its bytes written whole to a
 //                                       temporary file in the same folder, flushed to the disk
 //                                       (fsync) and renamed over the log: nothing else
-//   BM_UpdateAllSessionFiles            updateAllSessionFiles for one remote given to another
-//                                       student, the caller's second reload left out
+//   BM_UpdateAllSessionFilesFirstPass   updateAllSessionFiles for one remote given to another
+//                                       student, the caller's second reload left out, on logs
+//                                       in the polling program's form (written afresh before
+//                                       each run, untimed)
+//   BM_UpdateAllSessionFiles            the same on logs the gradebook has rewritten before, as
+//                                       the gradebook benchmark runs it
 //   BM_UpdateAllSessionFilesWithReload  the same with the second reload
 //
 // Compare ratios measured in one run: the machine may be busy, and the flush's cost depends on
@@ -125,6 +129,25 @@ void updateAll(benchmark::State& state, bool skipReload)
     state.counters["sessions"] = c.data.sessionCount;
 }
 
+void BM_UpdateAllSessionFilesFirstPass(benchmark::State& state)
+{
+    Course& c = course();
+    const QString remote = gradebook::remoteIdKey(QString::fromLatin1(remoteText(17)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        (void)writeBenchCourse(c.context);
+        c.resetTables();
+        gradebook::loadCourseSessions(c.services);
+        c.awards.clearParticipationAwards();
+        state.ResumeTiming();
+        const QStringList failed = gradebook::updateAllSessionFiles(c.services, remote, QStringLiteral("S10018"), false, true);
+        if (!failed.isEmpty())
+            state.SkipWithError("a log was not written");
+    }
+    c.awards.clearParticipationAwards();
+    state.counters["sessions"] = c.data.sessionCount;
+}
+
 void BM_UpdateAllSessionFiles(benchmark::State& state)
 {
     updateAll(state, true);
@@ -136,6 +159,7 @@ void BM_UpdateAllSessionFilesWithReload(benchmark::State& state)
 }
 
 BENCHMARK(BM_RewriteIoFloor)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_UpdateAllSessionFilesFirstPass)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 BENCHMARK(BM_UpdateAllSessionFiles)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 BENCHMARK(BM_UpdateAllSessionFilesWithReload)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(1);
 

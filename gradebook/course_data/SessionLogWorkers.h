@@ -62,8 +62,11 @@ struct SessionLogJob {
 // The rewrite of every log of a job list for one remote change. Without a saver the log is
 // written by foundation::saveWholeFile, which puts exactly the bytes built in the log's place:
 // those bytes are then read back from memory as the load would read the file, so that the
-// course table after the rewrite needs no second read of the disk. A saver of the caller's
-// may put anything there (a test's may fail, or write elsewhere): its logs are not read back.
+// course table after the rewrite needs no second read of the disk; bytes equal to those the
+// log held are not read again at all, as they give what the first read gave. A saver of the
+// caller's may put anything in the log's place (a test's may fail, or write elsewhere), and
+// may not be safe on several threads: its logs are not read back, and the caller runs them on
+// one thread.
 struct LogRewrite {
     const RemoteChange* change = nullptr;
     foundation::WholeFileSaver saver = {};
@@ -77,7 +80,8 @@ struct LogRewrite {
 // Reads and scores one log into `scratch` as readAndScoreLog does, with the failures named as
 // the rewrite names them, then rewrites it. `failure` then tells why the log was not
 // rewritten (unreadable, no questions, not written); the awards are those of the log before
-// the rewrite; `session` is the session after the rewrite (as the writer leaves it).
+// the rewrite; `session` is the session after the rewrite (as the writer leaves it); and
+// `rewritten` the written log as a load would read it, when the rewrite holds it.
 [[nodiscard]] ScoredLog readAndRewriteLog(const SessionLogJob& job, LoadedSession& scratch,
                                           const RegistrationTable& registrations, const CourseParameters& parameters,
                                           const LogRewrite& rewrite);
