@@ -332,6 +332,12 @@ void loadCourseSessions(CourseServices& services)
 
 void loadCourseSessions(CourseServices& services, int workerCount)
 {
+    HeldLogs none;
+    loadCourseSessions(services, workerCount, none);
+}
+
+void loadCourseSessions(CourseServices& services, int workerCount, HeldLogs& held)
+{
     CourseData& course = services.course;
     course.duplicateRegistrations.clearDuplicateList();
     bool duplicates = false;
@@ -355,17 +361,28 @@ void loadCourseSessions(CourseServices& services, int workerCount)
     // loaded, is known before the workers start. The listing also gives links; one that leads
     // out of the course is no course log.
     const int n = static_cast<int>(names.size());
+    std::vector<char> readable(static_cast<size_t>(n), 0);
+    int lastReadable = -1;
+    for (int i = 0; i < n; ++i) {
+        if (mayReadCourseFile(services.context.sessionDataPath(names.at(i)), services.context.courseFolder)) {
+            readable[static_cast<size_t>(i)] = 1;
+            lastReadable = i;
+        }
+    }
     std::vector<int> jobOf(static_cast<size_t>(n), -1);
+    std::vector<ScoredLog*> heldOf(static_cast<size_t>(n), nullptr);
     std::vector<SessionLogJob> jobs;
     for (int i = 0; i < n; ++i) {
-        const QString path = services.context.sessionDataPath(names.at(i));
-        if (!mayReadCourseFile(path, services.context.courseFolder))
+        if (!readable[static_cast<size_t>(i)])
             continue;
+        const auto found = held.find(names.at(i));
+        if (found != held.end() && (i != lastReadable || found->second.session)) {
+            heldOf[static_cast<size_t>(i)] = &found->second;
+            continue;
+        }
         jobOf[static_cast<size_t>(i)] = static_cast<int>(jobs.size());
-        jobs.push_back(SessionLogJob{path, false});
+        jobs.push_back(SessionLogJob{services.context.sessionDataPath(names.at(i)), i == lastReadable});
     }
-    if (!jobs.empty())
-        jobs.back().keepSession = true;
     const bool initialRetry = services.session.retryRemotePrefixes;
     size_t voterSlots = services.session.voterTable.size();
     bool prefixRetriesEnded = false;
@@ -383,12 +400,12 @@ void loadCourseSessions(CourseServices& services, int workerCount)
         services.progress.showProgressMessage(QStringLiteral("Loading Session Data in Memory - %1 Of %2").arg(i).arg(n));
         (void)services.progress.drawProgressBar(i, n);
 
-        const int job = jobOf[static_cast<size_t>(i - 1)];
-        if (job < 0) {
+        if (!readable[static_cast<size_t>(i - 1)]) {
             notLoaded.append(name + QStringLiteral(" (") + kNotACourseFile + u')');
             continue;
         }
-        ScoredLog log = workers.take(job);
+        ScoredLog* const heldLog = heldOf[static_cast<size_t>(i - 1)];
+        ScoredLog log = heldLog != nullptr ? std::move(*heldLog) : workers.take(jobOf[static_cast<size_t>(i - 1)]);
         voterSlots = std::max(voterSlots, log.voterSlots);
         prefixRetriesEnded = prefixRetriesEnded || log.endsPrefixRetries;
         if (log.session)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gradebook/course_data/SessionLogWorkers.h"
+
 #include "foundation/FileResult.h"
 #include "foundation/SaveFile.h"
 
@@ -145,6 +147,10 @@ void loadCourseSessions(CourseServices& services);
 // The same with the logs read and scored on `workerCount` threads (the one above uses every
 // core; 1 reads them all on the calling thread). The result is the same whatever the count.
 void loadCourseSessions(CourseServices& services, int workerCount);
+// The same, a log the caller already holds as reading it would give it (a ScoredLog from
+// readAndScoreLog, under its name) taken from `held` instead of being read. The log that stays
+// loaded is read unless its held result carries its session.
+void loadCourseSessions(CourseServices& services, int workerCount, HeldLogs& held);
 
 // Scores the loaded session and merges it as column k. A row is found by its ID (trimmed,
 // without case); a voter without a row gets a new one. A second voter line of one row in the

@@ -4,10 +4,14 @@
 #include "gradebook/course_data/Registrations.h"
 #include "gradebook/course_data/Scoring.h"
 #include "gradebook/course_data/SessionLogReader.h"
+#include "gradebook/course_data/SessionRewrite.h"
 
 #include "foundation/FileResult.h"
+#include "foundation/Paths.h"
 #include "foundation/Text.h"
 
+#include <QBuffer>
+#include <QFile>
 #include <QHash>
 #include <QSet>
 
@@ -40,13 +44,14 @@ std::vector<ScoredLogAward> awardsInVoterOrder(const LoadedSession& session, con
 
 } // namespace
 
-ScoredLog readAndScoreLog(const SessionLogJob& job, LoadedSession& scratch, const RegistrationTable& registrations,
-                          const CourseParameters& parameters)
+namespace {
+
+// What the merge needs of a log just read into `scratch`, whose retryRemotePrefixes was raised
+// before the read.
+ScoredLog scoreReadLog(const foundation::FileResult& read, LoadedSession& scratch, const CourseParameters& parameters,
+                       bool keepSession)
 {
     ScoredLog log;
-    // The flag only ever falls; whether this log lowers it is what the merge needs.
-    scratch.retryRemotePrefixes = true;
-    const foundation::FileResult read = loadSessionFile(scratch, registrations, job.path);
     log.endsPrefixRetries = !scratch.retryRemotePrefixes;
     log.voterSlots = scratch.voterTable.size();
     if (!read) {
@@ -65,9 +70,91 @@ ScoredLog readAndScoreLog(const SessionLogJob& job, LoadedSession& scratch, cons
         log.awardLog = scratch.question(scratch.questionCount).logFileName;
         log.awards = awardsInVoterOrder(scratch, made);
     }
+    if (keepSession) {
+        log.session = std::make_unique<LoadedSession>();
+        std::swap(*log.session, scratch);
+    }
+    return log;
+}
+
+// The written bytes read as loadSessionFile reads the file at `path` that holds them.
+ScoredLog scoreWrittenBytes(QByteArray& bytes, const QString& path, LoadedSession& scratch,
+                            const RegistrationTable& registrations, const CourseParameters& parameters)
+{
+    QBuffer device(&bytes);
+    (void)device.open(QIODevice::ReadOnly);
+    scratch.retryRemotePrefixes = true;
+    scratch.voterCount = 0;
+    loadSessionFile(scratch, registrations, device, path);
+    return scoreReadLog(foundation::FileResult::success(), scratch, parameters, false);
+}
+
+// Reads the log as loadSessionFile does, its bytes kept in `bytes`.
+foundation::FileResult readLogKeepingBytes(LoadedSession& scratch, const RegistrationTable& registrations,
+                                           const QString& path, QByteArray& bytes)
+{
+    QFile file(foundation::resolvePath(path));
+    if (!file.open(QIODevice::ReadOnly))
+        return loadSessionFile(scratch, registrations, path); // fails as the reader reports it
+    bytes = file.readAll();
+    file.close();
+    QBuffer device(&bytes);
+    (void)device.open(QIODevice::ReadOnly);
+    scratch.voterCount = 0;
+    loadSessionFile(scratch, registrations, device, path);
+    return foundation::FileResult::success();
+}
+
+} // namespace
+
+ScoredLog readAndScoreLog(const SessionLogJob& job, LoadedSession& scratch, const RegistrationTable& registrations,
+                          const CourseParameters& parameters)
+{
+    // The flag only ever falls; whether this log lowers it is what the merge needs.
+    scratch.retryRemotePrefixes = true;
+    const foundation::FileResult read = loadSessionFile(scratch, registrations, job.path);
+    return scoreReadLog(read, scratch, parameters, job.keepSession);
+}
+
+ScoredLog readAndRewriteLog(const SessionLogJob& job, LoadedSession& scratch, const RegistrationTable& registrations,
+                            const CourseParameters& parameters, const LogRewrite& rewrite)
+{
+    // Without a saver of the caller's, the written bytes are what the log holds afterwards:
+    // they are read back from memory, and not at all when they are the bytes the log held.
+    const bool holdWritten = !rewrite.saver;
+    QByteArray before;
+    scratch.retryRemotePrefixes = true;
+    foundation::FileResult result = holdWritten ? readLogKeepingBytes(scratch, registrations, job.path, before)
+                                                : loadSessionFile(scratch, registrations, job.path);
+    // The awards are those of the log as it was read: the writer changes the voters.
+    ScoredLog asRead = scoreReadLog(result, scratch, parameters, false);
+    ScoredLog log;
+    log.endsPrefixRetries = asRead.endsPrefixRetries;
+    log.voterSlots = asRead.voterSlots;
+    log.awardLog = asRead.awardLog;
+    log.awards = asRead.awards;
+    if (result && scratch.questionCount <= 0)
+        result = foundation::FileResult::failure(QStringLiteral("no questions could be read"));
+    QByteArray written;
+    if (result) {
+        if (holdWritten) {
+            written = sessionFileBytes(scratch, registrations, *rewrite.change);
+            result = foundation::saveWholeFile(job.path, written);
+        } else {
+            result = writeSessionFile(scratch, registrations, job.path, *rewrite.change, rewrite.saver);
+        }
+    }
+    if (!result)
+        log.failure = result.error;
     if (job.keepSession) {
         log.session = std::make_unique<LoadedSession>();
         std::swap(*log.session, scratch);
+    }
+    if (result && holdWritten) {
+        log.rewritten = written == before
+                            ? std::make_unique<ScoredLog>(std::move(asRead))
+                            : std::make_unique<ScoredLog>(scoreWrittenBytes(written, job.path, scratch, registrations,
+                                                                            parameters));
     }
     return log;
 }
@@ -79,7 +166,14 @@ int SessionLogWorkers::machineWorkers()
 
 SessionLogWorkers::SessionLogWorkers(std::vector<SessionLogJob> jobs, const RegistrationTable& registrations,
                                      const CourseParameters& parameters, int workerCount)
-    : jobs_(std::move(jobs)), registrations_(registrations), parameters_(parameters), results_(jobs_.size())
+    : SessionLogWorkers(std::move(jobs), registrations, parameters, workerCount, LogRewrite{})
+{
+}
+
+SessionLogWorkers::SessionLogWorkers(std::vector<SessionLogJob> jobs, const RegistrationTable& registrations,
+                                     const CourseParameters& parameters, int workerCount, LogRewrite rewrite)
+    : jobs_(std::move(jobs)), registrations_(registrations), parameters_(parameters), rewrite_(std::move(rewrite)),
+      results_(jobs_.size())
 {
     const int workers = std::min(std::max(1, workerCount), static_cast<int>(jobs_.size()));
     if (workers <= 1) {
@@ -115,11 +209,18 @@ void SessionLogWorkers::work()
             return;
         const size_t job = nextJob_++;
         lock.unlock();
-        ScoredLog log = readAndScoreLog(jobs_[job], scratch, registrations_, parameters_);
+        ScoredLog log = run(job, scratch);
         lock.lock();
         results_[job] = std::move(log);
         changed_.notify_all();
     }
+}
+
+ScoredLog SessionLogWorkers::run(size_t job, LoadedSession& scratch) const
+{
+    if (rewrite_.change != nullptr)
+        return readAndRewriteLog(jobs_[job], scratch, registrations_, parameters_, rewrite_);
+    return readAndScoreLog(jobs_[job], scratch, registrations_, parameters_);
 }
 
 ScoredLog SessionLogWorkers::take(int i)
@@ -127,7 +228,7 @@ ScoredLog SessionLogWorkers::take(int i)
     const auto job = static_cast<size_t>(i);
     if (threads_.empty()) {
         taken_ = job + 1;
-        return readAndScoreLog(jobs_[job], *callerScratch_, registrations_, parameters_);
+        return run(job, *callerScratch_);
     }
     std::unique_lock lock(mutex_);
     changed_.wait(lock, [&] { return results_[job].has_value(); });
