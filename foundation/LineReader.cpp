@@ -6,6 +6,9 @@
 #include <QFile>
 #include <QIODevice>
 
+#include <algorithm>
+#include <cstring>
+
 namespace foundation {
 
 namespace {
@@ -16,15 +19,18 @@ WindowsLineReader::WindowsLineReader(QIODevice& device) : device_(device) {}
 
 bool WindowsLineReader::fill()
 {
+    // The unread bytes move to the front and the device reads straight into the buffer's
+    // tail, so that the buffer's storage serves every read of the file.
+    const qsizetype unread = buffer_.size() - pos_;
     if (pos_ > 0) {
-        buffer_.remove(0, pos_);
+        if (unread > 0)
+            std::memmove(buffer_.data(), buffer_.constData() + pos_, static_cast<size_t>(unread));
         pos_ = 0;
     }
-    const QByteArray more = device_.read(kChunk);
-    if (more.isEmpty())
-        return false;
-    buffer_.append(more);
-    return true;
+    buffer_.resize(unread + kChunk);
+    const qint64 got = device_.read(buffer_.data() + unread, kChunk);
+    buffer_.resize(unread + std::max<qint64>(got, 0));
+    return got > 0;
 }
 
 bool WindowsLineReader::atEnd()

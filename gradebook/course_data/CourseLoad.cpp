@@ -9,6 +9,7 @@
 #include "gradebook/course_data/Scoring.h"
 #include "gradebook/course_data/SessionLogReader.h"
 #include "gradebook/course_data/SessionLogWorkers.h"
+#include "gradebook/course_data/TextKeyIndex.h"
 
 #include "foundation/Paths.h"
 #include "foundation/Text.h"
@@ -30,14 +31,22 @@ const QString kCrLf = QStringLiteral("\r\n");
 // The rows of the students table found by ID as a scan from row 1 would find them (the
 // lowest row of a key answers), and the refusal of a row past the table's end.
 class StudentRows {
+    // The text a row is found by.
+    struct IdOf {
+        const CourseData& course;
+        QStringView operator()(int r) const { return course.row(r).id; }
+    };
+    [[nodiscard]] IdOf idOf() const { return IdOf{course_}; }
+
 public:
     StudentRows(CourseData& course, platform::MessageBoxes& messages) : course_(course), messages_(messages)
     {
-        for (int r = course_.studentCount; r >= 1; --r)
-            index_.insert(foundation::compareKey(course_.row(r).id), r);
+        index_.reserve(static_cast<size_t>(std::max(course_.studentCount, 0)));
+        for (int r = 1; r <= course_.studentCount; ++r)
+            (void)index_.insert(course_.row(r).id, r, idOf());
     }
 
-    [[nodiscard]] int find(const QString& id) const { return index_.value(foundation::compareKey(id), -1); }
+    [[nodiscard]] int find(const QString& id) const { return index_.find(id, idOf()); }
 
     // A new, empty row at the end; -1 (after one message per load) when the table is full.
     int append(const QString& id, const QString& remote)
@@ -58,14 +67,15 @@ public:
         record = StudentRecord{};
         record.id = id;
         record.remote = remote;
-        index_.insert(foundation::compareKey(id), r);
+        (void)index_.insert(id, r, idOf());
         return r;
     }
 
 private:
+
     CourseData& course_;
     platform::MessageBoxes& messages_;
-    QHash<QString, int> index_;
+    TextKeyIndex index_;
     bool fullReported_ = false;
 };
 

@@ -207,6 +207,24 @@ bool isCountedQuestion(const QuestionRecord& row)
 
 void scoreLoadedSession(LoadedSession& session, const CourseParameters& parameters, ParticipationAwardList& awards)
 {
+    class Recorder final : public ParticipationAwardSink {
+    public:
+        Recorder(const LoadedSession& session, ParticipationAwardList& list) : session_(session), list_(list) {}
+        void award(int voter, double points, const QString& logFileName) override
+        {
+            list_.record(session_.voter(voter).id, points, logFileName);
+        }
+
+    private:
+        const LoadedSession& session_;
+        ParticipationAwardList& list_;
+    };
+    Recorder recorder(session, awards);
+    scoreLoadedSession(session, parameters, recorder);
+}
+
+void scoreLoadedSession(LoadedSession& session, const CourseParameters& parameters, ParticipationAwardSink& awards)
+{
     const int questionCount = session.questionCount;
     const int voterCount = session.voterCount;
     const SessionScoringSettings rules = session.scoringSettings;
@@ -291,7 +309,7 @@ void scoreLoadedSession(LoadedSession& session, const CourseParameters& paramete
         }
         if (answered >= rules.minReply && earning >= rules.minCorrect) {
             total += rules.participation;
-            awards.record(voter.id, rules.participation, logFileName);
+            awards.award(v, rules.participation, logFileName);
         }
         voter.setPoints(0, total);
         classSum += total;

@@ -85,6 +85,16 @@ private:
     std::optional<quint32> lastPointsIndex_;
 };
 
+// Takes the participation awards of a scoring as it makes them, in voter order: the voter's
+// slot in the session, the points and the session's log name.
+class ParticipationAwardSink {
+public:
+    virtual void award(int voter, double points, const QString& logFileName) = 0;
+
+protected:
+    ~ParticipationAwardSink() = default;
+};
+
 // True when question q takes part in scoring: not deleted, and no "|Y" in its title.
 [[nodiscard]] bool isCountedQuestion(const QuestionRecord& row);
 
@@ -95,6 +105,8 @@ private:
 // parameter performanceAnyChoice gives the points of an anonymous "X" vote. Every award is
 // recorded in `awards`.
 void scoreLoadedSession(LoadedSession& session, const CourseParameters& parameters, ParticipationAwardList& awards);
+// The same, every award handed to `awards` as it is made.
+void scoreLoadedSession(LoadedSession& session, const CourseParameters& parameters, ParticipationAwardSink& awards);
 
 // The questions with a title that does not end in "|Y" and that are not deleted.
 [[nodiscard]] int countUndeletedQuestions(const LoadedSession& session);

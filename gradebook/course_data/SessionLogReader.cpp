@@ -616,7 +616,8 @@ foundation::FileResult loadSessionFile(LoadedSession& session, const Registratio
     if (path.isEmpty())
         return foundation::FileResult::success();
     QFile file(foundation::resolvePath(path));
-    if (!file.open(QIODevice::ReadOnly)) {
+    // The line reader keeps its own buffer: a second one in the file would only copy.
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
         session.clear();
         return foundation::FileResult::failure(file.errorString());
     }

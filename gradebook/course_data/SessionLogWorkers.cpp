@@ -5,6 +5,7 @@
 #include "gradebook/course_data/Scoring.h"
 #include "gradebook/course_data/SessionLogReader.h"
 #include "gradebook/course_data/SessionRewrite.h"
+#include "gradebook/course_data/TextKeyIndex.h"
 
 #include "foundation/FileResult.h"
 #include "foundation/Paths.h"
@@ -12,8 +13,6 @@
 
 #include <QBuffer>
 #include <QFile>
-#include <QHash>
-#include <QSet>
 
 #include <algorithm>
 
@@ -21,26 +20,52 @@ namespace gradebook {
 
 namespace {
 
-// The awards of one scored log in the order the scoring first made them: the voter order of
-// the log, each voter key once, with the text and points the award list kept.
-std::vector<ScoredLogAward> awardsInVoterOrder(const LoadedSession& session, const ParticipationAwardList& made)
-{
-    std::vector<ScoredLogAward> out;
-    if (made.size() == 0)
-        return out;
-    QHash<QString, ScoredLogAward> byVoter;
-    for (const ParticipationAwardRecord& award : made.entries())
-        byVoter.insert(foundation::compareKey(award.voterId), ScoredLogAward{award.voterId, award.points});
-    out.reserve(byVoter.size());
-    for (int v = 1; v <= session.voterCount && !byVoter.isEmpty(); ++v) {
-        const auto found = byVoter.constFind(foundation::compareKey(session.voter(v).id));
-        if (found == byVoter.constEnd())
-            continue;
-        out.push_back(*found);
-        byVoter.erase(found);
+// Takes a log's awards as the scoring makes them, in voter order, and gives them back as a
+// log's own award list would hand them over: each voter key once, with the first award made
+// for it, in the order of the first voter line of that key.
+class LogAwardCollector final : public ParticipationAwardSink {
+public:
+    void award(int voter, double points, const QString& logFileName) override
+    {
+        // An award list records nothing under a blank log name.
+        if (foundation::trimBlanks(QStringView(logFileName)).isEmpty())
+            return;
+        made_.push_back(Made{voter, points});
     }
-    return out;
-}
+
+    [[nodiscard]] std::vector<ScoredLogAward> inVoterOrder(const LoadedSession& session) const
+    {
+        std::vector<ScoredLogAward> out;
+        if (made_.empty())
+            return out;
+        const auto idOf = [&session](int v) { return QStringView(session.voter(v).id); };
+        // Each voter line points at the first line of its key; that line holds the key's award.
+        TextKeyIndex firstOfKey;
+        firstOfKey.reserve(static_cast<size_t>(session.voterCount));
+        std::vector<int> first(static_cast<size_t>(session.voterCount) + 1, 0);
+        for (int v = 1; v <= session.voterCount; ++v)
+            first[static_cast<size_t>(v)] = firstOfKey.insert(idOf(v), v, idOf);
+        std::vector<const Made*> awardOf(static_cast<size_t>(session.voterCount) + 1, nullptr);
+        for (const Made& made : made_) {
+            const Made*& held = awardOf[static_cast<size_t>(first[static_cast<size_t>(made.voter)])];
+            if (held == nullptr)
+                held = &made;
+        }
+        out.reserve(made_.size());
+        for (int v = 1; v <= session.voterCount; ++v) {
+            if (const Made* made = awardOf[static_cast<size_t>(v)])
+                out.push_back(ScoredLogAward{foundation::trimBlanks(session.voter(made->voter).id), made->points});
+        }
+        return out;
+    }
+
+private:
+    struct Made {
+        int voter = 0;
+        double points = 0;
+    };
+    std::vector<Made> made_;
+};
 
 } // namespace
 
@@ -60,7 +85,7 @@ ScoredLog scoreReadLog(const foundation::FileResult& read, LoadedSession& scratc
         log.failure = QStringLiteral("no questions");
     } else {
         log.title = scratch.question(0).title;
-        ParticipationAwardList made;
+        LogAwardCollector made;
         scoreLoadedSession(scratch, parameters, made);
         log.voters.reserve(static_cast<size_t>(scratch.voterCount));
         for (int v = 1; v <= scratch.voterCount; ++v) {
@@ -68,7 +93,7 @@ ScoredLog scoreReadLog(const foundation::FileResult& read, LoadedSession& scratc
             log.voters.push_back(ScoredLogVoter{voter.id, voter.remote, voter.points(0)});
         }
         log.awardLog = scratch.question(scratch.questionCount).logFileName;
-        log.awards = awardsInVoterOrder(scratch, made);
+        log.awards = made.inVoterOrder(scratch);
     }
     if (keepSession) {
         log.session = std::make_unique<LoadedSession>();

@@ -1,4 +1,6 @@
 #include "gradebook/course_data/CourseLoad.h"
+#include "gradebook/course_data/Scoring.h"
+#include "gradebook/course_data/SessionLogReader.h"
 
 #include "tests/gradebook/course_data/CourseFixture.h"
 
@@ -138,5 +140,43 @@ INSTANTIATE_TEST_SUITE_P(Workers, ParallelCourseLoad,
                                            ParallelCase{"EightWorkersEndingInFailures", 8, true},
                                            ParallelCase{"MoreWorkersThanLogs", 64, false}),
                          [](const ::testing::TestParamInfo<ParallelCase>& row) { return std::string(row.param.name); });
+
+class CourseLoadAwards : public ::testing::TestWithParam<int> {};
+
+// The awards a load records are those that scoring each log into the award list records:
+// per log the first award of each voter key, whatever the letter case, the blanks or the
+// accents of the IDs, and whether an earlier line of the same key earned one.
+TEST_P(CourseLoadAwards, EqualScoringEachLogIntoTheList)
+{
+    CourseFixture fx;
+    fx.registerRemotes("#1A2B3C,\"s1\"\r\n#D4E5F6,\"S1\"\r\n");
+    const QList<QList<QByteArray>> logs = {
+        {voterLine("900001", "\"s5\"", "--"), voterLine("900002", "\"S5\"", "AB"), voterLine("900003", "\"s5 \"", "AB"),
+         voterLine("1A2B3C", "", "A-"), voterLine("D4E5F6", "", "AB")},
+        {voterLine("900004", "\"\xe9mile\"", "AB"), voterLine("900005", "\"\xc9MILE\"", "A-"),
+         voterLine("900006", "", "AB"), voterLine("900006", "", "AB"), voterLine("900007", "\"S5\"", "--")},
+        {voterLine("900008", "\"  \"", "AB"), voterLine("900002", "\"s5\"", "B-"), voterLine("900009", "\"S5\"", "A-")},
+    };
+    QStringList names;
+    for (int day = 1; day <= logs.size(); ++day) {
+        names.append(QStringLiteral("L100901%1.csv").arg(day * 1000 + 900));
+        fx.writeLog(names.last(), twoQuestions(logs.at(day - 1)));
+    }
+
+    gradebook::loadCourseSessions(fx.services, GetParam());
+
+    gradebook::ParticipationAwardList expected;
+    gradebook::LoadedSession scratch;
+    for (const QString& name : names) {
+        ASSERT_TRUE(gradebook::loadSessionFile(scratch, fx.registrations, fx.logPath(name)));
+        gradebook::scoreLoadedSession(scratch, fx.parameters, expected);
+    }
+    ASSERT_EQ(fx.data.sessionCount, 3);
+    EXPECT_EQ(expected.size(), 6);
+    EXPECT_EQ(fx.awards.entries(), expected.entries());
+}
+
+INSTANTIATE_TEST_SUITE_P(Workers, CourseLoadAwards, ::testing::Values(1, 3),
+                         [](const ::testing::TestParamInfo<int>& row) { return "Workers" + std::to_string(row.param); });
 
 } // namespace
