@@ -3,6 +3,7 @@
 #include <QByteArrayView>
 #include <QStringView>
 
+#include <cstddef>
 #include <cstdint>
 
 namespace foundation {
@@ -37,7 +38,7 @@ inline bool isDigit(char c)
 // not significant digits, every later digit is. A run longer than the digit limit wraps the
 // mantissa but is refused before it is used.
 template <typename Char>
-[[gnu::noinline]] bool readLong(const Char* p, const Char* const end, double& value)
+[[gnu::noinline, gnu::cold]] bool readLong(const Char* p, const Char* const end, double& value)
 {
     const auto size = end - p;
     if (size == 0 || size > kMaxLength)
@@ -80,26 +81,24 @@ template <typename Char>
 inline bool read(const Char* const begin, const Char* const end, double& value)
 {
     const Char* p = begin;
-    if (p == end)
-        return false;
     bool negative = false;
-    if (*p == Char('-') || *p == Char('+')) {
+    if (p < end && (*p == Char('-') || *p == Char('+'))) {
         negative = *p == Char('-');
         ++p;
     }
-    if (end - p > kMaxDigits)
+    if (end - p > kMaxDigits) [[unlikely]]
         return readLong(begin, end, value);
     std::uint64_t mantissa = 0;
     const Char* const digits = p;
     while (p < end && isDigit(*p))
         mantissa = mantissa * 10 + (static_cast<unsigned>(*p++) - unsigned{'0'});
     bool anyDigit = p != digits;
-    int fraction = 0;
+    std::ptrdiff_t fraction = 0;
     if (p < end && *p == Char('.')) {
         const Char* const fractionStart = ++p;
         while (p < end && isDigit(*p))
             mantissa = mantissa * 10 + (static_cast<unsigned>(*p++) - unsigned{'0'});
-        fraction = static_cast<int>(p - fractionStart);
+        fraction = p - fractionStart;
         anyDigit = anyDigit || fraction > 0;
     }
     if (p != end || !anyDigit)
