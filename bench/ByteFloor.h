@@ -25,6 +25,10 @@
 
 namespace bytefloor {
 
+// Each program holds its own copy, free for the compiler to fold into its one caller, as when
+// the pieces were the program's own.
+namespace {
+
 // The whole file into `buffer` (its capacity kept from file to file); false when it cannot be
 // read.
 inline bool readWholeFile(const std::string& path, std::vector<char>& buffer)
@@ -242,5 +246,7 @@ inline bool plainDecimal(std::string_view trimmed, double& value)
 {
     return foundation::plainDecimal(QByteArrayView(trimmed.data(), static_cast<qsizetype>(trimmed.size())), value);
 }
+
+} // namespace
 
 } // namespace bytefloor

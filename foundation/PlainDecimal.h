@@ -38,7 +38,7 @@ inline bool isDigit(char c)
 // not significant digits, every later digit is. A run longer than the digit limit wraps the
 // mantissa but is refused before it is used.
 template <typename Char>
-[[gnu::noinline, gnu::cold]] bool readLong(const Char* p, const Char* const end, double& value)
+inline bool readLong(const Char* p, const Char* const end, double& value)
 {
     const auto size = end - p;
     if (size == 0 || size > kMaxLength)
