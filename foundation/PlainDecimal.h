@@ -8,14 +8,6 @@
 
 namespace foundation {
 
-// Session logs hold numbers by the million, nearly all of them short decimals ("12.500", "3").
-// plainDecimal reads those straight from their characters: an optional sign, digits with at most
-// one point and at least one digit, nothing else (the caller trims the blanks around them), at
-// most 40 characters, 15 significant digits and 22 digits after the point. Such a text is an
-// exact integer over an exact power of ten, and their quotient is the correctly rounded value:
-// the same double val() gives for the text. Anything else is false and `value` is left as it
-// was, for the caller to hand the text to val() or isNumeric(). Inline: readers call it for
-// every cell.
 namespace plain_decimal_detail {
 
 inline constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
@@ -110,7 +102,14 @@ inline bool read(const Char* const begin, const Char* const end, double& value)
 
 } // namespace plain_decimal_detail
 
-// See above: the value of a plain decimal, from its bytes or from its characters.
+// Session logs hold numbers by the million, nearly all of them short decimals ("12.500", "3").
+// plainDecimal reads those straight from their characters: an optional sign, digits with at most
+// one point and at least one digit, nothing else (the caller trims the blanks around them), at
+// most 40 characters, 15 significant digits and 22 digits after the point. Such a text is an
+// exact integer over an exact power of ten, and their quotient is the correctly rounded value:
+// the same double val() gives for the text. Anything else is false and `value` is left as it
+// was, for the caller to hand the text to val() or isNumeric(). Inline: readers call it for
+// every cell.
 inline bool plainDecimal(QByteArrayView trimmed, double& value)
 {
     return plain_decimal_detail::read(trimmed.data(), trimmed.data() + trimmed.size(), value);
