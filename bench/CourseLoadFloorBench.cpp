@@ -17,6 +17,7 @@
 // checked against the session-log reader's on the first log. Compare ratios measured in one
 // run: the machine may be busy.
 
+#include "bench/ByteFloor.h"
 #include "bench/GradebookBenchTables.h"
 
 #include "gradebook/course_data/CourseContext.h"
@@ -37,14 +38,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include <algorithm>
 #include <bit>
 #include <charconv>
@@ -63,6 +56,10 @@
 namespace {
 
 using namespace gradebookbench;
+using bytefloor::plainDecimal;
+using bytefloor::readWholeFile;
+using bytefloor::splitLines;
+using bytefloor::trimSpaces;
 
 // The gradebook benchmark's course, with each log's path for the byte-level passes.
 struct Course : BenchCourseTables {
@@ -84,156 +81,7 @@ Course& course()
     return *sharedCourse;
 }
 
-// The whole file into `buffer` (its capacity kept from file to file); false when it cannot be
-// read.
-bool readWholeFile(const std::string& path, std::vector<char>& buffer)
-{
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    struct stat info {};
-    if (::fstat(fd, &info) != 0) {
-        ::close(fd);
-        return false;
-    }
-    buffer.resize(static_cast<size_t>(info.st_size));
-    size_t done = 0;
-    while (done < buffer.size()) {
-        const ssize_t got = ::read(fd, buffer.data() + done, buffer.size() - done);
-        if (got <= 0)
-            break;
-        done += static_cast<size_t>(got);
-    }
-    ::close(fd);
-    buffer.resize(done);
-    return true;
-}
-
-// The fields of one line as views into it. Double quotes toggle quoting and are dropped, the
-// quoted text closed up in place. Returns the last field's index as the gradebook's splitter
-// does (an empty last field is not counted; -1 for an empty line).
-int splitQuotedLine(char* begin, char* end, std::vector<std::string_view>& fields)
-{
-    fields.clear();
-    char* write = begin;
-    char* fieldStart = begin;
-    bool inQuotes = false;
-    for (char* read = begin; read < end; ++read) {
-        const char c = *read;
-        if (c == '"') {
-            inQuotes = !inQuotes;
-        } else if (!inQuotes && (c == ',' || c == '\n')) {
-            fields.emplace_back(fieldStart, static_cast<size_t>(write - fieldStart));
-            fieldStart = ++write;
-        } else {
-            *write++ = c;
-        }
-    }
-    fields.emplace_back(fieldStart, static_cast<size_t>(write - fieldStart));
-    int lastIndex = static_cast<int>(fields.size()) - 1;
-    if (fields.back().empty())
-        --lastIndex;
-    return lastIndex;
-}
-
-// One bit for each byte among the next 64 (fewer at the end) that is a comma, LF, CR or
-// double quote: the only bytes the split stops at. Fields are a few bytes long, so a loop that
-// tested every byte would mispredict a branch at nearly every field.
-std::uint64_t separatorMask(const char* p, size_t available)
-{
-#if defined(__SSE2__)
-    if (available >= 64) {
-        const __m128i comma = _mm_set1_epi8(',');
-        const __m128i lineFeed = _mm_set1_epi8('\n');
-        const __m128i carriageReturn = _mm_set1_epi8('\r');
-        const __m128i quote = _mm_set1_epi8('"');
-        std::uint64_t mask = 0;
-        for (int block = 0; block < 4; ++block) {
-            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * block));
-            const __m128i hits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, comma), _mm_cmpeq_epi8(bytes, lineFeed)),
-                                              _mm_or_si128(_mm_cmpeq_epi8(bytes, carriageReturn), _mm_cmpeq_epi8(bytes, quote)));
-            mask |= static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm_movemask_epi8(hits))) << (16 * block);
-        }
-        return mask;
-    }
-#endif
-    std::uint64_t mask = 0;
-    const size_t count = std::min<size_t>(available, 64);
-    for (size_t i = 0; i < count; ++i) {
-        const char c = p[i];
-        if (c == ',' || c == '\n' || c == '\r' || c == '"')
-            mask |= std::uint64_t{1} << i;
-    }
-    return mask;
-}
-
-// Every line of the buffer split into its fields in place; onLine(fields, lastIndex) is called
-// for each. A line ends at CR or at CR LF; a lone LF stays inside the line, where it separates
-// fields as a comma does. A final line without an ending counts; an empty buffer has no line.
-template <typename OnLine>
-void splitLines(char* data, size_t size, std::vector<std::string_view>& fields, OnLine&& onLine)
-{
-    fields.clear();
-    size_t lineStart = 0;
-    size_t fieldStart = 0;
-    size_t chunk = 0;
-    const auto nextLine = [&](size_t lineEnd) {
-        size_t next = lineEnd + 1;
-        if (next < size && data[next] == '\n')
-            ++next;
-        lineStart = fieldStart = chunk = next;
-        fields.clear();
-    };
-    while (chunk < size) {
-        std::uint64_t mask = separatorMask(data + chunk, size - chunk);
-        const size_t base = chunk;
-        chunk = std::min(size, chunk + 64);
-        while (mask != 0) {
-            const size_t at = base + static_cast<size_t>(std::countr_zero(mask));
-            mask &= mask - 1;
-            const char c = data[at];
-            if (c == ',' || c == '\n') {
-                fields.emplace_back(data + fieldStart, at - fieldStart);
-                fieldStart = at + 1;
-                continue;
-            }
-            char* const lineEnd = c == '\r' ? data + at
-                                             : static_cast<char*>(std::memchr(data + at, '\r', size - at));
-            const size_t endIndex = lineEnd != nullptr ? static_cast<size_t>(lineEnd - data) : size;
-            if (c == '"') {
-                onLine(fields, splitQuotedLine(data + lineStart, data + endIndex, fields));
-            } else {
-                fields.emplace_back(data + fieldStart, at - fieldStart);
-                int lastIndex = static_cast<int>(fields.size()) - 1;
-                if (fields.back().empty())
-                    --lastIndex;
-                onLine(fields, lastIndex);
-            }
-            nextLine(endIndex);
-            break;
-        }
-    }
-    if (lineStart < size) {
-        fields.emplace_back(data + fieldStart, size - fieldStart);
-        int lastIndex = static_cast<int>(fields.size()) - 1;
-        if (fields.back().empty())
-            --lastIndex;
-        onLine(fields, lastIndex);
-    }
-}
-
 // ---- Conversions from bytes, the same values the session-log reader gives ----
-
-std::string_view trimSpaces(std::string_view text)
-{
-    size_t first = 0;
-    size_t last = text.size();
-    while (first < last && text[first] == ' ')
-        ++first;
-    while (last > first && text[last - 1] == ' ')
-        --last;
-    return text.substr(first, last - first);
-}
 
 std::string_view trimLeftSpaces(std::string_view text)
 {
@@ -241,89 +89,6 @@ std::string_view trimLeftSpaces(std::string_view text)
     while (first < text.size() && text[first] == ' ')
         ++first;
     return text.substr(first);
-}
-
-constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                   1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-
-// A decimal of at most 15 significant digits: an exact integer over an exact power of ten,
-// whose quotient is the correctly rounded value.
-bool longPlainDecimal(std::string_view trimmed, double& value)
-{
-    const size_t size = trimmed.size();
-    if (size == 0 || size > 40)
-        return false;
-    size_t i = 0;
-    bool negative = false;
-    if (trimmed[0] == '-' || trimmed[0] == '+') {
-        negative = trimmed[0] == '-';
-        i = 1;
-    }
-    std::uint64_t mantissa = 0;
-    int digits = 0;
-    int fraction = 0;
-    bool anyDigit = false;
-    bool point = false;
-    for (; i < size; ++i) {
-        const char c = trimmed[i];
-        if (c >= '0' && c <= '9') {
-            anyDigit = true;
-            if (mantissa == 0 && c == '0') {
-                if (point)
-                    ++fraction;
-                continue;
-            }
-            if (++digits > 15)
-                return false;
-            mantissa = mantissa * 10 + static_cast<unsigned>(c - '0');
-            if (point)
-                ++fraction;
-        } else if (c == '.' && !point) {
-            point = true;
-        } else {
-            return false;
-        }
-    }
-    if (!anyDigit || fraction > 22)
-        return false;
-    const double magnitude = static_cast<double>(mantissa) / kPowersOfTen[fraction];
-    value = negative ? -magnitude : magnitude;
-    return true;
-}
-
-// Nearly every number of a log is a few digits with or without a point; at most 15 characters
-// after the sign hold at most 15 digits, so they need no count of significant digits.
-inline bool plainDecimal(std::string_view trimmed, double& value)
-{
-    const char* p = trimmed.data();
-    const char* const end = p + trimmed.size();
-    if (p == end)
-        return false;
-    bool negative = false;
-    if (*p == '-' || *p == '+') {
-        negative = *p == '-';
-        ++p;
-    }
-    if (end - p > 15)
-        return longPlainDecimal(trimmed, value);
-    std::uint64_t mantissa = 0;
-    const char* const digits = p;
-    while (p < end && static_cast<unsigned>(*p - '0') < 10)
-        mantissa = mantissa * 10 + static_cast<unsigned>(*p++ - '0');
-    bool anyDigit = p != digits;
-    long fraction = 0;
-    if (p < end && *p == '.') {
-        const char* const fractionStart = ++p;
-        while (p < end && static_cast<unsigned>(*p - '0') < 10)
-            mantissa = mantissa * 10 + static_cast<unsigned>(*p++ - '0');
-        fraction = p - fractionStart;
-        anyDigit = anyDigit || fraction > 0;
-    }
-    if (p != end || !anyDigit)
-        return false;
-    const double magnitude = static_cast<double>(mantissa) / kPowersOfTen[fraction];
-    value = negative ? -magnitude : magnitude;
-    return true;
 }
 
 // Numbers beyond the plain decimals (exponents, long mantissas) are rare in a log; they go to

@@ -15,6 +15,7 @@
 // Compare ratios measured in one run: the machine may be busy, and the flush's cost depends on
 // the disk.
 
+#include "bench/ByteFloor.h"
 #include "bench/GradebookBenchTables.h"
 
 #include "gradebook/course_data/RemoteIdText.h"
@@ -23,7 +24,6 @@
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -34,6 +34,7 @@
 namespace {
 
 using namespace gradebookbench;
+using bytefloor::readWholeFile;
 
 struct Course : BenchCourseTables {
     Course()
@@ -53,29 +54,6 @@ Course& course()
     if (!sharedCourse)
         sharedCourse = std::make_unique<Course>();
     return *sharedCourse;
-}
-
-bool readWholeFile(const std::string& path, std::vector<char>& buffer)
-{
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    struct stat info {};
-    if (::fstat(fd, &info) != 0) {
-        ::close(fd);
-        return false;
-    }
-    buffer.resize(static_cast<size_t>(info.st_size));
-    size_t done = 0;
-    while (done < buffer.size()) {
-        const ssize_t got = ::read(fd, buffer.data() + done, buffer.size() - done);
-        if (got <= 0)
-            break;
-        done += static_cast<size_t>(got);
-    }
-    ::close(fd);
-    buffer.resize(done);
-    return true;
 }
 
 // The bytes to a temporary file beside `path`, flushed, then renamed over it.

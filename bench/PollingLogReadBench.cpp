@@ -22,20 +22,13 @@
 #include "polling/session_records/SessionLogWriter.h"
 
 #include "bench/BenchDoubles.h"
+#include "bench/ByteFloor.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <bit>
 #include <cmath>
@@ -49,6 +42,10 @@
 #include <vector>
 
 namespace {
+
+using bytefloor::plainDecimal;
+using bytefloor::readWholeFile;
+using bytefloor::trimSpaces;
 
 const QString kLogName = QStringLiteral("SessionData\\L2609140930.csv");
 
@@ -122,77 +119,7 @@ WrittenLog& writtenLog(int questions)
     return *log;
 }
 
-// The whole file into `buffer` (its capacity kept from run to run); false when it cannot be read.
-bool readWholeFile(const std::string& path, std::vector<char>& buffer)
-{
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    struct stat info {};
-    if (::fstat(fd, &info) != 0) {
-        ::close(fd);
-        return false;
-    }
-    buffer.resize(static_cast<size_t>(info.st_size));
-    size_t done = 0;
-    while (done < buffer.size()) {
-        const ssize_t got = ::read(fd, buffer.data() + done, buffer.size() - done);
-        if (got <= 0)
-            break;
-        done += static_cast<size_t>(got);
-    }
-    ::close(fd);
-    buffer.resize(done);
-    return true;
-}
-
 // ---- The floor's conversions: plain bytes to values, nothing else ----
-
-std::string_view trimSpaces(std::string_view text)
-{
-    size_t first = 0;
-    size_t last = text.size();
-    while (first < last && text[first] == ' ')
-        ++first;
-    while (last > first && text[last - 1] == ' ')
-        --last;
-    return text.substr(first, last - first);
-}
-
-constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                   1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-
-// A plain decimal of at most 15 characters after its sign; false for anything else.
-inline bool plainDecimal(std::string_view trimmed, double& value)
-{
-    const char* p = trimmed.data();
-    const char* const end = p + trimmed.size();
-    bool negative = false;
-    if (p < end && (*p == '-' || *p == '+')) {
-        negative = *p == '-';
-        ++p;
-    }
-    if (end - p > 15)
-        return false;
-    std::uint64_t mantissa = 0;
-    const char* const digits = p;
-    while (p < end && static_cast<unsigned>(*p - '0') < 10)
-        mantissa = mantissa * 10 + static_cast<unsigned>(*p++ - '0');
-    bool anyDigit = p != digits;
-    long fraction = 0;
-    if (p < end && *p == '.') {
-        const char* const fractionStart = ++p;
-        while (p < end && static_cast<unsigned>(*p - '0') < 10)
-            mantissa = mantissa * 10 + static_cast<unsigned>(*p++ - '0');
-        fraction = p - fractionStart;
-        anyDigit = anyDigit || fraction > 0;
-    }
-    if (p != end || !anyDigit)
-        return false;
-    const double magnitude = static_cast<double>(mantissa) / kPowersOfTen[fraction];
-    value = negative ? -magnitude : magnitude;
-    return true;
-}
 
 inline void readNumber(std::string_view field, double& element)
 {
@@ -223,66 +150,6 @@ struct Cell {
     double points = 0;
 };
 
-// One line's fields split in place: quotes toggle quoting and are dropped, the quoted text
-// closed up; a comma outside quotes ends a field. Returns the last index (an empty last field
-// is not counted). Fields are a few bytes long, so commas are found 16 bytes at a time through a
-// bit mask rather than by a branch at every byte.
-int splitLine(char* begin, char* end, std::vector<std::string_view>& fields)
-{
-    fields.clear();
-    char* fieldStart = begin;
-    char* p = begin;
-    bool quoted = false;
-#if defined(__SSE2__)
-    const __m128i comma = _mm_set1_epi8(',');
-    const __m128i quote = _mm_set1_epi8('"');
-    for (; end - p >= 16 && !quoted; p += 16) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        if (_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, quote)) != 0) {
-            quoted = true;
-            break;
-        }
-        auto commas = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, comma)));
-        while (commas != 0) {
-            char* const at = p + std::countr_zero(commas);
-            fields.emplace_back(fieldStart, static_cast<size_t>(at - fieldStart));
-            fieldStart = at + 1;
-            commas &= commas - 1;
-        }
-    }
-#endif
-    for (; p < end && !quoted; ++p) {
-        if (*p == '"') {
-            quoted = true;
-        } else if (*p == ',') {
-            fields.emplace_back(fieldStart, static_cast<size_t>(p - fieldStart));
-            fieldStart = p + 1;
-        }
-    }
-    if (quoted) {
-        // The rest of the line, from the field the quote is in, closed up in place.
-        char* write = fieldStart;
-        bool inQuotes = false;
-        for (char* read = fieldStart; read < end; ++read) {
-            const char c = *read;
-            if (c == '"') {
-                inQuotes = !inQuotes;
-            } else if (c == ',' && !inQuotes) {
-                fields.emplace_back(fieldStart, static_cast<size_t>(write - fieldStart));
-                fieldStart = ++write;
-            } else {
-                *write++ = c;
-            }
-        }
-        end = write;
-    }
-    fields.emplace_back(fieldStart, static_cast<size_t>(end - fieldStart));
-    int lastIndex = static_cast<int>(fields.size()) - 1;
-    if (fields.back().empty())
-        --lastIndex;
-    return lastIndex;
-}
-
 // The floor: every voter line's total and cells converted into `cells` (questions per voter).
 // Returns the number of voter lines.
 int convertLog(std::vector<char>& bytes, std::vector<std::string_view>& fields, std::vector<Cell>& cells,
@@ -297,7 +164,7 @@ int convertLog(std::vector<char>& bytes, std::vector<std::string_view>& fields, 
         if (lineEnd == nullptr)
             lineEnd = end;
         ++line;
-        const int lastIndex = splitLine(p, lineEnd, fields);
+        const int lastIndex = bytefloor::splitLine(p, lineEnd, fields);
         if (line > 10 && lastIndex >= 2 && voter < polling::SessionModel::kVoterSlots) {
             readNumber(fields[2], totals[static_cast<size_t>(voter)]);
             Cell* row = cells.data() + static_cast<size_t>(voter) * static_cast<size_t>(questions);

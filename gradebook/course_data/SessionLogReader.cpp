@@ -9,6 +9,7 @@
 #include "foundation/LineReader.h"
 #include "foundation/NumberText.h"
 #include "foundation/Paths.h"
+#include "foundation/PlainDecimal.h"
 #include "foundation/Text.h"
 
 #include <QByteArray>
@@ -87,105 +88,12 @@ struct SplitLine {
     }
 };
 
-// A log holds hundreds of thousands of number fields, nearly all of them short decimals
-// ("12.500", " 3 "). Those are read here without building a QString. A decimal of at most 15
-// digits is an exact integer over an exact power of ten, and their quotient is the correctly
-// rounded value, the same double a full decimal conversion gives.
-constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                   1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-
-template <typename View>
-bool plainDecimal(View trimmed, double& value)
-{
-    const qsizetype size = trimmed.size();
-    if (size == 0 || size > 40)
-        return false;
-    qsizetype i = 0;
-    bool negative = false;
-    if (unitAt(trimmed, 0) == u'-' || unitAt(trimmed, 0) == u'+') {
-        negative = unitAt(trimmed, 0) == u'-';
-        i = 1;
-    }
-    quint64 mantissa = 0;
-    int digits = 0;      // significant digits taken into the mantissa
-    int fraction = 0;    // digits after the point
-    bool anyDigit = false;
-    bool point = false;
-    for (; i < size; ++i) {
-        const char16_t c = unitAt(trimmed, i);
-        if (c >= u'0' && c <= u'9') {
-            anyDigit = true;
-            if (mantissa == 0 && c == u'0') {
-                if (point)
-                    ++fraction;
-                continue;
-            }
-            if (++digits > 15)
-                return false;
-            mantissa = mantissa * 10 + (c - u'0');
-            if (point)
-                ++fraction;
-        } else if (c == u'.' && !point) {
-            point = true;
-        } else {
-            return false;
-        }
-    }
-    if (!anyDigit || fraction > 22)
-        return false;
-    const double magnitude = static_cast<double>(mantissa) / kPowersOfTen[fraction];
-    value = negative ? -magnitude : magnitude;
-    return true;
-}
-
-// The same reading on bytes, in straight runs of digits rather than one test per character:
-// leading zeros (before and after the point) are not significant digits, every later digit is.
-bool plainDecimal(QByteArrayView trimmed, double& value)
-{
-    const qsizetype size = trimmed.size();
-    if (size == 0 || size > 40)
-        return false;
-    const char* p = trimmed.data();
-    const char* const end = p + size;
-    const auto isDigit = [](char c) { return static_cast<unsigned char>(c - '0') < 10; };
-    bool negative = false;
-    if (*p == '-' || *p == '+') {
-        negative = *p == '-';
-        ++p;
-    }
-    const char* const numberStart = p;
-    quint64 mantissa = 0;
-    int digits = 0;
-    while (p < end && *p == '0')
-        ++p;
-    for (; p < end && isDigit(*p); ++p, ++digits)
-        mantissa = mantissa * 10 + static_cast<unsigned>(*p - '0');
-    bool anyDigit = p > numberStart;
-    int fraction = 0;
-    if (p < end && *p == '.') {
-        const char* const fractionStart = ++p;
-        if (mantissa == 0) {
-            while (p < end && *p == '0')
-                ++p;
-        }
-        for (; p < end && isDigit(*p); ++p, ++digits)
-            mantissa = mantissa * 10 + static_cast<unsigned>(*p - '0');
-        fraction = static_cast<int>(p - fractionStart);
-        anyDigit = anyDigit || fraction > 0;
-    }
-    if (p != end || !anyDigit || digits > 15 || fraction > 22)
-        return false;
-    const double magnitude = static_cast<double>(mantissa) / kPowersOfTen[fraction];
-    value = negative ? -magnitude : magnitude;
-    return true;
-}
-
 // The runtime's Val of the field: its leading number, 0 when none.
 template <typename View>
 double leadingNumber(View field)
 {
     double value = 0.0;
-    if (plainDecimal(trimSpaces(field), value))
+    if (foundation::plainDecimal(trimSpaces(field), value))
         return value;
     return foundation::val(textOf(field));
 }
@@ -194,7 +102,7 @@ double leadingNumber(View field)
 template <typename View>
 bool numericValue(View field, double& value)
 {
-    if (plainDecimal(trimSpaces(field), value))
+    if (foundation::plainDecimal(trimSpaces(field), value))
         return true;
     const QString text = textOf(field);
     if (!foundation::isNumeric(text))
@@ -246,7 +154,7 @@ void readColumn(View field, double& element)
     }
     // A plain decimal is always finite; only the foundation's readers can give infinity.
     double value = 0.0;
-    if (plainDecimal(trimmed, value)) {
+    if (foundation::plainDecimal(trimmed, value)) {
         element = value;
         return;
     }
@@ -268,6 +176,38 @@ void readAttempts(View field, qint16& element)
         element = whole;
 }
 
+// The answer letters a field holds anywhere in it, in either case: the mark X wins, else the
+// last letter of A..E; none is no answer.
+class AnswerLetters {
+public:
+    void note(char16_t c)
+    {
+        switch (c) {
+        case u'A': case u'a': seen_[0] = true; break;
+        case u'B': case u'b': seen_[1] = true; break;
+        case u'C': case u'c': seen_[2] = true; break;
+        case u'D': case u'd': seen_[3] = true; break;
+        case u'E': case u'e': seen_[4] = true; break;
+        case u'X': case u'x': seen_[5] = true; break;
+        default: break;
+        }
+    }
+
+    [[nodiscard]] AnswerCode code() const
+    {
+        if (seen_[5])
+            return kAnonymous;
+        for (int letter = 4; letter >= 0; --letter) {
+            if (seen_[letter])
+                return static_cast<AnswerCode>(letter + 1);
+        }
+        return kNoAnswer;
+    }
+
+private:
+    bool seen_[6] = {}; // A..E, X
+};
+
 AnswerCode answerCode(QStringView text)
 {
     return answerCodeFromText(text);
@@ -286,28 +226,14 @@ AnswerCode answerCode(QByteArrayView bytes)
             return upper == 'X' ? kAnonymous : kNoAnswer;
         }
     }
-    bool seen[6] = {}; // A..E, X
+    AnswerLetters letters;
     for (const char byte : bytes) {
-        switch (byte) {
-        case 'A': case 'a': seen[0] = true; break;
-        case 'B': case 'b': seen[1] = true; break;
-        case 'C': case 'c': seen[2] = true; break;
-        case 'D': case 'd': seen[3] = true; break;
-        case 'E': case 'e': seen[4] = true; break;
-        case 'X': case 'x': seen[5] = true; break;
-        default:
-            if (static_cast<unsigned char>(byte) >= 0x80)
-                return answerCodeFromText(textOf(bytes));
-            break;
-        }
+        const auto c = static_cast<unsigned char>(byte);
+        if (c >= 0x80)
+            return answerCodeFromText(textOf(bytes));
+        letters.note(c);
     }
-    if (seen[5])
-        return kAnonymous;
-    for (int letter = 4; letter >= 0; --letter) {
-        if (seen[letter])
-            return static_cast<AnswerCode>(letter + 1);
-    }
-    return kNoAnswer;
+    return letters.code();
 }
 
 class HeaderFailure {};
@@ -481,25 +407,10 @@ AnswerCode answerCodeFromText(QStringView text)
         if (text[0].unicode() < 0x80)
             return kNoAnswer;
     }
-    bool seen[6] = {}; // A..E, X
-    for (const QChar c : text) {
-        switch (c.unicode()) {
-        case u'A': case u'a': seen[0] = true; break;
-        case u'B': case u'b': seen[1] = true; break;
-        case u'C': case u'c': seen[2] = true; break;
-        case u'D': case u'd': seen[3] = true; break;
-        case u'E': case u'e': seen[4] = true; break;
-        case u'X': case u'x': seen[5] = true; break;
-        default: break;
-        }
-    }
-    if (seen[5])
-        return kAnonymous;
-    for (int letter = 4; letter >= 0; --letter) {
-        if (seen[letter])
-            return static_cast<AnswerCode>(letter + 1);
-    }
-    return kNoAnswer;
+    AnswerLetters letters;
+    for (const QChar c : text)
+        letters.note(c.unicode());
+    return letters.code();
 }
 
 bool loadQuestion(foundation::WindowsLineReader& file, LoadedSession& session, const QString& path)

@@ -5,6 +5,7 @@
 #include "foundation/Logs.h"
 #include "foundation/NumberText.h"
 #include "foundation/ParameterTable.h"
+#include "foundation/PlainDecimal.h"
 #include "foundation/Paths.h"
 #include "foundation/RemoteId.h"
 #include "polling/model/SessionModel.h"
@@ -18,13 +19,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 #include <limits>
 #include <optional>
 
 namespace polling {
 
 using foundation::isNumeric;
+using foundation::plainDecimal;
 using foundation::roundHalfEven;
 using foundation::val;
 using record_text::compareKey;
@@ -70,44 +71,6 @@ bool isAscii(QByteArrayView bytes)
         if (static_cast<unsigned char>(c) >= 0x80)
             return false;
     }
-    return true;
-}
-
-constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                   1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-
-// A plain decimal (an optional sign, digits with an optional point, at least one digit, at most
-// 15 characters after the sign), as the value the text reader gives it: its digits make an exact
-// integer and the point an exact power of ten, whose quotient is the correctly rounded value.
-// False for anything else, which the caller reads as text.
-inline bool plainDecimal(QByteArrayView trimmed, double& value)
-{
-    const char* p = trimmed.data();
-    const char* const end = p + trimmed.size();
-    bool negative = false;
-    if (p < end && (*p == '-' || *p == '+')) {
-        negative = *p == '-';
-        ++p;
-    }
-    if (end - p > 15)
-        return false;
-    std::uint64_t mantissa = 0;
-    const char* const digits = p;
-    while (p < end && static_cast<unsigned>(*p - '0') < 10)
-        mantissa = mantissa * 10 + static_cast<unsigned>(*p++ - '0');
-    bool anyDigit = p != digits;
-    qsizetype fraction = 0;
-    if (p < end && *p == '.') {
-        const char* const fractionStart = ++p;
-        while (p < end && static_cast<unsigned>(*p - '0') < 10)
-            mantissa = mantissa * 10 + static_cast<unsigned>(*p++ - '0');
-        fraction = p - fractionStart;
-        anyDigit = anyDigit || fraction > 0;
-    }
-    if (p != end || !anyDigit)
-        return false;
-    const double magnitude = static_cast<double>(mantissa) / kPowersOfTen[fraction];
-    value = negative ? -magnitude : magnitude;
     return true;
 }
 
