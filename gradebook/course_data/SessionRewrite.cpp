@@ -13,8 +13,10 @@
 #include "foundation/FieldText.h"
 #include "foundation/NumberText.h"
 #include "foundation/ParameterTable.h"
+#include "foundation/PieceWriter.h"
 #include "foundation/SaveFile.h"
 #include "foundation/Text.h"
+#include "foundation/WorkerPool.h"
 
 #include "platform/MessageBoxes.h"
 
@@ -519,8 +521,13 @@ void rescoreAndCountVoter(VoterRecord& voter, int questionCount, const CodeTotal
     voter.question(0).points = total;
 }
 
+// The rescoring is bound by memory: a few cores take all it has.
+constexpr int kScoringParts = 8;
+
 // One pass over the written voters' lines (they are the bulk of the session's memory): each
-// voter is rescored and its answers counted.
+// voter is rescored and its answers counted. The voters are taken in ranges on several
+// cores: a voter's total is summed by one thread in the columns' order, and each range counts
+// on its own, the counts adding up the same in any order.
 // A question whose counts cannot be told from the lines (an anonymous one with an "X"
 // among them) keeps its loaded counts; every other question is counted afresh from the
 // lines that are written.
@@ -528,14 +535,23 @@ void rescoreAndRecount(LoadedSession& session, const WrittenVoters& written)
 {
     const int questionCount = session.questionCount;
     const CodeTotals totals = codeTotals(session);
-    CodeCounts counts(static_cast<size_t>(questionCount) + 1);
-    for (int v = 1; v <= session.voterCount; ++v) {
-        if (written[static_cast<size_t>(v)])
-            rescoreAndCountVoter(session.voter(v), questionCount, totals, counts);
-    }
+    foundation::WorkerPool& pool = foundation::WorkerPool::shared();
+    const int parts = std::min(pool.size(), kScoringParts);
+    std::vector<CodeCounts> partCounts(static_cast<size_t>(parts), CodeCounts(static_cast<size_t>(questionCount) + 1));
+    pool.runInParts(session.voterCount, parts, [&](int part, int begin, int end) {
+        CodeCounts& counts = partCounts[static_cast<size_t>(part)];
+        for (int v = begin + 1; v <= end; ++v) {
+            if (written[static_cast<size_t>(v)])
+                rescoreAndCountVoter(session.voter(v), questionCount, totals, counts);
+        }
+    });
     for (int q = 1; q <= questionCount; ++q) {
         QuestionRecord& row = session.question(q);
-        const std::array<qint32, 8>& counted = counts[static_cast<size_t>(q)];
+        std::array<qint32, 8> counted{};
+        for (const CodeCounts& counts : partCounts) {
+            for (size_t code = 0; code < counted.size(); ++code)
+                counted[code] += counts[static_cast<size_t>(q)][code];
+        }
         if (row.anonymous && counted[static_cast<size_t>(kAnonymous)] > 0)
             continue;
         for (size_t letter = 1; letter <= 5; ++letter)
@@ -564,16 +580,11 @@ void appendHeaderLines(QByteArray& out, const LoadedSession& session)
     appendResponseLines(out, session);
 }
 
-// The file's bytes go to a device in chunks: a usual log fits in one, and a wide one is not
-// built whole before the device takes it (its buffer alone would cost as much as the write).
-constexpr qsizetype kChunkBytes = qsizetype{1} << 18;
-
-// The voter lines' bytes as they are built: each line is written through a raw pointer into
-// room made for it beforehand. Without a device the bytes stay in `bytes`, whole; with one,
-// each full chunk goes on to it.
+// The voter lines' bytes as they are built, whole, in `bytes`: each line is written through a
+// raw pointer into room made for it beforehand.
 class LineBuffer {
 public:
-    LineBuffer(QByteArray& bytes, QIODevice* device) : bytes_(bytes), device_(device), used_(bytes.size()) {}
+    explicit LineBuffer(QByteArray& bytes) : bytes_(bytes), used_(bytes.size()) {}
 
     // Where the next line starts, with room for `needed` bytes.
     [[nodiscard]] char* room(qsizetype needed)
@@ -583,37 +594,18 @@ public:
         return bytes_.data() + used_;
     }
 
-    // The line ends at `end`. False when the device failed.
-    bool lineDone(const char* end)
-    {
-        used_ = end - bytes_.constData();
-        return device_ == nullptr || used_ < kChunkBytes || passOn();
-    }
+    void lineDone(const char* end) { used_ = end - bytes_.constData(); }
 
-    // The bytes not yet passed on go to the device, or `bytes` keeps just what was written.
-    void finish()
-    {
-        if (device_ == nullptr)
-            bytes_.resize(used_);
-        else if (used_ > 0)
-            (void)passOn();
-    }
-
-    [[nodiscard]] const foundation::FileResult& result() const { return result_; }
+    // `bytes` keeps just what was written.
+    void finish() { bytes_.resize(used_); }
 
 private:
-    bool passOn()
-    {
-        result_ = foundation::writeAll(*device_, QByteArray::fromRawData(bytes_.constData(), used_));
-        used_ = 0;
-        return result_.ok;
-    }
-
     QByteArray& bytes_;
-    QIODevice* device_;
     qsizetype used_;
-    foundation::FileResult result_;
 };
+
+// The voter lines of a piece of the file: about a megabyte at the cells' usual size.
+constexpr qsizetype kPieceCells = 40000;
 
 // Room for a voter line's head.
 qsizetype headRoom(const VoterRecord& voter)
@@ -654,34 +646,61 @@ char* writeVoterHead(char* p, const RegistrationTable& registrations, const Vote
     return p;
 }
 
-// Lines 11 on: the voter lines that are written. False when the device failed.
-bool writeVoterLines(LineBuffer& buffer, const LoadedSession& session, const RegistrationTable& registrations,
-                     const WrittenVoters& written)
+// A voter's line: its head and its cells, at p, which has room for them.
+char* writeVoterLine(char* p, const RegistrationTable& registrations, const VoterCells& cells, const VoterRecord& voter)
+{
+    return cells.write(writeVoterHead(p, registrations, voter), voter);
+}
+
+// Lines 11 on, the voter lines that are written, into memory.
+void appendVoterLines(LineBuffer& buffer, const LoadedSession& session, const RegistrationTable& registrations,
+                      const WrittenVoters& written)
 {
     const VoterCells cells(session);
     for (int v = 1; v <= session.voterCount; ++v) {
         if (!written[static_cast<size_t>(v)])
             continue;
         const VoterRecord& voter = session.voter(v);
-        char* p = buffer.room(headRoom(voter) + cells.room());
-        p = writeVoterHead(p, registrations, voter);
-        p = cells.write(p, voter);
-        if (!buffer.lineDone(p))
-            return false;
+        buffer.lineDone(writeVoterLine(buffer.room(headRoom(voter) + cells.room()), registrations, cells, voter));
     }
-    return true;
 }
 
+// The voters whose lines are written, in their order.
+std::vector<const VoterRecord*> writtenVoterList(const LoadedSession& session, const WrittenVoters& written)
+{
+    std::vector<const VoterRecord*> voters;
+    voters.reserve(static_cast<size_t>(session.voterCount));
+    for (int v = 1; v <= session.voterCount; ++v) {
+        if (written[static_cast<size_t>(v)])
+            voters.push_back(&session.voter(v));
+    }
+    return voters;
+}
+
+// The header, then the voter lines, built in pieces on every core, to the device.
 foundation::FileResult writePreparedSession(QIODevice& device, const LoadedSession& session,
                                             const RegistrationTable& registrations, const WrittenVoters& written)
 {
-    QByteArray out;
-    out.reserve(kChunkBytes + static_cast<qsizetype>(session.questionCount) * 400 + 4096);
-    appendHeaderLines(out, session);
-    LineBuffer buffer(out, &device);
-    if (writeVoterLines(buffer, session, registrations, written))
-        buffer.finish();
-    return buffer.result();
+    QByteArray header;
+    header.reserve(static_cast<qsizetype>(session.questionCount) * 400 + 4096);
+    appendHeaderLines(header, session);
+
+    const VoterCells cells(session);
+    const std::vector<const VoterRecord*> voters = writtenVoterList(session, written);
+    const auto voterCount = static_cast<qsizetype>(voters.size());
+    const qsizetype perPiece = std::max<qsizetype>(1, kPieceCells / std::max(1, session.questionCount));
+    const qsizetype pieces = (voterCount + perPiece - 1) / perPiece;
+    return foundation::PieceWriter::write(
+               device, header, pieces,
+               [&](qsizetype index, foundation::PieceWriter::Piece& piece) {
+                   const qsizetype last = std::min(voterCount, (index + 1) * perPiece);
+                   for (qsizetype v = index * perPiece; v < last; ++v) {
+                       const VoterRecord& voter = *voters[static_cast<size_t>(v)];
+                       piece.advanceTo(writeVoterLine(piece.room(headRoom(voter) + cells.room()), registrations,
+                                                      cells, voter));
+                   }
+               })
+        .result;
 }
 
 } // namespace
@@ -712,8 +731,8 @@ QByteArray sessionFileBytes(LoadedSession& session, const RegistrationTable& reg
                     (32 + 48 * static_cast<qsizetype>(session.questionCount)) +
                 static_cast<qsizetype>(session.questionCount) * 400);
     appendHeaderLines(out, session);
-    LineBuffer buffer(out, nullptr);
-    (void)writeVoterLines(buffer, session, registrations, written);
+    LineBuffer buffer(out);
+    appendVoterLines(buffer, session, registrations, written);
     buffer.finish();
     return out;
 }

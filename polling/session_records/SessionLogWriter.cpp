@@ -5,8 +5,10 @@
 #include "foundation/Logs.h"
 #include "foundation/NumberText.h"
 #include "foundation/ParameterTable.h"
+#include "foundation/PieceWriter.h"
 #include "foundation/Paths.h"
 #include "foundation/RemoteId.h"
+#include "foundation/WorkerPool.h"
 #include "foundation/SaveFile.h"
 #include "platform/MessageBoxes.h"
 #include "polling/model/PollState.h"
@@ -16,7 +18,6 @@
 #include "polling/session_records/CourseConfig.h"
 #include "polling/session_records/RecordText.h"
 #include "polling/session_records/Registrations.h"
-#include "polling/session_records/SessionLogOutput.h"
 #include "polling/web_voting/WebVotingHooks.h"
 
 #include <QHash>
@@ -30,7 +31,6 @@
 #include <memory>
 #include <optional>
 #include <span>
-#include <thread>
 #include <vector>
 
 namespace polling {
@@ -107,29 +107,6 @@ double scoreVoter(SessionVoterRecord& voter, int stored, const std::vector<std::
         }
     }
     return total;
-}
-
-int workerCount()
-{
-    return static_cast<int>(std::max(1U, std::thread::hardware_concurrency()));
-}
-
-// Runs work(part, begin, end) over the ranges of 0..count split into `parts`, each range on a
-// thread of its own; this thread takes the first.
-template <typename Work>
-void runInParts(int count, int parts, const Work& work)
-{
-    parts = std::clamp(parts, 1, std::max(count, 1));
-    const auto bound = [count, parts](int part) {
-        return static_cast<int>(static_cast<qint64>(count) * part / parts);
-    };
-    std::vector<std::thread> threads;
-    threads.reserve(static_cast<std::size_t>(parts) - 1);
-    for (int part = 1; part < parts; ++part)
-        threads.emplace_back([&work, &bound, part] { work(part, bound(part), bound(part + 1)); });
-    work(0, 0, bound(1));
-    for (std::thread& thread : threads)
-        thread.join();
 }
 
 // A number text made once and copied many times: the cell loop copies a fixed width, which is a
@@ -419,9 +396,10 @@ void SessionLogWriter::scoreSession()
     // Counts of every question (index q * 8 + answer) over the voters in use. The voters are
     // scored on every core, each range of slots with counts of its own, which add up the same.
     const auto countRoom = static_cast<std::size_t>(questions + 1) * 8;
-    const int parts = std::min(workerCount(), kScoringParts);
+    foundation::WorkerPool& pool = foundation::WorkerPool::shared();
+    const int parts = std::min(pool.size(), kScoringParts);
     std::vector<std::vector<qint16>> partCounts(static_cast<std::size_t>(parts), std::vector<qint16>(countRoom, 0));
-    runInParts(SessionModel::kVoterSlots + 1, parts, [&](int part, int begin, int end) {
+    pool.runInParts(SessionModel::kVoterSlots + 1, parts, [&](int part, int begin, int end) {
         std::vector<qint16>& counts = partCounts[static_cast<std::size_t>(part)];
         for (int slot = begin; slot < end; ++slot) {
             SessionVoterRecord& voter = model.voter(slot);
@@ -460,47 +438,153 @@ FileResult SessionLogWriter::writeLog(QIODevice& device)
     const QuestionCells cells(model, questions);
     // A copied cached text may run past its cell by CachedText::kRoom bytes.
     const qsizetype cellRoom = cells.lineRoom() + CachedText::kRoom;
-    SessionLogOutput output(device, cellRoom);
+    const SessionNames names(services_.registrations);
+    const std::vector<const SessionVoterRecord*> voters = votersToWrite();
 
-    QByteArray text;
-    appendHeaderLines(text, questions);
-    output.append(text);
-    if (output.lineDone())
-        writeVoterLines(output, cells, cellRoom, text);
-    return output.finish();
+    QByteArray header;
+    appendHeaderLines(header, questions);
+    const foundation::PieceWriter::Outcome outcome = writeLines(device, header, voters, cells, cellRoom, names);
+    const auto everyVoter = static_cast<qsizetype>(voters.size());
+    logVoterHeads(voters, outcome.result.ok ? everyVoter
+                                            : voterLinesBegun(header.size(), voters, cells, cellRoom, names,
+                                                              outcome.bytesTaken));
+    return outcome.result;
 }
 
-void SessionLogWriter::writeVoterLines(SessionLogOutput& output, const QuestionCells& cells, qsizetype cellRoom,
-                                       QByteArray& heads)
+std::vector<const SessionVoterRecord*> SessionLogWriter::votersToWrite() const
 {
-    // The heads are written here, one after another, as they may look up names and write to
-    // the debug log; the cells, the bulk of the log, are built on every core.
-    const SessionModel& model = services_.model;
-    const SessionNames names(services_.registrations);
     std::vector<const SessionVoterRecord*> voters;
-    std::vector<qsizetype> headEnds{0};
-    heads.clear();
     for (int slot = 0; slot <= SessionModel::kVoterSlots; ++slot) {
-        const SessionVoterRecord& voter = model.sessionVoters(slot);
-        if (voter.remoteId() <= 0)
-            continue;
-        appendVoterHead(heads, voter, names);
-        voters.push_back(&voter);
-        headEnds.push_back(heads.size());
+        const SessionVoterRecord& voter = services_.model.sessionVoters(slot);
+        if (voter.remoteId() > 0)
+            voters.push_back(&voter);
     }
+    return voters;
+}
 
-    // Pieces of about a chunk's bytes at the cells' usual size.
+foundation::PieceWriter::Outcome SessionLogWriter::writeLines(QIODevice& device, const QByteArray& header,
+                                                              VoterList voters, const QuestionCells& cells,
+                                                              qsizetype cellRoom, const SessionNames& names) const
+{
+    // Pieces of about a megabyte at the cells' usual size. The heads are built with the cells,
+    // on every core; their debug-log lines are written afterwards, in order, from this thread.
     const auto voterCount = static_cast<qsizetype>(voters.size());
     const qsizetype perPiece = std::max<qsizetype>(1, kPieceCells / std::max(1, cells.questions()));
     const qsizetype pieces = (voterCount + perPiece - 1) / perPiece;
-    (void)output.writePieces(pieces, pieces_, [&](qsizetype index, SessionLogOutput::Piece& piece) {
-        const qsizetype last = std::min(voterCount, (index + 1) * perPiece);
-        for (qsizetype v = index * perPiece; v < last; ++v) {
-            const auto at = static_cast<std::size_t>(v);
-            piece.append(heads.constData() + headEnds[at], headEnds[at + 1] - headEnds[at]);
-            piece.advanceTo(cells.write(piece.room(cellRoom), *voters[at]));
+    return foundation::PieceWriter::write(
+        device, header, pieces, [&](qsizetype index, foundation::PieceWriter::Piece& piece) {
+            QByteArray head;
+            const qsizetype last = std::min(voterCount, (index + 1) * perPiece);
+            for (qsizetype v = index * perPiece; v < last; ++v) {
+                const SessionVoterRecord& voter = *voters[static_cast<std::size_t>(v)];
+                head.clear();
+                appendVoterHead(head, voter, names, nullptr);
+                piece.append(head);
+                piece.advanceTo(cells.write(piece.room(cellRoom), voter));
+            }
+        });
+}
+
+namespace {
+
+// How a log's bytes went to the device when it was written line by line: the lines gathered
+// in a chunk of a megabyte (with room for one more line past it), each full chunk was written
+// while the next one filled, and a failed write showed only when the next chunk was handed
+// over. A head that did not fit went out on its own once the device was idle. The debug log
+// holds the heads begun until the failure showed; these steps, replayed on the sizes alone,
+// find how far that was. A write failed when it reached past the `taken` bytes.
+class LineByLineChunks {
+public:
+    static constexpr qsizetype kChunkBytes = 1 << 20;
+
+    LineByLineChunks(qsizetype lineRoom, qint64 taken) : capacity_(kChunkBytes + lineRoom), taken_(taken) {}
+
+    void append(qsizetype bytes)
+    {
+        if (bytes <= capacity_ - used_) {
+            used_ += bytes;
+            return;
         }
-    });
+        if (!handOver() || !waitForDevice())
+            return;
+        failed_ = !issue(bytes);
+    }
+    void ensureRoom(qsizetype bytes)
+    {
+        if (capacity_ - used_ < bytes)
+            (void)handOver();
+    }
+    void fill(qsizetype bytes) { used_ += bytes; }
+    // False once the failure has shown.
+    bool lineDone() { return used_ >= kChunkBytes ? handOver() : !failed_; }
+
+private:
+    // A write of `bytes` after those issued so far; false when it fails.
+    bool issue(qsizetype bytes)
+    {
+        issued_ += bytes;
+        if (issued_ > taken_)
+            deviceFailed_ = true;
+        return !deviceFailed_;
+    }
+    bool handOver()
+    {
+        if (used_ == 0)
+            return !failed_;
+        failed_ = deviceFailed_;
+        if (!failed_)
+            (void)issue(used_);
+        used_ = 0;
+        return !failed_;
+    }
+    bool waitForDevice()
+    {
+        failed_ = deviceFailed_;
+        return !failed_;
+    }
+
+    qsizetype capacity_;
+    qint64 taken_;
+    qsizetype used_ = 0;
+    qint64 issued_ = 0;
+    bool deviceFailed_ = false; // a write issued so far failed
+    bool failed_ = false;       // ... and that has shown
+};
+
+} // namespace
+
+qsizetype SessionLogWriter::voterLinesBegun(qsizetype headerSize, VoterList voters, const QuestionCells& cells,
+                                            qsizetype cellRoom, const SessionNames& names, qint64 taken) const
+{
+    LineByLineChunks chunks(cellRoom, taken);
+    chunks.append(headerSize);
+    if (!chunks.lineDone())
+        return 0;
+    QByteArray head;
+    const auto line = std::make_unique_for_overwrite<char[]>(static_cast<std::size_t>(cellRoom));
+    qsizetype begun = 0;
+    for (const SessionVoterRecord* voter : voters) {
+        ++begun;
+        head.clear();
+        appendVoterHead(head, *voter, names, nullptr);
+        chunks.append(head.size());
+        chunks.ensureRoom(cellRoom);
+        chunks.fill(cells.write(line.get(), *voter) - line.get());
+        if (!chunks.lineDone())
+            break;
+    }
+    return begun;
+}
+
+void SessionLogWriter::logVoterHeads(VoterList voters, qsizetype begun) const
+{
+    // A head's only debug-log line is its remote's.
+    if (services_.logs == nullptr)
+        return;
+    for (const SessionVoterRecord* voter : voters.first(static_cast<std::size_t>(begun))) {
+        if (!voter->isWebVoter())
+            (void)foundation::formatRemoteId(voter->remoteId(), services_.logs);
+    }
 }
 
 void SessionLogWriter::appendHeaderLines(QByteArray& out, int questions) const
@@ -555,7 +639,7 @@ void SessionLogWriter::appendHeaderLines(QByteArray& out, int questions) const
 }
 
 void SessionLogWriter::appendVoterHead(QByteArray& out, const SessionVoterRecord& voter,
-                                       const SessionNames& names) const
+                                       const SessionNames& names, foundation::Logs* logs) const
 {
     const qsizetype lineStart = out.size() + 2;
     out += "\r\n#";
@@ -565,7 +649,7 @@ void SessionLogWriter::appendVoterHead(QByteArray& out, const SessionVoterRecord
         // that gave no remote as web voters.
         out += foundation::toAnsi(record_text::voterIdText(voter.webVoterId()));
     } else {
-        const QString remote = foundation::formatRemoteId(voter.remoteId(), services_.logs);
+        const QString remote = foundation::formatRemoteId(voter.remoteId(), logs);
         out += remote.toLatin1();
         name = names.nameFor(remote);
     }

@@ -3,12 +3,13 @@
 #include "foundation/FileResult.h"
 #include "foundation/OpenCourse.h"
 #include "foundation/SaveFile.h"
-#include "polling/session_records/SessionLogOutput.h"
+#include "foundation/PieceWriter.h"
 
 #include <QByteArray>
 #include <QString>
 
 #include <functional>
+#include <span>
 #include <vector>
 
 class QIODevice;
@@ -85,19 +86,30 @@ public:
     [[nodiscard]] static QString failureText(const QString& sessionLogName);
 
 private:
+    using VoterList = std::span<const SessionVoterRecord* const>;
+
     [[nodiscard]] int minReply(int questions) const;
     // The ten header lines, without the line end of the last one.
     void appendHeaderLines(QByteArray& out, int questions) const;
-    // A voter line up to its question cells: the remote (or web ID), the name, the total.
-    void appendVoterHead(QByteArray& out, const SessionVoterRecord& voter, const SessionNames& names) const;
-    // Every voter's line: its head, then its cells, the lines built in pieces on every core.
-    void writeVoterLines(SessionLogOutput& output, const QuestionCells& cells, qsizetype cellRoom,
-                         QByteArray& heads);
+    // The voters that get a line, in slot order.
+    [[nodiscard]] std::vector<const SessionVoterRecord*> votersToWrite() const;
+    // A voter line up to its question cells: the remote (or web ID), the name, the total. A
+    // remote too wide for its check digits goes to `logs`, when given.
+    void appendVoterHead(QByteArray& out, const SessionVoterRecord& voter, const SessionNames& names,
+                         foundation::Logs* logs) const;
+    // The header, then every voter's line, the lines built in pieces on every core.
+    [[nodiscard]] foundation::PieceWriter::Outcome writeLines(QIODevice& device, const QByteArray& header,
+                                                              VoterList voters, const QuestionCells& cells,
+                                                              qsizetype cellRoom, const SessionNames& names) const;
+    // After a failed write, how many voter lines were begun before the failure showed, the
+    // device having taken `taken` bytes.
+    [[nodiscard]] qsizetype voterLinesBegun(qsizetype headerSize, VoterList voters, const QuestionCells& cells,
+                                            qsizetype cellRoom, const SessionNames& names, qint64 taken) const;
+    // The debug-log lines of the first `begun` voters' heads, in their order.
+    void logVoterHeads(VoterList voters, qsizetype begun) const;
 
     Services services_;
     Hooks hooks_;
-    // The memory the voter lines are built in, kept from one write to the next.
-    std::vector<SessionLogOutput::Piece> pieces_;
 };
 
 } // namespace polling

@@ -283,6 +283,36 @@ TEST_F(WideSession, ADeviceFailingNearItsEndIsReported)
     EXPECT_EQ(result.error, QString::fromLatin1(testsupport::FailingDevice::kError));
 }
 
+// The wide session on a device that fails part way: its lines are built in many pieces at
+// once, and the device holds the file's bytes up to the failure, in order, and nothing after.
+// The session is left as the whole write leaves it.
+struct WideFailureRow {
+    const char* name;
+    qint64 limit; // below zero: counted back from the file's end
+};
+
+class WideSessionFailure : public WideSession, public ::testing::WithParamInterface<WideFailureRow> {};
+
+TEST_P(WideSessionFailure, StopsAtTheDevicesError)
+{
+    const qint64 limit = GetParam().limit < 0 ? whole.size() + GetParam().limit : GetParam().limit;
+    testsupport::FailingDevice device(limit);
+    const foundation::FileResult result = writeSessionFile(fx.session, fx.registrations, device, {}, {}, false);
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.error, QString::fromLatin1(testsupport::FailingDevice::kError));
+    EXPECT_TRUE(device.written() == whole.left(limit));
+
+    gradebook::LoadedSession copy(fx.session);
+    EXPECT_TRUE(sessionFileBytes(copy, fx.registrations, {}, {}, false) == whole);
+}
+
+INSTANTIATE_TEST_SUITE_P(Limits, WideSessionFailure,
+                         ::testing::Values(WideFailureRow{"AtOnce", 0}, WideFailureRow{"InTheHeader", 5000},
+                                           WideFailureRow{"InTheFirstPiece", 1 << 19},
+                                           WideFailureRow{"InALaterPiece", 9 << 20},
+                                           WideFailureRow{"NearTheEnd", -10}),
+                         [](const ::testing::TestParamInfo<WideFailureRow>& row) { return std::string(row.param.name); });
+
 // One voter's cells of one question, as the rewrite writes them: the letter, its points, the
 // final answer time, the attempts, the first response and its time.
 struct CellCase {

@@ -3,6 +3,7 @@
 #include "foundation/Paths.h"
 #include "foundation/RemoteId.h"
 #include "foundation/SaveFile.h"
+#include "tests/support/DebugLogTexts.h"
 #include "tests/support/FailingDevice.h"
 
 #include <QDir>
@@ -230,6 +231,49 @@ INSTANTIATE_TEST_SUITE_P(Limits, WideLog,
                                            WideLogRow{"InTheFirstPieces", 3 << 20},
                                            WideLogRow{"InALaterPiece", 13 << 20}, WideLogRow{"NearTheEnd", -7}),
                          [](const ::testing::TestParamInfo<WideLogRow>& row) { return std::string(row.param.name); });
+
+// A large log whose every remote is too wide for its check digits, so that each voter line
+// writes a debug-log line. On a device that fails part way, the debug log names the voters
+// whose lines were begun before the failure showed: the first `logged` of them, in order, the
+// same lines as a write that succeeds gives first.
+struct FailureLogRow {
+    const char* name;
+    qint64 limit; // below zero: counted back from the log's end
+    int logged;
+};
+
+class FailureDebugLog : public SessionLogWriterTest, public ::testing::WithParamInterface<FailureLogRow> {};
+
+TEST_P(FailureDebugLog, NamesTheVotersBegunBeforeTheFailureShowed)
+{
+    constexpr int kRemotes = 1800;
+    fillLargeSession(s, 120, kRemotes);
+    for (int slot = 1; slot <= kRemotes; ++slot)
+        s.model.setVoterIdentity(slot, 0x1000000 + slot * 7);
+    ASSERT_TRUE(s.writer.writeSessionLog());
+    const QByteArray whole = course.read(kLogFile);
+    const QStringList everyVoter = testsupport::debugLogTexts(course);
+    ASSERT_EQ(everyVoter.size(), kRemotes);
+    EXPECT_EQ(everyVoter.first(), QStringLiteral("Error bad remoteid 10000077"));
+
+    const qint64 limit = GetParam().limit < 0 ? whole.size() + GetParam().limit : GetParam().limit;
+    testsupport::FailingDevice device(limit);
+    EXPECT_FALSE(s.writer.writeLog(device).ok);
+    EXPECT_EQ(device.written(), whole.left(limit));
+    const QStringList logged = testsupport::debugLogTexts(course).mid(kRemotes);
+    EXPECT_EQ(logged, everyVoter.first(GetParam().logged));
+}
+
+INSTANTIATE_TEST_SUITE_P(Limits, FailureDebugLog,
+                         ::testing::Values(FailureLogRow{"AtOnce", 0, 656}, FailureLogRow{"InTheHeader", 300, 656},
+                                           FailureLogRow{"InTheFirstChunk", 1 << 19, 656},
+                                           FailureLogRow{"AtTheFirstChunksEnd", 1 << 20, 656},
+                                           FailureLogRow{"InTheSecondChunk", 3 << 19, 980},
+                                           FailureLogRow{"InTheThirdChunk", 5 << 19, 1304},
+                                           FailureLogRow{"InTheFourthChunk", 7 << 19, 1628},
+                                           FailureLogRow{"InTheLastChunk", 9 << 19, 1800},
+                                           FailureLogRow{"NearTheEnd", -7, 1800}),
+                         [](const ::testing::TestParamInfo<FailureLogRow>& row) { return std::string(row.param.name); });
 
 struct MinReplyRow {
     const char* name;

@@ -1,0 +1,207 @@
+#include "foundation/PieceWriter.h"
+
+#include "foundation/WorkerPool.h"
+
+#include <QIODevice>
+
+#include <algorithm>
+#include <condition_variable>
+#include <cstring>
+#include <mutex>
+#include <vector>
+
+namespace foundation {
+
+namespace {
+
+// Piece buffers with their memory, kept between writes: fresh memory costs a page fault per
+// page, as much as writing it out again.
+class SparePieces {
+public:
+    static SparePieces& shared()
+    {
+        static SparePieces spare;
+        return spare;
+    }
+
+    std::vector<PieceWriter::Piece> take(qsizetype count)
+    {
+        std::vector<PieceWriter::Piece> pieces;
+        {
+            const std::lock_guard lock(mutex_);
+            while (!pieces_.empty() && static_cast<qsizetype>(pieces.size()) < count) {
+                pieces.push_back(std::move(pieces_.back()));
+                pieces_.pop_back();
+            }
+        }
+        pieces.resize(static_cast<std::size_t>(count));
+        return pieces;
+    }
+
+    // Keeps enough for one write at a time; what several writes at once needed more is let go.
+    void giveBack(std::vector<PieceWriter::Piece>& pieces, std::size_t kept)
+    {
+        const std::lock_guard lock(mutex_);
+        for (PieceWriter::Piece& piece : pieces) {
+            if (pieces_.size() >= kept)
+                break;
+            pieces_.push_back(std::move(piece));
+        }
+        pieces.clear();
+    }
+
+private:
+    std::mutex mutex_;
+    std::vector<PieceWriter::Piece> pieces_;
+};
+
+// One write's pieces between the builders and the device. Shared with the pool's tasks, so
+// that a task that starts after the write has ended finds it still there, stopped.
+struct PieceRun {
+    std::mutex mutex;
+    std::condition_variable changed;
+    const PieceWriter::PieceBuilder* build = nullptr;
+    qsizetype count = 0;
+    qsizetype slots = 0;
+    std::vector<PieceWriter::Piece> pieces; // piece i is built in pieces[i % slots]
+    std::vector<qsizetype> ready;           // the piece each slot holds, once built
+    qsizetype next = 0;                     // the next piece nobody builds yet
+    qsizetype written = 0;                  // pieces written so far
+    qsizetype building = 0;                 // pieces being built right now
+    bool stopped = false;
+
+    // Builds piece `index`, claimed under the lock, which `lock` holds again afterwards.
+    void buildClaimed(qsizetype index, std::unique_lock<std::mutex>& lock)
+    {
+        const auto slot = static_cast<std::size_t>(index % slots);
+        ++building;
+        lock.unlock();
+        pieces[slot].clear();
+        (*build)(index, pieces[slot]);
+        lock.lock();
+        --building;
+        ready[slot] = index;
+        changed.notify_all();
+    }
+
+    // A builder's loop: piece after piece, a little ahead of the device and no further.
+    void buildPieces()
+    {
+        std::unique_lock lock(mutex);
+        for (;;) {
+            changed.wait(lock, [this] { return stopped || next >= count || next < written + slots; });
+            if (stopped || next >= count)
+                return;
+            buildClaimed(next++, lock);
+        }
+    }
+
+    // Waits until piece `index` is built; builds it here when no builder has taken it yet, so
+    // that a write goes on even while every builder is busy elsewhere.
+    void waitFor(qsizetype index)
+    {
+        const auto slot = static_cast<std::size_t>(index % slots);
+        std::unique_lock lock(mutex);
+        while (ready[slot] != index) {
+            if (next == index)
+                buildClaimed(next++, lock);
+            else
+                changed.wait(lock);
+        }
+    }
+
+    void pieceWritten(qsizetype index, bool ok)
+    {
+        {
+            const std::lock_guard lock(mutex);
+            written = index + 1;
+            stopped = !ok;
+        }
+        changed.notify_all();
+    }
+
+    // No builder starts another piece; returns once those at work are done.
+    void stop()
+    {
+        std::unique_lock lock(mutex);
+        stopped = true;
+        changed.notify_all();
+        changed.wait(lock, [this] { return building == 0; });
+    }
+};
+
+// A device takes bytes a few times faster than one core builds them; more builders only
+// crowd the memory the device's copy needs.
+constexpr qsizetype kMostBuilders = 4;
+
+// foundation::writeAll, counting what the device takes.
+FileResult writeCounting(QIODevice& device, QByteArrayView bytes, qint64& taken)
+{
+    qint64 done = 0;
+    while (done < bytes.size()) {
+        const qint64 n = device.write(bytes.data() + done, bytes.size() - done);
+        if (n <= 0)
+            return FileResult::failure(device.errorString());
+        done += n;
+        taken += n;
+    }
+    return FileResult::success();
+}
+
+} // namespace
+
+char* PieceWriter::Piece::room(qsizetype bytes)
+{
+    if (capacity_ - used_ < bytes) {
+        const qsizetype capacity = std::max(capacity_ * 2, used_ + bytes);
+        auto grown = std::make_unique_for_overwrite<char[]>(static_cast<std::size_t>(capacity));
+        if (used_ > 0)
+            std::memcpy(grown.get(), bytes_.get(), static_cast<std::size_t>(used_));
+        bytes_ = std::move(grown);
+        capacity_ = capacity;
+    }
+    return bytes_.get() + used_;
+}
+
+void PieceWriter::Piece::append(const char* bytes, qsizetype size)
+{
+    if (size <= 0)
+        return;
+    std::memcpy(room(size), bytes, static_cast<std::size_t>(size));
+    used_ += size;
+}
+
+PieceWriter::Outcome PieceWriter::write(QIODevice& device, QByteArrayView leading, qsizetype count,
+                                        const PieceBuilder& build)
+{
+    Outcome outcome;
+    if (count <= 0) {
+        outcome.result = writeCounting(device, leading, outcome.bytesTaken);
+        return outcome;
+    }
+
+    WorkerPool& pool = WorkerPool::shared();
+    SparePieces& spare = SparePieces::shared();
+    const auto run = std::make_shared<PieceRun>();
+    const qsizetype builders = std::min<qsizetype>({pool.size(), kMostBuilders, count});
+    run->build = &build;
+    run->count = count;
+    // The device drains a slot while the builders fill the others.
+    run->slots = std::min(count, builders + 2);
+    run->pieces = spare.take(run->slots);
+    run->ready.assign(static_cast<std::size_t>(run->slots), -1);
+    pool.post([run] { run->buildPieces(); }, static_cast<int>(builders));
+
+    outcome.result = writeCounting(device, leading, outcome.bytesTaken);
+    for (qsizetype index = 0; index < count && outcome.result.ok; ++index) {
+        run->waitFor(index);
+        outcome.result = writeCounting(device, run->pieces[static_cast<std::size_t>(index % run->slots)].view(),
+                                       outcome.bytesTaken);
+        run->pieceWritten(index, outcome.result.ok);
+    }
+    run->stop();
+    spare.giveBack(run->pieces, static_cast<std::size_t>(pool.size()) + 2);
+    return outcome;
+}
+
+} // namespace foundation

@@ -1,0 +1,112 @@
+#include "foundation/WorkerPool.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace foundation {
+
+WorkerPool::WorkerPool()
+{
+    const auto size = static_cast<int>(std::max(1U, std::thread::hardware_concurrency()));
+    threads_.reserve(static_cast<std::size_t>(size));
+    for (int i = 0; i < size; ++i)
+        threads_.emplace_back([this] { work(); });
+}
+
+WorkerPool::~WorkerPool()
+{
+    {
+        const std::lock_guard lock(mutex_);
+        closing_ = true;
+    }
+    waiting_.notify_all();
+    for (std::thread& thread : threads_)
+        thread.join();
+}
+
+WorkerPool& WorkerPool::shared()
+{
+    static WorkerPool pool;
+    return pool;
+}
+
+void WorkerPool::post(const std::function<void()>& task, int copies)
+{
+    {
+        const std::lock_guard lock(mutex_);
+        for (int i = 0; i < copies; ++i)
+            tasks_.push_back(task);
+    }
+    waiting_.notify_all();
+}
+
+void WorkerPool::work()
+{
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        waiting_.wait(lock, [this] { return closing_ || !tasks_.empty(); });
+        if (tasks_.empty())
+            return;
+        const std::function<void()> task = std::move(tasks_.front());
+        tasks_.pop_front();
+        lock.unlock();
+        task();
+        lock.lock();
+    }
+}
+
+namespace {
+
+// The ranges of one runInParts call, shared with its tasks: a task that starts after the
+// call has returned finds no range left.
+struct PartRun {
+    std::mutex mutex;
+    std::condition_variable changed;
+    const std::function<void(int, int, int)>* work = nullptr;
+    int count = 0;
+    int parts = 0;
+    int next = 0;    // the next range nobody runs yet
+    int running = 0; // ranges at work
+
+    [[nodiscard]] int bound(int part) const
+    {
+        return static_cast<int>(static_cast<long long>(count) * part / parts);
+    }
+
+    void runRanges()
+    {
+        std::unique_lock lock(mutex);
+        while (next < parts) {
+            const int part = next++;
+            ++running;
+            lock.unlock();
+            (*work)(part, bound(part), bound(part + 1));
+            lock.lock();
+            --running;
+        }
+        changed.notify_all();
+    }
+
+    void waitForAll()
+    {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [this] { return running == 0; });
+    }
+};
+
+} // namespace
+
+void WorkerPool::runInParts(int count, int parts, const std::function<void(int part, int begin, int end)>& work)
+{
+    parts = std::clamp(parts, 1, std::max(count, 1));
+    const auto run = std::make_shared<PartRun>();
+    run->work = &work;
+    run->count = count;
+    run->parts = parts;
+    if (parts > 1)
+        post([run] { run->runRanges(); }, std::min(parts - 1, size()));
+    run->runRanges();
+    run->waitForAll();
+}
+
+} // namespace foundation
