@@ -57,9 +57,13 @@ private:
 
 // One write's pieces between the builders and the device. Shared with the pool's tasks, so
 // that a task that starts after the write has ended finds it still there, stopped.
+// A wake-up costs the waker a system call and the woken thread a trip through the scheduler,
+// as much as copying tens of kilobytes: each side wakes the other only when it sleeps on
+// just what was done.
 struct PieceRun {
     std::mutex mutex;
-    std::condition_variable changed;
+    std::condition_variable pieceBuilt; // the writing thread waits for a piece here
+    std::condition_variable slotFreed;  // builders wait for a slot here
     const PieceWriter::PieceBuilder* build = nullptr;
     qsizetype count = 0;
     qsizetype slots = 0;
@@ -68,6 +72,8 @@ struct PieceRun {
     qsizetype next = 0;                     // the next piece nobody builds yet
     qsizetype written = 0;                  // pieces written so far
     qsizetype building = 0;                 // pieces being built right now
+    qsizetype awaited = -1;                 // the piece the writing thread sleeps on, if any
+    int idleBuilders = 0;                   // builders asleep until a slot is free
     bool stopped = false;
 
     // Builds piece `index`, claimed under the lock, which `lock` holds again afterwards.
@@ -81,7 +87,8 @@ struct PieceRun {
         lock.lock();
         --building;
         ready[slot] = index;
-        changed.notify_all();
+        if (awaited == index || (stopped && building == 0))
+            pieceBuilt.notify_one();
     }
 
     // A builder's loop: piece after piece, a little ahead of the device and no further.
@@ -89,7 +96,11 @@ struct PieceRun {
     {
         std::unique_lock lock(mutex);
         for (;;) {
-            changed.wait(lock, [this] { return stopped || next >= count || next < written + slots; });
+            while (!stopped && next < count && next >= written + slots) {
+                ++idleBuilders;
+                slotFreed.wait(lock);
+                --idleBuilders;
+            }
             if (stopped || next >= count)
                 return;
             buildClaimed(next++, lock);
@@ -103,21 +114,29 @@ struct PieceRun {
         const auto slot = static_cast<std::size_t>(index % slots);
         std::unique_lock lock(mutex);
         while (ready[slot] != index) {
-            if (next == index)
+            if (next == index) {
                 buildClaimed(next++, lock);
-            else
-                changed.wait(lock);
+            } else {
+                awaited = index;
+                pieceBuilt.wait(lock);
+                awaited = -1;
+            }
         }
     }
 
     void pieceWritten(qsizetype index, bool ok)
     {
+        bool wake = false;
         {
             const std::lock_guard lock(mutex);
             written = index + 1;
             stopped = !ok;
+            wake = idleBuilders > 0;
         }
-        changed.notify_all();
+        if (!ok)
+            slotFreed.notify_all();
+        else if (wake)
+            slotFreed.notify_one();
     }
 
     // No builder starts another piece; returns once those at work are done.
@@ -125,8 +144,8 @@ struct PieceRun {
     {
         std::unique_lock lock(mutex);
         stopped = true;
-        changed.notify_all();
-        changed.wait(lock, [this] { return building == 0; });
+        slotFreed.notify_all();
+        pieceBuilt.wait(lock, [this] { return building == 0; });
     }
 };
 

@@ -1,6 +1,7 @@
 #include "foundation/WorkerPool.h"
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
 
 namespace foundation {
@@ -106,6 +107,67 @@ void WorkerPool::runInParts(int count, int parts, const std::function<void(int p
     if (parts > 1)
         post([run] { run->runRanges(); }, std::min(parts - 1, size()));
     run->runRanges();
+    run->waitForAll();
+}
+
+namespace {
+
+// The ranges of one runInChunks call, shared with its tasks: a task that starts after the
+// call has returned finds no range left.
+struct ChunkRun {
+    std::mutex mutex;
+    std::condition_variable changed;
+    const std::function<void(int, int, int)>* work = nullptr;
+    int count = 0;
+    int chunk = 1;
+    std::atomic<int> next{0};       // the first index nobody works on yet
+    std::atomic<int> nextWorker{1}; // the worker index of the next task that starts
+    int running = 0;                // threads taking ranges
+
+    void runChunks(int worker)
+    {
+        if (next.load(std::memory_order_relaxed) >= count)
+            return;
+        {
+            const std::lock_guard lock(mutex);
+            ++running;
+        }
+        for (;;) {
+            const int begin = next.fetch_add(chunk);
+            if (begin >= count)
+                break;
+            (*work)(worker, begin, count - begin > chunk ? begin + chunk : count);
+        }
+        const std::lock_guard lock(mutex);
+        if (--running == 0)
+            changed.notify_all();
+    }
+
+    void waitForAll()
+    {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [this] { return running == 0; });
+    }
+};
+
+} // namespace
+
+void WorkerPool::runInChunks(int count, int chunk, int workers,
+                             const std::function<void(int worker, int begin, int end)>& work)
+{
+    if (count <= 0)
+        return;
+    chunk = std::max(chunk, 1);
+    workers = std::clamp(workers, 1, size() + 1);
+    const auto run = std::make_shared<ChunkRun>();
+    run->work = &work;
+    run->count = count;
+    run->chunk = chunk;
+    const int chunks = (count - 1) / chunk + 1;
+    const int helpers = std::min(workers - 1, chunks - 1);
+    if (helpers > 0)
+        post([run] { run->runChunks(run->nextWorker.fetch_add(1)); }, helpers);
+    run->runChunks(0);
     run->waitForAll();
 }
 

@@ -33,6 +33,15 @@ public:
     // ranges too, so the work goes on while every thread of the pool is busy elsewhere.
     void runInParts(int count, int parts, const std::function<void(int part, int begin, int end)>& work);
 
+    // Runs work(worker, begin, end) over 0..count in ranges of `chunk` indices, taken in order
+    // by this thread and up to `workers` - 1 threads of the pool as they come free, and
+    // returns when all are done. A worker index (0..workers - 1, 0 for this thread) belongs to
+    // one thread during the call, which may get several ranges under it. Threads that wake
+    // late still find ranges left, so the work spreads even when waking costs as much as a
+    // fixed part of it would.
+    void runInChunks(int count, int chunk, int workers,
+                     const std::function<void(int worker, int begin, int end)>& work);
+
 private:
     void work();
 

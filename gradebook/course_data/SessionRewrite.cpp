@@ -521,12 +521,15 @@ void rescoreAndCountVoter(VoterRecord& voter, int questionCount, const CodeTotal
     voter.question(0).points = total;
 }
 
-// The rescoring is bound by memory: a few cores take all it has.
+// The rescoring is bound by memory: a few cores take all it has. It is handed out in small
+// ranges, so that the cores that wake late still take a share instead of leaving it all to
+// the calling thread.
 constexpr int kScoringParts = 8;
+constexpr int kScoringChunk = 64;
 
 // One pass over the written voters' lines (they are the bulk of the session's memory): each
 // voter is rescored and its answers counted. The voters are taken in ranges on several
-// cores: a voter's total is summed by one thread in the columns' order, and each range counts
+// cores: a voter's total is summed by one thread in the columns' order, and each core counts
 // on its own, the counts adding up the same in any order.
 // A question whose counts cannot be told from the lines (an anonymous one with an "X"
 // among them) keeps its loaded counts; every other question is counted afresh from the
@@ -538,7 +541,7 @@ void rescoreAndRecount(LoadedSession& session, const WrittenVoters& written)
     foundation::WorkerPool& pool = foundation::WorkerPool::shared();
     const int parts = std::min(pool.size(), kScoringParts);
     std::vector<CodeCounts> partCounts(static_cast<size_t>(parts), CodeCounts(static_cast<size_t>(questionCount) + 1));
-    pool.runInParts(session.voterCount, parts, [&](int part, int begin, int end) {
+    pool.runInChunks(session.voterCount, kScoringChunk, parts, [&](int part, int begin, int end) {
         CodeCounts& counts = partCounts[static_cast<size_t>(part)];
         for (int v = begin + 1; v <= end; ++v) {
             if (written[static_cast<size_t>(v)])

@@ -46,8 +46,11 @@ namespace {
 constexpr int kHeadWidth = 23; // the total's leading blank is the 24th character
 // The question groups of the voter lines built as one piece: about a megabyte.
 constexpr qsizetype kPieceCells = 40000;
-// The scoring pass is bound by memory: a few cores take all it has.
+// The scoring pass is bound by memory: a few cores take all it has. It is handed out in small
+// ranges, so that the cores that wake late still take a share instead of leaving it all to
+// the calling thread.
 constexpr int kScoringParts = 8;
+constexpr int kScoringChunk = 64;
 
 // A title or name goes between double quotes on one line, so that the line always splits as
 // written.
@@ -399,7 +402,7 @@ void SessionLogWriter::scoreSession()
     foundation::WorkerPool& pool = foundation::WorkerPool::shared();
     const int parts = std::min(pool.size(), kScoringParts);
     std::vector<std::vector<qint16>> partCounts(static_cast<std::size_t>(parts), std::vector<qint16>(countRoom, 0));
-    pool.runInParts(SessionModel::kVoterSlots + 1, parts, [&](int part, int begin, int end) {
+    pool.runInChunks(SessionModel::kVoterSlots + 1, kScoringChunk, parts, [&](int part, int begin, int end) {
         std::vector<qint16>& counts = partCounts[static_cast<std::size_t>(part)];
         for (int slot = begin; slot < end; ++slot) {
             SessionVoterRecord& voter = model.voter(slot);

@@ -203,3 +203,54 @@ INSTANTIATE_TEST_SUITE_P(Rows, WorkerPoolParts,
                          [](const ::testing::TestParamInfo<PartsRow>& param) { return std::string(param.param.name); });
 
 } // namespace
+
+namespace {
+
+struct ChunksRow {
+    const char* name;
+    int count;
+    int chunk;
+    int workers;
+};
+
+class WorkerPoolChunks : public ::testing::TestWithParam<ChunksRow> {};
+
+TEST_P(WorkerPoolChunks, EveryIndexIsWorkedOnceAndNoWorkerRunsOnTwoThreadsAtOnce)
+{
+    const ChunksRow& row = GetParam();
+    const int workerRoom = std::max(row.workers, 1);
+    std::vector<std::atomic<int>> visits(static_cast<std::size_t>(row.count));
+    std::vector<std::atomic<int>> busy(static_cast<std::size_t>(workerRoom));
+    std::atomic<int> badWorker{0};
+    std::atomic<int> overlaps{0};
+    std::atomic<int> badRanges{0};
+    const int chunk = std::max(row.chunk, 1);
+    foundation::WorkerPool::shared().runInChunks(row.count, row.chunk, row.workers, [&](int worker, int begin, int end) {
+        if (worker < 0 || worker >= workerRoom) {
+            ++badWorker;
+            return;
+        }
+        if (busy[static_cast<std::size_t>(worker)].fetch_add(1) != 0)
+            ++overlaps;
+        // A range starts on a chunk's bound and holds one chunk, the last one what is left.
+        if (begin % chunk != 0 || end != std::min(begin + chunk, row.count))
+            ++badRanges;
+        for (int i = begin; i < end; ++i)
+            ++visits[static_cast<std::size_t>(i)];
+        --busy[static_cast<std::size_t>(worker)];
+    });
+    EXPECT_EQ(badWorker.load(), 0);
+    EXPECT_EQ(overlaps.load(), 0);
+    EXPECT_EQ(badRanges.load(), 0);
+    for (const std::atomic<int>& count : visits)
+        EXPECT_EQ(count.load(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, WorkerPoolChunks,
+                         ::testing::Values(ChunksRow{"Nothing", 0, 64, 8}, ChunksRow{"OneWorker", 1000, 7, 1},
+                                           ChunksRow{"OneChunk", 50, 64, 8}, ChunksRow{"ManyChunks", 4001, 64, 8},
+                                           ChunksRow{"ChunkOfOne", 300, 1, 8}, ChunksRow{"NoChunkSize", 20, 0, 4},
+                                           ChunksRow{"MoreWorkersThanThreads", 5000, 16, 64}),
+                         [](const ::testing::TestParamInfo<ChunksRow>& param) { return std::string(param.param.name); });
+
+} // namespace
