@@ -190,6 +190,20 @@ void PieceWriter::Piece::append(const char* bytes, qsizetype size)
     used_ += size;
 }
 
+std::vector<qsizetype> PieceWriter::pieceBounds(qsizetype items, qsizetype perPiece)
+{
+    perPiece = std::max<qsizetype>(perPiece, 1);
+    std::vector<qsizetype> bounds{0};
+    // An eighth, a quarter, a half, then whole pieces.
+    qsizetype size = std::max<qsizetype>(perPiece / 8, 1);
+    for (qsizetype begin = 0; begin < items;) {
+        begin = std::min(items, begin + size);
+        bounds.push_back(begin);
+        size = std::min(perPiece, size * 2);
+    }
+    return bounds;
+}
+
 PieceWriter::Outcome PieceWriter::write(QIODevice& device, QByteArrayView leading, qsizetype count,
                                         const PieceBuilder& build)
 {

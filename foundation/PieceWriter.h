@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QIODevice;
 
@@ -53,6 +54,10 @@ public:
     // failure's error, or success.
     [[nodiscard]] static Outcome write(QIODevice& device, QByteArrayView leading, qsizetype count,
                                        const PieceBuilder& build);
+
+    // Where each piece of `items` begins (and, last, `items`): pieces of `perPiece` items,
+    // the first few smaller, so that the device gets its first bytes soon after the start.
+    [[nodiscard]] static std::vector<qsizetype> pieceBounds(qsizetype items, qsizetype perPiece);
 };
 
 } // namespace foundation

@@ -692,12 +692,13 @@ foundation::FileResult writePreparedSession(QIODevice& device, const LoadedSessi
     const std::vector<const VoterRecord*> voters = writtenVoterList(session, written);
     const auto voterCount = static_cast<qsizetype>(voters.size());
     const qsizetype perPiece = std::max<qsizetype>(1, kPieceCells / std::max(1, session.questionCount));
-    const qsizetype pieces = (voterCount + perPiece - 1) / perPiece;
+    const std::vector<qsizetype> bounds = foundation::PieceWriter::pieceBounds(voterCount, perPiece);
+    const auto pieces = static_cast<qsizetype>(bounds.size()) - 1;
     return foundation::PieceWriter::write(
                device, header, pieces,
                [&](qsizetype index, foundation::PieceWriter::Piece& piece) {
-                   const qsizetype last = std::min(voterCount, (index + 1) * perPiece);
-                   for (qsizetype v = index * perPiece; v < last; ++v) {
+                   const qsizetype last = bounds[static_cast<size_t>(index) + 1];
+                   for (qsizetype v = bounds[static_cast<size_t>(index)]; v < last; ++v) {
                        const VoterRecord& voter = *voters[static_cast<size_t>(v)];
                        piece.advanceTo(writeVoterLine(piece.room(headRoom(voter) + cells.room()), registrations,
                                                       cells, voter));

@@ -473,12 +473,13 @@ foundation::PieceWriter::Outcome SessionLogWriter::writeLines(QIODevice& device,
     // on every core; their debug-log lines are written afterwards, in order, from this thread.
     const auto voterCount = static_cast<qsizetype>(voters.size());
     const qsizetype perPiece = std::max<qsizetype>(1, kPieceCells / std::max(1, cells.questions()));
-    const qsizetype pieces = (voterCount + perPiece - 1) / perPiece;
+    const std::vector<qsizetype> bounds = foundation::PieceWriter::pieceBounds(voterCount, perPiece);
+    const auto pieces = static_cast<qsizetype>(bounds.size()) - 1;
     return foundation::PieceWriter::write(
         device, header, pieces, [&](qsizetype index, foundation::PieceWriter::Piece& piece) {
             QByteArray head;
-            const qsizetype last = std::min(voterCount, (index + 1) * perPiece);
-            for (qsizetype v = index * perPiece; v < last; ++v) {
+            const qsizetype last = bounds[static_cast<std::size_t>(index) + 1];
+            for (qsizetype v = bounds[static_cast<std::size_t>(index)]; v < last; ++v) {
                 const SessionVoterRecord& voter = *voters[static_cast<std::size_t>(v)];
                 head.clear();
                 appendVoterHead(head, voter, names, nullptr);

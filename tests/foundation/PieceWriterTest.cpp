@@ -254,3 +254,30 @@ INSTANTIATE_TEST_SUITE_P(Rows, WorkerPoolChunks,
                          [](const ::testing::TestParamInfo<ChunksRow>& param) { return std::string(param.param.name); });
 
 } // namespace
+
+namespace {
+
+struct BoundsRow {
+    const char* name;
+    qsizetype items;
+    qsizetype perPiece;
+    std::vector<qsizetype> bounds;
+};
+
+class PieceBounds : public ::testing::TestWithParam<BoundsRow> {};
+
+TEST_P(PieceBounds, CoverTheItemsInOrderWithTheFirstPiecesSmaller)
+{
+    const BoundsRow& row = GetParam();
+    EXPECT_EQ(PieceWriter::pieceBounds(row.items, row.perPiece), row.bounds);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, PieceBounds,
+    ::testing::Values(BoundsRow{"NoItems", 0, 40, {0}}, BoundsRow{"FewerItemsThanTheFirstPiece", 3, 40, {0, 3}},
+                      BoundsRow{"RampThenWholePieces", 100, 40, {0, 5, 15, 35, 75, 100}},
+                      BoundsRow{"PiecesOfOne", 3, 1, {0, 1, 2, 3}}, BoundsRow{"NoPieceSize", 2, 0, {0, 1, 2}},
+                      BoundsRow{"SmallPieces", 10, 4, {0, 1, 3, 7, 10}}),
+    [](const ::testing::TestParamInfo<BoundsRow>& param) { return std::string(param.param.name); });
+
+} // namespace
