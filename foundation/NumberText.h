@@ -3,7 +3,9 @@
 #include <QByteArray>
 #include <QString>
 
+#include <array>
 #include <cmath>
+#include <cstring>
 
 namespace foundation {
 
@@ -43,6 +45,15 @@ inline constexpr int kFixedTextRoom = 400;
 char* writeFileNumber(char* p, double value, Precision precision = Precision::Double);
 char* writeFixedText(char* p, double value, int decimals);
 
+// ".000" .. ".999".
+inline constexpr std::array<std::array<char, 4>, 1000> kPointThousandths = [] {
+    std::array<std::array<char, 4>, 1000> table{};
+    for (unsigned n = 0; n < table.size(); ++n)
+        table[n] = {'.', static_cast<char>('0' + n / 100), static_cast<char>('0' + n / 10 % 10),
+                    static_cast<char>('0' + n % 10)};
+    return table;
+}();
+
 // writeFixedText(p, value, 3), inline for the values large files hold by the million (times
 // from 0 to 100 seconds); the rest go to writeFixedText.
 inline char* writeFixedThousandths(char* p, double value)
@@ -64,10 +75,7 @@ inline char* writeFixedThousandths(char* p, double value)
     p[0] = static_cast<char>('0' + (two ? units / 10 : units));
     p[1] = static_cast<char>('0' + units % 10);
     p += 1 + static_cast<int>(two);
-    p[0] = '.';
-    p[1] = static_cast<char>('0' + rest / 100);
-    p[2] = static_cast<char>('0' + rest / 10 % 10);
-    p[3] = static_cast<char>('0' + rest % 10);
+    std::memcpy(p, kPointThousandths[rest].data(), 4);
     return p + 4;
 }
 

@@ -149,9 +149,9 @@ struct PieceRun {
     }
 };
 
-// A device takes bytes a few times faster than one core builds them; more builders only
-// crowd the memory the device's copy needs.
-constexpr qsizetype kMostBuilders = 4;
+// A device takes bytes five or six times faster than one core builds them. Every core but the
+// writing thread's builds, up to seven: more builders would only wait for free slots.
+constexpr qsizetype kMostBuilders = 7;
 
 // foundation::writeAll, counting what the device takes.
 FileResult writeCounting(QIODevice& device, QByteArrayView bytes, qint64& taken)
@@ -194,12 +194,14 @@ std::vector<qsizetype> PieceWriter::pieceBounds(qsizetype items, qsizetype perPi
 {
     perPiece = std::max<qsizetype>(perPiece, 1);
     std::vector<qsizetype> bounds{0};
-    // An eighth, a quarter, a half, then whole pieces.
-    qsizetype size = std::max<qsizetype>(perPiece / 8, 1);
+    // From a sixteenth, each piece a quarter larger than the one before, up to whole pieces:
+    // the device takes a piece several times faster than a core builds it, so pieces that grew
+    // faster would keep it waiting for the larger ones until the builders are well ahead.
+    qsizetype size = std::max<qsizetype>(perPiece / 16, 1);
     for (qsizetype begin = 0; begin < items;) {
         begin = std::min(items, begin + size);
         bounds.push_back(begin);
-        size = std::min(perPiece, size * 2);
+        size = std::min(perPiece, std::max(size + 1, size + size / 4));
     }
     return bounds;
 }
@@ -216,7 +218,7 @@ PieceWriter::Outcome PieceWriter::write(QIODevice& device, QByteArrayView leadin
     WorkerPool& pool = WorkerPool::shared();
     SparePieces& spare = SparePieces::shared();
     const auto run = std::make_shared<PieceRun>();
-    const qsizetype builders = std::min<qsizetype>({pool.size(), kMostBuilders, count});
+    const qsizetype builders = std::min<qsizetype>({std::max(pool.size() - 1, 1), kMostBuilders, count});
     run->build = &build;
     run->count = count;
     // The device drains a slot while the builders fill the others.

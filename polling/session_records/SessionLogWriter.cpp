@@ -130,6 +130,19 @@ struct CachedText {
         }
         return text;
     }
+    // "<letter>,<points>,", when the points' text is cached and the whole fits.
+    static CachedText lead(char letter, const CachedText& points)
+    {
+        CachedText text;
+        if (points.size >= 0 && points.size + 3 <= kRoom) {
+            text.bytes[0] = letter;
+            text.bytes[1] = ',';
+            std::memcpy(text.bytes.data() + 2, points.bytes.data(), static_cast<std::size_t>(points.size));
+            text.bytes[static_cast<std::size_t>(points.size) + 2] = ',';
+            text.size = points.size + 3;
+        }
+        return text;
+    }
     // Needs kRoom bytes of room at p.
     char* copyTo(char* p) const
     {
@@ -143,6 +156,7 @@ struct QuestionColumn {
     bool anonymous = false;
     std::array<double, 6> answerPoints{};
     std::array<CachedText, 6> pointTexts{};
+    std::array<CachedText, 6> leadTexts{}; // the letter, a comma, the points and a comma
 };
 
 } // namespace
@@ -166,6 +180,8 @@ public:
             for (std::size_t letter = 1; letter <= 5; ++letter) {
                 column.answerPoints[letter] = question.answerPoints[letter];
                 column.pointTexts[letter] = CachedText::fileNumber(question.answerPoints[letter]);
+                column.leadTexts[letter] = CachedText::lead(static_cast<char>('A' + letter - 1),
+                                                            column.pointTexts[letter]);
             }
         }
         for (std::size_t n = 0; n < smallNumbers_.size(); ++n)
@@ -202,12 +218,32 @@ private:
             std::memcpy(p, ",,,,,,", 6);
             return p + 6;
         }
-        p = writeLetterCell(p, column.anonymous, entry.answer);
-        p = writePointsCell(p, column, entry);
+        p = writeLeadCells(p, column, entry);
+        char* const finalTime = p;
         p = writeTimeCell(p, entry.finalAnswerTime);
+        const qsizetype finalTimeSize = p - finalTime;
         p = writeAttemptsCell(p, entry.attempts);
         p = writeLetterCell(p, column.anonymous, entry.firstResponse);
+        // A voter who answered once has the same time twice.
+        if (entry.firstResponseTime == entry.finalAnswerTime) {
+            std::memcpy(p, finalTime, static_cast<std::size_t>(finalTimeSize));
+            return p + finalTimeSize;
+        }
         return writeTimeCell(p, entry.firstResponseTime);
+    }
+
+    // The answer's letter and its points: one copy of the question's text where the points
+    // are the answer's own.
+    char* writeLeadCells(char* p, const QuestionColumn& column, const VoterQuestionEntry& entry) const
+    {
+        if (!column.anonymous && entry.answer >= AnswerCode::A && entry.answer <= AnswerCode::E) {
+            const auto letter = static_cast<std::size_t>(entry.answer);
+            const CachedText& lead = column.leadTexts[letter];
+            if (entry.points == column.answerPoints[letter] && lead.size >= 0)
+                return lead.copyTo(p);
+        }
+        p = writeLetterCell(p, column.anonymous, entry.answer);
+        return writePointsCell(p, column, entry);
     }
 
     // An answer or first response: its letter, or X on an anonymous question.

@@ -274,10 +274,13 @@ TEST_P(PieceBounds, CoverTheItemsInOrderWithTheFirstPiecesSmaller)
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, PieceBounds,
-    ::testing::Values(BoundsRow{"NoItems", 0, 40, {0}}, BoundsRow{"FewerItemsThanTheFirstPiece", 3, 40, {0, 3}},
-                      BoundsRow{"RampThenWholePieces", 100, 40, {0, 5, 15, 35, 75, 100}},
+    ::testing::Values(BoundsRow{"NoItems", 0, 40, {0}}, BoundsRow{"FewerItemsThanTheFirstPiece", 1, 40, {0, 1}},
+                      BoundsRow{"RampThenWholePieces", 100, 40, {0, 2, 5, 9, 14, 20, 27, 35, 45, 57, 72, 90, 100}},
+                      BoundsRow{"RampToWholePieces", 5000, 400,
+                                {0, 25, 56, 94, 141, 199, 271, 361, 473, 613, 788, 1006, 1278, 1618, 2018, 2418,
+                                 2818, 3218, 3618, 4018, 4418, 4818, 5000}},
                       BoundsRow{"PiecesOfOne", 3, 1, {0, 1, 2, 3}}, BoundsRow{"NoPieceSize", 2, 0, {0, 1, 2}},
-                      BoundsRow{"SmallPieces", 10, 4, {0, 1, 3, 7, 10}}),
+                      BoundsRow{"SmallPieces", 10, 4, {0, 1, 3, 6, 10}}),
     [](const ::testing::TestParamInfo<BoundsRow>& param) { return std::string(param.param.name); });
 
 } // namespace

@@ -374,6 +374,50 @@ TEST_F(SessionLogWriterTest, AnAnonymousAnswerReadBackEarnsParticipationPoints)
     EXPECT_EQ(line(11), QByteArray("#11110,,") + QByteArray(15, ' ') + " 3 ,X, .25 ,2.000, 1 ,X,2.000,");
 }
 
+struct GroupRow {
+    const char* name;
+    polling::VoterQuestionEntry entry; // answer, first response, attempts, final time, first time
+    const char* cells;                 // the question's six cells and their commas
+};
+
+void PrintTo(const GroupRow& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class QuestionGroup : public SessionLogWriterTest, public ::testing::WithParamInterface<GroupRow> {};
+
+// Each letter earns 1.5 points; C is correct and earns 2 more.
+TEST_P(QuestionGroup, WritesTheSixCellsOfTheVotersAnswer)
+{
+    s.config.settings().scoring.performanceAnyChoice = QStringLiteral("1.5");
+    s.config.settings().scoring.performanceCorrectChoice = QStringLiteral("2");
+    s.startQuestion(QStringLiteral("09:30:00"));
+    s.correctAnswers.setCorrectAnswer(s.model.question(1).title, 3);
+    s.model.setVoterIdentity(1, 0x111);
+    s.model.voterCount = 1;
+    s.model.voter(1).editQuestion(1) = GetParam().entry;
+    EXPECT_TRUE(s.writer.writeSessionLog());
+    EXPECT_TRUE(line(11).endsWith(GetParam().cells)) << line(11).toStdString();
+}
+
+namespace AnswerCode = polling::AnswerCode;
+INSTANTIATE_TEST_SUITE_P(
+    Cells, QuestionGroup,
+    ::testing::Values(GroupRow{"AnsweredOnce", {AnswerCode::A, AnswerCode::A, 1, 2.5, 2.5, 0}, "A, 1.5 ,2.500, 1 ,A,2.500,"},
+                      GroupRow{"CorrectAfterAChange", {qint16{3}, qint16{2}, 2, 12.345, 0.1, 0},
+                               "C, 3.5 ,12.345, 2 ,B,0.100,"},
+                      GroupRow{"SameTimeRoundedUp", {AnswerCode::E, AnswerCode::E, 1, 9.9996, 9.9996, 0},
+                               "E, 1.5 ,10.000, 1 ,E,10.000,"},
+                      GroupRow{"NegativeZeroAndZero", {qint16{2}, qint16{2}, 1, -0.0, 0.0, 0},
+                               "B, 1.5 ,0.000, 1 ,B,0.000,"},
+                      GroupRow{"SameLongTime", {qint16{4}, qint16{4}, 1, 123456.75, 123456.75, 0},
+                               "D, 1.5 ,123456.750, 1 ,D,123456.750,"},
+                      GroupRow{"NoAnswer", {AnswerCode::None, AnswerCode::None, 0, 0, 0, 0}, " , 0 ,0.000, 0 , ,0.000,"},
+                      GroupRow{"ManyAttempts", {AnswerCode::A, qint16{3}, 250, 61.5, 3.25, 0},
+                               "A, 1.5 ,61.500, 250 ,C,3.250,"}),
+    [](const auto& row) { return std::string(row.param.name); });
+
 TEST_F(SessionLogWriterTest, QuotesAndLineBreaksInTitlesAndNamesCannotBreakTheLayout)
 {
     s.startQuestion(QStringLiteral("12:00:00 o'clock in the afternoon"));
