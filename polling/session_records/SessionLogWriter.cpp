@@ -517,7 +517,7 @@ foundation::PieceWriter::Outcome SessionLogWriter::writeLines(QIODevice& device,
             const qsizetype last = bounds[static_cast<std::size_t>(index) + 1];
             for (qsizetype v = bounds[static_cast<std::size_t>(index)]; v < last; ++v) {
                 const SessionVoterRecord& voter = *voters[static_cast<std::size_t>(v)];
-                head.clear();
+                head.resize(0); // keeps its memory for the next head
                 appendVoterHead(head, voter, names, nullptr);
                 piece.append(head);
                 piece.advanceTo(cells.write(piece.room(cellRoom), voter));

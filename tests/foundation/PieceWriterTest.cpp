@@ -147,7 +147,8 @@ TEST(PieceWriter, WritesFromSeveralThreadsAtOnceKeepTheirOwnBytes)
 {
     constexpr int kWriters = 4;
     std::vector<QByteArray> written(kWriters);
-    std::vector<bool> ok(kWriters, false);
+    // One byte per writer: the bits of a vector<bool> share words, which the threads would race on.
+    std::vector<char> ok(kWriters, 0);
     std::vector<std::thread> threads;
     for (int w = 0; w < kWriters; ++w) {
         threads.emplace_back([&, w] {
