@@ -14,6 +14,10 @@ namespace foundation {
 
 namespace {
 
+// Idle builders are woken once this many slots are free, not for each piece written: each
+// wake-up costs the writing thread a system call, and the builders are well ahead anyway.
+constexpr qsizetype kWakeBatch = 3;
+
 // Piece buffers with their memory, kept between writes: fresh memory costs a page fault per
 // page, as much as writing it out again.
 class SparePieces {
@@ -58,8 +62,8 @@ private:
 // One write's pieces between the builders and the device. Shared with the pool's tasks, so
 // that a task that starts after the write has ended finds it still there, stopped.
 // A wake-up costs the waker a system call and the woken thread a trip through the scheduler,
-// as much as copying tens of kilobytes: each side wakes the other only when it sleeps on
-// just what was done.
+// as much as copying tens of kilobytes: a builder wakes the writing thread only when it sleeps
+// on the piece just built, and the writing thread wakes the builders a few free slots at a time.
 struct PieceRun {
     std::mutex mutex;
     std::condition_variable pieceBuilt; // the writing thread waits for a piece here
@@ -131,12 +135,11 @@ struct PieceRun {
             const std::lock_guard lock(mutex);
             written = index + 1;
             stopped = !ok;
-            wake = idleBuilders > 0;
+            const qsizetype freeSlots = written + slots - next;
+            wake = idleBuilders > 0 && freeSlots >= std::min<qsizetype>({idleBuilders, kWakeBatch, slots});
         }
-        if (!ok)
+        if (!ok || wake)
             slotFreed.notify_all();
-        else if (wake)
-            slotFreed.notify_one();
     }
 
     // No builder starts another piece; returns once those at work are done.
