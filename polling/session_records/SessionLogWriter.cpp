@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -103,8 +104,12 @@ double scoreVoter(SessionVoterRecord& voter, int stored, const std::vector<std::
         if (counts)
             countAnswer(*counts, q, entry.answer);
         if (entry.answer >= AnswerCode::A && entry.answer <= AnswerCode::E) {
-            entry.points = answerPoints[static_cast<std::size_t>(q)][static_cast<std::size_t>(entry.answer)];
-            total += entry.points;
+            const double points = answerPoints[static_cast<std::size_t>(q)][static_cast<std::size_t>(entry.answer)];
+            // Stored only when it changes: the log is written again after each question, and a
+            // cell that already holds its points stays clean instead of going back to memory.
+            if (std::bit_cast<quint64>(entry.points) != std::bit_cast<quint64>(points))
+                entry.points = points;
+            total += points;
         } else if (entry.answer == AnswerCode::Anonymous) {
             total += participation;
         }

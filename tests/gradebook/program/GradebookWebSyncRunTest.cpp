@@ -146,6 +146,7 @@ protected:
     {
         script_ = script;
         seen_.clear();
+        continued_ = false;
         started_ = QDeadlineTimer(60000);
         driver_.start();
         auto* command = window.findChild<QPushButton*>(QStringLiteral("CmdSyncWebRegn"));
@@ -225,7 +226,12 @@ private:
         auto* ignoreAll = child<QPushButton>(window, "cmdIgnoreAll");
         auto* cancel = child<QPushButton>(window, "wCancel");
         const QString note = child<QLabel>(window, "wNote")->text();
+        // Continue starts the sync on the window's timer, so the welcome still shows until that
+        // fires; on a busy machine the driver can come round first. It answers it once.
         if (proceed->isVisible() && proceed->isEnabled() && note.startsWith(QLatin1String("To update"))) {
+            if (continued_)
+                return;
+            continued_ = true;
             seen_ << QStringLiteral("welcome: ") + note;
             proceed->click();
         } else if (ignoreAll->isVisible() && accept->isVisible()) {
@@ -264,6 +270,7 @@ private:
     }
 
     QTimer driver_;
+    bool continued_ = false; // Continue was pressed in this run
     QDeadlineTimer started_;
     SyncScript script_;
 };
