@@ -1,5 +1,6 @@
 #include "foundation/PieceWriter.h"
 
+#include "foundation/SaveFile.h"
 #include "foundation/WorkerPool.h"
 
 #include <QIODevice>
@@ -156,20 +157,6 @@ struct PieceRun {
 // writing thread's builds, up to seven: more builders would only wait for free slots.
 constexpr qsizetype kMostBuilders = 7;
 
-// foundation::writeAll, counting what the device takes.
-FileResult writeCounting(QIODevice& device, QByteArrayView bytes, qint64& taken)
-{
-    qint64 done = 0;
-    while (done < bytes.size()) {
-        const qint64 n = device.write(bytes.data() + done, bytes.size() - done);
-        if (n <= 0)
-            return FileResult::failure(device.errorString());
-        done += n;
-        taken += n;
-    }
-    return FileResult::success();
-}
-
 } // namespace
 
 char* PieceWriter::Piece::room(qsizetype bytes)
@@ -214,7 +201,7 @@ PieceWriter::Outcome PieceWriter::write(QIODevice& device, QByteArrayView leadin
 {
     Outcome outcome;
     if (count <= 0) {
-        outcome.result = writeCounting(device, leading, outcome.bytesTaken);
+        outcome.result = writeAll(device, leading, outcome.bytesTaken);
         return outcome;
     }
 
@@ -230,10 +217,10 @@ PieceWriter::Outcome PieceWriter::write(QIODevice& device, QByteArrayView leadin
     run->ready.assign(static_cast<std::size_t>(run->slots), -1);
     pool.post([run] { run->buildPieces(); }, static_cast<int>(builders));
 
-    outcome.result = writeCounting(device, leading, outcome.bytesTaken);
+    outcome.result = writeAll(device, leading, outcome.bytesTaken);
     for (qsizetype index = 0; index < count && outcome.result.ok; ++index) {
         run->waitFor(index);
-        outcome.result = writeCounting(device, run->pieces[static_cast<std::size_t>(index % run->slots)].view(),
+        outcome.result = writeAll(device, run->pieces[static_cast<std::size_t>(index % run->slots)].view(),
                                        outcome.bytesTaken);
         run->pieceWritten(index, outcome.result.ok);
     }

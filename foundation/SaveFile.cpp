@@ -127,12 +127,19 @@ private:
 
 FileResult writeAll(QIODevice& device, const QByteArray& bytes)
 {
+    qint64 taken = 0;
+    return writeAll(device, QByteArrayView(bytes), taken);
+}
+
+FileResult writeAll(QIODevice& device, QByteArrayView bytes, qint64& taken)
+{
     qint64 done = 0;
     while (done < bytes.size()) {
-        const qint64 n = device.write(bytes.constData() + done, bytes.size() - done);
+        const qint64 n = device.write(bytes.data() + done, bytes.size() - done);
         if (n <= 0)
             return FileResult::failure(device.errorString());
         done += n;
+        taken += n;
     }
     return FileResult::success();
 }

@@ -3,6 +3,7 @@
 #include "foundation/FileResult.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 #include <functional>
@@ -18,6 +19,8 @@ using WholeFileSaver = std::function<FileResult(const QString& path, const Devic
 
 // Writes all bytes or reports why not.
 FileResult writeAll(QIODevice& device, const QByteArray& bytes);
+// The same, adding to `taken` the bytes the device took, up to its failure if it failed.
+FileResult writeAll(QIODevice& device, QByteArrayView bytes, qint64& taken);
 
 // Makes a folder's entries durable: once it returns, a rename in the folder outlives a power
 // loss. Reports a folder that cannot be opened or synced.

@@ -58,16 +58,26 @@ void WorkerPool::work()
 
 namespace {
 
-// The ranges of one runInParts call, shared with its tasks: a task that starts after the
-// call has returned finds no range left.
-struct PartRun {
+// The threads at work on one call's ranges, which the caller waits out before it returns.
+struct RangeTeam {
     std::mutex mutex;
     std::condition_variable changed;
+    int running = 0; // threads (or ranges) at work
+
+    void waitForAll()
+    {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [this] { return running == 0; });
+    }
+};
+
+// The ranges of one runInParts call, shared with its tasks: a task that starts after the
+// call has returned finds no range left.
+struct PartRun : RangeTeam {
     const std::function<void(int, int, int)>* work = nullptr;
     int count = 0;
     int parts = 0;
-    int next = 0;    // the next range nobody runs yet
-    int running = 0; // ranges at work
+    int next = 0; // the next range nobody runs yet
 
     [[nodiscard]] int bound(int part) const
     {
@@ -86,12 +96,6 @@ struct PartRun {
             --running;
         }
         changed.notify_all();
-    }
-
-    void waitForAll()
-    {
-        std::unique_lock lock(mutex);
-        changed.wait(lock, [this] { return running == 0; });
     }
 };
 
@@ -114,15 +118,12 @@ namespace {
 
 // The ranges of one runInChunks call, shared with its tasks: a task that starts after the
 // call has returned finds no range left.
-struct ChunkRun {
-    std::mutex mutex;
-    std::condition_variable changed;
+struct ChunkRun : RangeTeam {
     const std::function<void(int, int, int)>* work = nullptr;
     int count = 0;
     int chunk = 1;
     std::atomic<int> next{0};       // the first index nobody works on yet
     std::atomic<int> nextWorker{1}; // the worker index of the next task that starts
-    int running = 0;                // threads taking ranges
 
     void runChunks(int worker)
     {
@@ -141,12 +142,6 @@ struct ChunkRun {
         const std::lock_guard lock(mutex);
         if (--running == 0)
             changed.notify_all();
-    }
-
-    void waitForAll()
-    {
-        std::unique_lock lock(mutex);
-        changed.wait(lock, [this] { return running == 0; });
     }
 };
 
