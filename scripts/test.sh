@@ -1,13 +1,23 @@
 #!/usr/bin/env bash
 # Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer and runs every test
 # through ctest. Any sanitizer report fails the run.
+#
+#   scripts/test.sh [-j N]
+#
+# -j N: compile jobs and tests at once (default CMAKE_BUILD_PARALLEL_LEVEL, else every core).
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
+jobs="${CMAKE_BUILD_PARALLEL_LEVEL:-}"
+if [ "${1:-}" = "-j" ]; then
+  jobs="${2:?-j needs a number}"
+elif [[ "${1:-}" == -j[0-9]* ]]; then
+  jobs="${1#-j}"
+fi
+[ -n "$jobs" ] || jobs=$(nproc 2>/dev/null || echo 2)
 "$here/scripts/install-deps.sh"
 build="$here/build-asan"
-"$here/scripts/build.sh" "$build" -DCMAKE_BUILD_TYPE=Debug -DZV_SANITIZE=ON
+"$here/scripts/build.sh" "$build" -j "$jobs" -DCMAKE_BUILD_TYPE=Debug -DZV_SANITIZE=ON
 export ASAN_OPTIONS="halt_on_error=1:abort_on_error=1:detect_leaks=1:strict_string_checks=1"
 export LSAN_OPTIONS="suppressions=$here/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
-jobs=$(nproc 2>/dev/null || echo 2)
 ctest --test-dir "$build" --output-on-failure --parallel "$jobs" --timeout 300
