@@ -31,6 +31,7 @@ public:
     [[nodiscard]] QSize size() const override { return {1920, 1080}; }
     [[nodiscard]] int logicalDpi() const override { return 96; }
     [[nodiscard]] QImage grab() const override { return {}; }
+    [[nodiscard]] bool translucentWindows() const override { return true; }
 };
 
 void letWindowsPaint()

@@ -20,6 +20,9 @@ public:
     // What the primary screen shows; a null image when the window system gives no picture
     // (Wayland, offscreen), which callers treat as a failed capture.
     [[nodiscard]] virtual QImage grab() const = 0;
+    // Whether a window's opacity shows: only where something composes the screen. Without a
+    // compositing manager an X server draws every window opaque, whatever alpha it was given.
+    [[nodiscard]] virtual bool translucentWindows() const = 0;
 };
 
 // Window geometry of the original layouts is given in twips, 1440 to the inch, and converted

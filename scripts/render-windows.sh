@@ -50,7 +50,7 @@ pictures=(
   bar-small bar-small-clock bar-large bar-large-clock menu minimised-bar
   welcome welcome-compact course-list course-list-empty add-course edit-course remote-id-dialog roll-call
   frequency-warning question-dialog on-the-fly final-vote-notice
-  chart-multicolour chart-monochrome chart-marked chart-with-strip compare-chart
+  chart-multicolour chart-monochrome chart-marked chart-with-strip chart-enlarged compare-chart
   grid-by-answer grid-votes-only grid-second-page
   settings-FrmPrefGeneral settings-FrmRegistrationExport settings-frmPrefQuestion settings-FrmPrefScore
   settings-FrmGeneral_120DPI settings-frmRegistrationAndExport_120DPI settings-frmPrefQuestion_120DPI

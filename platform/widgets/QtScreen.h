@@ -11,6 +11,9 @@ public:
     [[nodiscard]] QSize size() const override;
     [[nodiscard]] int logicalDpi() const override;
     [[nodiscard]] QImage grab() const override;
+    // Wayland always composes; on X11 a compositing manager owns the screen's _NET_WM_CM_S<n>
+    // selection; the other platforms (offscreen, framebuffers) draw windows opaque.
+    [[nodiscard]] bool translucentWindows() const override;
 };
 
 } // namespace platform

@@ -35,11 +35,23 @@ struct LabelPlace {
 // Everything one drawing of the bar chart puts into the picture, and where it puts the
 // letter and percentage labels over it, worked out from the picture's size, the bar width
 // and gap, and the five counts with their percentages.
+//
+// The bars grow with the picture; the texts grow with them, so that an enlarged chart reads
+// as the smallest one seen closer: the counts, letters and percentages, their distances from
+// the bars and the strip under the baseline that holds them all take the text scale. In the
+// smallest picture the scale is 1 and every place is the designed pixel.
 struct BarChartLayout {
     static constexpr int kFirstBarLeft = 62;
     static constexpr int kSideDepth = 8;
+    // The smallest picture, the one the texts are designed for.
+    static constexpr int kDesignWidth = 389;
+    static constexpr int kDesignHeight = 289;
+    // The texts' sizes at scale 1: the labels' points and the counts' pixels (12 points at 96 DPI).
+    static constexpr double kLabelPoints = 12;
+    static constexpr int kCountPixels = 16;
 
     QSize picture;
+    double textScale = 1;
     int baselineY = 0;
     std::array<int, 5> tickX{};
     int tickTop = 0;    // the tick's upper end (above the baseline)
@@ -52,6 +64,9 @@ struct BarChartLayout {
                                                 const std::array<double, 5>& values,
                                                 const std::array<double, 5>& percents, const TextMeasure& measure);
 
+    // How much larger than in the smallest picture the texts are: the smaller of the two
+    // sides' growth, so that they fit both across and down; never below 1.
+    [[nodiscard]] static double textScaleFor(QSize picture);
     // The bar width and gap that a picture of this width gets: 37 and 25 parts of 350.
     [[nodiscard]] static int barWidthFor(int pictureWidth);
     [[nodiscard]] static int barGapFor(int pictureWidth);

@@ -2,6 +2,8 @@
 
 #include "polling/results/ChartController.h"
 
+#include <algorithm>
+
 namespace polling {
 
 TwipsRect ChartPlacement::load(ChartVariant variant, const StoredPlacement& stored, qint32 histogramTop,
@@ -36,6 +38,13 @@ ChartSize ChartPlacement::clamp(ChartVariant variant, int width, int height)
     if (fixed)
         return {kMinWidth, kMinHeight, true};
     return {qBound(kMinWidth, width, kMaxWidth), qBound(kMinHeight, height, kMaxHeight), false};
+}
+
+double ChartPlacement::controlScale(const ChartSize& size)
+{
+    const double across = static_cast<double>(size.width) / kMinWidth;
+    const double down = static_cast<double>(size.height) / kMinHeight;
+    return std::max(1.0, std::min(across, down));
 }
 
 int ChartPlacement::pullLeft(int left, int width, int screenWidth)

@@ -47,6 +47,11 @@ struct ChartPlacement {
     // the small side alone. Sides above the largest are cut to it.
     [[nodiscard]] static ChartSize clamp(ChartVariant variant, int width, int height);
 
+    // How much larger than in the smallest window the controls under the picture are (the
+    // links and the Compare button): the smaller of the two sides' growth, at least 1. They
+    // grow with the window, as the chart's texts grow with the picture.
+    [[nodiscard]] static double controlScale(const ChartSize& size);
+
     // A window sticking out on the right moves left to the screen's edge.
     [[nodiscard]] static int pullLeft(int left, int width, int screenWidth);
 

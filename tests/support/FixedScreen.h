@@ -7,7 +7,8 @@
 namespace testsupport {
 
 // A screen of fixed size, DPI and picture. The default is the 1024 by 768 screen at 96 DPI
-// that gives no picture, as an offscreen or Wayland session does.
+// that gives no picture, as an offscreen or Wayland session does, and that shows translucent
+// windows as a composing desktop does.
 class FixedScreen final : public platform::Screen {
 public:
     explicit FixedScreen(QSize size = QSize(1024, 768), int logicalDpi = 96, QImage picture = {})
@@ -23,9 +24,12 @@ public:
         return picture_;
     }
 
+    [[nodiscard]] bool translucentWindows() const override { return translucent_; }
+
     void setSize(QSize size) { size_ = size; }
     void setLogicalDpi(int dpi) { dpi_ = dpi; }
     void setPicture(QImage picture) { picture_ = std::move(picture); }
+    void setTranslucentWindows(bool translucent) { translucent_ = translucent; }
     [[nodiscard]] int grabs() const { return grabs_; }
 
 private:
@@ -33,6 +37,7 @@ private:
     int dpi_;
     QImage picture_;
     mutable int grabs_ = 0;
+    bool translucent_ = true;
 };
 
 } // namespace testsupport

@@ -15,10 +15,10 @@ const QString kWindowName = QStringLiteral("frmAnswer");
 
 } // namespace
 
-AnswerStripWindow::AnswerStripWindow(AnswerPicker& picker, platform::MessageBoxes& boxes, LoadedWindows* loadedWindows,
-                                     QWidget* parent)
+AnswerStripWindow::AnswerStripWindow(AnswerPicker& picker, platform::MessageBoxes& boxes,
+                                     const platform::Screen& screen, LoadedWindows* loadedWindows, QWidget* parent)
     : QFrame(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus), picker_(picker),
-      boxes_(boxes), loadedWindows_(loadedWindows)
+      boxes_(boxes), screen_(screen), loadedWindows_(loadedWindows)
 {
     setObjectName(kWindowName);
     setAttribute(Qt::WA_ShowWithoutActivating);
@@ -94,6 +94,8 @@ void AnswerStripWindow::clicked(int answer)
     else
         picker_.pickAnswer(answer);
     foundation::setWindowTranslucency(*this, AnswerPicker::kUsedAlpha, boxes_);
+    if (!screen_.translucentWindows())
+        hide();
 }
 
 } // namespace polling

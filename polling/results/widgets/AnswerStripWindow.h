@@ -8,7 +8,8 @@
 
 namespace platform {
 class MessageBoxes;
-}
+class Screen;
+} // namespace platform
 
 namespace polling {
 
@@ -17,12 +18,14 @@ class LoadedWindows;
 
 // frmAnswer: the translucent strip "?", "A".."E" over the results chart while no poll runs.
 // It never takes the focus from the chart, so showing or clicking it does not activate the
-// chart again (which would close it).
+// chart again (which would close it). Where the desktop cannot show a window translucent, the
+// strip that a click made almost invisible would stand opaque over the bars: it hides instead,
+// and stays loaded until one of its closing events, as the faded strip does.
 class AnswerStripWindow final : public QFrame, public AnswerStrip {
     Q_OBJECT
 public:
-    AnswerStripWindow(AnswerPicker& picker, platform::MessageBoxes& boxes, LoadedWindows* loadedWindows,
-                      QWidget* parent = nullptr);
+    AnswerStripWindow(AnswerPicker& picker, platform::MessageBoxes& boxes, const platform::Screen& screen,
+                      LoadedWindows* loadedWindows, QWidget* parent = nullptr);
 
     [[nodiscard]] bool isLoaded() const override { return loaded_; }
     void unload() override;
@@ -37,6 +40,7 @@ private:
 
     AnswerPicker& picker_;
     platform::MessageBoxes& boxes_;
+    const platform::Screen& screen_;
     LoadedWindows* loadedWindows_;
     bool loaded_ = false;
 };

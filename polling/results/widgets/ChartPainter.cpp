@@ -14,13 +14,13 @@ QColor color(Rgb rgb)
     return {rgb.red, rgb.green, rgb.blue};
 }
 
-// "Trebuchet MS" 12 points on a picture of 96 dots per inch; the font falls back to the
-// system's sans serif where it is not installed.
-QFont countFont(bool bold)
+// "Trebuchet MS" 12 points on a picture of 96 dots per inch, grown with the picture's texts;
+// the font falls back to the system's sans serif where it is not installed.
+QFont countFont(bool bold, double scale)
 {
     QFont font(QStringLiteral("Trebuchet MS"));
     font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(16);
+    font.setPixelSize(qRound(BarChartLayout::kCountPixels * scale));
     font.setBold(bold);
     return font;
 }
@@ -68,7 +68,7 @@ QImage ChartPainter::draw(const BarChartLayout& layout, const ChartScheme& schem
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(QRect(bar.left, bar.top, bar.right - bar.left, bar.base - bar.top));
 
-        painter.setFont(countFont(!(firstDrawing && i == 0)));
+        painter.setFont(countFont(!(firstDrawing && i == 0), layout.textScale));
         painter.drawText(QRect(bar.countAt, QSize(size.width(), size.height())), Qt::AlignLeft | Qt::AlignTop,
                          bar.count);
     }

@@ -27,6 +27,11 @@ namespace polling {
 namespace {
 
 const QColor kTeal(0, 128, 128);
+// The links' and the Compare button's designed sizes, in the smallest window.
+constexpr double kLinkPoints = 14.25;
+constexpr double kComparePoints = 9.75;
+constexpr int kCompareWidth = 1080; // twips
+constexpr int kCompareHeight = 375;
 
 QFont trebuchet(double points, bool bold)
 {
@@ -201,7 +206,7 @@ ResultsChartWindow::ResultsChartWindow(ChartVariant variant, const ResultsChartS
     next_ = new LinkLabel(QStringLiteral("Next >"), kTeal, this);
     next_->setObjectName(QStringLiteral("cmdNext"));
     for (LinkLabel* link : {previous_, next_}) {
-        link->setFont(trebuchet(14.25, false));
+        link->setFont(trebuchet(kLinkPoints, false));
         link->adjustSize();
     }
     connect(previous_, &LinkLabel::clicked, this, [this] { controller_.previous(); });
@@ -210,8 +215,8 @@ ResultsChartWindow::ResultsChartWindow(ChartVariant variant, const ResultsChartS
     if (isResults()) {
         compareButton_ = new QPushButton(QStringLiteral("Compare"), this);
         compareButton_->setObjectName(QStringLiteral("cmdType"));
-        compareButton_->setFont(trebuchet(9.75, true));
-        compareButton_->resize(toPixels(1080), toPixels(375));
+        compareButton_->setFont(trebuchet(kComparePoints, true));
+        compareButton_->resize(toPixels(kCompareWidth), toPixels(kCompareHeight));
         compareButton_->setAttribute(Qt::WA_NoMousePropagation);
         compareButton_->setMouseTracking(true);
         compareButton_->setStyleSheet(QStringLiteral(
@@ -220,10 +225,11 @@ ResultsChartWindow::ResultsChartWindow(ChartVariant variant, const ResultsChartS
             "QPushButton:hover { background-color: rgb(0, 128, 128); color: black; }"
             "QPushButton:disabled { color: rgb(160, 160, 160); }"));
         connect(compareButton_, &QPushButton::clicked, this, [this] { openCompare(); });
-        strip_ = std::make_unique<AnswerStripWindow>(picker_, services_.boxes, services_.loadedWindows);
+        strip_ = std::make_unique<AnswerStripWindow>(picker_, services_.boxes, services_.screen,
+                                                     services_.loadedWindows);
     }
 
-    const QFont labelFont = trebuchet(12, true);
+    const QFont labelFont = trebuchet(BarChartLayout::kLabelPoints, true);
     for (std::size_t i = 0; i < 5; ++i) {
         for (auto [labels, name] : {std::pair{&letterLabels_, "lblXLabel(%1)"}, {&percentLabels_, "lblPercentage(%1)"}}) {
             auto* label = new QLabel(picture_);
@@ -363,6 +369,20 @@ void ResultsChartWindow::layoutWindow()
 void ResultsChartWindow::arrangeControls(const ChartSize& size)
 {
     const QSize client = QSize(toPixels(size.width), toPixels(size.height)) - frameExtra();
+    // The links and the button grow first: the picture takes the room the links leave.
+    const double scale = ChartPlacement::controlScale(size);
+    for (LinkLabel* link : {previous_, next_}) {
+        link->setFont(trebuchet(kLinkPoints * scale, false));
+        link->adjustSize();
+    }
+    if (compareButton_) {
+        compareButton_->setFont(trebuchet(kComparePoints * scale, true));
+        // It stands on the links' line: grown, it is no taller than they are, so that it ends
+        // inside the window where they do.
+        const int designed = toPixels(kCompareHeight);
+        const int height = qMin(qRound(designed * scale), qMax(designed, previous_->height()));
+        compareButton_->resize(qRound(toPixels(kCompareWidth) * scale), height);
+    }
     if (size.fixedPicture)
         picture_->setGeometry(picture_->x(), ChartPlacement::kFixedPictureTop, ChartPlacement::kFixedPictureWidth,
                               ChartPlacement::kFixedPictureHeight);
@@ -395,7 +415,10 @@ void ResultsChartWindow::refresh()
 
     const BarChartLayout& layout = controller_.layout();
     const ChartLabels& labels = controller_.labels();
+    const QFont labelFont = trebuchet(BarChartLayout::kLabelPoints * layout.textScale, true);
     for (std::size_t i = 0; i < 5; ++i) {
+        letterLabels_[i]->setFont(labelFont);
+        percentLabels_[i]->setFont(labelFont);
         QLabel* letter = letterLabels_[i];
         letter->setText(layout.letters[i].caption);
         letter->move(layout.letters[i].left, layout.letters[i].top);

@@ -28,4 +28,13 @@ TEST(QtScreen, GrabIsTheWholeScreenOrNothing)
     }
 }
 
+TEST(QtScreen, WindowsWithoutACompositorAreOpaque)
+{
+    const platform::QtScreen screen;
+    // The offscreen platform, like an X server that nothing composes, draws windows opaque.
+    if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
+        EXPECT_FALSE(screen.translucentWindows());
+    }
+}
+
 } // namespace

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 using polling::BarChartLayout;
+using polling::BarShape;
 using polling::ChartScheme;
 using polling::Rgb;
 
@@ -93,27 +94,75 @@ TEST(BarChartLayoutTest, LowPictureMovesACountAboveTheTopLeft)
     EXPECT_EQ(layout.bars[0].countAt, QPoint(72, 10));
 }
 
-// Worked out by hand: 700 x 600, A 12 and B 3 of 15.
+// Worked out by hand: 700 x 600, A 12 and B 3 of 15. The texts grow by 700 / 389 (the height
+// grew more): the strip under the baseline is 115 pixels, not 64, and the counts keep their
+// place over the bars' right halves.
 TEST(BarChartLayoutTest, LargePictureTwelveAndThreeOfFifteen)
 {
     const std::array<double, 5> values{12, 3, 0, 0, 0};
     const BarChartLayout layout = BarChartLayout::compute(QSize(700, 600), 74, 50, values,
                                                           BarChartLayout::computePercents(values), sixPerCharacter);
-    EXPECT_EQ(layout.baselineY, 536);
-    EXPECT_EQ(layout.tickTop, 531);
-    EXPECT_EQ(layout.tickBottom, 541);
+    EXPECT_DOUBLE_EQ(layout.textScale, 700.0 / 389);
+    EXPECT_EQ(layout.baselineY, 485);
+    EXPECT_EQ(layout.tickTop, 480);
+    EXPECT_EQ(layout.tickBottom, 490);
     EXPECT_EQ(layout.tickX, (std::array<int, 5>{99, 223, 347, 471, 595}));
-    EXPECT_EQ(layout.letters[4].top, 544);
-    EXPECT_EQ(layout.percents[4].top, 564);
+    EXPECT_EQ(layout.letters[4].top, 499);
+    EXPECT_EQ(layout.percents[4].top, 535);
+    EXPECT_EQ(layout.letters[4].left, 595 - 11);        // 6 pixels, grown
+    EXPECT_EQ(layout.percents[4].left, 595 - 32 + 9); // 18 and 5 pixels, grown
     EXPECT_EQ(layout.bars[4].left, 558);
     EXPECT_EQ(layout.bars[4].right, 632);
-    EXPECT_EQ(layout.bars[0].top, 176);
-    EXPECT_EQ(layout.bars[0].base, 536);
+    EXPECT_EQ(layout.bars[0].top, 125);
+    EXPECT_EQ(layout.bars[0].base, 485);
     EXPECT_EQ(layout.bars[0].count, QStringLiteral("12"));
-    EXPECT_EQ(layout.bars[0].countAt, QPoint(115, 150));
-    EXPECT_EQ(layout.bars[1].top, 446);
-    EXPECT_EQ(layout.bars[1].countAt, QPoint(245, 420));
+    EXPECT_EQ(layout.bars[0].countAt, QPoint(98, 78));
+    EXPECT_EQ(layout.bars[1].top, 395);
+    EXPECT_EQ(layout.bars[1].countAt, QPoint(233, 348));
 }
+
+// A picture twice the smallest holds the smallest chart seen twice as close: every distance
+// of a text, from the bottom, from its bar or from its tick, doubles (give or take the pixel
+// that rounding moves).
+struct DoubledRow {
+    const char* name;
+    std::array<double, 5> values;
+};
+
+class DoubledPictureTest : public ::testing::TestWithParam<DoubledRow> {};
+
+TEST_P(DoubledPictureTest, TextsKeepTheirPlacesToTheBars)
+{
+    const std::array<double, 5>& values = GetParam().values;
+    const auto percents = BarChartLayout::computePercents(values);
+    const QSize smallSize(389, 289);
+    const QSize largeSize(778, 578);
+    const BarChartLayout small = BarChartLayout::compute(smallSize, 41, 28, values, percents, sixPerCharacter);
+    const BarChartLayout large = BarChartLayout::compute(largeSize, BarChartLayout::barWidthFor(778),
+                                                         BarChartLayout::barGapFor(778), values, percents,
+                                                         sixPerCharacter);
+    ASSERT_EQ(BarChartLayout::barWidthFor(778), 82);
+    EXPECT_DOUBLE_EQ(small.textScale, 1);
+    EXPECT_DOUBLE_EQ(large.textScale, 2);
+    EXPECT_EQ(578 - large.baselineY, 2 * (289 - small.baselineY));
+    for (std::size_t i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(large.letters[i].top - large.baselineY, 2 * (small.letters[i].top - small.baselineY));
+        EXPECT_EQ(large.percents[i].top - large.baselineY, 2 * (small.percents[i].top - small.baselineY));
+        EXPECT_EQ(large.tickX[i] - large.letters[i].left, 2 * (small.tickX[i] - small.letters[i].left));
+        EXPECT_EQ(large.tickX[i] - large.percents[i].left, 2 * (small.tickX[i] - small.percents[i].left));
+        const BarShape& s = small.bars[i];
+        const BarShape& l = large.bars[i];
+        EXPECT_NEAR(l.base - l.top, 2 * (s.base - s.top), 1);
+        EXPECT_NEAR(l.right - l.countAt.x(), 2 * (s.right - s.countAt.x()), 1);
+        EXPECT_NEAR(l.top - l.countAt.y(), 2 * (s.top - s.countAt.y()), 2);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, DoubledPictureTest,
+                         ::testing::Values(DoubledRow{"counts_over_their_bars", {12, 3, 9, 5, 0}},
+                                           DoubledRow{"full_bar_count_on_the_top_line", {7, 0, 0, 0, 0}}),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST(BarChartLayoutTest, TwoDigitCountStandsSixPixelsFurtherLeft)
 {

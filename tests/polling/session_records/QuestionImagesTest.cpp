@@ -41,6 +41,7 @@ public:
             onGrab();
         return picture;
     }
+    [[nodiscard]] bool translucentWindows() const override { return true; }
     QImage picture;
     std::function<void()> onGrab;
 };

@@ -1,6 +1,7 @@
 #include "tests/polling/results/widgets/ChartWindowFixture.h"
 
 #include "polling/results/ChartScheme.h"
+#include "tests/support/NamedRows.h"
 #include "tests/support/RenderShots.h"
 
 #include <QDir>
@@ -339,6 +340,53 @@ TEST_F(ChartWindowFixture, StripLettersMarkAndStoreAndQuestionMarkClears)
     EXPECT_FALSE(loadedWindows.isLoaded(QStringLiteral("frmAnswer")));
 }
 
+struct FadeRow {
+    const char* name;
+    bool translucentWindows;
+    bool shownAfterClick;
+};
+
+class AnswerStripFadeTest : public ChartWindowFixture, public ::testing::WithParamInterface<FadeRow> {};
+
+// A click fades the strip to alpha 1; a desktop that draws every window opaque would leave it
+// standing over the bars, so there it hides until the mouse has crossed the background.
+TEST_P(AnswerStripFadeTest, AClickedStripLeavesTheBarsInSight)
+{
+    screen.setTranslucentWindows(GetParam().translucentWindows);
+    build();
+    showQuestion(1);
+    QWidget* picture = results->findChild<QWidget*>(QStringLiteral("picGraph"));
+    charttest::sendMouse(picture, QEvent::MouseMove, QPoint(100, 100));
+    polling::AnswerStripWindow& strip = results->answerStripWindow();
+    ASSERT_TRUE(strip.isVisible());
+
+    for (const char* name : {"lblA(1)", "lblRestoreColor"}) {
+        SCOPED_TRACE(name);
+        if (!strip.isVisible())
+            break; // hidden: nothing left to click until it shows again
+        charttest::click(strip.findChild<QLabel*>(QString::fromLatin1(name)));
+        EXPECT_EQ(strip.alpha(), 1);
+        EXPECT_TRUE(strip.isLoaded());
+        EXPECT_EQ(strip.isVisible(), GetParam().shownAfterClick);
+    }
+    EXPECT_EQ(correctAnswers.getCorrectAnswer(QStringLiteral("Which planet is largest?")),
+              GetParam().shownAfterClick ? 0 : 2);
+    charttest::sendMouse(picture, QEvent::MouseMove, QPoint(120, 100));
+    EXPECT_EQ(strip.isVisible(), GetParam().shownAfterClick);
+
+    // Over the background and back over the picture, it shows again at 150 either way.
+    charttest::sendMouse(results.get(), QEvent::MouseMove, QPoint(3, 3));
+    EXPECT_FALSE(strip.isLoaded());
+    charttest::sendMouse(picture, QEvent::MouseMove, QPoint(100, 100));
+    EXPECT_TRUE(strip.isVisible());
+    EXPECT_EQ(strip.alpha(), 150);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, AnswerStripFadeTest,
+                         ::testing::Values(FadeRow{"composited_desktop", true, true},
+                                           FadeRow{"opaque_windows", false, false}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
 TEST_F(ChartWindowFixture, CompareTakesNoStrip)
 {
     build();
@@ -411,6 +459,58 @@ TEST_F(ChartWindowFixture, SaveChartBitmapWritesThePictureOrSaysItCannot)
 
     EXPECT_FALSE(results->chart().saveChartBitmap(QDir(dir.path()).filePath(QStringLiteral("missing/chart.bmp"))));
     EXPECT_FALSE(results->chart().saveChartBitmap(dir.path()));
+}
+
+// An enlarged chart is the smallest one seen closer: its texts and the controls under it grow,
+// and nothing runs into anything else or out of the window.
+TEST_F(ChartWindowFixture, EnlargedChartGrowsItsTextsAndControlsWithoutOverlap)
+{
+    screen.setSize(QSize(1280, 1024));
+    build();
+    results->ensureLoaded();
+    results->setPlacement({1500, 750, 18000, 13500}); // 1200 x 900
+    showQuestion(1);
+    QCoreApplication::processEvents();
+    auto* picture = results->findChild<QWidget*>(QStringLiteral("picGraph"));
+    auto* compareButton = results->findChild<QPushButton*>(QStringLiteral("cmdType"));
+    auto* previous = results->findChild<QLabel*>(QStringLiteral("cmdPrev"));
+    auto* next = results->findChild<QLabel*>(QStringLiteral("cmdNext"));
+    ASSERT_GT(picture->height(), 700);
+    const double scale = results->controller().layout().textScale;
+    EXPECT_GT(scale, 2.4);
+
+    // Compared with the designed sizes: 12-point labels and a 72 x 25 button with 9.75 points.
+    for (int n = 1; n <= 5; ++n) {
+        for (const char* name : {"lblXLabel(%1)", "lblPercentage(%1)"}) {
+            const QLabel* label = results->findChild<QLabel*>(QString::fromLatin1(name).arg(n));
+            SCOPED_TRACE(label->objectName().toStdString());
+            EXPECT_NEAR(label->font().pointSizeF(), 12 * scale, 0.01);
+            EXPECT_TRUE(picture->rect().contains(label->geometry())) << label->geometry().bottom();
+        }
+        const QRect letter = results->findChild<QLabel*>(QStringLiteral("lblXLabel(%1)").arg(n))->geometry();
+        const QRect percent = results->findChild<QLabel*>(QStringLiteral("lblPercentage(%1)").arg(n))->geometry();
+        EXPECT_LE(letter.bottom(), percent.top() + 2); // label boxes carry a little margin
+        EXPECT_GT(letter.top(), results->controller().layout().baselineY);
+    }
+    EXPECT_GT(compareButton->width(), 2 * 72);
+    EXPECT_GT(compareButton->font().pointSizeF(), 2 * 9.75);
+    EXPECT_GT(previous->font().pointSizeF(), 2 * 14.25);
+    const QRect client = results->rect();
+    for (const QWidget* control : {static_cast<QWidget*>(compareButton), static_cast<QWidget*>(previous),
+                                   static_cast<QWidget*>(next)}) {
+        SCOPED_TRACE(control->objectName().toStdString());
+        EXPECT_TRUE(client.contains(control->geometry()));
+    }
+    EXPECT_FALSE(compareButton->geometry().intersects(previous->geometry()));
+    EXPECT_FALSE(compareButton->geometry().intersects(next->geometry()));
+
+    // Each count stands over its bar, in the bar's right half.
+    for (const polling::BarShape& shape : results->controller().layout().bars) {
+        SCOPED_TRACE(shape.left);
+        EXPECT_GE(shape.countAt.x(), (shape.left + shape.right) / 2);
+        EXPECT_LT(shape.countAt.x(), shape.right - 25);
+    }
+    testsupport::saveRender(*results, QStringLiteral("chart-enlarged.png"));
 }
 
 // ---- Render shots ----
