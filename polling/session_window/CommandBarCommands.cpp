@@ -204,8 +204,10 @@ void CommandBarCommands::unloadMenu()
 
 bool CommandBarCommands::closeOnTheFlyAfterAsking()
 {
-    if (!s_.dialogs.onTheFlyVisible())
+    if (!s_.dialogs.onTheFlyVisible()) {
+        closeOnTheFly();
         return true;
+    }
     const platform::MsgAnswer answer =
         s_.boxes.show({CommandBarBoxes::onTheFlyCloseText(), CommandBarBoxes::onTheFlyCloseTitle(),
                        platform::MsgButtons::YesNo, platform::MsgIcon::Question});
