@@ -126,12 +126,18 @@ protected:
         }));
     }
 
-    // The bar's LOAN/REGISTER menu, open.
+    // The bar's LOAN/REGISTER menu, open once the final-vote wait, which holds the bar, is over.
     static QWidget* openMenu(polling::PollingSession& session)
     {
+        if (!waitFor([&] { return !session.core.controller.finalVoteWait().isEnabled(); }))
+            return nullptr;
         clickBar(session, "cmdLoan");
-        auto* menu = session.commandBar.findChild<QWidget*>(QStringLiteral("FrmMenu"));
-        return menu != nullptr && menu->isVisible() ? menu : nullptr;
+        // A menu closed earlier may still wait for its deletion.
+        for (QWidget* menu : session.commandBar.findChildren<QWidget*>(QStringLiteral("FrmMenu"))) {
+            if (menu->isVisible())
+                return menu;
+        }
+        return nullptr;
     }
 
     // Exit, answered Yes.
