@@ -298,6 +298,8 @@ public:
     [[nodiscard]] QString onTheFlyTitle() const override { return {}; }
     void setOnTheFlyTitle(const QString&) override {}
     [[nodiscard]] QString onTheFlyAnswer() const override { return {}; }
+    void openOnTheFly() override {}
+    void unloadOnTheFly() override {}
     void unloadNotice() override {}
     void unloadMenu() override {}
 };

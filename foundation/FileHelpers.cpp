@@ -82,11 +82,11 @@ FileResult writeTextFile(const QString& path, const QString& text)
     return saveWholeFile(path, toAnsi(text) + QByteArrayLiteral("\r\n"));
 }
 
-void getProgramDriveSpace(const QString& programFolder, DriveSpaceInfo& info)
+void getProgramDriveSpace(const QString& folder, DriveSpaceInfo& info)
 {
-    if (programFolder.isEmpty())
+    if (folder.isEmpty())
         return;
-    const QStorageInfo storage(resolvePath(programFolder));
+    const QStorageInfo storage(resolvePath(folder));
     if (!storage.isValid() || !storage.isReady())
         return;
     const qint64 blockSize = std::max<qint64>(storage.blockSize(), kBytesPerSector);

@@ -34,8 +34,8 @@ namespace foundation {
 // Replaces the file with the text followed by CR LF, in Windows-1252.
 FileResult writeTextFile(const QString& path, const QString& text);
 
-// The free space of the drive that holds the program folder. The clusters are a model of
-// the file system's blocks in sectors of 512 bytes.
+// The free space of the file system that holds a folder. The clusters are a model of the file
+// system's blocks in sectors of 512 bytes.
 struct DriveSpaceInfo {
     std::int32_t sectorsPerCluster = 0;
     std::int32_t bytesPerSector = 0;
@@ -46,7 +46,7 @@ struct DriveSpaceInfo {
 };
 
 // Fills the record; when the file system cannot be asked, the record keeps what it held.
-void getProgramDriveSpace(const QString& programFolder, DriveSpaceInfo& info);
+void getProgramDriveSpace(const QString& folder, DriveSpaceInfo& info);
 
 // The text after the last "\" or "/", not trimmed: the whole text when it has neither, the
 // empty text when it ends with one or is empty.

@@ -238,10 +238,7 @@ PollingSession::PollingSession(const ProgramPlatform& platformIn, const ProgramS
                .settingsWindows = &settingsWindows,
                .remoteIdDialog = &remoteIdDialog,
                .neighbours = neighbours},
-              {.programDriveSpace =
-                   [folder = setup.programFolder](foundation::DriveSpaceInfo& info) {
-                       foundation::getProgramDriveSpace(folder, info);
-                   },
+              {.driveSpace = platform.driveSpace,
                .setFinalVoteWaitInterval = [this](int ms) { core.controller.finalVoteWait().setInterval(ms); },
                .showHelp = [&help](const QString& windowName) { (void)help.showContextHelp(windowName); }},
               loadedWindows),

@@ -14,7 +14,8 @@
 
 namespace foundation {
 class ContextHelp;
-}
+struct DriveSpaceInfo;
+} // namespace foundation
 namespace platform {
 class Clock;
 class DataProtection;
@@ -54,6 +55,8 @@ struct ProgramPlatform {
     QString tempFolder;
     // Ends the process with the code; in the program it does not return.
     std::function<void(int exitCode)> exitProcess;
+    // The free space of the file system that holds a folder; empty: the file system is asked.
+    std::function<void(const QString& folder, foundation::DriveSpaceInfo&)> driveSpace;
 };
 
 struct ProgramSetup {

@@ -77,9 +77,15 @@ public:
     // Shows it modally; returns when it has closed.
     virtual void showFrequencyWarning() = 0;
 
-    // frmNewOnTheFlyQuestion: its visibility, title box and answer box.
+    // frmNewOnTheFlyQuestion: its visibility, title box and answer box. Only a loaded window
+    // can be shown: without one, setOnTheFlyVisible does nothing and the boxes read empty.
     [[nodiscard]] virtual bool onTheFlyVisible() const = 0;
     virtual void setOnTheFlyVisible(bool visible) = 0;
+    // The menu's Question On The Fly: any earlier window is unloaded, and a new one is loaded
+    // with its boxes empty, shown without waiting and made top-most.
+    virtual void openOnTheFly() = 0;
+    // Unloaded, shown or hidden; nothing happens when no window is loaded.
+    virtual void unloadOnTheFly() = 0;
     [[nodiscard]] virtual QString onTheFlyTitle() const = 0;
     virtual void setOnTheFlyTitle(const QString& title) = 0;
     [[nodiscard]] virtual QString onTheFlyAnswer() const = 0;

@@ -204,8 +204,10 @@ void CommandBarCommands::unloadMenu()
 
 bool CommandBarCommands::closeOnTheFlyAfterAsking()
 {
-    if (!s_.dialogs.onTheFlyVisible())
+    if (!s_.dialogs.onTheFlyVisible()) {
+        closeOnTheFly();
         return true;
+    }
     const platform::MsgAnswer answer =
         s_.boxes.show({CommandBarBoxes::onTheFlyCloseText(), CommandBarBoxes::onTheFlyCloseTitle(),
                        platform::MsgButtons::YesNo, platform::MsgIcon::Question});
@@ -217,8 +219,8 @@ bool CommandBarCommands::closeOnTheFlyAfterAsking()
 
 void CommandBarCommands::closeOnTheFly()
 {
-    if (s_.dialogs.onTheFlyVisible())
-        s_.dialogs.setOnTheFlyVisible(false);
+    // Closed means unloaded: a hidden window goes too, with what was typed into it.
+    s_.dialogs.unloadOnTheFly();
 }
 
 void CommandBarCommands::menuFormRegister()
@@ -288,11 +290,8 @@ void CommandBarCommands::mnuOnTheFly()
 {
     unloadCharts();
     unloadAnswerStrip();
-    // Closed and opened again empty: the window unloads when it is hidden.
-    if (s_.dialogs.onTheFlyVisible())
-        s_.dialogs.setOnTheFlyVisible(false);
-    s_.dialogs.setOnTheFlyTitle(QString());
-    s_.dialogs.setOnTheFlyVisible(true);
+    // An open window is closed and a new one opened empty.
+    s_.dialogs.openOnTheFly();
 }
 
 void CommandBarCommands::mnuPs()

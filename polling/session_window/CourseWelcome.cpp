@@ -16,7 +16,6 @@
 #include "polling/settings/SettingsViews.h"
 #include "polling/web_voting/WebVotingHooks.h"
 
-#include <QCoreApplication>
 #include <QFile>
 
 namespace polling {
@@ -231,11 +230,15 @@ void CourseWelcome::startCourseSession()
 {
     if (!findReceiver())
         return;
+    // The room is for the session files: what counts is the folder they are written to, under
+    // the data root, wherever the program itself is installed.
+    const QString sessionFolder =
+        foundation::resolvePath(foundation::joinPath(s_.course.folder, QStringLiteral("SessionData")));
     foundation::DriveSpaceInfo space;
-    if (hooks_.programDriveSpace)
-        hooks_.programDriveSpace(space);
+    if (hooks_.driveSpace)
+        hooks_.driveSpace(sessionFolder, space);
     else
-        foundation::getProgramDriveSpace(QCoreApplication::applicationDirPath(), space);
+        foundation::getProgramDriveSpace(sessionFolder, space);
     // A free space of 0 means the query failed, which does not stop the session.
     if (space.freeBytes > 0 && space.freeBytes < kMinimumFreeBytes) {
         s_.boxes.inform(lowSpaceText(), kLowSpaceTitle, platform::MsgIcon::Critical);

@@ -109,8 +109,9 @@ public:
 
     // What the program lends the window.
     struct Hooks {
-        // The free space of the program's drive; without it the program folder's is asked.
-        std::function<void(foundation::DriveSpaceInfo&)> programDriveSpace;
+        // The free space of the file system that holds the folder; without it the file system
+        // is asked.
+        std::function<void(const QString& folder, foundation::DriveSpaceInfo&)> driveSpace;
         // The interval of the command bar's final-vote wait.
         std::function<void(int milliseconds)> setFinalVoteWaitInterval;
         // The help page of a window (F1).

@@ -87,6 +87,8 @@ public:
     [[nodiscard]] QString onTheFlyTitle() const override;
     void setOnTheFlyTitle(const QString& title) override;
     [[nodiscard]] QString onTheFlyAnswer() const override;
+    void openOnTheFly() override;
+    void unloadOnTheFly() override;
     void unloadNotice() override;
     void unloadMenu() override;
 
@@ -112,9 +114,6 @@ public:
     void setFrequencyWarningShown(bool shown);
 
     // --- The question-on-the-fly window ---
-    // The menu's Question On The Fly: any earlier window is unloaded, a new one shown empty.
-    void openOnTheFly();
-    void unloadOnTheFly();
     [[nodiscard]] bool onTheFlyLoaded() const { return onTheFly_ != nullptr; }
     // TxtQuestion, which the web poll start sends; empty without the window.
     [[nodiscard]] QString onTheFlyQuestionText() const;

@@ -103,6 +103,10 @@ void QuestionDialog::activate()
     foundation::setTopMost(*this);
     entry_.open();
     refresh();
+    // Keys go to the dialog that is shown, into its title, also where no window manager hands
+    // a window the keyboard when it appears.
+    activateWindow();
+    titleList_->setFocus(Qt::ActiveWindowFocusReason);
     titleList_->lineEdit()->selectAll();
     foundation::setTopMost(*this);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/FileHelpers.h"
 #include "platform/Clock.h"
 #include "platform/Http.h"
 #include "platform/Keys.h"
@@ -118,7 +119,8 @@ protected:
                                      .processes = companionProcesses_ != nullptr ? *companionProcesses_ : processes_,
                                      .protection = dataProtection(),
                                      .tempFolder = temp_.path(),
-                                     .exitProcess = [this](int code) { exitCode_ = code; }},
+                                     .exitProcess = [this](int code) { exitCode_ = code; },
+                                     .driveSpace = driveSpace_},
             polling::ProgramSetup{.arguments = {QStringLiteral("/opt/zantavox/zantavox")},
                                   .programFolder = programFolder.isEmpty() ? programFolder_.path() : programFolder,
                                   .environmentValue =
@@ -162,6 +164,8 @@ protected:
     // real ones; null: processes_ and protection_.
     platform::Processes* companionProcesses_ = nullptr;
     platform::DataProtection* sealing_ = nullptr;
+    // The free space the program finds for a folder; empty: the file system is asked.
+    std::function<void(const QString& folder, foundation::DriveSpaceInfo&)> driveSpace_;
     std::optional<int> exitCode_;
 };
 

@@ -2,6 +2,7 @@
 // playing a class of remotes over its socket. A course is chosen, a session started, one poll run
 // and stopped, and the program ended; then the files are what the next program (the gradebook)
 // and the next run read.
+#include "foundation/FileHelpers.h"
 #include "platform/Clock.h"
 #include "platform/Http.h"
 #include "platform/Keys.h"
@@ -22,14 +23,19 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QImage>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -56,46 +62,121 @@ protected:
         ASSERT_TRUE(root_.isValid());
         ASSERT_TRUE(QDir(root_.path()).mkpath(QStringLiteral("Classes/Physics 101/SessionData")));
         // The course shows its vote grid by answer; every other setting keeps its default.
-        QFile config(QDir(root_.path()).filePath(QStringLiteral("Classes/Physics 101/SessionData/Config.csv")));
-        ASSERT_TRUE(config.open(QIODevice::WriteOnly));
-        config.write("\"SHOWGRID\",\"TRUE\",\"\"\r\n\"SHOWGRIDVOTES\",\"TRUE\",\"\"\r\n");
-        config.close();
+        writeConfig("\"SHOWGRID\",\"TRUE\",\"\"\r\n\"SHOWGRIDVOTES\",\"TRUE\",\"\"\r\n");
         startSimulator({QStringLiteral("--class"), QStringLiteral("6"), QStringLiteral("--answer-within"),
                         QStringLiteral("0.3"), QStringLiteral("--seed"), QStringLiteral("7")});
     }
+
+    [[nodiscard]] QDir course() const { return QDir(QDir(root_.path()).filePath(QStringLiteral("Classes/Physics 101"))); }
+
+    void writeConfig(const QByteArray& lines) const
+    {
+        QFile config(course().filePath(QStringLiteral("SessionData/Config.csv")));
+        ASSERT_TRUE(config.open(QIODevice::WriteOnly));
+        config.write(lines);
+    }
+
+    // Chooses the course in the list. The bar's start-up then holds the welcome window modally:
+    // Start Session is pressed from inside that loop, each time the window is up, until a
+    // session runs. Null when the list is not as the course folder makes it.
+    polling::PollingSession* chooseCourseAndStart(polling::ZantavoxProgram& program)
+    {
+        polling::CourseListWindow* list = program.courseList();
+        auto* courses = list != nullptr ? list->findChild<QListWidget*>(QStringLiteral("lstCourses")) : nullptr;
+        auto* choose = list != nullptr ? list->findChild<QPushButton*>(QStringLiteral("cmdSetAndStart")) : nullptr;
+        if (courses == nullptr || choose == nullptr || courses->count() != 1)
+            return nullptr;
+        courses->setCurrentRow(0);
+        QTimer startSession;
+        startSession.setInterval(50);
+        QObject::connect(&startSession, &QTimer::timeout, [&] {
+            polling::PollingSession* session = program.session();
+            if (session != nullptr && session->welcome.isVisible())
+                session->welcome.logic().startCourseSession();
+        });
+        startSession.start();
+        choose->click();
+        polling::PollingSession* session = program.session();
+        if (session == nullptr || !waitFor([&] { return session->commandBar.isVisible(); }))
+            return nullptr;
+        return session;
+    }
+
+    // A click on one of the bar's buttons.
+    static void clickBar(polling::PollingSession& session, const char* button)
+    {
+        testsupport::click(session.commandBar.findChild<QWidget*>(QString::fromLatin1(button)));
+    }
+
+    // START, answered in the question dialog from inside its modal loop.
+    static void startWithQuestionDialog(polling::PollingSession& session, const std::function<void(QWidget&)>& act)
+    {
+        testsupport::WhenShown<QWidget> dialog(QStringLiteral("frmNewQuestion"), act);
+        clickBar(session, "cmdStart");
+        EXPECT_TRUE(dialog.done());
+    }
+
+    // STOP, then the tick's last reads, until START can be pressed again.
+    static void stopPoll(polling::PollingSession& session)
+    {
+        clickBar(session, "cmdStart");
+        ASSERT_TRUE(waitFor([&] {
+            const auto* start = session.commandBar.findChild<QWidget*>(QStringLiteral("cmdStart"));
+            return !session.state.polling && start != nullptr && start->isEnabled();
+        }));
+    }
+
+    // The bar's LOAN/REGISTER menu, open once the final-vote wait, which holds the bar, is over.
+    static QWidget* openMenu(polling::PollingSession& session)
+    {
+        if (!waitFor([&] { return !session.core.controller.finalVoteWait().isEnabled(); }))
+            return nullptr;
+        clickBar(session, "cmdLoan");
+        // A menu closed earlier may still wait for its deletion.
+        for (QWidget* menu : session.commandBar.findChildren<QWidget*>(QStringLiteral("FrmMenu"))) {
+            if (menu->isVisible())
+                return menu;
+        }
+        return nullptr;
+    }
+
+    // Exit, answered Yes.
+    void exitProgram(polling::PollingSession& session)
+    {
+        boxes_.answerNext(platform::MsgAnswer::Yes);
+        clickBar(session, "CmdQuit");
+        ASSERT_TRUE(waitFor([&] { return exitCode_.has_value(); }));
+        EXPECT_EQ(*exitCode_, 0);
+    }
 };
+
+// Keys as the window system hands them on: to the window that has the keyboard, and there to
+// its focus widget.
+void typeAsTheUser(const QString& text)
+{
+    QWindow* window = QGuiApplication::focusWindow();
+    ASSERT_NE(window, nullptr);
+    for (const QChar c : text)
+        QTest::keyClick(window, c.toLatin1());
+}
+
+// A top-level window of the program by its name, while it is shown.
+QWidget* shownWindow(const QString& name)
+{
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->objectName() == name && widget->isVisible())
+            return widget;
+    }
+    return nullptr;
+}
 
 TEST_F(ZantavoxProgramTest, AClassFromCourseChoiceToExitLeavesItsLogImagesAndBarPlace)
 {
     const std::unique_ptr<polling::ZantavoxProgram> program = makeProgram();
     program->start();
     ASSERT_TRUE(QDir(root_.path()).exists(QStringLiteral("Classes")));
-    polling::CourseListWindow* list = program->courseList();
-    ASSERT_NE(list, nullptr);
-    auto* courses = list->findChild<QListWidget*>(QStringLiteral("lstCourses"));
-    ASSERT_NE(courses, nullptr);
-    ASSERT_EQ(courses->count(), 1);
-    courses->setCurrentRow(0);
-
-    // Choosing the course runs the bar's start-up, which holds the welcome window modally: Start
-    // Session is pressed from inside that loop.
-    QTimer startSession;
-    startSession.setInterval(50);
-    QObject::connect(&startSession, &QTimer::timeout, [&] {
-        polling::PollingSession* session = program->session();
-        if (session != nullptr && session->welcome.isVisible()) {
-            startSession.stop();
-            session->welcome.logic().startCourseSession();
-        }
-    });
-    startSession.start();
-    auto* choose = list->findChild<QPushButton*>(QStringLiteral("cmdSetAndStart"));
-    ASSERT_NE(choose, nullptr);
-    choose->click();
-
-    polling::PollingSession* session = program->session();
+    polling::PollingSession* session = chooseCourseAndStart(*program);
     ASSERT_NE(session, nullptr);
-    ASSERT_TRUE(waitFor([&] { return session->commandBar.isVisible(); }));
     EXPECT_EQ(session->state.startButtonCaption(), QStringLiteral("START"));
     EXPECT_EQ(session->state.foundBase, 1);
 
@@ -124,13 +205,9 @@ TEST_F(ZantavoxProgramTest, AClassFromCourseChoiceToExitLeavesItsLogImagesAndBar
     testsupport::click(session->commandBar.findChild<QWidget*>(QStringLiteral("cmdStart")));
     ASSERT_TRUE(waitFor([&] { return !session->state.polling && !session->core.controller.finalVoteWait().isEnabled(); }));
 
-    // Exit, answered Yes.
-    boxes_.answerNext(platform::MsgAnswer::Yes);
-    testsupport::click(session->commandBar.findChild<QWidget*>(QStringLiteral("CmdQuit")));
-    ASSERT_TRUE(waitFor([&] { return exitCode_.has_value(); }));
-    EXPECT_EQ(*exitCode_, 0);
+    exitProgram(*session);
 
-    const QDir course(QDir(root_.path()).filePath(QStringLiteral("Classes/Physics 101")));
+    const QDir course = this->course();
     const QString log = onlyFile(QDir(course.filePath(QStringLiteral("SessionData"))), QStringLiteral("L*.csv"));
     const QString raw = onlyFile(QDir(course.filePath(QStringLiteral("SessionData"))), QStringLiteral("L*.raw"));
     ASSERT_FALSE(log.isEmpty());
@@ -154,6 +231,142 @@ TEST_F(ZantavoxProgramTest, AClassFromCourseChoiceToExitLeavesItsLogImagesAndBar
     EXPECT_TRUE(screenMaster.contains(QStringLiteral("frmCommand/Top")));
     EXPECT_TRUE(screenMaster.contains(QStringLiteral("frmCommand/Left")));
     EXPECT_EQ(http_.requests, 0);
+}
+
+TEST_F(ZantavoxProgramTest, QuestionOnTheFlyOpensEmptySetsUpTheNextPollAndGoesWithTheAnonymousSwitch)
+{
+    const std::unique_ptr<polling::ZantavoxProgram> program = makeProgram();
+    program->start();
+    polling::PollingSession* session = chooseCourseAndStart(*program);
+    ASSERT_NE(session, nullptr);
+
+    // The second opening closes the first window and opens a new, empty one.
+    for (int opening = 1; opening <= 2; ++opening) {
+        SCOPED_TRACE(opening);
+        QWidget* menu = openMenu(*session);
+        ASSERT_NE(menu, nullptr);
+        testsupport::click(menu->findChild<QWidget*>(QStringLiteral("CmdOnTheFly")));
+        QWidget* onTheFly = shownWindow(QStringLiteral("frmNewOnTheFlyQuestion"));
+        ASSERT_NE(onTheFly, nullptr);
+        EXPECT_TRUE(onTheFly->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        EXPECT_FALSE(onTheFly->isModal());
+        auto* title = onTheFly->findChild<QLineEdit*>(QStringLiteral("TxtTitle"));
+        auto* question = onTheFly->findChild<QPlainTextEdit*>(QStringLiteral("TxtQuestion"));
+        auto* answer = onTheFly->findChild<QLineEdit*>(QStringLiteral("txtPassword"));
+        ASSERT_TRUE(title != nullptr && question != nullptr && answer != nullptr);
+        EXPECT_EQ(title->text(), QString());
+        EXPECT_EQ(question->toPlainText(), QString());
+        EXPECT_EQ(answer->text(), QString());
+        title->setText(QStringLiteral("Inclined planes"));
+        question->setPlainText(QStringLiteral("Which way does the block slide?"));
+        answer->setText(QStringLiteral("c"));
+    }
+
+    // While it is shown, START asks no question dialog: the window names the question.
+    clickBar(*session, "cmdStart");
+    ASSERT_TRUE(waitFor([&] { return session->state.polling; })) << output_.constData();
+    EXPECT_EQ(session->model.question(1).title, QStringLiteral("Inclined planes"));
+    EXPECT_EQ(session->correctAnswers.getCorrectAnswer(QStringLiteral("Inclined planes")), 3);
+    stopPoll(*session);
+    ASSERT_NE(shownWindow(QStringLiteral("frmNewOnTheFlyQuestion")), nullptr);
+
+    // The anonymous switch closes it without asking.
+    QWidget* menu = openMenu(*session);
+    ASSERT_NE(menu, nullptr);
+    testsupport::click(menu->findChild<QWidget*>(QStringLiteral("chkAnonymousVoting")),
+                       {.at = testsupport::ClickAt::DrawnPart});
+    EXPECT_EQ(session->state.startButtonCaption(), QStringLiteral("START (*)"));
+    EXPECT_EQ(session->dialogs.onTheFly(), nullptr);
+    EXPECT_EQ(shownWindow(QStringLiteral("frmNewOnTheFlyQuestion")), nullptr);
+    EXPECT_TRUE(boxes_.shown().isEmpty());
+
+    exitProgram(*session);
+}
+
+TEST_F(ZantavoxProgramTest, EveryPollOfTheQuestionDialogIsLoggedUnderItsOwnNumberAndTitle)
+{
+    writeConfig("\"SHOWQUESTIONBOX\",\"TRUE\",\"\"\r\n");
+    const std::unique_ptr<polling::ZantavoxProgram> program = makeProgram();
+    program->start();
+    polling::PollingSession* session = chooseCourseAndStart(*program);
+    ASSERT_NE(session, nullptr);
+    const testsupport::ClickOptions focusing{.focus = testsupport::ClickFocus::ByPolicy};
+
+    // Question 1 as offered, its answer B typed after a click into the answer box.
+    startWithQuestionDialog(*session, [&](QWidget& dialog) {
+        testsupport::click(dialog.findChild<QWidget*>(QStringLiteral("txtPassword")), focusing);
+        typeAsTheUser(QStringLiteral("b"));
+        testsupport::click(dialog.findChild<QWidget*>(QStringLiteral("CmdOK")), focusing);
+    });
+    ASSERT_TRUE(waitFor([&] { return session->state.polling; })) << output_.constData();
+    stopPoll(*session);
+
+    // Question 2 as offered.
+    startWithQuestionDialog(*session, [&](QWidget& dialog) {
+        testsupport::click(dialog.findChild<QWidget*>(QStringLiteral("CmdOK")), focusing);
+    });
+    ASSERT_TRUE(waitFor([&] { return session->state.polling; })) << output_.constData();
+    stopPoll(*session);
+
+    // Question 3 is anonymous; its title is typed as the dialog comes up, without a click into it.
+    QWidget* menu = openMenu(*session);
+    ASSERT_NE(menu, nullptr);
+    testsupport::click(menu->findChild<QWidget*>(QStringLiteral("chkAnonymousVoting")),
+                       {.at = testsupport::ClickAt::DrawnPart});
+    ASSERT_EQ(session->state.startButtonCaption(), QStringLiteral("START (*)"));
+    startWithQuestionDialog(*session, [&](QWidget& dialog) {
+        typeAsTheUser(QStringLiteral("Levers"));
+        testsupport::click(dialog.findChild<QWidget*>(QStringLiteral("CmdOK")), focusing);
+    });
+    ASSERT_TRUE(waitFor([&] { return session->state.polling; })) << output_.constData();
+
+    EXPECT_EQ(session->model.question(1).title, QStringLiteral("Question 1"));
+    EXPECT_EQ(session->model.question(2).title, QStringLiteral("Question 2"));
+    EXPECT_EQ(session->model.question(3).title, QStringLiteral("Levers"));
+    EXPECT_EQ(session->model.question(3).anonymous, -1);
+    EXPECT_EQ(session->model.question(3).correctAnswer, 0);
+    EXPECT_EQ(session->histogram.chart().myQuestion(), 3);
+    EXPECT_EQ(session->correctAnswers.getCorrectAnswer(QStringLiteral("Question 1")), 2);
+    stopPoll(*session);
+    exitProgram(*session);
+
+    const QString log =
+        onlyFile(QDir(course().filePath(QStringLiteral("SessionData"))), QStringLiteral("L*.csv"));
+    QFile file(log);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    const qsizetype questions = bytes.indexOf("\r\nQuestion, ,");
+    ASSERT_GE(questions, 0);
+    const QByteArray header = bytes.mid(questions, bytes.indexOf("\r\n", questions + 2) - questions);
+    const qsizetype first = header.indexOf("\"Question 1\"");
+    const qsizetype second = header.indexOf("\"Question 2\"");
+    const qsizetype third = header.indexOf("\"Levers\"");
+    EXPECT_TRUE(first > 0 && second > first && third > second) << header.constData();
+    EXPECT_EQ(header.count("\"Question 1\""), 1) << header.constData();
+}
+
+TEST_F(ZantavoxProgramTest, TheSessionNeedsRoomWhereItsFilesGoNotWhereTheProgramLies)
+{
+    const QString sessionData = course().filePath(QStringLiteral("SessionData"));
+    QStringList asked;
+    // The data disk is full at the first try and has room at the second; the program's own
+    // folder always has room.
+    driveSpace_ = [&](const QString& folder, foundation::DriveSpaceInfo& info) {
+        asked << folder;
+        const bool dataDisk = folder.startsWith(root_.path());
+        info.freeBytes = dataDisk && asked.size() == 1 ? 1'000'000.0 : 1e9;
+    };
+    const std::unique_ptr<polling::ZantavoxProgram> program = makeProgram();
+    program->start();
+    polling::PollingSession* session = chooseCourseAndStart(*program);
+    ASSERT_NE(session, nullptr);
+
+    EXPECT_EQ(asked, (QStringList{sessionData, sessionData}));
+    ASSERT_EQ(boxes_.shown().size(), 1);
+    EXPECT_TRUE(boxes_.shown().at(0).text.startsWith(
+        QStringLiteral("Your session could not start because there is not enough space available")));
+    EXPECT_EQ(session->state.startButtonCaption(), QStringLiteral("START"));
+    exitProgram(*session);
 }
 
 } // namespace

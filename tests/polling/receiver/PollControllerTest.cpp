@@ -272,7 +272,7 @@ TEST_F(PollControlTest, TheOnTheFlyWindowIsHiddenWhileTheFrequencyWarningIsUp)
 {
     config.settings().general.frequency1 = QStringLiteral("C");
     pollState.warnBaseCode = true;
-    windows.onTheFly = true;
+    windows.loadOnTheFly();
     windows.onTheFlyTitleText = QStringLiteral("Quick check");
 
     controller.togglePolling();
@@ -308,7 +308,7 @@ TEST_F(PollControlTest, AQuestionOnTheFlyPastTheNinetyNinthStillOffersItsAnswerT
 {
     // The list's answer table chooses its own entry and knows when it is full.
     model.questionCounter = 150;
-    windows.onTheFly = true;
+    windows.loadOnTheFly();
     windows.onTheFlyTitleText = QStringLiteral("Late one");
     windows.onTheFlyAnswerText = QStringLiteral("e");
 
@@ -319,7 +319,7 @@ TEST_F(PollControlTest, AQuestionOnTheFlyPastTheNinetyNinthStillOffersItsAnswerT
 
 TEST_F(PollControlTest, AQuestionOnTheFlyTakesItsTitleAndStoresItsCorrectAnswer)
 {
-    windows.onTheFly = true;
+    windows.loadOnTheFly();
     windows.onTheFlyTitleText = QStringLiteral("  Cell walls ");
     windows.onTheFlyAnswerText = QStringLiteral(" c ");
     config.settings().pollingSession.chartTypeText = QStringLiteral("2");
@@ -334,7 +334,7 @@ TEST_F(PollControlTest, AQuestionOnTheFlyTakesItsTitleAndStoresItsCorrectAnswer)
 
 TEST_F(PollControlTest, AnEmptyOnTheFlyTitleBecomesTheNumberedTitle)
 {
-    windows.onTheFly = true;
+    windows.loadOnTheFly();
 
     controller.setNewQuestion();
 

@@ -112,21 +112,56 @@ public:
     [[nodiscard]] bool frequencyWarningVisible() const override { return frequencyWarning; }
     void pressFrequencyWarningOk() override { calls << QStringLiteral("frequencyWarning OK"); }
     void showFrequencyWarning() override { calls << QStringLiteral("ShowFrequencyWarning"); }
+    // As in the program, only a loaded window can be shown, and without one the boxes read
+    // empty.
     [[nodiscard]] bool onTheFlyVisible() const override { return onTheFly; }
     void setOnTheFlyVisible(bool visible) override
     {
+        if (!onTheFlyLoaded)
+            return;
         onTheFly = visible;
         calls << (visible ? QStringLiteral("onTheFly shown") : QStringLiteral("onTheFly hidden"));
     }
-    [[nodiscard]] QString onTheFlyTitle() const override { return onTheFlyTitleText; }
-    void setOnTheFlyTitle(const QString& title) override { onTheFlyTitleText = title; }
-    [[nodiscard]] QString onTheFlyAnswer() const override { return onTheFlyAnswerText; }
+    [[nodiscard]] QString onTheFlyTitle() const override { return onTheFlyLoaded ? onTheFlyTitleText : QString(); }
+    void setOnTheFlyTitle(const QString& title) override
+    {
+        if (onTheFlyLoaded)
+            onTheFlyTitleText = title;
+    }
+    [[nodiscard]] QString onTheFlyAnswer() const override { return onTheFlyLoaded ? onTheFlyAnswerText : QString(); }
+    void openOnTheFly() override
+    {
+        unloadOnTheFly();
+        onTheFlyLoaded = true;
+        onTheFly = true;
+        onTheFlyTitleText.clear();
+        onTheFlyAnswerText.clear();
+        calls << QStringLiteral("onTheFly opened");
+    }
+    void unloadOnTheFly() override
+    {
+        if (!onTheFlyLoaded)
+            return;
+        onTheFlyLoaded = false;
+        onTheFly = false;
+        onTheFlyTitleText.clear();
+        onTheFlyAnswerText.clear();
+        calls << QStringLiteral("onTheFly unloaded");
+    }
     void unloadNotice() override { calls << QStringLiteral("unloadNotice"); }
     void unloadMenu() override { calls << QStringLiteral("unloadMenu"); }
 
+    // A window the menu opened earlier, shown, with its boxes as the test fills them.
+    void loadOnTheFly()
+    {
+        onTheFlyLoaded = true;
+        onTheFly = true;
+    }
+
     bool questionDialog = false;
     bool frequencyWarning = false;
-    bool onTheFly = false;
+    bool onTheFlyLoaded = false;
+    bool onTheFly = false; // shown
     QString onTheFlyTitleText;
     QString onTheFlyAnswerText;
     QString lastTitle;

@@ -441,7 +441,7 @@ class OnTheFlyAskTest : public CommandBarCommandsTest, public ::testing::WithPar
 
 TEST_P(OnTheFlyAskTest, AnOpenQuestionOnTheFlyIsClosedOnlyAfterYes)
 {
-    windows.onTheFly = true;
+    windows.loadOnTheFly();
     boxes.answerNext(GetParam().answer);
     polling::PopupMenu menu = openMenu();
     GetParam().choose(menu);
@@ -449,7 +449,7 @@ TEST_P(OnTheFlyAskTest, AnOpenQuestionOnTheFlyIsClosedOnlyAfterYes)
     ASSERT_EQ(boxes.shown().size(), 1);
     EXPECT_EQ(boxes.shown()[0], (platform::MessageRequest{onTheFlyCloseText(), "Zantavox", platform::MsgButtons::YesNo,
                                                            platform::MsgIcon::Question}));
-    EXPECT_EQ(windows.onTheFly, !GetParam().goesOn);
+    EXPECT_EQ(windows.onTheFlyLoaded, !GetParam().goesOn);
     EXPECT_EQ(commands.menuShown(), !GetParam().goesOn);
     EXPECT_EQ(view.calls.isEmpty(), !GetParam().goesOn);
 }
@@ -464,10 +464,32 @@ INSTANTIATE_TEST_SUITE_P(Choices, OnTheFlyAskTest,
                                            OnTheFlyAskRow{"SettingsYes", kSettings, MsgAnswer::Yes, true}),
                          rowName<OnTheFlyAskRow>);
 
-TEST_F(CommandBarCommandsTest, OnTheFlyReopensTheWindowEmptyAndMovesTheBarToTheCorner)
+TEST_F(CommandBarCommandsTest, AHiddenQuestionOnTheFlyIsUnloadedWithoutAsking)
 {
-    windows.onTheFly = true;
-    windows.onTheFlyTitleText = QStringLiteral("Old title");
+    windows.loadOnTheFly();
+    windows.setOnTheFlyVisible(false);
+    polling::PopupMenu menu = openMenu();
+    menu.pressRegister();
+
+    EXPECT_TRUE(boxes.shown().isEmpty());
+    EXPECT_FALSE(windows.onTheFlyLoaded);
+    EXPECT_FALSE(commands.menuShown());
+}
+
+struct OnTheFlyOpenRow {
+    std::string name;
+    bool openBefore;
+    QStringList windowCalls;
+};
+
+class OnTheFlyOpenTest : public CommandBarCommandsTest, public ::testing::WithParamInterface<OnTheFlyOpenRow> {};
+
+TEST_P(OnTheFlyOpenTest, OnTheFlyOpensTheWindowEmptyAndMovesTheBarToTheCorner)
+{
+    if (GetParam().openBefore) {
+        windows.loadOnTheFly();
+        windows.onTheFlyTitleText = QStringLiteral("Old title");
+    }
     histogram.loaded = true;
     polling::PopupMenu menu = openMenu();
     menu.pressOnTheFly();
@@ -477,11 +499,17 @@ TEST_F(CommandBarCommandsTest, OnTheFlyReopensTheWindowEmptyAndMovesTheBarToTheC
     EXPECT_EQ(view.bar.top, 0);
     EXPECT_EQ(rollCall.unloads, 1);
     EXPECT_FALSE(histogram.loaded);
-    EXPECT_EQ(windows.calls, (QStringList{"onTheFly hidden", "onTheFly shown"}));
-    EXPECT_TRUE(windows.onTheFlyTitleText.isEmpty());
+    EXPECT_EQ(windows.calls, GetParam().windowCalls);
+    EXPECT_TRUE(windows.onTheFly);
+    EXPECT_TRUE(windows.onTheFlyTitle().isEmpty());
     EXPECT_EQ(view.calls, (QStringList{"hideMenu", "closeMenu"}));
     EXPECT_FALSE(commands.menuShown());
 }
+
+INSTANTIATE_TEST_SUITE_P(Windows, OnTheFlyOpenTest,
+                         ::testing::Values(OnTheFlyOpenRow{"NoneOpen", false, {"onTheFly opened"}},
+                                           OnTheFlyOpenRow{"OneOpen", true, {"onTheFly unloaded", "onTheFly opened"}}),
+                         rowName<OnTheFlyOpenRow>);
 
 TEST_F(CommandBarCommandsTest, SettingsHideTheBarAndOpenTheSettingsWithTheSessionFlags)
 {
@@ -511,7 +539,7 @@ class AnonymousTest : public CommandBarCommandsTest, public ::testing::WithParam
 TEST_P(AnonymousTest, TheSwitchSetsTheNextQuestionAndTheStartCaption)
 {
     satellite.anonymousQuestion = GetParam().before;
-    windows.onTheFly = true;
+    windows.loadOnTheFly();
     polling::PopupMenu menu = openMenu();
     menu.load();
     QList<bool> shown;
@@ -525,7 +553,7 @@ TEST_P(AnonymousTest, TheSwitchSetsTheNextQuestionAndTheStartCaption)
     menu.anonymousClicked(GetParam().checked);
     EXPECT_EQ(satellite.anonymousQuestion, GetParam().checked);
     EXPECT_EQ(view.startTexts, QStringList{GetParam().caption});
-    EXPECT_FALSE(windows.onTheFly);
+    EXPECT_FALSE(windows.onTheFlyLoaded);
     EXPECT_EQ(rollCall.unloads, 1);
     EXPECT_TRUE(boxes.shown().isEmpty());
     EXPECT_FALSE(commands.menuShown());

@@ -261,6 +261,8 @@ TEST_P(FreeSpaceRowTest, NeedsFiveMegabytesWhenTheSpaceIsKnown)
 {
     freeBytes = GetParam().freeBytes;
     welcome().startCourseSession();
+    // The room counted is where the session files go, not where the program lies.
+    EXPECT_EQ(spaceFolders, QStringList{course.path(QStringLiteral("SessionData"))});
     EXPECT_EQ(!pollState.startUpMode, GetParam().starts);
     if (GetParam().starts) {
         EXPECT_EQ(boxes.shown().size(), 0);

@@ -180,7 +180,10 @@ protected:
 
     polling::CourseWelcome::Hooks hooks()
     {
-        return {[this](foundation::DriveSpaceInfo& info) { info.freeBytes = freeBytes; },
+        return {[this](const QString& folder, foundation::DriveSpaceInfo& info) {
+                    spaceFolders << folder;
+                    info.freeBytes = freeBytes;
+                },
                 [this](int ms) { finalVoteWait = ms; },
                 [this](const QString& window) { helpPages << window; }};
     }
@@ -263,6 +266,8 @@ protected:
     LoggingRemoteIdDialog dialog{log, pollState};
     polling::NeighbourWindows neighbours;
     double freeBytes = 1e9;
+    // The folders whose free space was asked.
+    QStringList spaceFolders;
     int finalVoteWait = -1;
     QStringList helpPages;
 
