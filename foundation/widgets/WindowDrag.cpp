@@ -1,6 +1,7 @@
 #include "foundation/widgets/WindowDrag.h"
 
 #include <QCursor>
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QWidget>
 
@@ -14,7 +15,8 @@ const char* const kDragName = "windowDrag";
 
 void WindowDrag::start(QWidget& window)
 {
-    if (isDragging(window))
+    // A press whose release has already come moves nothing.
+    if (isDragging(window) || !(QGuiApplication::mouseButtons() & Qt::LeftButton))
         return;
     new WindowDrag(window, QCursor::pos());
 }

@@ -7,12 +7,13 @@ class QWidget;
 
 namespace foundation {
 
-// Moves a window with the mouse until the button is let go, for window systems that cannot move
-// a window themselves. It grabs the mouse, follows each move from where the pointer was when
-// the drag began, and deletes itself at the release.
+// Moves a window with the mouse while the left button is held, so that the drag cannot outlive
+// the click. It grabs the mouse, follows each move from where the pointer was when the drag
+// began, and deletes itself at the release or at a move without the button.
 class WindowDrag final : public QObject {
 public:
-    // Starts a drag of the window from the pointer's current place.
+    // Starts a drag of the window from the pointer's current place, while the left button is
+    // held.
     static void start(QWidget& window);
 
     [[nodiscard]] static bool isDragging(const QWidget& window);

@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QVariant>
 #include <QWidget>
@@ -41,14 +42,24 @@ bool setTopMost(QWidget& widget)
     } else {
         window.setWindowFlags(flags);
     }
+    // Top-most also means first among the top-most windows; and where no window manager keeps
+    // the hint, raising is all that puts the window above the others.
+    if (window.isVisible())
+        window.raise();
     return true;
 }
 
 void dragForm(QWidget& widget)
 {
     QWidget& window = *widget.window();
-    if (QWindow* handle = window.windowHandle(); handle && handle->startSystemMove())
-        return;
+    // Under X11 a move handed to the window manager starts after the button may already be up
+    // (a short click): the manager then never sees the release and the window sticks to the
+    // pointer. The window follows the mouse itself there. A Wayland compositor cannot be moved
+    // around and checks the press itself.
+    if (QGuiApplication::platformName().startsWith(QLatin1StringView("wayland"))) {
+        if (QWindow* handle = window.windowHandle(); handle && handle->startSystemMove())
+            return;
+    }
     WindowDrag::start(window);
 }
 

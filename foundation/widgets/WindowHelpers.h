@@ -16,13 +16,14 @@ namespace foundation {
 
 class BalloonToolTip;
 
-// Keeps the window above the others (a stays-on-top hint; a Wayland compositor may ignore it).
-// A window already on the screen stays shown and where it is. True once the hint is set.
+// Keeps the window above the others (a stays-on-top hint; a Wayland compositor may ignore it)
+// and raises it when it is shown. A window already on the screen stays shown and where it is.
+// True once the hint is set.
 bool setTopMost(QWidget& window);
 
-// Lets the user move a window without a title bar by dragging it: the window system moves it
-// where it can, otherwise the window follows the mouse until the button is let go. Called from
-// the mouse-press handler of the window's background, labels and pictures.
+// Lets the user move a window without a title bar by dragging it while the left button is held:
+// the window follows the mouse until the button is let go (a Wayland compositor moves it
+// itself). Called from the mouse-press handler of the window's background, labels and pictures.
 void dragForm(QWidget& window);
 // dragForm, then setTopMost of the same window.
 void dragFormTopMost(QWidget& window);

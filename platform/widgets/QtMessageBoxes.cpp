@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 
 namespace platform {
 
@@ -63,16 +64,50 @@ MsgAnswer answerFor(int button)
     }
 }
 
+// What the box's Escape key answers.
+MsgAnswer escapeAnswer(MsgButtons buttons)
+{
+    switch (buttons) {
+    case MsgButtons::Ok:
+        return MsgAnswer::Ok;
+    case MsgButtons::YesNo:
+        return MsgAnswer::No;
+    case MsgButtons::AbortRetryIgnore:
+        return MsgAnswer::Abort;
+    case MsgButtons::OkCancel:
+    case MsgButtons::YesNoCancel:
+    case MsgButtons::RetryCancel:
+        return MsgAnswer::Cancel;
+    }
+    return MsgAnswer::Cancel;
+}
+
 } // namespace
+
+QWidget* QtMessageBoxes::owner() const
+{
+    if (parent_ != nullptr)
+        return parent_;
+    for (QWidget* window : {QApplication::activeModalWidget(), QApplication::activeWindow()}) {
+        if (window != nullptr && window->isVisible())
+            return window;
+    }
+    return nullptr;
+}
 
 MsgAnswer QtMessageBoxes::show(const MessageRequest& request)
 {
-    QMessageBox box(iconFor(request.icon),
-                    request.title.isEmpty() ? QApplication::applicationName() : request.title,
-                    request.text, buttonsFor(request.buttons), parent_);
-    box.setTextFormat(Qt::PlainText);
-    box.setWindowFlag(Qt::WindowStaysOnTopHint);
-    const int pressed = box.exec();
+    // The box opens over the window that asked, and a window manager keeps it above that window
+    // even when the window is top-most. Its owner may go while it is up, and takes the box along.
+    const QPointer<QMessageBox> box =
+        new QMessageBox(iconFor(request.icon), request.title.isEmpty() ? QApplication::applicationName() : request.title,
+                        request.text, buttonsFor(request.buttons), owner());
+    box->setTextFormat(Qt::PlainText);
+    box->setWindowFlag(Qt::WindowStaysOnTopHint);
+    const int pressed = box->exec();
+    if (box.isNull())
+        return escapeAnswer(request.buttons);
+    delete box.data();
     if (pressed == QMessageBox::Cancel || pressed == QMessageBox::Escape) {
         // A closed box answers Cancel where it has one, else its only button.
         if (request.buttons == MsgButtons::Ok)

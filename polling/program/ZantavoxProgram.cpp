@@ -4,6 +4,7 @@
 #include "foundation/WebVotingConfig.h"
 #include "polling/courses/widgets/CourseListWindow.h"
 #include "polling/program/PollingSession.h"
+#include "polling/session_window/widgets/TwipsPlacement.h"
 #include "polling/web_voting/HostCourseJoinRules.h"
 #include "polling/web_voting/widgets/OrbelaLinkWindow.h"
 
@@ -76,6 +77,10 @@ void ZantavoxProgram::showCourseList(const ProgramStart& start)
                                                                             .enabled = state.enabled};
                                     },
                                 .joinClicked = [this](CourseList& list) { joinRules_->join(list); }});
+    // Centred on the screen, as its layout makes it: with no window manager nothing else places
+    // it, and one that does may put it partly off the screen.
+    courseList_->adjustSize();
+    courseList_->move(centredOn(platform_.screen, courseList_->size()));
     courseList_->show();
 }
 

@@ -5,6 +5,8 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <functional>
+
 namespace testsupport {
 
 // Lets events run until the shown window is exposed, for at most five seconds.
@@ -17,6 +19,18 @@ inline bool waitForExposed(QWidget& window)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     }
     return false;
+}
+
+// Lets events run until the condition holds, for at most five seconds.
+inline bool waitFor(const std::function<bool()>& condition)
+{
+    const QDeadlineTimer deadline(5000);
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return true;
 }
 
 } // namespace testsupport

@@ -1,6 +1,7 @@
 #include "polling/session_window/widgets/CommandBar.h"
 
 #include "foundation/Text.h"
+#include "foundation/widgets/KeepAbove.h"
 #include "foundation/widgets/WindowHelpers.h"
 #include "platform/Clock.h"
 #include "platform/Screen.h"
@@ -19,6 +20,9 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QWindow>
+
+#include <utility>
 
 namespace polling {
 
@@ -78,6 +82,9 @@ CommandBar::CommandBar(const CommandBarCommands::Services& services, CommandBarC
         connect(button, &CustomButton::mouseMoved, this, [this] { commands_.onStartOrDisplayMouseMoved(); });
     clockLabel_->installEventFilter(this);
     countLabel_->installEventFilter(this);
+    // The bar stays reachable over the results windows, which are top-most as well.
+    new foundation::KeepAbove(*this, {QStringLiteral("frmHistogram"), QStringLiteral("frmHistogram_second"),
+                                      QStringLiteral("frmGrid"), QStringLiteral("frmAnswer")});
 
     startButton_->setText(services.state.startButtonCaption());
     applyGeometry();
@@ -389,27 +396,50 @@ void CommandBar::setCountVisible(bool visible)
 
 TwipsFrame CommandBar::frame() const
 {
-    return {toTwips(x()), toTwips(y()), toTwips(width()), toTwips(height())};
+    const QPoint at = keptPlace_.value_or(pos());
+    return {toTwips(at.x()), toTwips(at.y()), toTwips(width()), toTwips(height())};
 }
 
 void CommandBar::setTop(int twips)
 {
-    move(x(), toPixels(twips));
+    const int top = toPixels(twips);
+    if (keptPlace_)
+        keptPlace_->setY(top);
+    move(x(), top);
 }
 
 void CommandBar::setLeft(int twips)
 {
-    move(toPixels(twips), y());
+    const int left = toPixels(twips);
+    if (keptPlace_)
+        keptPlace_->setX(left);
+    move(left, y());
 }
 
 void CommandBar::showBar()
 {
+    if (!keptPlace_) {
+        show();
+        foundation::setTopMost(*this);
+        return;
+    }
+    const QPoint place = *std::exchange(keptPlace_, std::nullopt);
+    // A window manager places a window that is mapped again anew unless the window says where it
+    // goes: the place is given before the bar is shown.
+    setAttribute(Qt::WA_Moved);
+    if (QWindow* handle = windowHandle())
+        handle->setFramePosition(place);
     show();
+    // A move of the window system while the bar was hidden is undone.
+    if (pos() != place)
+        move(place);
     foundation::setTopMost(*this);
 }
 
 void CommandBar::hideBar()
 {
+    if (isVisible())
+        keptPlace_ = pos();
     hide();
 }
 

@@ -4,8 +4,11 @@
 #include "polling/session_window/CommandBarLayout.h"
 #include "polling/session_window/CommandBarView.h"
 
+#include <QPoint>
 #include <QPointer>
 #include <QWidget>
+
+#include <optional>
 
 class QLabel;
 
@@ -118,6 +121,8 @@ private:
 
     QPointer<PopupMenuWindow> menu_;
     QPointer<MinimisedBarWindow> minimised_;
+    // Where the bar was when it was hidden, and where it comes back: its place while it is hidden.
+    std::optional<QPoint> keptPlace_;
 };
 
 } // namespace polling

@@ -1,17 +1,22 @@
 #include "foundation/widgets/WindowHelpers.h"
 
 #include "foundation/widgets/BalloonToolTip.h"
+#include "foundation/widgets/KeepAbove.h"
 #include "foundation/widgets/WindowDrag.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/FixedScreen.h"
 #include "tests/support/NamedRows.h"
 #include "tests/support/ScriptedMessageBoxes.h"
+#include "tests/support/StackingOrder.h"
 #include "tests/support/WindowWaits.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QCursor>
+#include <QDialog>
+#include <QTest>
+#include <QTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -31,6 +36,31 @@ void sendMouse(QWidget& window, QEvent::Type type, QPoint global, Qt::MouseButto
     QMouseEvent event(type, local, local, QPointF(global), button, buttons, Qt::NoModifier);
     QCoreApplication::sendEvent(&window, &event);
 }
+
+// The left button pressed and let go through the window system, which is what the application
+// then knows of the button, at a point of the window.
+void pressLeft(QWidget& window, QPoint local)
+{
+    QTest::mousePress(window.windowHandle(), Qt::LeftButton, Qt::NoModifier, local);
+}
+
+void releaseLeft(QWidget& window, QPoint local)
+{
+    QTest::mouseRelease(window.windowHandle(), Qt::LeftButton, Qt::NoModifier, local);
+}
+
+// A window without a title bar that is dragged from its background, as the command bar is.
+class DraggedFromBackground final : public QWidget {
+public:
+    DraggedFromBackground() : QWidget(nullptr, Qt::FramelessWindowHint) { setGeometry(100, 100, 200, 80); }
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        if (event->button() == Qt::LeftButton)
+            foundation::dragForm(*this);
+    }
+};
 
 TEST(WindowHelpers, TopMostOnAHiddenWindowSetsTheHint)
 {
@@ -76,6 +106,7 @@ TEST(WindowHelpers, DragFollowsTheMouseUntilTheButtonIsLetGo)
     ASSERT_FALSE(window.windowHandle()->startSystemMove());
 
     QCursor::setPos(150, 120);
+    pressLeft(window, QPoint(50, 20));
     foundation::dragForm(*label);
     EXPECT_TRUE(foundation::WindowDrag::isDragging(window));
 
@@ -83,7 +114,7 @@ TEST(WindowHelpers, DragFollowsTheMouseUntilTheButtonIsLetGo)
     EXPECT_EQ(window.pos(), QPoint(150, 150));
     sendMouse(window, QEvent::MouseMove, QPoint(160, 130), Qt::LeftButton);
     EXPECT_EQ(window.pos(), QPoint(110, 110));
-    sendMouse(window, QEvent::MouseButtonRelease, QPoint(160, 130), Qt::NoButton);
+    releaseLeft(window, QPoint(50, 20));
     EXPECT_FALSE(foundation::WindowDrag::isDragging(window));
     EXPECT_FALSE(window.hasMouseTracking());
 
@@ -98,9 +129,38 @@ TEST(WindowHelpers, DragEndsWhenTheButtonIsNoLongerDown)
     window.show();
     ASSERT_TRUE(testsupport::waitForExposed(window));
     QCursor::setPos(110, 110);
+    pressLeft(window, QPoint(10, 10));
     foundation::dragForm(window);
+    ASSERT_TRUE(foundation::WindowDrag::isDragging(window));
+    // The release went elsewhere: the next move no longer holds the button.
     sendMouse(window, QEvent::MouseMove, QPoint(300, 300), Qt::NoButton);
     EXPECT_FALSE(foundation::WindowDrag::isDragging(window));
+    EXPECT_EQ(window.pos(), QPoint(100, 100));
+    releaseLeft(window, QPoint(10, 10));
+}
+
+// A click too short for the drag to see the button down: pressed and let go before the press
+// handler's drag begins, or at once after it.
+TEST(WindowHelpers, AShortClickMovesNothing)
+{
+    DraggedFromBackground window;
+    window.show();
+    ASSERT_TRUE(testsupport::waitForExposed(window));
+    QCursor::setPos(110, 110);
+
+    pressLeft(window, QPoint(10, 10));
+    EXPECT_TRUE(foundation::WindowDrag::isDragging(window));
+    releaseLeft(window, QPoint(10, 10));
+    EXPECT_FALSE(foundation::WindowDrag::isDragging(window));
+    sendMouse(window, QEvent::MouseMove, QPoint(300, 300), Qt::LeftButton);
+    EXPECT_EQ(window.pos(), QPoint(100, 100));
+
+    // The release came before the drag was asked for.
+    pressLeft(window, QPoint(10, 10));
+    releaseLeft(window, QPoint(10, 10));
+    foundation::dragForm(window);
+    EXPECT_FALSE(foundation::WindowDrag::isDragging(window));
+    sendMouse(window, QEvent::MouseMove, QPoint(300, 300), Qt::LeftButton);
     EXPECT_EQ(window.pos(), QPoint(100, 100));
 }
 
@@ -111,12 +171,74 @@ TEST(WindowHelpers, DragTopMostDragsAndKeepsTheWindowOnTop)
     window.show();
     ASSERT_TRUE(testsupport::waitForExposed(window));
     QCursor::setPos(110, 110);
+    pressLeft(window, QPoint(10, 10));
     foundation::dragFormTopMost(window);
     EXPECT_TRUE(window.isVisible());
     EXPECT_TRUE(window.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     sendMouse(window, QEvent::MouseMove, QPoint(130, 140), Qt::LeftButton);
     EXPECT_EQ(window.pos(), QPoint(120, 130));
-    sendMouse(window, QEvent::MouseButtonRelease, QPoint(130, 140), Qt::NoButton);
+    releaseLeft(window, QPoint(10, 10));
+    EXPECT_FALSE(foundation::WindowDrag::isDragging(window));
+}
+
+// Without a window manager the hint does nothing: the window is raised over the others.
+TEST(WindowHelpers, TopMostRaisesAShownWindow)
+{
+    testsupport::StackingOrder stacking;
+    QWidget window(nullptr, Qt::FramelessWindowHint);
+    window.setGeometry(100, 100, 200, 80);
+    window.show();
+    QWidget other;
+    other.setGeometry(150, 120, 200, 80);
+    other.show();
+    ASSERT_TRUE(stacking.above(&other, &window));
+
+    foundation::setTopMost(window);
+    EXPECT_TRUE(stacking.above(&window, &other));
+}
+
+// One window kept above the named ones: shown or raised, they end below it, and a modal box up
+// meanwhile ends above it; a window of another name is left where it is.
+TEST(WindowHelpers, KeepAboveRaisesTheWindowOverTheNamedOnes)
+{
+    testsupport::StackingOrder stacking;
+    QWidget bar(nullptr, Qt::FramelessWindowHint);
+    bar.setGeometry(100, 100, 200, 80);
+    new foundation::KeepAbove(bar, {QStringLiteral("covering")});
+    bar.show();
+    QWidget covering;
+    covering.setObjectName(QStringLiteral("covering"));
+    covering.setGeometry(50, 50, 400, 300);
+    QWidget other;
+    other.setObjectName(QStringLiteral("other"));
+    other.setGeometry(50, 50, 400, 300);
+
+    covering.show();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(stacking.above(&bar, &covering));
+
+    other.show();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(stacking.above(&other, &bar));
+
+    covering.raise();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(stacking.above(&bar, &covering));
+    EXPECT_TRUE(stacking.above(&bar, &other));
+
+    QDialog question(&bar);
+    bool questionAbove = false;
+    QTimer::singleShot(0, &question, [&] {
+        covering.raise();
+        QTimer::singleShot(0, &question, [&] {
+            questionAbove = stacking.above(&question, &bar) && stacking.above(&bar, &covering);
+            question.reject();
+        });
+    });
+    // Gone after at most five seconds whatever happened.
+    QTimer::singleShot(5000, &question, &QDialog::reject);
+    question.exec();
+    EXPECT_TRUE(questionAbove);
 }
 
 struct AlphaRow {

@@ -13,10 +13,12 @@
 #include "polling/courses/widgets/CourseListWindow.h"
 #include "polling/program/PollingSession.h"
 #include "polling/program/ZantavoxProgram.h"
+#include "polling/results/widgets/VoteGridWidget.h"
 #include "tests/polling/program/ProgramTestSupport.h"
 #include "tests/support/FixedScreen.h"
 #include "tests/support/RecordingDesktop.h"
 #include "tests/support/ScriptedMessageBoxes.h"
+#include "tests/support/StackingOrder.h"
 #include "tests/support/WidgetInput.h"
 
 #include <QApplication>
@@ -367,6 +369,57 @@ TEST_F(ZantavoxProgramTest, TheSessionNeedsRoomWhereItsFilesGoNotWhereTheProgram
         QStringLiteral("Your session could not start because there is not enough space available")));
     EXPECT_EQ(session->state.startButtonCaption(), QStringLiteral("START"));
     exitProgram(*session);
+}
+
+// With no window manager the last window shown or raised is on top: the course list opens
+// whole and centred, and the bar ends above the grid and the chart that a poll brings up.
+TEST_F(ZantavoxProgramTest, TheCourseListIsCentredAndTheBarStaysAboveTheResultsWindows)
+{
+    testsupport::StackingOrder stacking;
+    const std::unique_ptr<polling::ZantavoxProgram> program = makeProgram();
+    program->start();
+    polling::CourseListWindow* list = program->courseList();
+    ASSERT_NE(list, nullptr);
+    const QRect screen(QPoint(0, 0), screen_.size());
+    EXPECT_TRUE(screen.contains(list->frameGeometry())) << list->x() << "," << list->y();
+    EXPECT_EQ(list->pos(), QPoint((screen.width() - list->width()) / 2, (screen.height() - list->height()) / 2));
+
+    auto* courses = list->findChild<QListWidget*>(QStringLiteral("lstCourses"));
+    ASSERT_NE(courses, nullptr);
+    courses->setCurrentRow(0);
+    QTimer startSession;
+    startSession.setInterval(50);
+    QObject::connect(&startSession, &QTimer::timeout, [&] {
+        polling::PollingSession* session = program->session();
+        if (session != nullptr && session->welcome.isVisible()) {
+            startSession.stop();
+            session->welcome.logic().startCourseSession();
+        }
+    });
+    startSession.start();
+    testsupport::click(list->findChild<QPushButton*>(QStringLiteral("cmdSetAndStart")));
+    polling::PollingSession* session = program->session();
+    ASSERT_NE(session, nullptr);
+    ASSERT_TRUE(waitFor([&] { return session->commandBar.isVisible(); }));
+
+    testsupport::click(session->commandBar.findChild<QWidget*>(QStringLiteral("cmdStart")));
+    ASSERT_TRUE(waitFor([&] { return session->grid.isVisible(); })) << output_.constData();
+    testsupport::click(session->commandBar.findChild<QWidget*>(QStringLiteral("cmdDisplay")));
+    ASSERT_TRUE(waitFor([&] { return session->histogram.isVisible(); }));
+    // The grid comes up with the votes, the chart with DISPLAY, and both are raised as they
+    // change: the bar is on top once they have settled, and again after the chart is raised.
+    ASSERT_TRUE(waitFor([&] {
+        return stacking.above(&session->commandBar, session->grid.widget()) &&
+               stacking.above(&session->commandBar, &session->histogram);
+    }));
+    session->histogram.raise();
+    ASSERT_TRUE(waitFor([&] { return stacking.above(&session->commandBar, &session->histogram); }));
+
+    testsupport::click(session->commandBar.findChild<QWidget*>(QStringLiteral("cmdStart")));
+    ASSERT_TRUE(waitFor([&] { return !session->state.polling && !session->core.controller.finalVoteWait().isEnabled(); }));
+    boxes_.answerNext(platform::MsgAnswer::Yes);
+    testsupport::click(session->commandBar.findChild<QWidget*>(QStringLiteral("CmdQuit")));
+    ASSERT_TRUE(waitFor([&] { return exitCode_.has_value(); }));
 }
 
 } // namespace

@@ -31,6 +31,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QTest>
 
 #include <memory>
 
@@ -272,14 +273,13 @@ TEST_F(RemoteIdWindowTest, ABackgroundPressDragsTheWindow)
     // The offscreen platform cannot move windows itself; the mouse-following drag took over
     // and ended with the release.
     EXPECT_FALSE(foundation::WindowDrag::isDragging(window()));
-    const QPointF at(5, 5);
-    QMouseEvent press(QEvent::MouseButtonPress, at, window().mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QApplication::sendEvent(&window(), &press);
+    // Through the window system, which then knows the button is held while the drag begins.
+    const QPoint at(5, 5);
+    QTest::mouseMove(window().windowHandle(), at);
+    QTest::mousePress(window().windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
     EXPECT_TRUE(foundation::WindowDrag::isDragging(window()));
-    QMouseEvent release(QEvent::MouseButtonRelease, at, window().mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
-    QApplication::sendEvent(&window(), &release);
+    QTest::mouseRelease(window().windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
+    EXPECT_FALSE(foundation::WindowDrag::isDragging(window()));
 }
 
 TEST_F(RemoteIdWindowTest, TheCloseRequestIsIgnored)

@@ -16,6 +16,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTimer>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -32,6 +33,17 @@ void press(QWidget* widget, Qt::MouseButton button, QPoint at = QPoint(2, 2))
     QMouseEvent event(QEvent::MouseButtonPress, QPointF(at), widget->mapToGlobal(QPointF(at)), button, button,
                       Qt::NoModifier);
     QApplication::sendEvent(widget, &event);
+}
+
+// What the window system does when a window manager moves the window: the native window is
+// somewhere else, and the window hears of it through a move event.
+void movedByTheWindowSystem(QWidget& window, QPoint to)
+{
+    QWindow* handle = window.windowHandle();
+    const QPoint from = handle->position();
+    handle->setFramePosition(to);
+    QMoveEvent moved(handle->position(), from);
+    QCoreApplication::sendEvent(handle, &moved);
 }
 
 class CommandBarTest : public bartest::CommandBarFixture {
@@ -265,6 +277,44 @@ TEST_F(CommandBarTest, MinimiseAndRestore)
     EXPECT_EQ(loadedWindows.names(), QStringList{"frmCommand"});
     EXPECT_EQ(foundation::readIniString("frmCommandMinimize", "Left", foundation::screenMasterPath(course.folder())),
               "1500");
+}
+
+// A window manager may move or place the bar while it is hidden (it is mapped anew when shown):
+// it comes back where it was, after the minimised bar and after the settings alike.
+TEST_F(CommandBarTest, TheBarComesBackWhereItWasWhenShownAgain)
+{
+    layOut(QStringLiteral("SMALL"));
+    const QPoint place(240, 130);
+    const QPoint elsewhere(52, 134);
+    // Dragged there by the instructor.
+    bar->move(place);
+    QCoreApplication::processEvents();
+
+    QTimer::singleShot(0, bar.get(), [&] {
+        polling::MinimisedBarWindow* window = bar->minimisedWindow();
+        if (!window)
+            return;
+        movedByTheWindowSystem(*bar, elsewhere);
+        window->restoreButton()->click();
+    });
+    QTimer::singleShot(5000, bar.get(), [&] {
+        if (auto* window = bar->minimisedWindow())
+            window->hide();
+    });
+    press(child("cmdMin"), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_EQ(bar->pos(), place);
+
+    // Hidden while the settings are up, then shown again.
+    bar->hideBar();
+    movedByTheWindowSystem(*bar, elsewhere);
+    ASSERT_EQ(bar->pos(), elsewhere);
+    EXPECT_EQ(bar->frame().left, 240 * 15);
+    bar->showBar();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(bar->pos(), place);
+    EXPECT_EQ(bar->frame().top, 130 * 15);
 }
 
 TEST_F(CommandBarTest, ARightPressOnTheCountOpensTheRollCall)
