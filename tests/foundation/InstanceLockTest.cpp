@@ -1,7 +1,6 @@
 #include "foundation/InstanceLock.h"
 
 #include "tests/support/LockHolders.h"
-#include "tests/support/NamedRows.h"
 
 #include <QDir>
 #include <QFile>

@@ -19,6 +19,7 @@
 #include <csignal>
 #include <functional>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -110,6 +111,11 @@ struct BadLockRow {
     std::string name;
     std::function<void(LockHolders& holders, const QString& path)> lay;
 };
+
+inline void PrintTo(const BadLockRow& row, std::ostream* os)
+{
+    *os << row.name;
+}
 
 inline std::vector<BadLockRow> badLockRows()
 {

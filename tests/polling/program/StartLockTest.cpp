@@ -6,7 +6,6 @@
 #include "polling/program/ZantavoxProgram.h"
 #include "tests/polling/program/ProgramTestSupport.h"
 #include "tests/support/LockHolders.h"
-#include "tests/support/NamedRows.h"
 
 #include <QDir>
 #include <QFile>
