@@ -1,25 +1,47 @@
 #include "foundation/DataRoot.h"
 
+#include "foundation/FileHelpers.h"
 #include "foundation/Paths.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace foundation {
 
+namespace {
+
+QString valueOf(const std::function<QString(const QString&)>& environmentValue, const QString& name)
+{
+    return environmentValue ? environmentValue(name) : QString();
+}
+
+} // namespace
+
 QString DataRootEnvironment::dataRoot(bool debugCommandLine) const
 {
-    const auto value = [this](const QString& name) { return environmentValue ? environmentValue(name) : QString(); };
     if (debugCommandLine) {
-        const QString developer = value(kDeveloperDataRootVariable);
+        const QString developer = valueOf(environmentValue, kDeveloperDataRootVariable);
         if (!developer.isEmpty())
             return developer;
     }
-    const QString override = value(kDataRootVariable);
+    const QString override = valueOf(environmentValue, kDataRootVariable);
     if (!override.isEmpty())
         return override;
-    if (QFileInfo(programFolder).isWritable())
+    if (!programFolder.isEmpty() && isDirectory(joinPath(programFolder, QStringLiteral("Classes")))
+        && QFileInfo(programFolder).isWritable())
         return programFolder;
-    return joinPath(userDataFolder, QStringLiteral("zantavox"));
+    return joinPath(userDataFolder, kUserDataRootName);
+}
+
+QString userDataHome(const std::function<QString(const QString&)>& environmentValue)
+{
+    const QString xdg = valueOf(environmentValue, QStringLiteral("XDG_DATA_HOME"));
+    if (!xdg.isEmpty() && QDir::isAbsolutePath(xdg))
+        return xdg;
+    QString home = valueOf(environmentValue, QStringLiteral("HOME"));
+    if (home.isEmpty())
+        home = QDir::homePath();
+    return QDir(home).filePath(QStringLiteral(".local/share"));
 }
 
 bool isDebugCommandLine(const QStringList& arguments)

@@ -20,7 +20,7 @@ struct StartUpEnvironment {
     QStringList arguments;
     // The folder of the running program (Resources/, the help pages, Lectorbridge).
     QString programFolder;
-    // The per-user data folder ($XDG_DATA_HOME), used when the program's folder cannot be written.
+    // The per-user data folder ($XDG_DATA_HOME), which holds the usual data root.
     QString userDataFolder;
     // An environment value by name; empty when it is not set.
     std::function<QString(const QString&)> environmentValue;

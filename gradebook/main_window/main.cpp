@@ -1,5 +1,6 @@
 // markolin, the gradebook program: builds the program on the real platform and runs the event
 // loop. Everything else lies in GradebookProgram.
+#include "foundation/DataRoot.h"
 #include "gradebook/main_window/widgets/CourseWindow.h"
 #include "gradebook/main_window/widgets/GradebookProgram.h"
 #include "platform/widgets/QtDesktop.h"
@@ -7,7 +8,6 @@
 
 #include <QApplication>
 #include <QProcessEnvironment>
-#include <QStandardPaths>
 
 #include <cstdio>
 #include <unistd.h>
@@ -20,13 +20,14 @@ int main(int argc, char** argv)
     platform::QtMessageBoxes boxes;
     platform::QtDesktop desktop;
     const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    const auto environmentValue = [environment](const QString& name) { return environment.value(name); };
 
     const std::unique_ptr<gradebook::GradebookProgram> program = gradebook::GradebookProgram::launch(
         boxes, desktop,
         {.environment = {.arguments = QApplication::arguments(),
                          .programFolder = QApplication::applicationDirPath(),
-                         .userDataFolder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation),
-                         .environmentValue = [environment](const QString& name) { return environment.value(name); }},
+                         .userDataFolder = foundation::userDataHome(environmentValue),
+                         .environmentValue = environmentValue},
          .makeMainWindow = gradebook::CourseWindow::openCourseWindow},
         // Ends at once: nothing is asked and nothing is saved.
         [](int code) {

@@ -1,6 +1,7 @@
 #include "polling/program/ZantavoxProgram.h"
 
 #include "foundation/ContextHelp.h"
+#include "foundation/DataRoot.h"
 #include "foundation/WebVotingConfig.h"
 #include "polling/courses/widgets/CourseListWindow.h"
 #include "polling/program/PollingSession.h"
@@ -9,7 +10,6 @@
 #include "polling/web_voting/widgets/OrbelaLinkWindow.h"
 
 #include <QFileInfo>
-#include <QStandardPaths>
 
 namespace polling {
 
@@ -29,7 +29,7 @@ void ZantavoxProgram::start()
 {
     ProgramEntry entry({.arguments = setup_.arguments,
                         .programFolder = setup_.programFolder,
-                        .userDataFolder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation),
+                        .userDataFolder = foundation::userDataHome(setup_.environmentValue),
                         .environmentValue = setup_.environmentValue},
                        satellite_, {.showCourseList = [this](const ProgramStart& start) { showCourseList(start); }});
     programStart_ = entry.main();

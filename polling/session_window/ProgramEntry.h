@@ -36,8 +36,7 @@ struct ProgramEnvironment {
     QStringList arguments;
     // The folder of the running program.
     QString programFolder;
-    // The per-user data folder ($XDG_DATA_HOME), where the data root goes when the program's
-    // folder cannot be written.
+    // The per-user data folder ($XDG_DATA_HOME), which holds the usual data root.
     QString userDataFolder;
     // An environment value by name; empty when it is not set.
     std::function<QString(const QString&)> environmentValue;
@@ -63,7 +62,7 @@ struct ProgramStart {
 class ProgramEntry {
 public:
     // The data root's override, for tests, demos and installations that keep their courses
-    // elsewhere; it wins over the program's folder.
+    // elsewhere.
     static inline const QString kDataRootVariable = foundation::DataRootEnvironment::kDataRootVariable;
     // The developer data root that the command-line word DEBUG switches to is an environment
     // value, so that no developer's folder is built into the program. Without it DEBUG keeps
@@ -91,8 +90,7 @@ public:
     // The base name of argv[0] without its extension.
     [[nodiscard]] static QString programName(const QStringList& arguments);
     [[nodiscard]] static bool isK12Edition(const QString& programName, bool debugCommandLine);
-    // Where Classes/ lies: the developer data root under DEBUG when it is set; else the
-    // override; else the program's folder when it can be written; else <user data>/zantavox.
+    // Where Classes/ lies, by the one rule of both programs (foundation::DataRootEnvironment).
     [[nodiscard]] QString dataRoot(bool debugCommandLine) const;
 
 private:

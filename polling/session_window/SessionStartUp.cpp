@@ -2,6 +2,7 @@
 
 #include "foundation/FileHelpers.h"
 #include "foundation/IniFiles.h"
+#include "foundation/InstanceLock.h"
 #include "foundation/Logs.h"
 #include "foundation/OpenCourse.h"
 #include "foundation/ParameterTable.h"
@@ -23,8 +24,6 @@
 #include "polling/session_window/StartUpRules.h"
 #include "polling/settings/SettingsViews.h"
 #include "polling/web_voting/WebVotingHooks.h"
-
-#include <QLockFile>
 
 #include <utility>
 
@@ -355,18 +354,9 @@ void SessionStartUp::performExit(bool checkTimer, bool displayCloseMessage)
 
 bool SessionStartUp::anotherInstanceRunning()
 {
-    if (instanceLock_)
-        return false;
-    auto lock = std::make_unique<QLockFile>(foundation::joinPath(s_.dataRoot, kLockFileName));
-    // Held for the whole run, however long: only a lock whose process has died is taken over.
-    lock->setStaleLockTime(0);
-    if (lock->tryLock(0)) {
-        instanceLock_ = std::move(lock);
-        return false;
-    }
-    // A data root that cannot hold the lock does not stop the program; only a lock held by a
-    // living copy does.
-    return lock->error() == QLockFile::LockFailedError;
+    if (!instanceLock_)
+        instanceLock_ = std::make_unique<foundation::InstanceLock>(foundation::joinPath(s_.dataRoot, kLockFileName));
+    return instanceLock_->take() == foundation::InstanceLock::Outcome::HeldByLivingCopy;
 }
 
 } // namespace polling

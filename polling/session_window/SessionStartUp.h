@@ -9,9 +9,8 @@
 #include <functional>
 #include <memory>
 
-class QLockFile;
-
 namespace foundation {
+class InstanceLock;
 class Logs;
 class ParameterTable;
 struct OpenCourse;
@@ -152,7 +151,7 @@ private:
 
     Services s_;
     Hooks hooks_;
-    std::unique_ptr<QLockFile> instanceLock_;
+    std::unique_ptr<foundation::InstanceLock> instanceLock_;
     bool satelliteTestVotes_ = false;
     int testVotePosition_ = 0;
 };

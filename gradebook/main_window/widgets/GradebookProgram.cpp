@@ -1,5 +1,6 @@
 #include "gradebook/main_window/widgets/GradebookProgram.h"
 
+#include "foundation/InstanceLock.h"
 #include "foundation/Paths.h"
 #include "gradebook/main_window/widgets/CourseChooserWindow.h"
 #include "platform/Clock.h"
@@ -8,7 +9,6 @@
 #include "platform/Processes.h"
 #include "platform/widgets/QtScreen.h"
 
-#include <QLockFile>
 #include <QWidget>
 
 namespace gradebook {
@@ -110,17 +110,9 @@ void GradebookProgram::dropMainWindow()
 
 bool GradebookProgram::anotherCopyRunning()
 {
-    if (lock_)
-        return false;
-    auto lock = std::make_unique<QLockFile>(foundation::joinPath(state_->dataRoot, kLockFileName));
-    // Held for the whole run, however long: only a lock whose process has died is taken over.
-    lock->setStaleLockTime(0);
-    if (lock->tryLock(0)) {
-        lock_ = std::move(lock);
-        return false;
-    }
-    // A data root that cannot hold the lock does not stop the program; only a living copy does.
-    return lock->error() == QLockFile::LockFailedError;
+    if (!lock_)
+        lock_ = std::make_unique<foundation::InstanceLock>(foundation::joinPath(state_->dataRoot, kLockFileName));
+    return lock_->take() == foundation::InstanceLock::Outcome::HeldByLivingCopy;
 }
 
 void GradebookProgram::openMainWindow(MainLayout layout)

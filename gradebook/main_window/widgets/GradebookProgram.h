@@ -12,9 +12,11 @@
 #include <functional>
 #include <memory>
 
-class QLockFile;
 class QWidget;
 
+namespace foundation {
+class InstanceLock;
+}
 namespace platform {
 class Clock;
 class Desktop;
@@ -111,7 +113,7 @@ private:
     std::unique_ptr<GradebookState> state_;
     std::unique_ptr<GradebookServices> services_;
     std::unique_ptr<platform::Http> ownHttp_;
-    std::unique_ptr<QLockFile> lock_;
+    std::unique_ptr<foundation::InstanceLock> lock_;
     std::unique_ptr<CourseChooserWindow> chooser_;
     std::unique_ptr<QWidget> mainWindow_;
 };

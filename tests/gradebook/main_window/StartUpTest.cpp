@@ -83,11 +83,12 @@ protected:
     {
         return {.arguments = QStringList{QStringLiteral("markolin")} + arguments,
                 .programFolder = program.path(),
-                .userDataFolder = program.path(),
+                .userDataFolder = user.path(),
                 .environmentValue = [this](const QString& name) { return variables.value(name); }};
     }
 
     QTemporaryDir program;
+    QTemporaryDir user;
     QTemporaryDir developer;
     QHash<QString, QString> variables;
     testsupport::ScriptedMessageBoxes boxes;
@@ -103,16 +104,26 @@ TEST_F(StartValuesTest, EveryRunStartsOnTheDataRootWithFreshValues)
 
     gradebook::setStartValues(state, environment({}));
 
+    const QString users = QDir(user.path()).filePath(QStringLiteral("zantavox"));
     EXPECT_TRUE(state.session.retryRemotePrefixes);
     EXPECT_FALSE(state.debugMode);
-    EXPECT_EQ(state.dataRoot, program.path());
-    EXPECT_EQ(state.context.courseFolder, program.path());
+    EXPECT_EQ(QDir::cleanPath(state.dataRoot), users);
+    EXPECT_EQ(QDir::cleanPath(state.context.courseFolder), users);
     EXPECT_EQ(state.context.appFolder, program.path());
     EXPECT_EQ(state.rosterMissingPrompt,
               QStringLiteral("You do not have a Blackboard roster in your course folder. A course roster is required "
                              "before you can upload your polling results to Blackboard. Would you like to download "
                              "your course roster now (recommended)?"));
-    EXPECT_TRUE(QFileInfo(QDir(program.path()).filePath(QStringLiteral("Classes"))).isDir());
+    EXPECT_TRUE(QFileInfo(QDir(users).filePath(QStringLiteral("Classes"))).isDir());
+    EXPECT_FALSE(QFileInfo::exists(QDir(program.path()).filePath(QStringLiteral("Classes"))));
+}
+
+TEST_F(StartValuesTest, AProgramFolderThatKeepsClassesIsTheDataRoot)
+{
+    ASSERT_TRUE(QDir(program.path()).mkdir(QStringLiteral("Classes")));
+    gradebook::setStartValues(state, environment({}));
+    EXPECT_EQ(state.dataRoot, program.path());
+    EXPECT_FALSE(QFileInfo::exists(QDir(user.path()).filePath(QStringLiteral("zantavox"))));
 }
 
 TEST_F(StartValuesTest, DebugOpensTheDeveloperFolderAndMakesNothingThere)

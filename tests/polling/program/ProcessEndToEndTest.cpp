@@ -138,7 +138,7 @@ protected:
                 std::cerr << files.next().mid(root_.path().size()).toStdString() << '\n';
             shot(QStringLiteral("failure"));
         }
-        for (QProcess* process : {&program_, &sim_}) {
+        for (QProcess* process : {&program_, &secondCopy_, &sim_}) {
             if (process->state() != QProcess::NotRunning) {
                 process->kill();
                 process->waitForFinished(kPatienceMs);
@@ -190,7 +190,9 @@ protected:
         }
     }
 
-    void startProgram()
+    void startProgram() { startProgram(program_); }
+
+    void startProgram(QProcess& process)
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
@@ -200,12 +202,12 @@ protected:
         environment.insert(QStringLiteral("XDG_DATA_HOME"), QDir(home_.path()).filePath(QStringLiteral("data")));
         // The X libraries trip the sanitizers' strict string checks inside themselves.
         environment.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
-        program_.setProcessEnvironment(environment);
-        endWithThisProcess(program_);
-        program_.setProgram(QStringLiteral(ZV_POLLING_PROGRAM));
-        program_.setProcessChannelMode(QProcess::MergedChannels);
-        program_.start();
-        ASSERT_TRUE(program_.waitForStarted(kPatienceMs));
+        process.setProcessEnvironment(environment);
+        endWithThisProcess(process);
+        process.setProgram(QStringLiteral(ZV_POLLING_PROGRAM));
+        process.setProcessChannelMode(QProcess::MergedChannels);
+        process.start();
+        ASSERT_TRUE(process.waitForStarted(kPatienceMs));
     }
 
     std::set<unsigned long> windowIds() const
@@ -328,8 +330,52 @@ protected:
     XTestDriver driver_;
     QProcess sim_;
     QProcess program_;
+    // A second copy of the program on the same data root, for the tests that start one.
+    QProcess secondCopy_;
     QByteArray simOutput_;
 };
+
+// A second copy on the same data root shows its course list; once a course is chosen it says
+// that another copy is open, waits for the answer, and only then ends. The first copy goes on.
+TEST_F(ZantavoxProcessTest, ASecondCopyIsToldAndEndsOnlyOnceTheBoxIsAnswered)
+{
+    ASSERT_TRUE(QDir(root_.path()).mkpath(QStringLiteral("Classes/") + kCourse));
+    const auto isWelcome = [](const XTestDriver::TopWindow& w) { return w.title.startsWith(QStringLiteral("Zantavox - v")); };
+    // Chooses the only course in the newest course list.
+    const auto chooseCourse = [&](const std::set<unsigned long>& before) {
+        auto list = driver_.waitForWindow(
+            [&](const XTestDriver::TopWindow& w) {
+                return !before.contains(w.id) && w.title == QStringLiteral("Welcome to Zantavox");
+            },
+            kPatienceMs);
+        ASSERT_TRUE(list.has_value());
+        driver_.focus(*list);
+        driver_.key("Down");
+        driver_.key("c", true);
+    };
+
+    startProgram();
+    chooseCourse({});
+    ASSERT_TRUE(driver_.waitForWindow(isWelcome, kPatienceMs).has_value()) << "the first copy holds the lock";
+
+    const std::set<unsigned long> beforeSecond = windowIds();
+    startProgram(secondCopy_);
+    chooseCourse(beforeSecond);
+    auto box = driver_.waitForWindow(
+        [&](const XTestDriver::TopWindow& w) { return w.title == QStringLiteral("Zantavox"); }, kPatienceMs);
+    ASSERT_TRUE(box.has_value()) << "the second copy's message is on the screen";
+    shot(QStringLiteral("second-copy"));
+    EXPECT_FALSE(secondCopy_.waitForFinished(1500)) << "the second copy waits for the answer";
+    EXPECT_EQ(secondCopy_.state(), QProcess::Running);
+
+    driver_.focus(*box);
+    driver_.key("Return");
+    ASSERT_TRUE(secondCopy_.waitForFinished(kPatienceMs)) << secondCopy_.readAll().constData();
+    EXPECT_EQ(secondCopy_.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(secondCopy_.exitCode(), 0);
+    EXPECT_EQ(program_.state(), QProcess::Running) << "the first copy goes on";
+    EXPECT_TRUE(driver_.waitForWindow(isWelcome, kPatienceMs).has_value());
+}
 
 TEST_F(ZantavoxProcessTest, ACourseIsAddedRegisteredPolledRenamedAndDeleted)
 {

@@ -6,6 +6,8 @@
 #include "polling/receiver/ReceiverLink.h"
 #include "polling/settings/SettingsDialog.h"
 #include "tests/polling/settings/FakeSettingsTabs.h"
+#include "tests/support/FileBytes.h"
+#include "tests/support/LockHolders.h"
 
 #include <QLockFile>
 #include <QRegularExpression>
@@ -183,9 +185,10 @@ TEST_F(SessionStartUpTest, AQuitAtTheWelcomeWindowEndsBeforeTheReceiver)
 
 TEST_F(SessionStartUpTest, ASecondCopyIsToldAndEndsAfterTheChartsArePrepared)
 {
-    QLockFile first(QDir(course.root()).filePath(polling::SessionStartUp::kLockFileName));
-    first.setStaleLockTime(0);
-    ASSERT_TRUE(first.tryLock(0));
+    testsupport::LivingCopy first;
+    const QString lock = QDir(course.root()).filePath(polling::SessionStartUp::kLockFileName);
+    const QByteArray held = testsupport::lockLines(first.pid());
+    testsupport::writeLock(lock, held);
     startSession();
 
     startUp.loadCommandBar();
@@ -197,7 +200,7 @@ TEST_F(SessionStartUpTest, ASecondCopyIsToldAndEndsAfterTheChartsArePrepared)
     EXPECT_EQ(exitCodes, QList<int>{0});
     EXPECT_EQ(welcome.shows, 0);
     EXPECT_EQ(journal.indexOf(QStringLiteral("histogram2 hide")), journal.indexOf(QStringLiteral("unload frmHistogram_second")) - 1);
-    EXPECT_TRUE(first.isLocked()) << "the first copy keeps its lock";
+    EXPECT_EQ(testsupport::readFile(lock), held) << "the first copy keeps its lock";
 }
 
 TEST_F(SessionStartUpTest, TheFirstCopyHoldsTheLockForTheRun)

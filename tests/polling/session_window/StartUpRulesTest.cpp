@@ -119,13 +119,23 @@ protected:
     QStringList shown;
 };
 
-TEST_F(DataRoot, IsTheProgramsFolderWithClassesMade)
+TEST_F(DataRoot, IsTheUsersDataFolderWithClassesMade)
 {
     const polling::ProgramStart start = run({"zantavox"});
-    EXPECT_EQ(start.dataRoot, program.path());
-    EXPECT_TRUE(QDir(program.path()).exists(QStringLiteral("Classes")));
-    EXPECT_EQ(shown, QStringList{program.path()}) << "the course list opens on it";
+    const QString users = QDir(user.path()).filePath(QStringLiteral("zantavox"));
+    EXPECT_EQ(QDir::cleanPath(start.dataRoot), users);
+    EXPECT_TRUE(QDir(users).exists(QStringLiteral("Classes")));
+    EXPECT_FALSE(QDir(program.path()).exists(QStringLiteral("Classes"))) << "nothing lands beside the program";
+    EXPECT_EQ(shown, QStringList{start.dataRoot}) << "the course list opens on it";
     EXPECT_FALSE(satellite.satelliteMode);
+}
+
+TEST_F(DataRoot, IsTheProgramsFolderWhereItAlreadyKeepsClasses)
+{
+    ASSERT_TRUE(QDir(program.path()).mkdir(QStringLiteral("Classes")));
+    const polling::ProgramStart start = run({"zantavox"});
+    EXPECT_EQ(start.dataRoot, program.path());
+    EXPECT_FALSE(QDir(user.path()).exists(QStringLiteral("zantavox")));
 }
 
 TEST_F(DataRoot, TheEnvironmentOverridesIt)

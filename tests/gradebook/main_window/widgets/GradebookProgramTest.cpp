@@ -4,6 +4,7 @@
 #include "tests/support/FakeClock.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/FixedScreen.h"
+#include "tests/support/LockHolders.h"
 #include "tests/support/RecordingDesktop.h"
 #include "tests/support/RecordingProcesses.h"
 #include "tests/support/ScriptedMessageBoxes.h"
@@ -63,6 +64,8 @@ protected:
         return *program_;
     }
 
+    [[nodiscard]] QString lockPath() const { return QDir(root.path()).filePath(GradebookProgram::kLockFileName); }
+
     // Chooses the course in the chooser's list and opens it, as the user does.
     void openCourse(const QString& text)
     {
@@ -108,8 +111,9 @@ TEST_F(GradebookProgramTest, OpensTheChosenCourseInTheMainWindow)
 
 TEST_F(GradebookProgramTest, ASecondCopyEndsBeforeTheCourseIsRead)
 {
-    QLockFile first(QDir(root.path()).filePath(GradebookProgram::kLockFileName));
-    ASSERT_TRUE(first.tryLock(0));
+    testsupport::LivingCopy first;
+    const QByteArray held = testsupport::lockLines(first.pid());
+    testsupport::writeLock(lockPath(), held);
     GradebookProgram& gradebook = build();
     gradebook.start();
 
@@ -122,7 +126,31 @@ TEST_F(GradebookProgramTest, ASecondCopyEndsBeforeTheCourseIsRead)
     EXPECT_EQ(exitCodes, QList<int>({0}));
     EXPECT_TRUE(layouts.isEmpty());
     EXPECT_EQ(gradebook.mainWindow(), nullptr);
+    EXPECT_EQ(testsupport::readFile(lockPath()), held) << "the first copy keeps its lock";
 }
+
+class BadLockAtOpenTest : public GradebookProgramTest, public ::testing::WithParamInterface<testsupport::BadLockRow> {};
+
+TEST_P(BadLockAtOpenTest, IsTakenOverAndTheCourseOpens)
+{
+    testsupport::LockHolders holders;
+    GetParam().lay(holders, lockPath());
+    GradebookProgram& gradebook = build();
+    gradebook.start();
+    testsupport::CapturedDebugLines debug;
+
+    openCourse(QStringLiteral("Biology"));
+
+    EXPECT_TRUE(boxes.shown().isEmpty()) << boxes.shown().first().text.toStdString();
+    EXPECT_TRUE(exitCodes.isEmpty());
+    ASSERT_NE(gradebook.mainWindow(), nullptr);
+    EXPECT_TRUE(gradebook.mainWindow()->isVisible());
+    EXPECT_TRUE(testsupport::readFile(lockPath()).startsWith(QByteArray::number(::getpid()) + '\n'));
+    EXPECT_TRUE(debug.contains(QStringLiteral("Taking over the lock"))) << debug.lines().join(u'\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, BadLockAtOpenTest, ::testing::ValuesIn(testsupport::badLockRows()),
+                         [](const ::testing::TestParamInfo<testsupport::BadLockRow>& row) { return row.param.name; });
 
 TEST_F(GradebookProgramTest, ReturnShowsTheChooserAgainAsItWasFirstFilled)
 {
