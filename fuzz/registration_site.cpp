@@ -56,9 +56,8 @@ struct Sync {
     Sync(const QString& folder, QList<QByteArray> answers, const QString& webcode) : course(folder)
     {
         site.answers = std::move(answers);
-        if (!webcode.isNull())
-            course.parameters.setParameter(QStringLiteral("webcode"), webcode);
-        course.parameters.setParameter(QStringLiteral("WebCode"), QStringLiteral("SQL"));
+        // The built-in site takes "SQL", a code that also lets the look-up retry other first digits.
+        course.parameters.setParameter(QStringLiteral("webcode"), webcode.isNull() ? QStringLiteral("SQL") : webcode);
         course.session.retryRemotePrefixes = true;
         static const char* const kRoster[][3] = {{"al01", "Ann", "Lee"}, {"bk02", "Ben", "Kim"}, {"S003", "Cid", "Cole"}};
         for (const auto& student : kRoster)
