@@ -42,8 +42,9 @@ public:
     bool startDetached(const QString&, const QStringList&) override { return false; }
 };
 
+// One course for the whole run: its state is large, and each reading empties the roster first.
 struct Course {
-    explicit Course(const QString& folder, const QString& app)
+    void open(const QString& folder, const QString& app)
     {
         state.context.courseFolder = folder;
         state.context.appFolder = app;
@@ -53,6 +54,12 @@ struct Course {
     NoProcesses processes;
     gradebook::GradebookState state{boxes, progress};
 };
+
+Course& sharedCourse()
+{
+    static Course course;
+    return course;
+}
 
 // Every student the roster holds is found under its ID, in the lowest slot of that ID.
 void checkRosterIndex(gradebook::RosterTable& roster)
@@ -78,7 +85,8 @@ void readAs(RosterSystem system, const QByteArray& bytes, const fuzz::Scratch& s
     const QString folder = scratch.freshFolder(QStringLiteral("course"));
     const QString app = scratch.freshFolder(QStringLiteral("app"));
     fuzz::Scratch::writeFile(folder + u'/' + gradebook::rosterFileName(system), bytes);
-    Course course(folder, app);
+    Course& course = sharedCourse();
+    course.open(folder, app);
     course.state.roster.clear();
     const int count = read(course);
     fuzz::check(count >= 0 && count <= gradebook::RosterTable::kSlots + 1, "a reader's count is out of range");
@@ -122,7 +130,9 @@ void checkGeneral(const QByteArray& bytes, const fuzz::Scratch& scratch)
     const QString folder = scratch.freshFolder(QStringLiteral("course"));
     const QString path = folder + u'/' + gradebook::rosterFileName(RosterSystem::General);
     fuzz::Scratch::writeFile(path, bytes);
-    Course course(folder, scratch.path());
+    Course& course = sharedCourse();
+    course.open(folder, scratch.path());
+    course.state.roster.clear();
     QStringList shown;
     bool refused = false;
     gradebook::GeneralRosterReader reader(course.state.roster, course.state.context, course.boxes,
