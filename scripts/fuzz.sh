@@ -39,13 +39,14 @@ for t in "${targets[@]}"; do
   [ -x "$build/fuzz/fuzz_$t" ] || { echo "no fuzz target named $t" >&2; exit 2; }
 done
 
-# Seeds: fuzz/seeds/<target>/ where there is one, and the session logs of the test data for the
-# targets that read logs. They are read, never written; new inputs go to the corpus folder.
+# Seeds: fuzz/seeds/<target>/ where there is one, the session logs of the test data for the
+# targets that read logs, and the roster files of the test data for the roster targets. They are read, never written; new inputs go to the corpus folder.
 seeds_for() {
   local t="$1"
   [ -d "$here/fuzz/seeds/$t" ] && echo "$here/fuzz/seeds/$t"
   case "$t" in
     session_log_* | course_load) printf '%s\n' "$here/tests/data/session_log" "$here/tests/data/gradebook/rewrite" ;;
+    rosters_*) printf '%s\n' "$here/tests/data/rosters" ;;
   esac
   return 0
 }

@@ -142,7 +142,7 @@ void HostLink::getFromServer(bool fromTimer)
     // Each reply is off the list before its merge lets events run, so a fetch started by one
     // of those events merges only the others.
     while (std::optional<foundation::ServiceReply> reply = collector_.claimNext())
-        (void)merge_.mergeReply(readVoteReply(*reply, s_.state.webSessionId, s_.model.runningQuestion()));
+        (void)merge_.mergeReply(readVoteReply(*reply, s_.state.webSessionId, s_.model.runningQuestion(), s_.logs));
 }
 
 void HostLink::startFinalVoteWait()

@@ -22,6 +22,9 @@ namespace {
 
 const QString kVoteSection = QStringLiteral("Vote");
 constexpr int kRemoteTextLength = 8; // shorter voter IDs are web voters
+// A browser voter's ID has this length, which no remote's text form reaches without padding:
+// such an ID is a web voter whatever its characters.
+constexpr int kWebVoterIdLength = 12;
 constexpr qint64 kMostChanges = 31999;
 
 // A whole number, sign allowed, blanks around it aside.
@@ -111,7 +114,7 @@ RecordReading readVoteRecord(QStringView record, int question)
     }
     WebVote& vote = reading.vote;
     vote.voterId = voter.toString();
-    if (voter.size() >= kRemoteTextLength) {
+    if (voter.size() >= kRemoteTextLength && voter.size() != kWebVoterIdLength) {
         const std::optional<qint32> id = remoteOf(voter);
         if (!id) {
             reading.verdict = RecordVerdict::BadRemoteId;
@@ -125,7 +128,36 @@ RecordReading readVoteRecord(QStringView record, int question)
     return reading;
 }
 
-std::vector<WebVote> readVoteReply(const foundation::ServiceReply& reply, const QString& webSessionId, int question)
+namespace {
+
+const char* verdictText(RecordVerdict verdict)
+{
+    switch (verdict) {
+    case RecordVerdict::Taken:
+    case RecordVerdict::Blank:
+        break;
+    case RecordVerdict::TooFewFields:
+        return "too few fields";
+    case RecordVerdict::NoVoter:
+        return "no voter";
+    case RecordVerdict::NoAnswer:
+        return "no answer";
+    case RecordVerdict::BadLetter:
+        return "answer not A to E";
+    case RecordVerdict::NotAQuestion:
+        return "question not a whole number";
+    case RecordVerdict::OtherQuestion:
+        return "another question";
+    case RecordVerdict::BadRemoteId:
+        return "remote ID with wrong check digits";
+    }
+    return "";
+}
+
+} // namespace
+
+std::vector<WebVote> readVoteReply(const foundation::ServiceReply& reply, const QString& webSessionId, int question,
+                                   foundation::Logs* logs)
 {
     std::vector<WebVote> votes;
     if (!reply.succeeded(kVoteSection))
@@ -137,6 +169,10 @@ std::vector<WebVote> readVoteReply(const foundation::ServiceReply& reply, const 
         RecordReading reading = readVoteRecord(record, question);
         if (reading.verdict == RecordVerdict::Taken)
             votes.push_back(std::move(reading.vote));
+        else if (reading.verdict != RecordVerdict::Blank && logs != nullptr)
+            logs->debugAbove(foundation::Logs::kErrors, QStringLiteral("Web vote record dropped (%1): %2")
+                                                            .arg(QLatin1String(verdictText(reading.verdict)),
+                                                                 trimBlanks(record)));
     }
     return votes;
 }

@@ -21,7 +21,7 @@ class VoteGrid;
 
 // One web or satellite vote of a vote reply, read and checked.
 struct WebVote {
-    QString voterId; // trimmed: a remote's text form (8 characters or more) or a web voter's ID
+    QString voterId; // trimmed: a web voter's ID (12 characters, or fewer than 8) or a remote's text form
     qint32 remoteId = 0; // the remote's ID; 0 for a web voter
     qint16 changes = 0;  // 0..31999
     qint16 answer = 0;   // 1..5 for A..E
@@ -38,7 +38,7 @@ enum class RecordVerdict {
     BadLetter,     // a letter outside A..E would only take back a valid answer
     NotAQuestion,  // the question field is not a whole number
     OtherQuestion,
-    BadRemoteId,   // 8 characters or more without the right check digits
+    BadRemoteId,   // a remote's text form (8 characters or more, not 12) with wrong check digits
 };
 
 struct RecordReading {
@@ -46,12 +46,14 @@ struct RecordReading {
     WebVote vote;
 };
 
-// One record "voter,changes,letter,question[,...]" for the running question `question`.
+// One record "voter,changes,letter,question[,...]" for the running question `question`. A voter
+// ID of exactly 12 characters is a web voter's; another of 8 or more is a remote's text form.
 [[nodiscard]] RecordReading readVoteRecord(QStringView record, int question);
 // The votes of a reply for web session `webSessionId` and the running question: none unless
-// its Status is TRUE and its ID names the session (blanks and letter case aside).
+// its Status is TRUE and its ID names the session (blanks and letter case aside). Each record
+// that is not blank and not taken gets a debug line with its reason.
 [[nodiscard]] std::vector<WebVote> readVoteReply(const foundation::ServiceReply& reply, const QString& webSessionId,
-                                                 int question);
+                                                 int question, foundation::Logs* logs = nullptr);
 
 // Records web and satellite votes into the session model as the receiver's votes are: one slot
 // per voter, the running question's counts, the voter count and the grid's cell. A voter is

@@ -2,6 +2,7 @@
 
 #include "foundation/RemoteId.h"
 #include "polling/web_voting/VoteMerge.h"
+#include "tests/support/DebugLogTexts.h"
 
 namespace hostlinktest {
 namespace {
@@ -37,6 +38,11 @@ INSTANTIATE_TEST_SUITE_P(
                       RecordRow{"RemotePaddedWithZeros", "00A1B2C3D0,2,b,3", RecordVerdict::Taken, 0xA1B2C3, 2},
                       RecordRow{"WebVoter", " abc12 , 1 , B , 3 ,extra", RecordVerdict::Taken, 0, 1},
                       RecordRow{"SevenCharacterRemoteIsAWebVoter", "A1B2C70,1,A,3", RecordVerdict::Taken, 0, 1},
+                      RecordRow{"TwelveCharacterWebVoter", " WEBVOTER0001 ,2,B,3", RecordVerdict::Taken, 0, 2},
+                      RecordRow{"TwelveHexDigitsAreAWebVoter", "000012AB348D,1,C,3", RecordVerdict::Taken, 0, 1},
+                      RecordRow{"ElevenCharactersAreARemote", "WEBVOTER001,1,B,3", RecordVerdict::BadRemoteId, 0, 0},
+                      RecordRow{"ThirteenCharactersAreARemote", "WEBVOTER00001,1,B,3", RecordVerdict::BadRemoteId, 0,
+                                0},
                       RecordRow{"WrongCheckDigits", "A1B2C3D1,2,B,3", RecordVerdict::BadRemoteId, 0, 0},
                       RecordRow{"AllZeros", "00000000,2,B,3", RecordVerdict::BadRemoteId, 0, 0},
                       RecordRow{"ChangesNotANumber", "abc12,many,B,3", RecordVerdict::Taken, 0, 0},
@@ -115,6 +121,8 @@ INSTANTIATE_TEST_SUITE_P(
                  4, 2},
         MergeRow{"SevenCharacterRemoteIsAWebVoter", "A1B2C70,1,A,3", false, 1, 1, {1, 0, 0, 0, 0}, 1, 1, "A1B2C70",
                  1, 1},
+        MergeRow{"TwelveCharacterWebVoterAgainInOtherCase", "WEBVOTER0001,1,B,3|webvoter0001,2,C,3", false, 1, 1,
+                 {0, 0, 1, 0, 0}, 1, 1, "webvoter0001", 3, 2},
         MergeRow{"OtherQuestion", "abc12,1,B,2", false, 0, 0, {0, 0, 0, 0, 0}, 1, 0, "", 0, 0},
         MergeRow{"BadLetterChangesNothing", "A1B2C3D0,2,B,3|A1B2C3D0,3,F,3", false, 1, 1, {0, 1, 0, 0, 0}, 1,
                  0xA1B2C3, "", 2, 2},
@@ -161,6 +169,22 @@ TEST_F(HostLinkFixture, ANewVoterWithEverySlotTakenIsDroppedWithADebugLine)
     EXPECT_EQ(model.voteTally[0], 0);
     EXPECT_TRUE(course.read(QStringLiteral("SessionData/L2609140930.log"))
                     .contains("Too many students, web vote ignored ID = abc12"));
+}
+
+TEST_F(HostLinkFixture, EachDroppedRecordGetsADebugLineAndTheOthersAreMerged)
+{
+    logs.setDebugLogPath(QStringLiteral("SessionData\\L2609140930.log"));
+    logs.setDiagnosticLevel(1);
+    http.replies[QStringLiteral("Votes")] =
+        voteReply(QStringLiteral("A1B2C3D1,2,B,3| |abc12,1,B,2|WEBVOTER0001,1,A,3|abc12,1,B"));
+    link->getFromServer(false);
+    EXPECT_EQ(model.voterCount, 1);
+    EXPECT_EQ(model.sessionVoters(1).webVoterId(), QStringLiteral("WEBVOTER0001"));
+    // The blank record is no record; the three others name their reason.
+    EXPECT_EQ(testsupport::debugLogTexts(course),
+              (QStringList{QStringLiteral("Web vote record dropped (remote ID with wrong check digits): A1B2C3D1,2,B,3"),
+                           QStringLiteral("Web vote record dropped (another question): abc12,1,B,2"),
+                           QStringLiteral("Web vote record dropped (too few fields): abc12,1,B")}));
 }
 
 TEST_F(HostLinkFixture, TheWebVoterIndexFollowsIdentityChanges)
