@@ -188,9 +188,10 @@ private:
     Hooks hooks_;
     ViewHooks view_;
     WelcomeLook look_;
-    WelcomeLayout layout_;
+    // The caption's size comes first: the layout is built from it.
     double captionWidth_ = 1185;
     double captionHeight_ = 345;
+    WelcomeLayout layout_;
 };
 
 } // namespace polling
