@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QFontMetricsF>
 #include <QLabel>
+#include <QLayout>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRectF>
@@ -130,8 +131,21 @@ inline void checkOne(const QWidget& widget, const QWidget& window, QStringList& 
 
 } // namespace cuttext
 
-inline QStringList cutTexts(const QWidget& window)
+// A window that was never shown has not laid out its children yet; its picture will be.
+inline void settleLayouts(QWidget& window)
 {
+    window.ensurePolished();
+    QList<QWidget*> widgets = window.findChildren<QWidget*>();
+    widgets.prepend(&window);
+    for (int pass = 0; pass < 2; ++pass)
+        for (QWidget* widget : widgets)
+            if (QLayout* layout = widget->layout())
+                layout->activate();
+}
+
+inline QStringList cutTexts(QWidget& window)
+{
+    settleLayouts(window);
     QStringList cuts;
     cuttext::checkOne(window, window, cuts);
     const QList<QWidget*> children = window.findChildren<QWidget*>();

@@ -143,6 +143,7 @@ TEST_P(CommandBarStartTextTest, TheStartButtonsTextIsNotCut)
     layOut(GetParam().size);
     child("cmdStart")->setText(GetParam().text);
     EXPECT_EQ(testsupport::cutTexts(*bar), QStringList());
+    testsupport::saveRender(*bar, QStringLiteral("bar-start-%1.png").arg(QString::fromStdString(GetParam().name)));
 }
 
 INSTANTIATE_TEST_SUITE_P(
