@@ -10,6 +10,7 @@ packages=(
   libfreeimage-dev libxlsxwriter-dev libxtst-dev libx11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool unzip
+  fonts-dejavu-core fonts-liberation2 fonts-wine fonts-lato
   "$@"
 )
 

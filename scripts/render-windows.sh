@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Development: renders the windows to PNG files under a virtual X display, to be looked at.
 # The window suites save what they show when ZV_RENDER_DIR is set; render-check then checks that
-# every expected picture is there, at least 16 x 16 pixels and not blank.
+# every expected picture is there, at least 16 x 16 pixels and not blank. A text that its box cuts
+# (tests/support/CutText.h, run on every rendered window) fails the run as well.
 #
 #   scripts/render-windows.sh [-b build-folder] [-o output-folder] [-n]
 #
@@ -69,4 +70,11 @@ pictures=(
   websync-welcome websync-verify websync-done bulksync-loaded bulksync-running bulksync-done bulksync-site-down
   webvotersync-ready webvotersync-choice webvotersync-done webvotersync-none frmSyncWebRegistration
 )
-"$build/tools/render-check/render-check" "$out" "${pictures[@]}"
+status=0
+"$build/tools/render-check/render-check" "$out" "${pictures[@]}" || status=1
+if [ -s "$out/cut-text.txt" ]; then
+  echo "text cut by its box:"
+  cat "$out/cut-text.txt"
+  status=1
+fi
+exit "$status"

@@ -1,6 +1,7 @@
 // markolin, the gradebook program: builds the program on the real platform and runs the event
 // loop. Everything else lies in GradebookProgram.
 #include "foundation/DataRoot.h"
+#include "foundation/widgets/StandInFonts.h"
 #include "gradebook/main_window/widgets/CourseWindow.h"
 #include "gradebook/main_window/widgets/GradebookProgram.h"
 #include "platform/widgets/QtDesktop.h"
@@ -16,6 +17,7 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("markolin"));
+    foundation::registerStandInFonts();
 
     platform::QtMessageBoxes boxes;
     platform::QtDesktop desktop;

@@ -2,6 +2,7 @@
 // event loop. Everything else lies in ZantavoxProgram.
 #include "platform/Clock.h"
 #include "foundation/WebVotingConfig.h"
+#include "foundation/widgets/StandInFonts.h"
 #include "platform/Http.h"
 #include "platform/OpenSslDataProtection.h"
 #include "platform/Processes.h"
@@ -32,6 +33,7 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("zantavox"));
+    foundation::registerStandInFonts();
 
     platform::SystemClock clock;
     platform::QtMessageBoxes boxes;

@@ -130,11 +130,7 @@ QLabel* CommandBar::addLabel(const QString& name, const QString& text, Qt::Align
 
 QFont CommandBar::clockFont(double size) const
 {
-    // Where Arial is missing, a face of its widths first, so the clock and the count keep the
-    // room the layout gives them; else fontconfig's sans-serif.
     QFont font(QStringLiteral("Arial"));
-    font.setFamilies({QStringLiteral("Arial"), QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"),
-                      QStringLiteral("DejaVu Sans Condensed")});
     font.setStyleHint(QFont::SansSerif);
     font.setBold(true);
     font.setPointSizeF(size);

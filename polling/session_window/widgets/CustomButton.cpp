@@ -75,6 +75,30 @@ CustomButtonLayout CustomButton::currentLayout() const
     return look_.layout(pixelsToTwips(width()), pixelsToTwips(height()), pixelsToTwips(metrics.height()));
 }
 
+QRectF CustomButton::textRoom() const
+{
+    const QRectF label = currentLayout().label;
+    return QRectF(twipsToPixels(label.left()), twipsToPixels(label.top()), twipsToPixels(label.width()),
+                  twipsToPixels(label.height()));
+}
+
+qreal CustomButton::naturalTextWidth() const
+{
+    return QFontMetricsF(textFont(), this).horizontalAdvance(text());
+}
+
+double CustomButton::narrowing() const
+{
+    const qreal natural = naturalTextWidth();
+    const qreal room = textRoom().width();
+    return natural <= room || natural <= 0 ? 1.0 : std::max(kNarrowest, room / natural);
+}
+
+qreal CustomButton::drawnTextWidth() const
+{
+    return naturalTextWidth() * narrowing();
+}
+
 void CustomButton::relayout()
 {
     setFont(textFont());
@@ -191,7 +215,17 @@ void CustomButton::paintText(QPainter& painter, const QRectF& label, Qt::Alignme
 {
     painter.setPen(toColor(CustomButtonLook::textColor()));
     painter.setFont(textFont());
-    painter.drawText(label, align | Qt::TextSingleLine, look_.text());
+    const double factor = narrowing();
+    if (factor >= 1.0) {
+        painter.drawText(label, align | Qt::TextSingleLine, look_.text());
+        return;
+    }
+    painter.save();
+    painter.translate(label.left(), 0);
+    painter.scale(factor, 1.0);
+    painter.drawText(QRectF(0, label.top(), label.width() / factor, label.height()), align | Qt::TextSingleLine,
+                     look_.text());
+    painter.restore();
 }
 
 void CustomButton::press(QMouseEvent* event)

@@ -34,6 +34,15 @@ public:
     [[nodiscard]] QFont textFont() const;
     [[nodiscard]] double pixelsToTwips(double pixels) const;
 
+    // The text as drawn: its room (the label's rectangle, in pixels), and its width there after
+    // any narrowing. A stand-in for the face the layouts were drawn with can be a little wider;
+    // a text that overruns its room is drawn narrower, down to kNarrowest of its width, rather
+    // than cut at the control's edge.
+    static constexpr double kNarrowest = 0.85;
+    Q_INVOKABLE QString drawnText() const { return text(); }
+    Q_INVOKABLE QRectF textRoom() const;
+    Q_INVOKABLE qreal drawnTextWidth() const;
+
 Q_SIGNALS:
     // `button` 1 left, 2 right, 4 middle (the buttons held while moving); `shift` 1 Shift,
     // 2 Ctrl, 4 Alt.
@@ -52,11 +61,14 @@ protected:
     // Draws the text into its label rectangle (pixels); a button that shows a picture in place
     // of a glyph draws that instead.
     virtual void paintText(QPainter& painter, const QRectF& label, Qt::Alignment align);
+    // The text's width in pixels at its font, before any narrowing.
+    [[nodiscard]] virtual qreal naturalTextWidth() const;
 
 private:
     void relayout();
     void press(QMouseEvent* event);
     [[nodiscard]] double twipsToPixels(double twips) const;
+    [[nodiscard]] double narrowing() const;
 
     CustomButtonLook look_;
 };

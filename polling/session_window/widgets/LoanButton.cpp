@@ -1,5 +1,7 @@
 #include "polling/session_window/widgets/LoanButton.h"
 
+#include <QFontInfo>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -7,17 +9,40 @@
 
 namespace polling {
 
+bool LoanButton::drawsGlyphFace() const
+{
+    // Another face would draw the letter ê, not the arrow.
+    const QFont font = textFont();
+    return showsArrow() && QFontInfo(font).family().compare(kGlyphFont, Qt::CaseInsensitive) == 0 &&
+           QFontMetricsF(font, this).inFontUcs4(kArrowGlyph);
+}
+
+double LoanButton::arrowHeight() const
+{
+    // About as tall as the glyph would be at the button's font size, never taller than the button.
+    const double glyph = textFont().pointSizeF() * logicalDpiY() / 72.0 * 0.8;
+    return std::min(glyph, rect().height() * 0.7);
+}
+
+double LoanButton::arrowWidth() const
+{
+    return std::min(arrowHeight() * 0.8, rect().width() * 0.8);
+}
+
+qreal LoanButton::naturalTextWidth() const
+{
+    return showsArrow() && !drawsGlyphFace() ? arrowWidth() : CustomButton::naturalTextWidth();
+}
+
 void LoanButton::paintText(QPainter& painter, const QRectF& label, Qt::Alignment align)
 {
-    if (!showsArrow()) {
+    if (!showsArrow() || drawsGlyphFace()) {
         CustomButton::paintText(painter, label, align);
         return;
     }
-    // A filled arrow about as tall as the glyph would be at the button's font size, centred in
-    // the label and never wider than the button.
-    const double glyph = textFont().pointSizeF() * logicalDpiY() / 72.0 * 0.8;
-    const double height = std::min(glyph, rect().height() * 0.7);
-    const double width = std::min(height * 0.8, rect().width() * 0.8);
+    // A filled arrow centred in the label.
+    const double height = arrowHeight();
+    const double width = arrowWidth();
     const QPointF centre = label.center();
     const double top = centre.y() - height / 2;
     const double shaft = width * 0.36;

@@ -4,8 +4,8 @@
 
 namespace polling {
 
-// cmdLoan: a round button whose text is a downward arrow once the layouts give it its glyph
-// (U+00EA in a symbol font that few systems have), so the arrow is drawn rather than typed.
+// cmdLoan: a round button whose text is a downward arrow once the layouts give it its glyph,
+// U+00EA of the Wingdings face. Where that face is missing the arrow is drawn instead.
 class LoanButton final : public CustomButton {
     Q_OBJECT
 
@@ -16,9 +16,16 @@ public:
     explicit LoanButton(QWidget* parent = nullptr) : CustomButton(parent) {}
 
     [[nodiscard]] bool showsArrow() const { return text() == QString(QChar(kArrowGlyph)); }
+    // The glyph comes from its own face rather than from a drawing.
+    [[nodiscard]] bool drawsGlyphFace() const;
 
 protected:
     void paintText(QPainter& painter, const QRectF& label, Qt::Alignment align) override;
+    [[nodiscard]] qreal naturalTextWidth() const override;
+
+private:
+    [[nodiscard]] double arrowWidth() const;
+    [[nodiscard]] double arrowHeight() const;
 };
 
 } // namespace polling

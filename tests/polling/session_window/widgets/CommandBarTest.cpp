@@ -141,6 +141,31 @@ INSTANTIATE_TEST_SUITE_P(
                                {336, 12, 25, 34}, {369, 4, 17, 17}, {369, 99, 17, 17}, "bar-large-clock.png"}),
     [](const ::testing::TestParamInfo<PixelRow>& row) { return row.param.name; });
 
+// Every text of the start button fits in both sizes, in the face that stands in for its own.
+struct StartTextRow {
+    std::string name;
+    QString size;
+    QString text;
+};
+
+class CommandBarStartTextTest : public CommandBarTest, public ::testing::WithParamInterface<StartTextRow> {};
+
+TEST_P(CommandBarStartTextTest, TheStartButtonsTextIsNotCut)
+{
+    layOut(GetParam().size);
+    child("cmdStart")->setText(GetParam().text);
+    EXPECT_EQ(testsupport::cutTexts(*bar), QStringList());
+    testsupport::saveRender(*bar, QStringLiteral("bar-start-%1.png").arg(QString::fromStdString(GetParam().name)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, CommandBarStartTextTest,
+    ::testing::Values(StartTextRow{"SmallAnonymousStart", "SMALL", "START (*)"},
+                      StartTextRow{"SmallAnonymousStop", "SMALL", "STOP (*)"}, StartTextRow{"SmallWait", "SMALL", "WAIT"},
+                      StartTextRow{"LargeAnonymousStart", "LARGE", "START (*)"},
+                      StartTextRow{"LargeAnonymousStop", "LARGE", "STOP (*)"}),
+    [](const ::testing::TestParamInfo<StartTextRow>& row) { return row.param.name; });
+
 TEST_F(CommandBarTest, LooksOfTheLayouts)
 {
     layOut(QStringLiteral("LARGE"));

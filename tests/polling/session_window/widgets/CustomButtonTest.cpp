@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QMouseEvent>
 
@@ -193,5 +194,38 @@ INSTANTIATE_TEST_SUITE_P(
                 },
                 QPoint(12, 8), QColor(0, 0, 0), 81}),
     rowName<LookRow>);
+
+// A face a little wider than the one the layout was drawn for: the start button's text is
+// drawn narrower to stay within the button. A text far too long is narrowed only so far, and
+// then it is cut and says so.
+struct NarrowRow {
+    std::string name;
+    QString text;
+    bool fits;
+};
+
+class CustomButtonNarrowingTest : public CustomButtonTest, public ::testing::WithParamInterface<NarrowRow> {};
+
+TEST_P(CustomButtonNarrowingTest, AWideTextIsDrawnNarrowerWithinItsRoom)
+{
+    start()->setFontName(QStringLiteral("DejaVu Sans")); // wider than the faces that stand in
+    start()->setText(GetParam().text);
+    const QRectF room = start()->textRoom();
+    EXPECT_GT(QFontMetricsF(start()->textFont()).horizontalAdvance(GetParam().text), room.width());
+    EXPECT_EQ(start()->drawnTextWidth() <= room.width() + 0.5, GetParam().fits);
+
+    // The ink stops short of the button's right edge only when the text fits.
+    const QImage shot = start()->grab().toImage();
+    bool inkAtEdge = false;
+    for (int y = 0; y < shot.height(); ++y)
+        inkAtEdge = inkAtEdge || qGray(shot.pixel(shot.width() - 1, y)) < 128;
+    EXPECT_EQ(inkAtEdge, !GetParam().fits);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, CustomButtonNarrowingTest,
+                         ::testing::Values(NarrowRow{"AnonymousStart", QStringLiteral("START (*)"), true},
+                                           NarrowRow{"AnonymousStop", QStringLiteral("STOP (*)"), true},
+                                           NarrowRow{"FarTooLong", QStringLiteral("START START START"), false}),
+                         rowName<NarrowRow>);
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QTextLayout>
 
 #include <gtest/gtest.h>
 
@@ -45,6 +46,44 @@ TEST_F(FrequencyWarningWindowTest, TellsTheKeysCentredOnTheScreenAndIgnoresTheCl
     EXPECT_FALSE(loadedWindows.isLoaded(QStringLiteral("frmWarnBaseCode")));
     EXPECT_TRUE(state.warnBaseCode);
     EXPECT_LT(clock.elapsedMs(), 1000);
+}
+
+// The lines of a word-wrapped label as it lays them out, without their outer blanks.
+QStringList wrappedLines(const QLabel& label)
+{
+    QTextLayout layout(label.text(), label.font());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    QStringList lines;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(label.contentsRect().width());
+        lines << label.text().mid(line.textStart(), line.textLength()).trimmed();
+    }
+    layout.endLayout();
+    return lines;
+}
+
+// The blanks in steps 1 and 3 pad a line out so that the next word starts the next line: with
+// the face that stands in for the window's own, the lines break there and nowhere else, so no
+// run of blanks shows as a gap inside a line.
+TEST_F(FrequencyWarningWindowTest, TheStepsBreakAtTheirPadding)
+{
+    onceWhenShown([&] {
+        ASSERT_NE(warning(), nullptr);
+        const auto* step1 = warning()->findChild<QLabel*>(QStringLiteral("Label3"));
+        const auto* step3 = warning()->findChild<QLabel*>(QStringLiteral("Label5"));
+        EXPECT_EQ(step1->text(), QStringLiteral("1. Hold your On / Off button for 2 Seconds       (the blue Power "
+                                                "light will flash)."));
+        EXPECT_EQ(wrappedLines(*step1),
+                  QStringList({"1. Hold your On / Off button for 2 Seconds", "(the blue Power light will flash)."}));
+        EXPECT_EQ(wrappedLines(*step3), QStringList({"3. Your \"Vote Status\" will turn green after",
+                                                     "you have entered this new code. Your", "frequency has changed."}));
+        EXPECT_EQ(testsupport::cutTexts(*warning()), QStringList());
+        click(warning()->findChild<QPushButton*>(QStringLiteral("cmdOK")));
+    });
+    dialogs.showFrequencyWarning();
 }
 
 struct AlertRow {
