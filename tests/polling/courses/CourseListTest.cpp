@@ -202,6 +202,9 @@ TEST(OptionsLineTest, IsOneQuotedLine)
 {
     EXPECT_EQ(CourseList::selectedCourseLine(QStringLiteral("Physics 101-A (*)")),
               QByteArray("\"SelectedClass\",\"Physics 101-A (*)\"\r\n"));
+    // A folder name may hold a quote or a line break; the course stays in its field.
+    EXPECT_EQ(CourseList::selectedCourseLine(QStringLiteral("12\" Rulers\nLab")),
+              QByteArray("\"SelectedClass\",\"12' Rulers Lab\"\r\n"));
 }
 
 // --- Choose ---
