@@ -201,6 +201,7 @@ TEST_F(SessionEdit, ALogWithoutBackupIsNotDeleted)
     EXPECT_EQ(fx.readLog(kLog), fixtureLog(kLog));
     EXPECT_FALSE(fx.course.exists(QStringLiteral("SessionData/") + kBackup));
     EXPECT_EQ(fx.boxes.texts(), (QStringList{kRemoveQuestion, QStringLiteral("Error unable to remove lecture L1009281430.csv")}));
+    EXPECT_EQ(fx.boxes.shown().at(0).defaultButton, platform::MsgAnswer::No);
     EXPECT_TRUE(fx.grid.calls.isEmpty());
     EXPECT_EQ(fx.state.course.sessionCount, 5);
 }

@@ -207,7 +207,7 @@ const QString kPointsMessage = QStringLiteral("Must enter a numeric value for po
 
 BeyondRangeRow pointsRow(const char* name, int index)
 {
-    return {name, [index](gradebook::SetScoresModel& m, const QString& t) { return m.leavePoints(index, t); }, true,
+    return {name, [index](gradebook::SetScoresModel& m, const QString& typed) { return m.leavePoints(index, typed); }, true,
             {kPointsMessage}};
 }
 
@@ -215,14 +215,14 @@ INSTANTIATE_TEST_SUITE_P(
     Boxes, BeyondRangeLeave,
     ::testing::Values(
         BeyondRangeRow{"PointsAwarded",
-                       [](gradebook::SetScoresModel& m, const QString& t) { return m.leavePointsAwarded(t); }, false, {}},
+                       [](gradebook::SetScoresModel& m, const QString& typed) { return m.leavePointsAwarded(typed); }, false, {}},
         BeyondRangeRow{"MinResponses",
-                       [](gradebook::SetScoresModel& m, const QString& t) { return m.leaveMinResponses(t); }, true,
+                       [](gradebook::SetScoresModel& m, const QString& typed) { return m.leaveMinResponses(typed); }, true,
                        {QStringLiteral("Not a valid number")}},
         BeyondRangeRow{"CapPoints",
-                       [](gradebook::SetScoresModel& m, const QString& t) {
+                       [](gradebook::SetScoresModel& m, const QString& typed) {
                            (void)m.capClicked(true);
-                           return m.leaveCapPoints(t);
+                           return m.leaveCapPoints(typed);
                        },
                        true, {QStringLiteral("Not a valid number")}},
         pointsRow("PointsA", 0), pointsRow("PointsB", 1), pointsRow("PointsC", 2), pointsRow("PointsD", 3),
@@ -312,6 +312,7 @@ TEST_F(SetScoresModelTest, TheLastCountedQuestionIsExcludedOnlyAfterYes)
                              "simply delete the session?"));
     EXPECT_EQ(boxes.shown().last().title, QStringLiteral("Confirm deletion: Last question available in this session."));
     EXPECT_EQ(boxes.shown().last().buttons, platform::MsgButtons::YesNo);
+    EXPECT_EQ(boxes.shown().last().defaultButton, MsgAnswer::No);
 
     const qsizetype shown = boxes.shown().size();
     boxes.answerNext(MsgAnswer::Yes);
