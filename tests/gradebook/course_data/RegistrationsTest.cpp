@@ -325,9 +325,9 @@ TEST_F(Registrations, ConflictLogReplacesTheFileOncePerSyncThenAppends)
 TEST_F(Registrations, ConflictEntryNamesStayInsideTheirQuotes)
 {
     bool opened = false;
-    gradebook::logClickerConflict(context, opened,
-                                  gradebook::ownedRemoteEntryText(QStringLiteral("1A2B3C4D"), QStringLiteral("Ann \"AJ\" Lee"),
-                                                                  QStringLiteral("Bo\nKim")));
+    const QString entry = gradebook::ownedRemoteEntryText(QStringLiteral("1A2B3C4D"), QStringLiteral("Ann \"AJ\" Lee"),
+                                                          QStringLiteral("Bo\nKim"));
+    gradebook::logClickerConflict(context, opened, entry);
     EXPECT_EQ(course.read(QStringLiteral("SessionData/ClickerCheck.txt")),
               QByteArray("\"Remote 1A2B3C4D is already registered to Ann 'AJ' Lee; the web registration sync would "
                          "give it to Bo Kim.\r\n-----------------------\r\n\"\r\n"));

@@ -207,7 +207,9 @@ const QString kPointsMessage = QStringLiteral("Must enter a numeric value for po
 
 BeyondRangeRow pointsRow(const char* name, int index)
 {
-    return {name, [index](gradebook::SetScoresModel& m, const QString& typed) { return m.leavePoints(index, typed); }, true,
+    return {name,
+            [index](gradebook::SetScoresModel& m, const QString& typed) { return m.leavePoints(index, typed); },
+            true,
             {kPointsMessage}};
 }
 
@@ -215,9 +217,12 @@ INSTANTIATE_TEST_SUITE_P(
     Boxes, BeyondRangeLeave,
     ::testing::Values(
         BeyondRangeRow{"PointsAwarded",
-                       [](gradebook::SetScoresModel& m, const QString& typed) { return m.leavePointsAwarded(typed); }, false, {}},
+                       [](gradebook::SetScoresModel& m, const QString& typed) { return m.leavePointsAwarded(typed); },
+                       false,
+                       {}},
         BeyondRangeRow{"MinResponses",
-                       [](gradebook::SetScoresModel& m, const QString& typed) { return m.leaveMinResponses(typed); }, true,
+                       [](gradebook::SetScoresModel& m, const QString& typed) { return m.leaveMinResponses(typed); },
+                       true,
                        {QStringLiteral("Not a valid number")}},
         BeyondRangeRow{"CapPoints",
                        [](gradebook::SetScoresModel& m, const QString& typed) {
@@ -380,8 +385,8 @@ TEST_P(QuotedTitle, LeavesEveryQuestionAndVoteInTheLog)
     for (int q = 1; q <= row.questions; ++q)
         questions.append({"Q" + QByteArray::number(q), {0, 0, 0, 0, 0}});
     writeLog(gradebooktest::kSecondLog,
-             gradebooktest::makeLog("Scoring,  Performance = -1, Participation = 1, Min Reply =  1 , Min Correct =  0 ,\"\"",
-                                    questions,
+             gradebooktest::makeLog(
+                 "Scoring,  Performance = -1, Participation = 1, Min Reply =  1 , Min Correct =  0 ,\"\"", questions,
                                     {gradebooktest::voterLine("1A2B3C", "", answers),
                                      gradebooktest::voterLine("4D5E6F", "\"S2\"", answers)}));
     loadCourse();
@@ -392,8 +397,8 @@ TEST_P(QuotedTitle, LeavesEveryQuestionAndVoteInTheLog)
     ASSERT_EQ(model.setAndClose(), SetOutcome::Written);
 
     gradebook::LoadedSession reread;
-    ASSERT_TRUE(gradebook::loadSessionFile(reread, state.registrations,
-                                           course.folder() + QStringLiteral("/SessionData/") + gradebooktest::kSecondLog));
+    const QString path = course.folder() + QStringLiteral("/SessionData/") + gradebooktest::kSecondLog;
+    ASSERT_TRUE(gradebook::loadSessionFile(reread, state.registrations, path));
     ASSERT_EQ(reread.questionCount, row.questions);
     for (int q = 1; q <= row.questions; ++q) {
         EXPECT_FALSE(reread.question(q).deleted) << q;
@@ -408,7 +413,8 @@ TEST_P(QuotedTitle, LeavesEveryQuestionAndVoteInTheLog)
 
 INSTANTIATE_TEST_SUITE_P(
     Titles, QuotedTitle,
-    ::testing::Values(QuotedTitleRow{"InchesOnTwoQuestions", 2, 1, QStringLiteral("12\" ruler"), QStringLiteral("12 RULER")},
+    ::testing::Values(QuotedTitleRow{"InchesOnTwoQuestions", 2, 1, QStringLiteral("12\" ruler"),
+                                     QStringLiteral("12 RULER")},
                       QuotedTitleRow{"OpenQuoteOnThreeQuestions", 3, 1, QStringLiteral("Quiz \"one"),
                                      QStringLiteral("QUIZ ONE")},
                       QuotedTitleRow{"QuoteAndLineBreakOnTheLast", 3, 3, QStringLiteral("\"Last\"\r\nword"),

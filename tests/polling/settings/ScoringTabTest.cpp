@@ -278,11 +278,13 @@ INSTANTIATE_TEST_SUITE_P(
                 })},
         // Pasted past the key filter: a value beyond the range of a double is not a number, and
         // is stored as what the next opening shows for one.
-        EditRow{"ParticipationBeyondRange", [](ScoringTab& tab) { tab.setParticipationPoints(QStringLiteral("1e400")); },
+        EditRow{"ParticipationBeyondRange",
+                [](ScoringTab& tab) { tab.setParticipationPoints(QStringLiteral("1e400")); },
                 newCourseWith([](Scoring& s) { s.participationPoints = QStringLiteral("0"); })},
         EditRow{"RespondingBeyondRange", [](ScoringTab& tab) { tab.setPointsForResponding(QStringLiteral("1e400")); },
                 newCourseWith([](Scoring& s) { s.performanceAnyChoice = QStringLiteral("0"); })},
-        EditRow{"CorrectBeyondRange", [](ScoringTab& tab) { tab.setPointsForCorrectResponse(QStringLiteral("-1e400")); },
+        EditRow{"CorrectBeyondRange",
+                [](ScoringTab& tab) { tab.setPointsForCorrectResponse(QStringLiteral("-1e400")); },
                 newCourseWith([](Scoring& s) { s.performanceCorrectChoice = QStringLiteral("0"); })},
         EditRow{"MaximumBeyondRange",
                 [](ScoringTab& tab) {
