@@ -1,9 +1,10 @@
 #include "platform/widgets/QtMessageBoxes.h"
 
-#include <QAbstractButton>
+#include "tests/support/WidgetInput.h"
+
 #include <QApplication>
+#include <QPushButton>
 #include <QMessageBox>
-#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -19,6 +20,7 @@ struct EnterRow {
     const char* name;
     MsgButtons buttons;
     std::optional<MsgAnswer> defaultButton;
+    QMessageBox::StandardButton boxDefault; // none: the box picks its own at Enter
     MsgAnswer answer;
 };
 
@@ -31,16 +33,16 @@ TEST_P(QtMessageBoxEnter, PressesTheDefaultButton)
     MessageRequest request{QStringLiteral("Would you like to remove them?"), QStringLiteral("Markolin"),
                            GetParam().buttons, MsgIcon::Question};
     request.defaultButton = GetParam().defaultButton;
-    QString defaultText;
+    QMessageBox::StandardButton boxDefault = QMessageBox::NoButton;
     QTimer enter;
     enter.setSingleShot(true);
-    QObject::connect(&enter, &QTimer::timeout, [&defaultText] {
+    QObject::connect(&enter, &QTimer::timeout, [&boxDefault] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (!box)
             return;
         if (box->defaultButton())
-            defaultText = box->defaultButton()->text();
-        QTest::keyClick(box, Qt::Key_Return);
+            boxDefault = box->standardButton(box->defaultButton());
+        (void)testsupport::pressKey(box, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
     });
     QTimer closer;
     closer.setSingleShot(true);
@@ -53,14 +55,16 @@ TEST_P(QtMessageBoxEnter, PressesTheDefaultButton)
 
     platform::QtMessageBoxes boxes;
     EXPECT_EQ(boxes.show(request), GetParam().answer);
-    EXPECT_FALSE(defaultText.isEmpty());
+    EXPECT_EQ(boxDefault, GetParam().boxDefault);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, QtMessageBoxEnter,
-    ::testing::Values(EnterRow{"YesNoWithNoDefault", MsgButtons::YesNo, MsgAnswer::No, MsgAnswer::No},
-                      EnterRow{"OkCancelWithCancelDefault", MsgButtons::OkCancel, MsgAnswer::Cancel, MsgAnswer::Cancel},
-                      EnterRow{"YesNoUnnamed", MsgButtons::YesNo, std::nullopt, MsgAnswer::Yes}),
+    ::testing::Values(
+        EnterRow{"YesNoWithNoDefault", MsgButtons::YesNo, MsgAnswer::No, QMessageBox::No, MsgAnswer::No},
+        EnterRow{"OkCancelWithCancelDefault", MsgButtons::OkCancel, MsgAnswer::Cancel, QMessageBox::Cancel,
+                 MsgAnswer::Cancel},
+        EnterRow{"YesNoUnnamed", MsgButtons::YesNo, std::nullopt, QMessageBox::NoButton, MsgAnswer::Yes}),
     [](const ::testing::TestParamInfo<EnterRow>& row) { return std::string(row.param.name); });
 
 } // namespace
