@@ -150,7 +150,8 @@ TEST_F(SessionEdit, RemoveBacksTheLogUpThenReloadsWithoutIt)
     EXPECT_FALSE(caption.has_value());
     ASSERT_EQ(fx.boxes.shown().size(), 1);
     EXPECT_EQ(fx.boxes.shown()[0], (platform::MessageRequest{kRemoveQuestion, QStringLiteral("Confirm Remove"),
-                                                              platform::MsgButtons::YesNo, platform::MsgIcon::Question}));
+                                                              platform::MsgButtons::YesNo, platform::MsgIcon::Question,
+                                                              platform::MsgAnswer::No}));
     EXPECT_EQ(fx.readLog(kBackup), fixtureLog(QStringLiteral("xL1009281430.expected.csv")));
     EXPECT_FALSE(fx.course.exists(QStringLiteral("SessionData/") + kLog));
 
