@@ -412,4 +412,14 @@ bool isNumeric(const QString& text)
     return numberPrefix(s, hasDigits) == s.size() && hasDigits;
 }
 
+std::optional<double> typedNumber(const QString& text)
+{
+    if (!isNumeric(text))
+        return std::nullopt;
+    const double value = val(text);
+    if (!std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
 } // namespace foundation

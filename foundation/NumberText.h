@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 namespace foundation {
 
@@ -89,5 +90,10 @@ inline char* writeFixedThousandths(char* p, double value)
 
 // True when the text, blanks around it aside, is a single decimal number.
 [[nodiscard]] bool isNumeric(const QString& text);
+
+// The number a typed text holds: one decimal number (isNumeric) whose value a double can hold.
+// A value beyond that range (1e400) is not a number: stored, it would be infinity, which the
+// files write as a word that reads back as 0.
+[[nodiscard]] std::optional<double> typedNumber(const QString& text);
 
 } // namespace foundation

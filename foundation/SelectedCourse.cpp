@@ -1,6 +1,7 @@
 #include "foundation/SelectedCourse.h"
 
 #include "foundation/Ansi.h"
+#include "foundation/FieldText.h"
 #include "foundation/FileHelpers.h"
 #include "foundation/LineReader.h"
 #include "foundation/Text.h"
@@ -33,7 +34,7 @@ QString readSelectedCourse(const QString& optionsPath)
 
 QByteArray selectedCourseLine(const QString& item)
 {
-    return toAnsi(u'"' + kOptionsKey + QStringLiteral("\",\"") + item + u'"') + "\r\n";
+    return toAnsi(u'"' + kOptionsKey + QStringLiteral("\",\"") + fieldText(item) + u'"') + "\r\n";
 }
 
 } // namespace foundation

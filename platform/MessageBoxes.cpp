@@ -19,4 +19,9 @@ MsgAnswer firstAnswer(MsgButtons buttons)
     return MsgAnswer::Ok;
 }
 
+MsgAnswer defaultAnswer(const MessageRequest& request)
+{
+    return request.defaultButton.value_or(firstAnswer(request.buttons));
+}
+
 } // namespace platform

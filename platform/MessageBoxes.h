@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace platform {
 
 // The button sets and answers of the original message boxes.
@@ -14,6 +16,9 @@ struct MessageRequest {
     QString title;
     MsgButtons buttons = MsgButtons::Ok;
     MsgIcon icon = MsgIcon::None;
+    // The button Enter presses; none gives the first. A question whose Yes (or OK) deletes
+    // data names No (or Cancel), so that one key cannot delete.
+    std::optional<MsgAnswer> defaultButton;
 
     bool operator==(const MessageRequest&) const = default;
 };
@@ -31,7 +36,9 @@ public:
     }
 };
 
-// The answer a box gives when the user just presses Enter: its first button.
+// The first button of a set.
 [[nodiscard]] MsgAnswer firstAnswer(MsgButtons buttons);
+// The answer a box gives when the user just presses Enter: its default button.
+[[nodiscard]] MsgAnswer defaultAnswer(const MessageRequest& request);
 
 } // namespace platform

@@ -225,7 +225,7 @@ void RegistrationUpkeep::pruneRemovedStudents(const QString& path)
         QStringLiteral("Your class roster has changed. This may have happened if students recently dropped your "
                        "class. \r\nWould you like to remove the students that no longer appear in your course "
                        "roster from Markolin?"),
-        QString(), platform::MsgButtons::YesNo, platform::MsgIcon::Question});
+        QString(), platform::MsgButtons::YesNo, platform::MsgIcon::Question, platform::MsgAnswer::No});
     if (answer != platform::MsgAnswer::Yes)
         return;
 

@@ -515,7 +515,12 @@ void logClickerConflict(const CourseContext& context, bool& openedConflictFile, 
     const QString path = context.sessionDataPath(QStringLiteral("ClickerCheck.txt"));
     if (!mayRewriteCourseFile(path, context.courseFolder))
         return;
-    const QByteArray entry = '"' + foundation::toAnsi(text) + "\"\r\n";
+    // Each line of the entry stands in the quoted field by the one rule for free text (a name
+    // from the service may hold a quote); the entry's own line breaks are its form.
+    QStringList lines = text.split(QStringLiteral("\r\n"));
+    for (QString& line : lines)
+        line = foundation::fieldText(line);
+    const QByteArray entry = '"' + foundation::toAnsi(lines.join(QStringLiteral("\r\n"))) + "\"\r\n";
     if (!openedConflictFile) {
         if (foundation::saveWholeFile(path, entry))
             openedConflictFile = true;

@@ -51,9 +51,11 @@ char letterOf(AnswerCode code)
     return index < kCodeLetters.size() ? kCodeLetters[index] : ' ';
 }
 
+// A question title may be typed (Set Scores): it stands in its quoted field by the one rule for
+// free text before it is cleaned, so the quote it loses goes with the apostrophes.
 QString cleanTitle(const QString& title)
 {
-    QString out = foundation::trimBlanks(title).toUpper();
+    QString out = foundation::trimBlanks(foundation::fieldText(title)).toUpper();
     out.remove(QStringLiteral("|Y"), Qt::CaseInsensitive);
     out.remove(QStringLiteral("DELETED :- '"), Qt::CaseInsensitive);
     out.remove(u'\'');
@@ -126,6 +128,21 @@ struct WordText {
         return p + size;
     }
 };
+
+// A read text bound for one field of a voter line, by the one rule for free text (the remote's
+// field is not quoted, so a comma the reader took from inside quotes goes too), at p, which must
+// have room for text.size() bytes. The plain characters of remotes and names need no copy.
+char* writeFieldAnsi(char* p, QStringView text, QChar separator = QChar())
+{
+    // The control characters are those below a blank and from 0x7F to 0x9F.
+    const auto plain = [separator](QChar c) {
+        const char16_t u = c.unicode();
+        return u >= 0x20 && (u < 0x7F || u >= 0xA0) && u != u'"' && c != separator;
+    };
+    if (std::all_of(text.begin(), text.end(), plain))
+        return writeAnsi(p, text);
+    return writeAnsi(p, foundation::fieldText(text.toString(), separator));
+}
 
 constexpr bool kLittleEndian = std::endian::native == std::endian::little;
 
@@ -414,13 +431,13 @@ void appendTimeAndAnswerLines(QByteArray& out, const LoadedSession& session)
     out += "\r\nStart Time, , ";
     for (int q = 1; q <= questionCount; ++q) {
         out += " ,";
-        out += foundation::toAnsi(session.question(q).startTime.left(15));
+        out += foundation::toAnsi(foundation::fieldText(session.question(q).startTime.left(15), u','));
         out += ",, , , ,";
     }
     out += "\r\nStop Time, ,";
     for (int q = 1; q <= questionCount; ++q) {
         out += " ,";
-        out += foundation::toAnsi(session.question(q).stopTime.left(15));
+        out += foundation::toAnsi(foundation::fieldText(session.question(q).stopTime.left(15), u','));
         out += ",, , , ,";
     }
     out += "\r\nCorrect Answer, ,";
@@ -629,18 +646,18 @@ char* writeVoterHead(char* p, const RegistrationTable& registrations, const Vote
     }
     const QStringView bare = foundation::trimBlanks(QStringView(withoutHash.constData(), withoutHash.size()));
     if (bare.size() == 12) {
-        p = writeAnsi(p, bare);
+        p = writeFieldAnsi(p, bare, u',');
         std::memcpy(p, ", ,", 3);
         p += 3;
     } else if (voter.id.startsWith(u'#') || sameKey(voter.id, registrations.getStudentOfRemote(voter.remote))) {
-        p = writeAnsi(p, voter.remote);
+        p = writeFieldAnsi(p, voter.remote, u',');
         std::memcpy(p, ", ,", 3);
         p += 3;
     } else {
-        p = writeAnsi(p, voter.remote);
+        p = writeFieldAnsi(p, voter.remote, u',');
         *p++ = ',';
         *p++ = '"';
-        p = writeAnsi(p, voter.id);
+        p = writeFieldAnsi(p, voter.id);
         *p++ = '"';
         *p++ = ',';
     }

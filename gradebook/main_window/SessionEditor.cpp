@@ -134,7 +134,7 @@ SessionEditor::Next SessionEditor::beginRemove()
         return Next::Stay;
     const platform::MsgAnswer answer = services_.messages.show(platform::MessageRequest{
         QStringLiteral("Are you sure you want to remove lecture ") + fileName_, QStringLiteral("Confirm Remove"),
-        platform::MsgButtons::YesNo, platform::MsgIcon::Question});
+        platform::MsgButtons::YesNo, platform::MsgIcon::Question, platform::MsgAnswer::No});
     newNameAdded_ = false;
     if (answer != platform::MsgAnswer::Yes)
         return Next::Close;

@@ -43,10 +43,14 @@ MoodleGradeExporter::MoodleGradeExporter(GradebookState& state, platform::Messag
 
 QString MoodleGradeExporter::layoutField(const QString& text)
 {
-    // Not the comma layouts' uploadField: here a comma or a lone quote splits nothing.
-    if (!text.contains(u'\t') && !text.contains(u'\r') && !text.contains(u'\n'))
-        return text;
-    return u'"' + quotedUploadField(text) + u'"';
+    // Not the comma layouts' uploadField: here a comma splits nothing. A double quote does: a
+    // tab-separated reader takes a field that starts with one as quoted and reads on across
+    // the tabs and lines to its mate.
+    for (const QChar c : text) {
+        if (c == u'\t' || c == u'\r' || c == u'\n' || c == u'"')
+            return u'"' + quotedUploadField(text) + u'"';
+    }
+    return text;
 }
 
 QByteArray MoodleGradeExporter::uploadBytes(GradeExportFrame& frame)

@@ -41,8 +41,9 @@ public:
     [[nodiscard]] foundation::FileResult writeUpload(QIODevice& device, GradeExportFrame& frame);
     bool writeUpload(const QString& path, GradeExportFrame& frame);
 
-    // One text field of the layout: as it is, unless it holds a tab or a line break, which
-    // would split the line; then in double quotes, its quotes doubled.
+    // One text field of the layout: as it is, unless it holds a tab, a line break or a double
+    // quote, which would split the line or join it to the next; then in double quotes, its
+    // quotes doubled.
     [[nodiscard]] static QString layoutField(const QString& text);
 
     static const QString kUploadFileName;

@@ -98,7 +98,8 @@ bool GhostRemotesPage::confirmDelete()
 {
     if (isBusy())
         return false;
-    return services_.messages.show({kConfirmText, kConfirmTitle, MsgButtons::OkCancel, MsgIcon::Exclamation}) ==
+    return services_.messages.show(
+               {kConfirmText, kConfirmTitle, MsgButtons::OkCancel, MsgIcon::Exclamation, MsgAnswer::Cancel}) ==
            MsgAnswer::Ok;
 }
 

@@ -277,8 +277,8 @@ FieldLeave SetScoresModel::leavePointsAwarded(const QString& text)
 {
     if (updating_ || text == view_.pointsAwarded)
         return {};
-    if (foundation::isNumeric(text)) {
-        session_.scoringSettings.participation = foundation::val(text);
+    if (const std::optional<double> points = foundation::typedNumber(text)) {
+        session_.scoringSettings.participation = *points;
         view_.pointsAwarded = text;
         return {};
     }
@@ -322,8 +322,8 @@ FieldLeave SetScoresModel::leaveCapPoints(const QString& text)
         (void)capClicked(false);
         return {false, view_.capText};
     }
-    if (foundation::isNumeric(text)) {
-        session_.scoringSettings.performance = foundation::val(text);
+    if (const std::optional<double> cap = foundation::typedNumber(text)) {
+        session_.scoringSettings.performance = *cap;
         view_.capText = text;
         updateQuestion();
         return {};
@@ -372,8 +372,8 @@ FieldLeave SetScoresModel::leavePoints(int index, const QString& text)
     if (text == view_.points[slot])
         return {};
     QuestionRecord& row = current();
-    if (foundation::isNumeric(text)) {
-        row.points[slot + 1] = foundation::val(text);
+    if (const std::optional<double> points = foundation::typedNumber(text)) {
+        row.points[slot + 1] = *points;
         updateQuestion();
         return {};
     }
@@ -417,7 +417,7 @@ bool SetScoresModel::excludeQuestion()
             {QStringLiteral("This is the last remaining question in this session. Are you sure you don\u2019t want to "
                             "simply delete the session?"),
              QStringLiteral("Confirm deletion: Last question available in this session."), platform::MsgButtons::YesNo,
-             platform::MsgIcon::Question});
+             platform::MsgIcon::Question, platform::MsgAnswer::No});
         if (answer != platform::MsgAnswer::Yes)
             return false;
         row.deleted = true;

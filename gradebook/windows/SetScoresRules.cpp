@@ -106,9 +106,10 @@ MinResponsesOutcome minResponsesOutcome(const QString& text, int questionCount)
     using Kind = MinResponsesOutcome::Kind;
     if (foundation::trimBlanks(text).isEmpty())
         return {Kind::Blank, 0};
-    if (!foundation::isNumeric(text))
+    const std::optional<double> typed = foundation::typedNumber(text);
+    if (!typed)
         return {Kind::NotANumber, 0};
-    const double value = foundation::val(text);
+    const double value = *typed;
     if (std::trunc(value) > questionCount)
         return {Kind::TooMany, 0};
     // The field holds three characters; a value beyond a 16-bit count cannot be typed there.

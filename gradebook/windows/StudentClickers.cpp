@@ -179,7 +179,8 @@ ClickersOutcome StudentClickers::unregisterClicker()
         return ClickersOutcome::StaysOpen;
     const platform::MsgAnswer answer = messages_.show(platform::MessageRequest{
         QStringLiteral("Are you sure you want to unregister the selected clicker? This may take several minutes"),
-        QStringLiteral("Unregister Clicker"), platform::MsgButtons::YesNo, platform::MsgIcon::Exclamation});
+        QStringLiteral("Unregister Clicker"), platform::MsgButtons::YesNo, platform::MsgIcon::Exclamation,
+        platform::MsgAnswer::No});
     if (answer != platform::MsgAnswer::Yes)
         return ClickersOutcome::StaysOpen;
 
@@ -202,7 +203,7 @@ ClickersOutcome StudentClickers::deleteClickerLogs()
         return ClickersOutcome::Ignored;
     const platform::MsgAnswer answer = messages_.show(
         platform::MessageRequest{deleteClickerLogsQuestion(), QStringLiteral("Markolin|Confirm delete clicker log(s)"),
-                                 platform::MsgButtons::YesNo, platform::MsgIcon::Exclamation});
+                                 platform::MsgButtons::YesNo, platform::MsgIcon::Exclamation, platform::MsgAnswer::No});
     if (answer != platform::MsgAnswer::Yes)
         return ClickersOutcome::Closed;
 

@@ -44,6 +44,27 @@ QMessageBox::Icon iconFor(MsgIcon icon)
     return QMessageBox::NoIcon;
 }
 
+QMessageBox::StandardButton buttonFor(MsgAnswer answer)
+{
+    switch (answer) {
+    case MsgAnswer::Ok:
+        return QMessageBox::Ok;
+    case MsgAnswer::Cancel:
+        return QMessageBox::Cancel;
+    case MsgAnswer::Yes:
+        return QMessageBox::Yes;
+    case MsgAnswer::No:
+        return QMessageBox::No;
+    case MsgAnswer::Retry:
+        return QMessageBox::Retry;
+    case MsgAnswer::Abort:
+        return QMessageBox::Abort;
+    case MsgAnswer::Ignore:
+        return QMessageBox::Ignore;
+    }
+    return QMessageBox::NoButton;
+}
+
 MsgAnswer answerFor(int button)
 {
     switch (button) {
@@ -103,6 +124,8 @@ MsgAnswer QtMessageBoxes::show(const MessageRequest& request)
         new QMessageBox(iconFor(request.icon), request.title.isEmpty() ? QApplication::applicationName() : request.title,
                         request.text, buttonsFor(request.buttons), owner());
     box->setTextFormat(Qt::PlainText);
+    if (request.defaultButton)
+        box->setDefaultButton(buttonFor(*request.defaultButton));
     box->setWindowFlag(Qt::WindowStaysOnTopHint);
     const int pressed = box->exec();
     if (box.isNull())

@@ -277,7 +277,8 @@ void CourseList::editCourse()
 
 void CourseList::deleteCourse()
 {
-    if (services_.boxes.show({kDeleteQuestion, kTitle, platform::MsgButtons::YesNo, platform::MsgIcon::None}) !=
+    if (services_.boxes.show({kDeleteQuestion, kTitle, platform::MsgButtons::YesNo, platform::MsgIcon::None,
+                              platform::MsgAnswer::No}) !=
         platform::MsgAnswer::Yes)
         return;
     const QString target = selected_ >= 0 && selected_ < items_.size() ? QString(items_.at(selected_)).remove(kWebMark)
@@ -300,7 +301,8 @@ void CourseList::deleteCourse()
         platform::FolderMoveResult moved;
         if (::lstat(QFile::encodeName(destination).constData(), &status) == 0) {
             if (services_.boxes.show({kMergeQuestionStart + name + kMergeQuestionEnd, kTitle,
-                                      platform::MsgButtons::YesNo, platform::MsgIcon::Question}) !=
+                                      platform::MsgButtons::YesNo, platform::MsgIcon::Question,
+                                      platform::MsgAnswer::No}) !=
                 platform::MsgAnswer::Yes)
                 continue;
             moved = folders_.mergeFolder(folder, destination);

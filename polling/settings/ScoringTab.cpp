@@ -3,6 +3,8 @@
 #include "foundation/NumberText.h"
 #include "polling/session_records/CourseSettings.h"
 
+#include <cmath>
+
 namespace polling {
 
 namespace {
@@ -29,6 +31,14 @@ bool isCap(const QString& stored)
         return false;
     const double value = foundation::val(stored);
     return value > 0 || (value == 0 && foundation::isNumeric(stored));
+}
+
+// A typed value is stored as typed, but one whose leading number lies beyond the range of a
+// double is not a number: kept, it would read back as infinity wherever it is scored. It is
+// stored as what the next opening shows for a text that is not a number.
+QString typedOrNotANumber(const QString& typed, const QString& notANumber)
+{
+    return std::isfinite(foundation::val(typed)) ? typed : notANumber;
 }
 
 } // namespace
@@ -62,18 +72,22 @@ void ScoringTab::readBack(CourseSettings& settings, PollState& /*bar*/, const Se
 {
     CourseSettings::ScoringGroup& scoring = settings.scoring;
 
-    scoring.participationPoints = participationPoints_.trimmed().isEmpty() ? QString() : participationPoints_;
+    const QString zero = QStringLiteral("0");
+    scoring.participationPoints =
+        participationPoints_.trimmed().isEmpty() ? QString() : typedOrNotANumber(participationPoints_, zero);
     scoring.participationRequirement = QString::number(participationRequirement_.value_or(kDefaultRequirement));
 
     const QString responding = pointsForResponding_.trimmed();
-    scoring.performanceAnyChoice = responding.isEmpty() ? QStringLiteral("0") : responding;
+    scoring.performanceAnyChoice = responding.isEmpty() ? zero : typedOrNotANumber(responding, zero);
     const QString correct = pointsForCorrectResponse_.trimmed();
-    scoring.performanceCorrectChoice = correct.isEmpty() ? QStringLiteral("1") : correct;
+    scoring.performanceCorrectChoice = correct.isEmpty() ? QStringLiteral("1") : typedOrNotANumber(correct, zero);
 
+    const QString noLimit = QStringLiteral("-1");
     if (performanceLimit_ == kNoLimit)
-        scoring.performanceMaxPoints = QStringLiteral("-1");
+        scoring.performanceMaxPoints = noLimit;
     else
-        scoring.performanceMaxPoints = maximumPoints_.trimmed().isEmpty() ? QString() : maximumPoints_;
+        scoring.performanceMaxPoints =
+            maximumPoints_.trimmed().isEmpty() ? QString() : typedOrNotANumber(maximumPoints_, noLimit);
 }
 
 void ScoringTab::selectParticipationRequirement(int index)

@@ -69,7 +69,8 @@ bool WebCourseList::disable(const QList<int>& ticked)
         return false;
     }
     const platform::MsgAnswer answer = s_.boxes.show(
-        {rows.size() == 1 ? kConfirmOneText : kConfirmManyText, kTitle, platform::MsgButtons::YesNo});
+        {rows.size() == 1 ? kConfirmOneText : kConfirmManyText, kTitle, platform::MsgButtons::YesNo,
+         platform::MsgIcon::None, platform::MsgAnswer::No});
     if (answer != platform::MsgAnswer::Yes)
         return false;
     for (int row : rows) {

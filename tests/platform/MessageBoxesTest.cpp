@@ -35,3 +35,15 @@ TEST(ScriptedMessageBoxes, PopsPreparedAnswersAndRecordsEveryRequest)
     EXPECT_EQ(boxes.shown().front(), quit);
     EXPECT_EQ(boxes.texts().back(), QStringLiteral("Done"));
 }
+
+TEST(ScriptedMessageBoxes, AnUnansweredBoxGetsItsDefaultButtonAndRecordsIt)
+{
+    testsupport::ScriptedMessageBoxes boxes;
+    MessageRequest remove{QStringLiteral("Remove them?"), QString(), MsgButtons::YesNo, MsgIcon::Question};
+    remove.defaultButton = MsgAnswer::No;
+    EXPECT_EQ(boxes.show(remove), MsgAnswer::No);
+    EXPECT_EQ(platform::defaultAnswer(remove), MsgAnswer::No);
+    EXPECT_EQ(boxes.unanswered(), 1);
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(boxes.shown().front().defaultButton, MsgAnswer::No);
+}

@@ -9,7 +9,7 @@ platform::MsgAnswer ScriptedMessageBoxes::show(const platform::MessageRequest& r
     shown_.append(request);
     if (answers_.empty()) {
         ++unanswered_;
-        return platform::firstAnswer(request.buttons);
+        return platform::defaultAnswer(request);
     }
     const platform::MsgAnswer answer = answers_.front();
     answers_.pop_front();

@@ -8,8 +8,9 @@
 
 namespace testsupport {
 
-// Answers message boxes from a prepared queue and records every request. A box nobody
-// prepared an answer for gets its first button and is counted, so a test can assert none.
+// Answers message boxes from a prepared queue and records every request (its default button
+// too). A box nobody prepared an answer for gets its default button, as Enter would, and is
+// counted, so a test can assert none.
 class ScriptedMessageBoxes final : public platform::MessageBoxes {
 public:
     void answerNext(platform::MsgAnswer answer) { answers_.push_back(answer); }

@@ -92,6 +92,7 @@ SessionEditDialog::SessionEditDialog(SessionEditor& editor, MainLayout layout, Q
 
     fileNameLabel_ = new QLabel(editor_.fileName(), this);
     fileNameLabel_->setObjectName(QStringLiteral("lblFileName"));
+    fileNameLabel_->setTextFormat(Qt::PlainText);
     fileNameLabel_->hide();
 
     shape_ = new QWidget(this);

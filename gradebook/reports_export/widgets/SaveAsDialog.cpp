@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QInputDialog>
+#include <QTextDocument>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -129,7 +130,8 @@ void SaveAsDialog::showSelectedFolder()
 {
     const QString folder = QDir::toNativeSeparators(selectedFolder());
     folderPath_->setText(folderPath_->fontMetrics().elidedText(folder, Qt::ElideMiddle, folderPath_->maximumWidth()));
-    folderPath_->setToolTip(folder);
+    // A folder name may look like markup; the tip shows its characters.
+    folderPath_->setToolTip(Qt::convertFromPlainText(folder, Qt::WhiteSpaceNoWrap));
 }
 
 void SaveAsDialog::selectFolder(const QString& folder)

@@ -59,6 +59,9 @@ QLabel* StudentClickersDialog::addLabel(const QString& name, const QString& text
 {
     auto* label = new QLabel(text, this);
     label->setObjectName(name);
+    // Names, IDs and remotes come from the roster and the logs: a text that looks like markup
+    // is shown as its characters.
+    label->setTextFormat(Qt::PlainText);
     label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     place(*label, left, top, width, height);
     return label;

@@ -88,7 +88,7 @@ TEST_F(Upkeep, YesBacksUpAndKeepsOnlyRosterStudents)
 
     ASSERT_EQ(boxes.shown().size(), 2);
     EXPECT_EQ(boxes.shown().at(0), (platform::MessageRequest{kPruneQuestion, QString(), platform::MsgButtons::YesNo,
-                                                             platform::MsgIcon::Question}));
+                                                             platform::MsgIcon::Question, MsgAnswer::No}));
     EXPECT_EQ(boxes.shown().at(1).text, kPruneDone);
     EXPECT_EQ(course.read(kBackup), bytes);
     EXPECT_EQ(course.read(kFile), QByteArray("\"#1A2B3C2D\",\"S1\"\r\n\"#00C0FFEE\",\"S3\"\r\n"));
@@ -103,6 +103,19 @@ TEST_F(Upkeep, NoLeavesTheFileAndMakesNoBackup)
     upkeep.pruneRemovedStudents(file());
     EXPECT_TRUE(upkeep.rosterChanged());
     EXPECT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(course.read(kFile), bytes);
+    EXPECT_FALSE(course.exists(kBackup));
+}
+
+// The question deletes registrations on Yes, so Enter alone answers No.
+TEST_F(Upkeep, EnterAloneKeepsEveryRegistration)
+{
+    const QByteArray bytes = "#1A2B3C2D,\"S1\"\r\n#AB12CD0F,\"GONE\"\r\n";
+    course.write(kFile, bytes);
+    rosterOf({QStringLiteral("S1")});
+    upkeep.pruneRemovedStudents(file());
+    EXPECT_EQ(boxes.unanswered(), 1);
+    EXPECT_EQ(boxes.texts(), QStringList{kPruneQuestion});
     EXPECT_EQ(course.read(kFile), bytes);
     EXPECT_FALSE(course.exists(kBackup));
 }

@@ -320,6 +320,19 @@ TEST_F(Registrations, ConflictLogReplacesTheFileOncePerSyncThenAppends)
               QByteArray("\"first\r\nline\"\r\n\"second\"\r\n"));
 }
 
+// A name from the service holding a quote or a lone line break stays inside its entry's
+// quotes; the entry keeps its own line breaks.
+TEST_F(Registrations, ConflictEntryNamesStayInsideTheirQuotes)
+{
+    bool opened = false;
+    const QString entry = gradebook::ownedRemoteEntryText(QStringLiteral("1A2B3C4D"), QStringLiteral("Ann \"AJ\" Lee"),
+                                                          QStringLiteral("Bo\nKim"));
+    gradebook::logClickerConflict(context, opened, entry);
+    EXPECT_EQ(course.read(QStringLiteral("SessionData/ClickerCheck.txt")),
+              QByteArray("\"Remote 1A2B3C4D is already registered to Ann 'AJ' Lee; the web registration sync would "
+                         "give it to Bo Kim.\r\n-----------------------\r\n\"\r\n"));
+}
+
 } // namespace
 
 namespace {

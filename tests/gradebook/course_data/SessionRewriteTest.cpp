@@ -188,6 +188,32 @@ TEST_F(Rewrite, ATypedSessionTitleStaysInItsField)
     EXPECT_EQ(fx.session.voterCount, voters);
 }
 
+// Read texts that the reader took from inside quotes, written back into fields: a comma in the
+// unquoted start time or remote would shift every later field, so it goes as a blank; the
+// questions, times and votes read back whole.
+TEST_F(Rewrite, ReadTextsWithACommaStayInTheirFields)
+{
+    QByteArray log = gradebooktest::makeLog(
+        "Scoring,  Performance = -1, Participation = 1, Min Reply = 1, Min Correct = 0,\"Week 3\"",
+        {{"Q1", {1, 0, 0, 0, 0}}, {"Q2", {0, 1, 0, 0, 0}}},
+        {gradebooktest::voterLine("\"1A,2B\"", "\"S9\"", "AB"), gradebooktest::voterLine("4D5E6F", "\"S2\"", "BA")});
+    log.replace("Start Time,,,09:00:00,", "Start Time,,,\"09:00,00\",");
+    fx.writeLog(kLog, log);
+    (void)rewrite();
+
+    loadAndScore();
+    ASSERT_EQ(fx.session.questionCount, 2);
+    EXPECT_EQ(fx.session.question(1).startTime, QStringLiteral("09:00 00"));
+    EXPECT_EQ(fx.session.question(2).startTime, QStringLiteral("09:00:00"));
+    EXPECT_EQ(fx.session.question(2).stopTime, QStringLiteral("09:01:00"));
+    ASSERT_EQ(fx.session.voterCount, 2);
+    EXPECT_EQ(fx.session.voter(1).remote, QStringLiteral("1A 2B"));
+    EXPECT_EQ(fx.session.voter(1).id, QStringLiteral("S9"));
+    EXPECT_EQ(fx.session.voter(1).answer(1), 1);
+    EXPECT_EQ(fx.session.voter(1).answer(2), 2);
+    EXPECT_EQ(fx.session.voter(2).answer(1), 2);
+}
+
 TEST_F(Rewrite, TotalsAreUnroundedAndTinyOrHugeNumbersTakeTheExponentForm)
 {
     fx.writeLog(kLog, joinCrLf({"Scoring,  Performance = 1E+20, Participation = 1",

@@ -150,7 +150,8 @@ TEST_F(SessionEdit, RemoveBacksTheLogUpThenReloadsWithoutIt)
     EXPECT_FALSE(caption.has_value());
     ASSERT_EQ(fx.boxes.shown().size(), 1);
     EXPECT_EQ(fx.boxes.shown()[0], (platform::MessageRequest{kRemoveQuestion, QStringLiteral("Confirm Remove"),
-                                                              platform::MsgButtons::YesNo, platform::MsgIcon::Question}));
+                                                              platform::MsgButtons::YesNo, platform::MsgIcon::Question,
+                                                              platform::MsgAnswer::No}));
     EXPECT_EQ(fx.readLog(kBackup), fixtureLog(QStringLiteral("xL1009281430.expected.csv")));
     EXPECT_FALSE(fx.course.exists(QStringLiteral("SessionData/") + kLog));
 
@@ -201,6 +202,7 @@ TEST_F(SessionEdit, ALogWithoutBackupIsNotDeleted)
     EXPECT_EQ(fx.readLog(kLog), fixtureLog(kLog));
     EXPECT_FALSE(fx.course.exists(QStringLiteral("SessionData/") + kBackup));
     EXPECT_EQ(fx.boxes.texts(), (QStringList{kRemoveQuestion, QStringLiteral("Error unable to remove lecture L1009281430.csv")}));
+    EXPECT_EQ(fx.boxes.shown().at(0).defaultButton, platform::MsgAnswer::No);
     EXPECT_TRUE(fx.grid.calls.isEmpty());
     EXPECT_EQ(fx.state.course.sessionCount, 5);
 }

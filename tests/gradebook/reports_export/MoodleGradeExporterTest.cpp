@@ -117,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(
                       GoldenRow{"ExportAllWithLectorbridge", true, {}, true, "ExportAllWithLectorbridge.xls"}),
     reportsexporttest::RowName());
 
-TEST(MoodleExportRoster, IsReadAgainKeepsItsQuotesAndSkipsNamelessStudentsWithoutARow)
+TEST(MoodleExportRoster, IsReadAgainKeepsItsQuotesQuotedAndSkipsNamelessStudentsWithoutARow)
 {
     ExportFixture fx;
     moodle::openCourse(fx);
@@ -130,8 +130,65 @@ TEST(MoodleExportRoster, IsReadAgainKeepsItsQuotesAndSkipsNamelessStudentsWithou
     MoodleGradeExporter(fx.state, fx.boxes, fx.processes).exportMoodleGrades();
     EXPECT_EQ(fx.course.read(QStringLiteral("MoodleUpload.xls")),
               QByteArray("First name\tSurname\tID number\tQuiz 2 \r\n"
-                         "\"Ann\"\tKim\tjane@uni.edu\t \r\n"
-                         "\t\"Lee\"\tbob@uni.edu\t3  \r\n"));
+                         "\"\"\"Ann\"\"\"\tKim\tjane@uni.edu\t \r\n"
+                         "\t\"\"\"Lee\"\"\"\tbob@uni.edu\t3  \r\n"));
+}
+
+// A tab-separated reader that honours quotes: a field that starts with one runs to its mate,
+// with a doubled quote standing for one.
+QList<QStringList> readTabSeparated(const QByteArray& bytes)
+{
+    QList<QStringList> rows;
+    QStringList row;
+    QString field;
+    bool quoted = false;
+    const QString text = QString::fromLatin1(bytes);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (quoted) {
+            if (c == u'"' && i + 1 < text.size() && text.at(i + 1) == u'"') {
+                field += c;
+                ++i;
+            } else if (c == u'"') {
+                quoted = false;
+            } else {
+                field += c;
+            }
+        } else if (c == u'"' && field.isEmpty()) {
+            quoted = true;
+        } else if (c == u'\t') {
+            row.append(field);
+            field.clear();
+        } else if (c == u'\n') {
+            row.append(field.chopped(field.endsWith(u'\r') ? 1 : 0));
+            rows.append(row);
+            row.clear();
+            field.clear();
+        } else {
+            field += c;
+        }
+    }
+    return rows;
+}
+
+TEST(MoodleExportRoster, AFirstNameStartingWithAQuoteKeepsEveryRowWhole)
+{
+    ExportFixture fx;
+    moodle::openCourse(fx);
+    fx.course.write(QStringLiteral("MoodleRoster.txt"), "First name\tSurname\tEmail address\r\n"
+                                                         "\"Cleo\tDoe\tjane@uni.edu\r\n"
+                                                         "Bob\tSmith\tbob@uni.edu\r\n");
+    fx.state.window.fullUpload = true;
+    MoodleGradeExporter(fx.state, fx.boxes, fx.processes).exportMoodleGrades();
+
+    const QList<QStringList> rows = readTabSeparated(fx.course.read(QStringLiteral("MoodleUpload.xls")));
+    ASSERT_EQ(rows.size(), 3);
+    for (const QStringList& row : rows)
+        EXPECT_EQ(row.size(), 7) << row.join(u'|').toStdString();
+    EXPECT_EQ(rows.at(1).mid(0, 3), (QStringList{QStringLiteral("\"Cleo"), QStringLiteral("Doe"),
+                                                 QStringLiteral("jane@uni.edu")}));
+    EXPECT_EQ(rows.at(2).mid(0, 3), (QStringList{QStringLiteral("Bob"), QStringLiteral("Smith"),
+                                                 QStringLiteral("bob@uni.edu")}));
 }
 
 // --- refusals and failures -------------------------------------------------------------------------
@@ -212,7 +269,8 @@ TEST_P(MoodleLayoutField, IsQuotedOnlyWhenItWouldSplitTheLine)
 INSTANTIATE_TEST_SUITE_P(
     Texts, MoodleLayoutField,
     ::testing::Values(FieldRow{"Plain", "Quiz 3|10", "Quiz 3|10"}, FieldRow{"Comma", "Quiz, part 1", "Quiz, part 1"},
-                      FieldRow{"QuoteAlone", "The \"big\" one", "The \"big\" one"},
+                      FieldRow{"QuoteInside", "The \"big\" one", "\"The \"\"big\"\" one\""},
+                      FieldRow{"QuoteFirst", "\"Cleo", "\"\"\"Cleo\""},
                       FieldRow{"FormulaLooking", "=SUM(A1)", "=SUM(A1)"},
                       FieldRow{"Tab", "Quiz\t3", "\"Quiz\t3\""},
                       FieldRow{"LineFeedAndQuote", "Say \"hi\"\nnow", "\"Say \"\"hi\"\"\nnow\""}),

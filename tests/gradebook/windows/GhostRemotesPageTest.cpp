@@ -220,7 +220,7 @@ TEST(GhostRemotesDeleteTest, TheConfirmationTextAndItsCancel)
                                           "students, and that all of your \r\nstudents are registered before "
                                           "proceeding."),
                                       QStringLiteral("Markolin|Confirm delete clicker log(s)"), MsgButtons::OkCancel,
-                                      MsgIcon::Exclamation}}));
+                                      MsgIcon::Exclamation, MsgAnswer::Cancel}}));
     EXPECT_EQ(f.files(), before);
     EXPECT_EQ(f.page.list().tickedRemotes(), QStringList{QStringLiteral("12345670")});
 }

@@ -1,11 +1,14 @@
 #include "tests/gradebook/windows/SetScoresFixture.h"
 
+#include "gradebook/course_data/SessionLogReader.h"
 #include "gradebook/windows/SetScoresRules.h"
 
 #include "tests/support/FailingDevice.h"
 
 #include <QDir>
 #include <QFile>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -172,6 +175,65 @@ TEST_F(SetScoresModelTest, PointsThatAreNotANumberAreRefusedAndTheFullValueComes
     EXPECT_EQ(model.session().question(1).points[3], 0.125);
 }
 
+// A value beyond the range of a double typed into each number box: not a number, so each box
+// answers as it does for letters, and nothing infinite reaches the session or its log.
+struct BeyondRangeRow {
+    const char* name;
+    std::function<FieldLeave(gradebook::SetScoresModel&, const QString&)> leave;
+    bool keepsFocus;
+    QStringList messages;
+};
+
+class BeyondRangeLeave : public SetScoresModelTest, public ::testing::WithParamInterface<BeyondRangeRow> {};
+
+TEST_P(BeyondRangeLeave, IsNotANumber)
+{
+    open();
+    const gradebook::SessionScoringSettings rules = model.session().scoringSettings;
+    const std::array<double, 7> points = model.session().question(1).points;
+    const FieldLeave leave = GetParam().leave(model, QStringLiteral("1e400"));
+    EXPECT_EQ(leave.keepFocus, GetParam().keepsFocus);
+    ASSERT_TRUE(leave.newText.has_value());
+    EXPECT_NE(*leave.newText, QStringLiteral("1e400"));
+    EXPECT_EQ(boxes.texts(), GetParam().messages);
+    EXPECT_EQ(model.session().scoringSettings, rules);
+    EXPECT_EQ(model.session().question(1).points, points);
+
+    ASSERT_EQ(model.setAndClose(), SetOutcome::Written);
+    EXPECT_FALSE(readLog(gradebooktest::kLog).contains("Inf")) << readLog(gradebooktest::kLog).toStdString();
+}
+
+const QString kPointsMessage = QStringLiteral("Must enter a numeric value for points ");
+
+BeyondRangeRow pointsRow(const char* name, int index)
+{
+    return {name,
+            [index](gradebook::SetScoresModel& m, const QString& typed) { return m.leavePoints(index, typed); },
+            true,
+            {kPointsMessage}};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Boxes, BeyondRangeLeave,
+    ::testing::Values(
+        BeyondRangeRow{"PointsAwarded",
+                       [](gradebook::SetScoresModel& m, const QString& typed) { return m.leavePointsAwarded(typed); },
+                       false,
+                       {}},
+        BeyondRangeRow{"MinResponses",
+                       [](gradebook::SetScoresModel& m, const QString& typed) { return m.leaveMinResponses(typed); },
+                       true,
+                       {QStringLiteral("Not a valid number")}},
+        BeyondRangeRow{"CapPoints",
+                       [](gradebook::SetScoresModel& m, const QString& typed) {
+                           (void)m.capClicked(true);
+                           return m.leaveCapPoints(typed);
+                       },
+                       true, {QStringLiteral("Not a valid number")}},
+        pointsRow("PointsA", 0), pointsRow("PointsB", 1), pointsRow("PointsC", 2), pointsRow("PointsD", 3),
+        pointsRow("PointsE", 4)),
+    [](const ::testing::TestParamInfo<BeyondRangeRow>& row) { return std::string(row.param.name); });
+
 TEST_F(SetScoresModelTest, APointsBoxLeftUnchangedStoresNothing)
 {
     open();
@@ -255,6 +317,7 @@ TEST_F(SetScoresModelTest, TheLastCountedQuestionIsExcludedOnlyAfterYes)
                              "simply delete the session?"));
     EXPECT_EQ(boxes.shown().last().title, QStringLiteral("Confirm deletion: Last question available in this session."));
     EXPECT_EQ(boxes.shown().last().buttons, platform::MsgButtons::YesNo);
+    EXPECT_EQ(boxes.shown().last().defaultButton, MsgAnswer::No);
 
     const qsizetype shown = boxes.shown().size();
     boxes.answerNext(MsgAnswer::Yes);
@@ -301,6 +364,62 @@ TEST_F(SetScoresModelTest, ATypedTitleIsTrimmedAndABlankOneChangesNothing)
     EXPECT_EQ(model.session().question(1).title, QStringLiteral("Capital of France"));
     EXPECT_TRUE(model.hasUnsavedEdits());
 }
+
+// A typed title holding a double quote, on a log of two or three questions: after Set and
+// Close the log reads back with every question, its title and every voter's answers.
+struct QuotedTitleRow {
+    const char* name;
+    int questions;
+    int typedAt; // the question whose title is typed
+    QString typed;
+    QString readBack;
+};
+
+class QuotedTitle : public SetScoresModelTest, public ::testing::WithParamInterface<QuotedTitleRow> {};
+
+TEST_P(QuotedTitle, LeavesEveryQuestionAndVoteInTheLog)
+{
+    const QuotedTitleRow& row = GetParam();
+    QList<gradebooktest::QuestionRow> questions;
+    const QByteArray answers = QByteArray("CBA").left(row.questions);
+    for (int q = 1; q <= row.questions; ++q)
+        questions.append({"Q" + QByteArray::number(q), {0, 0, 0, 0, 0}});
+    writeLog(gradebooktest::kSecondLog,
+             gradebooktest::makeLog(
+                 "Scoring,  Performance = -1, Participation = 1, Min Reply =  1 , Min Correct =  0 ,\"\"", questions,
+                                    {gradebooktest::voterLine("1A2B3C", "", answers),
+                                     gradebooktest::voterLine("4D5E6F", "\"S2\"", answers)}));
+    loadCourse();
+    open(gradebooktest::kSecondLog);
+    for (int q = 1; q < row.typedAt; ++q)
+        model.next();
+    (void)model.leaveTitle(row.typed);
+    ASSERT_EQ(model.setAndClose(), SetOutcome::Written);
+
+    gradebook::LoadedSession reread;
+    const QString path = course.folder() + QStringLiteral("/SessionData/") + gradebooktest::kSecondLog;
+    ASSERT_TRUE(gradebook::loadSessionFile(reread, state.registrations, path));
+    ASSERT_EQ(reread.questionCount, row.questions);
+    for (int q = 1; q <= row.questions; ++q) {
+        EXPECT_FALSE(reread.question(q).deleted) << q;
+        EXPECT_EQ(reread.question(q).title, q == row.typedAt ? row.readBack : QStringLiteral("Q%1").arg(q)) << q;
+    }
+    ASSERT_EQ(reread.voterCount, 2);
+    for (int v = 1; v <= 2; ++v) {
+        for (int q = 1; q <= row.questions; ++q)
+            EXPECT_EQ(reread.voter(v).answer(q), answers.at(q - 1) - 'A' + 1) << v << "/" << q;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Titles, QuotedTitle,
+    ::testing::Values(QuotedTitleRow{"InchesOnTwoQuestions", 2, 1, QStringLiteral("12\" ruler"),
+                                     QStringLiteral("12 RULER")},
+                      QuotedTitleRow{"OpenQuoteOnThreeQuestions", 3, 1, QStringLiteral("Quiz \"one"),
+                                     QStringLiteral("QUIZ ONE")},
+                      QuotedTitleRow{"QuoteAndLineBreakOnTheLast", 3, 3, QStringLiteral("\"Last\"\r\nword"),
+                                     QStringLiteral("LAST  WORD")}),
+    [](const ::testing::TestParamInfo<QuotedTitleRow>& row) { return std::string(row.param.name); });
 
 TEST_F(SetScoresModelTest, PicturesFollowTheQuestionAndTheChartNeedsItsFile)
 {

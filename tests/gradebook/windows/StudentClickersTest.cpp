@@ -253,7 +253,7 @@ TEST_F(Clickers, NoToTheUnregisterQuestionKeepsTheDialog)
     EXPECT_EQ(clickers.unregisterClicker(), ClickersOutcome::StaysOpen);
     const MessageRequest question{
         QStringLiteral("Are you sure you want to unregister the selected clicker? This may take several minutes"),
-        QStringLiteral("Unregister Clicker"), MsgButtons::YesNo, MsgIcon::Exclamation};
+        QStringLiteral("Unregister Clicker"), MsgButtons::YesNo, MsgIcon::Exclamation, MsgAnswer::No};
     EXPECT_EQ(fx.boxes.shown(), QList<MessageRequest>{question});
     EXPECT_EQ(hides, 0);
     EXPECT_EQ(fx.course.read(kRemoteIds), clickersFixture(QStringLiteral("RemoteID.csv")));
@@ -299,7 +299,7 @@ TEST_F(Clickers, NoToTheDeleteQuestionClosesWithoutAChange)
                                              "to any students, and that all of your \r\nstudents are registered "
                                              "before proceeding."),
                               QStringLiteral("Markolin|Confirm delete clicker log(s)"), MsgButtons::YesNo,
-                              MsgIcon::Exclamation}));
+                              MsgIcon::Exclamation, MsgAnswer::No}));
     EXPECT_EQ(hides, 0);
     EXPECT_EQ(fx.readLog(kClickersFirstLog), clickersFixture(kClickersFirstLog));
 }

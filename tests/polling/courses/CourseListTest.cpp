@@ -202,6 +202,9 @@ TEST(OptionsLineTest, IsOneQuotedLine)
 {
     EXPECT_EQ(CourseList::selectedCourseLine(QStringLiteral("Physics 101-A (*)")),
               QByteArray("\"SelectedClass\",\"Physics 101-A (*)\"\r\n"));
+    // A folder name may hold a quote or a line break; the course stays in its field.
+    EXPECT_EQ(CourseList::selectedCourseLine(QStringLiteral("12\" Rulers\nLab")),
+              QByteArray("\"SelectedClass\",\"12' Rulers Lab\"\r\n"));
 }
 
 // --- Choose ---
@@ -443,7 +446,8 @@ TEST_F(CourseListTest, DeleteMovesTheFolderThenTellsTheService)
     list().deleteCourse();
 
     EXPECT_EQ(boxes.shown().at(0), (platform::MessageRequest{CourseList::kDeleteQuestion, QStringLiteral("Zantavox"),
-                                                             platform::MsgButtons::YesNo, platform::MsgIcon::None}));
+                                                             platform::MsgButtons::YesNo, platform::MsgIcon::None,
+                                                             platform::MsgAnswer::No}));
     EXPECT_TRUE(QFile::exists(path(QStringLiteral("Resources/DeletedClasses/Bio/SessionData/Config.csv"))));
     EXPECT_FALSE(QFile::exists(classes(QStringLiteral("Bio"))));
     ASSERT_EQ(service->requestCount(), 1);
@@ -524,7 +528,7 @@ TEST_F(CourseListTest, DeleteAsksBeforeMergingIntoAKeptCourse)
     EXPECT_EQ(boxes.shown().at(1), (platform::MessageRequest{CourseList::kMergeQuestionStart + QStringLiteral("Bio") +
                                                                  CourseList::kMergeQuestionEnd,
                                                              QStringLiteral("Zantavox"), platform::MsgButtons::YesNo,
-                                                             platform::MsgIcon::Question}));
+                                                             platform::MsgIcon::Question, platform::MsgAnswer::No}));
     EXPECT_EQ(readFile(classes(QStringLiteral("Bio/Roster.txt"))), QByteArray("new\r\n"));
     EXPECT_EQ(list().items(), QStringList{QStringLiteral("Bio")});
 

@@ -275,7 +275,23 @@ INSTANTIATE_TEST_SUITE_P(
                     s.participationPoints = QStringLiteral(" 5-");
                     s.performanceAnyChoice = QStringLiteral(".5");
                     s.performanceCorrectChoice = QStringLiteral("2.");
-                })}),
+                })},
+        // Pasted past the key filter: a value beyond the range of a double is not a number, and
+        // is stored as what the next opening shows for one.
+        EditRow{"ParticipationBeyondRange",
+                [](ScoringTab& tab) { tab.setParticipationPoints(QStringLiteral("1e400")); },
+                newCourseWith([](Scoring& s) { s.participationPoints = QStringLiteral("0"); })},
+        EditRow{"RespondingBeyondRange", [](ScoringTab& tab) { tab.setPointsForResponding(QStringLiteral("1e400")); },
+                newCourseWith([](Scoring& s) { s.performanceAnyChoice = QStringLiteral("0"); })},
+        EditRow{"CorrectBeyondRange",
+                [](ScoringTab& tab) { tab.setPointsForCorrectResponse(QStringLiteral("-1e400")); },
+                newCourseWith([](Scoring& s) { s.performanceCorrectChoice = QStringLiteral("0"); })},
+        EditRow{"MaximumBeyondRange",
+                [](ScoringTab& tab) {
+                    tab.selectPerformanceLimit(ScoringTab::kLimit);
+                    tab.setMaximumPoints(QStringLiteral("1e400"));
+                },
+                newCourseScoring()}),
     [](const ::testing::TestParamInfo<EditRow>& row) { return std::string(row.param.name); });
 
 TEST(ScoringTab, UnfilledTabStoresTheDefaultRequirement)

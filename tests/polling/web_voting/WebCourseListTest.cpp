@@ -128,7 +128,8 @@ TEST_P(DisableConfirmation, NoSendsAndChangesNothing)
     EXPECT_FALSE(courses.disable(row.ticked));
     ASSERT_EQ(boxes.shown().size(), 1);
     EXPECT_EQ(boxes.shown().at(0), (platform::MessageRequest{row.question, WebCourseList::kTitle,
-                                                             platform::MsgButtons::YesNo, platform::MsgIcon::None}));
+                                                             platform::MsgButtons::YesNo, platform::MsgIcon::None,
+                                                             platform::MsgAnswer::No}));
     EXPECT_EQ(service->requestCount(), before);
     EXPECT_EQ(switchesOf(QStringLiteral("Bio 101")), std::make_pair(true, true));
 }

@@ -123,6 +123,22 @@ TEST_F(ClickersWindow, ARegisteredStudentSeesTheRemotesAndTheRemoveButton)
     EXPECT_EQ(text(*dialog, "cmdSave"), QStringLiteral("Unregister Clicker"));
 }
 
+// Roster texts that look like markup are drawn as their characters: a label drawn as rich text
+// would take the width of what the tags leave, not of the whole text.
+TEST_F(ClickersWindow, AMarkupLookingNameAndIdAreDrawnAsTheirCharacters)
+{
+    const QString id = QStringLiteral("<i>S9</i>");
+    fx.state.roster.setRosterNames(id, QStringLiteral("Al"), QStringLiteral("<b>Bold</b>"));
+    auto dialog = open(id, QStringLiteral("Unregistered"));
+    for (const char* name : {"lblStudentID", "lblLastName"}) {
+        auto* label = child<QLabel>(*dialog, name);
+        ASSERT_NE(label, nullptr);
+        EXPECT_TRUE(label->text().contains(u'<')) << name;
+        EXPECT_EQ(label->textFormat(), Qt::PlainText) << name;
+        EXPECT_GE(label->sizeHint().width(), label->fontMetrics().horizontalAdvance(label->text())) << name;
+    }
+}
+
 TEST_F(ClickersWindow, AStudentWithoutRemotesSeesOnlyAddAndCancel)
 {
     auto dialog = open(QStringLiteral("S002"), QStringLiteral("Unregistered"));
