@@ -66,7 +66,7 @@ pictures=(
   frmSetScr_120DPI frmSetScr_120DPI_picture frmSetScr_120DPI_deleted
   frmEditStudent_student frmEditStudent_unregistered frmEditStudent_no_remotes
   frmGhostRemote frmGhostRemote_empty frmFilterGhostRemote frmUnRegisteredStudents frmUnRegisteredStudents_one
-  frmDupes frmAdvanceExportCSV frmAdvanceExportCSV_all frmGeneralExportFilter frmGeneralExportFilter_reports frmSaveAs
+  FrmReportSummay frmDupes frmAdvanceExportCSV frmAdvanceExportCSV_all frmGeneralExportFilter frmGeneralExportFilter_reports frmSaveAs
   websync-welcome websync-verify websync-done bulksync-loaded bulksync-running bulksync-done bulksync-site-down
   webvotersync-ready webvotersync-choice webvotersync-done webvotersync-none frmSyncWebRegistration
 )

@@ -50,7 +50,9 @@ struct MainWindowLayout {
     TwipsBox totalCaption;  // Label2 "Total"
     FontSpec totalCaptionFont;
 
-    std::array<int, kColumns> headerLeft{}; // lblSession 0, 7, 14, 21
+    // lblSession 0, 7, 14, 21 as designed; the window lays each header between its own export
+    // box and the next column's, which the design's places overlap by a pixel or two.
+    std::array<int, kColumns> headerLeft{};
     int headerTop = 0;
     int headerWidth = 0;  // 0: sized to the text
     int headerHeight = 0;

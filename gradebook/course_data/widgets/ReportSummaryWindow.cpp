@@ -11,7 +11,9 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QFontMetrics>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 
@@ -61,9 +63,8 @@ ReportSummaryWindow::ReportSummaryWindow(const CourseContext& context, platform:
                               105, 570);
     folder->setWordWrap(true);
     folder->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    folder->setFixedSize(twipsToPixels(*this, 8145), twipsToPixels(*this, 2370));
 
-    const std::array<std::pair<int, int>, 3> linkPlaces = {{{75, 3000}, {75, 4680}, {15, 5385}}};
+    const std::array<std::pair<int, int>, 3> linkPlaces = {{{75, 3000}, {75, 4680}, {75, 5385}}};
     for (size_t i = 0; i < links_.size(); ++i) {
         const ReportLink& link = reportLinks()[i];
         QLabel* label = addLabel(link.labelName, link.text, linkPlaces[i].first, linkPlaces[i].second);
@@ -78,29 +79,26 @@ ReportSummaryWindow::ReportSummaryWindow(const CourseContext& context, platform:
         links_[i] = label;
     }
 
-    addLabel(QStringLiteral("Label2"), QStringLiteral("Details both your cumulative and "), 4470, 3000);
-    QLabel* summaryReportDetails = addLabel(
-        QStringLiteral("Label3"),
-        QStringLiteral("individual session polling data. No individual student scores or votes are included. For each "
-                       "session, we provide individual question statistics, your question (via the screenshot taken "
-                       "when you began polling), and the graph with voting results. This report is a great study and "
-                       "review tool for students."),
-        75, 3330);
-    summaryReportDetails->setWordWrap(true);
-    summaryReportDetails->setFixedSize(twipsToPixels(*this, 8325), twipsToPixels(*this, 1230));
-    addLabel(QStringLiteral("Label4"), QStringLiteral("This report contains your individual students' polling "), 2655,
-             4680);
-    addLabel(QStringLiteral("Label5"),
-             QStringLiteral("statistics, by session and by question. This report also links to your student's"), 75,
-             5040);
-    addLabel(QStringLiteral("Label6"), QStringLiteral("which provides you with an easily printable overview "), 3075,
-             5385);
-    QLabel* termReportDetails = addLabel(QStringLiteral("Label7"),
-                                         QStringLiteral("of your students' entire performance with Zantavox. This is "
-                                                        "a great resource for you, especially for struggling students."),
-                                         75, 5745);
-    termReportDetails->setWordWrap(true);
-    termReportDetails->setFixedSize(twipsToPixels(*this, 8325), twipsToPixels(*this, 675));
+    const std::array<QLabel*, 3> firstLines = {
+        addLabel(QStringLiteral("Label2"), QStringLiteral("Details both your cumulative and "), 4470, 3000),
+        addLabel(QStringLiteral("Label4"), QStringLiteral("This report contains your individual students' polling "),
+                 2655, 4680),
+        addLabel(QStringLiteral("Label6"), QStringLiteral("which provides you with an easily printable overview "), 3075,
+                 5385)};
+    const std::array<QLabel*, 3> rests = {
+        addLabel(QStringLiteral("Label3"),
+                 QStringLiteral("individual session polling data. No individual student scores or votes are included. "
+                                "For each session, we provide individual question statistics, your question (via the "
+                                "screenshot taken when you began polling), and the graph with voting results. This "
+                                "report is a great study and review tool for students."),
+                 75, 3330),
+        addLabel(QStringLiteral("Label5"),
+                 QStringLiteral("statistics, by session and by question. This report also links to your student's"), 75,
+                 5040),
+        addLabel(QStringLiteral("Label7"),
+                 QStringLiteral("of your students' entire performance with Zantavox. This is a great resource for "
+                                "you, especially for struggling students."),
+                 75, 5745)};
 
     auto* close = new QPushButton(QStringLiteral("Close"), this);
     close->setObjectName(QStringLiteral("lvButtons_H1"));
@@ -108,6 +106,32 @@ ReportSummaryWindow::ReportSummaryWindow(const CourseContext& context, platform:
     close->setGeometry(twipsToPixels(*this, 7335), twipsToPixels(*this, 6480), twipsToPixels(*this, 1080),
                        twipsToPixels(*this, 375));
     connect(close, &QPushButton::clicked, this, [this] { hide(); });
+
+    // Each link begins a paragraph: its description goes on beside it and wraps under it at the
+    // left margin, line after line, whatever widths the fonts give the texts. The introduction
+    // takes the height of its text, and the paragraphs follow it one blank line apart.
+    const int left = twipsToPixels(*this, 75);
+    const int width = twipsToPixels(*this, 8325);
+    const int line = QFontMetrics(font()).lineSpacing();
+    title->move((this->width() - title->width()) / 2, line / 3);
+    folder->setGeometry(twipsToPixels(*this, 105), title->geometry().bottom() + 1 + line / 2,
+                        twipsToPixels(*this, 8145), 0);
+    folder->setFixedHeight(folder->heightForWidth(folder->width()));
+    int top = folder->geometry().bottom() + 1 + line;
+    for (size_t i = 0; i < links_.size(); ++i) {
+        QLabel& link = *links_[i];
+        link.move(left, top);
+        QFont bold = link.font();
+        bold.setBold(true);
+        // Room for the bold the link takes under the pointer, so that it never runs into its text.
+        const int linkWidth = QFontMetrics(bold).horizontalAdvance(link.text());
+        firstLines[i]->move(left + linkWidth + QFontMetrics(font()).horizontalAdvance(u' '), top);
+        QLabel& rest = *rests[i];
+        rest.setWordWrap(true);
+        rest.setGeometry(left, top + line, width, 0);
+        rest.setFixedHeight(rest.heightForWidth(width));
+        top = rest.geometry().bottom() + 1 + line;
+    }
 
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->geometry().center() - rect().center());
@@ -171,6 +195,16 @@ bool ReportSummaryWindow::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return QDialog::eventFilter(watched, event);
+}
+
+void ReportSummaryWindow::paintEvent(QPaintEvent* event)
+{
+    QDialog::paintEvent(event);
+    // The fixed single border of a window without a title bar, which sets it off from the
+    // window under it.
+    QPainter painter(this);
+    painter.setPen(palette().color(QPalette::Dark));
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
 void ReportSummaryWindow::mouseMoveEvent(QMouseEvent* event)

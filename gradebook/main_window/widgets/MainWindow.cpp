@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
 
@@ -60,6 +61,46 @@ void fitToWidth(QWidget& widget, const QString& text, int room, int pixelSize)
         font.setPixelSize(--pixelSize);
     if (font != widget.font())
         widget.setFont(font);
+}
+
+// A grid column's header: its caption centred in the room between its own export box and the
+// next column's (the student scroll bar after the last column). A blank caption draws nothing,
+// not even the underline of its blank; a caption wider than the room at the smallest size it
+// may take ends in an ellipsis, and the label's own text stays whole for the render check.
+class GridHeaderLabel final : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        if (text().trimmed().isEmpty())
+            return;
+        QPainter painter(this);
+        painter.setFont(font());
+        const QPalette::ColorGroup group =
+            !isEnabled() ? QPalette::Disabled : (isActiveWindow() ? QPalette::Active : QPalette::Inactive);
+        painter.setPen(palette().color(group, QPalette::WindowText));
+        const QRect room = contentsRect();
+        painter.drawText(room, static_cast<int>(alignment()),
+                         fontMetrics().elidedText(text(), Qt::ElideRight, room.width()));
+    }
+};
+
+// The largest size, from the layout's own down to two thirds of it, at which the caption fits
+// the header bold as well as plain, so that the hover mark does not push it past its room.
+void fitHeader(QLabel& header, int pixelSize)
+{
+    const int smallest = std::max(7, pixelSize * 2 / 3);
+    QFont bold = header.font();
+    bold.setBold(true);
+    bold.setPixelSize(pixelSize);
+    while (pixelSize > smallest && QFontMetrics(bold).horizontalAdvance(header.text()) > header.contentsRect().width())
+        bold.setPixelSize(--pixelSize);
+    QFont font = header.font();
+    font.setPixelSize(pixelSize);
+    if (font != header.font())
+        header.setFont(font);
 }
 
 QString indexed(const char* name, int index)
@@ -213,10 +254,21 @@ void MainWindow::build()
         ->setAlignment(Qt::AlignCenter);
 
     headerPixelSize_ = fontOf(l.headerFont).pixelSize();
+    // Each header keeps a few pixels clear of the export boxes on both sides of it and of the
+    // scroll bar, whatever the length of the title.
+    const int headerGap = 4;
+    const int headerHeight = std::max(px(l.headerHeight), QFontMetrics(fontOf(l.headerFont)).height());
     for (int c = 0; c < MainWindowLayout::kColumns; ++c) {
         const auto column = static_cast<size_t>(c);
-        const TwipsBox headerBox{l.headerLeft[column], l.headerTop, l.headerWidth, l.headerHeight};
-        QLabel* header = addLabel(indexed("lblSession", 7 * c), QString(), headerBox, l.headerFont, kTeal);
+        auto* header = new GridHeaderLabel(this);
+        header->setObjectName(indexed("lblSession", 7 * c));
+        header->setFont(fontOf(l.headerFont));
+        header->setTextFormat(Qt::PlainText);
+        setTextColour(*header, kTeal);
+        const int headerLeft = px(l.exportLeft[column] + l.exportWidth) + headerGap;
+        const int headerRight = (c + 1 < MainWindowLayout::kColumns ? px(l.exportLeft[column + 1])
+                                                                     : px(l.studentScroll.left)) - headerGap;
+        header->setGeometry(headerLeft, px(l.headerTop), headerRight - headerLeft, headerHeight);
         header->setAlignment(Qt::AlignCenter);
         sessionLabels_[static_cast<size_t>(7 * c)] = header;
 
@@ -390,13 +442,11 @@ void MainWindow::updateTable()
     if (page.stopped)
         return;
 
-    const bool fixedHeaders = layout_.headerWidth > 0;
     for (int c = 0; c < MainWindowLayout::kColumns; ++c) {
         const GridColumn& column = page.columns[static_cast<size_t>(c)];
         QLabel& header = *sessionLabels_[static_cast<size_t>(7 * c)];
-        setCaption(header, column.header, !fixedHeaders);
-        if (fixedHeaders)
-            fitToWidth(header, column.header, header.width(), headerPixelSize_);
+        setCaption(header, column.header, false);
+        fitHeader(header, headerPixelSize_);
         header.setEnabled(column.enabled);
         editButtons_[static_cast<size_t>(c)]->setEnabled(column.enabled);
         QCheckBox& box = *exportBoxes_[static_cast<size_t>(c)];
@@ -540,7 +590,7 @@ void MainWindow::resetHoverState(int except)
         if (x == except)
             continue;
         QLabel& label = *sessionLabels_[static_cast<size_t>(x)];
-        setBold(label, false, !(headerColumn(x) && layout_.headerWidth > 0));
+        setBold(label, false, !headerColumn(x));
         if (!label.toolTip().isEmpty())
             label.setToolTip(QString());
     }
@@ -557,7 +607,7 @@ void MainWindow::onSessionLabelHover(int index)
         label.setCursor(Qt::PointingHandCursor);
     else
         label.unsetCursor();
-    setBold(label, mark.bold, !(headerColumn(index) && layout_.headerWidth > 0));
+    setBold(label, mark.bold, !headerColumn(index));
     if (label.toolTip() != mark.toolTip)
         label.setToolTip(mark.toolTip);
 }
@@ -568,8 +618,11 @@ void MainWindow::onSessionLabelClicked(int index)
     if (!column)
         return;
     const std::optional<QString> title = actions_.editSession(*column);
-    if (title && !title->trimmed().isEmpty())
-        setCaption(*sessionLabels_[static_cast<size_t>(index)], *title, layout_.headerWidth <= 0);
+    if (title && !title->trimmed().isEmpty()) {
+        QLabel& header = *sessionLabels_[static_cast<size_t>(index)];
+        setCaption(header, *title, false);
+        fitHeader(header, headerPixelSize_);
+    }
 }
 
 void MainWindow::onNameClicked(int row)

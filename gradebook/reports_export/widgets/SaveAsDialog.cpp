@@ -13,10 +13,52 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QSortFilterProxyModel>
 #include <QTreeView>
 #include <QVBoxLayout>
 
 namespace gradebook {
+
+namespace {
+
+// The folder tree leaves hidden folders out, except the ones on the way to a folder the dialog
+// shows: a course kept under ~/.local/share must still open expanded and selected.
+class ShownFolders final : public QSortFilterProxyModel {
+public:
+    ShownFolders(QFileSystemModel& folders, QObject* parent) : QSortFilterProxyModel(parent), folders_(folders)
+    {
+        setSourceModel(&folders);
+        setDynamicSortFilter(true);
+        setSortCaseSensitivity(Qt::CaseInsensitive);
+    }
+
+    void keepOnTheWay(const QString& folder)
+    {
+        if (paths_.contains(folder))
+            return;
+        paths_.append(folder);
+        invalidateRowsFilter();
+    }
+
+protected:
+    bool filterAcceptsRow(int row, const QModelIndex& parent) const override
+    {
+        const QModelIndex index = folders_.index(row, 0, parent);
+        if (!folders_.fileInfo(index).isHidden())
+            return true;
+        const QString path = folders_.filePath(index);
+        for (const QString& kept : paths_)
+            if (kept == path || kept.startsWith(path + u'/'))
+                return true;
+        return false;
+    }
+
+private:
+    QFileSystemModel& folders_;
+    QStringList paths_;
+};
+
+} // namespace
 
 const QString SaveAsDialog::kCaption = QStringLiteral("Save File As");
 
@@ -31,14 +73,15 @@ SaveAsDialog::SaveAsDialog(platform::MessageBoxes& messages, const QString& fold
     setModal(true);
 
     model_ = new QFileSystemModel(this);
-    model_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
+    model_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Hidden);
     model_->setReadOnly(true);
     model_->setRootPath(QDir::rootPath());
 
     auto* folderCaption = new QLabel(QStringLiteral("Save in:"), this);
     folders_ = new QTreeView(this);
     folders_->setObjectName(QStringLiteral("dirFolders"));
-    folders_->setModel(model_);
+    shown_ = new ShownFolders(*model_, this);
+    folders_->setModel(shown_);
     folders_->setHeaderHidden(true);
     for (int column = 1; column < model_->columnCount(); ++column)
         folders_->hideColumn(column);
@@ -56,6 +99,13 @@ SaveAsDialog::SaveAsDialog(platform::MessageBoxes& messages, const QString& fold
     folderPath_->setMaximumWidth(400);
     connect(folders_->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this] { showSelectedFolder(); });
+    // The folders above the chosen one are listed while the dialog opens; each listing moves
+    // the chosen folder, which is brought back into view.
+    connect(model_, &QFileSystemModel::directoryLoaded, this, [this](const QString& loaded) {
+        const QString chosen = selectedFolder();
+        if (chosen == loaded || chosen.startsWith(loaded.endsWith(u'/') ? loaded : loaded + u'/'))
+            folders_->scrollTo(folders_->currentIndex(), QAbstractItemView::PositionAtCenter);
+    });
 
     auto* nameCaption = new QLabel(QStringLiteral("File name:"), this);
     fileName_ = new QLineEdit(fileName, this);
@@ -123,7 +173,7 @@ QString SaveAsDialog::askSaveAsPath(platform::MessageBoxes& messages, const QStr
 QString SaveAsDialog::selectedFolder() const
 {
     const QModelIndex current = folders_->currentIndex();
-    return current.isValid() ? model_->filePath(current) : startFolder_;
+    return current.isValid() ? model_->filePath(shown_->mapToSource(current)) : startFolder_;
 }
 
 void SaveAsDialog::showSelectedFolder()
@@ -136,11 +186,14 @@ void SaveAsDialog::showSelectedFolder()
 
 void SaveAsDialog::selectFolder(const QString& folder)
 {
-    const QModelIndex index = model_->index(folder);
+    static_cast<ShownFolders*>(shown_)->keepOnTheWay(folder);
+    const QModelIndex index = shown_->mapFromSource(model_->index(folder));
     if (!index.isValid())
         return;
-    folders_->setCurrentIndex(index);
+    for (QModelIndex above = index.parent(); above.isValid(); above = above.parent())
+        folders_->expand(above);
     folders_->expand(index);
+    folders_->setCurrentIndex(index);
     folders_->scrollTo(index, QAbstractItemView::PositionAtCenter);
 }
 

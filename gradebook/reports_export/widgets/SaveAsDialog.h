@@ -11,6 +11,7 @@ class QFileSystemModel;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QSortFilterProxyModel;
 class QTreeView;
 
 namespace platform {
@@ -57,6 +58,7 @@ private:
     SaveAsChoice choice_;
     QString startFolder_;
     QFileSystemModel* model_ = nullptr;
+    QSortFilterProxyModel* shown_ = nullptr; // model_ without the hidden folders off the chosen path
     QTreeView* folders_ = nullptr;
     QLabel* folderPath_ = nullptr;
     QLineEdit* fileName_ = nullptr;

@@ -25,10 +25,11 @@ namespace {
 // Columns in twips: left edge and width of "#", "Remote ID", "Total", "Average", "Select".
 constexpr int kLeft = 120;
 constexpr int kSerialWidth = 615;
-constexpr int kRemoteWidth = 1935;
-constexpr int kTotalWidth = 1335;
-constexpr int kAverageWidth = 1335;
-constexpr int kSelectWidth = 855;
+// Wide enough for the caption to stand whole in the title bar.
+constexpr int kRemoteWidth = 2535;
+constexpr int kTotalWidth = 1635;
+constexpr int kAverageWidth = 1635;
+constexpr int kSelectWidth = 1055;
 constexpr int kScrollWidth = 255;
 constexpr int kRowHeight = 315;
 constexpr int kTabTop = 120;

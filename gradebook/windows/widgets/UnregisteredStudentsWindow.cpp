@@ -103,6 +103,9 @@ UnregisteredStudentsWindow::UnregisteredStudentsWindow(UnregisteredStudentsPage:
             box->hide();
             *column.box = box;
         }
+        // Names read from their first letter; numbers line up on their last digit.
+        for (QLineEdit* name : {row.lastName, row.firstName})
+            name->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         rows_.push_back(row);
     }
 

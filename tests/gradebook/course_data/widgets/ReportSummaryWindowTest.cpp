@@ -4,14 +4,19 @@
 #include "gradebook/course_data/ReportSummary.h"
 
 #include "tests/support/RecordingDesktop.h"
+#include "tests/support/RenderShots.h"
 #include "tests/support/TempCourse.h"
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QImage>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
+
+#include <array>
 
 using gradebook::ReportSummaryWindow;
 
@@ -59,7 +64,51 @@ TEST_F(ReportSummary, ShowsTheCourseFolderOnceAtEveryLoad)
         EXPECT_TRUE(folder->text().endsWith(tail));
         EXPECT_EQ(folder->text().count(course.folder()), 1);
         EXPECT_TRUE(folder->text().contains(QStringLiteral("Contact help@example.org for more detailed instructions.")));
+        if (load == 0) {
+            window.show();
+            testsupport::saveRender(window, QStringLiteral("FrmReportSummay.png"));
+        }
     }
+}
+
+// Each link begins a paragraph: its description goes on beside it, a space after it even in
+// bold, and wraps under it on the next line; the links stand at one margin, the introduction
+// leaves no empty band, and the window has a border of its own.
+TEST_F(ReportSummary, EachLinkBeginsItsParagraphAndTheWindowHasABorder)
+{
+    ReportSummaryWindow window(context, desktop);
+    window.show();
+    const int line = QFontMetrics(window.font()).lineSpacing();
+    const int space = QFontMetrics(window.font()).horizontalAdvance(u' ');
+    const std::array<std::array<const char*, 3>, 3> paragraphs = {{{"LblReport1", "Label2", "Label3"},
+                                                                   {"LblReport2", "Label4", "Label5"},
+                                                                   {"lblReport3", "Label6", "Label7"}}};
+    QLabel* firstLink = label(window, "LblReport1");
+    for (const auto& [linkName, besideName, underName] : paragraphs) {
+        QLabel* link = label(window, linkName);
+        QLabel* beside = label(window, besideName);
+        QLabel* under = label(window, underName);
+        ASSERT_TRUE(link && beside && under) << linkName;
+        EXPECT_EQ(link->x(), firstLink->x()) << linkName;
+        EXPECT_EQ(beside->y(), link->y()) << besideName;
+        sendEnter(link);
+        EXPECT_TRUE(link->font().bold());
+        EXPECT_LT(link->geometry().right(), beside->x()) << besideName;
+        window.resetReportLinks();
+        EXPECT_LE(beside->x() - link->geometry().right(), 4 * space) << besideName;
+        EXPECT_EQ(under->x(), link->x()) << underName;
+        EXPECT_GT(under->y(), link->geometry().bottom() - 2) << underName;
+        EXPECT_LE(under->y() - link->y(), line) << underName;
+    }
+    const QLabel* folder = label(window, "lblFolder");
+    EXPECT_LE(firstLink->y() - folder->geometry().bottom(), 2 * line);
+    EXPECT_TRUE(testsupport::cutTexts(window).isEmpty()) << testsupport::cutTexts(window).join(u'\n').toStdString();
+
+    const QImage picture = window.grab().toImage();
+    const QColor ground(255, 254, 230);
+    for (const QPoint edge : {QPoint(0, picture.height() / 2), QPoint(picture.width() - 1, picture.height() / 2),
+                              QPoint(picture.width() / 2, 0), QPoint(picture.width() / 2, picture.height() - 1)})
+        EXPECT_NE(picture.pixelColor(edge), ground) << edge.x() << "," << edge.y();
 }
 
 TEST_F(ReportSummary, EachLinkOpensItsReportThroughTheDesktop)

@@ -9,6 +9,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEnterEvent>
+#include <QFontMetrics>
+#include <QImage>
 #include <QLabel>
 #include <QListWidget>
 #include <QMouseEvent>
@@ -127,6 +129,53 @@ TEST_P(MainWindowTest, AnEmptyCourseKeepsOnlyExitSyncHelpAndReturn)
     EXPECT_TRUE(child<QScrollBar>(QStringLiteral("hscrlSession"))->isHidden());
     EXPECT_EQ(text(QStringLiteral("lblSession(0)")), QString());
     EXPECT_FALSE(child<QPushButton>(QStringLiteral("cmdReturn"))->isHidden());
+}
+
+// Session titles of the width a course has (a twelfth session of a day, a titled review, the
+// widest digits): each header keeps clear of its own export box, of the next column's and of the
+// scroll bar, and shows its whole caption, plain and under the hover mark.
+TEST_P(MainWindowTest, HeadersStayBetweenTheExportBoxesAndShowTheirWholeCaption)
+{
+    const QByteArray titles[] = {"12/15/2026-6", "Midterm review!", "08/08/2008-8", "12/15/2026-12"};
+    for (int s = 0; s < 4; ++s)
+        h.writeSession(QStringLiteral("L100928%1.csv").arg(1001 + s), {{"1A0001", "S1"}}, 1, titles[s]);
+    gradebook::MainWindow& w = open();
+    EXPECT_EQ(text(QStringLiteral("lblSession(0)")), QStringLiteral("12/15/2026-6"));
+    const QRect scrollBar = child(QStringLiteral("vscrlStudent"))->geometry();
+    for (int c = 0; c < 4; ++c) {
+        auto* header = child<QLabel>(QStringLiteral("lblSession(%1)").arg(7 * c));
+        const QRect place = header->geometry();
+        const QRect clear = place.adjusted(-2, 0, 2, 0);
+        EXPECT_FALSE(clear.intersects(child(QStringLiteral("chkExport(%1)").arg(c))->geometry())) << c;
+        if (c < 3)
+            EXPECT_FALSE(clear.intersects(child(QStringLiteral("chkExport(%1)").arg(c + 1))->geometry())) << c;
+        else
+            EXPECT_LT(clear.right(), scrollBar.left());
+        for (const bool hovered : {false, true}) {
+            if (hovered)
+                hover(header);
+            EXPECT_EQ(header->font().bold(), hovered) << c;
+            EXPECT_LE(QFontMetrics(header->font()).horizontalAdvance(header->text()), header->contentsRect().width())
+                << header->text().toStdString() << (hovered ? " hovered" : "");
+        }
+    }
+    EXPECT_TRUE(testsupport::cutTexts(w).isEmpty()) << testsupport::cutTexts(w).join(u'\n').toStdString();
+}
+
+// A column without a session shows a blank header: no mark of its underline either.
+TEST_P(MainWindowTest, AnEmptyColumnHeaderDrawsNothing)
+{
+    writeCourse(3, 2);
+    open();
+    auto* header = child<QLabel>(QStringLiteral("lblSession(21)"));
+    EXPECT_EQ(header->text(), QStringLiteral(" "));
+    EXPECT_FALSE(header->isEnabled());
+    const QImage picture = header->grab().toImage();
+    int marked = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            marked += picture.pixel(x, y) != picture.pixel(0, 0);
+    EXPECT_EQ(marked, 0);
 }
 
 TEST_P(MainWindowTest, KeepsTheHiddenControlsHidden)

@@ -250,6 +250,41 @@ TEST_F(SaveAsWindow, OpensAtTheCourseFolderWithTheNameAndSavesThere)
     EXPECT_TRUE(boxes.shown().isEmpty());
 }
 
+// Courses live under the user's hidden data folder: the tree still opens down to the course
+// folder, expanded, with the course folder current and selected.
+TEST_F(SaveAsWindow, OpensExpandedAtACourseUnderAHiddenFolder)
+{
+    const QString folder = course.root() + QStringLiteral("/.local/share/Markolin/Classes/Physics 101");
+    ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("/Reports")));
+    ASSERT_TRUE(QDir().mkpath(course.root() + QStringLiteral("/.cache")));
+    SaveAsDialog dialog(boxes, folder, QStringLiteral("UploadFile.csv"));
+    dialog.show();
+    auto* tree = child<QTreeView>(dialog, QStringLiteral("dirFolders"));
+    ASSERT_NE(tree, nullptr);
+    const QModelIndex current = tree->currentIndex();
+    ASSERT_TRUE(current.isValid());
+    EXPECT_EQ(current.data().toString(), QStringLiteral("Physics 101"));
+    EXPECT_TRUE(tree->selectionModel()->isSelected(current));
+    EXPECT_TRUE(tree->isExpanded(current));
+    int depth = 0;
+    for (QModelIndex above = current.parent(); above.isValid(); above = above.parent(), ++depth)
+        EXPECT_TRUE(tree->isExpanded(above)) << above.data().toString().toStdString();
+    EXPECT_GE(depth, 5);
+    EXPECT_EQ(dialog.selectedFolder(), QDir::cleanPath(folder));
+    // Listing the folders on the way keeps the course folder in view.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return tree->model()->rowCount(current) == 1; }, 2000));
+    QTest::qWait(50);
+    EXPECT_TRUE(tree->viewport()->rect().intersects(tree->visualRect(tree->currentIndex())));
+    // The other hidden folders stay out of the tree.
+    const QModelIndex root = current.parent().parent().parent().parent().parent();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return tree->model()->rowCount(root) >= 2; }, 2000));
+    QStringList names;
+    for (int row = 0; row < tree->model()->rowCount(root); ++row)
+        names.append(tree->model()->index(row, 0, root).data().toString());
+    EXPECT_TRUE(names.contains(QStringLiteral(".local"))) << names.join(u',').toStdString();
+    EXPECT_FALSE(names.contains(QStringLiteral(".cache"))) << names.join(u',').toStdString();
+}
+
 TEST_F(SaveAsWindow, NoToTheOverwriteQuestionKeepsItOpen)
 {
     course.write(QStringLiteral("UploadFile.csv"), "old");

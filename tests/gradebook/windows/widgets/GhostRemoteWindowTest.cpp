@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFontMetrics>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -307,6 +308,38 @@ TEST(GhostRemoteWindowTest, F1AndTheQuestionMarkAskForTheWindowsHelp)
     const QStringList opened = f.desktop.urls() + f.desktop.files();
     ASSERT_EQ(opened.size(), 2);
     EXPECT_TRUE(opened.front().endsWith(QStringLiteral("ghost.htm")));
+}
+
+// A title bar shows the caption in a bold face beside the window's icon and its buttons: the
+// window is wide enough for the whole caption there.
+void expectWholeCaption(const QWidget& window)
+{
+    QFont title = QApplication::font();
+    title.setBold(true);
+    const int needed = QFontMetrics(title).horizontalAdvance(window.windowTitle()) + 120;
+    EXPECT_GE(window.width(), needed) << window.windowTitle().toStdString();
+}
+
+TEST(UnregisteredStudentsWindowTest, NamesReadFromTheLeftNumbersFromTheRightAndTheCaptionsFit)
+{
+    WindowFixture f;
+    f.addGhosts(2);
+    fillStudents(f.state.unregisteredStudents, 2);
+    auto remotes = f.open();
+    expectWholeCaption(*remotes);
+    for (const char* number : {"TxtSerial(0)", "TxtRemoteID(0)", "TxtTotal(0)", "TxtAverage(0)"})
+        EXPECT_TRUE(f.child<QLineEdit>(*remotes, QLatin1String(number))->alignment() & Qt::AlignRight) << number;
+    bool closed = false;
+    gradebook::UnregisteredStudentsWindow students({f.state.unregisteredStudents, f.state.context.courseFolder,
+                                                    f.boxes, f.state.busy},
+                                                   closed, f.help, f.screen, QIcon());
+    students.loadData();
+    students.show();
+    expectWholeCaption(students);
+    for (const char* name : {"TxtLastName(0)", "TxtFirstName(1)"})
+        EXPECT_TRUE(students.findChild<QLineEdit*>(QLatin1String(name))->alignment() & Qt::AlignLeft) << name;
+    for (const char* number : {"TxtSerial(0)", "TxtStudentID(1)"})
+        EXPECT_TRUE(students.findChild<QLineEdit*>(QLatin1String(number))->alignment() & Qt::AlignRight) << number;
 }
 
 TEST(UnregisteredStudentsWindowTest, OneStudentOneRowAndItsExports)
