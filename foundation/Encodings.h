@@ -6,7 +6,7 @@
 namespace foundation {
 
 // The codecs of the web-service traffic. Texts become bytes and back through Windows-1252
-// (foundation/Ansi.h), never UTF-8, so the service sees the bytes the original sent.
+// (foundation/Ansi.h), never UTF-8: the service reads Windows-1252 bytes.
 
 // Base64 (RFC 4648 alphabet, "=" padding) with CR LF after every 76 characters, never at the
 // end. A text of blanks only encodes to the empty text; otherwise the untrimmed text is

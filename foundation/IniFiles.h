@@ -11,7 +11,7 @@
 namespace foundation {
 
 // The text of an INI file, read and changed the way the Windows private-profile functions
-// do it, so files made by the original programs and by hand read the same:
+// do it, so files made by either program, by an installer and by hand read the same:
 // - "[name]" starts a section; "key=value" lines hold values; lines beginning with ';' are
 //   comments; any other line is kept but holds nothing. A line ends at CR LF, CR or LF.
 // - Sections and keys match without letter case; blanks around names and values are

@@ -9,7 +9,7 @@ class QIODevice;
 
 namespace foundation {
 
-// Reads lines the way the original runtime did: a line ends at CR or at CR LF, and a lone
+// Reads the lines of the course files: a line ends at CR or at CR LF, and a lone
 // LF stays inside the line. A final line without an ending still counts; an empty file has
 // no lines.
 class WindowsLineReader {

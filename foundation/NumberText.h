@@ -10,7 +10,7 @@
 
 namespace foundation {
 
-// Number texts of the original runtime, independent of the user's locale: a full stop as
+// The number texts of the course files, independent of the user's locale: a full stop as
 // decimal separator, no leading "0" before it (.5, -.5), whole values without a point, up to
 // 15 significant digits for doubles and 7 for single-precision values.
 // Values whose decimal exponent is below -4 or at least the number of significant digits are

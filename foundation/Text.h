@@ -9,7 +9,7 @@
 
 namespace foundation {
 
-// The original runtime's Trim: spaces only; a tab or other white space is part of the text.
+// Trim as the course files need it: spaces only; a tab or other white space is part of the text.
 [[nodiscard]] inline QStringView trimBlanks(QStringView text)
 {
     qsizetype begin = 0;

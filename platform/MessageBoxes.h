@@ -6,7 +6,7 @@
 
 namespace platform {
 
-// The button sets and answers of the original message boxes.
+// The button sets and answers of the programs' message boxes.
 enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel, AbortRetryIgnore };
 enum class MsgIcon { None, Information, Exclamation, Critical, Question };
 enum class MsgAnswer { Ok, Cancel, Yes, No, Retry, Abort, Ignore };

@@ -25,7 +25,7 @@ public:
     [[nodiscard]] virtual bool translucentWindows() const = 0;
 };
 
-// Window geometry of the original layouts is given in twips, 1440 to the inch, and converted
+// The windows' layouts are given in twips, 1440 to the inch, and converted
 // at the edge: pixels = round(twips * logicalDpi / 1440), halves away from zero.
 [[nodiscard]] int twipsToPixels(double twips, int logicalDpi);
 // The way back for positions kept in twips: whole twips, rounded so that converting them to

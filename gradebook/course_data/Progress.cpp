@@ -38,7 +38,7 @@ std::optional<ProgressBarPlan> ProgressBarState::plan(qint32 value, qint32 maxim
     if (value == lastProgressValue_ && value >= 1)
         return std::nullopt;
 
-    // Pixels per unit, in single precision as the original painter kept it.
+    // Pixels per unit, in single precision, so that the fill's steps fall on the same pixels.
     const float e = static_cast<float>(width) / static_cast<float>(maximum);
 
     // The colour-graded fill: it starts at (B, 128, R) of the fore colour and reaches the

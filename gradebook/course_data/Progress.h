@@ -92,7 +92,7 @@ struct ProgressBarPlan {
     bool operator==(const ProgressBarPlan&) const = default;
 };
 
-// The program's one "last value drawn", shared by every bar as in the original, so a new
+// The program's one "last value drawn", shared by every bar, so a new
 // operation whose first value equals the previous operation's last value does not draw.
 class ProgressBarState {
 public:

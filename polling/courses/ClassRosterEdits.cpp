@@ -12,7 +12,7 @@ namespace polling {
 
 RosterOrder rosterOrderFor(const QString& displayMode)
 {
-    // The number the text begins with, as the original runtime's Val read it: blanks, a sign,
+    // The number the text begins with, read as the settings' number texts are: blanks, a sign,
     // digits and a fraction; anything else ends it.
     qsizetype i = 0;
     while (i < displayMode.size() && displayMode.at(i) == u' ')

@@ -7,7 +7,7 @@ namespace polling {
 // The open course's 30 settings as the texts of SessionData/Config.csv (the keys are in one
 // table beside the reader and writer, in CourseConfig.cpp), so that the file is written back
 // byte for byte; four are Booleans. Logic reads them through the typed getters below, whose
-// defaults are those of the original readers.
+// defaults are those the course settings file gives a missing key.
 struct CourseSettings {
     struct GeneralGroup {
         QString courseName;

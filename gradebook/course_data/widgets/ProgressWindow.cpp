@@ -68,7 +68,7 @@ void ProgressBarBox::apply(const ProgressBarPlan& plan)
             image_.setPixel(i, j, colour);
     }
     // Beyond the fill the box shows its ground, so the texts of earlier calls never pile up
-    // there (the original printed them transparently, one over the other).
+    // there, one over the other.
     for (int i = static_cast<int>(plan.columns.size()); i < width; ++i) {
         for (int j = 0; j < height; ++j)
             image_.setPixel(i, j, ground);

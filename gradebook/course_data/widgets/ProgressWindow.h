@@ -19,8 +19,8 @@ namespace gradebook {
 
 class BusyCursor;
 
-// The picture box `Pb` of the progress window: it keeps its drawing in an image, as the
-// original's persistent picture did, and shows that image.
+// The picture box `Pb` of the progress window: it keeps its drawing in an image, so that a
+// repaint shows what was drawn, and shows that image.
 class ProgressBarBox final : public QWidget {
 public:
     explicit ProgressBarBox(QWidget* parent = nullptr);

@@ -170,7 +170,7 @@ TEST(ParticipationAwards, TheFirstAwardOfAVoterInALogStands)
                                     {QStringLiteral("S1"), 1, QStringLiteral("L1.CSV")}}));
 }
 
-// Far more awards than the original fixed list held are all kept.
+// Far more awards than a fixed-size list would hold are all kept.
 TEST(ParticipationAwards, HaveNoCapacity)
 {
     gradebook::ParticipationAwardList awards;
