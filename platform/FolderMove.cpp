@@ -194,7 +194,7 @@ FolderMoveResult SystemFolderMove::moveEntry(const QString& source, const QStrin
     }
     if (FolderMoveResult removed = removeTree(source); !removed) {
         return FolderMoveResult::failure(QStringLiteral("The copy at ") + destination +
-                                         QStringLiteral(" is complete, but the original could not be removed: ") +
+                                         QStringLiteral(" is complete, but the folder it was copied from could not be removed: ") +
                                          removed.error);
     }
     return FolderMoveResult::success();
