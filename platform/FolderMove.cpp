@@ -193,9 +193,9 @@ FolderMoveResult SystemFolderMove::moveEntry(const QString& source, const QStrin
         return copied;
     }
     if (FolderMoveResult removed = removeTree(source); !removed) {
-        return FolderMoveResult::failure(QStringLiteral("The copy at ") + destination +
-                                         QStringLiteral(" is complete, but the folder it was copied from could not be removed: ") +
-                                         removed.error);
+        return FolderMoveResult::failure(
+            QStringLiteral("The copy at ") + destination +
+            QStringLiteral(" is complete, but the folder it was copied from could not be removed: ") + removed.error);
     }
     return FolderMoveResult::success();
 }
