@@ -5,6 +5,7 @@
 // for targets that read files, and quiet doubles of the platform seams.
 
 #include "platform/Clock.h"
+#include "platform/Http.h"
 #include "platform/MessageBoxes.h"
 
 #include <QByteArray>
@@ -146,6 +147,29 @@ public:
 
 private:
     mutable quint32 ticks_ = 0;
+};
+
+// A web server that answers each request with the next of the prepared replies: the first byte
+// of a reply chooses its status (200, 500 or 407), the rest is its body; with none left, the
+// connection fails.
+class ScriptedHttp final : public platform::Http {
+public:
+    platform::HttpResult get(const platform::HttpRequest&) override
+    {
+        platform::HttpResult result;
+        if (replies.isEmpty()) {
+            result.failedStep = platform::HttpStep::Send;
+            result.errorCode = platform::HttpError::kCannotConnect;
+            return result;
+        }
+        const QByteArray body = replies.takeFirst();
+        const int status = body.isEmpty() ? 0 : static_cast<unsigned char>(body.front()) % 3;
+        result.status = status == 0 ? 200 : status == 1 ? 500 : 407;
+        result.sends = 1;
+        result.body = body.mid(1);
+        return result;
+    }
+    QList<QByteArray> replies;
 };
 
 } // namespace fuzz

@@ -26,28 +26,6 @@
 
 namespace {
 
-// A server that answers each request with the next of the prepared replies, and keeps the
-// targets asked.
-class ScriptedHttp final : public platform::Http {
-public:
-    platform::HttpResult get(const platform::HttpRequest&) override
-    {
-        platform::HttpResult result;
-        if (replies.isEmpty()) {
-            result.failedStep = platform::HttpStep::Send;
-            result.errorCode = platform::HttpError::kCannotConnect;
-            return result;
-        }
-        const QByteArray body = replies.takeFirst();
-        const int status = body.isEmpty() ? 0 : static_cast<unsigned char>(body.front()) % 3;
-        result.status = status == 0 ? 200 : status == 1 ? 500 : 407;
-        result.sends = 1;
-        result.body = body.mid(1);
-        return result;
-    }
-    QList<QByteArray> replies;
-};
-
 // The service as the program reaches it, checking every vote handed on.
 class CheckedService final : public polling::SatelliteService {
 public:
@@ -93,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }();
     (void)configured;
 
-    ScriptedHttp http;
+    fuzz::ScriptedHttp http;
     http.replies = fuzz::bytesOf(data, size).split('\xff');
     fuzz::StillClock clock;
     foundation::WebServiceClient client(http, clock, scratch.path());

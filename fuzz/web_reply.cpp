@@ -12,32 +12,6 @@
 
 #include <QDir>
 
-namespace {
-
-// A server that answers each request with the next of the prepared replies.
-class ScriptedHttp final : public platform::Http {
-public:
-    platform::HttpResult get(const platform::HttpRequest&) override
-    {
-        platform::HttpResult result;
-        if (replies.isEmpty()) {
-            result.failedStep = platform::HttpStep::Send;
-            result.errorCode = platform::HttpError::kCannotConnect;
-            return result;
-        }
-        const QByteArray body = replies.takeFirst();
-        // The first byte of each reply chooses its status.
-        const int status = body.isEmpty() ? 200 : static_cast<unsigned char>(body.front()) % 3;
-        result.status = status == 0 ? 200 : status == 1 ? 500 : 407;
-        result.sends = 1;
-        result.body = body.mid(1);
-        return result;
-    }
-    QList<QByteArray> replies;
-};
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static fuzz::Scratch scratch;
@@ -69,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     (void)raw.value(QStringLiteral("Session"), QStringLiteral("SessionID"));
 
     // The satellite checks on replies split at 0xFF bytes, one per request.
-    ScriptedHttp http;
+    fuzz::ScriptedHttp http;
     http.replies = bytes.split('\xff');
     fuzz::StillClock clock;
     foundation::WebServiceClient client(http, clock, scratch.path());

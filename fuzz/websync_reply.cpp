@@ -26,26 +26,6 @@
 
 namespace {
 
-class ScriptedHttp final : public platform::Http {
-public:
-    platform::HttpResult get(const platform::HttpRequest&) override
-    {
-        platform::HttpResult result;
-        if (replies.isEmpty()) {
-            result.failedStep = platform::HttpStep::Send;
-            result.errorCode = platform::HttpError::kCannotConnect;
-            return result;
-        }
-        const QByteArray body = replies.takeFirst();
-        const int status = body.isEmpty() ? 0 : static_cast<unsigned char>(body.front()) % 3;
-        result.status = status == 0 ? 200 : status == 1 ? 500 : 407;
-        result.sends = 1;
-        result.body = body.mid(1);
-        return result;
-    }
-    QList<QByteArray> replies;
-};
-
 class NoSite final : public gradebook::RegistrationSite {
 public:
     gradebook::SiteReply get(const QString&) override { return {}; }
@@ -60,7 +40,7 @@ QString readBack(const QString& written)
     return foundation::trimBlanks(value.left(9999));
 }
 
-void checkDocument(gradebook::ServiceWebVoters& voters, ScriptedHttp& http, const QStringList& values)
+void checkDocument(gradebook::ServiceWebVoters& voters, fuzz::ScriptedHttp& http, const QStringList& values)
 {
     for (const QString& value : values) {
         if (value.contains(u'\r') || value.contains(u'\n'))
@@ -90,7 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     (void)configured;
     QList<QByteArray> parts = fuzz::bytesOf(data, size).split('\xff');
 
-    ScriptedHttp http;
+    fuzz::ScriptedHttp http;
     fuzz::StillClock clock;
     foundation::WebServiceClient client(http, clock, scratch.path());
     gradebook::ServiceWebVoters voters(client);
