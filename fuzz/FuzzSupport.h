@@ -149,6 +149,16 @@ private:
     mutable quint32 ticks_ = 0;
 };
 
+// The web-voting settings that point the web client at a local service, in the scratch folder
+// the client is given; with an account, the instructor's e-mail and password too.
+inline void writeWebVotingConfig(const Scratch& scratch, bool withAccount)
+{
+    QByteArray ini = "[WebVoting]\r\nwsHost=https://127.0.0.1:8443/service.php\r\nAuthFlag=FALSE\r\n";
+    if (withAccount)
+        ini += "\r\n[InstDetails]\r\nEmail=a2ltQGV4YW1wbGUub3Jn\r\nPwd=c2VjcmV0\r\n";
+    Scratch::writeFile(scratch.path(QStringLiteral("web_voting_config.ini")), ini);
+}
+
 // A web server that answers each request with the next of the prepared replies: the first byte
 // of a reply chooses its status (200, 500 or 407), the rest is its body; with none left, the
 // connection fails.

@@ -63,12 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     fuzz::ensureApplication();
     static fuzz::Scratch scratch;
-    static const bool configured = [] {
-        fuzz::Scratch::writeFile(scratch.path(QStringLiteral("web_voting_config.ini")),
-                                 "[WebVoting]\r\nwsHost=https://127.0.0.1:8443/service.php\r\nAuthFlag=FALSE\r\n"
-                                 "\r\n[InstDetails]\r\nEmail=a2ltQGV4YW1wbGUub3Jn\r\nPwd=c2VjcmV0\r\n");
-        return true;
-    }();
+    static const bool configured = (fuzz::writeWebVotingConfig(scratch, true), true);
     (void)configured;
 
     fuzz::ScriptedHttp http;

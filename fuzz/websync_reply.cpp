@@ -62,11 +62,7 @@ void checkDocument(gradebook::ServiceWebVoters& voters, fuzz::ScriptedHttp& http
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static fuzz::Scratch scratch;
-    static const bool configured = [] {
-        fuzz::Scratch::writeFile(scratch.path(QStringLiteral("web_voting_config.ini")),
-                                 "[WebVoting]\r\nwsHost=https://127.0.0.1:8443/service.php\r\nAuthFlag=FALSE\r\n");
-        return true;
-    }();
+    static const bool configured = (fuzz::writeWebVotingConfig(scratch, false), true);
     (void)configured;
     QList<QByteArray> parts = fuzz::bytesOf(data, size).split('\xff');
 

@@ -384,23 +384,8 @@ TEST_F(ZantavoxProgramTest, TheCourseListIsCentredAndTheBarStaysAboveTheResultsW
     EXPECT_TRUE(screen.contains(list->frameGeometry())) << list->x() << "," << list->y();
     EXPECT_EQ(list->pos(), QPoint((screen.width() - list->width()) / 2, (screen.height() - list->height()) / 2));
 
-    auto* courses = list->findChild<QListWidget*>(QStringLiteral("lstCourses"));
-    ASSERT_NE(courses, nullptr);
-    courses->setCurrentRow(0);
-    QTimer startSession;
-    startSession.setInterval(50);
-    QObject::connect(&startSession, &QTimer::timeout, [&] {
-        polling::PollingSession* session = program->session();
-        if (session != nullptr && session->welcome.isVisible()) {
-            startSession.stop();
-            session->welcome.logic().startCourseSession();
-        }
-    });
-    startSession.start();
-    testsupport::click(list->findChild<QPushButton*>(QStringLiteral("cmdSetAndStart")));
-    polling::PollingSession* session = program->session();
+    polling::PollingSession* session = chooseCourseAndStart(*program);
     ASSERT_NE(session, nullptr);
-    ASSERT_TRUE(waitFor([&] { return session->commandBar.isVisible(); }));
 
     testsupport::click(session->commandBar.findChild<QWidget*>(QStringLiteral("cmdStart")));
     ASSERT_TRUE(waitFor([&] { return session->grid.isVisible(); })) << output_.constData();
