@@ -8,6 +8,7 @@
 #
 # -b: a configured build (default build-asan, built first when missing); -o: where the pictures
 # go (default <build>/renders); -n: build nothing and install nothing (the test run's use).
+# ZV_RENDER_JOBS: how many suites draw at once (default every core).
 # The suites' own results are not judged here: ctest does that.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
@@ -19,7 +20,7 @@ while getopts "b:o:nh" option; do
     b) build="$OPTARG" ;;
     o) out="$OPTARG" ;;
     n) prepare=0 ;;
-    *) sed -n '2,10p' "$0" | sed 's/^# \{0,1\}//'; exit 2 ;;
+    *) sed -n '2,11p' "$0" | sed 's/^# \{0,1\}//'; exit 2 ;;
   esac
 done
 out="${out:-$build/renders}"
@@ -40,10 +41,41 @@ export ZV_RENDER_PLATFORM=xcb
 # The X libraries under the virtual display trip the test run's strict string checks inside
 # themselves (libxkbcommon's strndup); pictures are all that is judged here.
 export ASAN_OPTIONS="detect_leaks=0"
-for suite in $(find "$build/tests" -maxdepth 1 -type f -executable -name '*window_tests' | sort); do
-  timeout 300 xvfb-run -a -s "-screen 0 1280x1024x24" "$suite" --gtest_brief=1 >"$out/$(basename "$suite").log" 2>&1 ||
-    echo "note: $(basename "$suite") did not pass under the virtual display (see $out/$(basename "$suite").log)"
+# The suites run side by side, one virtual display per slot: each display picks a free number
+# itself (-displayfd), so runs of this script never race for one. A slot takes the next suite no
+# other slot has claimed, the largest first.
+mapfile -t suites < <(find "$build/tests" -maxdepth 1 -type f -executable -name '*window_tests' -printf '%s %p\n' |
+  sort -rn | cut -d' ' -f2-)
+slots="${ZV_RENDER_JOBS:-$(nproc 2>/dev/null || echo 1)}"
+[ "$slots" -le "${#suites[@]}" ] || slots=${#suites[@]}
+# Stopped early, the script leaves no display behind.
+cleanup() { cat "$out"/.server-* 2>/dev/null | xargs -r kill 2>/dev/null || true; }
+trap cleanup EXIT
+run_slot() {
+  local slot="$1" display
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$out/.display-$slot" >/dev/null 2>&1 &
+  echo $! >"$out/.server-$slot"
+  for _ in $(seq 100); do
+    display="$(cat "$out/.display-$slot")"
+    [ -z "$display" ] || break
+    sleep 0.1
+  done
+  for suite in "${suites[@]}"; do
+    mkdir "$out/.claim-$(basename "$suite")" 2>/dev/null || continue
+    if [ -z "$display" ]; then
+      echo "note: no virtual display for $(basename "$suite")"
+      continue
+    fi
+    DISPLAY=":$display" timeout 300 "$suite" --gtest_brief=1 >"$out/$(basename "$suite").log" 2>&1 ||
+      echo "note: $(basename "$suite") did not pass under the virtual display (see $out/$(basename "$suite").log)"
+  done
+  kill "$(cat "$out/.server-$slot")" 2>/dev/null || true
+}
+for slot in $(seq "$slots"); do
+  run_slot "$slot" &
 done
+wait
+rm -rf "$out"/.claim-* "$out"/.display-* "$out"/.server-*
 
 # The pictures a human should look at after a change to a window.
 pictures=(

@@ -16,7 +16,8 @@ fi
 [ -n "$jobs" ] || jobs=$(nproc 2>/dev/null || echo 2)
 "$here/scripts/install-deps.sh"
 build="$here/build-asan"
-"$here/scripts/build.sh" "$build" -j "$jobs" -DCMAKE_BUILD_TYPE=Debug -DZV_SANITIZE=ON
+# The benchmarks are built and run apart (bench/); the test run neither builds nor runs them.
+"$here/scripts/build.sh" "$build" -j "$jobs" -DCMAKE_BUILD_TYPE=Debug -DZV_SANITIZE=ON -DZV_BUILD_BENCH=OFF
 export ASAN_OPTIONS="halt_on_error=1:abort_on_error=1:detect_leaks=1:strict_string_checks=1"
 export LSAN_OPTIONS="suppressions=$here/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"

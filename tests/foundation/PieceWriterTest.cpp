@@ -73,18 +73,18 @@ private:
     QByteArray written_;
 };
 
-struct WriteRow {
+struct PieceWriterWriteRow {
     const char* name;
     QByteArray leading;
     qsizetype count;
     qint64 limit; // the bytes the device takes; -1: all
 };
 
-class PieceWriterWrites : public ::testing::TestWithParam<WriteRow> {};
+class PieceWriterWrites : public ::testing::TestWithParam<PieceWriterWriteRow> {};
 
 TEST_P(PieceWriterWrites, TheDeviceGetsTheLeadingBytesAndThePiecesInOrderUpToItsFailure)
 {
-    const WriteRow& row = GetParam();
+    const PieceWriterWriteRow& row = GetParam();
     const QByteArray whole = wholeFile(row.leading, row.count);
     const qint64 limit = row.limit < 0 ? whole.size() : row.limit;
     testsupport::FailingDevice device(limit);
@@ -101,13 +101,13 @@ TEST_P(PieceWriterWrites, TheDeviceGetsTheLeadingBytesAndThePiecesInOrderUpToIts
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, PieceWriterWrites,
-    ::testing::Values(WriteRow{"NothingAtAll", {}, 0, -1}, WriteRow{"LeadingBytesOnly", "head", 0, -1},
-                      WriteRow{"OnePiece", "head", 1, -1}, WriteRow{"ManyMorePiecesThanThreads", "head\r\n", 300, -1},
-                      WriteRow{"NoLeadingBytes", {}, 40, -1}, WriteRow{"FailsAtOnce", "head", 40, 0},
-                      WriteRow{"FailsInTheLeadingBytes", "head", 40, 2},
-                      WriteRow{"FailsInTheFirstPiece", "head", 40, 100},
-                      WriteRow{"FailsFarIn", "head", 300, 3000000}),
-    [](const ::testing::TestParamInfo<WriteRow>& param) { return std::string(param.param.name); });
+    ::testing::Values(PieceWriterWriteRow{"NothingAtAll", {}, 0, -1}, PieceWriterWriteRow{"LeadingBytesOnly", "head", 0, -1},
+                      PieceWriterWriteRow{"OnePiece", "head", 1, -1}, PieceWriterWriteRow{"ManyMorePiecesThanThreads", "head\r\n", 300, -1},
+                      PieceWriterWriteRow{"NoLeadingBytes", {}, 40, -1}, PieceWriterWriteRow{"FailsAtOnce", "head", 40, 0},
+                      PieceWriterWriteRow{"FailsInTheLeadingBytes", "head", 40, 2},
+                      PieceWriterWriteRow{"FailsInTheFirstPiece", "head", 40, 100},
+                      PieceWriterWriteRow{"FailsFarIn", "head", 300, 3000000}),
+    [](const ::testing::TestParamInfo<PieceWriterWriteRow>& param) { return std::string(param.param.name); });
 
 struct FailOnceRow {
     const char* name;

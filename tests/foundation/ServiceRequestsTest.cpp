@@ -86,7 +86,7 @@ QStringList registrationSeen(const QString& enabled)
             QStringLiteral("12345"),     enabled};
 }
 
-const FunctionRow kRows[] = {
+const FunctionRow kServiceRequestsRows[] = {
     {"CheckStartSession", [] { return checkStartSessionRequest(QStringLiteral("C7"), kCourse); },
      QStringLiteral("CheckStartSession"), false, {QStringLiteral("C7"), kCourse}},
     {"CheckStartPolling", [] { return checkStartPollingRequest(QStringLiteral("WS9")); },
@@ -159,7 +159,7 @@ TEST_P(ServiceFunctions, ReachTheServiceInTheirFormWithTheirFieldsInOrder)
     EXPECT_TRUE(boxes.shown().isEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryFunction, ServiceFunctions, ::testing::ValuesIn(kRows),
+INSTANTIATE_TEST_SUITE_P(EveryFunction, ServiceFunctions, ::testing::ValuesIn(kServiceRequestsRows),
                          [](const ::testing::TestParamInfo<FunctionRow>& tested) {
                              return std::string(tested.param.name);
                          });

@@ -24,9 +24,9 @@ using namespace webtest;
 
 namespace {
 
-const QString kSession = QStringLiteral("Session");
+const QString kWebServiceClientAccountSession = QStringLiteral("Session");
 
-mode_t modeOf(const QString& path)
+mode_t webServiceClientAccountModeOf(const QString& path)
 {
     struct stat info {};
     EXPECT_EQ(::lstat(QFile::encodeName(path).constData(), &info), 0) << path.toStdString();
@@ -72,7 +72,7 @@ struct AccountFixture : WebFixture {
     [[nodiscard]] bool serviceAccepts(const InstructorAccount& account)
     {
         return client->send(startSessionRequest(account.email, account.password, QStringLiteral("Physics 101")))
-            .succeeded(kSession);
+            .succeeded(kWebServiceClientAccountSession);
     }
 };
 
@@ -84,7 +84,7 @@ TEST_F(AccountFixture, ThePasswordIsSealedUnderTheUsersKeyAndReadBack)
     client->setDataProtection(&protection);
     ASSERT_TRUE(client->storeInstructorAccount(QStringLiteral("  ") + kEmail + QStringLiteral(" "),
                                                QStringLiteral(" ") + kPassword + QStringLiteral("  ")));
-    EXPECT_EQ(modeOf(client->configFile()), 0600u);
+    EXPECT_EQ(webServiceClientAccountModeOf(client->configFile()), 0600u);
     const QByteArray bytes = settings();
     EXPECT_TRUE(bytes.contains("wsHost=" + service->wsHost().toLatin1())); // the rest stays
     EXPECT_TRUE(bytes.contains("\r\nEmail=" + base64(kEmail).toLatin1() + "\r\n"));
@@ -111,7 +111,7 @@ TEST_F(AccountFixture, ALongPasswordIsStoredOnOneLine)
 
 namespace {
 
-struct ReadRow {
+struct WebServiceClientAccountReadRow {
     const char* name;
     // The stored Pwd value made from the sealed one (the legacy rows ignore it).
     QString (*stored)(const QString& sealedValue);
@@ -119,7 +119,7 @@ struct ReadRow {
     bool readsThePassword;
 };
 
-struct Reads : AccountFixture, ::testing::WithParamInterface<ReadRow> {};
+struct Reads : AccountFixture, ::testing::WithParamInterface<WebServiceClientAccountReadRow> {};
 
 QString tampered(const QString& sealedValue, qsizetype at)
 {
@@ -132,7 +132,7 @@ QString tampered(const QString& sealedValue, qsizetype at)
 
 TEST_P(Reads, AValueThatDoesNotOpenIsReadAsLegacyBase64)
 {
-    const ReadRow& row = GetParam();
+    const WebServiceClientAccountReadRow& row = GetParam();
     start();
     client->setDataProtection(&protection);
     ASSERT_TRUE(client->storeInstructorAccount(kEmail, kPassword));
@@ -149,15 +149,15 @@ TEST_P(Reads, AValueThatDoesNotOpenIsReadAsLegacyBase64)
 
 INSTANTIATE_TEST_SUITE_P(
     StoredValues, Reads,
-    ::testing::Values(ReadRow{"Sealed", [](const QString& s) { return s; }, true, true},
-                      ReadRow{"Legacy", [](const QString&) { return base64(kPassword); }, true, true},
-                      ReadRow{"LegacyPadded", [](const QString&) { return QStringLiteral("  ") + base64(kPassword); },
+    ::testing::Values(WebServiceClientAccountReadRow{"Sealed", [](const QString& s) { return s; }, true, true},
+                      WebServiceClientAccountReadRow{"Legacy", [](const QString&) { return base64(kPassword); }, true, true},
+                      WebServiceClientAccountReadRow{"LegacyPadded", [](const QString&) { return QStringLiteral("  ") + base64(kPassword); },
                               true, true},
-                      ReadRow{"LegacyWithoutProtection", [](const QString&) { return base64(kPassword); }, false, true},
-                      ReadRow{"TamperedCiphertext", [](const QString& s) { return tampered(s, 14); }, true, false},
-                      ReadRow{"TamperedTag", [](const QString& s) { return tampered(s, 30); }, true, false},
-                      ReadRow{"SealedWithoutProtection", [](const QString& s) { return s; }, false, false}),
-    [](const ::testing::TestParamInfo<ReadRow>& row) { return std::string(row.param.name); });
+                      WebServiceClientAccountReadRow{"LegacyWithoutProtection", [](const QString&) { return base64(kPassword); }, false, true},
+                      WebServiceClientAccountReadRow{"TamperedCiphertext", [](const QString& s) { return tampered(s, 14); }, true, false},
+                      WebServiceClientAccountReadRow{"TamperedTag", [](const QString& s) { return tampered(s, 30); }, true, false},
+                      WebServiceClientAccountReadRow{"SealedWithoutProtection", [](const QString& s) { return s; }, false, false}),
+    [](const ::testing::TestParamInfo<WebServiceClientAccountReadRow>& row) { return std::string(row.param.name); });
 
 TEST_F(AccountFixture, NoStoredAccountReadsEmpty)
 {
@@ -221,7 +221,7 @@ TEST_F(AccountFixture, TheUsersCopyStaysPrivateWhenTheAccountIsStored)
     userClient.setDataProtection(&protection);
     ASSERT_EQ(userClient.configFile(), path);
     ASSERT_TRUE(userClient.storeInstructorAccount(kEmail, kPassword));
-    EXPECT_EQ(modeOf(path), 0600u);
+    EXPECT_EQ(webServiceClientAccountModeOf(path), 0600u);
     EXPECT_EQ(userClient.instructorAccount(), (InstructorAccount{kEmail, kPassword}));
 }
 

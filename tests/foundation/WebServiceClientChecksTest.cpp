@@ -6,7 +6,7 @@
 
 using namespace foundation;
 using namespace webtest;
-using Fault = FakeWebService::Fault;
+using WebServiceClientChecksFault = FakeWebService::Fault;
 
 namespace {
 
@@ -35,7 +35,7 @@ QString sessionReply(const QString& lines)
 struct SessionRow {
     const char* name;
     const char* reply; // the scripted [Session] lines; nullptr: the fault alone
-    std::optional<Fault> fault;
+    std::optional<WebServiceClientChecksFault> fault;
     CheckAnswer answer;
     const char* sessionId; // after a Yes or No
 };
@@ -76,12 +76,12 @@ INSTANTIATE_TEST_SUITE_P(
         SessionRow{"IdWithSeparators", "Status=TRUE\r\nSessionID=../WS_1\r\n", std::nullopt, CheckAnswer::No, ""},
         SessionRow{"IdWithBlank", "Status=TRUE\r\nSessionID=WS 1\r\n", std::nullopt, CheckAnswer::No, ""},
         SessionRow{"NoStatus", "SessionID=WS44\r\n", std::nullopt, CheckAnswer::NoAnswer, ""},
-        SessionRow{"EmptyBody", nullptr, Fault::EmptyBody, CheckAnswer::NoAnswer, ""},
-        SessionRow{"NotBase64", nullptr, Fault::NotBase64, CheckAnswer::NoAnswer, ""},
-        SessionRow{"StatusMissing", nullptr, Fault::StatusMissing, CheckAnswer::NoAnswer, ""},
-        SessionRow{"NotFound", nullptr, Fault::NotFound, CheckAnswer::NoAnswer, ""},
-        SessionRow{"ServerError", nullptr, Fault::ServerError, CheckAnswer::NoAnswer, ""},
-        SessionRow{"TooSlow", nullptr, Fault::Slow, CheckAnswer::NoAnswer, ""}),
+        SessionRow{"EmptyBody", nullptr, WebServiceClientChecksFault::EmptyBody, CheckAnswer::NoAnswer, ""},
+        SessionRow{"NotBase64", nullptr, WebServiceClientChecksFault::NotBase64, CheckAnswer::NoAnswer, ""},
+        SessionRow{"StatusMissing", nullptr, WebServiceClientChecksFault::StatusMissing, CheckAnswer::NoAnswer, ""},
+        SessionRow{"NotFound", nullptr, WebServiceClientChecksFault::NotFound, CheckAnswer::NoAnswer, ""},
+        SessionRow{"ServerError", nullptr, WebServiceClientChecksFault::ServerError, CheckAnswer::NoAnswer, ""},
+        SessionRow{"TooSlow", nullptr, WebServiceClientChecksFault::Slow, CheckAnswer::NoAnswer, ""}),
     [](const ::testing::TestParamInfo<SessionRow>& row) { return std::string(row.param.name); });
 
 TEST_F(WebFixture, ARefusedConnectionIsNoAnswerAndShowsNothingWhileTheBarIsUp)
@@ -226,7 +226,7 @@ TEST_F(WebFixture, TheServicesClockIsANumberOrNone)
         service->scriptReply(QStringLiteral("getservertime"), QString::fromLatin1(ini));
         EXPECT_EQ(client->serverTime(), expected) << ini;
     }
-    service->queueFault(Fault::EmptyBody);
+    service->queueFault(WebServiceClientChecksFault::EmptyBody);
     EXPECT_EQ(client->serverTime(), std::nullopt);
     const int asked = service->requestCount();
     QFile::remove(client->configFile());

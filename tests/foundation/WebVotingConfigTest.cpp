@@ -22,7 +22,7 @@ const QByteArray kInstalled = "[WebVoting]\r\nwsHost=https://vote.example/servic
 const QByteArray kOwnCopy = "[WebVoting]\r\nwsHost=https://own.example/service.php\r\n";
 const QByteArray kUserCopy = "[WebVoting]\r\nwsHost=https://user.example/service.php\r\n";
 
-mode_t modeOf(const QString& path)
+mode_t webVotingConfigModeOf(const QString& path)
 {
     struct stat info {};
     EXPECT_EQ(::lstat(QFile::encodeName(path).constData(), &info), 0) << path.toStdString();
@@ -59,13 +59,13 @@ struct Installation {
     [[nodiscard]] QString userCopy() const { return path(QStringLiteral("config/zantavox/web_voting_config.ini")); }
 };
 
-enum class Expected { ProgramCopy, UserCopy };
+enum class WebVotingConfigExpected { ProgramCopy, UserCopy };
 
 struct PlaceRow {
     const char* name;
     void (*prepare)(const Installation& at);
     bool emptyConfigHome;
-    Expected place;
+    WebVotingConfigExpected place;
     QByteArray userCopyBytes; // empty: no user copy may exist
 };
 
@@ -83,11 +83,11 @@ TEST_P(Places, TheProgramsResourcesWhenWritableElseTheUsersCopy)
     const QString home = row.emptyConfigHome ? QString() : at.configHome();
 
     const QString path = webVotingConfigPath(at.programFolder(), home);
-    EXPECT_EQ(path, row.place == Expected::ProgramCopy ? at.programCopy() : at.userCopy());
+    EXPECT_EQ(path, row.place == WebVotingConfigExpected::ProgramCopy ? at.programCopy() : at.userCopy());
     EXPECT_EQ(readFile(at.userCopy()), row.userCopyBytes);
     if (!row.userCopyBytes.isEmpty()) {
-        EXPECT_EQ(modeOf(at.userCopy()), 0600u);
-        EXPECT_EQ(modeOf(at.userFolder()), 0700u);
+        EXPECT_EQ(webVotingConfigModeOf(at.userCopy()), 0600u);
+        EXPECT_EQ(webVotingConfigModeOf(at.userFolder()), 0700u);
         // Only the copy: no temporary file is left beside it.
         EXPECT_EQ(QDir(at.userFolder()).entryList(QDir::Files | QDir::Hidden).size(), 1);
     }
@@ -104,15 +104,15 @@ INSTANTIATE_TEST_SUITE_P(
                      writeFile(at.programCopy(), kOwnCopy);
                      writeFile(at.installed(), kInstalled);
                  },
-                 false, Expected::ProgramCopy, {}},
+                 false, WebVotingConfigExpected::ProgramCopy, {}},
         PlaceRow{"WritableResourcesWithoutFile",
                  [](const Installation& at) {
                      ASSERT_TRUE(QDir().mkpath(QFileInfo(at.programCopy()).path()));
                      writeFile(at.installed(), kInstalled);
                  },
-                 false, Expected::ProgramCopy, {}},
+                 false, WebVotingConfigExpected::ProgramCopy, {}},
         PlaceRow{"InstalledCopiedAtFirstUse", [](const Installation& at) { writeFile(at.installed(), kInstalled); },
-                 false, Expected::UserCopy, kInstalled},
+                 false, WebVotingConfigExpected::UserCopy, kInstalled},
         PlaceRow{"UsersCopyKept",
                  [](const Installation& at) {
                      writeFile(at.installed(), kInstalled);
@@ -120,17 +120,17 @@ INSTANTIATE_TEST_SUITE_P(
                      ASSERT_EQ(::chmod(QFile::encodeName(at.userFolder()).constData(), 0700), 0);
                      ASSERT_EQ(::chmod(QFile::encodeName(at.userCopy()).constData(), 0600), 0);
                  },
-                 false, Expected::UserCopy, kUserCopy},
-        PlaceRow{"NothingInstalled", [](const Installation&) {}, false, Expected::UserCopy, {}},
+                 false, WebVotingConfigExpected::UserCopy, kUserCopy},
+        PlaceRow{"NothingInstalled", [](const Installation&) {}, false, WebVotingConfigExpected::UserCopy, {}},
         PlaceRow{"NoConfigHome", [](const Installation& at) { writeFile(at.installed(), kInstalled); }, true,
-                 Expected::ProgramCopy, {}},
+                 WebVotingConfigExpected::ProgramCopy, {}},
         PlaceRow{"UserFolderOthersMayWrite",
                  [](const Installation& at) {
                      writeFile(at.installed(), kInstalled);
                      ASSERT_TRUE(QDir().mkpath(at.userFolder()));
                      ASSERT_EQ(::chmod(QFile::encodeName(at.userFolder()).constData(), 0777), 0);
                  },
-                 false, Expected::ProgramCopy, {}},
+                 false, WebVotingConfigExpected::ProgramCopy, {}},
         PlaceRow{"UserFolderIsALink",
                  [](const Installation& at) {
                      writeFile(at.installed(), kInstalled);
@@ -139,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P(
                      ASSERT_TRUE(QDir().mkpath(at.configHome()));
                      ASSERT_TRUE(QFile::link(elsewhere, at.userFolder()));
                  },
-                 false, Expected::ProgramCopy, {}}),
+                 false, WebVotingConfigExpected::ProgramCopy, {}}),
     [](const ::testing::TestParamInfo<PlaceRow>& row) { return std::string(row.param.name); });
 
 TEST(WebVotingConfigPlace, AReadOnlyProgramFolderGivesTheUserACopyOfItsOwnFile)
@@ -152,7 +152,7 @@ TEST(WebVotingConfigPlace, AReadOnlyProgramFolderGivesTheUserACopyOfItsOwnFile)
     ASSERT_EQ(::chmod(QFile::encodeName(resources).constData(), 0555), 0);
     EXPECT_EQ(webVotingConfigPath(at.programFolder(), at.configHome()), at.userCopy());
     EXPECT_EQ(readFile(at.userCopy()), kOwnCopy);
-    EXPECT_EQ(modeOf(at.userCopy()), 0600u);
+    EXPECT_EQ(webVotingConfigModeOf(at.userCopy()), 0600u);
     ASSERT_EQ(::chmod(QFile::encodeName(resources).constData(), 0755), 0);
 }
 

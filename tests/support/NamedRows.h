@@ -1,6 +1,9 @@
 #pragma once
 
 #include <ostream>
+#include <string>
+
+#include <gtest/gtest.h>
 
 // Test-table rows print as their names in test listings and failure messages. The template is
 // in the including file's unnamed namespace, where that file's row structs are, so GoogleTest
@@ -12,6 +15,13 @@ template <typename Row>
 void PrintTo(const Row& row, std::ostream* os)
 {
     *os << row.name;
+}
+
+// A table's test names: its rows' names.
+template <typename Row>
+std::string rowName(const ::testing::TestParamInfo<Row>& row)
+{
+    return row.param.name;
 }
 
 } // namespace

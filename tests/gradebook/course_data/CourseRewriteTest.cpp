@@ -22,14 +22,14 @@ using gradebooktest::voterLine;
 
 namespace {
 
-const std::array<double, 5> kAWorthOne = {1, 0, 0, 0, 0};
-const std::array<double, 5> kBWorthTwo = {0, 2, 0, 0, 0};
+const std::array<double, 5> kRewriteAWorthOne = {1, 0, 0, 0, 0};
+const std::array<double, 5> kRewriteBWorthTwo = {0, 2, 0, 0, 0};
 
 QByteArray threeQuestions(const QList<QByteArray>& voters, const QByteArray& title, const QByteArray& minReply)
 {
     return makeLog("Scoring,  Performance = -1, Participation = 1, Min Reply = " + minReply +
                        ", Min Correct = 1,\"" + title + "\"",
-                   {{"Q1", kAWorthOne}, {"it's q2|Y", kBWorthTwo}, {"  q3", kBWorthTwo}}, voters);
+                   {{"Q1", kRewriteAWorthOne}, {"it's q2|Y", kRewriteBWorthTwo}, {"  q3", kRewriteBWorthTwo}}, voters);
 }
 
 // The rewrite as it ran one log after another on the calling thread, every log then read

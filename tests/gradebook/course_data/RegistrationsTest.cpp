@@ -26,7 +26,7 @@ using platform::MsgIcon;
 
 namespace {
 
-const QString kFile = QStringLiteral("SessionData/RemoteID.csv");
+const QString kRegistrationsFile = QStringLiteral("SessionData/RemoteID.csv");
 
 class Registrations : public ::testing::Test {
 protected:
@@ -34,8 +34,8 @@ protected:
 
     void load(const QByteArray& bytes)
     {
-        course.write(kFile, bytes);
-        table.loadRemoteIdFile(course.path(kFile));
+        course.write(kRegistrationsFile, bytes);
+        table.loadRemoteIdFile(course.path(kRegistrationsFile));
     }
     [[nodiscard]] QList<RegistrationPair> pairs() const
     {
@@ -136,8 +136,8 @@ TEST_F(Registrations, SaveWritesTrimmedPairsInTheLineForm)
 {
     ASSERT_TRUE(table.addRemoteRegistration(QStringLiteral("#1A2B3C0D "), QStringLiteral("  S1001 ")));
     ASSERT_TRUE(table.addRegistrationPair(QStringLiteral(" S2 "), QStringLiteral(" ab12cd74")));
-    ASSERT_TRUE(table.saveRemoteIdFile(course.path(kFile)).ok);
-    EXPECT_EQ(course.read(kFile), QByteArray("#1A2B3C0D,\"S1001\"\r\n#ab12cd74,\"S2\"\r\n"));
+    ASSERT_TRUE(table.saveRemoteIdFile(course.path(kRegistrationsFile)).ok);
+    EXPECT_EQ(course.read(kRegistrationsFile), QByteArray("#1A2B3C0D,\"S1001\"\r\n#ab12cd74,\"S2\"\r\n"));
     EXPECT_EQ(progress.messages, QStringList{QStringLiteral("Updating Remote File with new Information")});
 }
 
@@ -153,7 +153,7 @@ TEST_F(Registrations, AFailedSaveKeepsTheOldFileAndSaysSo)
                                             QStringLiteral(" new registrations not stored."),
                                         QString(), MsgButtons::Ok, MsgIcon::None}));
     EXPECT_EQ(table.registrationCount(), 2);
-    EXPECT_EQ(course.read(kFile), QByteArray("#1A2B3C2D,\"S1\"\r\n"));
+    EXPECT_EQ(course.read(kRegistrationsFile), QByteArray("#1A2B3C2D,\"S1\"\r\n"));
 }
 
 class FailingWrites : public Registrations, public ::testing::WithParamInterface<qint64> {};
@@ -174,7 +174,7 @@ TEST_F(Registrations, AddRemoteRegistrationKeepsTheRemoteAsGivenApartFromHashes)
     ASSERT_TRUE(table.addRemoteRegistration(QStringLiteral("##00abab "), QStringLiteral(" S1 ")));
     EXPECT_EQ(table.pairAt(1), (RegistrationPair{QStringLiteral("S1"), QStringLiteral("00abab ")}));
     EXPECT_EQ(table.getStudentOfRemote(QStringLiteral("ABAB")), QStringLiteral("S1"));
-    EXPECT_FALSE(course.exists(kFile));
+    EXPECT_FALSE(course.exists(kRegistrationsFile));
 }
 
 TEST_F(Registrations, LookUps)
@@ -204,7 +204,7 @@ TEST_F(Registrations, RemovingARemoteRemovesEveryPairOfItAndItsRosterRemotes)
     EXPECT_EQ(table.getStudentOfRemote(QStringLiteral("1A2B3C0D")), QString());
     EXPECT_EQ(roster.getRosterRecord(QStringLiteral("S1")).remoteId, QString());
     EXPECT_EQ(roster.getRosterRecord(QStringLiteral("S2")).remoteId, QStringLiteral("AB12CD0F"));
-    EXPECT_EQ(course.read(kFile), QByteArray("#AB12CD0F,\"S2\"\r\n"));
+    EXPECT_EQ(course.read(kRegistrationsFile), QByteArray("#AB12CD0F,\"S2\"\r\n"));
     EXPECT_EQ(progress.messages.first(), QStringLiteral("Removing Remote ID from Memory"));
 }
 
@@ -218,13 +218,13 @@ TEST_F(Registrations, RemovingTheLastPairLeavesQuestionMarksInItsSlot)
 
 TEST_F(Registrations, RemovingAnUnregisteredRemoteStillClearsTheRosterAndRewrites)
 {
-    course.write(kFile, "#1A2B3C2D , \"S1\"\r\n");
-    table.loadRemoteIdFile(course.path(kFile));
+    course.write(kRegistrationsFile, "#1A2B3C2D , \"S1\"\r\n");
+    table.loadRemoteIdFile(course.path(kRegistrationsFile));
     roster.setRosterRemote(QStringLiteral("S9"), QStringLiteral("00C0FFEE"), false);
     ASSERT_TRUE(table.removeRemoteRegistration(QStringLiteral("#c0ffee"), roster).ok);
     EXPECT_EQ(table.registrationCount(), 1);
     EXPECT_EQ(roster.getRosterRecord(QStringLiteral("S9")).remoteId, QString());
-    EXPECT_EQ(course.read(kFile), QByteArray("#1A2B3C2D,\"S1\"\r\n"));
+    EXPECT_EQ(course.read(kRegistrationsFile), QByteArray("#1A2B3C2D,\"S1\"\r\n"));
 }
 
 TEST_F(Registrations, LinesBeyondTheTableAreReportedAndKeptAtTheNextSave)
@@ -241,8 +241,8 @@ TEST_F(Registrations, LinesBeyondTheTableAreReportedAndKeptAtTheNextSave)
 
     EXPECT_FALSE(table.addRemoteRegistration(QStringLiteral("C0FF3F"), QStringLiteral("S9")));
     EXPECT_EQ(boxes.shown().size(), 2);
-    ASSERT_TRUE(table.saveRemoteIdFile(course.path(kFile)).ok);
-    EXPECT_EQ(course.read(kFile), bytes);
+    ASSERT_TRUE(table.saveRemoteIdFile(course.path(kRegistrationsFile)).ok);
+    EXPECT_EQ(course.read(kRegistrationsFile), bytes);
 }
 
 // A remote is stored only when it is one: a receiver remote's text form or a web voter's
@@ -299,11 +299,11 @@ TEST_F(Registrations, ATypedStudentStaysInItsFieldAfterASaveAndAReload)
 {
     ASSERT_TRUE(
         table.addRemoteRegistration(QStringLiteral("12AB348D"), QStringLiteral("Smith\r\n#BADBAD,\"Mallory\"")));
-    ASSERT_TRUE(table.saveRemoteIdFile(course.path(kFile)).ok);
+    ASSERT_TRUE(table.saveRemoteIdFile(course.path(kRegistrationsFile)).ok);
     // The gradebook reads the file with its quotes removed: the comma goes as well.
-    EXPECT_EQ(course.read(kFile), QByteArray("#12AB348D,\"Smith  #BADBAD 'Mallory'\"\r\n"));
+    EXPECT_EQ(course.read(kRegistrationsFile), QByteArray("#12AB348D,\"Smith  #BADBAD 'Mallory'\"\r\n"));
 
-    table.loadRemoteIdFile(course.path(kFile));
+    table.loadRemoteIdFile(course.path(kRegistrationsFile));
     EXPECT_EQ(pairs(),
               (QList<RegistrationPair>{{QStringLiteral("Smith  BADBAD 'Mallory'"), QStringLiteral("12AB348D")}}));
     EXPECT_EQ(table.getStudentOfRemote(QStringLiteral("BADBAD")), QString());
@@ -358,13 +358,13 @@ TEST_P(MergedSaves, KeepTheFileAndAppendTheNewPairsItDoesNotGiveAway)
     const MergeRow& row = GetParam();
     course.write(QStringLiteral("SessionData/Keep.txt"), "");
     if (!row.fileNow.isEmpty())
-        course.write(kFile, row.fileNow);
+        course.write(kRegistrationsFile, row.fileNow);
     bool opened = false;
-    const gradebook::MergedSave save = table.saveNewPairs(course.path(kFile), row.newPairs, opened, ownedText);
+    const gradebook::MergedSave save = table.saveNewPairs(course.path(kRegistrationsFile), row.newPairs, opened, ownedText);
     EXPECT_TRUE(save.file.ok);
     EXPECT_TRUE(save.written);
     EXPECT_EQ(save.conflicts, row.conflicts);
-    EXPECT_EQ(course.read(kFile), row.expected);
+    EXPECT_EQ(course.read(kRegistrationsFile), row.expected);
     EXPECT_EQ(course.exists(QStringLiteral("SessionData/ClickerCheck.txt")), !row.clickerCheck.isEmpty());
     if (!row.clickerCheck.isEmpty()) {
         EXPECT_EQ(course.read(QStringLiteral("SessionData/ClickerCheck.txt")), row.clickerCheck);
@@ -372,7 +372,7 @@ TEST_P(MergedSaves, KeepTheFileAndAppendTheNewPairsItDoesNotGiveAway)
 
     // The table is the file again.
     RegistrationTable reread{boxes, progress, context};
-    reread.loadRemoteIdFile(course.path(kFile));
+    reread.loadRemoteIdFile(course.path(kRegistrationsFile));
     ASSERT_EQ(table.registrationCount(), reread.registrationCount());
     for (int slot = 1; slot <= table.registrationCount(); ++slot)
         EXPECT_EQ(table.pairAt(slot), reread.pairAt(slot));
@@ -405,11 +405,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Registrations, NoNewPairsWriteNothing)
 {
-    course.write(kFile, "#1A2B3C2D,\"S1\"");
+    course.write(kRegistrationsFile, "#1A2B3C2D,\"S1\"");
     int saves = 0;
     bool opened = false;
     const gradebook::MergedSave save =
-        table.saveNewPairs(course.path(kFile), {}, opened, ownedText,
+        table.saveNewPairs(course.path(kRegistrationsFile), {}, opened, ownedText,
                            [&saves](const QString&, const foundation::DeviceWriter&) {
                                ++saves;
                                return foundation::FileResult::success();
@@ -417,7 +417,7 @@ TEST_F(Registrations, NoNewPairsWriteNothing)
     EXPECT_TRUE(save.file.ok);
     EXPECT_FALSE(save.written);
     EXPECT_EQ(saves, 0);
-    EXPECT_EQ(course.read(kFile), QByteArray("#1A2B3C2D,\"S1\""));
+    EXPECT_EQ(course.read(kRegistrationsFile), QByteArray("#1A2B3C2D,\"S1\""));
 }
 
 TEST_F(Registrations, AFailedMergedSaveKeepsTheFileAndTheTableAndSaysSo)
@@ -429,7 +429,7 @@ TEST_F(Registrations, AFailedMergedSaveKeepsTheFileAndTheTableAndSaysSo)
         return writer(device);
     };
     const QString outside = course.root() + QStringLiteral("/RemoteID.csv");
-    for (const QString& path : {course.path(kFile), outside}) {
+    for (const QString& path : {course.path(kRegistrationsFile), outside}) {
         boxes.clear();
         bool opened = false;
         const gradebook::MergedSave save = table.saveNewPairs(path, {kNewS2}, opened, ownedText, failingSaver);
@@ -439,7 +439,7 @@ TEST_F(Registrations, AFailedMergedSaveKeepsTheFileAndTheTableAndSaysSo)
                                              QStringLiteral(" new registrations not stored.")});
         EXPECT_EQ(table.registrationCount(), 2);
     }
-    EXPECT_EQ(course.read(kFile), QByteArray("#1A2B3C2D,\"S1\"\r\n"));
+    EXPECT_EQ(course.read(kRegistrationsFile), QByteArray("#1A2B3C2D,\"S1\"\r\n"));
     EXPECT_FALSE(QFile::exists(outside));
 }
 

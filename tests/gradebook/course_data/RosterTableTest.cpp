@@ -44,19 +44,19 @@ TEST(RosterTable, RepeatedNamesOverwriteTheFirstEntryInTheLaterForm)
                                           QStringLiteral("Leigh"), 0, QString()}));
 }
 
-struct RemoteRow {
+struct RosterTableRemoteRow {
     const char* name;
     QString stored;
     bool keep;
     QString expected;
 };
 
-void PrintTo(const RemoteRow& row, std::ostream* os)
+void PrintTo(const RosterTableRemoteRow& row, std::ostream* os)
 {
     *os << row.name;
 }
 
-class SetRosterRemoteTest : public ::testing::TestWithParam<RemoteRow> {};
+class SetRosterRemoteTest : public ::testing::TestWithParam<RosterTableRemoteRow> {};
 
 TEST_P(SetRosterRemoteTest, KeepsOrReplacesTheStoredRemote)
 {
@@ -68,13 +68,13 @@ TEST_P(SetRosterRemoteTest, KeepsOrReplacesTheStoredRemote)
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, SetRosterRemoteTest,
-                         ::testing::Values(RemoteRow{"KeepOther", QStringLiteral("A"), true, QStringLiteral("A")},
-                                           RemoteRow{"KeepBlank", QString(), true, QStringLiteral("B")},
-                                           RemoteRow{"KeepSpaces", QStringLiteral("  "), true, QStringLiteral("B")},
-                                           RemoteRow{"KeepCaseDiffers", QStringLiteral("b"), true, QStringLiteral("b")},
-                                           RemoteRow{"ReplaceOther", QStringLiteral("A"), false, QStringLiteral("B")},
-                                           RemoteRow{"ReplaceBlank", QString(), false, QStringLiteral("B")}),
-                         [](const ::testing::TestParamInfo<RemoteRow>& rowInfo) { return std::string(rowInfo.param.name); });
+                         ::testing::Values(RosterTableRemoteRow{"KeepOther", QStringLiteral("A"), true, QStringLiteral("A")},
+                                           RosterTableRemoteRow{"KeepBlank", QString(), true, QStringLiteral("B")},
+                                           RosterTableRemoteRow{"KeepSpaces", QStringLiteral("  "), true, QStringLiteral("B")},
+                                           RosterTableRemoteRow{"KeepCaseDiffers", QStringLiteral("b"), true, QStringLiteral("b")},
+                                           RosterTableRemoteRow{"ReplaceOther", QStringLiteral("A"), false, QStringLiteral("B")},
+                                           RosterTableRemoteRow{"ReplaceBlank", QString(), false, QStringLiteral("B")}),
+                         [](const ::testing::TestParamInfo<RosterTableRemoteRow>& rowInfo) { return std::string(rowInfo.param.name); });
 
 TEST(RosterTable, SetRosterRemoteOfAnAbsentIdAddsItWithBlankNames)
 {

@@ -8,14 +8,14 @@ using namespace gradebook;
 
 namespace {
 
-struct TextRow {
+struct SpaceTrimTextRow {
     const char* name;
     QString (*function)(const QString&);
     QString input;
     QString expected;
 };
 
-class SpaceTrimTest : public ::testing::TestWithParam<TextRow> {};
+class SpaceTrimTest : public ::testing::TestWithParam<SpaceTrimTextRow> {};
 
 TEST_P(SpaceTrimTest, GivesTheExpectedText)
 {
@@ -25,11 +25,11 @@ TEST_P(SpaceTrimTest, GivesTheExpectedText)
 INSTANTIATE_TEST_SUITE_P(
     Texts, SpaceTrimTest,
     ::testing::Values(
-        TextRow{"TrimLeftOneLetter", trimLeftSpaces, QStringLiteral(" a"), QStringLiteral("a")},
-        TextRow{"TrimLeftAllSpaces", trimLeftSpaces, QStringLiteral("   "), QString()},
-        TextRow{"TrimLeftKeepsTabs", trimLeftSpaces, QStringLiteral("\t a "), QStringLiteral("\t a ")},
-        TextRow{"TrimRight", trimRightSpaces, QStringLiteral(" a  "), QStringLiteral(" a")},
-        TextRow{"TrimRightAllSpaces", trimRightSpaces, QStringLiteral("   "), QString()}),
-    [](const ::testing::TestParamInfo<TextRow>& rowInfo) { return std::string(rowInfo.param.name); });
+        SpaceTrimTextRow{"TrimLeftOneLetter", trimLeftSpaces, QStringLiteral(" a"), QStringLiteral("a")},
+        SpaceTrimTextRow{"TrimLeftAllSpaces", trimLeftSpaces, QStringLiteral("   "), QString()},
+        SpaceTrimTextRow{"TrimLeftKeepsTabs", trimLeftSpaces, QStringLiteral("\t a "), QStringLiteral("\t a ")},
+        SpaceTrimTextRow{"TrimRight", trimRightSpaces, QStringLiteral(" a  "), QStringLiteral(" a")},
+        SpaceTrimTextRow{"TrimRightAllSpaces", trimRightSpaces, QStringLiteral("   "), QString()}),
+    [](const ::testing::TestParamInfo<SpaceTrimTextRow>& rowInfo) { return std::string(rowInfo.param.name); });
 
 } // namespace

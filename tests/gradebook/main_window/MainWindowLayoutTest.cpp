@@ -16,7 +16,7 @@ struct TextRow {
     QString expected;
 };
 
-std::string rowName(const ::testing::TestParamInfo<TextRow>& row)
+std::string textRowName(const ::testing::TestParamInfo<TextRow>& row)
 {
     return row.param.name;
 }
@@ -62,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TextRow{"normalBlanks", MainLayout::Normal, QStringLiteral("  Quiz 1 "), QStringLiteral("Quiz 1")},
                       TextRow{"dpiBlanks", MainLayout::Dpi120, QStringLiteral("  Quiz 1 "), QStringLiteral("  Quiz 1 ")},
                       TextRow{"date", MainLayout::Normal, QStringLiteral("09/28/2010-2"), QStringLiteral("09/28/2010-2")}),
-    rowName);
+    textRowName);
 
 class NameTexts : public ::testing::TestWithParam<TextRow> {};
 TEST_P(NameTexts, FollowTheLayout)
@@ -76,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
         TextRow{"dpiCut", MainLayout::Dpi120, QStringLiteral("  Vandenberghe-Smithson "), QStringLiteral("   Vandenberghe")},
         TextRow{"normalShort", MainLayout::Normal, QStringLiteral("Byron"), QStringLiteral("Byron")},
         TextRow{"dpiShort", MainLayout::Dpi120, QStringLiteral("Byron"), QStringLiteral(" Byron")}),
-    rowName);
+    textRowName);
 
 class MissingLastNames : public ::testing::TestWithParam<TextRow> {};
 TEST_P(MissingLastNames, ShowTheRowsId)
@@ -89,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
                               QStringLiteral("#1A2B3C2D1234567")},
                       TextRow{"dpiAsStored", MainLayout::Dpi120, QStringLiteral(" #1A2B3C2D1234567 "),
                               QStringLiteral(" #1A2B3C2D1234567 ")}),
-    rowName);
+    textRowName);
 
 class CourseLabels : public ::testing::TestWithParam<TextRow> {};
 TEST_P(CourseLabels, CutToFortyInTheNormalLayoutOnly)
@@ -101,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(TextRow{"normal45", MainLayout::Normal, QString(45, u'x'), QString(40, u'x')},
                       TextRow{"dpi45", MainLayout::Dpi120, QString(45, u'x'), QString(45, u'x')},
                       TextRow{"normal40", MainLayout::Normal, QString(40, u'y'), QString(40, u'y')}),
-    rowName);
+    textRowName);
 
 struct AverageRow {
     const char* name;

@@ -36,7 +36,7 @@ namespace {
 
 using gradebook::GradebookProgram;
 
-const QString kCourse = QStringLiteral("Zoology");
+const QString kGradebookWebSyncRunCourse = QStringLiteral("Zoology");
 const QByteArray kRemoteIds = "#4D4D4D,\"S004\"\r\n";
 const QString kAnnRemote = QStringLiteral("00AAAA01");
 const QString kBenRemote = QStringLiteral("00BBBB02");
@@ -104,7 +104,7 @@ protected:
     }
     [[nodiscard]] QString coursePath(const QString& relative) const
     {
-        return QDir(root.path()).filePath(QStringLiteral("Classes/") + kCourse + u'/' + relative);
+        return QDir(root.path()).filePath(QStringLiteral("Classes/") + kGradebookWebSyncRunCourse + u'/' + relative);
     }
     [[nodiscard]] QByteArray remoteIdFile() const
     {
@@ -128,7 +128,7 @@ protected:
         if (list == nullptr)
             return nullptr;
         // A course with web voting on is listed with " (*)" after its name.
-        const QList<QListWidgetItem*> items = list->findItems(kCourse + QStringLiteral(" (*)"), Qt::MatchExactly);
+        const QList<QListWidgetItem*> items = list->findItems(kGradebookWebSyncRunCourse + QStringLiteral(" (*)"), Qt::MatchExactly);
         if (items.size() != 1) {
             ADD_FAILURE() << "courses: " << list->count() << " " << boxes.texts().join(u'\n').toStdString();
             return nullptr;

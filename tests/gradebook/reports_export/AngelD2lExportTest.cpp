@@ -77,7 +77,7 @@ void exportGrades(ExportFixture& fx, System system, const QByteArray& rosterFile
     }
 }
 
-struct GoldenRow {
+struct AngelD2lExportGoldenRow {
     const char* name;
     System system;
     QByteArray rosterFile;
@@ -87,11 +87,11 @@ struct GoldenRow {
     const char* golden;
 };
 
-class AngelD2lGoldenExport : public ::testing::TestWithParam<GoldenRow> {};
+class AngelD2lGoldenExport : public ::testing::TestWithParam<AngelD2lExportGoldenRow> {};
 
 TEST_P(AngelD2lGoldenExport, WritesTheUploadFileByteForByte)
 {
-    const GoldenRow& row = GetParam();
+    const AngelD2lExportGoldenRow& row = GetParam();
     ExportFixture fx;
     fillCourse(fx);
     fx.state.window.fullUpload = row.fullUpload;
@@ -121,29 +121,29 @@ TEST_P(AngelD2lGoldenExport, WritesTheUploadFileByteForByte)
 INSTANTIATE_TEST_SUITE_P(
     Layouts, AngelD2lGoldenExport,
     ::testing::Values(
-        GoldenRow{"AngelLoginNameAll", System::Angel,
+        AngelD2lExportGoldenRow{"AngelLoginNameAll", System::Angel,
                   "\"Name\",\"Login Name\",\"Overall\",\"Quiz 1\"\r\n\"Doe, Jane\",jdoe,91,8\r\n\"Smith, Ann\",asmith,"
                   "80,7\r\n\"Newman, Nora\",nnew,0,\r\n",
                   true, {}, false, "angel-login-name-all.csv"},
-        GoldenRow{"AngelLoginNameSelected", System::Angel,
+        AngelD2lExportGoldenRow{"AngelLoginNameSelected", System::Angel,
                   "\"Name\",\"Login Name\",\"Overall\"\n\"Doe, Jane\",jdoe,91\n\"Smith, Ann\",asmith,80\n\"Newman, "
                   "Nora\",nnew,0\n",
                   false, {2}, false, "angel-login-name-selected.csv"},
-        GoldenRow{"AngelUserIdAndLoginNameAllWithLectorbridge", System::Angel,
+        AngelD2lExportGoldenRow{"AngelUserIdAndLoginNameAllWithLectorbridge", System::Angel,
                   "Name,User ID,Login Name,Overall,Quiz 1\n\"Doe, Jane\",u527,jdoe,88,8\n\"Smith, Ann\",u600,asmith,80,"
                   "7\n\"Newman, Nora\",u777,nnew,0,\n",
                   true, {}, true, "angel-user-id-login-name-all.csv"},
-        GoldenRow{"AngelUserIdSelected", System::Angel,
+        AngelD2lExportGoldenRow{"AngelUserIdSelected", System::Angel,
                   "\"Name\",\"User ID\",\"Overall\"\r\n\"Doe, Jane\",jdoe,88\r\n\"Smith, Ann\",asmith,80\r\n\"Newman, "
                   "Nora\",nnew,0\r\n",
                   false, {1, 3}, false, "angel-user-id-selected.csv"},
-        GoldenRow{"Desire2LearnUsernameWithHashAll", System::Desire2Learn,
+        AngelD2lExportGoldenRow{"Desire2LearnUsernameWithHashAll", System::Desire2Learn,
                   "\xEF\xBB\xBF\"OrgDefinedID\",\"Username\",\"Last Name\",\"First Name\",\"Quiz 1 Points Grade\","
                   "\"End-of-Line Indicator\"\r\n\"#1001\",\"#jdoe\",\"Doe\",\"Jane\",8,#\r\n\"#1002\",\"#asmith\","
                   "\"Smith\",\"Ann\",,#\r\n\"#1003\",\"#nnew\",\"Newman\",\"Nora\",,#\r\n",
                   true, {}, false, "d2l-username-hash-all.csv"},
         // No column title carries points, even with Lectorbridge installed.
-        GoldenRow{"Desire2LearnOrgDefinedIdSelectedWithLectorbridge", System::Desire2Learn,
+        AngelD2lExportGoldenRow{"Desire2LearnOrgDefinedIdSelectedWithLectorbridge", System::Desire2Learn,
                   "OrgDefinedID,Last Name,First Name,Quiz 1 Points Grade\njdoe,Doe,Jane,8\nasmith,Smith,Ann,\n", false,
                   {2}, true, "d2l-org-defined-id-selected.csv"}),
     reportsexporttest::RowName());

@@ -134,13 +134,13 @@ TEST(AngelRosterReader, TheInformationBoxNamesTheFolderAndTheHelpAddress)
     EXPECT_EQ(fx.state.rosterMissingPrompt, ExportFixture::kPromptTemplate);
 }
 
-struct MissingRow {
+struct AngelRosterReaderMissingRow {
     const char* name;
     platform::MsgAnswer answer;
     bool downloads;
 };
 
-class AngelRosterMissingWithLectorbridge : public ::testing::TestWithParam<MissingRow> {};
+class AngelRosterMissingWithLectorbridge : public ::testing::TestWithParam<AngelRosterReaderMissingRow> {};
 
 TEST_P(AngelRosterMissingWithLectorbridge, OffersTheDownload)
 {
@@ -157,8 +157,8 @@ TEST_P(AngelRosterMissingWithLectorbridge, OffersTheDownload)
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, AngelRosterMissingWithLectorbridge,
-                         ::testing::Values(MissingRow{"Yes", platform::MsgAnswer::Yes, true},
-                                           MissingRow{"No", platform::MsgAnswer::No, false}),
+                         ::testing::Values(AngelRosterReaderMissingRow{"Yes", platform::MsgAnswer::Yes, true},
+                                           AngelRosterReaderMissingRow{"No", platform::MsgAnswer::No, false}),
                          reportsexporttest::RowName());
 
 TEST(AngelRosterReader, AFirstPassFailureShowsThePromptAndTheLinePassOnlyTheBox)

@@ -34,8 +34,8 @@ const QByteArray kVersion8Roster = "\"Last Name\",\"First Name\",\"Username\",\"
                                    "\"M\xfcller\",\"J\xf6rg\",\"jmuller\",\"0789\",\"90\"\n"
                                    "\"Ghost\",\"Gary\",\"gghost\",\"0999\",\"\"\n";
 
-struct Fixture : ExportFixture {
-    Fixture()
+struct BlackboardGradeExporterFixture : ExportFixture {
+    BlackboardGradeExporterFixture()
     {
         gradebook::CourseData& c = state.course;
         c.sessionCount = 3;
@@ -105,7 +105,7 @@ class BlackboardGoldenUploads : public ::testing::TestWithParam<GoldenRow> {};
 
 TEST_P(BlackboardGoldenUploads, WriteTheLayoutByteForByteAndStartTheUpload)
 {
-    blackboard::Fixture fx;
+    blackboard::BlackboardGradeExporterFixture fx;
     fx.install(QStringLiteral("lectorbridge")); // the program without its settings: plain titles
     fx.writeRoster(GetParam().roster);
     fx.state.window.fullUpload = GetParam().fullUpload;
@@ -139,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(BlackboardUpload, Version8FileUnderVersion6WritesTheUserNamesAsNameColumns)
 {
-    blackboard::Fixture fx;
+    blackboard::BlackboardGradeExporterFixture fx;
     fx.writeRoster(blackboard::kVersion8Roster);
     fx.select(false, {1});
     fx.run(BlackboardLayout::Version6To73);
@@ -152,7 +152,7 @@ TEST(BlackboardUpload, Version8FileUnderVersion6WritesTheUserNamesAsNameColumns)
 
 TEST(BlackboardUpload, TitlesCarryThePointsWithLectorbridgeInstalled)
 {
-    blackboard::Fixture fx;
+    blackboard::BlackboardGradeExporterFixture fx;
     fx.install(QStringLiteral("Resources/lectorbridge"));
     fx.install(QStringLiteral("Resources/Lectorbridge.xml"));
     fx.writeRoster(blackboard::kVersion8Roster);
@@ -167,7 +167,7 @@ TEST(BlackboardUpload, TitlesCarryThePointsWithLectorbridgeInstalled)
 
 TEST(BlackboardUpload, AFailedLectorbridgeStartIsNamedAfterTheConfirmation)
 {
-    blackboard::Fixture fx;
+    blackboard::BlackboardGradeExporterFixture fx;
     fx.install(QStringLiteral("lectorbridge"));
     fx.processes.setFailing(true);
     fx.writeRoster(blackboard::kVersion6Roster);
@@ -181,7 +181,7 @@ TEST(BlackboardUpload, AFailedLectorbridgeStartIsNamedAfterTheConfirmation)
 
 TEST(BlackboardUpload, QuotesInTitlesAndNamesAreDoubled)
 {
-    blackboard::Fixture fx;
+    blackboard::BlackboardGradeExporterFixture fx;
     fx.state.course.sessionTitles[1] = QStringLiteral("The \"big\" one");
     fx.state.course.row(2).id = QStringLiteral("o\"neil");
     fx.select(false, {1});
@@ -196,7 +196,7 @@ TEST(BlackboardUpload, QuotesInTitlesAndNamesAreDoubled)
 
 TEST(BlackboardUpload, QuoteRosterNamesGivesTheIdOfAStudentNotInTheRoster)
 {
-    blackboard::Fixture fx;
+    blackboard::BlackboardGradeExporterFixture fx;
     fx.state.roster.setRosterNames(QStringLiteral("jdoe"), QStringLiteral("Jane"), QStringLiteral("Doe"));
     EXPECT_EQ(fx.exporter.quoteRosterNames(QStringLiteral(" JDOE")), QStringLiteral("Doe\",\"Jane\",\"jdoe"));
     EXPECT_EQ(fx.exporter.quoteRosterNames(QStringLiteral("nobody")), QStringLiteral("nobody"));
@@ -208,7 +208,7 @@ class BlackboardUploadFailures : public ::testing::TestWithParam<BlackboardLayou
 
 TEST_P(BlackboardUploadFailures, AMissingRosterExportsNothing)
 {
-    blackboard::Fixture fx;
+    blackboard::BlackboardGradeExporterFixture fx;
     fx.install(QStringLiteral("lectorbridge.old")); // not the program: Lectorbridge is absent
     fx.course.write(QStringLiteral("UploadFile.csv"), "older upload\r\n");
     fx.select(true, {});
@@ -225,7 +225,7 @@ TEST_P(BlackboardUploadFailures, AMissingRosterExportsNothing)
 
 TEST_P(BlackboardUploadFailures, AFailedWriteKeepsTheOldFileAndStartsNothing)
 {
-    blackboard::Fixture fx;
+    blackboard::BlackboardGradeExporterFixture fx;
     fx.install(QStringLiteral("lectorbridge"));
     fx.writeRoster(blackboard::kVersion6Roster);
     fx.course.write(QStringLiteral("UploadFile.csv"), "older upload\r\n");
@@ -244,7 +244,7 @@ TEST_P(BlackboardUploadFailures, AFailedWriteKeepsTheOldFileAndStartsNothing)
 
 TEST_P(BlackboardUploadFailures, TheDeviceWriterReportsAFailedWrite)
 {
-    blackboard::Fixture fx;
+    blackboard::BlackboardGradeExporterFixture fx;
     fx.writeRoster(blackboard::kVersion8Roster);
     ASSERT_EQ(fx.reader.loadBlackboardRoster(), 5);
     fx.select(true, {});

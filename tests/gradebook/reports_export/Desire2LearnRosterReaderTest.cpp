@@ -13,28 +13,28 @@ using reportsexporttest::ExportFixture;
 
 namespace {
 
-struct Student {
+struct Desire2LearnRosterReaderStudent {
     const char* id;
     const char* first;
     const char* last;
 };
 
-struct ReadRow {
+struct Desire2LearnRosterReaderReadRow {
     const char* name;
     QByteArray file;
     int count;                // RosterFileCount
-    QList<Student> students;  // the roster's entries from 0 on
+    QList<Desire2LearnRosterReaderStudent> students;  // the roster's entries from 0 on
     bool hasUsername;
     const char* idColumnName;
     bool idHadHash;
     const char* messageTitle; // the one box shown, "" for none
 };
 
-class Desire2LearnRosterRead : public ::testing::TestWithParam<ReadRow> {};
+class Desire2LearnRosterRead : public ::testing::TestWithParam<Desire2LearnRosterReaderReadRow> {};
 
 TEST_P(Desire2LearnRosterRead, CountsEveryStudentLine)
 {
-    const ReadRow& row = GetParam();
+    const Desire2LearnRosterReaderReadRow& row = GetParam();
     ExportFixture fx;
     fx.course.write(QStringLiteral("gradesexport.csv"), row.file);
     Desire2LearnRosterReader reader(fx.state, fx.boxes, fx.processes);
@@ -55,58 +55,58 @@ TEST_P(Desire2LearnRosterRead, CountsEveryStudentLine)
     rosterreadertest::expectBoxTitled(fx, row.messageTitle);
 }
 
-const QList<Student> kTwo{{"jdoe", "Jane", "Doe"}, {"asmith", "Ann", "Smith"}};
+const QList<Desire2LearnRosterReaderStudent> kTwo{{"jdoe", "Jane", "Doe"}, {"asmith", "Ann", "Smith"}};
 const char* const kMissing = "Desire2Learn Roster not found";
 
 INSTANTIATE_TEST_SUITE_P(
     Files, Desire2LearnRosterRead,
     ::testing::Values(
-        ReadRow{"UsernameBeforeOrgDefinedIdCrLf",
+        Desire2LearnRosterReaderReadRow{"UsernameBeforeOrgDefinedIdCrLf",
                 "OrgDefinedID,Username,Last Name,First Name,End-of-Line Indicator\r\n1001,jdoe,Doe,Jane,#\r\n1002,"
                 "asmith,Smith,Ann,#\r\n",
                 2, kTwo, true, "", false, ""},
-        ReadRow{"UsernameLf", "OrgDefinedID,Username,Last Name,First Name\n1001,jdoe,Doe,Jane\n1002,asmith,Smith,Ann\n",
+        Desire2LearnRosterReaderReadRow{"UsernameLf", "OrgDefinedID,Username,Last Name,First Name\n1001,jdoe,Doe,Jane\n1002,asmith,Smith,Ann\n",
                 2, kTwo, true, "", false, ""},
-        ReadRow{"OrgDefinedIdWithoutUsernameCrLf",
+        Desire2LearnRosterReaderReadRow{"OrgDefinedIdWithoutUsernameCrLf",
                 "OrgDefinedID,Last Name,First Name\r\njdoe,Doe,Jane\r\nasmith,Smith,Ann\r\n", 2, kTwo, false,
                 "OrgDefinedID", false, ""},
-        ReadRow{"OrgDefinedIdWithoutUsernameLf", "Last Name,First Name,OrgDefinedID\nDoe,Jane,jdoe\nSmith,Ann,asmith\n",
+        Desire2LearnRosterReaderReadRow{"OrgDefinedIdWithoutUsernameLf", "Last Name,First Name,OrgDefinedID\nDoe,Jane,jdoe\nSmith,Ann,asmith\n",
                 2, kTwo, false, "OrgDefinedID", false, ""},
-        ReadRow{"QuotedHeaderAndCells",
+        Desire2LearnRosterReaderReadRow{"QuotedHeaderAndCells",
                 "\"OrgDefinedID\",\"Username\",\"Last Name\",\"First Name\"\r\n\"1001\",\" jdoe \",\"Doe\",\"Jane\"\r\n"
                 "\"1002\",\"asmith\",\"Smith\",\"Ann\"\r\n",
                 2, kTwo, true, "", false, ""},
         // One "#" anywhere in an ID field marks the whole file; the IDs are kept without it.
-        ReadRow{"HashInOneId", "Username,Last Name,First Name\r\njdoe,Doe,Jane\r\n#asmith,Smith,Ann\r\n", 2, kTwo,
+        Desire2LearnRosterReaderReadRow{"HashInOneId", "Username,Last Name,First Name\r\njdoe,Doe,Jane\r\n#asmith,Smith,Ann\r\n", 2, kTwo,
                 true, "", true, ""},
-        ReadRow{"HashIdsLf", "OrgDefinedID,Last Name,First Name\n#jdoe,Doe,Jane\n#asmith#,Smith,Ann\n", 2, kTwo, false,
+        Desire2LearnRosterReaderReadRow{"HashIdsLf", "OrgDefinedID,Last Name,First Name\n#jdoe,Doe,Jane\n#asmith#,Smith,Ann\n", 2, kTwo, false,
                 "OrgDefinedID", true, ""},
-        ReadRow{"HashOutsideTheIdColumn", "Username,Last Name,First Name,Note\njdoe,Doe,Jane,#1\nasmith,Smith,Ann,\n",
+        Desire2LearnRosterReaderReadRow{"HashOutsideTheIdColumn", "Username,Last Name,First Name,Note\njdoe,Doe,Jane,#1\nasmith,Smith,Ann,\n",
                 2, kTwo, true, "", false, ""},
-        ReadRow{"Utf8MarkLf", "\xEF\xBB\xBFUsername,Last Name,First Name\njdoe,Doe,Jane\nasmith,Smith,Ann\n", 2, kTwo,
+        Desire2LearnRosterReaderReadRow{"Utf8MarkLf", "\xEF\xBB\xBFUsername,Last Name,First Name\njdoe,Doe,Jane\nasmith,Smith,Ann\n", 2, kTwo,
                 true, "", false, ""},
-        ReadRow{"Utf8MarkCrLf", "\xEF\xBB\xBF\"Username\",\"Last Name\",\"First Name\"\r\njdoe,Doe,Jane\r\nasmith,Smith,"
+        Desire2LearnRosterReaderReadRow{"Utf8MarkCrLf", "\xEF\xBB\xBF\"Username\",\"Last Name\",\"First Name\"\r\njdoe,Doe,Jane\r\nasmith,Smith,"
                                 "Ann\r\n",
                 2, kTwo, true, "", false, ""},
         // The line pass takes the UTF-16 mark text out of its header; the first pass does not,
         // and sees no "Username" there.
-        ReadRow{"Utf16MarkTextCrLf", "\xFF\xFEUsername,Last Name,First Name\r\njdoe,Doe,Jane\r\nasmith,Smith,Ann\r\n", 2,
+        Desire2LearnRosterReaderReadRow{"Utf16MarkTextCrLf", "\xFF\xFEUsername,Last Name,First Name\r\njdoe,Doe,Jane\r\nasmith,Smith,Ann\r\n", 2,
                 kTwo, true, "", false, ""},
-        ReadRow{"Utf16MarkTextLfHidesTheIdColumn", "\xFF\xFEUsername,Last Name,First Name\njdoe,Doe,Jane\n", 1, {},
+        Desire2LearnRosterReaderReadRow{"Utf16MarkTextLfHidesTheIdColumn", "\xFF\xFEUsername,Last Name,First Name\njdoe,Doe,Jane\n", 1, {},
                 false, "", false, ""},
-        ReadRow{"BlankLinesSkipped", "Username,Last Name,First Name\r\n\r\njdoe,Doe,Jane\r\n  \r\nasmith,Smith,Ann\r\n",
+        Desire2LearnRosterReaderReadRow{"BlankLinesSkipped", "Username,Last Name,First Name\r\n\r\njdoe,Doe,Jane\r\n  \r\nasmith,Smith,Ann\r\n",
                 2, kTwo, true, "", false, ""},
         // A header of two fields names no column: every line counts, with nothing to keep.
-        ReadRow{"TwoFieldHeader", "Username,Last Name\njdoe,Doe\nasmith,Smith\n", 2, {}, false, "", false, ""},
+        Desire2LearnRosterReaderReadRow{"TwoFieldHeader", "Username,Last Name\njdoe,Doe\nasmith,Smith\n", 2, {}, false, "", false, ""},
         // A comma inside quotes separates: the name's second half lands in the next column.
-        ReadRow{"QuotesDoNotProtectCommas", "Username,Last Name,First Name\r\njdoe,\"Doe, Jr\",Jane\r\n", 1,
+        Desire2LearnRosterReaderReadRow{"QuotesDoNotProtectCommas", "Username,Last Name,First Name\r\njdoe,\"Doe, Jr\",Jane\r\n", 1,
                 {{"jdoe", "Jr", "Doe"}}, true, "", false, ""},
-        ReadRow{"ShortLineCrLf", "Username,Last Name,First Name\r\njdoe,Doe,Jane\r\nasmith,Smith\r\n", 0, {}, true, "",
+        Desire2LearnRosterReaderReadRow{"ShortLineCrLf", "Username,Last Name,First Name\r\njdoe,Doe,Jane\r\nasmith,Smith\r\n", 0, {}, true, "",
                 false, kMissing},
-        ReadRow{"ShortLineLf", "Username,Last Name,First Name\njdoe,Doe,Jane\nasmith\n", 0, {}, true, "", false,
+        Desire2LearnRosterReaderReadRow{"ShortLineLf", "Username,Last Name,First Name\njdoe,Doe,Jane\nasmith\n", 0, {}, true, "", false,
                 kMissing},
-        ReadRow{"HeaderOnly", "Username,Last Name,First Name\r\n", 0, {}, true, "", false, kMissing},
-        ReadRow{"Empty", "", 0, {}, false, "", false, kMissing}),
+        Desire2LearnRosterReaderReadRow{"HeaderOnly", "Username,Last Name,First Name\r\n", 0, {}, true, "", false, kMissing},
+        Desire2LearnRosterReaderReadRow{"Empty", "", 0, {}, false, "", false, kMissing}),
     reportsexporttest::RowName());
 
 TEST(Desire2LearnRosterReader, TheInformationBoxSaysWhereTheFileGoes)
@@ -129,14 +129,14 @@ TEST(Desire2LearnRosterReader, TheInformationBoxSaysWhereTheFileGoes)
     EXPECT_TRUE(fx.processes.starts().isEmpty());
 }
 
-struct MissingRow {
+struct Desire2LearnRosterReaderMissingRow {
     const char* name;
     QByteArray file; // "" writes none
     platform::MsgAnswer answer;
     bool downloads;
 };
 
-class Desire2LearnRosterMissingWithLectorbridge : public ::testing::TestWithParam<MissingRow> {};
+class Desire2LearnRosterMissingWithLectorbridge : public ::testing::TestWithParam<Desire2LearnRosterReaderMissingRow> {};
 
 TEST_P(Desire2LearnRosterMissingWithLectorbridge, OffersTheDownload)
 {
@@ -156,9 +156,9 @@ TEST_P(Desire2LearnRosterMissingWithLectorbridge, OffersTheDownload)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Desire2LearnRosterMissingWithLectorbridge,
-    ::testing::Values(MissingRow{"MissingYes", "", platform::MsgAnswer::Yes, true},
-                      MissingRow{"MissingNo", "", platform::MsgAnswer::No, false},
-                      MissingRow{"ShortLineInTheLinePassYes", "Username,Last Name,First Name\r\njdoe\r\n",
+    ::testing::Values(Desire2LearnRosterReaderMissingRow{"MissingYes", "", platform::MsgAnswer::Yes, true},
+                      Desire2LearnRosterReaderMissingRow{"MissingNo", "", platform::MsgAnswer::No, false},
+                      Desire2LearnRosterReaderMissingRow{"ShortLineInTheLinePassYes", "Username,Last Name,First Name\r\njdoe\r\n",
                                  platform::MsgAnswer::Yes, true}),
     reportsexporttest::RowName());
 

@@ -22,7 +22,7 @@ using platform::MsgIcon;
 
 namespace {
 
-QByteArray golden(const char* name)
+QByteArray generalExportGolden(const char* name)
 {
     return gradebooktest::fixtureBytes(QStringLiteral("reports_export/general-export/") + QLatin1String(name));
 }
@@ -69,7 +69,7 @@ TEST_P(ColumnChoiceGolden, WritesTheFileByteForByte)
     fx.columns.columns = GetParam().columns;
     fx.exporter.exportScores(fx.uploadPath());
 
-    EXPECT_EQ(fx.course.read(QStringLiteral("UploadFile.csv")), golden(GetParam().file));
+    EXPECT_EQ(fx.course.read(QStringLiteral("UploadFile.csv")), generalExportGolden(GetParam().file));
     ASSERT_EQ(fx.boxes.shown().size(), 1);
     EXPECT_EQ(fx.boxes.shown().at(0),
               (platform::MessageRequest{QStringLiteral("Export complete\r\n\r\nThe file has been saved in the following "
@@ -120,7 +120,7 @@ TEST_P(PlainGolden, WritesTheFileByteForByte)
 
     PlainGradeExport plain(fx.state, fx.boxes, [&fx] { return std::make_unique<generalexport::ScriptedFilterDialog>(fx.filter); });
     EXPECT_TRUE(plain.exportScores(fx.uploadPath()));
-    EXPECT_EQ(fx.course.read(QStringLiteral("UploadFile.csv")), golden(GetParam().file));
+    EXPECT_EQ(fx.course.read(QStringLiteral("UploadFile.csv")), generalExportGolden(GetParam().file));
     EXPECT_EQ(fx.boxes.shown(), (QList<platform::MessageRequest>{{QStringLiteral("Saved scores to file: ") + fx.uploadPath(),
                                                                   QStringLiteral("Markolin"), MsgButtons::Ok,
                                                                   MsgIcon::None}}));

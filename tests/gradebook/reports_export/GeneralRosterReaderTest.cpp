@@ -12,7 +12,7 @@ using reportsexporttest::ExportFixture;
 
 namespace {
 
-struct Student {
+struct GeneralRosterReaderStudent {
     const char* id;
     const char* first;
     const char* last;
@@ -27,10 +27,10 @@ QList<QStringList> rosterOf(const gradebook::RosterTable& roster)
     return students;
 }
 
-QList<QStringList> studentsOf(const QList<Student>& list)
+QList<QStringList> studentsOf(const QList<GeneralRosterReaderStudent>& list)
 {
     QList<QStringList> students;
-    for (const Student& s : list)
+    for (const GeneralRosterReaderStudent& s : list)
         students.append({QString::fromUtf8(s.id), QString::fromUtf8(s.first), QString::fromUtf8(s.last)});
     return students;
 }
@@ -57,7 +57,7 @@ struct GeneralCourse : ExportFixture {
 struct FileRow {
     const char* name;
     QByteArray text; // lines ended by "\n"; the CR LF variant is made from it
-    QList<Student> students;
+    QList<GeneralRosterReaderStudent> students;
     QList<int> skippedLines; // named by the one message
 };
 

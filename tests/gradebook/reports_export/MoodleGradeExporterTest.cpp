@@ -75,7 +75,7 @@ void writeLogs(ExportFixture& fx)
 
 // --- Export All and Export Selected, byte for byte ------------------------------------------------
 
-struct GoldenRow {
+struct MoodleGradeExporterGoldenRow {
     const char* name;
     bool fullUpload;
     std::vector<int> ticked;
@@ -83,7 +83,7 @@ struct GoldenRow {
     const char* golden;
 };
 
-class MoodleExport : public ::testing::TestWithParam<GoldenRow> {};
+class MoodleExport : public ::testing::TestWithParam<MoodleGradeExporterGoldenRow> {};
 
 TEST_P(MoodleExport, WritesTheGoldenFileSaysSoAndUploads)
 {
@@ -112,9 +112,9 @@ TEST_P(MoodleExport, WritesTheGoldenFileSaysSoAndUploads)
 
 INSTANTIATE_TEST_SUITE_P(
     Commands, MoodleExport,
-    ::testing::Values(GoldenRow{"ExportAll", true, {}, false, "ExportAll.xls"},
-                      GoldenRow{"ExportSelected", false, {1, 3}, false, "ExportSelected.xls"},
-                      GoldenRow{"ExportAllWithLectorbridge", true, {}, true, "ExportAllWithLectorbridge.xls"}),
+    ::testing::Values(MoodleGradeExporterGoldenRow{"ExportAll", true, {}, false, "ExportAll.xls"},
+                      MoodleGradeExporterGoldenRow{"ExportSelected", false, {1, 3}, false, "ExportSelected.xls"},
+                      MoodleGradeExporterGoldenRow{"ExportAllWithLectorbridge", true, {}, true, "ExportAllWithLectorbridge.xls"}),
     reportsexporttest::RowName());
 
 TEST(MoodleExportRoster, IsReadAgainKeepsItsQuotesQuotedAndSkipsNamelessStudentsWithoutARow)
@@ -225,12 +225,12 @@ TEST(MoodleExportFailure, ALockedTargetSaysSoAndStartsNothing)
     EXPECT_TRUE(QFileInfo(fx.course.path(QStringLiteral("MoodleUpload.xls"))).isDir());
 }
 
-struct FailRow {
+struct MoodleGradeExporterFailRow {
     const char* name;
     qint64 limit;
 };
 
-class MoodleUploadWrite : public ::testing::TestWithParam<FailRow> {};
+class MoodleUploadWrite : public ::testing::TestWithParam<MoodleGradeExporterFailRow> {};
 
 TEST_P(MoodleUploadWrite, ReportsAFailingDevice)
 {
@@ -247,18 +247,18 @@ TEST_P(MoodleUploadWrite, ReportsAFailingDevice)
 
 // The header of ExportAll.xls is 58 bytes.
 INSTANTIATE_TEST_SUITE_P(Limits, MoodleUploadWrite,
-                         ::testing::Values(FailRow{"AtOnce", 0}, FailRow{"AfterHeader", 58}, FailRow{"MidRow", 70}),
+                         ::testing::Values(MoodleGradeExporterFailRow{"AtOnce", 0}, MoodleGradeExporterFailRow{"AfterHeader", 58}, MoodleGradeExporterFailRow{"MidRow", 70}),
                          reportsexporttest::RowName());
 
 // --- the layout's fields ---------------------------------------------------------------------------
 
-struct FieldRow {
+struct MoodleGradeExporterFieldRow {
     const char* name;
     const char* text;
     const char* written;
 };
 
-class MoodleLayoutField : public ::testing::TestWithParam<FieldRow> {};
+class MoodleLayoutField : public ::testing::TestWithParam<MoodleGradeExporterFieldRow> {};
 
 TEST_P(MoodleLayoutField, IsQuotedOnlyWhenItWouldSplitTheLine)
 {
@@ -268,12 +268,12 @@ TEST_P(MoodleLayoutField, IsQuotedOnlyWhenItWouldSplitTheLine)
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, MoodleLayoutField,
-    ::testing::Values(FieldRow{"Plain", "Quiz 3|10", "Quiz 3|10"}, FieldRow{"Comma", "Quiz, part 1", "Quiz, part 1"},
-                      FieldRow{"QuoteInside", "The \"big\" one", "\"The \"\"big\"\" one\""},
-                      FieldRow{"QuoteFirst", "\"Cleo", "\"\"\"Cleo\""},
-                      FieldRow{"FormulaLooking", "=SUM(A1)", "=SUM(A1)"},
-                      FieldRow{"Tab", "Quiz\t3", "\"Quiz\t3\""},
-                      FieldRow{"LineFeedAndQuote", "Say \"hi\"\nnow", "\"Say \"\"hi\"\"\nnow\""}),
+    ::testing::Values(MoodleGradeExporterFieldRow{"Plain", "Quiz 3|10", "Quiz 3|10"}, MoodleGradeExporterFieldRow{"Comma", "Quiz, part 1", "Quiz, part 1"},
+                      MoodleGradeExporterFieldRow{"QuoteInside", "The \"big\" one", "\"The \"\"big\"\" one\""},
+                      MoodleGradeExporterFieldRow{"QuoteFirst", "\"Cleo", "\"\"\"Cleo\""},
+                      MoodleGradeExporterFieldRow{"FormulaLooking", "=SUM(A1)", "=SUM(A1)"},
+                      MoodleGradeExporterFieldRow{"Tab", "Quiz\t3", "\"Quiz\t3\""},
+                      MoodleGradeExporterFieldRow{"LineFeedAndQuote", "Say \"hi\"\nnow", "\"Say \"\"hi\"\"\nnow\""}),
     reportsexporttest::RowName());
 
 } // namespace

@@ -48,7 +48,7 @@ const QByteArray kFullHeader =
 
 // --- the file's forms, each with LF and with CR LF line ends ----------------------------------
 
-struct RosterRow {
+struct MoodleRosterReaderRosterRow {
     const char* name;
     QList<QByteArray> lines;
     QList<moodle::Entry> expected; // empty: the roster counts as missing
@@ -56,7 +56,7 @@ struct RosterRow {
 
 enum class LineEnd { Lf, CrLf };
 
-class MoodleRosterForms : public ::testing::TestWithParam<std::tuple<RosterRow, LineEnd>> {};
+class MoodleRosterForms : public ::testing::TestWithParam<std::tuple<MoodleRosterReaderRosterRow, LineEnd>> {};
 
 TEST_P(MoodleRosterForms, GiveTheSameStudentsWithEitherLineEnd)
 {
@@ -75,48 +75,48 @@ INSTANTIATE_TEST_SUITE_P(
     Files, MoodleRosterForms,
     ::testing::Combine(
         ::testing::Values(
-            RosterRow{"EmailIsTheIdNotTheIdNumber",
+            MoodleRosterReaderRosterRow{"EmailIsTheIdNotTheIdNumber",
                       {moodle::kFullHeader, "Jane\tDoe\t1001\tUni\tPhysics\tjane@uni.edu\t1694000000",
                        "Bob\tSmith\t1002\tUni\tPhysics\t bob@uni.edu \t1694000000", ""},
                       {{"Jane", "Doe", "jane@uni.edu"}, {"Bob", "Smith", "bob@uni.edu"}}},
-            RosterRow{"OneStudentInTheFirstEntry", {"First name\tSurname\tEmail address", "Ann\tLee\tann@x.org"},
+            MoodleRosterReaderRosterRow{"OneStudentInTheFirstEntry", {"First name\tSurname\tEmail address", "Ann\tLee\tann@x.org"},
                       {{"Ann", "Lee", "ann@x.org"}}},
-            RosterRow{"RightMostEmailColumnCounts",
+            MoodleRosterReaderRosterRow{"RightMostEmailColumnCounts",
                       {"Email address\tFirst name\tSurname\tSecondary email address", "a@x\tAnn\tLee\tb@x"},
                       {{"Ann", "Lee", "b@x"}}},
-            RosterRow{"HeaderWordsWithoutCaseOrBlanks",
+            MoodleRosterReaderRosterRow{"HeaderWordsWithoutCaseOrBlanks",
                       {" SURNAME \t first NAME \tmy EMAIL", "Lee\tAnn\tann@x"}, {{"Ann", "Lee", "ann@x"}}},
-            RosterRow{"NoFirstNameHeaderReadsColumnZero", {"Surname\tEmail address", "Lee\tann@x"},
+            MoodleRosterReaderRosterRow{"NoFirstNameHeaderReadsColumnZero", {"Surname\tEmail address", "Lee\tann@x"},
                       {{"Lee", "Lee", "ann@x"}}},
-            RosterRow{"QuotedHeaderWordsAreNotNamedButEmailIsHeld",
+            MoodleRosterReaderRosterRow{"QuotedHeaderWordsAreNotNamedButEmailIsHeld",
                       {"\"First name\"\t\"Surname\"\t\"Email address\"", "\"Ann\"\t\"Lee\"\t\"ann@x\""},
                       {{"\"Ann\"", "\"Ann\"", "\"ann@x\""}}},
-            RosterRow{"BlankFirstFieldSkippedWhateverItsEmail",
+            MoodleRosterReaderRosterRow{"BlankFirstFieldSkippedWhateverItsEmail",
                       {"First name\tSurname\tEmail address", " \tLee\tlee@x", "Ann\tKim\tann@x"},
                       {{"Ann", "Kim", "ann@x"}}},
-            RosterRow{"BlankEmailStoredWithABlankId", {"First name\tSurname\tEmail address", "Ann\tKim\t "},
+            MoodleRosterReaderRosterRow{"BlankEmailStoredWithABlankId", {"First name\tSurname\tEmail address", "Ann\tKim\t "},
                       {{"Ann", "Kim", ""}}},
-            RosterRow{"BlankLinesSkipped",
+            MoodleRosterReaderRosterRow{"BlankLinesSkipped",
                       {"First name\tSurname\tEmail address", "", "  ", "Ann\tKim\tann@x", "", "Bo\tLu\tbo@x"},
                       {{"Ann", "Kim", "ann@x"}, {"Bo", "Lu", "bo@x"}}},
-            RosterRow{"EqualIdsKeepTheirOwnEntries",
+            MoodleRosterReaderRosterRow{"EqualIdsKeepTheirOwnEntries",
                       {"First name\tSurname\tEmail address", "Ann\tKim\tann@x", "Anne\tKim\tANN@X"},
                       {{"Ann", "Kim", "ann@x"}, {"Anne", "Kim", "ANN@X"}}},
-            RosterRow{"Utf8MarkStaysInTheHeaderAndColumnZeroIsStillTheFirstName",
+            MoodleRosterReaderRosterRow{"Utf8MarkStaysInTheHeaderAndColumnZeroIsStillTheFirstName",
                       {"\xEF\xBB\xBF" "First name\tSurname\tEmail address", "Ann\tKim\tann@x"},
                       {{"Ann", "Kim", "ann@x"}}},
-            RosterRow{"Utf16MarkTextStaysInTheHeader",
+            MoodleRosterReaderRosterRow{"Utf16MarkTextStaysInTheHeader",
                       {"\xFF\xFE" "Surname\tFirst name\tEmail address", "Kim\tAnn\tann@x"},
                       {{"Ann", "Kim", "ann@x"}}},
-            RosterRow{"WindowsCodePageNames", {"First name\tSurname\tEmail address", "Ren\xE9\tM\xFCller\tr@x"},
+            MoodleRosterReaderRosterRow{"WindowsCodePageNames", {"First name\tSurname\tEmail address", "Ren\xE9\tM\xFCller\tr@x"},
                       {{QStringLiteral(u"Ren\u00e9"), QStringLiteral(u"M\u00fcller"), "r@x"}}},
-            RosterRow{"ShortLineFailsTheWholeRead",
+            MoodleRosterReaderRosterRow{"ShortLineFailsTheWholeRead",
                       {"First name\tSurname\tID number\tEmail address", "Ann\tKim\t1\tann@x", "Bo\tLu"}, {}},
-            RosterRow{"HeaderOnlyIsMissing", {"First name\tSurname\tEmail address", ""}, {}},
-            RosterRow{"EmptyFileIsMissing", {}, {}},
-            RosterRow{"OnlySkippedLinesIsMissing", {"First name\tSurname\tEmail address", "\tKim\tk@x"}, {}}),
+            MoodleRosterReaderRosterRow{"HeaderOnlyIsMissing", {"First name\tSurname\tEmail address", ""}, {}},
+            MoodleRosterReaderRosterRow{"EmptyFileIsMissing", {}, {}},
+            MoodleRosterReaderRosterRow{"OnlySkippedLinesIsMissing", {"First name\tSurname\tEmail address", "\tKim\tk@x"}, {}}),
         ::testing::Values(LineEnd::Lf, LineEnd::CrLf)),
-    [](const ::testing::TestParamInfo<std::tuple<RosterRow, LineEnd>>& row) {
+    [](const ::testing::TestParamInfo<std::tuple<MoodleRosterReaderRosterRow, LineEnd>>& row) {
         return std::string(std::get<0>(row.param).name) + (std::get<1>(row.param) == LineEnd::Lf ? "_Lf" : "_CrLf");
     });
 
@@ -148,14 +148,14 @@ INSTANTIATE_TEST_SUITE_P(Sizes, MoodleRosterCapacity,
 
 // --- a missing roster, with and without Lectorbridge ----------------------------------------------
 
-struct MissingRow {
+struct MoodleRosterReaderMissingRow {
     const char* name;
     QList<const char*> installed;
     MsgAnswer answer;
     const char* downloadStarted; // "" for none
 };
 
-class MoodleRosterMissing : public ::testing::TestWithParam<MissingRow> {};
+class MoodleRosterMissing : public ::testing::TestWithParam<MoodleRosterReaderMissingRow> {};
 
 TEST_P(MoodleRosterMissing, AsksToDownloadOnlyWithTheProgram)
 {
@@ -194,15 +194,15 @@ TEST_P(MoodleRosterMissing, AsksToDownloadOnlyWithTheProgram)
 
 INSTANTIATE_TEST_SUITE_P(
     Programs, MoodleRosterMissing,
-    ::testing::Values(MissingRow{"WithoutLectorbridge", {}, MsgAnswer::Ok, ""},
-                      MissingRow{"AcceptedDownloads", {"lectorbridge", "Lectorbridge.xml"}, MsgAnswer::Yes, "lectorbridge"},
-                      MissingRow{"DeclinedStartsNothing", {"lectorbridge", "Lectorbridge.xml"}, MsgAnswer::No, ""},
-                      MissingRow{"ResourcesCopyDownloads",
+    ::testing::Values(MoodleRosterReaderMissingRow{"WithoutLectorbridge", {}, MsgAnswer::Ok, ""},
+                      MoodleRosterReaderMissingRow{"AcceptedDownloads", {"lectorbridge", "Lectorbridge.xml"}, MsgAnswer::Yes, "lectorbridge"},
+                      MoodleRosterReaderMissingRow{"DeclinedStartsNothing", {"lectorbridge", "Lectorbridge.xml"}, MsgAnswer::No, ""},
+                      MoodleRosterReaderMissingRow{"ResourcesCopyDownloads",
                                  {"Resources/lectorbridge", "Resources/Lectorbridge.xml"},
                                  MsgAnswer::Yes,
                                  "Resources/lectorbridge"},
                       // The prompt needs the program alone; the download needs its settings too.
-                      MissingRow{"ProgramWithoutSettingsAsksButCannotDownload", {"lectorbridge"}, MsgAnswer::Yes, ""}),
+                      MoodleRosterReaderMissingRow{"ProgramWithoutSettingsAsksButCannotDownload", {"lectorbridge"}, MsgAnswer::Yes, ""}),
     reportsexporttest::RowName());
 
 TEST(MoodleRosterFile, IsFoundWithoutLetterCase)

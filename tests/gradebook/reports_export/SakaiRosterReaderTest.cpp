@@ -34,13 +34,13 @@ TEST_P(SakaiGradebookFile, ReadsTheStudentsOrCountsTheRosterMissing)
     EXPECT_EQ(boxTitles(fx.boxes), GetParam().count == 0 ? QStringList{kNotFound} : QStringList{});
 }
 
-const QStringList kTwo{QStringLiteral("s100|Ann|Lee"), QStringLiteral("s200|Bo|Ng")};
+const QStringList kSakaiRosterReaderTwo{QStringLiteral("s100|Ann|Lee"), QStringLiteral("s200|Bo|Ng")};
 
 INSTANTIATE_TEST_SUITE_P(
     Files, SakaiGradebookFile,
     ::testing::Values(
-        GradebookFileRow{"LineFeeds", "Student ID,Student Name,Quiz 1\ns100,\"Lee, Ann\",8\ns200,\"Ng, Bo\",\n", kTwo, 3},
-        GradebookFileRow{"CrLf", "Student ID,Student Name,Quiz 1\r\ns100,\"Lee, Ann\",8\r\ns200,\"Ng, Bo\",\r\n", kTwo,
+        GradebookFileRow{"LineFeeds", "Student ID,Student Name,Quiz 1\ns100,\"Lee, Ann\",8\ns200,\"Ng, Bo\",\n", kSakaiRosterReaderTwo, 3},
+        GradebookFileRow{"CrLf", "Student ID,Student Name,Quiz 1\r\ns100,\"Lee, Ann\",8\r\ns200,\"Ng, Bo\",\r\n", kSakaiRosterReaderTwo,
                          3},
         GradebookFileRow{"HeaderWordsWithBlanksAndCase", " student id , STUDENT NAME \r\ns100,\"Lee, Ann\"\r\n",
                          {QStringLiteral("s100|Ann|Lee")}, 2},
@@ -53,7 +53,7 @@ INSTANTIATE_TEST_SUITE_P(
         GradebookFileRow{"BlankIdSkipped", "Student ID,Student Name\r\n ,\"Lee, Ann\"\r\ns200,\"Ng, Bo\"\r\n",
                          {QStringLiteral("s200|Bo|Ng")}, 2},
         GradebookFileRow{"BlankLinesSkipped", "Student ID,Student Name\n\ns100,\"Lee, Ann\"\n   \ns200,\"Ng, Bo\"\n",
-                         kTwo, 3},
+                         kSakaiRosterReaderTwo, 3},
         GradebookFileRow{"EqualIdsFiledOnce", "Student ID,Student Name\r\ns100,\"Lee, Ann\"\r\nS100,\"Lee, Anne\"\r\n",
                          {QStringLiteral("S100|Anne|Lee")}, 3},
         GradebookFileRow{"QuotedHeaderLineFeeds", "\"Student ID\",\"Student Name\"\ns100,\"Lee, Ann\"\n", {}, 0},
@@ -86,14 +86,14 @@ TEST(SakaiCapacity, A4001stStudentMakesTheRosterMissing)
     EXPECT_TRUE(fx.boxes.shown().isEmpty());
 }
 
-struct MissingRow {
+struct SakaiRosterReaderMissingRow {
     const char* name;
     QList<const char*> installed;
     platform::MsgAnswer answer;
     bool downloads;
 };
 
-class MissingSakaiFile : public ::testing::TestWithParam<MissingRow> {};
+class MissingSakaiFile : public ::testing::TestWithParam<SakaiRosterReaderMissingRow> {};
 
 TEST_P(MissingSakaiFile, OffersTheDownloadOnlyWithLectorbridge)
 {
@@ -129,10 +129,10 @@ TEST_P(MissingSakaiFile, OffersTheDownloadOnlyWithLectorbridge)
 
 INSTANTIATE_TEST_SUITE_P(
     Lectorbridge, MissingSakaiFile,
-    ::testing::Values(MissingRow{"Absent", {}, platform::MsgAnswer::Ok, false},
-                      MissingRow{"PresentYesDownloads", {"lectorbridge", "Lectorbridge.xml"}, platform::MsgAnswer::Yes,
+    ::testing::Values(SakaiRosterReaderMissingRow{"Absent", {}, platform::MsgAnswer::Ok, false},
+                      SakaiRosterReaderMissingRow{"PresentYesDownloads", {"lectorbridge", "Lectorbridge.xml"}, platform::MsgAnswer::Yes,
                                  true},
-                      MissingRow{"PresentNo", {"lectorbridge", "Lectorbridge.xml"}, platform::MsgAnswer::No, false}),
+                      SakaiRosterReaderMissingRow{"PresentNo", {"lectorbridge", "Lectorbridge.xml"}, platform::MsgAnswer::No, false}),
     reportsexporttest::RowName());
 
 TEST(SakaiIntake, TheCodeSakaiReadsTheGradebookFile)

@@ -13,7 +13,7 @@
 namespace gradebooktest {
 namespace {
 
-QByteArray golden(const QString& relative)
+QByteArray sessionPagesGolden(const QString& relative)
 {
     return fixtureBytes(QStringLiteral("gradebook/reports/") + relative);
 }
@@ -28,16 +28,16 @@ void compareWithGolden(const QByteArray& actual, const QString& relative)
         if (file.open(QIODevice::WriteOnly))
             file.write(actual);
     }
-    EXPECT_EQ(actual.toStdString(), golden(relative).toStdString()) << relative.toStdString();
+    EXPECT_EQ(actual.toStdString(), sessionPagesGolden(relative).toStdString()) << relative.toStdString();
 }
 
-struct OptionRow {
+struct SessionPagesOptionRow {
     const char* name;
     int option;
     const char* folder;
 };
 
-class SessionPagesGolden : public ::testing::TestWithParam<OptionRow> {};
+class SessionPagesGolden : public ::testing::TestWithParam<SessionPagesOptionRow> {};
 
 TEST_P(SessionPagesGolden, RunWritesThePagesOfEverySession)
 {
@@ -54,9 +54,9 @@ TEST_P(SessionPagesGolden, RunWritesThePagesOfEverySession)
 }
 
 INSTANTIATE_TEST_SUITE_P(Options, SessionPagesGolden,
-                         ::testing::Values(OptionRow{"NamesAndId", 0, "option0"}, OptionRow{"IdOnly", 2, "option2"},
-                                           OptionRow{"RemoteIdOnly", 4, "option4"}),
-                         [](const ::testing::TestParamInfo<OptionRow>& row) { return std::string(row.param.name); });
+                         ::testing::Values(SessionPagesOptionRow{"NamesAndId", 0, "option0"}, SessionPagesOptionRow{"IdOnly", 2, "option2"},
+                                           SessionPagesOptionRow{"RemoteIdOnly", 4, "option4"}),
+                         [](const ::testing::TestParamInfo<SessionPagesOptionRow>& row) { return std::string(row.param.name); });
 
 TEST(SessionPages, ReportCommandWritesThePagesUnderTheChosenOption)
 {
@@ -74,10 +74,10 @@ TEST(SessionPages, ReportCommandWritesThePagesUnderTheChosenOption)
     EXPECT_EQ(harness.state.window.studentIdentityOption, 4);
     EXPECT_EQ(summaries, 1);
     EXPECT_TRUE(harness.boxes.shown().isEmpty());
-    EXPECT_EQ(course.page(QStringLiteral("SessionSummary_1.html")), golden(QStringLiteral("SessionSummary_1.html")));
-    EXPECT_EQ(course.page(QStringLiteral("SessionDetail_1.html")), golden(QStringLiteral("option4/SessionDetail_1.html")));
-    EXPECT_EQ(course.page(QStringLiteral("SessionSummary_2.html")), golden(QStringLiteral("SessionSummary_2.html")));
-    EXPECT_EQ(course.page(QStringLiteral("SessionDetail_2.html")), golden(QStringLiteral("option4/SessionDetail_2.html")));
+    EXPECT_EQ(course.page(QStringLiteral("SessionSummary_1.html")), sessionPagesGolden(QStringLiteral("SessionSummary_1.html")));
+    EXPECT_EQ(course.page(QStringLiteral("SessionDetail_1.html")), sessionPagesGolden(QStringLiteral("option4/SessionDetail_1.html")));
+    EXPECT_EQ(course.page(QStringLiteral("SessionSummary_2.html")), sessionPagesGolden(QStringLiteral("SessionSummary_2.html")));
+    EXPECT_EQ(course.page(QStringLiteral("SessionDetail_2.html")), sessionPagesGolden(QStringLiteral("option4/SessionDetail_2.html")));
 }
 
 TEST(SessionPages, LockedPageIsReportedOnceAndTheOthersAreWritten)
@@ -91,8 +91,8 @@ TEST(SessionPages, LockedPageIsReportedOnceAndTheOthersAreWritten)
     ASSERT_EQ(course.harness.boxes.shown().size(), 1);
     EXPECT_EQ(course.harness.boxes.shown().at(0).text, QStringLiteral("Error opening html summary file"));
     EXPECT_EQ(course.harness.boxes.shown().at(0).title, QStringLiteral("Markolin"));
-    EXPECT_EQ(course.page(QStringLiteral("SessionDetail_1.html")), golden(QStringLiteral("option0/SessionDetail_1.html")));
-    EXPECT_EQ(course.page(QStringLiteral("SessionSummary_2.html")), golden(QStringLiteral("SessionSummary_2.html")));
+    EXPECT_EQ(course.page(QStringLiteral("SessionDetail_1.html")), sessionPagesGolden(QStringLiteral("option0/SessionDetail_1.html")));
+    EXPECT_EQ(course.page(QStringLiteral("SessionSummary_2.html")), sessionPagesGolden(QStringLiteral("SessionSummary_2.html")));
 }
 
 TEST(SessionPages, FailedRewriteKeepsTheOldPage)
@@ -103,7 +103,7 @@ TEST(SessionPages, FailedRewriteKeepsTheOldPage)
     course.runSessionPages(2);
     EXPECT_EQ(course.harness.boxes.shown().size(), 1);
     // The page that could be written replaced its old file.
-    EXPECT_EQ(course.page(QStringLiteral("SessionSummary_2.html")), golden(QStringLiteral("SessionSummary_2.html")));
+    EXPECT_EQ(course.page(QStringLiteral("SessionSummary_2.html")), sessionPagesGolden(QStringLiteral("SessionSummary_2.html")));
 }
 
 TEST(SessionPages, UnreadableLogSkipsItsPagesAndIsNamedOnceAtTheEnd)
@@ -122,8 +122,8 @@ TEST(SessionPages, UnreadableLogSkipsItsPagesAndIsNamedOnceAtTheEnd)
 
     EXPECT_FALSE(course.pageExists(QStringLiteral("SessionSummary_1.html")));
     EXPECT_FALSE(course.pageExists(QStringLiteral("SessionDetail_1.html")));
-    EXPECT_EQ(course.page(QStringLiteral("SessionSummary_2.html")), golden(QStringLiteral("SessionSummary_2.html")));
-    EXPECT_EQ(course.page(QStringLiteral("SessionDetail_2.html")), golden(QStringLiteral("option0/SessionDetail_2.html")));
+    EXPECT_EQ(course.page(QStringLiteral("SessionSummary_2.html")), sessionPagesGolden(QStringLiteral("SessionSummary_2.html")));
+    EXPECT_EQ(course.page(QStringLiteral("SessionDetail_2.html")), sessionPagesGolden(QStringLiteral("option0/SessionDetail_2.html")));
     ASSERT_EQ(course.harness.boxes.shown().size(), 1);
     EXPECT_EQ(course.harness.boxes.shown().at(0).text,
               gradebook::ReportRun::kUnreadableLogsText + QStringLiteral("\r\nL0809151030.csv"));
@@ -145,7 +145,7 @@ TEST(SessionPages, EachLogIsLoadedAndScoredOncePerRun)
     // A log changed on disk between the two pages of its session does not reach the second.
     course.harness.write(QStringLiteral("SessionData/L0809151030.csv"), "");
     course.pages.writeSessionDetail(1);
-    EXPECT_EQ(course.page(QStringLiteral("SessionDetail_1.html")), golden(QStringLiteral("option0/SessionDetail_1.html")));
+    EXPECT_EQ(course.page(QStringLiteral("SessionDetail_1.html")), sessionPagesGolden(QStringLiteral("option0/SessionDetail_1.html")));
     // The gradebook's loaded session is the one the pages used.
     EXPECT_EQ(course.harness.state.session.questionCount, 4);
 }

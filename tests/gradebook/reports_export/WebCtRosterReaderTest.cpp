@@ -38,15 +38,15 @@ TEST_P(ClassList, ReadsTheStudentsAsTheFileGivesThem)
     EXPECT_TRUE(fx.processes.starts().isEmpty());
 }
 
-const QStringList kTwo{QStringLiteral("s100|Ann|Lee"), QStringLiteral("s200|Bo|Ng")};
+const QStringList kWebCtRosterReaderTwo{QStringLiteral("s100|Ann|Lee"), QStringLiteral("s200|Bo|Ng")};
 
 INSTANTIATE_TEST_SUITE_P(
     Files, ClassList,
     ::testing::Values(
-        ClassListRow{"LineFeeds", "Last Name,First Name,User ID\nLee,Ann,s100\nNg,Bo,s200\n", kTwo, {}},
-        ClassListRow{"CrLf", "Last Name,First Name,User ID\r\nLee,Ann,s100\r\nNg,Bo,s200\r\n", kTwo, {}},
-        ClassListRow{"NoLineEndAtTheEnd", "Last Name,First Name,User ID\r\nLee,Ann,s100\r\nNg,Bo,s200", kTwo, {}},
-        ClassListRow{"HeaderWordsAnyOrderAndCase", " user id ,LAST NAME,First Name\ns100,Lee,Ann\ns200,Ng,Bo\n", kTwo, {}},
+        ClassListRow{"LineFeeds", "Last Name,First Name,User ID\nLee,Ann,s100\nNg,Bo,s200\n", kWebCtRosterReaderTwo, {}},
+        ClassListRow{"CrLf", "Last Name,First Name,User ID\r\nLee,Ann,s100\r\nNg,Bo,s200\r\n", kWebCtRosterReaderTwo, {}},
+        ClassListRow{"NoLineEndAtTheEnd", "Last Name,First Name,User ID\r\nLee,Ann,s100\r\nNg,Bo,s200", kWebCtRosterReaderTwo, {}},
+        ClassListRow{"HeaderWordsAnyOrderAndCase", " user id ,LAST NAME,First Name\ns100,Lee,Ann\ns200,Ng,Bo\n", kWebCtRosterReaderTwo, {}},
         ClassListRow{"QuotedHeaderWordsTakeTheDefaults",
                      "\"User ID\",\"Last Name\",\"First Name\"\r\ns100,Lee,Ann\r\n",
                      {QStringLiteral("Ann|Lee|s100")},
@@ -54,7 +54,7 @@ INSTANTIATE_TEST_SUITE_P(
         ClassListRow{"LaterHeaderWordWins", "User ID,Last Name,First Name,User ID\ns1,Lee,Ann,s100\n",
                      {QStringLiteral("s100|Ann|Lee")},
                      {}},
-        ClassListRow{"BlankHeaderTakesTheDefaults", "\r\nLee,Ann,s100\r\nNg,Bo,s200\r\n", kTwo, {}},
+        ClassListRow{"BlankHeaderTakesTheDefaults", "\r\nLee,Ann,s100\r\nNg,Bo,s200\r\n", kWebCtRosterReaderTwo, {}},
         ClassListRow{"FieldsTrimmedThenUnquoted", "Last Name,First Name,User ID\n \"Lee\" , Ann ,\"s100\"\n",
                      {QStringLiteral("s100|Ann|Lee")},
                      {}},
@@ -67,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
                      {QStringLiteral("s200|Bo|Ng")},
                      {}},
         ClassListRow{"BlankLinesSkipped", "Last Name,First Name,User ID\r\n\r\nLee,Ann,s100\r\n  \r\nNg,Bo,s200\r\n\r\n",
-                     kTwo, {}},
+                     kWebCtRosterReaderTwo, {}},
         ClassListRow{"AnIdMetTwiceTakesTwoEntries", "Last Name,First Name,User ID\nLee,Ann,s100\nLee,Anne,S100\n",
                      {QStringLiteral("s100|Ann|Lee"), QStringLiteral("S100|Anne|Lee")},
                      {}},
@@ -77,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
                      {QStringLiteral("Ann|Ann|Lee")},
                      {}},
         ClassListRow{"Utf16MarkOnADefaultColumnIsHarmless",
-                     "\xFF\xFELast Name,First Name,User ID\r\nLee,Ann,s100\r\nNg,Bo,s200\r\n", kTwo, {}},
+                     "\xFF\xFELast Name,First Name,User ID\r\nLee,Ann,s100\r\nNg,Bo,s200\r\n", kWebCtRosterReaderTwo, {}},
         ClassListRow{"ShortLineInTheFirstReadingEmptiesTheRoster", "Last Name,First Name,User ID\nLee,Ann,s100\nNg\n",
                      {}, {kFileNotFound}},
         ClassListRow{"LineTooShortForTheIdColumnEmptiesTheRoster",
@@ -117,14 +117,14 @@ TEST(ClassListMessages, TextsAreTheOnesUsersSee)
 
 // --- a missing class list ------------------------------------------------------------------------
 
-struct MissingRow {
+struct WebCtRosterReaderMissingRow {
     const char* name;
     QList<const char*> installed;
     platform::MsgAnswer answer;
     bool downloads;
 };
 
-class MissingClassList : public ::testing::TestWithParam<MissingRow> {};
+class MissingClassList : public ::testing::TestWithParam<WebCtRosterReaderMissingRow> {};
 
 TEST_P(MissingClassList, OffersTheDownloadOnlyWithLectorbridge)
 {
@@ -154,12 +154,12 @@ TEST_P(MissingClassList, OffersTheDownloadOnlyWithLectorbridge)
 
 INSTANTIATE_TEST_SUITE_P(
     Lectorbridge, MissingClassList,
-    ::testing::Values(MissingRow{"Absent", {}, platform::MsgAnswer::Ok, false},
-                      MissingRow{"PresentYesDownloads", {"Resources/lectorbridge", "Resources/Lectorbridge.xml"},
+    ::testing::Values(WebCtRosterReaderMissingRow{"Absent", {}, platform::MsgAnswer::Ok, false},
+                      WebCtRosterReaderMissingRow{"PresentYesDownloads", {"Resources/lectorbridge", "Resources/Lectorbridge.xml"},
                                  platform::MsgAnswer::Yes, true},
-                      MissingRow{"PresentNo", {"Resources/lectorbridge", "Resources/Lectorbridge.xml"},
+                      WebCtRosterReaderMissingRow{"PresentNo", {"Resources/lectorbridge", "Resources/Lectorbridge.xml"},
                                  platform::MsgAnswer::No, false},
-                      MissingRow{"ProgramWithoutSettingsPromptsButCannotDownload", {"Resources/lectorbridge"},
+                      WebCtRosterReaderMissingRow{"ProgramWithoutSettingsPromptsButCannotDownload", {"Resources/lectorbridge"},
                                  platform::MsgAnswer::Yes, false}),
     reportsexporttest::RowName());
 
@@ -227,9 +227,9 @@ TEST_P(OldClassList, ReadsFixedColumnsAfterTheFirstLine)
 
 INSTANTIATE_TEST_SUITE_P(
     Files, OldClassList,
-    ::testing::Values(OldReaderRow{"LineFeeds", "anything\nLee,Ann,s100\n\nNg,Bo,s200\n", kTwo, 3},
+    ::testing::Values(OldReaderRow{"LineFeeds", "anything\nLee,Ann,s100\n\nNg,Bo,s200\n", kWebCtRosterReaderTwo, 3},
                       OldReaderRow{"CrLfWithMarkAndQuotes", "\xFF\xFE\"ID\"\r\n\xFF\xFE\"Lee\",\" Ann\",s100\r\nNg,Bo,s200\r\n",
-                                   kTwo, 3},
+                                   kWebCtRosterReaderTwo, 3},
                       OldReaderRow{"EqualIdsOverwrite", "h\nLee,Ann,s100\nLee,Anne,S100\n",
                                    {QStringLiteral("S100|Anne|Lee")}, 3},
                       OldReaderRow{"ShortLineFails", "h\nLee,Ann,s100\nNg,Bo\n", {}, 0}),

@@ -194,7 +194,7 @@ TEST_P(Preselection, PicksTheFirstCandidateThatAgreesWithAWebEntry)
     EXPECT_EQ(RemoteSync::preselectedCandidate(row.web, candidates, row.score), row.expected);
 }
 
-const QString kAnn = QStringLiteral("Lee,Ann (al01)");
+const QString kRemoteSyncAnn = QStringLiteral("Lee,Ann (al01)");
 const QString kAnnRegistered = QStringLiteral("Lee,Ann (al01) #0A1B2C3D");
 const QString kBo = QStringLiteral("King,Bo (bk02)");
 
@@ -202,22 +202,22 @@ INSTANTIATE_TEST_SUITE_P(
     RemoteSync, Preselection,
     ::testing::Values(
         PreselectRow{"IdOnlyAtFour", 4, {QStringLiteral("Smith,Jo (AL01)")}, {kBo, kAnnRegistered}, 1},
-        PreselectRow{"IdAtFive", 5, {QStringLiteral("X,Ann ( al01 )")}, {kAnn}, 0},
+        PreselectRow{"IdAtFive", 5, {QStringLiteral("X,Ann ( al01 )")}, {kRemoteSyncAnn}, 0},
         PreselectRow{"FirstNameAndIdFirstPass", 6, {QStringLiteral("Other,Ann (al01)")}, {kBo, kAnnRegistered}, 1},
-        PreselectRow{"LastNameAndIdSecondPass", 6, {QStringLiteral("Lee,Annie (al01)")}, {kBo, kAnn}, 1},
-        PreselectRow{"SixFindsNothing", 6, {QStringLiteral("Lee,Annie (zz01)")}, {kAnn}, -1},
+        PreselectRow{"LastNameAndIdSecondPass", 6, {QStringLiteral("Lee,Annie (al01)")}, {kBo, kRemoteSyncAnn}, 1},
+        PreselectRow{"SixFindsNothing", 6, {QStringLiteral("Lee,Annie (zz01)")}, {kRemoteSyncAnn}, -1},
         PreselectRow{"WholeTextAtSeven", 7, {QStringLiteral("lee,ann (AL01)")}, {kBo, kAnnRegistered}, 1},
-        PreselectRow{"SevenNeedsTheWholeText", 7, {QStringLiteral("Lee,Annie (al01)")}, {kAnn}, -1},
+        PreselectRow{"SevenNeedsTheWholeText", 7, {QStringLiteral("Lee,Annie (al01)")}, {kRemoteSyncAnn}, -1},
         PreselectRow{"WebEntriesInOrderDecide", 4,
-                     {QStringLiteral("A,B (bk02)"), QStringLiteral("A,B (al01)")}, {kAnn, kBo}, 1},
-        PreselectRow{"BothNamesWithoutIdNever", 3, {kAnn}, {kAnn}, -1},
+                     {QStringLiteral("A,B (bk02)"), QStringLiteral("A,B (al01)")}, {kRemoteSyncAnn, kBo}, 1},
+        PreselectRow{"BothNamesWithoutIdNever", 3, {kRemoteSyncAnn}, {kRemoteSyncAnn}, -1},
         PreselectRow{"TextWithoutParenthesesNeverAgrees", 4, {QStringLiteral("Lee,Ann")},
                      {QStringLiteral("Lee,Ann")}, -1}));
 
 TEST_F(RemoteSyncTest, ASureMatchIsBoundWithoutTheUser)
 {
     const int row = fx.studentRow(kRemote1);
-    lookup().matched(row, {kAnn}, {bobCandidate(), annCandidate()}, 7);
+    lookup().matched(row, {kRemoteSyncAnn}, {bobCandidate(), annCandidate()}, 7);
 
     start();
 
@@ -238,7 +238,7 @@ TEST_F(RemoteSyncTest, IgnoreAllPassesLaterDoubtfulRemotesOverButStillBindsSureO
     const int first = fx.studentRow(kRemote1);
     const int doubtful = fx.studentRow(kRemote2);
     const int sure = fx.studentRow(kRemote3);
-    lookup().matched(first, {kAnn}, {annCandidate()}, 3);
+    lookup().matched(first, {kRemoteSyncAnn}, {annCandidate()}, 3);
     lookup().matched(doubtful, {QStringLiteral("King,Bob (zz)")}, {bobCandidate()}, 2);
     lookup().matched(sure, {QStringLiteral("King,Bob (bk02)")}, {bobCandidate()}, 7);
 
@@ -260,7 +260,7 @@ TEST_F(RemoteSyncTest, IgnoreAllPassesLaterDoubtfulRemotesOverButStillBindsSureO
 TEST_F(RemoteSyncTest, IgnoreLeavesTheRemoteAndGoesOn)
 {
     const int row = fx.studentRow(kRemote1);
-    lookup().matched(row, {kAnn}, {annCandidate()}, 1);
+    lookup().matched(row, {kRemoteSyncAnn}, {annCandidate()}, 1);
 
     start();
     sync->ignore();
@@ -275,7 +275,7 @@ TEST_F(RemoteSyncTest, IgnoreLeavesTheRemoteAndGoesOn)
 TEST_F(RemoteSyncTest, AcceptWithNothingSelectedWaitsWithAcceptAndCancel)
 {
     const int row = fx.studentRow(kRemote1);
-    lookup().matched(row, {kAnn}, {annCandidate()}, 2);
+    lookup().matched(row, {kRemoteSyncAnn}, {annCandidate()}, 2);
     start();
 
     sync->selectCandidate(-1);
@@ -291,7 +291,7 @@ TEST_F(RemoteSyncTest, ACandidateWhoseRosterEntryHoldsNoStudentGetsTheErrorBoxAn
 {
     const int row = fx.studentRow(kRemote1);
     const int empty = fx.rosterStudent(QStringLiteral("  "), QStringLiteral("Gone"), QStringLiteral("Away"));
-    lookup().matched(row, {kAnn}, {{QStringLiteral("Away,Gone ()"), empty}}, 3);
+    lookup().matched(row, {kRemoteSyncAnn}, {{QStringLiteral("Away,Gone ()"), empty}}, 3);
     start();
 
     sync->accept();
@@ -316,9 +316,9 @@ TEST_F(RemoteSyncTest, CancelTakesTheSyncsBindingsBackAndKeepsTheLookupCount)
     const int first = fx.studentRow(kRemote1);
     const int second = fx.studentRow(kRemote2);
     const int doubtful = fx.studentRow(kRemote3);
-    lookup().matched(first, {kAnn}, {annCandidate()}, 7);
+    lookup().matched(first, {kRemoteSyncAnn}, {annCandidate()}, 7);
     lookup().matched(second, {QStringLiteral("King,Bob (bk02)")}, {bobCandidate()}, 7);
-    lookup().matched(doubtful, {kAnn}, {annCandidate()}, 3);
+    lookup().matched(doubtful, {kRemoteSyncAnn}, {annCandidate()}, 3);
     start();
     ASSERT_EQ(sync->acceptedCount(), 2);
     ASSERT_EQ(sync->state(), WebSyncState::Verify);
@@ -392,7 +392,7 @@ TEST_F(RemoteSyncTest, ARemoteAnotherStudentHoldsIsNotCountedAndTheDoneTextSaysS
     fx.registerRemotes("#0A1B2C3D,\"bk02\"\r\n");
     open();
     const int row = fx.studentRow(kRemote1);
-    lookup().matched(row, {kAnn}, {annCandidate()}, 7);
+    lookup().matched(row, {kRemoteSyncAnn}, {annCandidate()}, 7);
 
     start();
 

@@ -8,7 +8,7 @@ using namespace gradebook;
 
 namespace {
 
-QString q(const char* text)
+QString studentInfoQ(const char* text)
 {
     return QString::fromUtf8(text);
 }
@@ -16,7 +16,7 @@ QString q(const char* text)
 // A reply line: x, remote, first, last, student ID.
 QString registrationLine(const char* id, const char* first, const char* last, const char* remote = "0ABCDE12")
 {
-    return QStringLiteral("x\t") + q(remote) + u'\t' + q(first) + u'\t' + q(last) + u'\t' + q(id);
+    return QStringLiteral("x\t") + studentInfoQ(remote) + u'\t' + studentInfoQ(first) + u'\t' + studentInfoQ(last) + u'\t' + studentInfoQ(id);
 }
 
 class Matching : public ::testing::Test {
@@ -45,7 +45,7 @@ TEST_P(Scores, IdCountsFourLastNameTwoFirstNameOne)
 {
     const ScoreRow& row = GetParam();
     fx.rosterStudent(QStringLiteral("other"), QStringLiteral("Zed"), QStringLiteral("Nobody"));
-    const int slot = fx.rosterStudent(q(row.rosterId), q(row.rosterFirst), q(row.rosterLast));
+    const int slot = fx.rosterStudent(studentInfoQ(row.rosterId), studentInfoQ(row.rosterFirst), studentInfoQ(row.rosterLast));
     ASSERT_TRUE(info.addWebRegistration(registrationLine(row.id, row.first, row.last)));
     match();
 
@@ -234,7 +234,7 @@ class RosterEntryText : public Matching, public ::testing::WithParamInterface<En
 TEST_P(RosterEntryText, NamesJoinedWithUnderscoresAndTheIdKept)
 {
     const EntryRow& row = GetParam();
-    EXPECT_EQ(StudentInfo::formatRosterEntry(q(row.last), q(row.first), q(row.id), q(row.remote)), q(row.text));
+    EXPECT_EQ(StudentInfo::formatRosterEntry(studentInfoQ(row.last), studentInfoQ(row.first), studentInfoQ(row.id), studentInfoQ(row.remote)), studentInfoQ(row.text));
 }
 
 INSTANTIATE_TEST_SUITE_P(

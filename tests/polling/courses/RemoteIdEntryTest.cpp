@@ -165,12 +165,12 @@ TEST_F(RemoteIdEntryFixture, AFileThatCannotBeWrittenIsReportedAndTheBindingStay
 
 // ---- The student list ----
 
-struct ListRow {
+struct RemoteIdEntryListRow {
     const char* name;
     std::vector<ClassRosterRecord> roster; // as the roster loading leaves it in that display order
 };
 
-class StudentList : public ::testing::TestWithParam<ListRow> {};
+class StudentList : public ::testing::TestWithParam<RemoteIdEntryListRow> {};
 
 TEST_P(StudentList, IsSortedWithoutRegardToCaseWhateverTheDisplayOrder)
 {
@@ -185,9 +185,9 @@ const ClassRosterRecord kZorn{"ab9", "Eve", "Zorn"};
 const ClassRosterRecord kNoId{"  ", "No", "Id"};
 
 INSTANTIATE_TEST_SUITE_P(RemoteIdEntry, StudentList,
-                         ::testing::Values(ListRow{"LastNameFirstName", {kAdamsAl, kAdamsBo, kDoe, kNoId, kZorn}},
-                                           ListRow{"StudentId", {kZorn, kAdamsBo, kAdamsAl, kNoId, kDoe}},
-                                           ListRow{"LastNameInitialStudentId", {kAdamsAl, kAdamsBo, kDoe, kZorn, kNoId}}));
+                         ::testing::Values(RemoteIdEntryListRow{"LastNameFirstName", {kAdamsAl, kAdamsBo, kDoe, kNoId, kZorn}},
+                                           RemoteIdEntryListRow{"StudentId", {kZorn, kAdamsBo, kAdamsAl, kNoId, kDoe}},
+                                           RemoteIdEntryListRow{"LastNameInitialStudentId", {kAdamsAl, kAdamsBo, kDoe, kZorn, kNoId}}));
 
 TEST(RemoteIdEntryList, HoldsEntryZeroWhenItHasAnIdAndNothingPastTheCount)
 {

@@ -50,7 +50,7 @@ using programtest::NoHttp;
 using programtest::waitFor;
 using programtest::WhenShown;
 
-constexpr int kPatienceMs = 10000;
+constexpr int kCourseRegistrationPatienceMs = 10000;
 
 class CourseRegistrationTest : public programtest::ProgramHarness {
 protected:
@@ -76,7 +76,7 @@ protected:
         auto* registerChoice = menu->findChild<QPushButton*>(QStringLiteral("CmdRegister"));
         ASSERT_NE(registerChoice, nullptr);
         ASSERT_TRUE(registerChoice->isEnabled());
-        const WhenShown<polling::RemoteIdWindow> answer(QStringLiteral("frmNewRemoteID"), act, kPatienceMs, true);
+        const WhenShown<polling::RemoteIdWindow> answer(QStringLiteral("frmNewRemoteID"), act, kCourseRegistrationPatienceMs, true);
         registerChoice->click();
         ASSERT_TRUE(answer.done());
     }
@@ -148,7 +148,7 @@ TEST_F(CourseRegistrationTest, ACourseIsAddedRegisteredPolledRenamedAndDeleted)
                                                                  ->setText(QStringLiteral("A"));
                                                              dialog.findChild<QPushButton*>(QStringLiteral("CmdNewCourse"))
                                                                  ->click();
-                                                         }, kPatienceMs, true);
+                                                         }, kCourseRegistrationPatienceMs, true);
         list->findChild<QPushButton*>(QStringLiteral("CmdNewCourse"))->click();
         ASSERT_TRUE(answer.done());
     }
@@ -289,7 +289,7 @@ TEST_F(CourseRegistrationTest, ACourseIsAddedRegisteredPolledRenamedAndDeleted)
                                                              number->setText(QStringLiteral("102"));
                                                              dialog.findChild<QPushButton*>(QStringLiteral("CmdNewCourse"))
                                                                  ->click();
-                                                         }, kPatienceMs, true);
+                                                         }, kCourseRegistrationPatienceMs, true);
         list->findChild<QPushButton*>(QStringLiteral("cmdRename"))->click();
         ASSERT_TRUE(answer.done());
     }

@@ -46,7 +46,7 @@ QByteArray readFile(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-QString onlyFile(const QDir& folder, const QString& pattern)
+QString courseSettingsOnlyFile(const QDir& folder, const QString& pattern)
 {
     const QStringList names = folder.entryList({pattern}, QDir::Files);
     return names.size() == 1 ? folder.filePath(names.front()) : QString();
@@ -336,7 +336,7 @@ TEST_F(CourseSettingsTest, SettingsForTheCourseReachTheClassAndTheGradebookAndSe
         << "the exit keeps the session's settings out of the file";
 
     // (3) The session log's first line carries the course's scoring.
-    const QString log = onlyFile(QDir(coursePath(QStringLiteral("SessionData"))), QStringLiteral("L*.csv"));
+    const QString log = courseSettingsOnlyFile(QDir(coursePath(QStringLiteral("SessionData"))), QStringLiteral("L*.csv"));
     ASSERT_FALSE(log.isEmpty());
     const QByteArray firstLine = readFile(log).split('\n').front();
     EXPECT_TRUE(firstLine.startsWith("Scoring,  Performance = 5, Participation = 3, Min Reply =  1 ,"))

@@ -235,7 +235,7 @@ TEST_F(PollControlTest, TheThousandthQuestionCanStillBeAsked)
     EXPECT_EQ(model.questionCounter, 1001);
 }
 
-struct FrequencyRow {
+struct PollControllerFrequencyRow {
     const char* name;
     const char* alert;
     bool warn;
@@ -244,11 +244,11 @@ struct FrequencyRow {
     bool shown;
 };
 
-class FrequencyWarningTest : public PollControlTest, public ::testing::WithParamInterface<FrequencyRow> {};
+class FrequencyWarningTest : public PollControlTest, public ::testing::WithParamInterface<PollControllerFrequencyRow> {};
 
 TEST_P(FrequencyWarningTest, ComesBeforeAStartOnlyOffTheDefaultFrequency)
 {
-    const FrequencyRow& row = GetParam();
+    const PollControllerFrequencyRow& row = GetParam();
     config.settings().general.frequencyAlert = QString::fromLatin1(row.alert);
     config.settings().general.frequency1 = QString::fromLatin1(row.first);
     config.settings().general.frequency2 = QString::fromLatin1(row.second);
@@ -261,12 +261,12 @@ TEST_P(FrequencyWarningTest, ComesBeforeAStartOnlyOffTheDefaultFrequency)
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, FrequencyWarningTest,
-                         ::testing::Values(FrequencyRow{"OffDefault", "1", true, "B", "C", true},
-                                           FrequencyRow{"SecondLetterOnly", "1", true, "a", "D", true},
-                                           FrequencyRow{"DefaultFrequency", "1", true, "A", " a ", false},
-                                           FrequencyRow{"AlertFour", "4", true, "B", "C", false},
-                                           FrequencyRow{"NotWarned", "1", false, "B", "C", false}),
-                         polltest::RowName<FrequencyRow>);
+                         ::testing::Values(PollControllerFrequencyRow{"OffDefault", "1", true, "B", "C", true},
+                                           PollControllerFrequencyRow{"SecondLetterOnly", "1", true, "a", "D", true},
+                                           PollControllerFrequencyRow{"DefaultFrequency", "1", true, "A", " a ", false},
+                                           PollControllerFrequencyRow{"AlertFour", "4", true, "B", "C", false},
+                                           PollControllerFrequencyRow{"NotWarned", "1", false, "B", "C", false}),
+                         polltest::RowName<PollControllerFrequencyRow>);
 
 TEST_F(PollControlTest, TheOnTheFlyWindowIsHiddenWhileTheFrequencyWarningIsUp)
 {

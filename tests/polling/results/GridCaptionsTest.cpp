@@ -18,7 +18,7 @@ constexpr qint32 kRegistered = 0x12AB34;
 constexpr qint32 kStranger = 0x12345; // text form of 7 characters
 
 // The captions in the editions and settings that decide whether student IDs show.
-struct CaptionRow {
+struct GridCaptionsCaptionRow {
     std::string name;
     bool k12;
     bool acceptUnregistered;
@@ -27,7 +27,7 @@ struct CaptionRow {
     QString stranger;   // caption of a remote registered to nobody
 };
 
-class GridCaptionsTest : public ::testing::TestWithParam<CaptionRow> {
+class GridCaptionsTest : public ::testing::TestWithParam<GridCaptionsCaptionRow> {
 protected:
     GridCaptionsTest() : config({.k12Edition = GetParam().k12}, course)
     {
@@ -46,7 +46,7 @@ protected:
 
 TEST_P(GridCaptionsTest, CaptionsRemotesWebVotersAndOnlyTheVotersCells)
 {
-    const CaptionRow& row = GetParam();
+    const GridCaptionsCaptionRow& row = GetParam();
     EXPECT_EQ(captions.showsStudentIds(), row.k12 && !row.acceptUnregistered && row.displayStudentId);
     EXPECT_EQ(captions.cellCaptionForId(foundation::formatRemoteId(kRegistered)), row.registered);
     EXPECT_EQ(captions.cellCaptionForId(foundation::formatRemoteId(kStranger)), row.stranger);
@@ -73,11 +73,11 @@ const QString kStrangerPadded = foundation::padRemoteId(foundation::formatRemote
 
 INSTANTIATE_TEST_SUITE_P(
     Editions, GridCaptionsTest,
-    ::testing::Values(CaptionRow{"Standard", false, false, true, kRegisteredPadded, kStrangerPadded},
+    ::testing::Values(GridCaptionsCaptionRow{"Standard", false, false, true, kRegisteredPadded, kStrangerPadded},
                       // The K-12 edition shows the student, and a remote of nobody as its plain text.
-                      CaptionRow{"K12StudentIds", true, false, true, "S0042", foundation::formatRemoteId(kStranger)},
-                      CaptionRow{"K12AcceptingUnregistered", true, true, true, kRegisteredPadded, kStrangerPadded},
-                      CaptionRow{"K12WithoutStudentIds", true, false, false, kRegisteredPadded, kStrangerPadded}),
+                      GridCaptionsCaptionRow{"K12StudentIds", true, false, true, "S0042", foundation::formatRemoteId(kStranger)},
+                      GridCaptionsCaptionRow{"K12AcceptingUnregistered", true, true, true, kRegisteredPadded, kStrangerPadded},
+                      GridCaptionsCaptionRow{"K12WithoutStudentIds", true, false, false, kRegisteredPadded, kStrangerPadded}),
     [](const auto& row) { return row.param.name; });
 
 // After the first pass only what may differ is written again; the captions are always those a

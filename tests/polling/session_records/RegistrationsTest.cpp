@@ -98,18 +98,18 @@ INSTANTIATE_TEST_SUITE_P(Lines, RemoteIdLineTest, ::testing::ValuesIn(kLineRows)
 
 namespace {
 
-struct LinkRow {
+struct RegistrationsLinkRow {
     const char* name;
     const char* target; // relative to the course folder
     bool read;
 };
 
-void PrintTo(const LinkRow& row, std::ostream* out)
+void PrintTo(const RegistrationsLinkRow& row, std::ostream* out)
 {
     *out << row.name;
 }
 
-class LinkedRemoteIdFileTest : public RegistrationsFixture, public ::testing::WithParamInterface<LinkRow> {};
+class LinkedRemoteIdFileTest : public RegistrationsFixture, public ::testing::WithParamInterface<RegistrationsLinkRow> {};
 
 } // namespace
 
@@ -124,7 +124,7 @@ TEST_P(LinkedRemoteIdFileTest, IsReadOnlyInsideTheCourse)
     EXPECT_EQ(debugLog().contains("Not read, not a file of the course: "), !GetParam().read) << debugLog().toStdString();
 }
 
-const LinkRow kLinkRows[] = {
+const RegistrationsLinkRow kLinkRows[] = {
     {"ToAnotherCourse", "../Chemistry/SessionData/RemoteID.csv", false},
     {"OutsideTheCourses", "../../Outside/RemoteID.csv", false},
     {"ToAFileOfTheCourse", "Reports/RemoteID.csv", true},

@@ -6,7 +6,7 @@ using polling::SessionLogReader;
 namespace {
 
 // A log of `questions` questions in the writer's header layout, with the given voter lines.
-QByteArray logText(int questions, const QList<QByteArray>& voters, const QByteArray& correct = "1")
+QByteArray sessionLogReaderLogText(int questions, const QList<QByteArray>& voters, const QByteArray& correct = "1")
 {
     QByteArray title = "Scoring,  Performance = -1, Participation = 1, Min Reply =  1 , Min Correct =  0 ,\"\"";
     QByteArray titles = "Question, ,";
@@ -30,7 +30,7 @@ QByteArray logText(int questions, const QList<QByteArray>& voters, const QByteAr
     return lines.join("\r\n");
 }
 
-QByteArray voterLine(const QByteArray& remote, int questions, const QByteArray& cells = "B, 1 ,2.500, 2 ,A,1.250,")
+QByteArray sessionLogReaderVoterLine(const QByteArray& remote, int questions, const QByteArray& cells = "B, 1 ,2.500, 2 ,A,1.250,")
 {
     QByteArray line = "#" + remote + ",,            1 ,";
     for (int q = 0; q < questions; ++q)
@@ -55,8 +55,8 @@ TEST_F(SessionLogReaderTest, ThreeQuestionsAndFiveVoters)
 {
     QList<QByteArray> voters;
     for (const char* remote : {"1A2B3C0D", "ABCDE68", "11110", "12322", "00055050"})
-        voters << voterLine(remote, 3);
-    load(logText(3, voters));
+        voters << sessionLogReaderVoterLine(remote, 3);
+    load(sessionLogReaderLogText(3, voters));
     EXPECT_EQ(s.model.questionCounter, 3);
     EXPECT_EQ(s.model.voterCount, 5);
     EXPECT_EQ(s.model.sessionVoters(1).remoteId(), 0x1A2B3C);
@@ -77,8 +77,8 @@ TEST_F(SessionLogReaderTest, ThreeQuestionsAndFiveVoters)
 
 TEST_F(SessionLogReaderTest, AnXMakesTheQuestionAnonymousWhateverLineFiveSaid)
 {
-    load(logText(2, {voterLine("11110", 1, "B, 1 ,2.500, 2 ,B,1.250,") + "x, 1 ,3.000, 1 ,X,3.000,",
-                     voterLine("12322", 1, "C, 1 ,2.500, 1 ,,1.250,") + ",,,,,,"}));
+    load(sessionLogReaderLogText(2, {sessionLogReaderVoterLine("11110", 1, "B, 1 ,2.500, 2 ,B,1.250,") + "x, 1 ,3.000, 1 ,X,3.000,",
+                     sessionLogReaderVoterLine("12322", 1, "C, 1 ,2.500, 1 ,,1.250,") + ",,,,,,"}));
     EXPECT_EQ(s.model.sessionQuestions(2).anonymous, -1);
     EXPECT_EQ(s.model.sessionQuestions(2).correctAnswer, 0);
     EXPECT_EQ(s.model.sessionQuestions(1).anonymous, 0);
@@ -105,7 +105,7 @@ TEST_F(SessionLogReaderTest, AnAnonymousQuestionNobodyAnsweredComesBackAsOrdinar
 
 TEST_F(SessionLogReaderTest, BlankAndShortLinesTakeNoSlot)
 {
-    load(logText(1, {voterLine("11110", 1), "", "#12322,\"S9\"", voterLine("ABCDE68", 1)}));
+    load(sessionLogReaderLogText(1, {sessionLogReaderVoterLine("11110", 1), "", "#12322,\"S9\"", sessionLogReaderVoterLine("ABCDE68", 1)}));
     EXPECT_EQ(s.model.voterCount, 2);
     EXPECT_EQ(s.model.sessionVoters(2).remoteId(), 0x0ABCDE);
     EXPECT_TRUE(debugLog().contains("Skipped #12322,\"S9\""));
@@ -129,7 +129,7 @@ class ShortLastLineTest : public SessionLogReaderTest, public ::testing::WithPar
 // next write has a line for every voter counted and for no other.
 TEST_P(ShortLastLineTest, LeavesNoVoterInTheSlotItGivesBack)
 {
-    load(logText(1, {voterLine("11110", 1), GetParam().line}));
+    load(sessionLogReaderLogText(1, {sessionLogReaderVoterLine("11110", 1), GetParam().line}));
     EXPECT_EQ(s.model.voterCount, 1);
     EXPECT_EQ(s.model.sessionVoters(2).remoteId(), 0);
 
@@ -149,7 +149,7 @@ INSTANTIATE_TEST_SUITE_P(Lines, ShortLastLineTest,
 
 TEST_F(SessionLogReaderTest, WebVotersAndNamesComeBack)
 {
-    load(logText(1, {"#WEB123456789,,        1 ,A, 1 ,1.000, 1 ,A,1.000,",
+    load(sessionLogReaderLogText(1, {"#WEB123456789,,        1 ,A, 1 ,1.000, 1 ,A,1.000,",
                      "#1A2B3C0D,\"Kim\", 1 ,A, 1 ,1.000, 1 ,A,1.000,"}));
     EXPECT_EQ(s.model.sessionVoters(1).remoteId(), 1);
     EXPECT_EQ(s.model.sessionVoters(1).webVoterId(), QStringLiteral("WEB123456789"));
@@ -175,9 +175,9 @@ TEST_F(SessionLogReaderTest, AResumedLogWrittenAgainKeepsEveryVoterLine)
     const QList<QByteArray> ids{"1A2B3C0D", "ZZZ", "WEB1234567890", "00", "wxyz_7"};
     QList<QByteArray> voters;
     for (const QByteArray& id : ids)
-        voters << voterLine(id, 2, "B, 1 ,2.500, 2 ,A,1.250,");
-    voters << voterLine("", 2); // names no voter at all
-    load(logText(2, voters));
+        voters << sessionLogReaderVoterLine(id, 2, "B, 1 ,2.500, 2 ,A,1.250,");
+    voters << sessionLogReaderVoterLine("", 2); // names no voter at all
+    load(sessionLogReaderLogText(2, voters));
     EXPECT_EQ(s.model.voterCount, ids.size());
     EXPECT_EQ(s.model.sessionVoters(2).webVoterId(), QStringLiteral("ZZZ"));
     EXPECT_TRUE(s.model.sessionVoters(4).isWebVoter());
@@ -226,7 +226,7 @@ class VoterIdTest : public SessionLogReaderTest, public ::testing::WithParamInte
 TEST_P(VoterIdTest, ReadsBackAsTheSameVoterOnceWritten)
 {
     const VoterIdRow& row = GetParam();
-    load(logText(1, {voterLine("11110", 1), voterLine(row.id, 1)}));
+    load(sessionLogReaderLogText(1, {sessionLogReaderVoterLine("11110", 1), sessionLogReaderVoterLine(row.id, 1)}));
     ASSERT_EQ(s.model.voterCount, row.voters);
     const polling::SessionVoterRecord& read = s.model.sessionVoters(2);
     EXPECT_EQ(read.isWebVoter() ? read.webVoterId() : QString(), QString::fromLatin1(row.webId));
@@ -262,7 +262,7 @@ INSTANTIATE_TEST_SUITE_P(
 // voters after it are counted too and a new voter does not take its slot.
 TEST_F(SessionLogReaderTest, AVoterLineWithoutAnswerCellsKeepsItsSlotAndIsCounted)
 {
-    load(logText(1, {voterLine("11110", 1), voterLine("12322", 0), voterLine("ABCDE68", 1)}));
+    load(sessionLogReaderLogText(1, {sessionLogReaderVoterLine("11110", 1), sessionLogReaderVoterLine("12322", 0), sessionLogReaderVoterLine("ABCDE68", 1)}));
     EXPECT_EQ(s.model.voterCount, 3);
 
     s.model.questionCounter += 1;
@@ -281,14 +281,14 @@ TEST_F(SessionLogReaderTest, AVoterLineWithoutAnswerCellsKeepsItsSlotAndIsCounte
 TEST_F(SessionLogReaderTest, ANameForARegisteredRemoteIsRefusedButItsAnswersAreRead)
 {
     ASSERT_TRUE(s.registrations.assignRemote(QStringLiteral("1A2B3C0D"), QStringLiteral("S1")));
-    load(logText(1, {"#1A2B3C0D,\"Kim\", 1 ,D, 1 ,1.000, 1 ,D,1.000,"}));
+    load(sessionLogReaderLogText(1, {"#1A2B3C0D,\"Kim\", 1 ,D, 1 ,1.000, 1 ,D,1.000,"}));
     EXPECT_EQ(s.boxes.texts(), QStringList{"Sorry remote 1A2B3C0D already assigned to S1"});
     EXPECT_EQ(s.model.sessionVoters(1).question(1).answer, 4);
 }
 
 TEST_F(SessionLogReaderTest, TheSessionTitleIsFieldFive)
 {
-    QByteArray text = logText(1, {});
+    QByteArray text = sessionLogReaderLogText(1, {});
     load(text.replace("\"\"", "\"Lab, week 2\""));
     EXPECT_EQ(s.model.sessionQuestions(0).title, QStringLiteral("Lab, week 2"));
     load("Scoring,  Performance = 1, Participation = 1, Min Reply = 1, Min Correct = 0"
@@ -310,7 +310,7 @@ class CorrectAnswerCell : public SessionLogReaderTest, public ::testing::WithPar
 
 TEST_P(CorrectAnswerCell, IsANumberOrALetter)
 {
-    load(logText(1, {}, GetParam().cell));
+    load(sessionLogReaderLogText(1, {}, GetParam().cell));
     EXPECT_EQ(s.model.sessionQuestions(1).correctAnswer, GetParam().answer) << GetParam().cell;
 }
 
@@ -321,7 +321,7 @@ INSTANTIATE_TEST_SUITE_P(Cells, CorrectAnswerCell,
 
 TEST_F(SessionLogReaderTest, ALogThatEndsInTheHeaderRestoresNothing)
 {
-    const QByteArray full = logText(2, {voterLine("11110", 2)});
+    const QByteArray full = sessionLogReaderLogText(2, {sessionLogReaderVoterLine("11110", 2)});
     const QList<QByteArray> lines = full.split('\n');
     load(lines.mid(0, 4).join('\n').chopped(1)); // lines 1 to 4
     EXPECT_EQ(s.model.questionCounter, 0);
@@ -336,7 +336,7 @@ TEST_F(SessionLogReaderTest, ALogThatEndsInTheHeaderRestoresNothing)
 
 TEST_F(SessionLogReaderTest, AValueTooLargeForItsFieldGivesUpTheHeader)
 {
-    QByteArray text = logText(2, {voterLine("11110", 2)});
+    QByteArray text = sessionLogReaderLogText(2, {sessionLogReaderVoterLine("11110", 2)});
     load(text.replace("Response C,,, 1 ", "Response C,,, 99999 "));
     EXPECT_EQ(s.model.questionCounter, 0);
     EXPECT_EQ(s.model.voterCount, 0);
@@ -351,24 +351,24 @@ TEST_F(SessionLogReaderTest, AMissingFileStartsAfresh)
     EXPECT_EQ(s.nextTitle, QStringLiteral("Question 1"));
 }
 
-struct LinkRow {
+struct SessionLogReaderLinkRow {
     const char* name;
     const char* target; // relative to the course folder
     bool read;
 };
 
-void PrintTo(const LinkRow& row, std::ostream* out)
+void PrintTo(const SessionLogReaderLinkRow& row, std::ostream* out)
 {
     *out << row.name;
 }
 
-class LinkedSessionLogTest : public SessionLogReaderTest, public ::testing::WithParamInterface<LinkRow> {};
+class LinkedSessionLogTest : public SessionLogReaderTest, public ::testing::WithParamInterface<SessionLogReaderLinkRow> {};
 
 // The session log is resumed only when, its links followed, it is a file of the open course.
 TEST_P(LinkedSessionLogTest, IsReadOnlyInsideTheCourse)
 {
     const QString target = QString::fromLatin1(GetParam().target);
-    course.write(target, logText(2, {voterLine("11110", 2)}));
+    course.write(target, sessionLogReaderLogText(2, {sessionLogReaderVoterLine("11110", 2)}));
     ASSERT_TRUE(QFile::link(course.path(target), course.path(kLogFile)));
     s.reader.loadSessionLog(kLogName);
     const bool read = GetParam().read;
@@ -379,14 +379,14 @@ TEST_P(LinkedSessionLogTest, IsReadOnlyInsideTheCourse)
 }
 
 INSTANTIATE_TEST_SUITE_P(Links, LinkedSessionLogTest,
-                         ::testing::Values(LinkRow{"ToAnotherCourse", "../Chemistry/SessionData/L2609140930.csv", false},
-                                           LinkRow{"OutsideTheCourses", "../../Outside/L2609140930.csv", false},
-                                           LinkRow{"ToAFileOfTheCourse", "Reports/L2609140930.csv", true}),
+                         ::testing::Values(SessionLogReaderLinkRow{"ToAnotherCourse", "../Chemistry/SessionData/L2609140930.csv", false},
+                                           SessionLogReaderLinkRow{"OutsideTheCourses", "../../Outside/L2609140930.csv", false},
+                                           SessionLogReaderLinkRow{"ToAFileOfTheCourse", "Reports/L2609140930.csv", true}),
                          [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(SessionLogReaderTest, ALongSessionResumesWhole)
 {
-    const QByteArray text = logText(50, {voterLine("11110", 50), voterLine("12322", 50)});
+    const QByteArray text = sessionLogReaderLogText(50, {sessionLogReaderVoterLine("11110", 50), sessionLogReaderVoterLine("12322", 50)});
     load(text);
     EXPECT_EQ(s.model.questionCounter, 50);
     EXPECT_EQ(s.model.sessionQuestions(50).title, QStringLiteral("Question 50"));
@@ -408,7 +408,7 @@ TEST_F(SessionLogReaderTest, MoreThanFourThousandVotersStopAtTheLastSlot)
     QList<QByteArray> voters;
     for (int i = 1; i <= 4002; ++i)
         voters << "#" + QByteArray::number(i, 16).toUpper() + "00,,1,A,1,1.000,1,A,1.000,";
-    load(logText(1, voters));
+    load(sessionLogReaderLogText(1, voters));
     EXPECT_EQ(s.model.voterCount, 4000);
     EXPECT_EQ(s.model.sessionVoters(4000).remoteId(), 4000);
     EXPECT_TRUE(debugLog().contains("More than 4000 voters in the session log"));

@@ -2,6 +2,7 @@
 #include "polling/session_window/CommandBarView.h"
 #include "polling/session_window/PopupMenu.h"
 #include "tests/polling/session_window/CommandBarFixture.h"
+#include "tests/support/NamedRows.h"
 
 #include <gtest/gtest.h>
 
@@ -16,11 +17,6 @@ using polling::TwipsPoint;
 
 namespace {
 
-template <typename Row>
-std::string rowName(const ::testing::TestParamInfo<Row>& row)
-{
-    return row.param.name;
-}
 
 // The bar window as its commands drive it: its state, and its calls in order.
 class RecordingBarView final : public polling::CommandBarView {

@@ -1,4 +1,5 @@
 #include "polling/session_window/CommandBarLayout.h"
+#include "tests/support/NamedRows.h"
 
 #include <gtest/gtest.h>
 
@@ -12,11 +13,6 @@ using polling::TwipsRect;
 
 namespace {
 
-template <typename Row>
-std::string rowName(const ::testing::TestParamInfo<Row>& row)
-{
-    return row.param.name;
-}
 
 // The clock labels as a measuring window would give them.
 constexpr ClockLabelSizes kLabels{900, 510, 300, 510};

@@ -1,4 +1,5 @@
 #include "polling/session_window/CustomButtonLook.h"
+#include "tests/support/NamedRows.h"
 
 #include <gtest/gtest.h>
 
@@ -8,11 +9,6 @@ using polling::Rgb;
 
 namespace {
 
-template <typename Row>
-std::string rowName(const ::testing::TestParamInfo<Row>& row)
-{
-    return row.param.name;
-}
 
 struct LayoutRow {
     const char* name;

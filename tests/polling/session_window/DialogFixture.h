@@ -11,6 +11,7 @@
 #include "tests/support/FakeClock.h"
 #include "tests/support/RecordingResultsViews.h"
 #include "tests/support/TempCourse.h"
+#include "tests/support/NamedRows.h"
 
 #include <gtest/gtest.h>
 
@@ -19,11 +20,6 @@
 
 namespace dialogtest {
 
-template <class Row>
-std::string rowName(const ::testing::TestParamInfo<Row>& row)
-{
-    return row.param.name;
-}
 
 // What the question dialog's OK writes into: a course on a temporary data root, its settings
 // and parameters, the session's tables, the results chart, on a fake clock at 09:30.

@@ -31,7 +31,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(LettersRow{"BC", "B", "C", "Change Your Clicker to Frequency BC", "2. Press \"B\" Then \"C\""},
                       LettersRow{"DA", "D", "A", "Change Your Clicker to Frequency DA", "2. Press \"D\" Then \"A\""},
                       LettersRow{"AsStored", "b", "A", "Change Your Clicker to Frequency bA", "2. Press \"b\" Then \"A\""}),
-    dialogtest::rowName<LettersRow>);
+    rowName<LettersRow>);
 
 TEST(FrequencyWarningTextTest, TheFixedTextsKeepTheirRunsOfBlanks)
 {
@@ -65,6 +65,6 @@ INSTANTIATE_TEST_SUITE_P(Rows, AutoCloseTest,
                                            AlertRow{"Never", "4", std::nullopt}, AlertRow{"Empty", "", std::nullopt},
                                            AlertRow{"Other", "5", std::nullopt},
                                            AlertRow{"Leading", "01", std::nullopt}),
-                         dialogtest::rowName<AlertRow>);
+                         rowName<AlertRow>);
 
 } // namespace

@@ -75,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
                       AnswerRow{"LetterAndBlank", "B ", 0, 2}, AnswerRow{"LeadingBlank", " c", 3, 3},
                       AnswerRow{"NoAnswer", "x", 0, std::nullopt}, AnswerRow{"Empty", "", 0, std::nullopt},
                       AnswerRow{"PastE", "F", 0, std::nullopt}, AnswerRow{"TwoOfAPattern", "Aa", 1, std::nullopt}),
-    dialogtest::rowName<AnswerRow>);
+    rowName<AnswerRow>);
 
 TEST_F(QuestionEntryTest, OkSetsUpTheRecordTheChartAndTheNextTitle)
 {
@@ -144,7 +144,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, ChartTypeTest,
                                            ChartTypeRow{"HalfUp", "3.5", 4},
                                            // too large for the record: that step is skipped
                                            ChartTypeRow{"TooLarge", "99999", 7}),
-                         dialogtest::rowName<ChartTypeRow>);
+                         rowName<ChartTypeRow>);
 
 TEST_F(QuestionEntryTest, ATypedTitleNeverReplacesTheAnswerOfAFileTitle)
 {
@@ -228,7 +228,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, TitleKeyTest,
                          ::testing::Values(KeyRow{"Short", 'a', 29, true}, KeyRow{"Full", 'a', 30, false},
                                            KeyRow{"FullBackspace", 8, 30, true}, KeyRow{"FullEnter", 13, 30, true},
                                            KeyRow{"FullTab", 9, 31, true}, KeyRow{"FullBlank", ' ', 30, false}),
-                         dialogtest::rowName<KeyRow>);
+                         rowName<KeyRow>);
 
 TEST(AnswerKeyTest, TakesTheLettersAToEAndBackspaceAndEnter)
 {

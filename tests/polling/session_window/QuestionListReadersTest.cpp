@@ -19,11 +19,6 @@ using polling::QuestionTitleList;
 
 namespace {
 
-template <typename Row>
-std::string rowName(const ::testing::TestParamInfo<Row>& row)
-{
-    return row.param.name;
-}
 
 const QString kFixture = QStringLiteral(ZV_TEST_DATA_DIR "/question_list/QuestionList.csv");
 

@@ -1,5 +1,6 @@
 #include "polling/session_window/QuestionText.h"
 #include "polling/session_window/QuestionTitleList.h"
+#include "tests/support/NamedRows.h"
 
 #include <QBuffer>
 
@@ -10,11 +11,6 @@ using polling::QuestionTitleList;
 
 namespace {
 
-template <typename Row>
-std::string rowName(const ::testing::TestParamInfo<Row>& row)
-{
-    return row.param.name;
-}
 
 QuestionTitleList listOf(QByteArray bytes)
 {

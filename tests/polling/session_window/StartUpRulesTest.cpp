@@ -5,6 +5,7 @@
 
 #include "foundation/WebServiceClient.h"
 #include "tests/support/TempCourse.h"
+#include "tests/support/NamedRows.h"
 
 #include <gtest/gtest.h>
 
@@ -18,11 +19,6 @@
 
 namespace {
 
-template <class Row>
-std::string rowName(const ::testing::TestParamInfo<Row>& row)
-{
-    return row.param.name;
-}
 
 // --- The command line ---
 

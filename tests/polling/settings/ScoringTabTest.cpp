@@ -51,24 +51,24 @@ QString maximumShown(const ScoringTab& tab)
            + (tab.maximumPointsEnabled() ? QStringLiteral("enabled") : QStringLiteral("disabled"));
 }
 
-struct Setting {
+struct ScoringTabSetting {
     QString Scoring::*field;
     std::function<QString(const ScoringTab&)> shown;
 };
 
-const Setting kParticipationPoints{&Scoring::participationPoints,
+const ScoringTabSetting kParticipationPoints{&Scoring::participationPoints,
                                    [](const ScoringTab& tab) { return tab.participationPoints(); }};
-const Setting kRequirement{&Scoring::participationRequirement,
+const ScoringTabSetting kRequirement{&Scoring::participationRequirement,
                            [](const ScoringTab& tab) { return optionText(tab.participationRequirement()); }};
-const Setting kAnyChoice{&Scoring::performanceAnyChoice,
+const ScoringTabSetting kAnyChoice{&Scoring::performanceAnyChoice,
                          [](const ScoringTab& tab) { return tab.pointsForResponding(); }};
-const Setting kCorrectChoice{&Scoring::performanceCorrectChoice,
+const ScoringTabSetting kCorrectChoice{&Scoring::performanceCorrectChoice,
                              [](const ScoringTab& tab) { return tab.pointsForCorrectResponse(); }};
-const Setting kMaxPoints{&Scoring::performanceMaxPoints, maximumShown};
+const ScoringTabSetting kMaxPoints{&Scoring::performanceMaxPoints, maximumShown};
 
 struct StoredRow {
     const char* name;
-    const Setting* setting;
+    const ScoringTabSetting* setting;
     QString stored;
     // The setting's controls after the fill.
     QString shown;

@@ -23,11 +23,6 @@ using polling::SettingsTabId;
 
 const QString kConfig = QStringLiteral("SessionData/Config.csv");
 
-template <class Row>
-std::string rowName(const ::testing::TestParamInfo<Row>& row)
-{
-    return row.param.name;
-}
 
 class SettingsDialogTest : public ::testing::Test {
 protected:

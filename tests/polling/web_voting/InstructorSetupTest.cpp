@@ -24,7 +24,7 @@ std::string rowName(const char* name)
 // ---------------------------------------------------------------------------------------------
 // The opening: the stored account, the service's details and what a failed request leaves.
 
-struct LoadRow {
+struct InstructorSetupLoadRow {
     const char* name;
     bool account;
     const char* scriptedDetails; // null: the fake's own answer
@@ -36,11 +36,11 @@ struct LoadRow {
     QStringList boxTexts;
 };
 
-struct InstructorLoad : webtest::SetupFixture, testing::WithParamInterface<LoadRow> {};
+struct InstructorLoad : webtest::SetupFixture, testing::WithParamInterface<InstructorSetupLoadRow> {};
 
 TEST_P(InstructorLoad, FillsTheFormFromTheAccountAndTheService)
 {
-    const LoadRow& row = GetParam();
+    const InstructorSetupLoadRow& row = GetParam();
     if (!row.account)
         stored = {};
     if (row.scriptedDetails != nullptr)
@@ -72,10 +72,10 @@ TEST_P(InstructorLoad, FillsTheFormFromTheAccountAndTheService)
 INSTANTIATE_TEST_SUITE_P(
     Rows, InstructorLoad,
     testing::Values(
-        LoadRow{"NoStoredAccount", false, nullptr, false, {}, -1, "", "", {}},
-        LoadRow{"ServiceUnreachable", true, nullptr, true, {InstructorSetup::kPlaceholder}, -1, "", "",
+        InstructorSetupLoadRow{"NoStoredAccount", false, nullptr, false, {}, -1, "", "", {}},
+        InstructorSetupLoadRow{"ServiceUnreachable", true, nullptr, true, {InstructorSetup::kPlaceholder}, -1, "", "",
                 {InstructorSetup::kNoDetailsText}},
-        LoadRow{"DetailsWithEntitiesAndNull",
+        InstructorSetupLoadRow{"DetailsWithEntitiesAndNull",
                 true,
                 R"([InstCourseDetails]
 FirstName=Ada
@@ -92,11 +92,11 @@ Univ=smith & jones university
                 "Ada",
                 "S3cret pass",
                 {}},
-        LoadRow{"UniversityMatchingNoPart", true,
+        InstructorSetupLoadRow{"UniversityMatchingNoPart", true,
                 "[InstCourseDetails]\nFirstName=Ada\nUnivAll=North College|South College\nUniv=East College\n", false,
                 {InstructorSetup::kPlaceholder, QStringLiteral("North College"), QStringLiteral("South College")}, -1,
                 "Ada", "S3cret pass", {}}),
-    [](const testing::TestParamInfo<LoadRow>& row) { return rowName(row.param.name); });
+    [](const testing::TestParamInfo<InstructorSetupLoadRow>& row) { return rowName(row.param.name); });
 
 TEST_F(InstructorSetupFixture, UnreachableServiceExplainsWithItsOwnTitle)
 {
@@ -402,7 +402,7 @@ TEST_F(InstructorSetupFixture, MissingCourseSettingsStartFromTheDefaults)
 
 // A refusal keeps the window open with the focus in the e-mail box and the file's switches as
 // they were.
-struct RefusalRow {
+struct InstructorSetupRefusalRow {
     const char* name;
     const char* function; // the function that is refused
     const char* reply;    // null: no reply at all
@@ -412,11 +412,11 @@ struct RefusalRow {
     bool remoteInMemory;
 };
 
-struct InstructorRefusal : webtest::SetupFixture, testing::WithParamInterface<RefusalRow> {};
+struct InstructorRefusal : webtest::SetupFixture, testing::WithParamInterface<InstructorSetupRefusalRow> {};
 
 TEST_P(InstructorRefusal, StopsBeforeTheSwitchesAreSaved)
 {
-    const RefusalRow& row = GetParam();
+    const InstructorSetupRefusalRow& row = GetParam();
     storeWorks = row.storeWorks;
     stored = {};
     if (row.reply != nullptr)
@@ -441,14 +441,14 @@ TEST_P(InstructorRefusal, StopsBeforeTheSwitchesAreSaved)
 INSTANTIATE_TEST_SUITE_P(
     Rows, InstructorRefusal,
     testing::Values(
-        RefusalRow{"RegistrationRefused", "InstRegister", "[SaveStatus]\nStatus=FALSE\nMessage= Taken \n", true,
+        InstructorSetupRefusalRow{"RegistrationRefused", "InstRegister", "[SaveStatus]\nStatus=FALSE\nMessage= Taken \n", true,
                    InstructorSetup::kRefusedText + QStringLiteral("Taken'"), false, false},
-        RefusalRow{"RegistrationUnanswered", "InstRegister", nullptr, true,
+        InstructorSetupRefusalRow{"RegistrationUnanswered", "InstRegister", nullptr, true,
                    InstructorSetup::kRefusedText + QStringLiteral("NULL'"), false, false},
-        RefusalRow{"SatelliteRefusedAfterTheAccount", "InstRegisterRemote",
+        InstructorSetupRefusalRow{"SatelliteRefusedAfterTheAccount", "InstRegisterRemote",
                    "[SaveStatus]\nStatus=FALSE\nMessage=No satellites\n", true,
                    InstructorSetup::kRefusedText + QStringLiteral("No satellites'"), true, true},
-        RefusalRow{"AccountNotStored", "GetInstDetail", "", false, InstructorSetup::kNotStoredText, false, false}),
-    [](const testing::TestParamInfo<RefusalRow>& row) { return rowName(row.param.name); });
+        InstructorSetupRefusalRow{"AccountNotStored", "GetInstDetail", "", false, InstructorSetup::kNotStoredText, false, false}),
+    [](const testing::TestParamInfo<InstructorSetupRefusalRow>& row) { return rowName(row.param.name); });
 
 } // namespace

@@ -215,7 +215,7 @@ TEST_F(SatelliteLinkFixture, AnEmptyVoteListSendsNothing)
 
 // --- Both roads ---
 
-struct RoadRow {
+struct SatelliteLinkRoadRow {
     const char* name;
     bool wexlinkPresent;
     bool configExists;
@@ -224,11 +224,11 @@ struct RoadRow {
     int wexlinkStarts; // command lines started
 };
 
-class VoteRoadTest : public SatelliteLinkFixture, public ::testing::WithParamInterface<RoadRow> {};
+class VoteRoadTest : public SatelliteLinkFixture, public ::testing::WithParamInterface<SatelliteLinkRoadRow> {};
 
 TEST_P(VoteRoadTest, SendsTheWholeListOnOneRoad)
 {
-    const RoadRow& row = GetParam();
+    const SatelliteLinkRoadRow& row = GetParam();
     wexlink = row.wexlinkPresent ? kWexlink : QString();
     service.exists = row.configExists;
     service.answeredVotes = row.answeredVotes;
@@ -252,12 +252,12 @@ TEST_P(VoteRoadTest, SendsTheWholeListOnOneRoad)
 
 INSTANTIATE_TEST_SUITE_P(
     Roads, VoteRoadTest,
-    ::testing::Values(RoadRow{"WexlinkOneCommandLine", true, true, 99, 0, 1},
-                      RoadRow{"DirectOneRequestPerRemote", false, true, 99, 3, 0},
-                      RoadRow{"DirectStopsAtTheFirstUnansweredRequest", false, true, 1, 2, 0},
-                      RoadRow{"DirectWithTheFirstUnanswered", false, true, 0, 1, 0},
-                      RoadRow{"DirectWithoutSettingsFileSendsNothing", false, false, 99, 0, 0}),
-    [](const ::testing::TestParamInfo<RoadRow>& row) { return std::string(row.param.name); });
+    ::testing::Values(SatelliteLinkRoadRow{"WexlinkOneCommandLine", true, true, 99, 0, 1},
+                      SatelliteLinkRoadRow{"DirectOneRequestPerRemote", false, true, 99, 3, 0},
+                      SatelliteLinkRoadRow{"DirectStopsAtTheFirstUnansweredRequest", false, true, 1, 2, 0},
+                      SatelliteLinkRoadRow{"DirectWithTheFirstUnanswered", false, true, 0, 1, 0},
+                      SatelliteLinkRoadRow{"DirectWithoutSettingsFileSendsNothing", false, false, 99, 0, 0}),
+    [](const ::testing::TestParamInfo<SatelliteLinkRoadRow>& row) { return std::string(row.param.name); });
 
 // --- Command lines hold validated IDs and hex entries only ---
 

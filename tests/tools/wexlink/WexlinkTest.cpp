@@ -42,7 +42,7 @@ void expectNoAccountIn(const QStringList& lines)
     }
 }
 
-mode_t modeOf(const QString& path)
+mode_t wexlinkModeOf(const QString& path)
 {
     struct stat status {};
     EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &status), 0);
@@ -74,7 +74,7 @@ TEST_F(WexlinkGetVotes, WritesTheServicesReplyForThePollingProgram)
     EXPECT_EQ(reply.value(QStringLiteral("Vote"), QStringLiteral("ID")), session);
     EXPECT_EQ(reply.value(QStringLiteral("Vote"), QStringLiteral("Data")),
               QStringLiteral("abc12,1,B,1|186A15F,2,D,1"));
-    EXPECT_EQ(modeOf(replyPath()), 0600u);
+    EXPECT_EQ(wexlinkModeOf(replyPath()), 0600u);
     EXPECT_TRUE(reported.isEmpty()) << reported.join(u'\n').toStdString();
 }
 

@@ -47,7 +47,7 @@ using testsupport::pressKey;
 const char* const kRemoteIds = "SessionData/RemoteID.csv";
 
 // Types the text one key at a time, as the keyboard would.
-void type(QWidget* widget, const QString& text)
+void typeKeys(QWidget* widget, const QString& text)
 {
     for (const QChar c : text)
         pressKey(widget, c.toUpper().unicode(), Qt::NoModifier, QString(c));
@@ -143,7 +143,7 @@ TEST_F(RemoteIdWindowTest, ShowsItsControlsOnAFramelessTopMostWindow)
     EXPECT_GE(studentBox()->view()->minimumWidth(),
               studentBox()->fontMetrics().horizontalAdvance(studentBox()->itemText(0)));
 
-    type(remoteBox(), QStringLiteral("1A2B3C0D"));
+    typeKeys(remoteBox(), QStringLiteral("1A2B3C0D"));
     studentBox()->setCurrentIndex(1);
     testsupport::saveRender(window(), QStringLiteral("remote-id-dialog.png"));
 }
@@ -151,11 +151,11 @@ TEST_F(RemoteIdWindowTest, ShowsItsControlsOnAFramelessTopMostWindow)
 TEST_F(RemoteIdWindowTest, TheIdBoxTakesOnlyHexDigitsUpToEight)
 {
     window().show();
-    type(remoteBox(), QStringLiteral("g -a1B#"));
+    typeKeys(remoteBox(), QStringLiteral("g -a1B#"));
     EXPECT_EQ(remoteBox()->text(), QStringLiteral("a1B"));
     pressKey(remoteBox(), Qt::Key_Backspace);
     EXPECT_EQ(remoteBox()->text(), QStringLiteral("a1"));
-    type(remoteBox(), QStringLiteral("2345678"));
+    typeKeys(remoteBox(), QStringLiteral("2345678"));
     EXPECT_EQ(remoteBox()->text(), QStringLiteral("a1234567"));
 }
 
@@ -163,7 +163,7 @@ TEST_F(RemoteIdWindowTest, TheStudentLineKeepsOutQuotesAndControlCharactersTyped
 {
     window().show();
     QLineEdit* line = studentBox()->lineEdit();
-    type(line, QStringLiteral("js\"2"));
+    typeKeys(line, QStringLiteral("js\"2"));
     pressKey(line, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
     EXPECT_EQ(line->text(), QStringLiteral("js2"));
 
@@ -180,7 +180,7 @@ TEST_F(RemoteIdWindowTest, TheStudentLineKeepsOutQuotesAndControlCharactersTyped
 TEST_F(RemoteIdWindowTest, SetAndCloseBindsForTheTermAndWritesTheFile)
 {
     window().show();
-    type(remoteBox(), QStringLiteral("0012322"));
+    typeKeys(remoteBox(), QStringLiteral("0012322"));
     studentBox()->setCurrentIndex(1);
     // The visible choice counts, even when it was set without a click.
     child<QComboBox>("CmbRegister")->setCurrentIndex(1);
@@ -196,8 +196,8 @@ TEST_F(RemoteIdWindowTest, SetAndCloseBindsForTheTermAndWritesTheFile)
 TEST_F(RemoteIdWindowTest, SetAndCloseLendsATypedStudent)
 {
     window().show();
-    type(remoteBox(), QStringLiteral("1a2b3c0d"));
-    type(studentBox()->lineEdit(), QStringLiteral("js200"));
+    typeKeys(remoteBox(), QStringLiteral("1a2b3c0d"));
+    typeKeys(studentBox()->lineEdit(), QStringLiteral("js200"));
     click(child<QWidget>("cmdOK"));
 
     EXPECT_FALSE(window().isVisible());
@@ -208,7 +208,7 @@ TEST_F(RemoteIdWindowTest, SetAndCloseLendsATypedStudent)
 TEST_F(RemoteIdWindowTest, AnInvalidIdStaysOpenWithTheIdSelected)
 {
     window().show();
-    type(remoteBox(), QStringLiteral("1A2B3C0E"));
+    typeKeys(remoteBox(), QStringLiteral("1A2B3C0E"));
     studentBox()->setCurrentIndex(0);
     click(child<QWidget>("cmdOK"));
 
@@ -225,7 +225,7 @@ TEST_F(RemoteIdWindowTest, ARefusedBindingStaysOpen)
 {
     ASSERT_TRUE(registrations.assignRemote(QStringLiteral("12322"), QStringLiteral("js123")));
     window().show();
-    type(remoteBox(), QStringLiteral("12322"));
+    typeKeys(remoteBox(), QStringLiteral("12322"));
     studentBox()->setCurrentIndex(2);
     click(child<QWidget>("cmdOK"));
 
@@ -236,7 +236,7 @@ TEST_F(RemoteIdWindowTest, ARefusedBindingStaysOpen)
 TEST_F(RemoteIdWindowTest, ActivateEmptiesTheBoxesButKeepsTheChoice)
 {
     window().show();
-    type(remoteBox(), QStringLiteral("12322"));
+    typeKeys(remoteBox(), QStringLiteral("12322"));
     studentBox()->setCurrentIndex(1);
     child<QComboBox>("CmbRegister")->setCurrentIndex(1);
 

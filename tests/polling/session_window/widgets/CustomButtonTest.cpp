@@ -1,4 +1,5 @@
 #include "polling/session_window/widgets/CustomButton.h"
+#include "tests/support/NamedRows.h"
 
 #include <QApplication>
 #include <QDir>
@@ -15,11 +16,6 @@ using polling::Rgb;
 
 namespace {
 
-template <typename Row>
-std::string rowName(const ::testing::TestParamInfo<Row>& row)
-{
-    return row.param.name;
-}
 
 // Delivers a mouse event through the application, as the window system would.
 void mouse(QWidget* widget, QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons held,
@@ -29,7 +25,7 @@ void mouse(QWidget* widget, QEvent::Type type, Qt::MouseButton button, Qt::Mouse
     QApplication::sendEvent(widget, &event);
 }
 
-void press(QWidget* widget, Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint at)
+void pressWith(QWidget* widget, Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint at)
 {
     mouse(widget, QEvent::MouseButtonPress, button, button, modifiers, at);
 }
@@ -76,7 +72,7 @@ TEST_F(CustomButtonTest, ALeftPressClicksBeforeMouseDownAndTheReleaseDoesNotClic
 {
     ASSERT_NE(start(), nullptr);
     record(start());
-    press(start(), Qt::LeftButton, Qt::NoModifier, QPoint(10, 5));
+    pressWith(start(), Qt::LeftButton, Qt::NoModifier, QPoint(10, 5));
     release(start(), Qt::LeftButton, QPoint(10, 5));
     // Positions in twips: 15 per pixel at 96 DPI.
     EXPECT_EQ(events, (QStringList{QStringLiteral("Click"), QStringLiteral("MouseDown 1 0 150 75"),
@@ -86,7 +82,7 @@ TEST_F(CustomButtonTest, ALeftPressClicksBeforeMouseDownAndTheReleaseDoesNotClic
 TEST_F(CustomButtonTest, ARightPressWithShiftAndCtrlRaisesOnlyMouseDown)
 {
     record(start());
-    press(start(), Qt::RightButton, Qt::ShiftModifier | Qt::ControlModifier, QPoint(2, 3));
+    pressWith(start(), Qt::RightButton, Qt::ShiftModifier | Qt::ControlModifier, QPoint(2, 3));
     EXPECT_EQ(events, QStringList{QStringLiteral("MouseDown 2 3 30 45")});
 }
 
@@ -94,17 +90,17 @@ TEST_F(CustomButtonTest, ADisabledButtonRaisesNothingUntilEnabledAgain)
 {
     record(start());
     start()->setEnabled(false);
-    press(start(), Qt::LeftButton, Qt::NoModifier, QPoint(10, 5));
+    pressWith(start(), Qt::LeftButton, Qt::NoModifier, QPoint(10, 5));
     EXPECT_TRUE(events.isEmpty());
     start()->setEnabled(true);
-    press(start(), Qt::LeftButton, Qt::NoModifier, QPoint(10, 5));
+    pressWith(start(), Qt::LeftButton, Qt::NoModifier, QPoint(10, 5));
     EXPECT_EQ(events.size(), 2);
 }
 
 TEST_F(CustomButtonTest, ADoubleClickRaisesDblClick)
 {
     record(start());
-    press(start(), Qt::LeftButton, Qt::NoModifier, QPoint(10, 5));
+    pressWith(start(), Qt::LeftButton, Qt::NoModifier, QPoint(10, 5));
     release(start(), Qt::LeftButton, QPoint(10, 5));
     mouse(start(), QEvent::MouseButtonDblClick, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier, QPoint(10, 5));
     // The second press of a double click is a press like the first.

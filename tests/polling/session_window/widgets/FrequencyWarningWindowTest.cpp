@@ -11,7 +11,6 @@
 
 namespace {
 
-using dialogtest::rowName;
 
 class FrequencyWarningWindowTest : public ::testing::Test, protected dialogtest::PollDialogsParts {
 protected:

@@ -98,6 +98,6 @@ INSTANTIATE_TEST_SUITE_P(Rows, OnTheFlyLayoutTest,
                          ::testing::Values(ScreenRow{"Normal", {1024, 768}, 96, {13785, 15, 290, 297}, false},
                                            ScreenRow{"LargeFonts", {1024, 768}, 120, {9595, 15, 290, 297}, true},
                                            ScreenRow{"SmallScreen", {800, 600}, 96, {9595, 15, 290, 297}, true}),
-                         dialogtest::rowName<ScreenRow>);
+                         rowName<ScreenRow>);
 
 } // namespace

@@ -10,7 +10,6 @@
 
 namespace {
 
-using dialogtest::rowName;
 
 class QuestionDialogTest : public ::testing::Test, protected dialogtest::PollDialogsParts {
 protected:

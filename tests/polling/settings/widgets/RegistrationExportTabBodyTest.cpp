@@ -55,7 +55,7 @@ QString optionName(const char* group, int index)
     return QStringLiteral("%1(%2)").arg(QLatin1String(group)).arg(index);
 }
 
-void type(QWidget* widget, const QString& text)
+void typeText(QWidget* widget, const QString& text)
 {
     for (const QChar c : text)
         pressKey(widget, c.toUpper().unicode(), Qt::NoModifier, QString(c));
@@ -257,12 +257,12 @@ TEST_P(RegistrationExportBody, ATypedCodeIsStoredWithoutOuterBlanks)
     fill(storedWith("2", "GENERAL", "old"));
     codeBox()->setFocus();
     codeBox()->selectAll();
-    type(codeBox(), QStringLiteral("  new code  "));
+    typeText(codeBox(), QStringLiteral("  new code  "));
     EXPECT_EQ(model_.webSecurityText(), QStringLiteral("  new code  "));
     EXPECT_EQ(readBack().registrationAndExport.webCode, QStringLiteral("new code"));
 
     codeBox()->selectAll();
-    type(codeBox(), QStringLiteral("   "));
+    typeText(codeBox(), QStringLiteral("   "));
     EXPECT_EQ(readBack().registrationAndExport.webCode, QString());
 }
 
@@ -270,7 +270,7 @@ TEST_P(RegistrationExportBody, TypingStopsAtTheBoxsLimit)
 {
     fill(storedWith("2", "GENERAL", ""));
     codeBox()->setFocus();
-    type(codeBox(), QString(120, u'x'));
+    typeText(codeBox(), QString(120, u'x'));
     EXPECT_EQ(model_.webSecurityText(), QString(100, u'x'));
 }
 
@@ -299,7 +299,7 @@ TEST_P(RegistrationExportBody, ARefillReplacesTheEdits)
     click(option("OptDisplayNames", 2), kOnDrawnPart);
     click(option("OptCMS", 1), kOnDrawnPart);
     codeBox()->selectAll();
-    type(codeBox(), QStringLiteral("xyz"));
+    typeText(codeBox(), QStringLiteral("xyz"));
     fill(stored);
     EXPECT_EQ(visibleChecked("OptDisplayNames", 3), std::vector<int>{0});
     EXPECT_EQ(visibleChecked("OptCMS", 12), std::vector<int>{7});

@@ -28,7 +28,7 @@ using polling::ScoringTabBody;
 using polling::SettingsLayout;
 using testsupport::pressKey;
 
-QString layoutName(SettingsLayout layout)
+QString scoringTabBodyLayoutName(SettingsLayout layout)
 {
     return layout == SettingsLayout::LargeFonts ? QStringLiteral("frmScore_120DPI") : QStringLiteral("FrmPrefScore");
 }
@@ -48,7 +48,7 @@ CourseSettings newCourse()
 }
 
 // Types the text one key at a time, as the keyboard would.
-void type(QWidget* widget, const QString& text)
+void typeInto(QWidget* widget, const QString& text)
 {
     for (const QChar c : text)
         pressKey(widget, c.toUpper().unicode(), Qt::NoModifier, QString(c));
@@ -177,7 +177,7 @@ TEST_P(ScoringTabBodyTest, ChoosingNoLimitKeepsTheTypedMaximumGreyedAndStoresNoC
     option(QStringLiteral("optPerf(1)"))->click();
     EXPECT_TRUE(maximum->isEnabled());
     EXPECT_EQ(maximum->text(), QString());
-    type(maximum, QStringLiteral("12"));
+    typeInto(maximum, QStringLiteral("12"));
     EXPECT_EQ(readBack().performanceMaxPoints, QStringLiteral("12"));
 
     option(QStringLiteral("optPerf(0)"))->click();
@@ -191,11 +191,11 @@ TEST_P(ScoringTabBodyTest, ClicksAndTypingReachTheModel)
     fill(newCourse());
     option(QStringLiteral("optPart(4)"))->click();
     box("txtPartPoints")->selectAll();
-    type(box("txtPartPoints"), QStringLiteral("3"));
+    typeInto(box("txtPartPoints"), QStringLiteral("3"));
     box("txtPerfAnyResponse")->selectAll();
-    type(box("txtPerfAnyResponse"), QStringLiteral(".5"));
+    typeInto(box("txtPerfAnyResponse"), QStringLiteral(".5"));
     box("txtPerfCorrect")->selectAll();
-    type(box("txtPerfCorrect"), QStringLiteral("2"));
+    typeInto(box("txtPerfCorrect"), QStringLiteral("2"));
 
     const CourseSettings::ScoringGroup stored = readBack();
     EXPECT_EQ(stored, (CourseSettings::ScoringGroup{QStringLiteral("3"), QStringLiteral("4"), QStringLiteral(".5"),
@@ -227,7 +227,7 @@ TEST_P(ScoringTabBodyTest, BoxesTakeFiveCharactersAndTheLargeFontMaximumThree)
     for (const char* name : {"txtPartPoints", "txtPerfAnyResponse", "txtPerfCorrect", "txtPerfMaxPoints"}) {
         QLineEdit* points = box(name);
         points->clear();
-        type(points, QStringLiteral("1234567"));
+        typeInto(points, QStringLiteral("1234567"));
         const int expected = QLatin1String(name) == QLatin1String("txtPerfMaxPoints") ? maximumLength : 5;
         EXPECT_EQ(points->text(), QStringLiteral("1234567").left(expected)) << name;
     }
@@ -264,7 +264,7 @@ TEST_P(ScoringTabBodyTest, FocusSelectsTheWholeTextAndTabMovesOn)
     EXPECT_EQ(correct->selectedText(), QStringLiteral("4"));
 
     // Typing replaces the selected value.
-    type(correct, QStringLiteral("7"));
+    typeInto(correct, QStringLiteral("7"));
     EXPECT_EQ(correct->text(), QStringLiteral("7"));
 }
 
@@ -275,9 +275,9 @@ TEST_P(ScoringTabBodyTest, RendersWithNothingCutOffOrOverlapping)
     // The frame may give the body no more than it insists on.
     body_->resize(body_->minimumSizeHint());
     body_->layout()->activate();
-    testsupport::saveRender(*body_, layoutName(GetParam()) + QStringLiteral(".png"));
+    testsupport::saveRender(*body_, scoringTabBodyLayoutName(GetParam()) + QStringLiteral(".png"));
     fill(newCourse());
-    testsupport::saveRender(*body_, layoutName(GetParam()) + QStringLiteral("_no_limit.png"));
+    testsupport::saveRender(*body_, scoringTabBodyLayoutName(GetParam()) + QStringLiteral("_no_limit.png"));
 
     const QList<QWidget*> controls = body_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
     ASSERT_FALSE(controls.isEmpty());
@@ -300,7 +300,7 @@ TEST_P(ScoringTabBodyTest, RendersWithNothingCutOffOrOverlapping)
 INSTANTIATE_TEST_SUITE_P(Layouts, ScoringTabBodyTest,
                          ::testing::Values(SettingsLayout::Normal, SettingsLayout::LargeFonts),
                          [](const ::testing::TestParamInfo<SettingsLayout>& row) {
-                             return layoutName(row.param).toStdString();
+                             return scoringTabBodyLayoutName(row.param).toStdString();
                          });
 
 // The numeric key filter of the four boxes, in both layouts.
@@ -339,7 +339,7 @@ TEST_P(ScoringTabBodyKeys, FilterKeepsNumbersOnly)
             else if (c == QLatin1Char('\r'))
                 pressKey(points, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
             else
-                type(points, QString(c));
+                typeInto(points, QString(c));
         }
         EXPECT_EQ(points->text(), row.after) << name;
         EXPECT_EQ(enters, 0) << name;
@@ -362,7 +362,7 @@ INSTANTIATE_TEST_SUITE_P(
                                          KeyRow{"EnterRefused", "12", false, "\r", "12"},
                                          KeyRow{"PointRefusedWhenTheTextHoldsOne", " .", false, ".9", " .9"})),
     [](const ::testing::TestParamInfo<std::tuple<SettingsLayout, KeyRow>>& row) {
-        return layoutName(std::get<0>(row.param)).toStdString() + "_" + std::get<1>(row.param).name;
+        return scoringTabBodyLayoutName(std::get<0>(row.param)).toStdString() + "_" + std::get<1>(row.param).name;
     });
 
 } // namespace

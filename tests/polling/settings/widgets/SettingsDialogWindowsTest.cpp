@@ -57,13 +57,13 @@ const QString kWebVotingConfig = QStringLiteral("Resources/web_voting_config.ini
 const QString kShortRemoteText = QStringLiteral("Instructor's remote should be 8 characters long");
 const QString kResetText = QStringLiteral("The location of the Zantavox command bar has been reset successfully.");
 
-class RecordingWebVotingSetup final : public polling::WebVotingSetup {
+class SettingsDialogWindowsRecordingWebVotingSetup final : public polling::WebVotingSetup {
 public:
     void showSetupDialog() override { ++shown; }
     int shown = 0;
 };
 
-std::string layoutName(SettingsLayout layout)
+std::string settingsLayoutName(SettingsLayout layout)
 {
     return layout == SettingsLayout::LargeFonts ? "LargeFonts" : "Normal";
 }
@@ -251,7 +251,7 @@ public:
     polling::SettingsFlags flags;
     foundation::ParameterTable parameters;
     testsupport::ScriptedMessageBoxes boxes;
-    RecordingWebVotingSetup webVotingSetup;
+    SettingsDialogWindowsRecordingWebVotingSetup webVotingSetup;
     int barMovedToTopLeft = 0;
     bool rosterMessageShown = true;
     int handBacks = 0;
@@ -295,7 +295,7 @@ protected:
 
 std::string layoutRowName(const ::testing::TestParamInfo<SettingsLayout>& row)
 {
-    return layoutName(row.param);
+    return settingsLayoutName(row.param);
 }
 
 TEST_P(SettingsDialogWindowsTest, EditsAreKeptAcrossTabSwitchesAndStoredFromAThirdTab)
@@ -872,7 +872,7 @@ INSTANTIATE_TEST_SUITE_P(Layouts, SettingsDialogWindowsTest,
 template <class Row>
 std::string layoutAndRowName(const ::testing::TestParamInfo<std::tuple<SettingsLayout, Row>>& info)
 {
-    return layoutName(std::get<0>(info.param)) + "_" + std::get<1>(info.param).name;
+    return settingsLayoutName(std::get<0>(info.param)) + "_" + std::get<1>(info.param).name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, FrequencyChangedSequences,
@@ -893,7 +893,7 @@ INSTANTIATE_TEST_SUITE_P(
                        ::testing::Values(Closing::Course, Closing::Session, Closing::Cancel)),
     [](const ::testing::TestParamInfo<std::tuple<SettingsLayout, SettingsTabId, Closing>>& row) {
         const Closing closing = std::get<2>(row.param);
-        return layoutName(std::get<0>(row.param)) + "_" + tabName(std::get<1>(row.param)) + "_" +
+        return settingsLayoutName(std::get<0>(row.param)) + "_" + tabName(std::get<1>(row.param)) + "_" +
                (closing == Closing::Course ? "Course" : closing == Closing::Session ? "Session" : "Cancel");
     });
 
