@@ -4,7 +4,9 @@
 #include <QString>
 
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 
@@ -46,17 +48,24 @@ inline constexpr int kFixedTextRoom = 400;
 char* writeFileNumber(char* p, double value, Precision precision = Precision::Double);
 char* writeFixedText(char* p, double value, int decimals);
 
-// ".000" .. ".999".
-inline constexpr std::array<std::array<char, 4>, 1000> kPointThousandths = [] {
-    std::array<std::array<char, 4>, 1000> table{};
+// The texts of writeFixedThousandths below a hundred seconds, laid out as the little-endian
+// words they are stored with: ".000" .. ".999", and the seconds 0 .. 99 as one or two digits.
+inline constexpr std::array<std::uint32_t, 1000> kPointThousandths = [] {
+    std::array<std::uint32_t, 1000> table{};
     for (unsigned n = 0; n < table.size(); ++n)
-        table[n] = {'.', static_cast<char>('0' + n / 100), static_cast<char>('0' + n / 10 % 10),
-                    static_cast<char>('0' + n % 10)};
+        table[n] = '.' | (('0' + n / 100) << 8) | (('0' + n / 10 % 10) << 16) | (('0' + n % 10) << 24);
+    return table;
+}();
+inline constexpr std::array<std::uint16_t, 100> kSecondDigits = [] {
+    std::array<std::uint16_t, 100> table{};
+    for (unsigned n = 0; n < table.size(); ++n)
+        table[n] = static_cast<std::uint16_t>(n < 10 ? '0' + n : ('0' + n / 10) | (('0' + n % 10) << 8));
     return table;
 }();
 
 // writeFixedText(p, value, 3), inline for the values large files hold by the million (times
-// from 0 to 100 seconds); the rest go to writeFixedText.
+// from 0 to 100 seconds); the rest go to writeFixedText. Such a time is stored as one word of
+// eight bytes, the last two or three past its end.
 inline char* writeFixedThousandths(char* p, double value)
 {
     const double scaled = value * 1000.0;
@@ -73,11 +82,17 @@ inline char* writeFixedThousandths(char* p, double value)
     const unsigned units = n / 1000;
     const unsigned rest = n - units * 1000;
     const bool two = units >= 10;
-    p[0] = static_cast<char>('0' + (two ? units / 10 : units));
-    p[1] = static_cast<char>('0' + units % 10);
-    p += 1 + static_cast<int>(two);
-    std::memcpy(p, kPointThousandths[rest].data(), 4);
-    return p + 4;
+    if constexpr (std::endian::native == std::endian::little) {
+        const std::uint64_t word = kSecondDigits[units]
+            | (static_cast<std::uint64_t>(kPointThousandths[rest]) << (two ? 16 : 8));
+        std::memcpy(p, &word, sizeof word);
+    } else {
+        p[0] = static_cast<char>('0' + (two ? units / 10 : units));
+        p[1] = static_cast<char>('0' + units % 10);
+        for (int i = 0; i < 4; ++i)
+            p[1 + static_cast<int>(two) + i] = static_cast<char>(kPointThousandths[rest] >> (8 * i));
+    }
+    return p + 5 + static_cast<int>(two);
 }
 
 // Rounds to the nearest whole number, halves to the even neighbour (2.5 -> 2, 3.5 -> 4).
