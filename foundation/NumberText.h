@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cmath>
@@ -68,17 +69,23 @@ inline constexpr std::array<std::uint16_t, 100> kSecondDigits = [] {
 // eight bytes, the last two or three past its end.
 inline char* writeFixedThousandths(char* p, double value)
 {
-    const double scaled = value * 1000.0;
     // NaN and negative values fail the test; -0 passes and, as there, gets no sign.
-    if (!(value >= 0 && scaled < 99999.0))
+    if (!(value >= 0 && value < 100.0))
         return writeFixedText(p, value, 3);
-    const auto whole = static_cast<unsigned>(scaled);
-    const double fraction = scaled - static_cast<double>(whole);
-    // Halves go away from zero, as the product's exact rounding error says; the comparison is
-    // added rather than branched on, as a column of times goes either way at random.
-    unsigned n = whole + static_cast<unsigned>(fraction > 0.5);
-    if (fraction == 0.5 && std::fma(value, 1000.0, -scaled) >= 0)
-        ++n;
+    // The value is mantissa * 2^-shift; its thousandths, rounded with halves away from zero,
+    // come from the exact product in whole numbers, without a detour through floating point.
+    const std::uint64_t bits = std::bit_cast<std::uint64_t>(value) & ~(std::uint64_t{1} << 63);
+    const auto exponent = static_cast<unsigned>(bits >> 52);
+    const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
+    const std::uint64_t mantissa = exponent != 0 ? fraction | (std::uint64_t{1} << 52) : fraction;
+    const unsigned shift = 1075 - std::max(exponent, 1U); // at least 46 below 100
+    const std::uint64_t product = mantissa * 1000; // below 2^63
+    // From a shift of 64 on the product is below a half.
+    const unsigned bounded = std::min(shift, 63U);
+    const std::uint64_t rounded = (product + (std::uint64_t{1} << (bounded - 1))) >> bounded;
+    const auto n = static_cast<unsigned>(shift > 63 ? 0 : rounded);
+    if (n > 99999) // 99.9995 and above: a third digit before the point
+        return writeFixedText(p, value, 3);
     const unsigned units = n / 1000;
     const unsigned rest = n - units * 1000;
     const bool two = units >= 10;

@@ -49,6 +49,9 @@ namespace {
 constexpr int kHeadWidth = 23; // the total's leading blank is the 24th character
 // The question groups of the voter lines built as one piece: about a megabyte.
 constexpr qsizetype kPieceCells = 40000;
+// A voter line's usual bytes: its head, and each question's cells.
+constexpr qsizetype kUsualHeadSize = 48;
+constexpr qsizetype kUsualGroupSize = 32;
 // The scoring pass is bound by memory: a few cores take all it has. It is handed out in small
 // ranges, so that the cores that wake late still take a share instead of leaving it all to
 // the calling thread.
@@ -593,8 +596,11 @@ foundation::PieceWriter::Outcome SessionLogWriter::writeLines(QIODevice& device,
     return foundation::PieceWriter::write(
         device, header, pieces, [&](qsizetype index, foundation::PieceWriter::Piece& piece) {
             QByteArray head;
+            const qsizetype first = bounds[static_cast<std::size_t>(index)];
             const qsizetype last = bounds[static_cast<std::size_t>(index) + 1];
-            for (qsizetype v = bounds[static_cast<std::size_t>(index)]; v < last; ++v) {
+            // The piece's bytes at their usual size, so that it does not grow (and copy) midway.
+            piece.reserve((last - first) * (kUsualHeadSize + kUsualGroupSize * cells.questions()) + cellRoom);
+            for (qsizetype v = first; v < last; ++v) {
                 const SessionVoterRecord& voter = *voters[static_cast<std::size_t>(v)];
                 head.resize(0); // keeps its memory for the next head
                 appendVoterHead(head, voter, names, nullptr);
