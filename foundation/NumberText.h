@@ -3,8 +3,11 @@
 #include <QByteArray>
 #include <QString>
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 
@@ -46,38 +49,57 @@ inline constexpr int kFixedTextRoom = 400;
 char* writeFileNumber(char* p, double value, Precision precision = Precision::Double);
 char* writeFixedText(char* p, double value, int decimals);
 
-// ".000" .. ".999".
-inline constexpr std::array<std::array<char, 4>, 1000> kPointThousandths = [] {
-    std::array<std::array<char, 4>, 1000> table{};
+// The texts of writeFixedThousandths below a hundred seconds, laid out as the little-endian
+// words they are stored with: ".000" .. ".999", and the seconds 0 .. 99 as one or two digits.
+inline constexpr std::array<std::uint32_t, 1000> kPointThousandths = [] {
+    std::array<std::uint32_t, 1000> table{};
     for (unsigned n = 0; n < table.size(); ++n)
-        table[n] = {'.', static_cast<char>('0' + n / 100), static_cast<char>('0' + n / 10 % 10),
-                    static_cast<char>('0' + n % 10)};
+        table[n] = '.' | (('0' + n / 100) << 8) | (('0' + n / 10 % 10) << 16) | (('0' + n % 10) << 24);
+    return table;
+}();
+inline constexpr std::array<std::uint16_t, 100> kSecondDigits = [] {
+    std::array<std::uint16_t, 100> table{};
+    for (unsigned n = 0; n < table.size(); ++n)
+        table[n] = static_cast<std::uint16_t>(n < 10 ? '0' + n : ('0' + n / 10) | (('0' + n % 10) << 8));
     return table;
 }();
 
 // writeFixedText(p, value, 3), inline for the values large files hold by the million (times
-// from 0 to 100 seconds); the rest go to writeFixedText.
+// from 0 to 100 seconds); the rest go to writeFixedText. Such a time is stored as one word of
+// eight bytes, the last two or three past its end.
 inline char* writeFixedThousandths(char* p, double value)
 {
-    const double scaled = value * 1000.0;
     // NaN and negative values fail the test; -0 passes and, as there, gets no sign.
-    if (!(value >= 0 && scaled < 99999.0))
+    if (!(value >= 0 && value < 100.0))
         return writeFixedText(p, value, 3);
-    const auto whole = static_cast<unsigned>(scaled);
-    const double fraction = scaled - static_cast<double>(whole);
-    // Halves go away from zero, as the product's exact rounding error says; the comparison is
-    // added rather than branched on, as a column of times goes either way at random.
-    unsigned n = whole + static_cast<unsigned>(fraction > 0.5);
-    if (fraction == 0.5 && std::fma(value, 1000.0, -scaled) >= 0)
-        ++n;
+    // The value is mantissa * 2^-shift; its thousandths, rounded with halves away from zero,
+    // come from the exact product in whole numbers, without a detour through floating point.
+    const std::uint64_t bits = std::bit_cast<std::uint64_t>(value) & ~(std::uint64_t{1} << 63);
+    const auto exponent = static_cast<unsigned>(bits >> 52);
+    const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
+    const std::uint64_t mantissa = exponent != 0 ? fraction | (std::uint64_t{1} << 52) : fraction;
+    const unsigned shift = 1075 - std::max(exponent, 1U); // at least 46 below 100
+    const std::uint64_t product = mantissa * 1000; // below 2^63
+    // From a shift of 64 on the product is below a half.
+    const unsigned bounded = std::min(shift, 63U);
+    const std::uint64_t rounded = (product + (std::uint64_t{1} << (bounded - 1))) >> bounded;
+    const auto n = static_cast<unsigned>(shift > 63 ? 0 : rounded);
+    if (n > 99999) // 99.9995 and above: a third digit before the point
+        return writeFixedText(p, value, 3);
     const unsigned units = n / 1000;
     const unsigned rest = n - units * 1000;
     const bool two = units >= 10;
-    p[0] = static_cast<char>('0' + (two ? units / 10 : units));
-    p[1] = static_cast<char>('0' + units % 10);
-    p += 1 + static_cast<int>(two);
-    std::memcpy(p, kPointThousandths[rest].data(), 4);
-    return p + 4;
+    if constexpr (std::endian::native == std::endian::little) {
+        const std::uint64_t word = kSecondDigits[units]
+            | (static_cast<std::uint64_t>(kPointThousandths[rest]) << (two ? 16 : 8));
+        std::memcpy(p, &word, sizeof word);
+    } else {
+        p[0] = static_cast<char>('0' + (two ? units / 10 : units));
+        p[1] = static_cast<char>('0' + units % 10);
+        for (int i = 0; i < 4; ++i)
+            p[1 + static_cast<int>(two) + i] = static_cast<char>(kPointThousandths[rest] >> (8 * i));
+    }
+    return p + 5 + static_cast<int>(two);
 }
 
 // Rounds to the nearest whole number, halves to the even neighbour (2.5 -> 2, 3.5 -> 4).

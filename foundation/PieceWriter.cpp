@@ -112,14 +112,16 @@ struct PieceRun {
         }
     }
 
-    // Waits until piece `index` is built; builds it here when no builder has taken it yet, so
-    // that a write goes on even while every builder is busy elsewhere.
+    // Waits until piece `index` is built. While it is not, this thread builds the next piece
+    // that nobody has taken and that has a free slot, so that a write goes on even while every
+    // builder is busy elsewhere, and on a machine of few cores the writing thread's core builds
+    // instead of idling.
     void waitFor(qsizetype index)
     {
         const auto slot = static_cast<std::size_t>(index % slots);
         std::unique_lock lock(mutex);
         while (ready[slot] != index) {
-            if (next == index) {
+            if (next < count && next < written + slots) {
                 buildClaimed(next++, lock);
             } else {
                 awaited = index;

@@ -31,6 +31,9 @@ public:
         // Where the next bytes go, with room for `bytes` more.
         [[nodiscard]] char* room(qsizetype bytes);
         void advanceTo(const char* end) { used_ = end - bytes_.get(); }
+        // Room for `bytes` in all. The memory is kept with the piece from one write to the next,
+        // so a piece reserved at its full size takes no fresh pages once the writes have run a while.
+        void reserve(qsizetype bytes) { (void)room(bytes - used_); }
         void append(const char* bytes, qsizetype size);
         void append(QByteArrayView bytes) { append(bytes.data(), bytes.size()); }
         [[nodiscard]] QByteArrayView view() const { return {bytes_.get(), used_}; }

@@ -4,11 +4,31 @@
 #include <atomic>
 #include <memory>
 
+#include <sched.h>
+
 namespace foundation {
+
+namespace {
+
+// The cores this process may run on: a program held to two cores of a larger machine gets two
+// threads, not one per core of the machine, which would only take turns on the two.
+int usableCores()
+{
+    cpu_set_t cores;
+    CPU_ZERO(&cores);
+    if (sched_getaffinity(0, sizeof cores, &cores) == 0) {
+        const int count = CPU_COUNT(&cores);
+        if (count > 0)
+            return count;
+    }
+    return static_cast<int>(std::max(1U, std::thread::hardware_concurrency()));
+}
+
+} // namespace
 
 WorkerPool::WorkerPool()
 {
-    const auto size = static_cast<int>(std::max(1U, std::thread::hardware_concurrency()));
+    const int size = usableCores();
     threads_.reserve(static_cast<std::size_t>(size));
     for (int i = 0; i < size; ++i)
         threads_.emplace_back([this] { work(); });

@@ -29,9 +29,11 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <span>
+#include <type_traits>
 #include <vector>
 
 namespace polling {
@@ -47,6 +49,9 @@ namespace {
 constexpr int kHeadWidth = 23; // the total's leading blank is the 24th character
 // The question groups of the voter lines built as one piece: about a megabyte.
 constexpr qsizetype kPieceCells = 40000;
+// A voter line's usual bytes: its head, and each question's cells.
+constexpr qsizetype kUsualHeadSize = 48;
+constexpr qsizetype kUsualGroupSize = 32;
 // The scoring pass is bound by memory: a few cores take all it has. It is handed out in small
 // ranges, so that the cores that wake late still take a share instead of leaving it all to
 // the calling thread.
@@ -91,15 +96,35 @@ void countAnswers(const SessionVoterRecord& voter, int stored, std::vector<qint1
         countAnswer(counts, q, entries[static_cast<std::size_t>(q)].answer);
 }
 
+// The entries of the voter to come, fetched from memory while this voter's are at work: each
+// voter's entries are a block of their own, which the processor's own look-ahead finds only
+// after a few misses at its start.
+class EntriesAhead {
+public:
+    EntriesAhead() = default;
+    explicit EntriesAhead(const SessionVoterRecord& voter) : entries_(voter.storedEntries()) {}
+
+    // Fetches the cache line of entry q, if the voter has it.
+    void fetch(int q) const
+    {
+        if (static_cast<std::size_t>(q) < entries_.size())
+            __builtin_prefetch(&entries_[static_cast<std::size_t>(q)]);
+    }
+
+private:
+    std::span<const VoterQuestionEntry> entries_;
+};
+
 // Gives each answered question of the voter its answer's points and returns the total; an
 // anonymous answer earns the participation points. With `counts` the answers are counted in
 // the same pass. Questions 1..stored must have storage.
 double scoreVoter(SessionVoterRecord& voter, int stored, const std::vector<std::array<double, 6>>& answerPoints,
-                  double participation, std::vector<qint16>* counts)
+                  double participation, std::vector<qint16>* counts, const EntriesAhead& ahead)
 {
     const std::span<VoterQuestionEntry> entries = voter.editStoredEntries();
     double total = 0;
     for (int q = 1; q <= stored; ++q) {
+        ahead.fetch(q);
         VoterQuestionEntry& entry = entries[static_cast<std::size_t>(q)];
         if (counts)
             countAnswer(*counts, q, entry.answer);
@@ -117,58 +142,86 @@ double scoreVoter(SessionVoterRecord& voter, int stored, const std::vector<std::
     return total;
 }
 
-// A number text made once and copied many times: the cell loop copies a fixed width, which is a
-// move or two, and then steps by the text's length.
-struct CachedText {
-    static constexpr int kRoom = 32;
+// A short text made once and copied many times: the cell loop copies all sixteen bytes with one
+// move, then steps by the text's length. A longer text is not kept.
+struct ShortText {
+    static constexpr int kRoom = 15;
     std::array<char, kRoom> bytes{};
-    int size = -1; // -1: too long to cache
+    qint8 size = -1; // -1: too long to keep
 
-    static CachedText fileNumber(double value)
+    [[nodiscard]] bool kept() const { return size >= 0; }
+
+    // The text of the bytes from `begin` to `end`, when it fits.
+    static ShortText of(const char* begin, const char* end)
     {
-        CachedText text;
-        std::array<char, foundation::kFileNumberRoom> scratch{};
-        const auto length = static_cast<int>(foundation::writeFileNumber(scratch.data(), value) - scratch.data());
+        ShortText text;
+        const auto length = static_cast<int>(end - begin);
         if (length <= kRoom) {
-            std::memcpy(text.bytes.data(), scratch.data(), static_cast<std::size_t>(length));
-            text.size = length;
+            std::memcpy(text.bytes.data(), begin, static_cast<std::size_t>(length));
+            text.size = static_cast<qint8>(length);
         }
         return text;
     }
-    // "<letter>,<points>,", when the points' text is cached and the whole fits.
-    static CachedText lead(char letter, const CachedText& points)
-    {
-        CachedText text;
-        if (points.size >= 0 && points.size + 3 <= kRoom) {
-            text.bytes[0] = letter;
-            text.bytes[1] = ',';
-            std::memcpy(text.bytes.data() + 2, points.bytes.data(), static_cast<std::size_t>(points.size));
-            text.bytes[static_cast<std::size_t>(points.size) + 2] = ',';
-            text.size = points.size + 3;
-        }
-        return text;
-    }
-    // Needs kRoom bytes of room at p.
+    // Needs sizeof(ShortText) bytes of room at p.
     char* copyTo(char* p) const
     {
-        std::memcpy(p, bytes.data(), kRoom);
+        std::memcpy(p, this, sizeof(ShortText));
         return p + size;
     }
 };
+static_assert(sizeof(ShortText) == 16 && std::is_trivially_copyable_v<ShortText>);
+
+// How far the cells may write past their text: a short text is copied whole.
+constexpr qsizetype kCopySlack = sizeof(ShortText);
+
+char letterOf(qint16 code, bool anonymous)
+{
+    return anonymous ? 'X' : answerLetter(code);
+}
+
+// "<letter>,<number>,": the answer's cells, and (number first) the attempts and first response.
+ShortText letterThenNumber(char letter, double number)
+{
+    std::array<char, foundation::kFileNumberRoom + 4> scratch{};
+    scratch[0] = letter;
+    scratch[1] = ',';
+    char* end = foundation::writeFileNumber(scratch.data() + 2, number);
+    *end++ = ',';
+    return ShortText::of(scratch.data(), end);
+}
+
+ShortText numberThenLetter(double number, char letter)
+{
+    std::array<char, foundation::kFileNumberRoom + 4> scratch{};
+    char* end = foundation::writeFileNumber(scratch.data(), number);
+    *end++ = ',';
+    *end++ = letter;
+    *end++ = ',';
+    return ShortText::of(scratch.data(), end);
+}
+
+// The answer codes that a cell's table covers: 0 to 7.
+constexpr std::size_t kCodes = 8;
+// The attempt counts whose cells come from a table, with the first response beside them.
+constexpr std::size_t kTabledAttempts = 16;
 
 // What the cells of one question need from its record, flat beside the other questions'.
 struct QuestionColumn {
     bool anonymous = false;
     std::array<double, 6> answerPoints{};
-    std::array<CachedText, 6> pointTexts{};
-    std::array<CachedText, 6> leadTexts{}; // the letter, a comma, the points and a comma
+    // By the answer's code, the points that most voters' cells hold: the answer's points for A
+    // to E, 0 for the rest (NaN, which nothing equals, where the text is too long to keep); and
+    // the text of the answer's letter and those points, with their commas.
+    std::array<double, kCodes> leadPoints{};
+    std::array<ShortText, kCodes> leadTexts{};
 };
 
 } // namespace
 
 // The six cells per question of the voter lines. With 4000 voters and 1000 questions these are
-// millions of cells, so the texts that most cells repeat (each question's answer points, the
-// small attempt counts) are made once per write.
+// millions of cells, so the texts that most cells repeat (an answer's letter with its points,
+// the attempt count with the first response's letter) are made once per write; a cell that
+// holds one of them is a single copy, and the rest go the long way.
 class QuestionCells {
 public:
     // The most one question's cells take: two fixed texts, three file numbers, the letters and
@@ -182,29 +235,43 @@ public:
             const SessionQuestionRecord& question = model.sessionQuestions(q);
             QuestionColumn& column = columns_[static_cast<std::size_t>(q)];
             column.anonymous = isAnonymous(question);
-            for (std::size_t letter = 1; letter <= 5; ++letter) {
-                column.answerPoints[letter] = question.answerPoints[letter];
-                column.pointTexts[letter] = CachedText::fileNumber(question.answerPoints[letter]);
-                column.leadTexts[letter] = CachedText::lead(static_cast<char>('A' + letter - 1),
-                                                            column.pointTexts[letter]);
+            for (std::size_t code = 0; code < kCodes; ++code) {
+                const bool lettered = code >= AnswerCode::A && code <= AnswerCode::E;
+                if (lettered)
+                    column.answerPoints[code] = question.answerPoints[code];
+                const double points = lettered ? question.answerPoints[code] : 0.0;
+                const ShortText text = letterThenNumber(answerLetter(static_cast<qint16>(code)), points);
+                column.leadPoints[code] = text.kept() ? points : std::numeric_limits<double>::quiet_NaN();
+                column.leadTexts[code] = text;
             }
         }
-        for (std::size_t n = 0; n < smallNumbers_.size(); ++n)
-            smallNumbers_[n] = CachedText::fileNumber(static_cast<double>(n));
+        for (std::size_t n = 0; n < smallNumbers_.size(); ++n) {
+            std::array<char, foundation::kFileNumberRoom> scratch{};
+            smallNumbers_[n] = ShortText::of(scratch.data(),
+                                             foundation::writeFileNumber(scratch.data(), static_cast<double>(n)));
+        }
+        for (std::size_t attempts = 0; attempts < kTabledAttempts; ++attempts) {
+            for (std::size_t code = 0; code < kCodes; ++code)
+                tails_[attempts * kCodes + code] = numberThenLetter(static_cast<double>(attempts),
+                                                                    answerLetter(static_cast<qint16>(code)));
+        }
     }
 
     [[nodiscard]] qsizetype lineRoom() const { return static_cast<qsizetype>(questions_) * kGroupRoom; }
     [[nodiscard]] int questions() const { return questions_; }
 
-    // Writes the voter's cells of questions 1..questions at p, which has lineRoom() bytes. A
-    // question the voter has no storage for reads as zeros.
-    char* write(char* p, const SessionVoterRecord& voter) const
+    // Writes the voter's cells of questions 1..questions at p, which has lineRoom() bytes and
+    // kCopySlack more, while the entries of the voter `ahead` come from memory. A question the
+    // voter has no storage for reads as zeros.
+    char* write(char* p, const SessionVoterRecord& voter, const EntriesAhead& ahead = {}) const
     {
         const std::span<const VoterQuestionEntry> entries = voter.storedEntries();
         const int stored = std::min(questions_, static_cast<int>(entries.size()) - 1);
         int q = 1;
-        for (; q <= stored; ++q)
+        for (; q <= stored; ++q) {
+            ahead.fetch(q);
             p = writeQuestion(p, columns_[static_cast<std::size_t>(q)], entries[static_cast<std::size_t>(q)]);
+        }
         const VoterQuestionEntry none{};
         for (; q <= questions_; ++q)
             p = writeQuestion(p, columns_[static_cast<std::size_t>(q)], none);
@@ -219,42 +286,45 @@ private:
 
     char* writeQuestion(char* p, const QuestionColumn& column, const VoterQuestionEntry& entry) const
     {
-        if (column.anonymous && !isAnswered(entry.answer)) {
-            std::memcpy(p, ",,,,,,", 6);
-            return p + 6;
-        }
-        p = writeLeadCells(p, column, entry);
+        // A code outside the tables wraps to a large index and fails its test.
+        const auto answer = static_cast<quint16>(entry.answer);
+        const auto attempts = static_cast<quint16>(entry.attempts);
+        const auto first = static_cast<quint16>(entry.firstResponse);
+        if (column.anonymous || answer >= kCodes || attempts >= kTabledAttempts || first >= kCodes
+            || !(entry.points == column.leadPoints[answer]))
+            return writeQuestionCellByCell(p, column, entry);
+        p = column.leadTexts[answer].copyTo(p);
         char* const finalTime = p;
         p = writeTimeCell(p, entry.finalAnswerTime);
         const qsizetype finalTimeSize = p - finalTime;
-        p = writeAttemptsCell(p, entry.attempts);
-        p = writeLetterCell(p, column.anonymous, entry.firstResponse);
+        p = tails_[attempts * kCodes + first].copyTo(p);
         // A voter who answered once has the same time twice.
-        if (entry.firstResponseTime == entry.finalAnswerTime) {
-            std::memcpy(p, finalTime, static_cast<std::size_t>(finalTimeSize));
+        if (entry.firstResponseTime == entry.finalAnswerTime && finalTimeSize <= 8) {
+            std::memcpy(p, finalTime, 8);
             return p + finalTimeSize;
         }
         return writeTimeCell(p, entry.firstResponseTime);
     }
 
-    // The answer's letter and its points: one copy of the question's text where the points
-    // are the answer's own.
-    char* writeLeadCells(char* p, const QuestionColumn& column, const VoterQuestionEntry& entry) const
+    // Every question and every value, one cell after the other.
+    char* writeQuestionCellByCell(char* p, const QuestionColumn& column, const VoterQuestionEntry& entry) const
     {
-        if (!column.anonymous && entry.answer >= AnswerCode::A && entry.answer <= AnswerCode::E) {
-            const auto letter = static_cast<std::size_t>(entry.answer);
-            const CachedText& lead = column.leadTexts[letter];
-            if (entry.points == column.answerPoints[letter] && lead.size >= 0)
-                return lead.copyTo(p);
+        if (column.anonymous && !isAnswered(entry.answer)) {
+            std::memcpy(p, ",,,,,,", 6);
+            return p + 6;
         }
         p = writeLetterCell(p, column.anonymous, entry.answer);
-        return writePointsCell(p, column, entry);
+        p = writePointsCell(p, column, entry);
+        p = writeTimeCell(p, entry.finalAnswerTime);
+        p = writeAttemptsCell(p, entry.attempts);
+        p = writeLetterCell(p, column.anonymous, entry.firstResponse);
+        return writeTimeCell(p, entry.firstResponseTime);
     }
 
     // An answer or first response: its letter, or X on an anonymous question.
     static char* writeLetterCell(char* p, bool anonymous, qint16 code)
     {
-        *p++ = anonymous ? 'X' : answerLetter(code);
+        *p++ = letterOf(code, anonymous);
         *p++ = ',';
         return p;
     }
@@ -263,9 +333,12 @@ private:
     {
         if (entry.answer >= AnswerCode::A && entry.answer <= AnswerCode::E) {
             const auto letter = static_cast<std::size_t>(entry.answer);
-            const CachedText& text = column.pointTexts[letter];
-            if (entry.points == column.answerPoints[letter] && text.size >= 0)
-                return comma(text.copyTo(p));
+            const ShortText& lead = column.leadTexts[letter];
+            // The lead's text without its letter and first comma.
+            if (entry.points == column.answerPoints[letter] && lead.kept()) {
+                std::memcpy(p, lead.bytes.data() + 2, ShortText::kRoom - 2);
+                return p + lead.size - 2;
+            }
         }
         if (entry.points == 0)
             return comma(smallNumbers_[0].copyTo(p));
@@ -289,7 +362,10 @@ private:
 
     int questions_;
     std::vector<QuestionColumn> columns_;
-    std::array<CachedText, 100> smallNumbers_{};
+    std::array<ShortText, 100> smallNumbers_{};
+    // By attempts * kCodes + first response: the attempts, the first response's letter and
+    // their commas, for a question that is not anonymous.
+    std::array<ShortText, kTabledAttempts * kCodes> tails_{};
 };
 
 // Who a remote's line names: getStudentForRemote's answer, looked up once per write instead of
@@ -450,9 +526,10 @@ void SessionLogWriter::scoreSession()
             const bool counted = slot >= 1 && slot <= model.voterCount;
             const bool scored = voter.remoteId() > 0;
             const int stored = std::min(questions, voter.storedQuestions() - 1);
+            const EntriesAhead ahead = slot < end - 1 ? EntriesAhead(model.sessionVoters(slot + 1)) : EntriesAhead();
             if (scored)
                 voter.editQuestion(0).points =
-                    scoreVoter(voter, stored, answerPoints, participation, counted ? &counts : nullptr);
+                    scoreVoter(voter, stored, answerPoints, participation, counted ? &counts : nullptr, ahead);
             else if (counted)
                 countAnswers(voter, stored, counts);
         }
@@ -480,8 +557,8 @@ FileResult SessionLogWriter::writeLog(QIODevice& device)
     const SessionModel& model = services_.model;
     const int questions = std::min<int>(model.questionCounter - 1, SessionModel::kQuestions);
     const QuestionCells cells(model, questions);
-    // A copied cached text may run past its cell by CachedText::kRoom bytes.
-    const qsizetype cellRoom = cells.lineRoom() + CachedText::kRoom;
+    // A copied short text may run past its cell.
+    const qsizetype cellRoom = cells.lineRoom() + kCopySlack;
     const SessionNames names(services_.registrations);
     const std::vector<const SessionVoterRecord*> voters = votersToWrite();
 
@@ -519,13 +596,18 @@ foundation::PieceWriter::Outcome SessionLogWriter::writeLines(QIODevice& device,
     return foundation::PieceWriter::write(
         device, header, pieces, [&](qsizetype index, foundation::PieceWriter::Piece& piece) {
             QByteArray head;
+            const qsizetype first = bounds[static_cast<std::size_t>(index)];
             const qsizetype last = bounds[static_cast<std::size_t>(index) + 1];
-            for (qsizetype v = bounds[static_cast<std::size_t>(index)]; v < last; ++v) {
+            // The piece's bytes at their usual size, so that it does not grow (and copy) midway.
+            piece.reserve((last - first) * (kUsualHeadSize + kUsualGroupSize * cells.questions()) + cellRoom);
+            for (qsizetype v = first; v < last; ++v) {
                 const SessionVoterRecord& voter = *voters[static_cast<std::size_t>(v)];
                 head.resize(0); // keeps its memory for the next head
                 appendVoterHead(head, voter, names, nullptr);
                 piece.append(head);
-                piece.advanceTo(cells.write(piece.room(cellRoom), voter));
+                const EntriesAhead ahead = v + 1 < last ? EntriesAhead(*voters[static_cast<std::size_t>(v) + 1])
+                                                        : EntriesAhead();
+                piece.advanceTo(cells.write(piece.room(cellRoom), voter, ahead));
             }
         });
 }

@@ -146,7 +146,13 @@ TEST(WriteFixedThousandths, GivesTheSameBytesAsFixedText)
     std::vector<double> values = {0, -0.0, 0.0005, 0.0004999, 0.0625, -0.0625, -0.0004, 1.0005, 9.9995, 10,
                                   99.999, 99.9985, 99.9995, 99.99949, 99.9999, 100, 100.0005, 86399.999, 1e12,
                                   -7.75, 1.0 / 3.0, 0.1 + 0.2, std::numeric_limits<double>::infinity(),
-                                  -std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()};
+                                  -std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN(),
+                                  // The tiniest values, subnormal ones too, and the neighbours of the
+                                  // first half-thousandth and of a hundred.
+                                  std::numeric_limits<double>::denorm_min(), std::numeric_limits<double>::min(),
+                                  1e-300, std::ldexp(1.0, -12), std::ldexp(1.0, -11), std::ldexp(1.0, -10),
+                                  std::nextafter(0.0005, 0.0), std::nextafter(0.0005, 1.0), std::nextafter(100.0, 0.0),
+                                  std::nextafter(99.9995, 0.0), std::nextafter(99.9995, 100.0)};
     // Every thousandth and half-thousandth to a hundred seconds, and arbitrary fractions.
     for (int i = 0; i <= 100500; i += 3) {
         values.push_back(i / 1000.0);

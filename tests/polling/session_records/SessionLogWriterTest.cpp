@@ -415,8 +415,24 @@ INSTANTIATE_TEST_SUITE_P(
                                "D, 1.5 ,123456.750, 1 ,D,123456.750,"},
                       GroupRow{"NoAnswer", {AnswerCode::None, AnswerCode::None, 0, 0, 0, 0}, " , 0 ,0.000, 0 , ,0.000,"},
                       GroupRow{"ManyAttempts", {AnswerCode::A, qint16{3}, 250, 61.5, 3.25, 0},
-                               "A, 1.5 ,61.500, 250 ,C,3.250,"}),
+                               "A, 1.5 ,61.500, 250 ,C,3.250,"},
+                      GroupRow{"SixthKeyKeepsItsPoints", {AnswerCode::SixthKey, AnswerCode::SixthKey, 1, 1.5, 1.5, 0.25},
+                               " , .25 ,1.500, 1 , ,1.500,"},
+                      GroupRow{"CodesOutsideTheLetters", {qint16{9}, qint16{-1}, 1, 2, 4, 0}, " , 0 ,2.000, 1 , ,4.000,"}),
     [](const auto& row) { return std::string(row.param.name); });
+
+// Answer points with a long text are written whole, as short ones are.
+TEST_F(SessionLogWriterTest, LongPointsTextsAreWrittenWhole)
+{
+    s.config.settings().scoring.performanceAnyChoice = QStringLiteral("0.1234567891234");
+    s.config.settings().scoring.performanceCorrectChoice = QStringLiteral("0");
+    s.startQuestion(QStringLiteral("09:30:00"));
+    s.model.setVoterIdentity(1, 0x111);
+    s.model.voterCount = 1;
+    s.model.voter(1).editQuestion(1) = {qint16{2}, AnswerCode::A, 2, 2.5, 1.25, 0};
+    EXPECT_TRUE(s.writer.writeSessionLog());
+    EXPECT_TRUE(line(11).endsWith("B, .1234567891234 ,2.500, 2 ,A,1.250,")) << line(11).toStdString();
+}
 
 TEST_F(SessionLogWriterTest, QuotesAndLineBreaksInTitlesAndNamesCannotBreakTheLayout)
 {
