@@ -1,11 +1,12 @@
 // The polling program's start-up as the instructor sees it: from launch to its first window
 // mapped on the X display, beside a bare Qt Widgets program that shows one empty window. Goal:
-// within 1.5 times the bare program. A second yardstick shows a window like the first one (a
-// heading, a list, a button) and nothing else: the floor for a first window with text. Both run as whole processes on the display named by DISPLAY
-// (run it under xvfb-run); the data root is a temporary folder with a few courses, so the
-// course list has something to list, and no receiver is named.
+// within 1.5 times the bare program, in the median of a few repetitions. A second yardstick
+// shows a window like the first one (a heading, a list, a button) and nothing else: the floor
+// for a first window with text. All three run as whole processes on the display named by
+// DISPLAY (run it under xvfb-run); the data root is a temporary folder with a few courses, so
+// the course list has something to list, and no receiver is named.
 //
-//   xvfb-run -a build-rel/bench/startup_bench
+//   xvfb-run -a build-rel/bench/startup_bench --benchmark_repetitions=3
 #include <benchmark/benchmark.h>
 
 #include <X11/Xlib.h>
@@ -16,6 +17,7 @@
 #include <sys/wait.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -26,6 +28,11 @@ extern char** environ;
 namespace {
 
 namespace fs = std::filesystem;
+
+// The display of the whole run, opened once before any repetition: every repetition then
+// measures on it, so none can find it gone (a display shared with other runs may end) and
+// report no iterations beside others that ran all of theirs.
+Display* benchDisplay = nullptr;
 
 // A data root with three courses, made once.
 const fs::path& dataRoot()
@@ -96,11 +103,7 @@ double secondsToFirstWindow(Display* display, const std::string& program)
 
 void StartUpToFirstWindow(benchmark::State& state)
 {
-    Display* display = XOpenDisplay(nullptr);
-    if (display == nullptr) {
-        state.SkipWithError("no X display: run under xvfb-run");
-        return;
-    }
+    Display* display = benchDisplay;
     double bareTotal = 0;
     double listTotal = 0;
     double programTotal = 0;
@@ -119,7 +122,6 @@ void StartUpToFirstWindow(benchmark::State& state)
         programTotal += program;
         ++runs;
     }
-    XCloseDisplay(display);
     if (runs > 0) {
         state.counters["bare_ms"] = 1000 * bareTotal / runs;
         state.counters["list_ms"] = 1000 * listTotal / runs;
@@ -136,8 +138,16 @@ BENCHMARK(StartUpToFirstWindow)->UseManualTime()->Iterations(20)->Unit(benchmark
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchDisplay = XOpenDisplay(nullptr);
+    if (benchDisplay == nullptr) {
+        std::fprintf(stderr, "startup_bench: no X display; run it under xvfb-run\n");
+        return 1;
+    }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    XCloseDisplay(benchDisplay);
     std::error_code ignored;
     fs::remove_all(dataRoot(), ignored);
     return 0;

@@ -1,6 +1,7 @@
 #include "platform/OpenSslDataProtection.h"
 
 #include "platform/PrivateFolder.h"
+#include "platform/SharedLibrary.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,6 +12,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <memory>
 #include <sys/stat.h>
@@ -26,8 +28,57 @@ constexpr int kTagBytes = 16;
 // Binds a sealed value to its use here: bytes sealed under another label do not open.
 constexpr char kLabel[] = "zantavox data protection 1";
 
+// libcrypto's calls, from the library opened at the first seal or unseal rather than linked: the
+// programs' first windows do not wait for it to load.
+struct Crypto {
+    decltype(&EVP_CIPHER_CTX_new) newContext = nullptr;
+    decltype(&EVP_CIPHER_CTX_free) freeContext = nullptr;
+    decltype(&EVP_CIPHER_CTX_ctrl) control = nullptr;
+    decltype(&EVP_aes_256_gcm) aes256Gcm = nullptr;
+    decltype(&EVP_EncryptInit_ex) encryptInit = nullptr;
+    decltype(&EVP_EncryptUpdate) encryptUpdate = nullptr;
+    decltype(&EVP_EncryptFinal_ex) encryptFinal = nullptr;
+    decltype(&EVP_DecryptInit_ex) decryptInit = nullptr;
+    decltype(&EVP_DecryptUpdate) decryptUpdate = nullptr;
+    decltype(&EVP_DecryptFinal_ex) decryptFinal = nullptr;
+    decltype(&RAND_bytes) randomBytes = nullptr;
+};
+
+// Null when the library or one of its calls is missing: then nothing is sealed or unsealed.
+const Crypto* crypto()
+{
+    static const Crypto* const loaded = []() -> const Crypto* {
+        void* library = openSharedLibrary({"libcrypto.so.3", "libcrypto.so"});
+        if (library == nullptr)
+            return nullptr;
+        static Crypto found;
+        findSymbol(library, found.newContext, "EVP_CIPHER_CTX_new");
+        findSymbol(library, found.freeContext, "EVP_CIPHER_CTX_free");
+        findSymbol(library, found.control, "EVP_CIPHER_CTX_ctrl");
+        findSymbol(library, found.aes256Gcm, "EVP_aes_256_gcm");
+        findSymbol(library, found.encryptInit, "EVP_EncryptInit_ex");
+        findSymbol(library, found.encryptUpdate, "EVP_EncryptUpdate");
+        findSymbol(library, found.encryptFinal, "EVP_EncryptFinal_ex");
+        findSymbol(library, found.decryptInit, "EVP_DecryptInit_ex");
+        findSymbol(library, found.decryptUpdate, "EVP_DecryptUpdate");
+        findSymbol(library, found.decryptFinal, "EVP_DecryptFinal_ex");
+        findSymbol(library, found.randomBytes, "RAND_bytes");
+        const bool complete = found.newContext && found.freeContext && found.control && found.aes256Gcm &&
+                              found.encryptInit && found.encryptUpdate && found.encryptFinal && found.decryptInit &&
+                              found.decryptUpdate && found.decryptFinal && found.randomBytes;
+        return complete ? &found : nullptr;
+    }();
+    return loaded;
+}
+
+// Key bytes and opened secrets are wiped in a way the compiler may not drop.
+void wipe(QByteArray& bytes)
+{
+    ::explicit_bzero(bytes.data(), static_cast<size_t>(bytes.size()));
+}
+
 struct CipherContextFree {
-    void operator()(EVP_CIPHER_CTX* context) const { EVP_CIPHER_CTX_free(context); }
+    void operator()(EVP_CIPHER_CTX* context) const { crypto()->freeContext(context); }
 };
 using CipherContext = std::unique_ptr<EVP_CIPHER_CTX, CipherContextFree>;
 
@@ -67,7 +118,7 @@ std::optional<QByteArray> readKey(const QByteArray& path)
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0) {
-            OPENSSL_cleanse(key.data(), static_cast<size_t>(key.size()));
+            wipe(key);
             return std::nullopt;
         }
         done += n;
@@ -93,8 +144,9 @@ bool writeAll(int fd, const QByteArray& bytes)
 // The link fails when another program made the key first; its key is then the one to use.
 std::optional<QByteArray> createKey(const QByteArray& path)
 {
+    const Crypto* c = crypto();
     QByteArray key(kKeyBytes, '\0');
-    if (RAND_bytes(reinterpret_cast<unsigned char*>(key.data()), kKeyBytes) != 1)
+    if (c == nullptr || c->randomBytes(reinterpret_cast<unsigned char*>(key.data()), kKeyBytes) != 1)
         return std::nullopt;
     QByteArray temporary = path + ".XXXXXX";
     bool written = false;
@@ -107,7 +159,7 @@ std::optional<QByteArray> createKey(const QByteArray& path)
     const bool linked = written && ::link(temporary.constData(), path.constData()) == 0;
     const bool lostRace = written && !linked && errno == EEXIST;
     ::unlink(temporary.constData());
-    OPENSSL_cleanse(key.data(), static_cast<size_t>(key.size()));
+    wipe(key);
     if (!linked && !lostRace)
         return std::nullopt;
     return readKey(path);
@@ -123,52 +175,52 @@ unsigned char* bytesOf(QByteArray& bytes)
     return reinterpret_cast<unsigned char*>(bytes.data());
 }
 
-std::optional<QByteArray> seal(const QByteArray& key, const QByteArray& plain)
+std::optional<QByteArray> seal(const Crypto& c, const QByteArray& key, const QByteArray& plain)
 {
     QByteArray sealed(kNonceBytes + plain.size() + kTagBytes, '\0');
-    if (RAND_bytes(bytesOf(sealed), kNonceBytes) != 1)
+    if (c.randomBytes(bytesOf(sealed), kNonceBytes) != 1)
         return std::nullopt;
-    const CipherContext context(EVP_CIPHER_CTX_new());
+    const CipherContext context(c.newContext());
     int length = 0;
-    if (!context || EVP_EncryptInit_ex(context.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr) != 1 ||
-        EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_SET_IVLEN, kNonceBytes, nullptr) != 1 ||
-        EVP_EncryptInit_ex(context.get(), nullptr, nullptr, bytesOf(key), bytesOf(sealed)) != 1 ||
-        EVP_EncryptUpdate(context.get(), nullptr, &length, reinterpret_cast<const unsigned char*>(kLabel),
+    if (!context || c.encryptInit(context.get(), c.aes256Gcm(), nullptr, nullptr, nullptr) != 1 ||
+        c.control(context.get(), EVP_CTRL_GCM_SET_IVLEN, kNonceBytes, nullptr) != 1 ||
+        c.encryptInit(context.get(), nullptr, nullptr, bytesOf(key), bytesOf(sealed)) != 1 ||
+        c.encryptUpdate(context.get(), nullptr, &length, reinterpret_cast<const unsigned char*>(kLabel),
                           static_cast<int>(sizeof kLabel - 1)) != 1)
         return std::nullopt;
     unsigned char* out = bytesOf(sealed) + kNonceBytes;
     if (!plain.isEmpty() &&
-        EVP_EncryptUpdate(context.get(), out, &length, bytesOf(plain), static_cast<int>(plain.size())) != 1)
+        c.encryptUpdate(context.get(), out, &length, bytesOf(plain), static_cast<int>(plain.size())) != 1)
         return std::nullopt;
     int finalLength = 0;
-    if (EVP_EncryptFinal_ex(context.get(), out + plain.size(), &finalLength) != 1 ||
-        EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_GET_TAG, kTagBytes, out + plain.size()) != 1)
+    if (c.encryptFinal(context.get(), out + plain.size(), &finalLength) != 1 ||
+        c.control(context.get(), EVP_CTRL_GCM_GET_TAG, kTagBytes, out + plain.size()) != 1)
         return std::nullopt;
     return sealed;
 }
 
-std::optional<QByteArray> open(const QByteArray& key, const QByteArray& sealed)
+std::optional<QByteArray> open(const Crypto& c, const QByteArray& key, const QByteArray& sealed)
 {
     if (sealed.size() < kNonceBytes + kTagBytes)
         return std::nullopt;
     const qsizetype cipherBytes = sealed.size() - kNonceBytes - kTagBytes;
     QByteArray tag = sealed.right(kTagBytes);
     QByteArray plain(cipherBytes, '\0');
-    const CipherContext context(EVP_CIPHER_CTX_new());
+    const CipherContext context(c.newContext());
     int length = 0;
-    if (!context || EVP_DecryptInit_ex(context.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr) != 1 ||
-        EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_SET_IVLEN, kNonceBytes, nullptr) != 1 ||
-        EVP_DecryptInit_ex(context.get(), nullptr, nullptr, bytesOf(key), bytesOf(sealed)) != 1 ||
-        EVP_DecryptUpdate(context.get(), nullptr, &length, reinterpret_cast<const unsigned char*>(kLabel),
+    if (!context || c.decryptInit(context.get(), c.aes256Gcm(), nullptr, nullptr, nullptr) != 1 ||
+        c.control(context.get(), EVP_CTRL_GCM_SET_IVLEN, kNonceBytes, nullptr) != 1 ||
+        c.decryptInit(context.get(), nullptr, nullptr, bytesOf(key), bytesOf(sealed)) != 1 ||
+        c.decryptUpdate(context.get(), nullptr, &length, reinterpret_cast<const unsigned char*>(kLabel),
                           static_cast<int>(sizeof kLabel - 1)) != 1)
         return std::nullopt;
-    if (cipherBytes > 0 && EVP_DecryptUpdate(context.get(), bytesOf(plain), &length, bytesOf(sealed) + kNonceBytes,
+    if (cipherBytes > 0 && c.decryptUpdate(context.get(), bytesOf(plain), &length, bytesOf(sealed) + kNonceBytes,
                                              static_cast<int>(cipherBytes)) != 1)
         return std::nullopt;
     int finalLength = 0;
-    if (EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_SET_TAG, kTagBytes, bytesOf(tag)) != 1 ||
-        EVP_DecryptFinal_ex(context.get(), bytesOf(plain) + cipherBytes, &finalLength) != 1) {
-        OPENSSL_cleanse(plain.data(), static_cast<size_t>(plain.size()));
+    if (c.control(context.get(), EVP_CTRL_GCM_SET_TAG, kTagBytes, bytesOf(tag)) != 1 ||
+        c.decryptFinal(context.get(), bytesOf(plain) + cipherBytes, &finalLength) != 1) {
+        wipe(plain);
         return std::nullopt;
     }
     return plain;
@@ -209,21 +261,27 @@ std::optional<QByteArray> OpenSslDataProtection::key(bool create) const
 
 std::optional<QByteArray> OpenSslDataProtection::protect(const QByteArray& plain)
 {
+    const Crypto* c = crypto();
+    if (c == nullptr)
+        return std::nullopt;
     std::optional<QByteArray> k = key(true);
     if (!k)
         return std::nullopt;
-    std::optional<QByteArray> sealed = seal(*k, plain);
-    OPENSSL_cleanse(k->data(), static_cast<size_t>(k->size()));
+    std::optional<QByteArray> sealed = seal(*c, *k, plain);
+    wipe(*k);
     return sealed;
 }
 
 std::optional<QByteArray> OpenSslDataProtection::unprotect(const QByteArray& sealed)
 {
+    const Crypto* c = crypto();
+    if (c == nullptr)
+        return std::nullopt;
     std::optional<QByteArray> k = key(false);
     if (!k)
         return std::nullopt;
-    std::optional<QByteArray> plain = open(*k, sealed);
-    OPENSSL_cleanse(k->data(), static_cast<size_t>(k->size()));
+    std::optional<QByteArray> plain = open(*c, *k, sealed);
+    wipe(*k);
     return plain;
 }
 

@@ -6,7 +6,8 @@
 
 namespace platform {
 
-// The user's secrets sealed with AES-256-GCM (OpenSSL libcrypto) under a random 32-byte key in
+// The user's secrets sealed with AES-256-GCM (OpenSSL libcrypto, opened at the first seal or unseal;
+// without it nothing is sealed or unsealed) under a random 32-byte key in
 // <keyFolder>/data-protection.key. The folder is kept at 0700 and the key at 0600; the key is
 // made at the first seal, written whole to a private temporary file and linked into place, so
 // that of two programs sealing at once one key wins and both use it. A folder that is a link,

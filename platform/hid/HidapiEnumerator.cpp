@@ -274,9 +274,15 @@ private:
 
 } // namespace
 
-HidapiEnumerator::HidapiEnumerator() : library_(hidapi::Library::acquire()) {}
+HidapiEnumerator::HidapiEnumerator() = default;
 
 HidapiEnumerator::~HidapiEnumerator() = default;
+
+const std::shared_ptr<hidapi::Library>& HidapiEnumerator::library()
+{
+    std::call_once(libraryOnce_, [this] { library_ = hidapi::Library::acquire(); });
+    return library_;
+}
 
 QList<HidDeviceInfo> HidapiEnumerator::enumerate()
 {
@@ -286,7 +292,7 @@ QList<HidDeviceInfo> HidapiEnumerator::enumerate()
 QList<HidDeviceInfo> HidapiEnumerator::enumerateMatching(quint16 vendorId, quint16 productId)
 {
     QList<HidDeviceInfo> devices;
-    if (!library_->ready())
+    if (!library()->ready())
         return devices;
     // hidapi filters by the IDs itself, so only the devices asked for have their report
     // descriptor read; keyboards and mice are left alone.
@@ -309,7 +315,7 @@ QList<HidDeviceInfo> HidapiEnumerator::enumerateMatching(quint16 vendorId, quint
 
 HidOpenResult HidapiEnumerator::open(const HidDeviceInfo& device)
 {
-    if (!library_->ready())
+    if (!library()->ready())
         return {nullptr, QStringLiteral("The HID library could not be started.")};
     hid_device* handle = hidapi::api().openPath(device.path.constData());
     if (!handle) {

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <memory>
+#include <mutex>
 
 namespace platform {
 
@@ -16,7 +17,8 @@ class Library;
 // The HID seam on hidapi's hidraw backend. Every enumeration is one hid_enumerate in the order
 // the system lists the devices, and reads the report descriptor of each device it lists; each
 // opened device gets a reader thread that drains its input reports into a ring of 256, so a
-// read never blocks.
+// read never blocks. The library is opened and started at the first enumeration or open, not
+// when the enumerator is made: a program makes its enumerator at start, before its first window.
 class HidapiEnumerator final : public HidEnumerator {
 public:
     HidapiEnumerator();
@@ -28,6 +30,9 @@ public:
     [[nodiscard]] HidOpenResult open(const HidDeviceInfo& device) override;
 
 private:
+    [[nodiscard]] const std::shared_ptr<hidapi::Library>& library();
+
+    std::once_flag libraryOnce_;
     std::shared_ptr<hidapi::Library> library_;
 };
 
