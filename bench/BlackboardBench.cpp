@@ -108,11 +108,13 @@ void BM_BlackboardRosterParseOnly(benchmark::State& state)
     b.useRoster(gradebook::BlackboardLayout::Version8);
     QFile file(b.rosterPath());
     (void)file.open(QIODevice::ReadOnly);
-    const QString text = foundation::fromAnsi(file.readAll());
+    const QByteArray bytes = file.readAll();
+    const std::string_view text(bytes.constData(), size_t(bytes.size()));
+    gradebook::BlackboardRosterRead read;
     for (auto _ : state) {
-        gradebook::BlackboardRosterRead read = gradebook::BlackboardRosterReader::readJoinedText(text);
+        gradebook::BlackboardRosterReader::readJoinedText(text, read);
         if (read.outcome == gradebook::BlackboardRosterRead::Outcome::Nobody)
-            read = gradebook::BlackboardRosterReader::readLines(text);
+            gradebook::BlackboardRosterReader::readLines(text, read);
         benchmark::DoNotOptimize(read.students.size());
     }
 }

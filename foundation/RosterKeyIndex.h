@@ -37,9 +37,13 @@ public:
     int insert(const QString& studentId, int entry)
     {
         const QStringView key = compareKeyView(studentId, buffer_, fallback_);
+        return insert(studentId, key, TextKeyHash{}(key), entry);
+    }
+    // As above, with the ID's compare key and its hash worked out by the caller.
+    int insert(const QString& studentId, QStringView key, size_t hash, int entry)
+    {
         if (2 * (keys_.size() + 1) > buckets_.size())
             grow();
-        const size_t hash = TextKeyHash{}(key);
         const size_t pos = probe(key, hash);
         if (buckets_[pos] >= 0)
             return entries_[size_t(buckets_[pos])];

@@ -178,12 +178,17 @@ int RosterTable::findRosterStudent(const QString& studentId, bool add)
 int RosterTable::setRosterNames(QString studentId, QString firstName, QString lastName)
 {
     const StudentKey key(studentId);
-    if (key.isEmpty())
+    return setRosterNames(std::move(studentId), std::move(firstName), std::move(lastName), {key.view(), key.hash()});
+}
+
+int RosterTable::setRosterNames(QString studentId, QString firstName, QString lastName, IdKey key)
+{
+    if (key.key.isEmpty())
         return -1;
-    int slot = find(key.view(), key.hash());
+    int slot = find(key.key, key.hash);
     if (slot >= 0)
-        storeId(slot, std::move(studentId), key.view()); // same key: the index stands
-    else if ((slot = addAtEnd(std::move(studentId), key.view(), key.hash())) < 0)
+        storeId(slot, std::move(studentId), key.key); // same key: the index stands
+    else if ((slot = addAtEnd(std::move(studentId), key.key, key.hash)) < 0)
         return -1;
     RosterRecord& record = slots_[static_cast<size_t>(slot)];
     record.firstName = std::move(firstName);

@@ -48,6 +48,18 @@ public:
     // Stores the three texts unchanged in the student's slot, or in a new one; returns the
     // slot (-1 for a blank ID or a full table).
     int setRosterNames(QString studentId, QString firstName, QString lastName);
+
+    // A student ID's compare key (foundation::compareKeyView) and its hash (TextKeyHash), for
+    // a reader that has worked them out already: a roster of thousands is keyed once, not once
+    // per step.
+    struct IdKey {
+        QStringView key;
+        size_t hash = 0;
+    };
+    [[nodiscard]] static IdKey idKey(QStringView compareKey) { return {compareKey, foundation::TextKeyHash{}(compareKey)}; }
+    // As the forms above; `key` must be the ID's own.
+    [[nodiscard]] int findRosterStudent(IdKey key) const { return find(key.key, key.hash); }
+    int setRosterNames(QString studentId, QString firstName, QString lastName, IdKey key);
     // Stores the remote in the student's slot, adding the student when absent; with `keep`,
     // a non-blank remote that differs (exactly) from the new one stays.
     void setRosterRemote(const QString& studentId, const QString& remoteId, bool keep);

@@ -3,6 +3,7 @@
 #include "gradebook/course_data/CourseContext.h"
 #include "gradebook/course_data/CourseFiles.h"
 #include "gradebook/course_data/RosterTable.h"
+#include "gradebook/reports_export/RosterBytes.h"
 
 #include "foundation/Ansi.h"
 #include "foundation/Paths.h"
@@ -131,23 +132,77 @@ int GeneralRosterReader::loadGeneralRoster(const QString& path)
     if (!mayReadCourseFile(path, context_.courseFolder))
         return 0;
     QFile file(foundation::resolvePath(path));
-    if (!file.open(QIODevice::ReadOnly))
-        return 0;
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered) || !rosterbytes::readWholeFile(file, bytes_))
         return 0;
     file.close();
 
-    // A lone line feed ends a line too (see the header).
-    const QString text = foundation::fromAnsi(bytes);
-    const QList<QStringView> lines = foundation::rosterLines(text, true);
-    std::vector<GeneralRosterLine> parsed;
-    parsed.reserve(size_t(lines.size()));
-    QString scratch;
-    for (const QStringView line : lines)
-        parsed.push_back(parseLine(line, scratch));
+    // Each line is cut as parseLine cuts it, on the bytes; only the three texts of a student
+    // line become strings, and each ID's compare key is worked out once for both the duplicate
+    // check and the roster.
+    students_.clear();
+    keys_.clear();
+    QList<int> shortNumbers;
+    QStringList shortLines;
+    const std::string_view text(bytes_.data(), bytes_.size());
+    size_t start = 0;
+    int lineNumber = 0;
+    while (start < text.size()) {
+        // A line ends at CR, CR LF or a lone LF (see the header). One pass finds its end, its
+        // first three commas and whether it holds a quote.
+        size_t commas[3] = {std::string_view::npos, std::string_view::npos, std::string_view::npos};
+        int commaCount = 0;
+        bool quoted = false;
+        size_t end = start;
+        for (; end < text.size(); ++end) {
+            const char c = text[end];
+            if (c == '\r' || c == '\n')
+                break;
+            if (c == ',') {
+                if (commaCount < 3)
+                    commas[commaCount++] = end - start;
+            } else if (c == '"') {
+                quoted = true;
+            }
+        }
+        const std::string_view line = text.substr(start, end - start);
+        start = end + (end + 1 < text.size() && text[end] == '\r' && text[end + 1] == '\n' ? 2 : 1);
+        ++lineNumber;
 
-    if (const QStringList duplicates = duplicateIds(parsed); !duplicates.isEmpty()) {
+        std::string_view clean = line;
+        if (quoted) {
+            clean = rosterbytes::withoutQuotes(line, unquoted_);
+            commas[0] = clean.find(',');
+            commas[1] = commas[0] == std::string_view::npos ? commas[0] : clean.find(',', commas[0] + 1);
+            commas[2] = commas[1] == std::string_view::npos ? commas[1] : clean.find(',', commas[1] + 1);
+        }
+        if (rosterbytes::trimBlanks(clean).empty() || clean.front() == '!')
+            continue;
+        if (commas[1] == std::string_view::npos) {
+            shortNumbers.append(lineNumber);
+            shortLines.append(rosterbytes::decode(line));
+            continue;
+        }
+        const size_t idEnd = std::min(commas[2], clean.size());
+        const std::string_view last = rosterbytes::trimBlanks(clean.substr(0, commas[0]));
+        const std::string_view first = rosterbytes::trimBlanks(clean.substr(commas[0] + 1, commas[1] - commas[0] - 1));
+        std::string_view id = rosterbytes::trimBlanks(clean.substr(commas[1] + 1, idEnd - commas[1] - 1));
+        const bool idIsLast = id.empty();
+        if (idIsLast)
+            id = last;
+        if (id.empty())
+            continue; // neither an ID nor a last name: nothing to store
+        PendingStudent& student = students_.emplace_back();
+        student.lastName = rosterbytes::decode(last);
+        student.firstName = rosterbytes::decode(first);
+        student.studentId = idIsLast ? student.lastName : rosterbytes::decode(id);
+        student.keyStart = keys_.size();
+        student.ownKey = !rosterbytes::appendCompareKey(id, keys_);
+        student.keySize = keys_.size() - student.keyStart;
+    }
+    for (PendingStudent& student : students_)
+        student.hash = foundation::TextKeyHash{}(keyOf(student));
+
+    if (const QStringList duplicates = pendingDuplicates(); !duplicates.isEmpty()) {
         if (hooks_.showDuplicateIds)
             hooks_.showDuplicateIds(duplicates);
         return 0;
@@ -155,30 +210,68 @@ int GeneralRosterReader::loadGeneralRoster(const QString& path)
 
     int count = 0;
     int leftOut = 0;
-    QList<int> shortNumbers;
-    QStringList shortLines;
-    for (qsizetype i = 0; i < qsizetype(parsed.size()); ++i) {
-        GeneralRosterLine& line = parsed[size_t(i)];
-        if (line.kind == GeneralRosterLine::Kind::Short) {
-            shortNumbers.append(int(i + 1));
-            shortLines.append(lines.at(i).toString());
-            continue;
-        }
-        if (line.kind != GeneralRosterLine::Kind::Student || line.studentId.isEmpty())
-            continue;
-        if (roster_.rosterCount() >= foundation::kRosterCapacity && roster_.findRosterStudent(line.studentId, false) < 0) {
+    for (PendingStudent& student : students_) {
+        const RosterTable::IdKey key{keyOf(student), student.hash};
+        if (roster_.rosterCount() >= foundation::kRosterCapacity && roster_.findRosterStudent(key) < 0) {
             ++leftOut;
             continue;
         }
-        roster_.setRosterNames(std::move(line.studentId), std::move(line.firstName),
-                               std::move(line.lastName));
+        roster_.setRosterNames(std::move(student.studentId), std::move(student.firstName),
+                               std::move(student.lastName), key);
         ++count;
     }
+    students_.clear();
     if (!shortNumbers.isEmpty())
         messages_.inform(shortLinesText(path, shortNumbers, shortLines), kMessageTitle, platform::MsgIcon::Exclamation);
     if (leftOut > 0)
         messages_.inform(studentsLeftOutText(path, leftOut), kMessageTitle, platform::MsgIcon::Exclamation);
     return count;
+}
+
+QStringView GeneralRosterReader::keyOf(const PendingStudent& student) const
+{
+    if (student.ownKey)
+        return student.studentId;
+    return QStringView(keys_.data() + student.keyStart, qsizetype(student.keySize));
+}
+
+QStringList GeneralRosterReader::pendingDuplicates()
+{
+    // The students by key in an open-addressed table of their numbers (linear probing, at most
+    // half full), the table kept from read to read; the first student of each key counts them.
+    size_t buckets = 16;
+    while (buckets < 2 * students_.size())
+        buckets *= 2;
+    const size_t mask = buckets - 1;
+    keyTable_.assign(buckets, -1);
+    bool any = false;
+    for (size_t i = 0; i < students_.size(); ++i) {
+        PendingStudent& student = students_[i];
+        const QStringView key = keyOf(student);
+        size_t pos = student.hash & mask;
+        for (; keyTable_[pos] >= 0; pos = (pos + 1) & mask) {
+            PendingStudent& first = students_[size_t(keyTable_[pos])];
+            if (first.hash == student.hash && keyOf(first) == key)
+                break;
+        }
+        if (keyTable_[pos] >= 0) {
+            ++students_[size_t(keyTable_[pos])].times;
+            any = true;
+        } else {
+            keyTable_[pos] = int(i);
+        }
+    }
+    QStringList duplicates;
+    if (!any)
+        return duplicates;
+    for (const PendingStudent& student : students_) {
+        if (student.times > 1)
+            duplicates.append(student.studentId);
+    }
+    std::stable_sort(duplicates.begin(), duplicates.end(), [](const QString& a, const QString& b) {
+        return QString::compare(a, b, Qt::CaseInsensitive) < 0;
+    });
+    return duplicates;
 }
 
 } // namespace gradebook

@@ -5,6 +5,7 @@
 #include <QStringView>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace platform {
@@ -77,10 +78,33 @@ public:
     static constexpr int kListedShortLines = 20;
 
 private:
+    // A student line read, waiting for the duplicate check: its texts and its ID's compare key,
+    // the ID itself when it is its own key (its characters stay where they are when the string
+    // moves into the roster), else in keys_.
+    struct PendingStudent {
+        QString lastName;
+        QString firstName;
+        QString studentId;
+        bool ownKey = true;
+        size_t keyStart = 0;
+        size_t keySize = 0;
+        size_t hash = 0;
+        int times = 1; // how many students carry the key, counted at its first
+    };
+    [[nodiscard]] QStringView keyOf(const PendingStudent& student) const;
+    // The duplicated IDs among students_, as duplicateIds gives them.
+    [[nodiscard]] QStringList pendingDuplicates();
+
     RosterTable& roster_;
     const CourseContext& context_;
     platform::MessageBoxes& messages_;
     Hooks hooks_;
+    // Kept from read to read, so that reading a roster again allocates no buffer of its size.
+    std::vector<char> bytes_;
+    std::string unquoted_;
+    std::u16string keys_;
+    std::vector<PendingStudent> students_;
+    std::vector<int> keyTable_;
 };
 
 } // namespace gradebook
