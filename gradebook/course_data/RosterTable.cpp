@@ -106,8 +106,10 @@ void RosterTable::unindex(int slot)
 
 void RosterTable::storeId(int slot, QString studentId, QStringView key)
 {
-    // Most IDs are their own key (trimmed, upper case): the slot's ID then answers for it.
-    const bool keyIsId = key == QStringView(studentId);
+    // Most IDs are their own key (trimmed, upper case): the slot's ID then answers for it. A
+    // reader that keyed the ID may pass the ID's own characters as its key.
+    const bool keyIsId = (key.data() == studentId.constData() && key.size() == studentId.size()) ||
+                         key == QStringView(studentId);
     slots_[size_t(slot)].studentId = std::move(studentId);
     keyIsId_[size_t(slot)] = keyIsId ? 1 : 0;
     if (keyIsId)

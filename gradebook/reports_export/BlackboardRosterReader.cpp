@@ -15,7 +15,6 @@
 #include "platform/MessageBoxes.h"
 
 #include <QFile>
-#include <QVarLengthArray>
 
 #include <algorithm>
 
@@ -136,20 +135,27 @@ std::string_view cleanField(std::string_view field, std::string& scratch)
     return scratch;
 }
 
-// One student row into `student` (the name columns into `nameText`); false when it lacks a
+// One student row into `student` (the name columns into `names`, from `namesEnd` on); false when it lacks a
 // column its layout reads. The row's quotes are taken out field by field: they never hide a
 // comma, so the fields are cut as the cleaned row's would be. A row with a UTF-16 mark comes
 // cleaned, since the mark may stand across a quote.
-bool readStudent(std::string_view row, BlackboardLayout layout, BlackboardRosterStudent& student, QString& nameText)
+bool readStudent(std::string_view row, BlackboardLayout layout, BlackboardRosterStudent& student, QChar* names,
+                 qsizetype& namesEnd, std::u16string& keys, bool plain)
 {
+    const auto keyUserName = [&student, &keys, plain](std::string_view userName) {
+        student.studentId = rosterbytes::decode(userName, plain);
+        student.keyStart = keys.size();
+        student.ownKey = !rosterbytes::appendCompareKey(userName, keys);
+        student.keySize = keys.size() - student.keyStart;
+    };
     std::string scratch;
     if (layout == BlackboardLayout::Version8) {
         const Fields fields = cutFields(row, 3);
         if (fields.count < 3)
             return false;
-        student.lastName = rosterbytes::decode(cleanField(fields.field[0], scratch));
-        student.firstName = rosterbytes::decode(cleanField(fields.field[1], scratch));
-        student.studentId = rosterbytes::decode(cleanField(fields.field[2], scratch));
+        student.lastName = rosterbytes::decode(cleanField(fields.field[0], scratch), plain);
+        student.firstName = rosterbytes::decode(cleanField(fields.field[1], scratch), plain);
+        keyUserName(cleanField(fields.field[2], scratch));
         student.nameStart = student.nameSize = 0;
         return true;
     }
@@ -173,25 +179,33 @@ bool readStudent(std::string_view row, BlackboardLayout layout, BlackboardRoster
         if (c != ')')
             id[idSize++] = c;
     }
-    student.studentId = rosterbytes::decode(trimBlanks(std::string_view(id, idSize)));
+    keyUserName(trimBlanks(std::string_view(id, idSize)));
     // The first "(" of the whole field is the one before the bar.
-    student.firstName = rosterbytes::decode(trimBlanks(combined.substr(0, open)));
+    student.firstName = rosterbytes::decode(trimBlanks(combined.substr(0, open)), plain);
     // Last, as `combined` may stand in the scratch this reuses.
-    student.lastName = rosterbytes::decode(cleanField(fields.field[0], scratch));
+    student.lastName = rosterbytes::decode(cleanField(fields.field[0], scratch), plain);
     // The first two fields as the line holds them, their comma between, quotes out.
     const std::string_view columns = row.substr(0, fields.field[0].size() + 1 + fields.field[1].size());
-    student.nameStart = nameText.size();
-    nameText.resize(student.nameStart + qsizetype(columns.size()));
-    student.nameSize = rosterbytes::decodeInto(columns, nameText.data() + student.nameStart, '"');
-    nameText.resize(student.nameStart + student.nameSize);
+    student.nameStart = namesEnd;
+    student.nameSize = rosterbytes::decodeInto(columns, names + namesEnd, '"', plain);
+    namesEnd += student.nameSize;
     return true;
 }
 
 // Reads the student rows that nextRow(row, blank) gives; false when one is broken or there are
 // too many.
 template <typename Rows>
-bool readStudents(BlackboardRosterRead& read, Rows&& nextRow)
+bool readStudents(std::string_view bytes, BlackboardRosterRead& read, Rows&& nextRow)
 {
+    // The name columns of every row fit in one character a byte of the file.
+    read.nameText.resize(qsizetype(bytes.size()));
+    QChar* const names = read.nameText.data();
+    qsizetype namesEnd = 0;
+    const bool plain = !rosterbytes::holdsHighBytes(bytes);
+    const auto done = [&read, &namesEnd](bool ok) {
+        read.nameText.resize(namesEnd);
+        return ok;
+    };
     std::string_view row;
     bool blank = false;
     size_t count = 0;
@@ -199,15 +213,15 @@ bool readStudents(BlackboardRosterRead& read, Rows&& nextRow)
         if (blank)
             continue;
         if (count >= size_t(BlackboardRosterReader::kCapacity))
-            return false;
+            return done(false);
         if (read.students.size() <= count)
             read.students.emplace_back();
-        if (!readStudent(row, read.layout, read.students[count], read.nameText))
-            return false;
+        if (!readStudent(row, read.layout, read.students[count], names, namesEnd, read.keys, plain))
+            return done(false);
         ++count;
     }
     read.students.resize(count);
-    return true;
+    return done(true);
 }
 
 void settle(BlackboardRosterRead& read, bool ok)
@@ -226,6 +240,7 @@ void BlackboardRosterRead::restart()
     layout = BlackboardLayout::Version6To73;
     headerNameColumns.clear();
     nameText.resize(0); // its buffer kept
+    keys.clear();
 }
 
 BlackboardRosterReader::BlackboardRosterReader(GradebookState& state, platform::MessageBoxes& messages,
@@ -277,7 +292,7 @@ void BlackboardRosterReader::readJoinedText(std::string_view bytes, BlackboardRo
     (void)nextPiece(header, blank);
     if (!blank && !readHeader(header, read, start <= text.size()))
         return settle(read, false);
-    settle(read, readStudents(read, nextPiece));
+    settle(read, readStudents(bytes, read, nextPiece));
 }
 
 void BlackboardRosterReader::readLines(std::string_view bytes, BlackboardRosterRead& read)
@@ -307,7 +322,7 @@ void BlackboardRosterReader::readLines(std::string_view bytes, BlackboardRosterR
             row = cleanLine(row, read.cleaned);
         return true;
     };
-    settle(read, readStudents(read, nextClean));
+    settle(read, readStudents(bytes, read, nextClean));
 }
 
 QString BlackboardRosterReader::filePath() const
@@ -360,10 +375,8 @@ int BlackboardRosterReader::loadBlackboardRoster()
         nameColumns_.reserve(read.students.size());
         nameText_.swap(read.nameText); // the buffers change hands, both kept
     }
-    QVarLengthArray<char16_t, 64> keyBuffer;
-    QString keyFallback;
     for (BlackboardRosterStudent& student : read.students) {
-        const RosterTable::IdKey key = RosterTable::idKey(foundation::compareKeyView(student.studentId, keyBuffer, keyFallback));
+        const RosterTable::IdKey key = RosterTable::idKey(read.keyOf(student));
         if (keepNames) {
             (void)nameIndex_.insert(student.studentId, key.key, key.hash, int(nameColumns_.size())); // the lowest stays
             nameColumns_.push_back({student.nameStart, student.nameSize});

@@ -32,6 +32,11 @@ struct BlackboardRosterStudent {
     // nameText; empty for Version 8.
     qsizetype nameStart = 0;
     qsizetype nameSize = 0;
+    // The user name's compare key: the user name itself when it is its own key, else in the
+    // reading's keys.
+    bool ownKey = true;
+    size_t keyStart = 0;
+    size_t keySize = 0;
 
     bool operator==(const BlackboardRosterStudent&) const = default;
 };
@@ -45,10 +50,17 @@ struct BlackboardRosterRead {
     QString headerNameColumns; // header columns 1 and 2 joined by a comma, when read
     std::vector<BlackboardRosterStudent> students;
     QString nameText; // every student's name columns, one after the other
+    std::u16string keys;
     std::string cleaned; // the text or line being read, without its quotes and marks: a prefix
 
     // Back to an empty reading, the buffers kept.
     void restart();
+    [[nodiscard]] QStringView keyOf(const BlackboardRosterStudent& student) const
+    {
+        if (student.ownKey)
+            return student.studentId;
+        return QStringView(keys.data() + student.keyStart, qsizetype(student.keySize));
+    }
 };
 
 // The Blackboard roster, gb_export.csv in the course folder (LoadBlackboardRoster), with the

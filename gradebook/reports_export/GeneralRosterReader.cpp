@@ -21,6 +21,12 @@ namespace gradebook {
 
 const QString GeneralRosterReader::kMessageTitle = QStringLiteral("Markolin");
 
+namespace {
+
+constexpr size_t kNone = std::string_view::npos;
+
+} // namespace
+
 GeneralRosterReader::GeneralRosterReader(RosterTable& roster, const CourseContext& context,
                                          platform::MessageBoxes& messages, Hooks hooks)
     : roster_(roster), context_(context), messages_(messages), hooks_(std::move(hooks))
@@ -144,40 +150,32 @@ int GeneralRosterReader::loadGeneralRoster(const QString& path)
     QList<int> shortNumbers;
     QStringList shortLines;
     const std::string_view text(bytes_.data(), bytes_.size());
+    const bool plain = !rosterbytes::holdsHighBytes(text);
     size_t start = 0;
+    size_t nextCr = text.find('\r');
+    size_t nextLf = text.find('\n');
     int lineNumber = 0;
     while (start < text.size()) {
-        // A line ends at CR, CR LF or a lone LF (see the header). One pass finds its end, its
-        // first three commas and whether it holds a quote.
-        size_t commas[3] = {std::string_view::npos, std::string_view::npos, std::string_view::npos};
-        int commaCount = 0;
-        bool quoted = false;
-        size_t end = start;
-        for (; end < text.size(); ++end) {
-            const char c = text[end];
-            if (c == '\r' || c == '\n')
-                break;
-            if (c == ',') {
-                if (commaCount < 3)
-                    commas[commaCount++] = end - start;
-            } else if (c == '"') {
-                quoted = true;
-            }
-        }
+        // A line ends at CR, CR LF or a lone LF (see the header). The next of each is kept, so
+        // that each search runs over the file once.
+        if (nextCr < start)
+            nextCr = text.find('\r', start);
+        if (nextLf < start)
+            nextLf = text.find('\n', start);
+        const size_t end = std::min({nextCr, nextLf, text.size()});
         const std::string_view line = text.substr(start, end - start);
         start = end + (end + 1 < text.size() && text[end] == '\r' && text[end + 1] == '\n' ? 2 : 1);
         ++lineNumber;
 
-        std::string_view clean = line;
-        if (quoted) {
-            clean = rosterbytes::withoutQuotes(line, unquoted_);
-            commas[0] = clean.find(',');
-            commas[1] = commas[0] == std::string_view::npos ? commas[0] : clean.find(',', commas[0] + 1);
-            commas[2] = commas[1] == std::string_view::npos ? commas[1] : clean.find(',', commas[1] + 1);
-        }
+        const std::string_view clean = rosterbytes::withoutQuotes(line, unquoted_);
+        size_t commas[3] = {clean.find(','), kNone, kNone};
+        if (commas[0] != kNone)
+            commas[1] = clean.find(',', commas[0] + 1);
+        if (commas[1] != kNone)
+            commas[2] = clean.find(',', commas[1] + 1);
         if (rosterbytes::trimBlanks(clean).empty() || clean.front() == '!')
             continue;
-        if (commas[1] == std::string_view::npos) {
+        if (commas[1] == kNone) {
             shortNumbers.append(lineNumber);
             shortLines.append(rosterbytes::decode(line));
             continue;
@@ -192,9 +190,9 @@ int GeneralRosterReader::loadGeneralRoster(const QString& path)
         if (id.empty())
             continue; // neither an ID nor a last name: nothing to store
         PendingStudent& student = students_.emplace_back();
-        student.lastName = rosterbytes::decode(last);
-        student.firstName = rosterbytes::decode(first);
-        student.studentId = idIsLast ? student.lastName : rosterbytes::decode(id);
+        student.lastName = rosterbytes::decode(last, plain);
+        student.firstName = rosterbytes::decode(first, plain);
+        student.studentId = idIsLast ? student.lastName : rosterbytes::decode(id, plain);
         student.keyStart = keys_.size();
         student.ownKey = !rosterbytes::appendCompareKey(id, keys_);
         student.keySize = keys_.size() - student.keyStart;

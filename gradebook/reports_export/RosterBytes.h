@@ -45,23 +45,45 @@ namespace gradebook::rosterbytes {
     return text.substr(first, last - first);
 }
 
-[[nodiscard]] inline QString decode(std::string_view bytes)
+// The bytes decoded into `out`, which has room for one character a byte, leaving out every
+// `skipped` byte (none when it is NUL); returns the characters written. Only 0x80 to 0x9F are
+// not their own character; the code page's own decoding takes those. Names are mostly plain
+// text, which is widened in loops the compiler can vectorise.
+// Whether any byte is one of 0x80 to 0x9F, the only ones that are not their own character.
+[[nodiscard]] inline bool holdsHighBytes(std::string_view bytes)
 {
-    return foundation::fromAnsi(bytes.data(), qsizetype(bytes.size()));
+    unsigned char high = 0;
+    for (const char byte : bytes)
+        high |= static_cast<unsigned char>(static_cast<unsigned char>(byte) - 0x80) < 0x20 ? 1 : 0;
+    return high != 0;
 }
 
-// The bytes decoded into `out`, which has room for one character a byte, leaving out every
-// `skipped` byte; returns the characters written. Only 0x80 to 0x9F are not their own
-// character; the code page's own decoding takes those.
-inline qsizetype decodeInto(std::string_view bytes, QChar* out, char skipped)
+// `plain`: the caller knows the bytes hold none of 0x80 to 0x9F (holdsHighBytes of a text they
+// stand in).
+inline qsizetype decodeInto(std::string_view bytes, QChar* out, char skipped = '\0', bool plain = false)
 {
-    QChar* const begin = out;
-    for (const char byte : bytes) {
-        const auto c = static_cast<unsigned char>(byte);
-        *out = c >= 0x80 && c < 0xA0 ? foundation::fromAnsi(&byte, 1).at(0) : QChar(c);
-        out += byte != skipped ? 1 : 0;
+    const bool high = !plain && holdsHighBytes(bytes);
+    auto* const begin = reinterpret_cast<char16_t*>(out);
+    char16_t* to = begin;
+    if (!high && skipped == '\0') {
+        for (size_t i = 0; i < bytes.size(); ++i)
+            begin[i] = static_cast<unsigned char>(bytes[i]);
+        return qsizetype(bytes.size());
     }
-    return out - begin;
+    for (const char byte : bytes) {
+        if (skipped != '\0' && byte == skipped)
+            continue;
+        const auto c = static_cast<unsigned char>(byte);
+        *to++ = high && c >= 0x80 && c < 0xA0 ? foundation::fromAnsi(&byte, 1).at(0).unicode() : char16_t(c);
+    }
+    return to - begin;
+}
+
+[[nodiscard]] inline QString decode(std::string_view bytes, bool plain = false)
+{
+    QString text(qsizetype(bytes.size()), Qt::Uninitialized);
+    (void)decodeInto(bytes, text.data(), '\0', plain);
+    return text;
 }
 
 // The compare key of an ID (foundation::compareKeyView; the ID given trimmed). Most IDs are
