@@ -101,7 +101,7 @@ void BM_RosterTableStoreOnly(benchmark::State& state)
 }
 BENCHMARK(BM_RosterTableStoreOnly)->Unit(benchmark::kMicrosecond);
 
-// The reader's own share: the file's text parsed, nothing stored.
+// The reader's own share: the file's bytes parsed, nothing stored.
 void BM_BlackboardRosterParseOnly(benchmark::State& state)
 {
     Bench& b = rosterBench();
