@@ -143,7 +143,7 @@ bool readStudent(std::string_view row, BlackboardLayout layout, BlackboardRoster
                  qsizetype& namesEnd, std::u16string& keys, bool plain)
 {
     const auto keyUserName = [&student, &keys, plain](std::string_view userName) {
-        student.studentId = rosterbytes::decode(userName, plain);
+        rosterbytes::decodeOver(student.studentId, userName, plain);
         student.keyStart = keys.size();
         student.ownKey = !rosterbytes::appendCompareKey(userName, keys);
         student.keySize = keys.size() - student.keyStart;
@@ -153,8 +153,8 @@ bool readStudent(std::string_view row, BlackboardLayout layout, BlackboardRoster
         const Fields fields = cutFields(row, 3);
         if (fields.count < 3)
             return false;
-        student.lastName = rosterbytes::decode(cleanField(fields.field[0], scratch), plain);
-        student.firstName = rosterbytes::decode(cleanField(fields.field[1], scratch), plain);
+        rosterbytes::decodeOver(student.lastName, cleanField(fields.field[0], scratch), plain);
+        rosterbytes::decodeOver(student.firstName, cleanField(fields.field[1], scratch), plain);
         keyUserName(cleanField(fields.field[2], scratch));
         student.nameStart = student.nameSize = 0;
         return true;
@@ -181,9 +181,9 @@ bool readStudent(std::string_view row, BlackboardLayout layout, BlackboardRoster
     }
     keyUserName(trimBlanks(std::string_view(id, idSize)));
     // The first "(" of the whole field is the one before the bar.
-    student.firstName = rosterbytes::decode(trimBlanks(combined.substr(0, open)), plain);
+    rosterbytes::decodeOver(student.firstName, trimBlanks(combined.substr(0, open)), plain);
     // Last, as `combined` may stand in the scratch this reuses.
-    student.lastName = rosterbytes::decode(cleanField(fields.field[0], scratch), plain);
+    rosterbytes::decodeOver(student.lastName, cleanField(fields.field[0], scratch), plain);
     // The first two fields as the line holds them, their comma between, quotes out.
     const std::string_view columns = row.substr(0, fields.field[0].size() + 1 + fields.field[1].size());
     student.nameStart = namesEnd;
@@ -214,8 +214,12 @@ bool readStudents(std::string_view bytes, BlackboardRosterRead& read, Rows&& nex
             continue;
         if (count >= size_t(BlackboardRosterReader::kCapacity))
             return done(false);
-        if (read.students.size() <= count)
+        if (read.spare.empty()) {
             read.students.emplace_back();
+        } else {
+            read.students.push_back(std::move(read.spare.back()));
+            read.spare.pop_back();
+        }
         if (!readStudent(row, read.layout, read.students[count], names, namesEnd, read.keys, plain))
             return done(false);
         ++count;
@@ -241,6 +245,9 @@ void BlackboardRosterRead::restart()
     headerNameColumns.clear();
     nameText.resize(0); // its buffer kept
     keys.clear();
+    for (BlackboardRosterStudent& student : students)
+        spare.push_back(std::move(student));
+    students.clear();
 }
 
 BlackboardRosterReader::BlackboardRosterReader(GradebookState& state, platform::MessageBoxes& messages,
@@ -252,7 +259,6 @@ BlackboardRosterReader::BlackboardRosterReader(GradebookState& state, platform::
 void BlackboardRosterReader::readJoinedText(std::string_view bytes, BlackboardRosterRead& read)
 {
     read.restart();
-    read.students.clear();
     // Joined lines of one piece are a header alone: nobody, and nothing that can fail.
     if (!holdsLoneLineFeed(bytes))
         return;
@@ -298,7 +304,6 @@ void BlackboardRosterReader::readJoinedText(std::string_view bytes, BlackboardRo
 void BlackboardRosterReader::readLines(std::string_view bytes, BlackboardRosterRead& read)
 {
     read.restart();
-    read.students.clear();
     size_t start = 0;
     // Lines end at CR or CR LF; a lone LF stays inside the line.
     const auto nextLine = [&bytes, &start](std::string_view& line) {
@@ -367,8 +372,8 @@ int BlackboardRosterReader::loadBlackboardRoster()
     headerNameColumns_ = read.headerNameColumns;
     rosterFileCount_ = int(read.students.size()) + 1;
     // The older layout keeps each student's name columns for the upload, found by user name;
-    // the names themselves go to the roster, which owns them from here on. Each user name's
-    // key is worked out once for both.
+    // the names themselves are copied into the roster's own strings, and the reading keeps its
+    // strings for the next read. Each user name's key is worked out once for both.
     const bool keepNames = layout_ == BlackboardLayout::Version6To73;
     if (keepNames) {
         nameIndex_.reset(read.students.size());
@@ -378,11 +383,10 @@ int BlackboardRosterReader::loadBlackboardRoster()
     for (BlackboardRosterStudent& student : read.students) {
         const RosterTable::IdKey key = RosterTable::idKey(read.keyOf(student));
         if (keepNames) {
-            (void)nameIndex_.insert(student.studentId, key.key, key.hash, int(nameColumns_.size())); // the lowest stays
+            (void)nameIndex_.insert(key.key, key.hash, int(nameColumns_.size())); // the lowest stays
             nameColumns_.push_back({student.nameStart, student.nameSize});
         }
-        state_.roster.setRosterNames(std::move(student.studentId), std::move(student.firstName),
-                                     std::move(student.lastName), key);
+        state_.roster.setRosterNames(QStringView(student.studentId), student.firstName, student.lastName, key);
     }
     return rosterFileCount_;
 }

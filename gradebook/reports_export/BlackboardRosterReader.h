@@ -49,11 +49,13 @@ struct BlackboardRosterRead {
     BlackboardLayout layout = BlackboardLayout::Version6To73;
     QString headerNameColumns; // header columns 1 and 2 joined by a comma, when read
     std::vector<BlackboardRosterStudent> students;
+    // The students of earlier readings, whose strings the next rows are read into.
+    std::vector<BlackboardRosterStudent> spare;
     QString nameText; // every student's name columns, one after the other
     std::u16string keys;
     std::string cleaned; // the text or line being read, without its quotes and marks: a prefix
 
-    // Back to an empty reading, the buffers kept.
+    // Back to an empty reading (no students), the buffers kept.
     void restart();
     [[nodiscard]] QStringView keyOf(const BlackboardRosterStudent& student) const
     {

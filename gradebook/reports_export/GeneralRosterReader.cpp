@@ -147,6 +147,15 @@ int GeneralRosterReader::loadGeneralRoster(const QString& path)
     // check and the roster.
     students_.clear();
     keys_.clear();
+    // Each byte is at most one character of the texts kept, so they never move while read.
+    text_.clear();
+    text_.reserve(bytes_.size());
+    const auto keep = [this](std::string_view bytes, bool plain) {
+        const Span span{text_.size(), 0};
+        text_.resize(span.start + bytes.size());
+        auto* const out = reinterpret_cast<QChar*>(text_.data() + span.start);
+        return Span{span.start, size_t(rosterbytes::decodeInto(bytes, out, '\0', plain))};
+    };
     QList<int> shortNumbers;
     QStringList shortLines;
     const std::string_view text(bytes_.data(), bytes_.size());
@@ -190,12 +199,12 @@ int GeneralRosterReader::loadGeneralRoster(const QString& path)
         if (id.empty())
             continue; // neither an ID nor a last name: nothing to store
         PendingStudent& student = students_.emplace_back();
-        student.lastName = rosterbytes::decode(last, plain);
-        student.firstName = rosterbytes::decode(first, plain);
-        student.studentId = idIsLast ? student.lastName : rosterbytes::decode(id, plain);
-        student.keyStart = keys_.size();
+        student.lastName = keep(last, plain);
+        student.firstName = keep(first, plain);
+        student.studentId = idIsLast ? student.lastName : keep(id, plain);
+        student.key.start = keys_.size();
         student.ownKey = !rosterbytes::appendCompareKey(id, keys_);
-        student.keySize = keys_.size() - student.keyStart;
+        student.key.size = keys_.size() - student.key.start;
     }
     for (PendingStudent& student : students_)
         student.hash = foundation::TextKeyHash{}(keyOf(student));
@@ -214,8 +223,7 @@ int GeneralRosterReader::loadGeneralRoster(const QString& path)
             ++leftOut;
             continue;
         }
-        roster_.setRosterNames(std::move(student.studentId), std::move(student.firstName),
-                               std::move(student.lastName), key);
+        roster_.setRosterNames(textOf(student.studentId), textOf(student.firstName), textOf(student.lastName), key);
         ++count;
     }
     students_.clear();
@@ -229,8 +237,8 @@ int GeneralRosterReader::loadGeneralRoster(const QString& path)
 QStringView GeneralRosterReader::keyOf(const PendingStudent& student) const
 {
     if (student.ownKey)
-        return student.studentId;
-    return QStringView(keys_.data() + student.keyStart, qsizetype(student.keySize));
+        return textOf(student.studentId);
+    return QStringView(keys_.data() + student.key.start, qsizetype(student.key.size));
 }
 
 QStringList GeneralRosterReader::pendingDuplicates()
@@ -264,7 +272,7 @@ QStringList GeneralRosterReader::pendingDuplicates()
         return duplicates;
     for (const PendingStudent& student : students_) {
         if (student.times > 1)
-            duplicates.append(student.studentId);
+            duplicates.append(textOf(student.studentId).toString());
     }
     std::stable_sort(duplicates.begin(), duplicates.end(), [](const QString& a, const QString& b) {
         return QString::compare(a, b, Qt::CaseInsensitive) < 0;

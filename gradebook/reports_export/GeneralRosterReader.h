@@ -78,19 +78,25 @@ public:
     static constexpr int kListedShortLines = 20;
 
 private:
-    // A student line read, waiting for the duplicate check: its texts and its ID's compare key,
-    // the ID itself when it is its own key (its characters stay where they are when the string
-    // moves into the roster), else in keys_.
+    // A student line read, waiting for the duplicate check: where its texts stand in text_,
+    // and its ID's compare key: the ID itself when it is its own key, else in keys_.
+    struct Span {
+        size_t start = 0;
+        size_t size = 0;
+    };
     struct PendingStudent {
-        QString lastName;
-        QString firstName;
-        QString studentId;
+        Span lastName;
+        Span firstName;
+        Span studentId;
         bool ownKey = true;
-        size_t keyStart = 0;
-        size_t keySize = 0;
+        Span key;
         size_t hash = 0;
         int times = 1; // how many students carry the key, counted at its first
     };
+    [[nodiscard]] QStringView textOf(Span span) const
+    {
+        return QStringView(text_.data() + span.start, qsizetype(span.size));
+    }
     [[nodiscard]] QStringView keyOf(const PendingStudent& student) const;
     // The duplicated IDs among students_, as duplicateIds gives them.
     [[nodiscard]] QStringList pendingDuplicates();
@@ -103,6 +109,7 @@ private:
     std::vector<char> bytes_;
     std::string unquoted_;
     std::u16string keys_;
+    std::u16string text_; // every student's texts, one after the other
     std::vector<PendingStudent> students_;
     std::vector<int> keyTable_;
 };

@@ -86,6 +86,18 @@ inline qsizetype decodeInto(std::string_view bytes, QChar* out, char skipped = '
     return text;
 }
 
+// The bytes decoded into `text`, in its own buffer when it has one: a reader that reads into
+// the same strings again allocates nothing for them.
+inline void decodeOver(QString& text, std::string_view bytes, bool plain = false)
+{
+    if (!text.isDetached()) {
+        text = decode(bytes, plain);
+        return;
+    }
+    text.resize(qsizetype(bytes.size()));
+    (void)decodeInto(bytes, text.data(), '\0', plain);
+}
+
 // The compare key of an ID (foundation::compareKeyView; the ID given trimmed). Most IDs are
 // their own key (plain ASCII, no lower-case letter): then nothing is written and the result is
 // false. Otherwise the key is appended to `keys`: ASCII upper-cased byte by byte, anything else
