@@ -317,13 +317,15 @@ void BlackboardRosterReader::readLines(std::string_view bytes, BlackboardRosterR
     std::string_view first;
     if (nextLine(first) && !trimBlanks(first).empty() && !readHeader(cleanLine(first, read.cleaned), read, true))
         return settle(read, false);
-    const auto nextClean = [&nextLine, &read](std::string_view& row, bool& blank) {
+    // A file without the mark's first byte is searched for it once, not line by line.
+    const bool marks = bytes.find('\xFF') != kNone;
+    const auto nextClean = [&nextLine, &read, marks](std::string_view& row, bool& blank) {
         if (!nextLine(row))
             return false;
         // A line is blank as it stands; any other is read as its cleaned form (which may be
         // empty). Only a UTF-16 mark needs the cleaning done first.
         blank = trimBlanks(row).empty();
-        if (!blank && row.find('\xFF') != kNone)
+        if (!blank && marks && row.find('\xFF') != kNone)
             row = cleanLine(row, read.cleaned);
         return true;
     };

@@ -70,6 +70,14 @@ inline qsizetype decodeInto(std::string_view bytes, QChar* out, char skipped = '
             begin[i] = static_cast<unsigned char>(bytes[i]);
         return qsizetype(bytes.size());
     }
+    if (!high) {
+        // Each byte is written, and a skipped one is written over by the next: no branch.
+        for (const char byte : bytes) {
+            *to = static_cast<unsigned char>(byte);
+            to += byte != skipped ? 1 : 0;
+        }
+        return to - begin;
+    }
     for (const char byte : bytes) {
         if (skipped != '\0' && byte == skipped)
             continue;
