@@ -101,18 +101,20 @@ void BM_RosterTableStoreOnly(benchmark::State& state)
 }
 BENCHMARK(BM_RosterTableStoreOnly)->Unit(benchmark::kMicrosecond);
 
-// The reader's own share: the file's text parsed, nothing stored.
+// The reader's own share: the file's bytes parsed, nothing stored.
 void BM_BlackboardRosterParseOnly(benchmark::State& state)
 {
     Bench& b = rosterBench();
     b.useRoster(gradebook::BlackboardLayout::Version8);
     QFile file(b.rosterPath());
     (void)file.open(QIODevice::ReadOnly);
-    const QString text = foundation::fromAnsi(file.readAll());
+    const QByteArray bytes = file.readAll();
+    const std::string_view text(bytes.constData(), size_t(bytes.size()));
+    gradebook::BlackboardRosterRead read;
     for (auto _ : state) {
-        gradebook::BlackboardRosterRead read = gradebook::BlackboardRosterReader::readJoinedText(text);
+        gradebook::BlackboardRosterReader::readJoinedText(text, read);
         if (read.outcome == gradebook::BlackboardRosterRead::Outcome::Nobody)
-            read = gradebook::BlackboardRosterReader::readLines(text);
+            gradebook::BlackboardRosterReader::readLines(text, read);
         benchmark::DoNotOptimize(read.students.size());
     }
 }

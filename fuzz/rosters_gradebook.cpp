@@ -198,11 +198,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     readAs(RosterSystem::Moodle, bytes, scratch, [](Course& c) {
         return gradebook::MoodleRosterReader(c.state, c.boxes, c.processes).importMoodleRoster();
     });
-    // Both Blackboard readings of the text, whichever layout its header gives.
-    const QString text = foundation::fromAnsi(bytes);
-    for (const gradebook::BlackboardRosterRead& read :
-         {gradebook::BlackboardRosterReader::readJoinedText(text), gradebook::BlackboardRosterReader::readLines(text)})
+    // Both Blackboard readings of the bytes, whichever layout its header gives.
+    const std::string_view text(bytes.constData(), size_t(bytes.size()));
+    gradebook::BlackboardRosterRead read;
+    for (const auto reading : {&gradebook::BlackboardRosterReader::readJoinedText, &gradebook::BlackboardRosterReader::readLines}) {
+        reading(text, read);
         fuzz::check(read.students.size() <= gradebook::BlackboardRosterReader::kCapacity + 1,
                     "a Blackboard reading holds more students than the roster");
+    }
     return 0;
 }

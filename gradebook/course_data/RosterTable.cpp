@@ -36,6 +36,28 @@ private:
     size_t hash_;
 };
 
+// A text made blank; a buffer of its own stays for the next text.
+void blank(QString& text)
+{
+    if (text.isDetached())
+        text.resize(0);
+    else
+        text.clear();
+}
+
+// The text copied into `target`, into its own buffer when it has one big enough.
+void assignKeepingBuffer(QString& target, QStringView text)
+{
+    if (text.isEmpty()) {
+        blank(target);
+        return;
+    }
+    if (!target.isDetached())
+        target.clear();
+    target.resize(text.size());
+    std::copy(text.begin(), text.end(), target.data());
+}
+
 } // namespace
 
 RosterTable::RosterTable(platform::MessageBoxes* messages)
@@ -106,17 +128,32 @@ void RosterTable::unindex(int slot)
 
 void RosterTable::storeId(int slot, QString studentId, QStringView key)
 {
-    // Most IDs are their own key (trimmed, upper case): the slot's ID then answers for it.
-    const bool keyIsId = key == QStringView(studentId);
-    slots_[size_t(slot)].studentId = std::move(studentId);
+    // Most IDs are their own key (trimmed, upper case): the slot's ID then answers for it. A
+    // reader that keyed the ID may pass the ID's own characters as its key.
+    const bool keyIsId = (key.data() == studentId.constData() && key.size() == studentId.size()) ||
+                         key == QStringView(studentId);
+    written(slot).studentId = std::move(studentId);
     keyIsId_[size_t(slot)] = keyIsId ? 1 : 0;
     if (keyIsId)
-        keys_[size_t(slot)].clear();
+        blank(keys_[size_t(slot)]);
     else
-        keys_[size_t(slot)] = key.toString();
+        assignKeepingBuffer(keys_[size_t(slot)], key);
 }
 
-void RosterTable::placeStudentId(int slot, QString studentId, QStringView newKey, size_t hash)
+void RosterTable::storeId(int slot, QStringView studentId, QStringView key)
+{
+    // The key is worked out before the ID is copied, so it may stand in the slot's old ID.
+    const bool keyIsId = key == studentId;
+    if (!keyIsId)
+        assignKeepingBuffer(keys_[size_t(slot)], key);
+    assignKeepingBuffer(written(slot).studentId, studentId);
+    keyIsId_[size_t(slot)] = keyIsId ? 1 : 0;
+    if (keyIsId)
+        blank(keys_[size_t(slot)]);
+}
+
+template <typename Id>
+void RosterTable::placeStudentId(int slot, Id studentId, QStringView newKey, size_t hash)
 {
     const QStringView oldKey = keyAt(slot);
     if (oldKey == newKey) {
@@ -178,16 +215,41 @@ int RosterTable::findRosterStudent(const QString& studentId, bool add)
 int RosterTable::setRosterNames(QString studentId, QString firstName, QString lastName)
 {
     const StudentKey key(studentId);
-    if (key.isEmpty())
+    return setRosterNames(std::move(studentId), std::move(firstName), std::move(lastName), {key.view(), key.hash()});
+}
+
+int RosterTable::setRosterNames(QString studentId, QString firstName, QString lastName, IdKey key)
+{
+    if (key.key.isEmpty())
         return -1;
-    int slot = find(key.view(), key.hash());
+    int slot = find(key.key, key.hash);
     if (slot >= 0)
-        storeId(slot, std::move(studentId), key.view()); // same key: the index stands
-    else if ((slot = addAtEnd(std::move(studentId), key.view(), key.hash())) < 0)
+        storeId(slot, std::move(studentId), key.key); // same key: the index stands
+    else if ((slot = addAtEnd(std::move(studentId), key.key, key.hash)) < 0)
         return -1;
     RosterRecord& record = slots_[static_cast<size_t>(slot)];
     record.firstName = std::move(firstName);
     record.lastName = std::move(lastName);
+    return slot;
+}
+
+int RosterTable::setRosterNames(QStringView studentId, QStringView firstName, QStringView lastName, IdKey key)
+{
+    if (key.key.isEmpty())
+        return -1;
+    int slot = find(key.key, key.hash);
+    if (slot >= 0) {
+        storeId(slot, studentId, key.key); // same key: the index stands
+    } else {
+        if (rosterCount_ >= kSlots && refuseWhenFull(studentId.toString()))
+            return -1;
+        slot = rosterCount_;
+        placeStudentId(slot, studentId, key.key, key.hash);
+        ++rosterCount_;
+    }
+    RosterRecord& record = slots_[static_cast<size_t>(slot)];
+    assignKeepingBuffer(record.firstName, firstName);
+    assignKeepingBuffer(record.lastName, lastName);
     return slot;
 }
 
@@ -232,16 +294,17 @@ void RosterTable::setRosterCount(int count)
 
 void RosterTable::clear()
 {
-    for (RosterRecord& record : slots_) {
-        record.studentId.clear();
-        record.remoteId.clear();
-        record.firstName.clear();
-        record.lastName.clear();
+    for (size_t slot = 0; slot < size_t(written_); ++slot) {
+        RosterRecord& record = slots_[slot];
+        blank(record.studentId);
+        blank(record.remoteId);
+        blank(record.firstName);
+        blank(record.lastName);
         record.matchScore = 0;
+        blank(keys_[slot]);
+        keyIsId_[slot] = 1;
     }
-    for (QString& key : keys_)
-        key.clear();
-    std::fill(keyIsId_.begin(), keyIsId_.end(), 1);
+    written_ = 0;
     std::fill(buckets_.begin(), buckets_.end(), -1);
     indexed_ = 0;
     rosterCount_ = 0;

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <algorithm>
 #include <vector>
 
 namespace platform {
@@ -48,6 +49,21 @@ public:
     // Stores the three texts unchanged in the student's slot, or in a new one; returns the
     // slot (-1 for a blank ID or a full table).
     int setRosterNames(QString studentId, QString firstName, QString lastName);
+
+    // A student ID's compare key (foundation::compareKeyView) and its hash (TextKeyHash), for
+    // a reader that has worked them out already: a roster of thousands is keyed once, not once
+    // per step.
+    struct IdKey {
+        QStringView key;
+        size_t hash = 0;
+    };
+    [[nodiscard]] static IdKey idKey(QStringView compareKey) { return {compareKey, foundation::TextKeyHash{}(compareKey)}; }
+    // As the forms above; `key` must be the ID's own.
+    [[nodiscard]] int findRosterStudent(IdKey key) const { return find(key.key, key.hash); }
+    int setRosterNames(QString studentId, QString firstName, QString lastName, IdKey key);
+    // As above, the texts copied into the slot's own strings, whose buffers a table read again
+    // reuses: a reader that reads thousands of students allocates nothing per student.
+    int setRosterNames(QStringView studentId, QStringView firstName, QStringView lastName, IdKey key);
     // Stores the remote in the student's slot, adding the student when absent; with `keep`,
     // a non-blank remote that differs (exactly) from the new one stays.
     void setRosterRemote(const QString& studentId, const QString& remoteId, bool keep);
@@ -56,9 +72,9 @@ public:
 
     // Slot lookups for the readers, the grid and the web registration sync.
     [[nodiscard]] const RosterRecord& at(int slot) const { return slots_.at(static_cast<size_t>(slot)); }
-    void setRemoteAt(int slot, const QString& remoteId) { slots_.at(static_cast<size_t>(slot)).remoteId = remoteId; }
-    void setMatchScoreAt(int slot, qint16 score) { slots_.at(static_cast<size_t>(slot)).matchScore = score; }
-    void setAngelUserIdAt(int slot, const QString& id) { slots_.at(static_cast<size_t>(slot)).angelUserId = id; }
+    void setRemoteAt(int slot, const QString& remoteId) { written(slot).remoteId = remoteId; }
+    void setMatchScoreAt(int slot, qint16 score) { written(slot).matchScore = score; }
+    void setAngelUserIdAt(int slot, const QString& id) { written(slot).angelUserId = id; }
 
     [[nodiscard]] int rosterCount() const { return rosterCount_; }
     // A reader that fills from slot 1 sets the counter to 1 after emptying the table.
@@ -67,7 +83,8 @@ public:
     [[nodiscard]] bool hasStudents() const { return indexed_ > 0; }
 
     // What the roster readers do before a read: every slot's ID, remote, names and match
-    // score become blank or 0 (the ANGEL user ID stays) and rosterCount becomes 0.
+    // score become blank or 0 (the ANGEL user ID stays) and rosterCount becomes 0. The texts'
+    // buffers stay for the next read to fill.
     void clear();
     // Every double quote out of each slot's student ID and names (StripRosterQuotes).
     void stripRosterQuotes();
@@ -75,8 +92,17 @@ public:
 private:
     // Every call works its ID's compare key and its hash out once and passes them down.
     [[nodiscard]] int find(QStringView key, size_t hash) const;
-    void placeStudentId(int slot, QString studentId, QStringView newKey, size_t hash);
+    template <typename Id> // a QString moved in, or a QStringView copied
+    void placeStudentId(int slot, Id studentId, QStringView newKey, size_t hash);
     void storeId(int slot, QString studentId, QStringView key);
+    void storeId(int slot, QStringView studentId, QStringView key);
+    // The slot, counted among those clear() has to blank.
+    RosterRecord& written(int slot)
+    {
+        RosterRecord& record = slots_.at(static_cast<size_t>(slot));
+        written_ = std::max(written_, slot + 1);
+        return record;
+    }
     int addAtEnd(QString studentId, QStringView key, size_t hash);
     [[nodiscard]] QStringView keyAt(int slot) const;
     [[nodiscard]] qsizetype bucketOf(QStringView key, size_t hash) const;
@@ -99,6 +125,7 @@ private:
     std::vector<size_t> hashes_;
     std::vector<int> buckets_;
     int indexed_ = 0;
+    int written_ = 0; // slots from here on hold nothing clear() would blank
     bool fullReported_ = false;
 };
 

@@ -2,7 +2,9 @@
 
 #include "gradebook/course_data/CourseFiles.h"
 #include "gradebook/course_data/CsvSplit.h"
+#include "gradebook/course_data/RosterTable.h"
 #include "gradebook/main_window/GradebookState.h"
+#include "gradebook/reports_export/RosterBytes.h"
 #include "gradebook/reports_export/RosterMissingPrompt.h"
 
 #include "foundation/Ansi.h"
@@ -15,7 +17,6 @@
 #include <QFile>
 
 #include <algorithm>
-#include <optional>
 
 namespace gradebook {
 
@@ -24,135 +25,230 @@ const QString BlackboardRosterReader::kFileName = QStringLiteral("gb_export.csv"
 namespace {
 
 using Outcome = BlackboardRosterRead::Outcome;
+using rosterbytes::trimBlanks;
+
+constexpr size_t kNone = std::string_view::npos;
 
 // The UTF-16 mark as its bytes FF FE read in Windows-1252, exactly.
-const QString kUtf16Mark = QStringLiteral(u"\u00ff\u00fe");
+constexpr std::string_view kUtf16Mark = "\xFF\xFE";
 
-QString withoutUtf16Mark(QString text)
+// `text` without its UTF-16 marks, written from `out` on (at or before the text's start): each
+// mark of the text as it stands, left to right.
+std::string_view removeUtf16Marks(std::string_view text, char* out)
 {
-    if (text.contains(QChar(0xff)))
-        text.remove(kUtf16Mark, Qt::CaseSensitive);
-    return text;
+    char* const begin = out;
+    for (size_t in = 0; in < text.size();) {
+        if (text[in] == kUtf16Mark[0] && in + 1 < text.size() && text[in + 1] == kUtf16Mark[1]) {
+            in += kUtf16Mark.size();
+            continue;
+        }
+        *out++ = text[in++];
+    }
+    return {begin, size_t(out - begin)};
 }
 
 // A line without its double quotes and UTF-16 marks, in `scratch`, whose buffer is reused
 // from line to line.
-QStringView cleanLine(QStringView line, QString& scratch)
+std::string_view cleanLine(std::string_view line, std::string& scratch)
 {
-    scratch.resize(line.size());
-    QChar* out = scratch.data();
+    if (scratch.size() < line.size())
+        scratch.resize(line.size());
+    char* const begin = scratch.data();
+    char* out = begin;
     bool marked = false;
-    for (const QChar c : line) {
-        if (c != u'"')
-            *out++ = c;
-        marked = marked || c.unicode() == 0xff;
+    for (const char c : line) {
+        *out = c;
+        out += c != '"' ? 1 : 0;
+        marked |= c == '\xFF';
     }
-    scratch.resize(out - scratch.constData());
-    if (marked)
-        scratch.remove(kUtf16Mark, Qt::CaseSensitive);
-    return scratch;
+    const std::string_view clean(begin, size_t(out - begin));
+    return marked ? removeUtf16Marks(clean, begin) : clean;
 }
 
 // True when some line feed does not follow a carriage return: only then do the joined lines
 // hold more than one piece.
-bool holdsLoneLineFeed(QStringView text)
+bool holdsLoneLineFeed(std::string_view text)
 {
-    for (qsizetype i = text.indexOf(u'\n'); i >= 0; i = text.indexOf(u'\n', i + 1)) {
-        if (i == 0 || text.at(i - 1) != u'\r')
+    for (size_t i = text.find('\n'); i != kNone; i = text.find('\n', i + 1)) {
+        if (i == 0 || text[i - 1] != '\r')
             return true;
     }
     return false;
 }
 
-bool isVersion8Header(const foundation::RosterFields& fields)
+// A row's first fields (at most `wanted`), cut at commas; the count of all its fields.
+struct Fields {
+    std::string_view field[3];
+    size_t count = 0;
+};
+Fields cutFields(std::string_view row, size_t wanted)
 {
-    return fields.size() >= 3 && foundation::headerFieldHas(fields.at(0), "Last Name") &&
-           foundation::headerFieldHas(fields.at(1), "First Name") && foundation::headerFieldHas(fields.at(2), "Username");
-}
-
-// The header's first two columns (entry 0 of the name list); nothing when it has only one.
-std::optional<QString> headerColumns(const foundation::RosterFields& fields)
-{
-    if (fields.size() < 2)
-        return std::nullopt;
-    return fields.at(0).toString() + u',' + fields.at(1).toString();
-}
-
-// The user name between the parentheses: every ")" out, then trimmed. A ")" that only closes
-// the text (the usual case) is cut off the view instead of removed from a copy.
-QString userNameInside(QStringView inside)
-{
-    QStringView rest = inside;
-    while (!rest.isEmpty() && (rest.back() == u')' || rest.back() == u' '))
-        rest.chop(1);
-    if (foundation::findInRow(rest, u')') < 0)
-        return foundation::trimBlanks(rest).toString();
-    return foundation::trimBlanks(inside.toString().remove(u')'));
-}
-
-// One student line, cleaned; nothing when it lacks a column its layout reads.
-std::optional<BlackboardRosterStudent> readStudent(QStringView clean, BlackboardLayout layout)
-{
-    const foundation::RosterFields fields = foundation::cutRosterRow(clean, u',');
-    BlackboardRosterStudent student;
-    if (layout == BlackboardLayout::Version8) {
-        if (fields.size() < 3)
-            return std::nullopt;
-        student.lastName = foundation::trimBlanks(fields.at(0)).toString();
-        student.firstName = foundation::trimBlanks(fields.at(1)).toString();
-        student.studentId = foundation::trimBlanks(fields.at(2)).toString();
-        return student;
+    Fields fields;
+    size_t start = 0;
+    for (;;) {
+        const size_t comma = row.find(',', start);
+        if (fields.count < wanted)
+            fields.field[fields.count] = row.substr(start, comma == kNone ? kNone : comma - start);
+        ++fields.count;
+        if (comma == kNone || fields.count > wanted)
+            return fields;
+        start = comma + 1;
     }
-    if (fields.size() < 2)
-        return std::nullopt;
-    // "First (username)", optionally followed by "|" and text the gradebook does not use.
-    const QStringView combined = foundation::trimBlanks(fields.at(1));
-    const qsizetype bar = foundation::findInRow(combined, u'|');
-    const QStringView beforeBar = bar < 0 ? combined : combined.first(bar);
-    const qsizetype open = foundation::findInRow(beforeBar, u'(');
-    if (open < 0)
-        return std::nullopt;
-    QStringView inside = beforeBar.sliced(open + 1);
-    if (const qsizetype next = foundation::findInRow(inside, u'('); next >= 0)
-        inside = inside.first(next);
-    student.studentId = userNameInside(inside);
-    // The first "(" of the whole field is the one before the bar.
-    student.firstName = foundation::trimBlanks(combined.first(open)).toString();
-    student.lastName = foundation::trimBlanks(fields.at(0)).toString();
-    // The first two fields as the line holds them, their comma between: one copy of the line's start.
-    student.nameColumns = clean.first(fields.at(1).data() + fields.at(1).size() - clean.data()).toString();
-    return student;
 }
 
-// Reads the student rows after the header; false when one is broken or there are too many.
-template <typename Rows, typename Clean>
-bool readStudents(const Rows& rows, BlackboardRosterRead& read, Clean clean)
+bool containsWord(std::string_view field, const char* word)
 {
-    read.students.reserve(size_t(std::min<qsizetype>(rows.size(), BlackboardRosterReader::kCapacity)));
-    for (qsizetype i = 1; i < rows.size(); ++i) {
-        if (foundation::isBlankRow(rows.at(i)))
-            continue;
-        std::optional<BlackboardRosterStudent> student = readStudent(clean(rows.at(i)), read.layout);
-        if (!student || int(read.students.size()) >= BlackboardRosterReader::kCapacity)
+    return rosterbytes::decode(trimBlanks(field)).contains(QLatin1String(word), Qt::CaseInsensitive);
+}
+
+// Reads the header row (cleaned) into `read`: its first two columns, when it has them and
+// `keepColumns`, and its layout; false when it holds no comma.
+bool readHeader(std::string_view header, BlackboardRosterRead& read, bool keepColumns)
+{
+    const Fields fields = cutFields(header, 3);
+    if (keepColumns) {
+        if (fields.count < 2)
             return false;
-        read.students.push_back(std::move(*student));
+        read.headerNameColumns = rosterbytes::decode(header.substr(0, fields.field[0].size() + 1 + fields.field[1].size()));
     }
+    if (fields.count >= 3 && containsWord(fields.field[0], "Last Name") && containsWord(fields.field[1], "First Name") &&
+        containsWord(fields.field[2], "Username"))
+        read.layout = BlackboardLayout::Version8;
     return true;
 }
 
-BlackboardRosterRead failed()
+// A field as trimBlanks gives it once its quotes are out. Blanks and quotes around the field
+// both go; only a quote inside it makes a copy, into `scratch`.
+std::string_view cleanField(std::string_view field, std::string& scratch)
 {
-    BlackboardRosterRead read;
-    read.outcome = Outcome::Failed;
-    return read;
+    size_t first = 0;
+    size_t last = field.size();
+    while (first < last && (field[first] == ' ' || field[first] == '"'))
+        ++first;
+    while (last > first && (field[last - 1] == ' ' || field[last - 1] == '"'))
+        --last;
+    const std::string_view core = field.substr(first, last - first);
+    if (core.find('"') == kNone)
+        return core;
+    scratch.assign(core);
+    std::erase(scratch, '"');
+    return scratch;
 }
 
-void settle(BlackboardRosterRead& read)
+// One student row into `student` (the name columns into `names`, from `namesEnd` on); false when it lacks a
+// column its layout reads. The row's quotes are taken out field by field: they never hide a
+// comma, so the fields are cut as the cleaned row's would be. A row with a UTF-16 mark comes
+// cleaned, since the mark may stand across a quote.
+bool readStudent(std::string_view row, BlackboardLayout layout, BlackboardRosterStudent& student, QChar* names,
+                 qsizetype& namesEnd, std::u16string& keys, bool plain)
 {
-    read.outcome = read.students.empty() ? Outcome::Nobody : Outcome::Students;
+    const auto keyUserName = [&student, &keys, plain](std::string_view userName) {
+        rosterbytes::decodeOver(student.studentId, userName, plain);
+        student.keyStart = keys.size();
+        student.ownKey = !rosterbytes::appendCompareKey(userName, keys);
+        student.keySize = keys.size() - student.keyStart;
+    };
+    std::string scratch;
+    if (layout == BlackboardLayout::Version8) {
+        const Fields fields = cutFields(row, 3);
+        if (fields.count < 3)
+            return false;
+        rosterbytes::decodeOver(student.lastName, cleanField(fields.field[0], scratch), plain);
+        rosterbytes::decodeOver(student.firstName, cleanField(fields.field[1], scratch), plain);
+        keyUserName(cleanField(fields.field[2], scratch));
+        student.nameStart = student.nameSize = 0;
+        return true;
+    }
+    const Fields fields = cutFields(row, 2);
+    if (fields.count < 2)
+        return false;
+    // "First (username)", optionally followed by "|" and text the gradebook does not use.
+    const std::string_view combined = cleanField(fields.field[1], scratch);
+    const std::string_view beforeBar = combined.substr(0, combined.find('|'));
+    const size_t open = beforeBar.find('(');
+    if (open == kNone)
+        return false;
+    std::string_view inside = beforeBar.substr(open + 1);
+    inside = inside.substr(0, inside.find('('));
+    // The user name between the parentheses: every ")" out, then trimmed.
+    char idBytes[64];
+    std::string spilled;
+    char* id = inside.size() <= sizeof idBytes ? idBytes : (spilled.resize(inside.size()), spilled.data());
+    size_t idSize = 0;
+    for (const char c : inside) {
+        if (c != ')')
+            id[idSize++] = c;
+    }
+    keyUserName(trimBlanks(std::string_view(id, idSize)));
+    // The first "(" of the whole field is the one before the bar.
+    rosterbytes::decodeOver(student.firstName, trimBlanks(combined.substr(0, open)), plain);
+    // Last, as `combined` may stand in the scratch this reuses.
+    rosterbytes::decodeOver(student.lastName, cleanField(fields.field[0], scratch), plain);
+    // The first two fields as the line holds them, their comma between, quotes out.
+    const std::string_view columns = row.substr(0, fields.field[0].size() + 1 + fields.field[1].size());
+    student.nameStart = namesEnd;
+    student.nameSize = rosterbytes::decodeInto(columns, names + namesEnd, '"', plain);
+    namesEnd += student.nameSize;
+    return true;
+}
+
+// Reads the student rows that nextRow(row, blank) gives; false when one is broken or there are
+// too many.
+template <typename Rows>
+bool readStudents(std::string_view bytes, BlackboardRosterRead& read, Rows&& nextRow)
+{
+    // The name columns of every row fit in one character a byte of the file.
+    read.nameText.resize(qsizetype(bytes.size()));
+    QChar* const names = read.nameText.data();
+    qsizetype namesEnd = 0;
+    const bool plain = !rosterbytes::holdsHighBytes(bytes);
+    const auto done = [&read, &namesEnd](bool ok) {
+        read.nameText.resize(namesEnd);
+        return ok;
+    };
+    std::string_view row;
+    bool blank = false;
+    size_t count = 0;
+    while (nextRow(row, blank)) {
+        if (blank)
+            continue;
+        if (count >= size_t(BlackboardRosterReader::kCapacity))
+            return done(false);
+        if (read.spare.empty()) {
+            read.students.emplace_back();
+        } else {
+            read.students.push_back(std::move(read.spare.back()));
+            read.spare.pop_back();
+        }
+        if (!readStudent(row, read.layout, read.students[count], names, namesEnd, read.keys, plain))
+            return done(false);
+        ++count;
+    }
+    read.students.resize(count);
+    return done(true);
+}
+
+void settle(BlackboardRosterRead& read, bool ok)
+{
+    if (!ok)
+        read.outcome = Outcome::Failed;
+    else
+        read.outcome = read.students.empty() ? Outcome::Nobody : Outcome::Students;
 }
 
 } // namespace
+
+void BlackboardRosterRead::restart()
+{
+    outcome = Outcome::Nobody;
+    layout = BlackboardLayout::Version6To73;
+    headerNameColumns.clear();
+    nameText.resize(0); // its buffer kept
+    keys.clear();
+    for (BlackboardRosterStudent& student : students)
+        spare.push_back(std::move(student));
+    students.clear();
+}
 
 BlackboardRosterReader::BlackboardRosterReader(GradebookState& state, platform::MessageBoxes& messages,
                                                platform::Processes& processes)
@@ -160,68 +256,80 @@ BlackboardRosterReader::BlackboardRosterReader(GradebookState& state, platform::
 {
 }
 
-BlackboardRosterRead BlackboardRosterReader::readJoinedText(QStringView text)
+void BlackboardRosterReader::readJoinedText(std::string_view bytes, BlackboardRosterRead& read)
 {
-    BlackboardRosterRead read;
+    read.restart();
     // Joined lines of one piece are a header alone: nobody, and nothing that can fail.
-    if (!holdsLoneLineFeed(text))
-        return read;
+    if (!holdsLoneLineFeed(bytes))
+        return;
     // The lines joined: every CR and a line feed right behind one dropped, quotes taken out
     // in the same pass. Whether anything but blanks was left is judged with the quotes in.
-    QString clean(text.size(), Qt::Uninitialized);
-    QChar* out = clean.data();
+    if (read.cleaned.size() < bytes.size())
+        read.cleaned.resize(bytes.size());
+    char* const begin = read.cleaned.data();
+    char* out = begin;
     bool anyText = false;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c == u'\r' || (c == u'\n' && i > 0 && text.at(i - 1) == u'\r'))
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        const char c = bytes[i];
+        if (c == '\r' || (c == '\n' && i > 0 && bytes[i - 1] == '\r'))
             continue;
-        anyText = anyText || c != u' ';
-        if (c != u'"')
-            *out++ = c;
+        anyText = anyText || c != ' ';
+        *out = c;
+        out += c != '"' ? 1 : 0;
     }
     if (!anyText)
-        return read;
-    clean.truncate(out - clean.constData());
-    clean = withoutUtf16Mark(std::move(clean));
+        return;
+    std::string_view text(begin, size_t(out - begin));
+    if (text.find('\xFF') != kNone)
+        text = removeUtf16Marks(text, begin);
 
-    const QList<QStringView> pieces = QStringView(clean).split(u'\n');
-    if (!foundation::isBlankRow(pieces.at(0))) {
-        const foundation::RosterFields header = foundation::cutRosterRow(pieces.at(0), u',');
-        if (pieces.size() > 1) {
-            const std::optional<QString> columns = headerColumns(header);
-            if (!columns)
-                return failed();
-            read.headerNameColumns = *columns;
-        }
-        if (isVersion8Header(header))
-            read.layout = BlackboardLayout::Version8;
-    }
-    if (!readStudents(pieces, read, [](QStringView piece) { return piece; }))
-        return failed();
-    settle(read);
-    return read;
+    size_t start = 0;
+    bool blank = false;
+    const auto nextPiece = [&text, &start](std::string_view& piece, bool& isBlank) {
+        if (start > text.size())
+            return false;
+        const size_t end = std::min(text.find('\n', start), text.size());
+        piece = text.substr(start, end - start);
+        start = end + 1;
+        isBlank = trimBlanks(piece).empty();
+        return true;
+    };
+    std::string_view header;
+    (void)nextPiece(header, blank);
+    if (!blank && !readHeader(header, read, start <= text.size()))
+        return settle(read, false);
+    settle(read, readStudents(bytes, read, nextPiece));
 }
 
-BlackboardRosterRead BlackboardRosterReader::readLines(QStringView text)
+void BlackboardRosterReader::readLines(std::string_view bytes, BlackboardRosterRead& read)
 {
-    BlackboardRosterRead read;
-    const QList<QStringView> lines = foundation::rosterLines(text);
-    QString scratch;
-    if (!lines.isEmpty() && !foundation::isBlankRow(lines.at(0))) {
-        const QStringView header = cleanLine(lines.at(0), scratch);
-        const foundation::RosterFields fields = foundation::cutRosterRow(header, u',');
-        const std::optional<QString> columns = headerColumns(fields);
-        if (!columns)
-            return failed();
-        read.headerNameColumns = *columns;
-        if (isVersion8Header(fields))
-            read.layout = BlackboardLayout::Version8;
-    }
-    const auto clean = [&scratch](QStringView line) { return cleanLine(line, scratch); };
-    if (!readStudents(lines, read, clean))
-        return failed();
-    settle(read);
-    return read;
+    read.restart();
+    size_t start = 0;
+    // Lines end at CR or CR LF; a lone LF stays inside the line.
+    const auto nextLine = [&bytes, &start](std::string_view& line) {
+        if (start >= bytes.size())
+            return false;
+        const size_t end = std::min(bytes.find('\r', start), bytes.size());
+        line = bytes.substr(start, end - start);
+        start = end + (end + 1 < bytes.size() && bytes[end + 1] == '\n' ? 2 : 1);
+        return true;
+    };
+    std::string_view first;
+    if (nextLine(first) && !trimBlanks(first).empty() && !readHeader(cleanLine(first, read.cleaned), read, true))
+        return settle(read, false);
+    // A file without the mark's first byte is searched for it once, not line by line.
+    const bool marks = bytes.find('\xFF') != kNone;
+    const auto nextClean = [&nextLine, &read, marks](std::string_view& row, bool& blank) {
+        if (!nextLine(row))
+            return false;
+        // A line is blank as it stands; any other is read as its cleaned form (which may be
+        // empty). Only a UTF-16 mark needs the cleaning done first.
+        blank = trimBlanks(row).empty();
+        if (!blank && marks && row.find('\xFF') != kNone)
+            row = cleanLine(row, read.cleaned);
+        return true;
+    };
+    settle(read, readStudents(bytes, read, nextClean));
 }
 
 QString BlackboardRosterReader::filePath() const
@@ -233,6 +341,7 @@ void BlackboardRosterReader::clearNameList()
 {
     headerNameColumns_.clear();
     nameColumns_.clear();
+    nameText_.resize(0);
     nameIndex_.reset(0);
 }
 
@@ -242,20 +351,18 @@ int BlackboardRosterReader::loadBlackboardRoster()
     rosterFileCount_ = 0;
     layout_ = BlackboardLayout::Version6To73;
 
-    BlackboardRosterRead read = failed();
+    BlackboardRosterRead& read = read_;
+    read.outcome = Outcome::Failed;
     const QString path = filePath();
     // A roster that is no file inside the course (a link out of it, a folder) is a missing one.
     if (mayReadCourseFile(path, state_.context.courseFolder)) {
         QFile file(foundation::resolvePath(path));
-        if (file.open(QIODevice::ReadOnly)) {
-            const QByteArray bytes = file.readAll();
-            if (file.error() == QFileDevice::NoError) {
-                const QString text = foundation::fromAnsi(bytes);
-                read = readJoinedText(text);
-                // A carriage-return file arrives as one piece, which only the line reading cuts.
-                if (read.outcome == Outcome::Nobody)
-                    read = readLines(text);
-            }
+        if (file.open(QIODevice::ReadOnly | QIODevice::Unbuffered) && rosterbytes::readWholeFile(file, bytes_)) {
+            const std::string_view bytes(bytes_.data(), bytes_.size());
+            readJoinedText(bytes, read);
+            // A carriage-return file arrives as one piece, which only the line reading cuts.
+            if (read.outcome == Outcome::Nobody)
+                readLines(bytes, read);
         }
     }
     if (read.outcome != Outcome::Students) {
@@ -267,27 +374,31 @@ int BlackboardRosterReader::loadBlackboardRoster()
     headerNameColumns_ = read.headerNameColumns;
     rosterFileCount_ = int(read.students.size()) + 1;
     // The older layout keeps each student's name columns for the upload, found by user name;
-    // the names themselves go to the roster, which owns them from here on.
+    // the names themselves are copied into the roster's own strings, and the reading keeps its
+    // strings for the next read. Each user name's key is worked out once for both.
     const bool keepNames = layout_ == BlackboardLayout::Version6To73;
     if (keepNames) {
         nameIndex_.reset(read.students.size());
         nameColumns_.reserve(read.students.size());
+        nameText_.swap(read.nameText); // the buffers change hands, both kept
     }
     for (BlackboardRosterStudent& student : read.students) {
+        const RosterTable::IdKey key = RosterTable::idKey(read.keyOf(student));
         if (keepNames) {
-            (void)nameIndex_.insert(student.studentId, int(nameColumns_.size())); // the lowest stays
-            nameColumns_.push_back(std::move(student.nameColumns));
+            (void)nameIndex_.insert(key.key, key.hash, int(nameColumns_.size())); // the lowest stays
+            nameColumns_.push_back({student.nameStart, student.nameSize});
         }
-        state_.roster.setRosterNames(std::move(student.studentId), std::move(student.firstName),
-                                     std::move(student.lastName));
+        state_.roster.setRosterNames(QStringView(student.studentId), student.firstName, student.lastName, key);
     }
     return rosterFileCount_;
 }
 
 QString BlackboardRosterReader::getBlackboardNameColumns(const QString& userName) const
 {
-    if (const int found = nameIndex_.find(userName); found >= 0)
-        return nameColumns_[size_t(found)];
+    if (const int found = nameIndex_.find(userName); found >= 0) {
+        const NameColumns& columns = nameColumns_[size_t(found)];
+        return nameText_.sliced(columns.start, columns.size);
+    }
     // The entries past the last student read hold a blank user name and blank columns.
     if (foundation::trimBlanks(QStringView(userName)).isEmpty() && int(nameColumns_.size()) < kCapacity)
         return {};

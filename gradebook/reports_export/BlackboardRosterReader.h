@@ -5,6 +5,8 @@
 
 #include "foundation/RosterKeyIndex.h"
 
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -26,18 +28,41 @@ struct BlackboardRosterStudent {
     QString studentId; // the user name, trimmed; may be blank
     QString firstName;
     QString lastName;
-    QString nameColumns; // Version 6 - 7.3: columns 1 and 2 as the file wrote them, quotes out
+    // Version 6 - 7.3: columns 1 and 2 as the file wrote them, quotes out, in the reading's
+    // nameText; empty for Version 8.
+    qsizetype nameStart = 0;
+    qsizetype nameSize = 0;
+    // The user name's compare key: the user name itself when it is its own key, else in the
+    // reading's keys.
+    bool ownKey = true;
+    size_t keyStart = 0;
+    size_t keySize = 0;
 
     bool operator==(const BlackboardRosterStudent&) const = default;
 };
 
-// What one reading of the file's text gave.
+// What one reading of the file gave. A reader reads into the same one again, so that its
+// buffers are reused.
 struct BlackboardRosterRead {
     enum class Outcome { Students, Nobody, Failed };
     Outcome outcome = Outcome::Nobody;
     BlackboardLayout layout = BlackboardLayout::Version6To73;
     QString headerNameColumns; // header columns 1 and 2 joined by a comma, when read
     std::vector<BlackboardRosterStudent> students;
+    // The students of earlier readings, whose strings the next rows are read into.
+    std::vector<BlackboardRosterStudent> spare;
+    QString nameText; // every student's name columns, one after the other
+    std::u16string keys;
+    std::string cleaned; // the text or line being read, without its quotes and marks: a prefix
+
+    // Back to an empty reading (no students), the buffers kept.
+    void restart();
+    [[nodiscard]] QStringView keyOf(const BlackboardRosterStudent& student) const
+    {
+        if (student.ownKey)
+            return student.studentId;
+        return QStringView(keys.data() + student.keyStart, qsizetype(student.keySize));
+    }
 };
 
 // The Blackboard roster, gb_export.csv in the course folder (LoadBlackboardRoster), with the
@@ -72,11 +97,11 @@ public:
     // Entry 0 of the name list: the header's first two columns.
     [[nodiscard]] const QString& headerNameColumns() const { return headerNameColumns_; }
 
-    // The two readings of the file's text (read as Windows-1252). The whole-text reading joins
-    // the lines (each ended at CR, an LF right after it dropped) and cuts the result at line
-    // feeds, so it reads a line-feed file; the line reading reads a carriage-return file.
-    [[nodiscard]] static BlackboardRosterRead readJoinedText(QStringView text);
-    [[nodiscard]] static BlackboardRosterRead readLines(QStringView text);
+    // The two readings of the file's bytes (Windows-1252) into `read`. The whole-text reading
+    // joins the lines (each ended at CR, an LF right after it dropped) and cuts the result at
+    // line feeds, so it reads a line-feed file; the line reading reads a carriage-return file.
+    static void readJoinedText(std::string_view bytes, BlackboardRosterRead& read);
+    static void readLines(std::string_view bytes, BlackboardRosterRead& read);
 
     // "Exporting in Blackboard format requires ..." shown when Lectorbridge is not installed.
     [[nodiscard]] QString rosterMissingText() const;
@@ -103,7 +128,16 @@ private:
     int rosterFileCount_ = 0;
     BlackboardLayout layout_ = BlackboardLayout::Version6To73;
     QString headerNameColumns_;
-    std::vector<QString> nameColumns_; // entry k - 1 of the list: its name columns
+    // Entry k - 1 of the list: where its name columns stand in nameText_.
+    struct NameColumns {
+        qsizetype start = 0;
+        qsizetype size = 0;
+    };
+    std::vector<NameColumns> nameColumns_;
+    QString nameText_;
+    // Kept from read to read: the file's bytes and the reading of them.
+    std::vector<char> bytes_;
+    BlackboardRosterRead read_;
     foundation::RosterKeyIndex nameIndex_; // user name key -> lowest entry
 };
 

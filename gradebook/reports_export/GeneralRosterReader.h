@@ -5,6 +5,7 @@
 #include <QStringView>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace platform {
@@ -77,10 +78,40 @@ public:
     static constexpr int kListedShortLines = 20;
 
 private:
+    // A student line read, waiting for the duplicate check: where its texts stand in text_,
+    // and its ID's compare key: the ID itself when it is its own key, else in keys_.
+    struct Span {
+        size_t start = 0;
+        size_t size = 0;
+    };
+    struct PendingStudent {
+        Span lastName;
+        Span firstName;
+        Span studentId;
+        bool ownKey = true;
+        Span key;
+        size_t hash = 0;
+        int times = 1; // how many students carry the key, counted at its first
+    };
+    [[nodiscard]] QStringView textOf(Span span) const
+    {
+        return QStringView(text_.data() + span.start, qsizetype(span.size));
+    }
+    [[nodiscard]] QStringView keyOf(const PendingStudent& student) const;
+    // The duplicated IDs among students_, as duplicateIds gives them.
+    [[nodiscard]] QStringList pendingDuplicates();
+
     RosterTable& roster_;
     const CourseContext& context_;
     platform::MessageBoxes& messages_;
     Hooks hooks_;
+    // Kept from read to read, so that reading a roster again allocates no buffer of its size.
+    std::vector<char> bytes_;
+    std::string unquoted_;
+    std::u16string keys_;
+    std::u16string text_; // every student's texts, one after the other
+    std::vector<PendingStudent> students_;
+    std::vector<int> keyTable_;
 };
 
 } // namespace gradebook

@@ -119,6 +119,43 @@ TEST(RosterTable, ClearBlanksEverythingButTheAngelUserId)
     EXPECT_FALSE(roster.hasStudents());
 }
 
+TEST(RosterTable, ClearBlanksSlotsWrittenPastTheLastStudent)
+{
+    RosterTable roster;
+    roster.setRosterNames(QStringLiteral("S1"), QStringLiteral("A"), QStringLiteral("B"));
+    roster.setRemoteAt(3000, QStringLiteral("1A"));
+    roster.setMatchScoreAt(RosterTable::kSlots - 1, 7);
+    roster.clear();
+    EXPECT_EQ(roster.at(3000), RosterRecord{});
+    EXPECT_EQ(roster.at(RosterTable::kSlots - 1), RosterRecord{});
+}
+
+// A reader stores into the buffers the table kept from the read before; what a caller copied
+// out of the table then must not change.
+TEST(RosterTable, ReadingAgainLeavesCopiesOfTheEarlierTextsAsTheyWere)
+{
+    const auto store = [](RosterTable& roster, QStringView id, QStringView first, QStringView last) {
+        const QString key = id.trimmed().toString().toUpper();
+        return roster.setRosterNames(id, first, last, RosterTable::idKey(key));
+    };
+    RosterTable roster;
+    ASSERT_EQ(store(roster, u"S1", u"Ann", u"Lee"), 0);
+    ASSERT_EQ(store(roster, u"s2", u"Bo", u"Kim"), 1);
+    const RosterRecord first = roster.at(0);
+    const RosterRecord second = roster.at(1);
+    roster.clear();
+    ASSERT_EQ(store(roster, u"t1", u"Cy", u"Ng"), 0);
+    ASSERT_EQ(store(roster, u"T2", u"Di", u"Okonkwo-Smith"), 1);
+    EXPECT_EQ(first, (RosterRecord{QStringLiteral("S1"), QString(), QStringLiteral("Ann"), QStringLiteral("Lee")}));
+    EXPECT_EQ(second, (RosterRecord{QStringLiteral("s2"), QString(), QStringLiteral("Bo"), QStringLiteral("Kim")}));
+    EXPECT_EQ(roster.at(0), (RosterRecord{QStringLiteral("t1"), QString(), QStringLiteral("Cy"), QStringLiteral("Ng")}));
+    EXPECT_EQ(roster.at(1).lastName, QStringLiteral("Okonkwo-Smith"));
+    EXPECT_EQ(roster.findRosterStudent(QStringLiteral("T1"), false), 0);
+    EXPECT_EQ(roster.findRosterStudent(QStringLiteral("t2"), false), 1);
+    EXPECT_EQ(roster.findRosterStudent(QStringLiteral("S1"), false), -1);
+    EXPECT_EQ(roster.findRosterStudent(QStringLiteral("S2"), false), -1);
+}
+
 TEST(RosterTable, AFullTableRefusesANewStudentWithOneMessage)
 {
     testsupport::ScriptedMessageBoxes boxes;

@@ -206,7 +206,26 @@ INSTANTIATE_TEST_SUITE_P(
         DuplicateRow{"CommentsAreNotChecked", "!x,y,1\r\nDoe,Jane,1\r\n", {}},
         DuplicateRow{"QuotesGoAsTheReaderTakesThem", "A,B,\"a1\"\r\nC,D,a1\r\n", {QStringLiteral("a1")}},
         DuplicateRow{"EqualLastNamesWithoutIdAreDuplicates", "Doe,Jane,\r\nDoe,John,\r\n", {QStringLiteral("Doe")}},
-        DuplicateRow{"LineFeedFileChecked", "A,B,z9\nC,D,z9\n", {QStringLiteral("z9")}}),
+        DuplicateRow{"LineFeedFileChecked", "A,B,z9\nC,D,z9\n", {QStringLiteral("z9")}},
+        DuplicateRow{"Windows1252IdsMatchInUpperCase", "A,B,m\xfcller\r\nC,D,M\xdcLLER\r\n",
+                     {QStringLiteral(u"m\u00fcller")}},
+        DuplicateRow{"SharpSMatchesItsUpperCase", "A,B,stra\xdf" "e\r\nC,D,STRASSE\r\n", {QStringLiteral(u"stra\u00dfe")}}),
     reportsexporttest::RowName());
+
+// The reader keeps its buffers from read to read: a shorter file read after a longer one gives
+// its own students only.
+TEST(GeneralRoster, ASecondReadGivesTheSecondFileOnly)
+{
+    GeneralCourse fx;
+    GeneralRosterReader reader(fx.state.roster, fx.state.context, fx.boxes, {});
+    const QString path = fx.course.path(QStringLiteral("Roster.txt"));
+    fx.course.write(QStringLiteral("Roster.txt"), "Doe,Jane,1001\r\n\"Smith\",John,1002\r\nLee,Ann,a7\r\n");
+    ASSERT_EQ(reader.loadGeneralRoster(path), 3);
+    fx.state.roster.clear();
+    fx.course.write(QStringLiteral("Roster.txt"), "Kim,Bo,A7\n");
+    EXPECT_EQ(reader.loadGeneralRoster(path), 1);
+    EXPECT_EQ(rosterOf(fx.state.roster), studentsOf({{"A7", "Bo", "Kim"}}));
+    EXPECT_TRUE(fx.dialogs.isEmpty());
+}
 
 } // namespace
