@@ -26,11 +26,13 @@ done
 out="${out:-$build/renders}"
 
 if [ "$prepare" -eq 1 ]; then
-  "$here/scripts/install-deps.sh" xvfb xauth
+  "$here/scripts/install-deps.sh" xvfb xauth clang libclang-rt-dev
   if [ -f "$build/CMakeCache.txt" ]; then
     cmake --build "$build" --parallel "$(nproc 2>/dev/null || echo 2)"
   else
-    "$here/scripts/build.sh" "$build" -DCMAKE_BUILD_TYPE=Debug -DZV_SANITIZE=ON
+    # The test run's own configuration (scripts/test.sh), so that it can reuse the folder.
+    "$here/scripts/build.sh" "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
+      -DZV_SANITIZE=ON -DZV_BUILD_BENCH=OFF
   fi
 fi
 

@@ -32,7 +32,7 @@ CourseChooserWindow::CourseChooserWindow(GradebookState& state, platform::Messag
                                          CourseChooser::Hooks hooks, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint | Qt::MSWindowsFixedSizeDialogHint),
-      screen_(screen), chooser_(state, messages, screen, std::move(hooks))
+      chooser_(state, messages, screen, std::move(hooks))
 {
     setObjectName(kWindowName);
     setWindowTitle(QStringLiteral("Welcome to Markolin"));

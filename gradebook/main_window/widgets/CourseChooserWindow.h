@@ -37,7 +37,6 @@ private:
     void showItems();
     void showSelection();
 
-    const platform::Screen& screen_;
     CourseChooser chooser_;
     QListWidget* courses_ = nullptr;
     QPushButton* openButton_ = nullptr;

@@ -38,7 +38,6 @@ constexpr TwipsRect kShape{4545, 105, 180, 300};
 constexpr int kDpi120ButtonDown = 50;
 constexpr int kDpi120ButtonRight = 20;
 
-const QColor kGround(249, 250, 248);
 const QColor kShapeColour(210, 210, 210);
 
 QFont pointFont(const QString& family, double points)

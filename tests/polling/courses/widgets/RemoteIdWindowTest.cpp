@@ -309,7 +309,7 @@ protected:
     // Runs `step` once, at the first moment the modal dialog lets events run.
     void whileOpen(std::function<void()> step)
     {
-        clock.onProcessEvents([this, step = std::move(step), done = false]() mutable {
+        clock.onProcessEvents([step = std::move(step), done = false]() mutable {
             if (done)
                 return;
             done = true;

@@ -29,7 +29,7 @@ public:
     // Runs `step` once, the first time the dialogs let events run.
     void onceWhenShown(std::function<void()> step)
     {
-        clock.onProcessEvents([this, step = std::move(step), done = false]() mutable {
+        clock.onProcessEvents([step = std::move(step), done = false]() mutable {
             if (done)
                 return;
             done = true;
