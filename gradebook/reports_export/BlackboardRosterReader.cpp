@@ -69,11 +69,15 @@ std::string_view cleanLine(std::string_view line, std::string& scratch)
 // hold more than one piece.
 bool holdsLoneLineFeed(std::string_view text)
 {
-    for (size_t i = text.find('\n'); i != kNone; i = text.find('\n', i + 1)) {
-        if (i == 0 || text[i - 1] != '\r')
-            return true;
-    }
-    return false;
+    if (text.empty())
+        return false;
+    // One pass without a branch a byte: a file of short lines has too many line feeds for a
+    // search from one to the next to pay.
+    const auto* const bytes = reinterpret_cast<const unsigned char*>(text.data());
+    unsigned char lone = bytes[0] == '\n' ? 1 : 0;
+    for (size_t i = 1; i < text.size(); ++i)
+        lone |= static_cast<unsigned char>((bytes[i] == '\n') & (bytes[i - 1] != '\r'));
+    return lone != 0;
 }
 
 // A row's first fields (at most `wanted`), cut at commas; the count of all its fields.
@@ -135,28 +139,52 @@ std::string_view cleanField(std::string_view field, std::string& scratch)
     return scratch;
 }
 
-// One student row into `student` (the name columns into `names`, from `namesEnd` on); false when it lacks a
-// column its layout reads. The row's quotes are taken out field by field: they never hide a
-// comma, so the fields are cut as the cleaned row's would be. A row with a UTF-16 mark comes
-// cleaned, since the mark may stand across a quote.
-bool readStudent(std::string_view row, BlackboardLayout layout, BlackboardRosterStudent& student, QChar* names,
-                 qsizetype& namesEnd, std::u16string& keys, bool plain)
+// Where a reading's rows write their texts: the reading's two buffers, each with room for one
+// character a byte of the file, filled from the start.
+struct TextWriter {
+    QChar* text;
+    QChar* names;
+    std::u16string& keys;
+    bool plain; // no byte of the file is one of 0x80 to 0x9F
+    qsizetype textEnd = 0;
+    qsizetype namesEnd = 0;
+
+    BlackboardTextSpan put(std::string_view bytes)
+    {
+        const BlackboardTextSpan span{textEnd, rosterbytes::decodeInto(bytes, text + textEnd, '\0', plain)};
+        textEnd += span.size;
+        return span;
+    }
+    // The bytes without their double quotes, into the name columns.
+    BlackboardTextSpan putNameColumns(std::string_view bytes)
+    {
+        const BlackboardTextSpan span{namesEnd, rosterbytes::decodeInto(bytes, names + namesEnd, '"', plain)};
+        namesEnd += span.size;
+        return span;
+    }
+};
+
+// One student row into `student`; false when it lacks a column its layout reads. The row's
+// quotes are taken out field by field: they never hide a comma, so the fields are cut as the
+// cleaned row's would be. A row with a UTF-16 mark comes cleaned, since the mark may stand
+// across a quote.
+bool readStudent(std::string_view row, BlackboardLayout layout, BlackboardRosterStudent& student, TextWriter& out)
 {
-    const auto keyUserName = [&student, &keys, plain](std::string_view userName) {
-        rosterbytes::decodeOver(student.studentId, userName, plain);
-        student.keyStart = keys.size();
-        student.ownKey = !rosterbytes::appendCompareKey(userName, keys);
-        student.keySize = keys.size() - student.keyStart;
+    const auto keyUserName = [&student, &out](std::string_view userName) {
+        student.studentId = out.put(userName);
+        student.keyStart = out.keys.size();
+        student.ownKey = !rosterbytes::appendCompareKey(userName, out.keys);
+        student.keySize = out.keys.size() - student.keyStart;
     };
     std::string scratch;
     if (layout == BlackboardLayout::Version8) {
         const Fields fields = cutFields(row, 3);
         if (fields.count < 3)
             return false;
-        rosterbytes::decodeOver(student.lastName, cleanField(fields.field[0], scratch), plain);
-        rosterbytes::decodeOver(student.firstName, cleanField(fields.field[1], scratch), plain);
+        student.lastName = out.put(cleanField(fields.field[0], scratch));
+        student.firstName = out.put(cleanField(fields.field[1], scratch));
         keyUserName(cleanField(fields.field[2], scratch));
-        student.nameStart = student.nameSize = 0;
+        student.nameColumns = {};
         return true;
     }
     const Fields fields = cutFields(row, 2);
@@ -181,14 +209,11 @@ bool readStudent(std::string_view row, BlackboardLayout layout, BlackboardRoster
     }
     keyUserName(trimBlanks(std::string_view(id, idSize)));
     // The first "(" of the whole field is the one before the bar.
-    rosterbytes::decodeOver(student.firstName, trimBlanks(combined.substr(0, open)), plain);
+    student.firstName = out.put(trimBlanks(combined.substr(0, open)));
     // Last, as `combined` may stand in the scratch this reuses.
-    rosterbytes::decodeOver(student.lastName, cleanField(fields.field[0], scratch), plain);
+    student.lastName = out.put(cleanField(fields.field[0], scratch));
     // The first two fields as the line holds them, their comma between, quotes out.
-    const std::string_view columns = row.substr(0, fields.field[0].size() + 1 + fields.field[1].size());
-    student.nameStart = namesEnd;
-    student.nameSize = rosterbytes::decodeInto(columns, names + namesEnd, '"', plain);
-    namesEnd += student.nameSize;
+    student.nameColumns = out.putNameColumns(row.substr(0, fields.field[0].size() + 1 + fields.field[1].size()));
     return true;
 }
 
@@ -197,34 +222,26 @@ bool readStudent(std::string_view row, BlackboardLayout layout, BlackboardRoster
 template <typename Rows>
 bool readStudents(std::string_view bytes, BlackboardRosterRead& read, Rows&& nextRow)
 {
-    // The name columns of every row fit in one character a byte of the file.
+    // A row's texts are parts of it that do not overlap, and so are its name columns: each
+    // buffer fits them all in one character a byte of the file.
+    read.text.resize(qsizetype(bytes.size()));
     read.nameText.resize(qsizetype(bytes.size()));
-    QChar* const names = read.nameText.data();
-    qsizetype namesEnd = 0;
-    const bool plain = !rosterbytes::holdsHighBytes(bytes);
-    const auto done = [&read, &namesEnd](bool ok) {
-        read.nameText.resize(namesEnd);
+    TextWriter out{read.text.data(), read.nameText.data(), read.keys, !rosterbytes::holdsHighBytes(bytes)};
+    const auto done = [&read, &out](bool ok) {
+        read.text.resize(out.textEnd);
+        read.nameText.resize(out.namesEnd);
         return ok;
     };
     std::string_view row;
     bool blank = false;
-    size_t count = 0;
     while (nextRow(row, blank)) {
         if (blank)
             continue;
-        if (count >= size_t(BlackboardRosterReader::kCapacity))
+        if (read.students.size() >= size_t(BlackboardRosterReader::kCapacity))
             return done(false);
-        if (read.spare.empty()) {
-            read.students.emplace_back();
-        } else {
-            read.students.push_back(std::move(read.spare.back()));
-            read.spare.pop_back();
-        }
-        if (!readStudent(row, read.layout, read.students[count], names, namesEnd, read.keys, plain))
+        if (!readStudent(row, read.layout, read.students.emplace_back(), out))
             return done(false);
-        ++count;
     }
-    read.students.resize(count);
     return done(true);
 }
 
@@ -243,10 +260,9 @@ void BlackboardRosterRead::restart()
     outcome = Outcome::Nobody;
     layout = BlackboardLayout::Version6To73;
     headerNameColumns.clear();
-    nameText.resize(0); // its buffer kept
+    text.resize(0); // its buffer kept
+    nameText.resize(0);
     keys.clear();
-    for (BlackboardRosterStudent& student : students)
-        spare.push_back(std::move(student));
     students.clear();
 }
 
@@ -375,20 +391,21 @@ int BlackboardRosterReader::loadBlackboardRoster()
     rosterFileCount_ = int(read.students.size()) + 1;
     // The older layout keeps each student's name columns for the upload, found by user name;
     // the names themselves are copied into the roster's own strings, and the reading keeps its
-    // strings for the next read. Each user name's key is worked out once for both.
+    // buffers for the next read. Each user name's key is worked out once for both.
     const bool keepNames = layout_ == BlackboardLayout::Version6To73;
     if (keepNames) {
         nameIndex_.reset(read.students.size());
         nameColumns_.reserve(read.students.size());
         nameText_.swap(read.nameText); // the buffers change hands, both kept
     }
-    for (BlackboardRosterStudent& student : read.students) {
+    for (const BlackboardRosterStudent& student : read.students) {
         const RosterTable::IdKey key = RosterTable::idKey(read.keyOf(student));
         if (keepNames) {
             (void)nameIndex_.insert(key.key, key.hash, int(nameColumns_.size())); // the lowest stays
-            nameColumns_.push_back({student.nameStart, student.nameSize});
+            nameColumns_.push_back(student.nameColumns);
         }
-        state_.roster.setRosterNames(QStringView(student.studentId), student.firstName, student.lastName, key);
+        state_.roster.setRosterNames(read.textOf(student.studentId), read.textOf(student.firstName),
+                                     read.textOf(student.lastName), key);
     }
     return rosterFileCount_;
 }
@@ -396,7 +413,7 @@ int BlackboardRosterReader::loadBlackboardRoster()
 QString BlackboardRosterReader::getBlackboardNameColumns(const QString& userName) const
 {
     if (const int found = nameIndex_.find(userName); found >= 0) {
-        const NameColumns& columns = nameColumns_[size_t(found)];
+        const BlackboardTextSpan& columns = nameColumns_[size_t(found)];
         return nameText_.sliced(columns.start, columns.size);
     }
     // The entries past the last student read hold a blank user name and blank columns.
@@ -477,8 +494,13 @@ int BlackboardRosterReader::loadBlackboardRosterOld()
         return missing();
     const QString text = foundation::fromAnsi(bytes);
 
+    struct Student {
+        QString studentId;
+        QString firstName;
+        QString lastName;
+    };
     int kept = 0;
-    std::vector<BlackboardRosterStudent> sorted;
+    std::vector<Student> sorted;
     QStringList fields;
     for (const QStringView line : foundation::rosterLines(text)) {
         QList<QStringView> records = line.split(u'\n');
@@ -488,13 +510,13 @@ int BlackboardRosterReader::loadBlackboardRosterOld()
             if (splitCsvLine(record.toString(), fields) < 0)
                 continue;
             const QString field = fields.at(0);
-            BlackboardRosterStudent student{textInParentheses(field), firstNameBeforeParen(field), firstCsvField(field), {}};
+            Student student{textInParentheses(field), firstNameBeforeParen(field), firstCsvField(field)};
             if (student.studentId.size() < 2)
                 continue;
             // The first record kept takes a place neither the sort nor the roster reaches.
             if (kept++ == 0)
                 continue;
-            const auto place = std::find_if(sorted.begin(), sorted.end(), [&student](const BlackboardRosterStudent& s) {
+            const auto place = std::find_if(sorted.begin(), sorted.end(), [&student](const Student& s) {
                 return s.lastName.compare(student.lastName, Qt::CaseSensitive) >= 0;
             });
             sorted.insert(place, std::move(student));
@@ -503,7 +525,7 @@ int BlackboardRosterReader::loadBlackboardRosterOld()
     if (kept == 0)
         return missing();
     rosterFileCount_ = kept - 1;
-    for (const BlackboardRosterStudent& student : sorted)
+    for (const Student& student : sorted)
         state_.roster.setRosterNames(student.studentId, student.firstName, student.lastName);
     return rosterFileCount_;
 }

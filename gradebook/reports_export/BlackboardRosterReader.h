@@ -23,15 +23,22 @@ struct GradebookState;
 // the last name in column 1 and "First (username)" in column 2.
 enum class BlackboardLayout { Version6To73, Version8 };
 
-// One student line of gb_export.csv as the gradebook reads it.
+// Where a text of a reading stands in one of its buffers.
+struct BlackboardTextSpan {
+    qsizetype start = 0;
+    qsizetype size = 0;
+    bool operator==(const BlackboardTextSpan&) const = default;
+};
+
+// One student line of gb_export.csv as the gradebook reads it. Its texts stand in the
+// reading's buffers, so that a reading of 4000 lines fills two strings, not 12000.
 struct BlackboardRosterStudent {
-    QString studentId; // the user name, trimmed; may be blank
-    QString firstName;
-    QString lastName;
+    BlackboardTextSpan studentId; // the user name, trimmed; may be blank (in the reading's text)
+    BlackboardTextSpan firstName; // in the reading's text
+    BlackboardTextSpan lastName;  // in the reading's text
     // Version 6 - 7.3: columns 1 and 2 as the file wrote them, quotes out, in the reading's
     // nameText; empty for Version 8.
-    qsizetype nameStart = 0;
-    qsizetype nameSize = 0;
+    BlackboardTextSpan nameColumns;
     // The user name's compare key: the user name itself when it is its own key, else in the
     // reading's keys.
     bool ownKey = true;
@@ -49,18 +56,21 @@ struct BlackboardRosterRead {
     BlackboardLayout layout = BlackboardLayout::Version6To73;
     QString headerNameColumns; // header columns 1 and 2 joined by a comma, when read
     std::vector<BlackboardRosterStudent> students;
-    // The students of earlier readings, whose strings the next rows are read into.
-    std::vector<BlackboardRosterStudent> spare;
+    QString text;     // every student's user name, first and last name, one after the other
     QString nameText; // every student's name columns, one after the other
     std::u16string keys;
     std::string cleaned; // the text or line being read, without its quotes and marks: a prefix
 
     // Back to an empty reading (no students), the buffers kept.
     void restart();
+    [[nodiscard]] QStringView textOf(BlackboardTextSpan span) const
+    {
+        return QStringView(text).sliced(span.start, span.size);
+    }
     [[nodiscard]] QStringView keyOf(const BlackboardRosterStudent& student) const
     {
         if (student.ownKey)
-            return student.studentId;
+            return textOf(student.studentId);
         return QStringView(keys.data() + student.keyStart, qsizetype(student.keySize));
     }
 };
@@ -129,11 +139,7 @@ private:
     BlackboardLayout layout_ = BlackboardLayout::Version6To73;
     QString headerNameColumns_;
     // Entry k - 1 of the list: where its name columns stand in nameText_.
-    struct NameColumns {
-        qsizetype start = 0;
-        qsizetype size = 0;
-    };
-    std::vector<NameColumns> nameColumns_;
+    std::vector<BlackboardTextSpan> nameColumns_;
     QString nameText_;
     // Kept from read to read: the file's bytes and the reading of them.
     std::vector<char> bytes_;

@@ -347,6 +347,46 @@ TEST(BlackboardRosterOld, MissingFileOrNoRecordShowsItsOwnBox)
     }
 }
 
+// The whole-text reading leaves a file to the line reading only when every line feed follows a
+// carriage return; one lone line feed anywhere, the first byte too, makes it read the text.
+struct JoinedRow {
+    const char* name;
+    const char* bytes;
+    gradebook::BlackboardRosterRead::Outcome outcome;
+};
+
+class BlackboardJoinedReading : public ::testing::TestWithParam<JoinedRow> {};
+
+TEST_P(BlackboardJoinedReading, ReadsTheTextOnlyWithALoneLineFeed)
+{
+    using Outcome = gradebook::BlackboardRosterRead::Outcome;
+    gradebook::BlackboardRosterRead read;
+    BlackboardRosterReader::readJoinedText(GetParam().bytes, read);
+    ASSERT_EQ(read.outcome, GetParam().outcome);
+    if (read.outcome != Outcome::Students)
+        return;
+    // The one student's texts and name columns, as the row wrote them.
+    ASSERT_EQ(read.students.size(), 1U);
+    const gradebook::BlackboardRosterStudent& student = read.students.front();
+    EXPECT_EQ(read.textOf(student.studentId), u"JDoe");
+    EXPECT_EQ(read.keyOf(student), u"JDOE");
+    EXPECT_EQ(read.textOf(student.firstName), u"Jane");
+    EXPECT_EQ(read.textOf(student.lastName), u"Doe");
+    EXPECT_EQ(QStringView(read.nameText).sliced(student.nameColumns.start, student.nameColumns.size),
+              u"Doe, Jane (JDoe)");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LineEnds, BlackboardJoinedReading,
+    ::testing::Values(
+        JoinedRow{"CrLfOnly", "Name,Grade\r\n\"Doe, Jane (JDoe)\",1\r\n", gradebook::BlackboardRosterRead::Outcome::Nobody},
+        JoinedRow{"LoneLineFeedFirst", "\n\"Doe, Jane (JDoe)\",1\r\n", gradebook::BlackboardRosterRead::Outcome::Students},
+        JoinedRow{"LoneLineFeedInside", "Name,Grade\n\"Doe, Jane (JDoe)\",1\r\n",
+                  gradebook::BlackboardRosterRead::Outcome::Students},
+        JoinedRow{"LineFeedsOnly", "Name,Grade\n\"Doe, Jane (JDoe)\",1\n", gradebook::BlackboardRosterRead::Outcome::Students},
+        JoinedRow{"Empty", "", gradebook::BlackboardRosterRead::Outcome::Nobody}),
+    reportsexporttest::RowName());
+
 struct HelperRow {
     const char* name;
     const char* text;
