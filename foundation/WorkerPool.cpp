@@ -8,10 +8,6 @@
 
 namespace foundation {
 
-namespace {
-
-// The cores this process may run on: a program held to two cores of a larger machine gets two
-// threads, not one per core of the machine, which would only take turns on the two.
 int usableCores()
 {
     cpu_set_t cores;
@@ -23,8 +19,6 @@ int usableCores()
     }
     return static_cast<int>(std::max(1U, std::thread::hardware_concurrency()));
 }
-
-} // namespace
 
 WorkerPool::WorkerPool()
 {

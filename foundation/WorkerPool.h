@@ -9,6 +9,10 @@
 
 namespace foundation {
 
+// The cores this process may run on: a program held to two cores of a larger machine gets two
+// threads, not one per core of the machine, which would only take turns on the two.
+[[nodiscard]] int usableCores();
+
 // Threads of the machine's size, started once, on first use, that wait for work between
 // uses: starting a team of threads for each file written costs more than a small file's whole
 // write. Several threads may hand it work at once.

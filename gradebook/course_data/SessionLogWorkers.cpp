@@ -10,6 +10,7 @@
 #include "foundation/FileResult.h"
 #include "foundation/Paths.h"
 #include "foundation/Text.h"
+#include "foundation/WorkerPool.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -186,7 +187,7 @@ ScoredLog readAndRewriteLog(const SessionLogJob& job, LoadedSession& scratch, co
 
 int SessionLogWorkers::machineWorkers()
 {
-    return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+    return foundation::usableCores();
 }
 
 SessionLogWorkers::SessionLogWorkers(std::vector<SessionLogJob> jobs, const RegistrationTable& registrations,

@@ -106,7 +106,7 @@ public:
     // The result of job i; jobs are taken once each, in order.
     [[nodiscard]] ScoredLog take(int i);
 
-    // The machine's number of cores, at least 1.
+    // The cores this process may run on (foundation::usableCores), at least 1.
     [[nodiscard]] static int machineWorkers();
 
 private:

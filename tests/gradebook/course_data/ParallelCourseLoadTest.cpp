@@ -1,6 +1,7 @@
 #include "gradebook/course_data/CourseLoad.h"
 #include "gradebook/course_data/Scoring.h"
 #include "gradebook/course_data/SessionLogReader.h"
+#include "gradebook/course_data/SessionLogWorkers.h"
 
 #include "tests/gradebook/course_data/CourseFixture.h"
 
@@ -9,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+
+#include <sched.h>
 
 using gradebooktest::CourseFixture;
 using gradebooktest::makeLog;
@@ -178,5 +181,30 @@ TEST_P(CourseLoadAwards, EqualScoringEachLogIntoTheList)
 
 INSTANTIATE_TEST_SUITE_P(Workers, CourseLoadAwards, ::testing::Values(1, 3),
                          [](const ::testing::TestParamInfo<int>& row) { return "Workers" + std::to_string(row.param); });
+
+// A gradebook held to some cores of a larger machine loads with one worker a core it may use,
+// not one a core of the machine, which would only take turns.
+TEST(CourseLoadWorkers, OneWorkerACoreTheProcessMayUse)
+{
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    ASSERT_EQ(sched_getaffinity(0, sizeof allowed, &allowed), 0);
+    std::vector<int> cores;
+    for (int core = 0; core < CPU_SETSIZE; ++core) {
+        if (CPU_ISSET(core, &allowed))
+            cores.push_back(core);
+    }
+    ASSERT_FALSE(cores.empty());
+    EXPECT_EQ(gradebook::SessionLogWorkers::machineWorkers(), int(cores.size()));
+    for (const size_t held : {size_t(1), std::min<size_t>(2, cores.size())}) {
+        cpu_set_t some;
+        CPU_ZERO(&some);
+        for (size_t i = 0; i < held; ++i)
+            CPU_SET(cores[i], &some);
+        ASSERT_EQ(sched_setaffinity(0, sizeof some, &some), 0);
+        EXPECT_EQ(gradebook::SessionLogWorkers::machineWorkers(), int(held));
+    }
+    ASSERT_EQ(sched_setaffinity(0, sizeof allowed, &allowed), 0);
+}
 
 } // namespace
