@@ -261,7 +261,9 @@ TEST_F(SaveAsWindow, OpensExpandedAtACourseUnderAHiddenFolder)
     dialog.show();
     auto* tree = child<QTreeView>(dialog, QStringLiteral("dirFolders"));
     ASSERT_NE(tree, nullptr);
-    const QModelIndex current = tree->currentIndex();
+    // The folders are listed while the test waits, and each listing may move the rows: only a
+    // persistent index still points at its folder afterwards.
+    const QPersistentModelIndex current(tree->currentIndex());
     ASSERT_TRUE(current.isValid());
     EXPECT_EQ(current.data().toString(), QStringLiteral("Physics 101"));
     EXPECT_TRUE(tree->selectionModel()->isSelected(current));
@@ -276,7 +278,7 @@ TEST_F(SaveAsWindow, OpensExpandedAtACourseUnderAHiddenFolder)
     QTest::qWait(50);
     EXPECT_TRUE(tree->viewport()->rect().intersects(tree->visualRect(tree->currentIndex())));
     // The other hidden folders stay out of the tree.
-    const QModelIndex root = current.parent().parent().parent().parent().parent();
+    const QPersistentModelIndex root(current.parent().parent().parent().parent().parent());
     EXPECT_TRUE(QTest::qWaitFor([&] { return tree->model()->rowCount(root) >= 2; }, 2000));
     QStringList names;
     for (int row = 0; row < tree->model()->rowCount(root); ++row)
