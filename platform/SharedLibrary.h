@@ -5,10 +5,10 @@
 #include <initializer_list>
 
 // Libraries that only some commands need (the image codec, the HTTP client, the USB devices,
-// synthesised keys, the sealing of stored secrets) are opened at their first use rather than linked: each brings a train of
-// further libraries, and loading them all would slow the program's first window for features a
-// class may never touch. A library that cannot be opened makes its feature fail as the feature's
-// own failure path says.
+// synthesised keys, the sealing of stored secrets) are opened at their first use rather than
+// linked: each brings a train of further libraries, and loading them all would slow the
+// program's first window for features a class may never touch. A library that cannot be opened
+// makes its feature fail as the feature's own failure path says.
 
 namespace platform {
 

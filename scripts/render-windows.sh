@@ -12,7 +12,8 @@
 # The suites' own results are not judged here: ctest does that.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
-build="$here/build-asan"
+. "$here/scripts/test-build.sh"
+build="$test_build"
 out=""
 prepare=1
 while getopts "b:o:nh" option; do
@@ -26,13 +27,11 @@ done
 out="${out:-$build/renders}"
 
 if [ "$prepare" -eq 1 ]; then
-  "$here/scripts/install-deps.sh" xvfb xauth clang libclang-rt-dev
+  "$here/scripts/install-deps.sh" xvfb xauth "${test_build_packages[@]}"
   if [ -f "$build/CMakeCache.txt" ]; then
     cmake --build "$build" --parallel "$(nproc 2>/dev/null || echo 2)"
   else
-    # The test run's own configuration (scripts/test.sh), so that it can reuse the folder.
-    "$here/scripts/build.sh" "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
-      -DZV_SANITIZE=ON -DZV_BUILD_BENCH=OFF
+    "$here/scripts/build.sh" "$build" "${test_build_options[@]}"
   fi
 fi
 

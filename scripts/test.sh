@@ -14,13 +14,10 @@ elif [[ "${1:-}" == -j[0-9]* ]]; then
   jobs="${1#-j}"
 fi
 [ -n "$jobs" ] || jobs=$(nproc 2>/dev/null || echo 2)
-# The sanitizer build is compiled with clang: on this code it takes about a quarter of GCC's
-# compile time, with precompiled headers a seventh of the size, under the same sanitizers.
-"$here/scripts/install-deps.sh" clang libclang-rt-dev
-build="$here/build-asan"
-# The benchmarks are built and run apart (bench/); the test run neither builds nor runs them.
-"$here/scripts/build.sh" "$build" -j "$jobs" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
-  -DZV_SANITIZE=ON -DZV_BUILD_BENCH=OFF
+. "$here/scripts/test-build.sh"
+"$here/scripts/install-deps.sh" "${test_build_packages[@]}"
+build="$test_build"
+"$here/scripts/build.sh" "$build" -j "$jobs" "${test_build_options[@]}"
 export ASAN_OPTIONS="halt_on_error=1:abort_on_error=1:detect_leaks=1:strict_string_checks=1"
 export LSAN_OPTIONS="suppressions=$here/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
