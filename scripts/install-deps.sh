@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build pkg-config mold
+  build-essential cmake ninja-build pkg-config mold libfontconfig-dev
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libhidapi-dev libcurl4-openssl-dev libssl-dev openssl
   libfreeimage-dev libxlsxwriter-dev libxtst-dev libx11-dev

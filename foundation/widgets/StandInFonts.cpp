@@ -4,6 +4,8 @@
 #include <QFont>
 #include <QFontDatabase>
 
+#include <fontconfig/fontconfig.h>
+
 namespace foundation {
 
 namespace {
@@ -74,6 +76,22 @@ StandInRegistration registerStandInFonts(const QString& extraFontFolder)
         }
     }
     return result;
+}
+
+FontConfigurationReading::FontConfigurationReading()
+    : reading_([] { FcInit(); })
+{
+}
+
+FontConfigurationReading::~FontConfigurationReading()
+{
+    wait();
+}
+
+void FontConfigurationReading::wait()
+{
+    if (reading_.joinable())
+        reading_.join();
 }
 
 } // namespace foundation

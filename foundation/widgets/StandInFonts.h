@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <thread>
+
 namespace foundation {
 
 // The windows ask for the families of the desktop they were drawn on (Trebuchet MS, Tahoma,
@@ -40,5 +42,24 @@ struct StandInRegistration {
 // stand-in. A missing folder or file adds nothing and is no error. Run once by each program's
 // main() and by the window tests' main(), after the application object exists.
 StandInRegistration registerStandInFonts(const QString& extraFontFolder = defaultExtraFontFolder());
+
+// The font system reads its whole configuration (some fifty files) and its caches the first time
+// a font is asked for, which is the largest single wait before the first window. Made before the
+// application object, this reads them on a thread of its own while the application connects to
+// the display and loads its plugins; wait() before the first font is asked for (before
+// registerStandInFonts), so that the configuration is read once. A failure to read it is the font
+// system's own to report when it is asked again.
+class FontConfigurationReading {
+public:
+    FontConfigurationReading();
+    ~FontConfigurationReading();
+    FontConfigurationReading(const FontConfigurationReading&) = delete;
+    FontConfigurationReading& operator=(const FontConfigurationReading&) = delete;
+
+    void wait();
+
+private:
+    std::thread reading_;
+};
 
 } // namespace foundation

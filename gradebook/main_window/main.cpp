@@ -15,8 +15,10 @@
 
 int main(int argc, char** argv)
 {
+    foundation::FontConfigurationReading fontConfiguration;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("markolin"));
+    fontConfiguration.wait();
     foundation::registerStandInFonts();
 
     platform::QtMessageBoxes boxes;

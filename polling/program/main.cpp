@@ -31,8 +31,10 @@
 
 int main(int argc, char** argv)
 {
+    foundation::FontConfigurationReading fontConfiguration;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("zantavox"));
+    fontConfiguration.wait();
     foundation::registerStandInFonts();
 
     platform::SystemClock clock;
