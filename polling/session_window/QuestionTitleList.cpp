@@ -79,7 +79,12 @@ int QuestionTitleList::preselect(int questionCounter)
         return findOrAddNumbered(questionCounter);
     const int next = lastTitleListIndex_ + 1;
     const bool defaultItem = next >= items_.size() - 1;
-    if (next < 0 || defaultItem || foundation::trimBlanks(items_[next].text).isEmpty())
+    // Only a title with an answer of its own (one of the file's, or one typed before) comes next.
+    // A numbered title points at no answer: the default item, "Question 1" of the file's reading,
+    // or one that an earlier question left behind when the opening added the number it needed.
+    // Offered for this question, it would ask it again under that question's number, with the
+    // answer that question was given.
+    if (next < 0 || defaultItem || items_[next].entry == 0 || foundation::trimBlanks(items_[next].text).isEmpty())
         return findOrAddNumbered(questionCounter);
     return next;
 }

@@ -41,10 +41,10 @@ public:
     [[nodiscard]] const QuestionAnswerTable& answers() const { return answers_; }
 
     // The item the dialog selects when it opens for question questionCounter: the item after
-    // the one last used, so the file's questions come in order. When that is the default item
-    // or blank, or the list is shorter than questionCounter, the first item reading
-    // "Question <questionCounter>" (trimmed, without case) is chosen, or that title is added
-    // at the end and chosen.
+    // the one last used, so the file's questions come in order. When that is the default item,
+    // another numbered title (an item without an answer entry of its own) or blank, or the list
+    // is shorter than questionCounter, the first item reading "Question <questionCounter>"
+    // (trimmed, without case) is chosen, or that title is added at the end and chosen.
     int preselect(int questionCounter);
 
     // The answer that choosing the item pre-fills; nothing for an item outside the list.

@@ -22,11 +22,13 @@
 #include "tests/support/WidgetInput.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -345,6 +347,68 @@ TEST_F(ZantavoxProgramTest, EveryPollOfTheQuestionDialogIsLoggedUnderItsOwnNumbe
     const qsizetype third = header.indexOf("\"Levers\"");
     EXPECT_TRUE(first > 0 && second > first && third > second) << header.constData();
     EXPECT_EQ(header.count("\"Question 1\""), 1) << header.constData();
+}
+
+// Question 1 comes from the on-the-fly window, with answer B and no title; question 2 is typed into
+// the question dialog; question 3, anonymous, takes the title the dialog offers. That title must be
+// its own number: offered question 1's, the poll goes into the log as "Question 1" and its chart
+// marks question 1's B in green.
+TEST_F(ZantavoxProgramTest, APollSetUpWithoutTheDialogLendsItsNumberToNoLaterPoll)
+{
+    writeConfig("\"SHOWQUESTIONBOX\",\"TRUE\",\"\"\r\n");
+    const std::unique_ptr<polling::ZantavoxProgram> program = makeProgram();
+    program->start();
+    polling::PollingSession* session = chooseCourseAndStart(*program);
+    ASSERT_NE(session, nullptr);
+    const testsupport::ClickOptions focusing{.focus = testsupport::ClickFocus::ByPolicy};
+
+    QWidget* menu = openMenu(*session);
+    ASSERT_NE(menu, nullptr);
+    testsupport::click(menu->findChild<QWidget*>(QStringLiteral("CmdOnTheFly")));
+    QWidget* onTheFly = shownWindow(QStringLiteral("frmNewOnTheFlyQuestion"));
+    ASSERT_NE(onTheFly, nullptr);
+    testsupport::click(onTheFly->findChild<QWidget*>(QStringLiteral("txtPassword")), focusing);
+    // The window system hands the new window the keyboard a moment after it shows; the user types
+    // once the caret is there.
+    ASSERT_TRUE(waitFor([&] { return QGuiApplication::focusWindow() == onTheFly->windowHandle(); }));
+    typeAsTheUser(QStringLiteral("b"));
+    clickBar(*session, "cmdStart");
+    ASSERT_TRUE(waitFor([&] { return session->state.polling; })) << output_.constData();
+    stopPoll(*session);
+    ASSERT_EQ(session->correctAnswers.getCorrectAnswer(QStringLiteral("Question 1")), 2);
+    testsupport::click(onTheFly->findChild<QWidget*>(QStringLiteral("CmdNewCancel")), focusing);
+    ASSERT_EQ(shownWindow(QStringLiteral("frmNewOnTheFlyQuestion")), nullptr);
+
+    startWithQuestionDialog(*session, [&](QWidget& dialog) {
+        typeAsTheUser(QStringLiteral("Pulleys"));
+        testsupport::click(dialog.findChild<QWidget*>(QStringLiteral("CmdOK")), focusing);
+    });
+    ASSERT_TRUE(waitFor([&] { return session->state.polling; })) << output_.constData();
+    stopPoll(*session);
+
+    menu = openMenu(*session);
+    ASSERT_NE(menu, nullptr);
+    testsupport::click(menu->findChild<QWidget*>(QStringLiteral("chkAnonymousVoting")),
+                       {.at = testsupport::ClickAt::DrawnPart});
+    QString offered;
+    startWithQuestionDialog(*session, [&](QWidget& dialog) {
+        const auto* title = dialog.findChild<QComboBox*>(QStringLiteral("Combo1"));
+        offered = title != nullptr ? title->currentText() : QString();
+        testsupport::click(dialog.findChild<QWidget*>(QStringLiteral("CmdOK")), focusing);
+    });
+    ASSERT_TRUE(waitFor([&] { return session->state.polling; })) << output_.constData();
+
+    EXPECT_EQ(offered, QStringLiteral("Question 3"));
+    EXPECT_EQ(session->model.question(2).title, QStringLiteral("Pulleys"));
+    EXPECT_EQ(session->model.question(3).title, QStringLiteral("Question 3"));
+    EXPECT_EQ(session->model.question(3).anonymous, -1);
+    EXPECT_EQ(session->histogram.chart().myQuestion(), 3);
+    const auto* header = session->histogram.findChild<QLabel*>(QStringLiteral("lblGraphHeader"));
+    ASSERT_NE(header, nullptr);
+    EXPECT_EQ(header->text(), QStringLiteral("Question 3"));
+    EXPECT_EQ(session->correctAnswers.getCorrectAnswer(QStringLiteral("Question 3")), 0);
+    stopPoll(*session);
+    exitProgram(*session);
 }
 
 TEST_F(ZantavoxProgramTest, TheSessionNeedsRoomWhereItsFilesGoNotWhereTheProgramLies)

@@ -128,6 +128,37 @@ TEST(PreselectTest, ABlankItemIsPassedForTheNumberedTitle)
     EXPECT_EQ(list.items().size(), 5);
 }
 
+QString numbered(int question)
+{
+    return QStringLiteral("Question ") + QString::number(question);
+}
+
+// A question set up without the dialog (the setting off, or the on-the-fly window up) leaves its
+// own number on the default item; the dialog then adds the next number after it, and a title
+// typed for that next question goes before both. The item after the one last used is then the
+// earlier question's number, which the next question must not be offered.
+TEST(PreselectTest, ANumberedTitleLeftByAnEarlierQuestionIsNotOfferedForTheNext)
+{
+    for (const QByteArray& file : {QByteArray(), QByteArray("One,A\r\n")}) {
+        SCOPED_TRACE(file.constData());
+        QuestionTitleList list = listOf(file);
+        int counter = 1;
+        if (!file.isEmpty())
+            askPreselected(list, counter); // "One" as question 1
+        list.setLastTitle(numbered(counter));
+        ++counter;
+        const int offered = list.preselect(counter);
+        ASSERT_EQ(list.items().at(offered).text, numbered(counter));
+        (void)list.recordOk(-1, QStringLiteral("Pulleys"), QString(), counter);
+        ++counter;
+
+        const int third = list.preselect(counter);
+        EXPECT_EQ(list.items().at(third).text, numbered(counter));
+        EXPECT_EQ(list.answerFor(third), QString());
+        EXPECT_EQ(third, list.items().size() - 1);
+    }
+}
+
 // ---- OK's upkeep and the answers of typed titles ----
 
 TEST(RecordOkTest, ATypedTitleGoesAfterTheItemLastUsedWithItsAnswerInTheNextFreeEntry)
