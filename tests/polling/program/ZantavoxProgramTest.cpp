@@ -144,6 +144,23 @@ protected:
         return nullptr;
     }
 
+    // A click on one of the bar's menu's choices; false when the menu did not open.
+    [[nodiscard]] static bool chooseFromMenu(polling::PollingSession& session, const char* choice,
+                                             testsupport::ClickOptions options = {})
+    {
+        QWidget* menu = openMenu(session);
+        if (menu == nullptr)
+            return false;
+        testsupport::click(menu->findChild<QWidget*>(QString::fromLatin1(choice)), options);
+        return true;
+    }
+
+    // The menu's " Anonymous Question" ticked: the next question is asked anonymously.
+    [[nodiscard]] static bool tickAnonymousQuestion(polling::PollingSession& session)
+    {
+        return chooseFromMenu(session, "chkAnonymousVoting", {.at = testsupport::ClickAt::DrawnPart});
+    }
+
     // Exit, answered Yes.
     void exitProgram(polling::PollingSession& session)
     {
@@ -247,9 +264,7 @@ TEST_F(ZantavoxProgramTest, QuestionOnTheFlyOpensEmptySetsUpTheNextPollAndGoesWi
     // The second opening closes the first window and opens a new, empty one.
     for (int opening = 1; opening <= 2; ++opening) {
         SCOPED_TRACE(opening);
-        QWidget* menu = openMenu(*session);
-        ASSERT_NE(menu, nullptr);
-        testsupport::click(menu->findChild<QWidget*>(QStringLiteral("CmdOnTheFly")));
+        ASSERT_TRUE(chooseFromMenu(*session, "CmdOnTheFly"));
         QWidget* onTheFly = shownWindow(QStringLiteral("frmNewOnTheFlyQuestion"));
         ASSERT_NE(onTheFly, nullptr);
         EXPECT_TRUE(onTheFly->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
@@ -275,10 +290,7 @@ TEST_F(ZantavoxProgramTest, QuestionOnTheFlyOpensEmptySetsUpTheNextPollAndGoesWi
     ASSERT_NE(shownWindow(QStringLiteral("frmNewOnTheFlyQuestion")), nullptr);
 
     // The anonymous switch closes it without asking.
-    QWidget* menu = openMenu(*session);
-    ASSERT_NE(menu, nullptr);
-    testsupport::click(menu->findChild<QWidget*>(QStringLiteral("chkAnonymousVoting")),
-                       {.at = testsupport::ClickAt::DrawnPart});
+    ASSERT_TRUE(tickAnonymousQuestion(*session));
     EXPECT_EQ(session->state.startButtonCaption(), QStringLiteral("START (*)"));
     EXPECT_EQ(session->dialogs.onTheFly(), nullptr);
     EXPECT_EQ(shownWindow(QStringLiteral("frmNewOnTheFlyQuestion")), nullptr);
@@ -313,10 +325,7 @@ TEST_F(ZantavoxProgramTest, EveryPollOfTheQuestionDialogIsLoggedUnderItsOwnNumbe
     stopPoll(*session);
 
     // Question 3 is anonymous; its title is typed as the dialog comes up, without a click into it.
-    QWidget* menu = openMenu(*session);
-    ASSERT_NE(menu, nullptr);
-    testsupport::click(menu->findChild<QWidget*>(QStringLiteral("chkAnonymousVoting")),
-                       {.at = testsupport::ClickAt::DrawnPart});
+    ASSERT_TRUE(tickAnonymousQuestion(*session));
     ASSERT_EQ(session->state.startButtonCaption(), QStringLiteral("START (*)"));
     startWithQuestionDialog(*session, [&](QWidget& dialog) {
         typeAsTheUser(QStringLiteral("Levers"));
@@ -362,9 +371,7 @@ TEST_F(ZantavoxProgramTest, APollSetUpWithoutTheDialogLendsItsNumberToNoLaterPol
     ASSERT_NE(session, nullptr);
     const testsupport::ClickOptions focusing{.focus = testsupport::ClickFocus::ByPolicy};
 
-    QWidget* menu = openMenu(*session);
-    ASSERT_NE(menu, nullptr);
-    testsupport::click(menu->findChild<QWidget*>(QStringLiteral("CmdOnTheFly")));
+    ASSERT_TRUE(chooseFromMenu(*session, "CmdOnTheFly"));
     QWidget* onTheFly = shownWindow(QStringLiteral("frmNewOnTheFlyQuestion"));
     ASSERT_NE(onTheFly, nullptr);
     testsupport::click(onTheFly->findChild<QWidget*>(QStringLiteral("txtPassword")), focusing);
@@ -386,10 +393,7 @@ TEST_F(ZantavoxProgramTest, APollSetUpWithoutTheDialogLendsItsNumberToNoLaterPol
     ASSERT_TRUE(waitFor([&] { return session->state.polling; })) << output_.constData();
     stopPoll(*session);
 
-    menu = openMenu(*session);
-    ASSERT_NE(menu, nullptr);
-    testsupport::click(menu->findChild<QWidget*>(QStringLiteral("chkAnonymousVoting")),
-                       {.at = testsupport::ClickAt::DrawnPart});
+    ASSERT_TRUE(tickAnonymousQuestion(*session));
     QString offered;
     startWithQuestionDialog(*session, [&](QWidget& dialog) {
         const auto* title = dialog.findChild<QComboBox*>(QStringLiteral("Combo1"));
