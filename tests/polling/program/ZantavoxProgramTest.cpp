@@ -53,6 +53,9 @@ using programtest::waitFor;
 
 constexpr int kPatienceMs = 20000;
 
+// A click as a user's: it gives the keyboard to a control that takes it on a click.
+const testsupport::ClickOptions kFocusing{.focus = testsupport::ClickFocus::ByPolicy};
+
 QString onlyFile(const QDir& folder, const QString& pattern)
 {
     const QStringList names = folder.entryList({pattern}, QDir::Files);
@@ -306,20 +309,19 @@ TEST_F(ZantavoxProgramTest, EveryPollOfTheQuestionDialogIsLoggedUnderItsOwnNumbe
     program->start();
     polling::PollingSession* session = chooseCourseAndStart(*program);
     ASSERT_NE(session, nullptr);
-    const testsupport::ClickOptions focusing{.focus = testsupport::ClickFocus::ByPolicy};
 
     // Question 1 as offered, its answer B typed after a click into the answer box.
     startWithQuestionDialog(*session, [&](QWidget& dialog) {
-        testsupport::click(dialog.findChild<QWidget*>(QStringLiteral("txtPassword")), focusing);
+        testsupport::click(dialog.findChild<QWidget*>(QStringLiteral("txtPassword")), kFocusing);
         typeAsTheUser(QStringLiteral("b"));
-        testsupport::click(dialog.findChild<QWidget*>(QStringLiteral("CmdOK")), focusing);
+        testsupport::click(dialog.findChild<QWidget*>(QStringLiteral("CmdOK")), kFocusing);
     });
     ASSERT_TRUE(waitFor([&] { return session->state.polling; })) << output_.constData();
     stopPoll(*session);
 
     // Question 2 as offered.
     startWithQuestionDialog(*session, [&](QWidget& dialog) {
-        testsupport::click(dialog.findChild<QWidget*>(QStringLiteral("CmdOK")), focusing);
+        testsupport::click(dialog.findChild<QWidget*>(QStringLiteral("CmdOK")), kFocusing);
     });
     ASSERT_TRUE(waitFor([&] { return session->state.polling; })) << output_.constData();
     stopPoll(*session);
@@ -329,7 +331,7 @@ TEST_F(ZantavoxProgramTest, EveryPollOfTheQuestionDialogIsLoggedUnderItsOwnNumbe
     ASSERT_EQ(session->state.startButtonCaption(), QStringLiteral("START (*)"));
     startWithQuestionDialog(*session, [&](QWidget& dialog) {
         typeAsTheUser(QStringLiteral("Levers"));
-        testsupport::click(dialog.findChild<QWidget*>(QStringLiteral("CmdOK")), focusing);
+        testsupport::click(dialog.findChild<QWidget*>(QStringLiteral("CmdOK")), kFocusing);
     });
     ASSERT_TRUE(waitFor([&] { return session->state.polling; })) << output_.constData();
 
@@ -369,12 +371,11 @@ TEST_F(ZantavoxProgramTest, APollSetUpWithoutTheDialogLendsItsNumberToNoLaterPol
     program->start();
     polling::PollingSession* session = chooseCourseAndStart(*program);
     ASSERT_NE(session, nullptr);
-    const testsupport::ClickOptions focusing{.focus = testsupport::ClickFocus::ByPolicy};
 
     ASSERT_TRUE(chooseFromMenu(*session, "CmdOnTheFly"));
     QWidget* onTheFly = shownWindow(QStringLiteral("frmNewOnTheFlyQuestion"));
     ASSERT_NE(onTheFly, nullptr);
-    testsupport::click(onTheFly->findChild<QWidget*>(QStringLiteral("txtPassword")), focusing);
+    testsupport::click(onTheFly->findChild<QWidget*>(QStringLiteral("txtPassword")), kFocusing);
     // The window system hands the new window the keyboard a moment after it shows; the user types
     // once the caret is there.
     ASSERT_TRUE(waitFor([&] { return QGuiApplication::focusWindow() == onTheFly->windowHandle(); }));
@@ -383,12 +384,12 @@ TEST_F(ZantavoxProgramTest, APollSetUpWithoutTheDialogLendsItsNumberToNoLaterPol
     ASSERT_TRUE(waitFor([&] { return session->state.polling; })) << output_.constData();
     stopPoll(*session);
     ASSERT_EQ(session->correctAnswers.getCorrectAnswer(QStringLiteral("Question 1")), 2);
-    testsupport::click(onTheFly->findChild<QWidget*>(QStringLiteral("CmdNewCancel")), focusing);
+    testsupport::click(onTheFly->findChild<QWidget*>(QStringLiteral("CmdNewCancel")), kFocusing);
     ASSERT_EQ(shownWindow(QStringLiteral("frmNewOnTheFlyQuestion")), nullptr);
 
     startWithQuestionDialog(*session, [&](QWidget& dialog) {
         typeAsTheUser(QStringLiteral("Pulleys"));
-        testsupport::click(dialog.findChild<QWidget*>(QStringLiteral("CmdOK")), focusing);
+        testsupport::click(dialog.findChild<QWidget*>(QStringLiteral("CmdOK")), kFocusing);
     });
     ASSERT_TRUE(waitFor([&] { return session->state.polling; })) << output_.constData();
     stopPoll(*session);
@@ -398,7 +399,7 @@ TEST_F(ZantavoxProgramTest, APollSetUpWithoutTheDialogLendsItsNumberToNoLaterPol
     startWithQuestionDialog(*session, [&](QWidget& dialog) {
         const auto* title = dialog.findChild<QComboBox*>(QStringLiteral("Combo1"));
         offered = title != nullptr ? title->currentText() : QString();
-        testsupport::click(dialog.findChild<QWidget*>(QStringLiteral("CmdOK")), focusing);
+        testsupport::click(dialog.findChild<QWidget*>(QStringLiteral("CmdOK")), kFocusing);
     });
     ASSERT_TRUE(waitFor([&] { return session->state.polling; })) << output_.constData();
 
