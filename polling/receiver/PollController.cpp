@@ -201,7 +201,10 @@ void PollController::setNewQuestion()
     const bool anonymous = s_.web.satellite.anonymousQuestion;
     SessionQuestionRecord& record = s_.model.question(n);
 
-    record.title = onTheFly ? s_.views.dialogs.onTheFlyTitle().trimmed() : numbered;
+    // An on-the-fly question left without a title is the numbered question its title box is then
+    // given, so that the answer stored under that title is this question's, in the log and on the chart.
+    const QString boxTitle = onTheFly ? s_.views.dialogs.onTheFlyTitle().trimmed() : QString();
+    record.title = boxTitle.isEmpty() ? numbered : boxTitle;
     const double anyChoice = foundation::val(settings.scoring.performanceAnyChoice);
     for (int answer = 1; answer <= 5; ++answer)
         record.answerPoints[static_cast<std::size_t>(answer)] = anyChoice > 0 ? anyChoice : 0;

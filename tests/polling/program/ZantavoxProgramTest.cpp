@@ -383,6 +383,7 @@ TEST_F(ZantavoxProgramTest, APollSetUpWithoutTheDialogLendsItsNumberToNoLaterPol
     clickBar(*session, "cmdStart");
     ASSERT_TRUE(waitFor([&] { return session->state.polling; })) << output_.constData();
     stopPoll(*session);
+    ASSERT_EQ(session->model.question(1).title, QStringLiteral("Question 1"));
     ASSERT_EQ(session->correctAnswers.getCorrectAnswer(QStringLiteral("Question 1")), 2);
     testsupport::click(onTheFly->findChild<QWidget*>(QStringLiteral("CmdNewCancel")), kFocusing);
     ASSERT_EQ(shownWindow(QStringLiteral("frmNewOnTheFlyQuestion")), nullptr);

@@ -332,14 +332,20 @@ TEST_F(PollControlTest, AQuestionOnTheFlyTakesItsTitleAndStoresItsCorrectAnswer)
     EXPECT_EQ(answers.getCorrectAnswer(QStringLiteral("cell walls")), 3);
 }
 
+// The question, its title box and its stored answer all take the numbered title: the log and the
+// chart then find the answer given under the question's own title.
 TEST_F(PollControlTest, AnEmptyOnTheFlyTitleBecomesTheNumberedTitle)
 {
     windows.loadOnTheFly();
+    windows.onTheFlyTitleText = QStringLiteral("   ");
+    windows.onTheFlyAnswerText = QStringLiteral("b");
 
     controller.setNewQuestion();
 
-    EXPECT_EQ(model.sessionQuestions(1).title, QString());
+    EXPECT_EQ(model.sessionQuestions(1).title, QStringLiteral("Question 1"));
     EXPECT_EQ(windows.onTheFlyTitleText, QStringLiteral("Question 1"));
+    EXPECT_EQ(windows.answerEntries, QStringList{QStringLiteral("1|Question 1|b")});
+    EXPECT_EQ(answers.getCorrectAnswer(model.sessionQuestions(1).title), 2);
 }
 
 TEST_F(PollControlTest, AStartClosesTheRollCallsScrollingAndEndsRegistration)
