@@ -6,15 +6,24 @@
 // DISPLAY (run it under xvfb-run); the data root is a temporary folder with a few courses, so
 // the course list has something to list, and no receiver is named.
 //
+// A desktop session has a message bus, which every Qt program asks at start whether
+// accessibility is on. Without one, the bus library forks a helper to launch a bus instead: a
+// fork whose cost grows with the size of the program that forks, and which no start on a desktop
+// pays. So when the environment names no session bus, the run starts one of its own
+// (dbus-daemon) for all three programs, as a desktop session would; the counter session_bus
+// says whether they had one.
+//
 //   xvfb-run -a build-rel/bench/startup_bench --benchmark_repetitions=3
 #include <benchmark/benchmark.h>
 
 #include <X11/Xlib.h>
 
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -33,6 +42,50 @@ namespace fs = std::filesystem;
 // measures on it, so none can find it gone (a display shared with other runs may end) and
 // report no iterations beside others that ran all of theirs.
 Display* benchDisplay = nullptr;
+
+// Whether the programs start with a session bus (named by the environment or started here).
+bool sessionBus = false;
+
+// A session bus of the run's own, ended with the run.
+class OwnSessionBus {
+public:
+    // Starts dbus-daemon and returns the address it listens on; empty when it cannot start.
+    std::string start()
+    {
+        int output[2];
+        if (::pipe2(output, O_CLOEXEC) != 0)
+            return {};
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
+        char* argv[] = {const_cast<char*>("dbus-daemon"), const_cast<char*>("--session"),
+                        const_cast<char*>("--nofork"), const_cast<char*>("--print-address=1"), nullptr};
+        const bool spawned = posix_spawnp(&pid_, "dbus-daemon", &actions, nullptr, argv, environ) == 0;
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(output[1]);
+        std::string address;
+        char c = 0;
+        pollfd reading{output[0], POLLIN, 0};
+        while (spawned && ::poll(&reading, 1, 5000) > 0 && ::read(output[0], &c, 1) == 1 && c != '\n')
+            address += c;
+        ::close(output[0]);
+        if (!spawned)
+            pid_ = 0;
+        return address;
+    }
+
+    ~OwnSessionBus()
+    {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGTERM);
+            int status = 0;
+            ::waitpid(pid_, &status, 0);
+        }
+    }
+
+private:
+    pid_t pid_ = 0;
+};
 
 // A data root with three courses, made once.
 const fs::path& dataRoot()
@@ -129,6 +182,7 @@ void StartUpToFirstWindow(benchmark::State& state)
         state.counters["ratio"] = programTotal / bareTotal;
         state.counters["goal"] = 1.5;
         state.counters["ratio_to_list"] = programTotal / listTotal;
+        state.counters["session_bus"] = sessionBus ? 1 : 0;
     }
 }
 BENCHMARK(StartUpToFirstWindow)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
@@ -144,6 +198,16 @@ int main(int argc, char** argv)
     if (benchDisplay == nullptr) {
         std::fprintf(stderr, "startup_bench: no X display; run it under xvfb-run\n");
         return 1;
+    }
+    OwnSessionBus ownBus;
+    const char* named = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    sessionBus = named != nullptr && *named != '\0';
+    if (!sessionBus) {
+        const std::string address = ownBus.start();
+        sessionBus = !address.empty() && ::setenv("DBUS_SESSION_BUS_ADDRESS", address.c_str(), 1) == 0;
+        if (!sessionBus)
+            std::fprintf(stderr, "startup_bench: no session bus and no dbus-daemon to start one; every program "
+                                 "forks the bus library's launch helper at start, which a desktop does not\n");
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
