@@ -64,14 +64,16 @@ inline constexpr std::array<std::uint16_t, 100> kSecondDigits = [] {
     return table;
 }();
 
-// writeFixedText(p, value, 3), inline for the values large files hold by the million (times
-// from 0 to 100 seconds); the rest go to writeFixedText. Such a time is stored as one word of
-// eight bytes, the last two or three past its end.
-inline char* writeFixedThousandths(char* p, double value)
+// writeFixedText(p, value, 3) for the values large files hold by the million (times from 0 to
+// 100 seconds), as one word of eight bytes: the text, then two or three bytes past its end.
+// Returns the text's length, or 0 for a value that goes the long way (writeFixedText). A caller
+// that writes the same time twice keeps the word instead of reading back what it stored: a read
+// of bytes that several stores just wrote has to wait for all of them.
+inline int fixedThousandthsWord(double value, std::uint64_t& word)
 {
     // NaN and negative values fail the test; -0 passes and, as there, gets no sign.
     if (!(value >= 0 && value < 100.0))
-        return writeFixedText(p, value, 3);
+        return 0;
     // The value is mantissa * 2^-shift; its thousandths, rounded with halves away from zero,
     // come from the exact product in whole numbers, without a detour through floating point.
     const std::uint64_t bits = std::bit_cast<std::uint64_t>(value) & ~(std::uint64_t{1} << 63);
@@ -85,21 +87,33 @@ inline char* writeFixedThousandths(char* p, double value)
     const std::uint64_t rounded = (product + (std::uint64_t{1} << (bounded - 1))) >> bounded;
     const auto n = static_cast<unsigned>(shift > 63 ? 0 : rounded);
     if (n > 99999) // 99.9995 and above: a third digit before the point
-        return writeFixedText(p, value, 3);
+        return 0;
     const unsigned units = n / 1000;
     const unsigned rest = n - units * 1000;
     const bool two = units >= 10;
     if constexpr (std::endian::native == std::endian::little) {
-        const std::uint64_t word = kSecondDigits[units]
-            | (static_cast<std::uint64_t>(kPointThousandths[rest]) << (two ? 16 : 8));
-        std::memcpy(p, &word, sizeof word);
+        word = kSecondDigits[units] | (static_cast<std::uint64_t>(kPointThousandths[rest]) << (two ? 16 : 8));
     } else {
-        p[0] = static_cast<char>('0' + (two ? units / 10 : units));
-        p[1] = static_cast<char>('0' + units % 10);
-        for (int i = 0; i < 4; ++i)
-            p[1 + static_cast<int>(two) + i] = static_cast<char>(kPointThousandths[rest] >> (8 * i));
+        std::array<char, sizeof word> bytes{};
+        bytes[0] = static_cast<char>('0' + (two ? units / 10 : units));
+        bytes[1] = static_cast<char>('0' + units % 10);
+        for (std::size_t i = 0; i < 4; ++i)
+            bytes[1 + static_cast<std::size_t>(two) + i] = static_cast<char>(kPointThousandths[rest] >> (8 * i));
+        std::memcpy(&word, bytes.data(), sizeof word);
     }
-    return p + 5 + static_cast<int>(two);
+    return 5 + static_cast<int>(two);
+}
+
+// writeFixedText(p, value, 3), inline for the times of fixedThousandthsWord, which are stored as
+// one word of eight bytes, the last two or three past the text's end.
+inline char* writeFixedThousandths(char* p, double value)
+{
+    std::uint64_t word = 0;
+    const int size = fixedThousandthsWord(value, word);
+    if (size == 0)
+        return writeFixedText(p, value, 3);
+    std::memcpy(p, &word, sizeof word);
+    return p + size;
 }
 
 // Rounds to the nearest whole number, halves to the even neighbour (2.5 -> 2, 3.5 -> 4).

@@ -294,16 +294,32 @@ private:
             || !(entry.points == column.leadPoints[answer]))
             return writeQuestionCellByCell(p, column, entry);
         p = column.leadTexts[answer].copyTo(p);
-        char* const finalTime = p;
-        p = writeTimeCell(p, entry.finalAnswerTime);
-        const qsizetype finalTimeSize = p - finalTime;
+        std::uint64_t finalTime = 0;
+        const int finalTimeSize = foundation::fixedThousandthsWord(entry.finalAnswerTime, finalTime);
+        if (finalTimeSize == 0)
+            return writeTailCells(p, attempts, first, entry);
+        p = comma(storeWord(p, finalTime, finalTimeSize));
         p = tails_[attempts * kCodes + first].copyTo(p);
         // A voter who answered once has the same time twice.
-        if (entry.firstResponseTime == entry.finalAnswerTime && finalTimeSize <= 8) {
-            std::memcpy(p, finalTime, 8);
-            return p + finalTimeSize;
-        }
+        if (entry.firstResponseTime == entry.finalAnswerTime)
+            return comma(storeWord(p, finalTime, finalTimeSize));
         return writeTimeCell(p, entry.firstResponseTime);
+    }
+
+    // The cells after the answer's letter and points, from a final answer time that goes the
+    // long way.
+    char* writeTailCells(char* p, quint16 attempts, quint16 first, const VoterQuestionEntry& entry) const
+    {
+        p = writeTimeCell(p, entry.finalAnswerTime);
+        p = tails_[attempts * kCodes + first].copyTo(p);
+        return writeTimeCell(p, entry.firstResponseTime);
+    }
+
+    // A time's word (fixedThousandthsWord) at p: its text, with bytes to spare past it.
+    static char* storeWord(char* p, std::uint64_t word, int size)
+    {
+        std::memcpy(p, &word, sizeof word);
+        return p + size;
     }
 
     // Every question and every value, one cell after the other.
