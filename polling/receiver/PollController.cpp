@@ -201,8 +201,9 @@ void PollController::setNewQuestion()
     const bool anonymous = s_.web.satellite.anonymousQuestion;
     SessionQuestionRecord& record = s_.model.question(n);
 
-    // An on-the-fly question left without a title is the numbered question its title box is then
-    // given, so that the answer stored under that title is this question's, in the log and on the chart.
+    // An on-the-fly question left without a title takes the numbered title that its box is given
+    // below, so that the answer stored under that title is this question's, in the log and on the
+    // chart.
     const QString boxTitle = onTheFly ? s_.views.dialogs.onTheFlyTitle().trimmed() : QString();
     record.title = boxTitle.isEmpty() ? numbered : boxTitle;
     const double anyChoice = foundation::val(settings.scoring.performanceAnyChoice);
