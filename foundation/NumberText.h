@@ -71,21 +71,30 @@ inline constexpr std::array<std::uint16_t, 100> kSecondDigits = [] {
 // of bytes that several stores just wrote has to wait for all of them.
 inline int fixedThousandthsWord(double value, std::uint64_t& word)
 {
-    // NaN and negative values fail the test; -0 passes and, as there, gets no sign.
-    if (!(value >= 0 && value < 100.0))
-        return 0;
-    // The value is mantissa * 2^-shift; its thousandths, rounded with halves away from zero,
-    // come from the exact product in whole numbers, without a detour through floating point.
-    const std::uint64_t bits = std::bit_cast<std::uint64_t>(value) & ~(std::uint64_t{1} << 63);
-    const auto exponent = static_cast<unsigned>(bits >> 52);
-    const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
-    const std::uint64_t mantissa = exponent != 0 ? fraction | (std::uint64_t{1} << 52) : fraction;
-    const unsigned shift = 1075 - std::max(exponent, 1U); // at least 46 below 100
-    const std::uint64_t product = mantissa * 1000; // below 2^63
-    // From a shift of 64 on the product is below a half.
-    const unsigned bounded = std::min(shift, 63U);
-    const std::uint64_t rounded = (product + (std::uint64_t{1} << (bounded - 1))) >> bounded;
-    const auto n = static_cast<unsigned>(shift > 63 ? 0 : rounded);
+    // As whole numbers, the bits of the values from 0 to 100 are the ones below a hundred's:
+    // negative values (with their sign bit), NaN and infinity all lie above. -0, which rounds to
+    // no sign, is taken as 0.
+    constexpr std::uint64_t kHundred = std::bit_cast<std::uint64_t>(100.0);
+    constexpr std::uint64_t kNegativeZero = std::uint64_t{1} << 63;
+    std::uint64_t bits = std::bit_cast<std::uint64_t>(value);
+    if (bits >= kHundred) {
+        if (bits != kNegativeZero)
+            return 0;
+        bits = 0;
+    }
+    // Below 2^-11 (0.00049) every value rounds to 0 thousandths. From there the value is
+    // mantissa * 2^-shift with a shift of 46 to 63; its thousandths, rounded with halves away
+    // from zero, come from the exact product in whole numbers, without a detour through
+    // floating point: the product is cut to halves of a thousandth, one half is added, and the
+    // last bit is dropped.
+    constexpr std::uint64_t kTiny = std::bit_cast<std::uint64_t>(0x1p-11);
+    unsigned n = 0;
+    if (bits >= kTiny) {
+        const auto exponent = static_cast<unsigned>(bits >> 52);
+        const std::uint64_t mantissa = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
+        const unsigned halvesShift = 1074 - exponent; // the shift less one: 45 to 62
+        n = static_cast<unsigned>((((mantissa * 1000) >> halvesShift) + 1) >> 1); // below 2^63 before the shift
+    }
     if (n > 99999) // 99.9995 and above: a third digit before the point
         return 0;
     const unsigned units = n / 1000;

@@ -11,7 +11,6 @@ namespace foundation {
 namespace {
 
 constexpr char kHexDigits[] = "0123456789ABCDEF";
-constexpr int kMostRemoteText = 10; // eight hexadecimal digits and two check digits
 
 // The value of a hexadecimal digit of either case, or -1.
 int hexValue(QChar c)
@@ -32,9 +31,11 @@ void reportBadId(Logs* logs, const QString& t)
         logs->debugAbove(Logs::kErrors, QStringLiteral("Error bad remoteid ") + t + QString::number(t.size()));
 }
 
-// The text form of an ID, written into `text`; returns its length. Built in a small buffer:
-// the receiver tick formats every vote's ID, and a web reply checks every remote's.
-int writeRemoteId(qint32 id, char (&text)[kMostRemoteText], Logs* logs)
+} // namespace
+
+// Written without a QString on the way: the receiver tick formats every vote's ID, and a web
+// reply checks every remote's.
+char* writeRemoteId(char* text, qint32 id, Logs* logs)
 {
     const auto value = static_cast<quint32>(id);
     char digits[8];
@@ -58,16 +59,14 @@ int writeRemoteId(qint32 id, char (&text)[kMostRemoteText], Logs* logs)
     }
     text[length++] = kHexDigits[check >> 4];
     text[length++] = kHexDigits[check & 0xF];
-    return length;
+    return text + length;
 }
-
-} // namespace
 
 QString formatRemoteId(qint32 id, Logs* logs)
 {
-    char text[kMostRemoteText];
-    const int length = writeRemoteId(id, text, logs);
-    return QString::fromLatin1(text, length);
+    char text[kRemoteTextRoom];
+    const char* end = writeRemoteId(text, id, logs);
+    return QString::fromLatin1(text, end - text);
 }
 
 std::optional<qint32> parseRemoteId(const QString& text)
@@ -118,8 +117,8 @@ bool isValidRemoteId(QStringView text, Logs* logs)
     const std::optional<qint32> id = parseRemoteId(text);
     if (!id)
         return false;
-    char form[kMostRemoteText];
-    const int length = writeRemoteId(*id, form, logs);
+    char form[kRemoteTextRoom];
+    const auto length = static_cast<int>(writeRemoteId(form, *id, logs) - form);
     const QStringView trimmed = trimBlanks(text);
     // Upper case can turn one character into several outside ASCII: such a text is compared
     // the long way.

@@ -17,6 +17,10 @@ using RemoteIdBytes = std::array<quint8, 3>; // high, middle, low
 // negative one, written as its 32-bit two's complement) gets the check digits "00" and a
 // debug line.
 [[nodiscard]] QString formatRemoteId(qint32 id, Logs* logs = nullptr);
+// The same text written at p, which has room for kRemoteTextRoom characters; returns its end.
+// For writers of large files, which put thousands of remotes' texts in a row.
+inline constexpr int kRemoteTextRoom = 10; // eight hexadecimal digits and two check digits
+char* writeRemoteId(char* p, qint32 id, Logs* logs = nullptr);
 // The ID of a remote's text; the check digits are not verified. A text whose digit part
 // does not fit a 32-bit signed number gives no ID.
 [[nodiscard]] std::optional<qint32> parseRemoteId(const QString& text);

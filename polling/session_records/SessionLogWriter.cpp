@@ -210,8 +210,9 @@ struct QuestionColumn {
     bool anonymous = false;
     std::array<double, 6> answerPoints{};
     // By the answer's code, the points that most voters' cells hold: the answer's points for A
-    // to E, 0 for the rest (NaN, which nothing equals, where the text is too long to keep); and
-    // the text of the answer's letter and those points, with their commas.
+    // to E, 0 for the rest (NaN, which nothing equals, where the text is too long to keep and on
+    // an anonymous question, whose cells go the long way); and the text of the answer's letter
+    // and those points, with their commas.
     std::array<double, kCodes> leadPoints{};
     std::array<ShortText, kCodes> leadTexts{};
 };
@@ -241,7 +242,8 @@ public:
                     column.answerPoints[code] = question.answerPoints[code];
                 const double points = lettered ? question.answerPoints[code] : 0.0;
                 const ShortText text = letterThenNumber(answerLetter(static_cast<qint16>(code)), points);
-                column.leadPoints[code] = text.kept() ? points : std::numeric_limits<double>::quiet_NaN();
+                column.leadPoints[code] =
+                    text.kept() && !column.anonymous ? points : std::numeric_limits<double>::quiet_NaN();
                 column.leadTexts[code] = text;
             }
         }
@@ -290,7 +292,7 @@ private:
         const auto answer = static_cast<quint16>(entry.answer);
         const auto attempts = static_cast<quint16>(entry.attempts);
         const auto first = static_cast<quint16>(entry.firstResponse);
-        if (column.anonymous || answer >= kCodes || attempts >= kTabledAttempts || first >= kCodes
+        if (answer >= kCodes || attempts >= kTabledAttempts || first >= kCodes
             || !(entry.points == column.leadPoints[answer]))
             return writeQuestionCellByCell(p, column, entry);
         p = column.leadTexts[answer].copyTo(p);
@@ -392,33 +394,90 @@ class SessionNames {
 public:
     explicit SessionNames(const Registrations& registrations)
     {
+        QSet<QString> permanent;
         const QList<RegistrationPair>& pairs = registrations.registrationPairs();
         for (int slot = 1; slot <= registrations.registrationCount() && slot < pairs.size(); ++slot)
-            permanent_.insert(compareKey(pairs[slot].remoteId));
+            permanent.insert(compareKey(pairs[slot].remoteId));
+        QHash<QString, QString> sessionStudent;
         for (const RegistrationPair& pair : registrations.sessionRegistrationPairs()) {
             if (trimBlanks(pair.remoteId).isEmpty())
                 continue;
             const QString key = compareKey(pair.remoteId);
-            if (!sessionStudent_.contains(key))
-                sessionStudent_.insert(key, pair.student);
+            if (!sessionStudent.contains(key))
+                sessionStudent.insert(key, pair.student);
+        }
+        // A line's remote text is the text form of the voter's ID, so a pair is found by that
+        // ID; a remote text of another form names no voter. A student named as the remote
+        // itself is no name.
+        for (auto pair = sessionStudent.cbegin(); pair != sessionStudent.cend(); ++pair) {
+            const QString& key = pair.key();
+            if (permanent.contains(key) || compareKey(pair.value()) == key)
+                continue;
+            const std::optional<qint32> id = foundation::parseRemoteId(key);
+            if (id && foundation::formatRemoteId(*id) == key)
+                byRemote_.insert(*id, pair.value());
         }
     }
 
-    // The name to write for the remote text, if any.
-    [[nodiscard]] std::optional<QString> nameFor(const QString& remoteText) const
+    // The name to write for the remote, if any.
+    [[nodiscard]] const QString* nameFor(qint32 remoteId) const
     {
-        if (sessionStudent_.isEmpty() || permanent_.contains(remoteText))
-            return {};
-        const auto found = sessionStudent_.constFind(remoteText);
-        if (found == sessionStudent_.cend() || compareKey(*found) == remoteText)
-            return {};
-        return *found;
+        if (byRemote_.isEmpty())
+            return nullptr;
+        const auto found = byRemote_.constFind(remoteId);
+        return found == byRemote_.cend() ? nullptr : &*found;
     }
 
 private:
-    QSet<QString> permanent_;
-    QHash<QString, QString> sessionStudent_;
+    QHash<qint32, QString> byRemote_;
 };
+
+namespace {
+
+// The room of a plain head (writePlainHead): the line end, the head's width, the total and its
+// comma.
+constexpr qsizetype kPlainHeadRoom = 2 + kHeadWidth + foundation::kFileNumberRoom + 1;
+static_assert(1 + foundation::kRemoteTextRoom + 2 <= kHeadWidth);
+
+// Most lines are a remote's without a name: their heads are written straight into the piece.
+bool hasPlainHead(const SessionVoterRecord& voter, const SessionNames& names)
+{
+    return !voter.isWebVoter() && names.nameFor(voter.remoteId()) == nullptr;
+}
+
+// A head without a name is filled with blanks to its width, counted from the line's start, so
+// that the totals stand in one column.
+char* padHead(char* p, const char* lineStart)
+{
+    const qsizetype used = p - lineStart;
+    if (used >= kHeadWidth)
+        return p;
+    std::memset(p, ' ', static_cast<std::size_t>(kHeadWidth - used));
+    return p + (kHeadWidth - used);
+}
+
+// The voter's total, rounded to hundredths, and its comma; needs kFileNumberRoom + 1 bytes.
+char* writeHeadTotal(char* p, const SessionVoterRecord& voter)
+{
+    p = foundation::writeFileNumber(p, foundation::roundHalfEven(voter.question(0).points * 100) / 100);
+    *p++ = ',';
+    return p;
+}
+
+// The head of a remote's line without a name, at p, which has kPlainHeadRoom bytes.
+char* writePlainHead(char* p, const SessionVoterRecord& voter, foundation::Logs* logs)
+{
+    *p++ = '\r';
+    *p++ = '\n';
+    const char* lineStart = p;
+    *p++ = '#';
+    p = foundation::writeRemoteId(p, voter.remoteId(), logs);
+    *p++ = ',';
+    *p++ = ',';
+    return writeHeadTotal(padHead(p, lineStart), voter);
+}
+
+} // namespace
 
 SessionLogWriter::SessionLogWriter(Services services) : services_(std::move(services))
 {
@@ -618,9 +677,13 @@ foundation::PieceWriter::Outcome SessionLogWriter::writeLines(QIODevice& device,
             piece.reserve((last - first) * (kUsualHeadSize + kUsualGroupSize * cells.questions()) + cellRoom);
             for (qsizetype v = first; v < last; ++v) {
                 const SessionVoterRecord& voter = *voters[static_cast<std::size_t>(v)];
-                head.resize(0); // keeps its memory for the next head
-                appendVoterHead(head, voter, names, nullptr);
-                piece.append(head);
+                if (hasPlainHead(voter, names)) {
+                    piece.advanceTo(writePlainHead(piece.room(kPlainHeadRoom), voter, nullptr));
+                } else {
+                    head.resize(0); // keeps its memory for the next head
+                    appendVoterHead(head, voter, names, nullptr);
+                    piece.append(head);
+                }
                 const EntriesAhead ahead = v + 1 < last ? EntriesAhead(*voters[static_cast<std::size_t>(v) + 1])
                                                         : EntriesAhead();
                 piece.advanceTo(cells.write(piece.room(cellRoom), voter, ahead));
@@ -784,28 +847,33 @@ void SessionLogWriter::appendHeaderLines(QByteArray& out, int questions) const
 void SessionLogWriter::appendVoterHead(QByteArray& out, const SessionVoterRecord& voter,
                                        const SessionNames& names, foundation::Logs* logs) const
 {
+    if (hasPlainHead(voter, names)) {
+        const qsizetype start = out.size();
+        out.resize(start + kPlainHeadRoom);
+        out.truncate(writePlainHead(out.data() + start, voter, logs) - out.constData());
+        return;
+    }
     const qsizetype lineStart = out.size() + 2;
     out += "\r\n#";
-    std::optional<QString> name;
+    const QString* name = nullptr;
     if (voter.isWebVoter()) {
         // Every web voter keeps its own ID, whatever its length: a resumed log holds the IDs
         // that gave no remote as web voters.
         out += foundation::toAnsi(record_text::voterIdText(voter.webVoterId()));
     } else {
-        const QString remote = foundation::formatRemoteId(voter.remoteId(), logs);
-        out += remote.toLatin1();
-        name = names.nameFor(remote);
+        out += foundation::formatRemoteId(voter.remoteId(), logs).toLatin1();
+        name = names.nameFor(voter.remoteId());
     }
-    if (name) {
+    if (name)
         out += ',' + quotedText(*name) + ',';
-    } else {
+    else
         out += ",,";
-        const qsizetype used = out.size() - lineStart;
-        if (used < kHeadWidth)
-            out.append(QByteArray(kHeadWidth - used, ' '));
-    }
-    appendFileNumber(out, foundation::roundHalfEven(voter.question(0).points * 100) / 100);
-    out += ',';
+    const qsizetype tail = out.size();
+    out.resize(tail + kHeadWidth + foundation::kFileNumberRoom + 1);
+    char* p = out.data() + tail;
+    if (!name)
+        p = padHead(p, out.constData() + lineStart);
+    out.truncate(writeHeadTotal(p, voter) - out.constData());
 }
 
 void SessionLogWriter::writeTimingFile()

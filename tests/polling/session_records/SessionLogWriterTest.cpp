@@ -330,6 +330,20 @@ TEST_F(SessionLogWriterTest, VoterHeadsForWebVotersLoansAndTermRegistrations)
     EXPECT_TRUE(line(14).startsWith(QByteArray("#12322,,") + QByteArray(15, ' ') + " 0 ,"));
 }
 
+// A loan names its student on the line of the remote whose text it holds, typed in any case;
+// a text that is no remote's own form (a leading zero) names nobody.
+TEST_F(SessionLogWriterTest, ALoanNamesTheRemoteWhoseTextItHolds)
+{
+    s.startQuestion(QStringLiteral("09:30:00"));
+    ASSERT_TRUE(s.registrations.assignRemoteForSession(QStringLiteral(" 1a2b3c0d "), QStringLiteral("Kim")));
+    ASSERT_TRUE(s.registrations.assignRemoteForSession(QStringLiteral("011110"), QStringLiteral("Lee")));
+    s.vote(2, 0x1A2B3C, 1000);
+    s.vote(3, 0x111, 1000);
+    EXPECT_TRUE(s.writer.writeSessionLog());
+    EXPECT_TRUE(line(11).startsWith("#1A2B3C0D,\"Kim\", .5 ,B,")) << line(11).toStdString();
+    EXPECT_TRUE(line(12).startsWith(QByteArray("#11110,,") + QByteArray(15, ' ') + " .5 ,C,")) << line(12).toStdString();
+}
+
 // A web voter's ID comes from the web service or from a resumed log; written bare, it ends at
 // the next comma, so it cannot carry one, nor a line break.
 TEST_F(SessionLogWriterTest, AWebVotersIdKeepsItsField)
