@@ -189,9 +189,14 @@ std::vector<qsizetype> PieceWriter::pieceBounds(qsizetype items, qsizetype perPi
     // From a sixteenth, each piece a quarter larger than the one before, up to whole pieces:
     // the device takes a piece several times faster than a core builds it, so pieces that grew
     // faster would keep it waiting for the larger ones until the builders are well ahead.
-    qsizetype size = std::max<qsizetype>(perPiece / 16, 1);
+    // Near the end each piece takes half of what is left, down to a sixteenth again: the last
+    // piece is built and written while the other cores have nothing left to do.
+    const qsizetype smallest = std::max<qsizetype>(perPiece / 16, 1);
+    qsizetype size = smallest;
     for (qsizetype begin = 0; begin < items;) {
-        begin = std::min(items, begin + size);
+        const qsizetype left = items - begin;
+        const qsizetype take = left <= 2 * size ? std::min(size, std::max(smallest, left / 2)) : size;
+        begin += std::min(take, left);
         bounds.push_back(begin);
         size = std::min(perPiece, std::max(size + 1, size + size / 4));
     }
@@ -213,8 +218,10 @@ PieceWriter::Outcome PieceWriter::write(QIODevice& device, QByteArrayView leadin
     const qsizetype builders = std::min<qsizetype>({std::max(pool.size() - 1, 1), kMostBuilders, count});
     run->build = &build;
     run->count = count;
-    // The device drains a slot while the builders fill the others.
-    run->slots = std::min(count, builders + 2);
+    // The device drains a slot while the builders fill the others. A slot is built over again
+    // only several pieces after the device took it: by then the writing core's cache has let
+    // its bytes go, and the builder does not wait for that core to hand them back.
+    run->slots = std::min(count, builders + 5);
     run->pieces = spare.take(run->slots);
     run->ready.assign(static_cast<std::size_t>(run->slots), -1);
     pool.post([run] { run->buildPieces(); }, static_cast<int>(builders));
@@ -227,7 +234,7 @@ PieceWriter::Outcome PieceWriter::write(QIODevice& device, QByteArrayView leadin
         run->pieceWritten(index, outcome.result.ok);
     }
     run->stop();
-    spare.giveBack(run->pieces, static_cast<std::size_t>(pool.size()) + 2);
+    spare.giveBack(run->pieces, static_cast<std::size_t>(pool.size()) + 5);
     return outcome;
 }
 

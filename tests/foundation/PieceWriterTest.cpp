@@ -267,7 +267,7 @@ struct BoundsRow {
 
 class PieceBounds : public ::testing::TestWithParam<BoundsRow> {};
 
-TEST_P(PieceBounds, CoverTheItemsInOrderWithTheFirstPiecesSmaller)
+TEST_P(PieceBounds, CoverTheItemsInOrderWithTheFirstAndLastPiecesSmaller)
 {
     const BoundsRow& row = GetParam();
     EXPECT_EQ(PieceWriter::pieceBounds(row.items, row.perPiece), row.bounds);
@@ -276,12 +276,12 @@ TEST_P(PieceBounds, CoverTheItemsInOrderWithTheFirstPiecesSmaller)
 INSTANTIATE_TEST_SUITE_P(
     Rows, PieceBounds,
     ::testing::Values(BoundsRow{"NoItems", 0, 40, {0}}, BoundsRow{"FewerItemsThanTheFirstPiece", 1, 40, {0, 1}},
-                      BoundsRow{"RampThenWholePieces", 100, 40, {0, 2, 5, 9, 14, 20, 27, 35, 45, 57, 72, 90, 100}},
-                      BoundsRow{"RampToWholePieces", 5000, 400,
-                                {0, 25, 56, 94, 141, 199, 271, 361, 473, 613, 788, 1006, 1278, 1618, 2018, 2418,
-                                 2818, 3218, 3618, 4018, 4418, 4818, 5000}},
+                      BoundsRow{"RampUpThenDown", 100, 40, {0, 2, 5, 9, 14, 20, 27, 35, 45, 57, 72, 86, 93, 96, 98, 100}},
+                      BoundsRow{"RampToWholePiecesAndDown", 5000, 400,
+                                {0,    25,   56,   94,   141,  199,  271,  361,  473,  613,  788,  1006, 1278, 1618,
+                                 2018, 2418, 2818, 3218, 3618, 4018, 4418, 4709, 4854, 4927, 4963, 4988, 5000}},
                       BoundsRow{"PiecesOfOne", 3, 1, {0, 1, 2, 3}}, BoundsRow{"NoPieceSize", 2, 0, {0, 1, 2}},
-                      BoundsRow{"SmallPieces", 10, 4, {0, 1, 3, 6, 10}}),
+                      BoundsRow{"SmallPieces", 10, 4, {0, 1, 3, 6, 8, 9, 10}}),
     [](const ::testing::TestParamInfo<BoundsRow>& param) { return std::string(param.param.name); });
 
 } // namespace
