@@ -92,7 +92,7 @@ std::string_view trimLeftSpaces(std::string_view text)
 }
 
 // Numbers beyond the plain decimals (exponents, long mantissas) are rare in a log; they go to
-// the standard library's reader, which is not the runtime's Val in every corner, and are
+// the standard library's reader, which is not val in every corner, and are
 // counted (slow_numbers), so that a run shows the benchmark course needs none of them.
 long slowNumbers = 0;
 

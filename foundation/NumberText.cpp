@@ -79,7 +79,7 @@ QString numberTextWithZero(double value)
     return text;
 }
 
-QString runtimeStr(double value, Precision precision)
+QString signedText(double value, Precision precision)
 {
     const QString text = numberText(value, precision);
     return text.startsWith(u'-') ? text : u' ' + text;
@@ -87,7 +87,7 @@ QString runtimeStr(double value, Precision precision)
 
 QString fileNumber(double value, Precision precision)
 {
-    return runtimeStr(value, precision) + u' ';
+    return signedText(value, precision) + u' ';
 }
 
 QString fixedText(double value, int decimals)

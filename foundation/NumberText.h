@@ -17,7 +17,7 @@ namespace foundation {
 // decimal separator, no leading "0" before it (.5, -.5), whole values without a point, up to
 // 15 significant digits for doubles and 7 for single-precision values.
 // Values whose decimal exponent is below -4 or at least the number of significant digits are
-// written in the runtime's exponent form: mantissa, "E", sign and at least two digits
+// written in the files' exponent form: mantissa, "E", sign and at least two digits
 // (1E-05, 1.5E+20, single precision 1E+07). The readers below accept that form.
 enum class Precision { Double, Single };
 
@@ -27,12 +27,12 @@ enum class Precision { Double, Single };
 // 0.25 -> "0.25", -0.5 -> "-0.5", 2.5 -> "2.5".
 [[nodiscard]] QString numberTextWithZero(double value);
 
-// The form the runtime printed into files and Str() produced: a blank before a value that is
-// not negative (a minus sign otherwise), and for fileNumber one blank after: 2 -> " 2 ".
-[[nodiscard]] QString runtimeStr(double value, Precision precision = Precision::Double);
+// The signed form: a blank before a value that is not negative (a minus sign otherwise), and
+// for fileNumber, the form of the numbers in the course files, one blank after: 2 -> " 2 ".
+[[nodiscard]] QString signedText(double value, Precision precision = Precision::Double);
 [[nodiscard]] QString fileNumber(double value, Precision precision = Precision::Double);
 
-// The runtime's Format with a "0.000"-style pattern: rounded to `decimals` places, at least one
+// The fixed form of a "0.000"-style pattern: rounded to `decimals` places, at least one
 // digit before the point, no blanks: 0 -> "0.000", 12.5 -> "12.500", -0.25 -> "-0.250".
 // Halves go away from zero (.0625 -> "0.063"); a value that rounds to zero has no sign.
 [[nodiscard]] QString fixedText(double value, int decimals);
@@ -128,7 +128,7 @@ inline char* writeFixedThousandths(char* p, double value)
 // Rounds to the nearest whole number, halves to the even neighbour (2.5 -> 2, 3.5 -> 4).
 [[nodiscard]] double roundHalfEven(double value);
 
-// The leading number of a text as the runtime's Val read it: blanks, tabs and line feeds are
+// The leading number of a text, as the course files' readers take it: blanks, tabs and line feeds are
 // skipped anywhere, then an optional sign, digits with an optional point and an optional
 // exponent (E or D); reading stops at the first other character; no number gives 0.
 [[nodiscard]] double val(const QString& text);

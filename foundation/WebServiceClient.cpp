@@ -87,8 +87,8 @@ QString functionOf(const QString& url)
     return decodeBase64(QString::fromLatin1(QByteArray::fromPercentEncoding(name.toLatin1())));
 }
 
-// A text that can be a 32-bit whole number the way the runtime converted it: a decimal
-// number, halves rounded to even.
+// A text that can be a 32-bit whole number: a decimal number, halves rounded to even, as the
+// web service's counts are read.
 std::optional<qint32> toLong(const QString& text)
 {
     if (!isNumeric(text))

@@ -51,7 +51,7 @@ QString textOf(QByteArrayView bytes)
     return foundation::fromAnsi(bytes.data(), bytes.size());
 }
 
-// Spaces only, as the runtime's Trim.
+// Spaces only: the blanks a field of the course files is trimmed of.
 template <typename View>
 View trimSpaces(View text)
 {
@@ -88,7 +88,7 @@ struct SplitLine {
     }
 };
 
-// The runtime's Val of the field: its leading number, 0 when none.
+// The field's leading number, read as val reads a text: 0 when none.
 template <typename View>
 double leadingNumber(View field)
 {

@@ -33,9 +33,9 @@ namespace gradebook {
 
 namespace {
 
-// The gradebook's number form: the runtime's text with a blank before a value that is not
-// negative and one after it (" 2 ", "-1 ", " .25 "). Values beyond 15 digits or below 1E-04
-// take the runtime's exponent form (" 1E-10 "), which both programs' readers accept.
+// The gradebook's number form: the course files' number text with a blank before a value that
+// is not negative and one after it (" 2 ", "-1 ", " .25 "). Values beyond 15 digits or below
+// 1E-04 take the files' exponent form (" 1E-10 "), which both programs' readers accept.
 void appendNumber(QByteArray& out, double value)
 {
     foundation::appendFileNumber(out, value);

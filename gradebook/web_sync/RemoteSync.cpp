@@ -33,7 +33,7 @@ const QString RemoteSync::kNotFoundTitle = QStringLiteral("Zantavox");
 namespace {
 
 // Counts in the window's sentences keep the blank the number conversion puts for the sign.
-QString countText(int count) { return foundation::runtimeStr(count); }
+QString countText(int count) { return foundation::signedText(count); }
 
 QString comparable(QStringView text) { return foundation::trimBlanks(text).toString().toUpper(); }
 

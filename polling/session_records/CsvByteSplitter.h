@@ -38,7 +38,7 @@ public:
     }
     [[nodiscard]] int upper() const { return upper_; }
 
-    // The blanks the splitter trims: spaces only, as the runtime's Trim.
+    // The blanks the splitter trims: spaces only, as every reader of the course files trims a field.
     [[nodiscard]] static QByteArrayView trimBlanks(QByteArrayView bytes)
     {
         const char* begin = bytes.data();

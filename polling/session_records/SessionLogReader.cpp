@@ -102,7 +102,7 @@ inline void readCell(QByteArrayView cell, double& element)
         element = *number;
 }
 
-// The runtime's Val of the cell.
+// The cell's leading number, read as val reads a text.
 double cellValue(QByteArrayView cell)
 {
     const QByteArrayView trimmed = trimmedBytes(cell);

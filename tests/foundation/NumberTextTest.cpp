@@ -11,10 +11,10 @@ using foundation::isNumeric;
 using foundation::numberText;
 using foundation::Precision;
 using foundation::roundHalfEven;
-using foundation::runtimeStr;
+using foundation::signedText;
 using foundation::val;
 
-TEST(NumberText, WritesTheRuntimesForms)
+TEST(NumberText, WritesTheFilesForms)
 {
     struct Row {
         double value;
@@ -52,8 +52,8 @@ TEST(NumberText, FileFormHasTheSignBlankAndATrailingBlank)
     EXPECT_EQ(fileNumber(2), QStringLiteral(" 2 "));
     EXPECT_EQ(fileNumber(-1), QStringLiteral("-1 "));
     EXPECT_EQ(fileNumber(0.5), QStringLiteral(" .5 "));
-    EXPECT_EQ(runtimeStr(7), QStringLiteral(" 7"));
-    EXPECT_EQ(runtimeStr(-7), QStringLiteral("-7"));
+    EXPECT_EQ(signedText(7), QStringLiteral(" 7"));
+    EXPECT_EQ(signedText(-7), QStringLiteral("-7"));
 }
 
 TEST(RoundHalfEven, RoundsHalvesToTheEvenNeighbour)
