@@ -158,6 +158,7 @@ struct PieceRun {
 // A device takes bytes five or six times faster than one core builds them. Every core but the
 // writing thread's builds, up to seven: more builders would only wait for free slots.
 constexpr qsizetype kMostBuilders = 7;
+constexpr qsizetype kFewestSlots = 6;
 
 } // namespace
 
@@ -218,10 +219,11 @@ PieceWriter::Outcome PieceWriter::write(QIODevice& device, QByteArrayView leadin
     const qsizetype builders = std::min<qsizetype>({std::max(pool.size() - 1, 1), kMostBuilders, count});
     run->build = &build;
     run->count = count;
-    // The device drains a slot while the builders fill the others. A slot is built over again
-    // only several pieces after the device took it: by then the writing core's cache has let
-    // its bytes go, and the builder does not wait for that core to hand them back.
-    run->slots = std::min(count, builders + 5);
+    // The device drains a slot while the builders fill the others. On a machine of few cores
+    // there are still some six slots, so that a slot is built over again only a few pieces
+    // after the device took it: by then the writing core's cache has let its bytes go, and the
+    // builder does not wait for that core to hand them back.
+    run->slots = std::min(count, std::max(builders + 2, kFewestSlots));
     run->pieces = spare.take(run->slots);
     run->ready.assign(static_cast<std::size_t>(run->slots), -1);
     pool.post([run] { run->buildPieces(); }, static_cast<int>(builders));
@@ -234,7 +236,7 @@ PieceWriter::Outcome PieceWriter::write(QIODevice& device, QByteArrayView leadin
         run->pieceWritten(index, outcome.result.ok);
     }
     run->stop();
-    spare.giveBack(run->pieces, static_cast<std::size_t>(pool.size()) + 5);
+    spare.giveBack(run->pieces, static_cast<std::size_t>(std::max<qsizetype>(pool.size() + 2, kFewestSlots)));
     return outcome;
 }
 
