@@ -18,6 +18,10 @@ int main(int argc, char** argv)
     foundation::FontConfigurationReading fontConfiguration;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("markolin"));
+    // The program ends only where it ends itself. A question asked while its other windows are
+    // hidden (the course being opened, the bar not yet shown) is the only window on the screen for
+    // a while, and closing it must not end the program as the last window's close would.
+    QApplication::setQuitOnLastWindowClosed(false);
     fontConfiguration.wait();
     foundation::registerStandInFonts();
 

@@ -7,6 +7,7 @@
 
 #include "foundation/IniFiles.h"
 #include "foundation/OpenCourse.h"
+#include "foundation/widgets/FramePlacement.h"
 #include "foundation/widgets/WindowHelpers.h"
 #include "platform/Screen.h"
 #include "polling/model/PollState.h"
@@ -171,6 +172,7 @@ ResultsChartWindow::ResultsChartWindow(ChartVariant variant, const ResultsChartS
 {
     setObjectName(windowName());
     setWindowTitle(QStringLiteral("Zantavox Results"));
+    frame_ = new foundation::FramePlacement(*this);
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, Qt::white);
     setPalette(palette);
@@ -272,22 +274,19 @@ int ResultsChartWindow::toTwips(int pixels) const
 
 QSize ResultsChartWindow::frameExtra() const
 {
-    return frameGeometry().size() - size();
+    const QMargins frame = frame_->frame();
+    return {frame.left() + frame.right(), frame.top() + frame.bottom()};
 }
 
 TwipsRect ResultsChartWindow::placement() const
 {
-    const QRect frame = frameGeometry();
-    return {toTwips(frame.x()), toTwips(frame.y()), toTwips(frame.width()), toTwips(frame.height())};
+    const QRect outer = frame_->outer();
+    return {toTwips(outer.x()), toTwips(outer.y()), toTwips(outer.width()), toTwips(outer.height())};
 }
 
 void ResultsChartWindow::setPlacement(const TwipsRect& rect)
 {
-    if (!QWidget::isVisible())
-        hiddenPlacement_ = rect;
-    const QSize extra = frameExtra();
-    move(toPixels(rect.left), toPixels(rect.top));
-    resize(toPixels(rect.width) - extra.width(), toPixels(rect.height) - extra.height());
+    frame_->place(QRect(toPixels(rect.left), toPixels(rect.top), toPixels(rect.width), toPixels(rect.height)));
 }
 
 void ResultsChartWindow::ensureLoaded()
@@ -351,16 +350,17 @@ void ResultsChartWindow::layoutWindow()
     resizing_ = true;
     const TwipsRect outer = placement();
     const ChartSize size = ChartPlacement::clamp(controller_.variant(), outer.width, outer.height);
-    if (size.width != outer.width || size.height != outer.height) {
-        const QSize extra = frameExtra();
-        resize(toPixels(size.width) - extra.width(), toPixels(size.height) - extra.height());
-    }
+    if (size.width != outer.width || size.height != outer.height)
+        frame_->resizeOuter(QSize(toPixels(size.width), toPixels(size.height)));
     arrangeControls(size);
     controller_.drawGraph();
     const int screenWidth = toTwips(services_.screen.size().width());
     const TwipsRect now = placement();
-    if (const int left = ChartPlacement::pullLeft(now.left, size.width, screenWidth); left != now.left)
-        move(toPixels(left), pos().y());
+    if (const int left = ChartPlacement::pullLeft(now.left, size.width, screenWidth); left != now.left) {
+        QRect pulled = frame_->outer();
+        pulled.moveLeft(toPixels(left));
+        frame_->place(pulled);
+    }
     resizing_ = false;
     if (QWidget::isVisible())
         controller_.showPercentLabels();
@@ -530,18 +530,6 @@ void ResultsChartWindow::closeEvent(QCloseEvent* event)
     // The close box never asks: the window saves its place and goes.
     unload();
     event->accept();
-}
-
-void ResultsChartWindow::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    if (const std::optional<TwipsRect> rect = std::exchange(hiddenPlacement_, std::nullopt); rect && loaded_) {
-        if (placement() != *rect) {
-            const QSize extra = frameExtra();
-            move(toPixels(rect->left), toPixels(rect->top));
-            resize(toPixels(rect->width) - extra.width(), toPixels(rect->height) - extra.height());
-        }
-    }
 }
 
 void ResultsChartWindow::mouseMoveEvent(QMouseEvent* event)

@@ -15,8 +15,9 @@ class QLabel;
 class QPushButton;
 
 namespace foundation {
+class FramePlacement;
 struct OpenCourse;
-}
+} // namespace foundation
 
 namespace platform {
 class MessageBoxes;
@@ -93,7 +94,6 @@ protected:
     bool event(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    void showEvent(QShowEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
@@ -130,9 +130,8 @@ private:
     std::array<QLabel*, 5> letterLabels_{};
     std::array<QLabel*, 5> percentLabels_{};
 
-    // The outer size set while the window was hidden: the window system tells the frame's
-    // size only once the window shows, and the stored size includes the frame.
-    std::optional<TwipsRect> hiddenPlacement_;
+    // The stored place and size are the outer ones, title bar and border included.
+    foundation::FramePlacement* frame_ = nullptr;
     bool loaded_ = false;
     bool resizing_ = false;
     bool unloading_ = false;

@@ -6,7 +6,7 @@
 #include "polling/courses/RollCallLayout.h"
 #include "polling/session_window/CommandBarLayout.h"
 #include "tests/polling/program/CourseRegistrationScenario.h"
-#include "tests/polling/program/XTestDriver.h"
+#include "tests/support/XTestDriver.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -122,6 +122,9 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(driver_.connected()) << "no X display with XTest: run under xvfb-run";
+        if (qEnvironmentVariableIsSet("ZV_E2E_WINDOW_MANAGER")) {
+            ASSERT_TRUE(driver_.waitForManager(kPatienceMs)) << "the window manager did not start";
+        }
         ASSERT_TRUE(root_.isValid() && home_.isValid());
         shots_ = qEnvironmentVariable("ZV_E2E_SHOTS");
     }

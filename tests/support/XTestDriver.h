@@ -10,15 +10,17 @@
 #include <vector>
 
 // A user at an X display, played through XTest: it finds the top-level windows by title or
-// size, moves the pointer, clicks and types. The display has no window manager, so a window
-// that is to take keys is given the input focus first, as a click-to-focus manager would.
-// Every wait is bounded.
+// size, moves the pointer, clicks and types. The display may run a window manager or none.
+// Under a manager a program's window sits inside the manager's frame; a TopWindow is always the
+// program's own window, with the frame around it. Without one, a window that is to take keys is
+// given the input focus first, as a click-to-focus manager would. Every wait is bounded.
 class XTestDriver {
 public:
     struct TopWindow {
         unsigned long id = 0;
         QString title;
-        QRect geometry; // on the screen
+        QRect geometry; // the program's window, on the screen
+        QRect frame;    // with the window manager's frame, on the screen; the window itself without one
         bool operator==(const TopWindow&) const = default;
     };
 
@@ -28,6 +30,11 @@ public:
     XTestDriver& operator=(const XTestDriver&) = delete;
 
     [[nodiscard]] bool connected() const { return display_ != nullptr; }
+    // True while a window manager runs on the display.
+    [[nodiscard]] bool managed() const;
+    // Waits for a window manager to take the display, when the run asks for one.
+    bool waitForManager(int ms);
+
     // The viewable top-level windows, bottom to top.
     [[nodiscard]] std::vector<TopWindow> windows() const;
     [[nodiscard]] QString describeWindows() const;
@@ -40,11 +47,17 @@ public:
 
     void click(QPoint onScreen);
     void click(const TopWindow& window, QPoint inside) { click(window.geometry.topLeft() + inside); }
-    // Gives the window the input focus, with the pointer resting inside it.
+    // Gives the window the input focus, with the pointer resting inside it: through the window
+    // manager where one runs, as a task bar would.
     void focus(const TopWindow& window);
+    // The keyboard as a new window finds it: the manager gives the newest window the focus by
+    // itself; without one, the window is given it as focus() does. True once it has it.
+    bool takeFirstFocus(const TopWindow& window, int ms);
+    // True when the window, or a window inside it, has the input focus.
+    [[nodiscard]] bool hasFocus(const TopWindow& window) const;
     // One key by its X key name ("Return", "Tab", "a"), with Alt or Shift held when asked.
     void key(const char* name, bool alt = false, bool shift = false);
-    // Printable ASCII, one key at a time.
+    // Letters, digits, blanks and the marks . - _ one key at a time.
     void type(const QString& text);
 
     [[nodiscard]] QImage grab() const;

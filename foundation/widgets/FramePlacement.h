@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QMargins>
+#include <QObject>
+#include <QRect>
+
+#include <optional>
+
+class QTimer;
+class QWidget;
+
+namespace foundation {
+
+// Places a top-level window by its outer rectangle, title bar and border included, as the
+// course's window settings store it, and tells that rectangle back.
+//
+// A window manager adds its frame only once the window is on the screen, and tells its size
+// later still. Until then the frame is taken to be as large as that of another framed window
+// of the program, or none; once the real frame is known, a place asked for meanwhile is given
+// again with it. So a window that is shown, hidden and shown again, or placed from what it told
+// before a restart, stands where it stood and keeps its size, with or without a manager.
+class FramePlacement : public QObject {
+public:
+    explicit FramePlacement(QWidget& window);
+
+    // Puts the window's outer rectangle (pixels on the screen) here.
+    void place(const QRect& outer);
+    // Gives the window this outer size, its outer top-left corner kept.
+    void resizeOuter(QSize outer);
+    // The window's outer rectangle now.
+    [[nodiscard]] QRect outer() const;
+    // What the frame adds to each side of the window: the manager's, where it is known yet.
+    [[nodiscard]] QMargins frame() const;
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // The frame the manager gave this window, while it is shown or since it was last shown.
+    [[nodiscard]] std::optional<QMargins> knownFrame() const;
+    void watchFrame();
+    void takeFrame();
+
+    QWidget& window_;
+    QTimer* watch_ = nullptr;
+    int watchSteps_ = 0;
+    // A place given while the frame was a guess, given again once the frame is known.
+    std::optional<QRect> pending_;
+    QMargins guessed_;
+    std::optional<QMargins> lastKnown_;
+};
+
+} // namespace foundation

@@ -1,0 +1,400 @@
+// Qt's headers come before Xlib's: Xlib defines names (Status, CursorShape) that Qt uses.
+#include "tests/support/XTestDriver.h"
+
+#include <QDeadlineTimer>
+#include <QStringList>
+#include <QThread>
+
+#include <X11/Xlib.h>
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+
+namespace {
+
+constexpr int kStepMs = 40;  // between synthesised events: the program's event loop catches up
+constexpr int kPollMs = 50;  // between looks at the window list
+
+} // namespace
+
+XTestDriver::XTestDriver() : display_(XOpenDisplay(nullptr))
+{
+    if (display_ == nullptr)
+        return;
+    int event = 0;
+    int error = 0;
+    int major = 0;
+    int minor = 0;
+    if (XTestQueryExtension(display_, &event, &error, &major, &minor) == False) {
+        XCloseDisplay(display_);
+        display_ = nullptr;
+    }
+}
+
+XTestDriver::~XTestDriver()
+{
+    if (display_ != nullptr)
+        XCloseDisplay(display_);
+}
+
+void XTestDriver::pause(int ms)
+{
+    QThread::msleep(static_cast<unsigned long>(ms));
+}
+
+void XTestDriver::sync() const
+{
+    XSync(display_, False);
+}
+
+namespace {
+
+::Atom atom(Display* display, const char* name)
+{
+    return XInternAtom(display, name, False);
+}
+
+bool hasProperty(Display* display, ::Window window, ::Atom property)
+{
+    ::Atom type = 0;
+    int format = 0;
+    unsigned long items = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    const bool found = XGetWindowProperty(display, window, property, 0, 0, False, AnyPropertyType, &type, &format,
+                                          &items, &after, &data) == Success &&
+                       type != None;
+    if (data != nullptr)
+        XFree(data);
+    return found;
+}
+
+// The program's window inside a manager's frame: the one that carries WM_STATE, which the
+// manager sets on the windows it manages.
+::Window clientIn(Display* display, ::Window window, ::Atom wmState, int depth)
+{
+    if (hasProperty(display, window, wmState))
+        return window;
+    if (depth == 0)
+        return 0;
+    ::Window root = 0;
+    ::Window parent = 0;
+    ::Window* children = nullptr;
+    unsigned count = 0;
+    ::Window found = 0;
+    if (XQueryTree(display, window, &root, &parent, &children, &count) != 0) {
+        for (unsigned i = count; i > 0 && found == 0; --i)
+            found = clientIn(display, children[i - 1], wmState, depth - 1);
+        if (children != nullptr)
+            XFree(children);
+    }
+    return found;
+}
+
+QString titleOf(Display* display, ::Window window)
+{
+    ::Atom type = 0;
+    int format = 0;
+    unsigned long items = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    QString title;
+    if (XGetWindowProperty(display, window, atom(display, "_NET_WM_NAME"), 0, 1024, False,
+                           atom(display, "UTF8_STRING"), &type, &format, &items, &after, &data) == Success &&
+        data != nullptr && format == 8) {
+        title = QString::fromUtf8(reinterpret_cast<const char*>(data), static_cast<qsizetype>(items));
+    }
+    if (data != nullptr)
+        XFree(data);
+    if (!title.isEmpty())
+        return title;
+    XTextProperty name{};
+    if (XGetWMName(display, window, &name) != 0 && name.value != nullptr) {
+        title = QString::fromUtf8(reinterpret_cast<const char*>(name.value), static_cast<qsizetype>(name.nitems));
+        XFree(name.value);
+    }
+    return title;
+}
+
+QRect onScreen(Display* display, ::Window window)
+{
+    XWindowAttributes attributes{};
+    if (XGetWindowAttributes(display, window, &attributes) == 0)
+        return {};
+    int x = 0;
+    int y = 0;
+    ::Window child = 0;
+    XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y, &child);
+    return {x, y, attributes.width, attributes.height};
+}
+
+} // namespace
+
+bool XTestDriver::managed() const
+{
+    if (display_ == nullptr)
+        return false;
+    ::Atom type = 0;
+    int format = 0;
+    unsigned long items = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    bool found = false;
+    if (XGetWindowProperty(display_, DefaultRootWindow(display_), atom(display_, "_NET_SUPPORTING_WM_CHECK"), 0, 1,
+                           False, XA_WINDOW, &type, &format, &items, &after, &data) == Success &&
+        data != nullptr && items == 1) {
+        found = *reinterpret_cast<::Window*>(data) != 0;
+    }
+    if (data != nullptr)
+        XFree(data);
+    return found;
+}
+
+bool XTestDriver::waitForManager(int ms)
+{
+    const QDeadlineTimer deadline(ms);
+    while (!managed()) {
+        if (deadline.hasExpired())
+            return false;
+        pause(kPollMs);
+    }
+    // The manager has claimed the screen; give it a moment to set up before windows come.
+    pause(300);
+    return true;
+}
+
+std::vector<XTestDriver::TopWindow> XTestDriver::windows() const
+{
+    std::vector<TopWindow> found;
+    if (display_ == nullptr)
+        return found;
+    // A window that goes away between the listing and the look at it is skipped, not fatal.
+    const auto ignore = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    const ::Atom wmState = atom(display_, "WM_STATE");
+    ::Window root = 0;
+    ::Window parent = 0;
+    ::Window* children = nullptr;
+    unsigned count = 0;
+    if (XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count) != 0) {
+        for (unsigned i = 0; i < count; ++i) {
+            XWindowAttributes attributes{};
+            if (XGetWindowAttributes(display_, children[i], &attributes) == 0 || attributes.map_state != IsViewable)
+                continue;
+            // Without a manager, or for a menu that passes it by, the window is its own frame.
+            ::Window client = clientIn(display_, children[i], wmState, 3);
+            if (client == 0)
+                client = children[i];
+            TopWindow window;
+            window.id = client;
+            window.frame = QRect(attributes.x, attributes.y, attributes.width, attributes.height);
+            window.geometry = client == children[i] ? window.frame : onScreen(display_, client);
+            window.title = titleOf(display_, client);
+            found.push_back(window);
+        }
+        if (children != nullptr)
+            XFree(children);
+    }
+    sync();
+    XSetErrorHandler(ignore);
+    return found;
+}
+
+QString XTestDriver::describeWindows() const
+{
+    QStringList lines;
+    for (const TopWindow& w : windows())
+        lines << QStringLiteral("'%1' %2x%3+%4+%5 (frame %6x%7+%8+%9)")
+                     .arg(w.title)
+                     .arg(w.geometry.width())
+                     .arg(w.geometry.height())
+                     .arg(w.geometry.x())
+                     .arg(w.geometry.y())
+                     .arg(w.frame.width())
+                     .arg(w.frame.height())
+                     .arg(w.frame.x())
+                     .arg(w.frame.y());
+    return lines.join(u'\n');
+}
+
+std::optional<XTestDriver::TopWindow> XTestDriver::waitForWindow(const std::function<bool(const TopWindow&)>& matches,
+                                                                 int ms)
+{
+    const QDeadlineTimer deadline(ms);
+    do {
+        const std::vector<TopWindow> all = windows();
+        for (auto it = all.rbegin(); it != all.rend(); ++it) {
+            if (matches(*it))
+                return *it;
+        }
+        pause(kPollMs);
+    } while (!deadline.hasExpired());
+    return std::nullopt;
+}
+
+std::optional<XTestDriver::TopWindow> XTestDriver::waitForTitle(const QString& title, int ms)
+{
+    return waitForWindow([&](const TopWindow& w) { return w.title == title; }, ms);
+}
+
+std::optional<XTestDriver::TopWindow> XTestDriver::waitForSize(QSize size, int ms)
+{
+    return waitForWindow([&](const TopWindow& w) { return w.geometry.size() == size; }, ms);
+}
+
+bool XTestDriver::waitUntilGone(const std::function<bool(const TopWindow&)>& matches, int ms)
+{
+    const QDeadlineTimer deadline(ms);
+    do {
+        bool present = false;
+        for (const TopWindow& w : windows())
+            present = present || matches(w);
+        if (!present)
+            return true;
+        pause(kPollMs);
+    } while (!deadline.hasExpired());
+    return false;
+}
+
+void XTestDriver::click(QPoint onScreen)
+{
+    if (display_ == nullptr)
+        return;
+    XTestFakeMotionEvent(display_, -1, onScreen.x(), onScreen.y(), CurrentTime);
+    sync();
+    pause(kStepMs);
+    XTestFakeButtonEvent(display_, 1, True, CurrentTime);
+    sync();
+    pause(kStepMs);
+    XTestFakeButtonEvent(display_, 1, False, CurrentTime);
+    sync();
+    pause(kStepMs);
+}
+
+void XTestDriver::focus(const TopWindow& window)
+{
+    if (display_ == nullptr)
+        return;
+    const QPoint centre = window.geometry.center();
+    XTestFakeMotionEvent(display_, -1, centre.x(), centre.y(), CurrentTime);
+    const auto ignore = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    if (managed()) {
+        // Asked as a task bar asks: the manager raises the window and gives it the focus.
+        XEvent event{};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = window.id;
+        event.xclient.message_type = atom(display_, "_NET_ACTIVE_WINDOW");
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = 2;
+        event.xclient.data.l[1] = CurrentTime;
+        XSendEvent(display_, DefaultRootWindow(display_), False, SubstructureRedirectMask | SubstructureNotifyMask,
+                   &event);
+    } else {
+        XSetInputFocus(display_, window.id, RevertToPointerRoot, CurrentTime);
+    }
+    sync();
+    XSetErrorHandler(ignore);
+    pause(4 * kStepMs);
+}
+
+bool XTestDriver::takeFirstFocus(const TopWindow& window, int ms)
+{
+    if (!managed())
+        focus(window);
+    const QDeadlineTimer deadline(ms);
+    while (!hasFocus(window)) {
+        if (deadline.hasExpired())
+            return false;
+        pause(kPollMs);
+    }
+    pause(4 * kStepMs);
+    return true;
+}
+
+bool XTestDriver::hasFocus(const TopWindow& window) const
+{
+    if (display_ == nullptr)
+        return false;
+    ::Window focused = 0;
+    int revert = 0;
+    XGetInputFocus(display_, &focused, &revert);
+    const auto ignore = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    // Qt gives the keyboard to a window of its own inside the top-level one.
+    bool inside = false;
+    for (int depth = 0; focused > PointerRoot && depth < 8 && !inside; ++depth) {
+        inside = focused == window.id;
+        ::Window root = 0;
+        ::Window parent = 0;
+        ::Window* children = nullptr;
+        unsigned count = 0;
+        if (XQueryTree(display_, focused, &root, &parent, &children, &count) == 0)
+            break;
+        if (children != nullptr)
+            XFree(children);
+        focused = parent;
+    }
+    sync();
+    XSetErrorHandler(ignore);
+    return inside;
+}
+
+void XTestDriver::key(const char* name, bool alt, bool shift)
+{
+    if (display_ == nullptr)
+        return;
+    const KeyCode code = XKeysymToKeycode(display_, XStringToKeysym(name));
+    const KeyCode altCode = XKeysymToKeycode(display_, XK_Alt_L);
+    const KeyCode shiftCode = XKeysymToKeycode(display_, XK_Shift_L);
+    if (code == 0)
+        return;
+    if (alt)
+        XTestFakeKeyEvent(display_, altCode, True, CurrentTime);
+    if (shift)
+        XTestFakeKeyEvent(display_, shiftCode, True, CurrentTime);
+    XTestFakeKeyEvent(display_, code, True, CurrentTime);
+    XTestFakeKeyEvent(display_, code, False, CurrentTime);
+    if (shift)
+        XTestFakeKeyEvent(display_, shiftCode, False, CurrentTime);
+    if (alt)
+        XTestFakeKeyEvent(display_, altCode, False, CurrentTime);
+    sync();
+    pause(kStepMs);
+}
+
+void XTestDriver::type(const QString& text)
+{
+    for (const QChar c : text) {
+        const char latin = c.toLatin1();
+        if (latin >= 'A' && latin <= 'Z') {
+            const char lower[2] = {static_cast<char>(latin - 'A' + 'a'), '\0'};
+            key(lower, false, true);
+        } else if ((latin >= 'a' && latin <= 'z') || (latin >= '0' && latin <= '9')) {
+            const char plain[2] = {latin, '\0'};
+            key(plain);
+        } else if (latin == ' ') {
+            key("space");
+        } else if (latin == '-') {
+            key("minus");
+        } else if (latin == '.') {
+            key("period");
+        } else if (latin == '_') {
+            key("underscore", false, true);
+        }
+    }
+}
+
+QImage XTestDriver::grab() const
+{
+    if (display_ == nullptr)
+        return {};
+    XWindowAttributes attributes{};
+    XGetWindowAttributes(display_, DefaultRootWindow(display_), &attributes);
+    XImage* image = XGetImage(display_, DefaultRootWindow(display_), 0, 0, static_cast<unsigned>(attributes.width),
+                              static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+    if (image == nullptr)
+        return {};
+    QImage copy = QImage(reinterpret_cast<const uchar*>(image->data), attributes.width, attributes.height,
+                         image->bytes_per_line, QImage::Format_RGB32)
+                      .copy();
+    XDestroyImage(image);
+    return copy;
+}
