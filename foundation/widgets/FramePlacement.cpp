@@ -16,11 +16,11 @@ namespace {
 constexpr int kWatchStepMs = 20;
 constexpr int kWatchSteps = 75;
 
+// What the window system says of the window's frame: nothing yet for a window that is not on
+// the screen under a manager, the frame it gives otherwise.
 QMargins marginsOf(const QWidget& window)
 {
-    if (!window.isVisible() || window.windowHandle() == nullptr)
-        return {};
-    return window.windowHandle()->frameMargins();
+    return window.windowHandle() != nullptr ? window.windowHandle()->frameMargins() : QMargins();
 }
 
 QSize inner(QSize outer, const QMargins& frame)
@@ -40,8 +40,11 @@ std::optional<QMargins> FramePlacement::knownFrame() const
     if (window_.windowFlags().testFlag(Qt::FramelessWindowHint))
         return QMargins();
     const QMargins frame = marginsOf(window_);
-    if (!frame.isNull())
+    if (!frame.isNull()) {
+        // Kept for the next time the window is placed while hidden.
+        lastKnown_ = frame;
         return frame;
+    }
     return lastKnown_;
 }
 
@@ -62,8 +65,12 @@ QMargins FramePlacement::frame() const
 
 void FramePlacement::place(const QRect& outer)
 {
+    // A display that frames its windows by itself tells the frame as soon as the window exists.
+    if (window_.windowHandle() == nullptr)
+        window_.createWinId();
     const std::optional<QMargins> known = knownFrame();
     guessed_ = known ? *known : frame();
+    placed_ = outer;
     window_.setGeometry(QRect(outer.topLeft() + QPoint(guessed_.left(), guessed_.top()), inner(outer.size(), guessed_)));
     if (known)
         pending_.reset();
@@ -78,13 +85,22 @@ void FramePlacement::resizeOuter(QSize outer)
     window_.resize(inner(outer, frame()));
     if (pending_)
         pending_->setSize(outer);
+    if (placed_)
+        placed_->setSize(outer);
 }
 
 QRect FramePlacement::outer() const
 {
     // A place asked for while the frame was still a guess stands until the frame is known.
-    if (pending_)
+    if (pending_) {
+        // Asked while shown, the frame is kept for the next place given while hidden.
+        static_cast<void>(knownFrame());
         return *pending_;
+    }
+    // A hidden window's geometry is the window system's last word on it, which may still be
+    // without the frame; its place is the one it was given or last stood at.
+    if (!window_.isVisible() && placed_)
+        return *placed_;
     return window_.geometry().marginsAdded(frame());
 }
 
@@ -135,8 +151,12 @@ bool FramePlacement::eventFilter(QObject* watched, QEvent* event)
             break;
         case QEvent::Move:
         case QEvent::Resize:
-            if (window_.isVisible())
+            if (window_.isVisible()) {
                 takeFrame();
+                // Where the user or the window system moved it to.
+                if (!pending_)
+                    placed_ = window_.geometry().marginsAdded(frame());
+            }
             break;
         default:
             break;

@@ -46,7 +46,9 @@ private:
     // A place given while the frame was a guess, given again once the frame is known.
     std::optional<QRect> pending_;
     QMargins guessed_;
-    std::optional<QMargins> lastKnown_;
+    // The outer place last given or last stood at.
+    std::optional<QRect> placed_;
+    mutable std::optional<QMargins> lastKnown_;
 };
 
 } // namespace foundation

@@ -4,6 +4,7 @@
 // without a keyboard road are clicked at the places their twips layouts give at 96 DPI.
 #include "platform/Screen.h"
 #include "polling/courses/RollCallLayout.h"
+#include "polling/receiver/PollController.h"
 #include "polling/session_window/CommandBarLayout.h"
 #include "tests/polling/program/CourseRegistrationScenario.h"
 #include "tests/support/XTestDriver.h"
@@ -163,7 +164,12 @@ protected:
 
     QString socket() const { return QDir(root_.path()).filePath(QStringLiteral("receiver")); }
 
-    void startSimulator(const QByteArray& presses)
+    void startSimulator(const QByteArray& presses) { startSimulator(presses, {}); }
+
+    // A class of remotes that answer each poll at random, rather than a replay.
+    void startSimulatedClass(int remotes) { startSimulator({}, {QStringLiteral("--class"), QString::number(remotes)}); }
+
+    void startSimulator(const QByteArray& presses, const QStringList& classArguments)
     {
         const QString replay = QDir(home_.path()).filePath(QStringLiteral("presses.txt"));
         QFile file(replay);
@@ -172,7 +178,8 @@ protected:
         file.close();
         endWithThisProcess(sim_);
         sim_.setProgram(QStringLiteral(ZV_RECEIVER_SIM));
-        sim_.setArguments({socket(), QStringLiteral("--replay"), replay});
+        sim_.setArguments(classArguments.isEmpty() ? QStringList{socket(), QStringLiteral("--replay"), replay}
+                                                   : QStringList{socket()} + classArguments);
         sim_.setProcessChannelMode(QProcess::MergedChannels);
         sim_.start();
         ASSERT_TRUE(sim_.waitForStarted(kPatienceMs));
@@ -325,6 +332,32 @@ protected:
         driver_.key("Home");
         // Space selects the current item, which a refreshed list shows without selecting.
         driver_.key("space");
+    }
+
+    // From a new start to the command bar of the only course: the course list's Choose, then
+    // Start Session in the middle of the welcome window.
+    std::optional<XTestDriver::TopWindow> openBar()
+    {
+        auto list = driver_.waitForTitle(QStringLiteral("Welcome to Zantavox"), kPatienceMs);
+        if (!list)
+            return std::nullopt;
+        driver_.focus(*list);
+        driver_.key("Down");
+        driver_.key("c", true);
+        const auto isWelcome = [](const XTestDriver::TopWindow& w) {
+            return w.title.startsWith(QStringLiteral("Zantavox - v"));
+        };
+        if (!driver_.waitForWindow(isWelcome, kPatienceMs))
+            return std::nullopt;
+        // A window manager frames and places a new window a moment after it shows.
+        XTestDriver::pause(500);
+        auto welcome = driver_.waitForWindow(isWelcome, kPatienceMs);
+        if (!welcome)
+            return std::nullopt;
+        driver_.click(*welcome, welcome->geometry.center() - welcome->geometry.topLeft());
+        if (!driver_.waitUntilGone(isWelcome, kPatienceMs))
+            return std::nullopt;
+        return driver_.waitForWindow(isCommandBar, kPatienceMs);
     }
 
     QTemporaryDir root_;
@@ -563,6 +596,100 @@ TEST_F(ZantavoxProcessTest, ACourseIsAddedRegisteredPolledRenamedAndDeleted)
     driver_.key("e", true);
     ASSERT_TRUE(program_.waitForFinished(kPatienceMs));
     EXPECT_EQ(program_.exitCode(), 0);
+}
+
+// The results chart stands where it was left and keeps its size: shown, hidden and shown again,
+// and after a restart, on the screen and in the course's window settings, with a window
+// manager's frame around it or none. The bar, too, comes back where it was.
+TEST_F(ZantavoxProcessTest, TheResultsChartKeepsItsPlaceAndSizeWhenShownAgainAndAfterARestart)
+{
+    ASSERT_TRUE(QDir(root_.path()).mkpath(QStringLiteral("Classes/") + kCourse));
+    startSimulatedClass(5);
+    const QString settings = QDir(courseFolder()).filePath(QStringLiteral("SCREENMASTER.INI"));
+    const auto isChart = [](const XTestDriver::TopWindow& w) { return w.title == QStringLiteral("Zantavox Results"); };
+    const auto storedPlace = [&] {
+        QByteArray section = readFile(settings);
+        section = section.mid(section.indexOf("[frmHistogram]"));
+        const qsizetype next = section.indexOf("\n[", 1);
+        return next < 0 ? section : section.left(next);
+    };
+    std::optional<XTestDriver::TopWindow> bar;
+    polling::CommandBarGeometry layout;
+    // DISPLAY shows the chart, or hides it when it is up.
+    const auto toggleChart = [&](bool expectShown) -> std::optional<XTestDriver::TopWindow> {
+        driver_.click(*bar, centre(layout.display));
+        if (!expectShown) {
+            EXPECT_TRUE(driver_.waitUntilGone(isChart, kPatienceMs));
+            return std::nullopt;
+        }
+        if (!driver_.waitForWindow(isChart, kPatienceMs))
+            return std::nullopt;
+        // The manager frames a window a moment after it shows.
+        XTestDriver::pause(1500);
+        return driver_.waitForWindow(isChart, kPatienceMs);
+    };
+    const auto openBarAndPoll = [&] {
+        startProgram();
+        bar = openBar();
+        ASSERT_TRUE(bar.has_value()) << driver_.describeWindows().toStdString();
+        layout = commandBarLayout(bar->geometry.size());
+        const qsizetype beforePoll = simOutput_.size();
+        const int statisticsBefore = statisticsLines();
+        driver_.click(*bar, centre(layout.start));
+        ASSERT_TRUE(simSays("voting on", beforePoll));
+        XTestDriver::pause(1000);
+        driver_.click(*bar, centre(layout.start));
+        ASSERT_TRUE(simSays("voting off", beforePoll));
+        waitUntilStopped(statisticsBefore);
+        // The bar takes no command while it waits for the last votes after a stop.
+        XTestDriver::pause(polling::PollController::kFinalVoteWaitMs);
+        // A chart that the stop showed by itself is hidden first, for one way into it.
+        if (driver_.waitForWindow(isChart, 1000))
+            toggleChart(false);
+    };
+
+    openBarAndPoll();
+    if (HasFatalFailure())
+        return;
+    const QRect firstBar = bar->frame;
+    const std::optional<XTestDriver::TopWindow> first = toggleChart(true);
+    ASSERT_TRUE(first.has_value()) << driver_.describeWindows().toStdString();
+    shot(QStringLiteral("chart-first"));
+    EXPECT_GE(first->frame.top(), 0) << "the title bar is on the screen";
+    EXPECT_GE(first->frame.left(), 0);
+    toggleChart(false);
+    const QByteArray firstStored = storedPlace();
+    EXPECT_TRUE(firstStored.contains("Height=5700\r\n")) << firstStored.constData();
+    EXPECT_TRUE(firstStored.contains("Top=0\r\n")) << firstStored.constData();
+
+    const std::optional<XTestDriver::TopWindow> again = toggleChart(true);
+    ASSERT_TRUE(again.has_value());
+    EXPECT_EQ(again->frame, first->frame);
+    EXPECT_EQ(again->geometry, first->geometry);
+    toggleChart(false);
+    EXPECT_EQ(storedPlace(), firstStored);
+
+    {
+        const std::set<unsigned long> before = windowIds();
+        driver_.click(*bar, centre(layout.quit));
+        std::optional<XTestDriver::TopWindow> question = waitForNewWindow(before);
+        ASSERT_TRUE(question.has_value());
+        ASSERT_TRUE(driver_.takeFirstFocus(*question, kPatienceMs));
+        driver_.key("y"); // Yes
+    }
+    ASSERT_TRUE(program_.waitForFinished(kPatienceMs));
+
+    openBarAndPoll();
+    if (HasFatalFailure())
+        return;
+    EXPECT_EQ(bar->frame, firstBar) << "the bar comes back where it was left";
+    const std::optional<XTestDriver::TopWindow> restarted = toggleChart(true);
+    ASSERT_TRUE(restarted.has_value());
+    shot(QStringLiteral("chart-restarted"));
+    EXPECT_EQ(restarted->frame, first->frame);
+    EXPECT_EQ(restarted->geometry, first->geometry);
+    toggleChart(false);
+    EXPECT_EQ(storedPlace(), firstStored);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 
 using charttest::ChartWindowFixture;
 using polling::ChartButton;
@@ -52,8 +53,14 @@ TEST_P(ChartPlacementWindowTest, LoadTakesTheStoredPlacementOrItsFallbacks)
     ResultsChartWindow& window = GetParam().compare ? *compare : *results;
     window.move(30, 45);
     window.ensureLoaded();
-    EXPECT_EQ(window.frameGeometry(), GetParam().expected);
+    const QRect& expected = GetParam().expected;
+    // The window's outer place, while it is hidden and once it shows with its frame.
+    EXPECT_EQ(window.placement(), (polling::TwipsRect{expected.x() * 15, expected.y() * 15, expected.width() * 15,
+                                                      expected.height() * 15}));
     EXPECT_TRUE(loadedWindows.isLoaded(window.objectName()));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_EQ(window.frameGeometry(), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,0 +1,60 @@
+#include "foundation/widgets/FramePlacement.h"
+
+#include "tests/support/NamedRows.h"
+
+#include <QTest>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct PlacementRow {
+    const char* name;
+    Qt::WindowFlags flags;
+};
+
+class FramePlacementTest : public ::testing::TestWithParam<PlacementRow> {};
+
+// The window stands where it was placed, its frame included, and tells that place back: before
+// and after it shows, once the display has told the frame it gives the window (the offscreen
+// display gives a thin one to a framed window, a moment after it shows), when it is shown again,
+// and after its outer size changed.
+TEST_P(FramePlacementTest, AWindowStandsWhereItWasPlacedAndTellsThatPlaceBack)
+{
+    QWidget window(nullptr, GetParam().flags);
+    foundation::FramePlacement placement(window);
+    const QRect outer(120, 40, 427, 380);
+    placement.place(outer);
+    EXPECT_EQ(placement.outer(), outer);
+
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_EQ(placement.outer(), outer);
+    // Past the longest wait for a frame.
+    QTest::qWait(1700);
+    const QMargins frame = placement.frame();
+    EXPECT_EQ(frame.isNull(), GetParam().flags.testFlag(Qt::FramelessWindowHint));
+    EXPECT_EQ(window.geometry(), outer.marginsRemoved(frame));
+    EXPECT_EQ(placement.outer(), outer);
+
+    window.hide();
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_EQ(placement.outer(), outer);
+
+    placement.resizeOuter(QSize(500, 300));
+    EXPECT_EQ(placement.outer(), QRect(outer.topLeft(), QSize(500, 300)));
+
+    const QRect moved(10, 0, 300, 200);
+    placement.place(moved);
+    EXPECT_EQ(window.geometry(), moved.marginsRemoved(frame));
+    EXPECT_EQ(placement.outer(), moved);
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, FramePlacementTest,
+                         ::testing::Values(PlacementRow{"Framed", Qt::Window},
+                                           PlacementRow{"Frameless", Qt::Window | Qt::FramelessWindowHint}),
+                         rowName<PlacementRow>);
+
+} // namespace
