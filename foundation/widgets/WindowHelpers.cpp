@@ -129,4 +129,39 @@ void selectAllText(QLineEdit& box)
     box.setSelection(0, static_cast<int>(box.text().size()));
 }
 
+void setFirstFocus(QWidget& box)
+{
+    // On a window not yet active this only records the box as the window's focus widget, which
+    // the window then gives the keyboard to when it is activated; an active window's box takes
+    // the keyboard at once.
+    box.setFocus(Qt::OtherFocusReason);
+    if (auto* line = qobject_cast<QLineEdit*>(&box))
+        selectAllText(*line);
+    else if (auto* combo = qobject_cast<QComboBox*>(&box); combo && combo->lineEdit())
+        selectAllText(*combo->lineEdit());
+}
+
+void setTitleBarButtons(QWidget& window, TitleBarButtons buttons)
+{
+    constexpr Qt::WindowFlags kTitleBar = Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                                          Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint |
+                                          Qt::WindowCloseButtonHint | Qt::WindowContextHelpButtonHint |
+                                          Qt::WindowMinMaxButtonsHint | Qt::FramelessWindowHint;
+    Qt::WindowFlags flags = (window.windowFlags() & ~kTitleBar) | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    // A top-level widget made without a kind is a window.
+    if ((flags & Qt::WindowType_Mask) == Qt::Widget)
+        flags |= Qt::Window;
+    switch (buttons) {
+    case TitleBarButtons::Close:
+        flags |= Qt::WindowCloseButtonHint;
+        break;
+    case TitleBarButtons::None:
+        break;
+    case TitleBarButtons::MinimiseClose:
+        flags |= Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
+        break;
+    }
+    window.setWindowFlags(flags);
+}
+
 } // namespace foundation

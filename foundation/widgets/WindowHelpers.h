@@ -46,4 +46,22 @@ bool fitComboDropDown(QWidget* widget, const platform::Screen& screen);
 // Selects the whole text, so that typing replaces the value.
 void selectAllText(QLineEdit& box);
 
+// Makes the box the one that has the keyboard when its window opens, its whole text selected (an
+// editable combo box's text too), so that typing goes into it and replaces a default. Called
+// before the window is shown: the window keeps the box as its focus widget and hands it the focus
+// whenever the window manager activates it, whatever other window was active before.
+void setFirstFocus(QWidget& box);
+
+// The title bar a window gets from the window manager.
+enum class TitleBarButtons {
+    Close,   // a close box only: no minimise and no maximise box
+    None,    // a title without any button
+    MinimiseClose, // a minimise box and the close box, no maximise box
+};
+
+// Asks the window manager for a title bar with only the given buttons (and no window menu of its
+// own), keeping the window's kind (window or dialog) and its other hints. Called in the
+// constructor, before the window is shown.
+void setTitleBarButtons(QWidget& window, TitleBarButtons buttons);
+
 } // namespace foundation

@@ -1,5 +1,6 @@
 #include "gradebook/windows/widgets/GhostRemoteSearchDialog.h"
 
+#include "foundation/widgets/WindowHelpers.h"
 #include "gradebook/windows/GhostRemotesPage.h"
 
 #include "gradebook/course_data/widgets/WindowHelpers.h"
@@ -93,6 +94,7 @@ GhostRemoteSearchDialog::GhostRemoteSearchDialog(GhostRemotesPage& page, foundat
     connect(helpButton, &QPushButton::clicked, this, [this] { (void)help_.showContextHelp(objectName()); });
 
     setFormColors(*this);
+    foundation::setFirstFocus(*averageEqual_);
     const QSize screenSize = screen_.size();
     move((screenSize.width() - width()) / 2, (screenSize.height() - height()) / 2);
 }
