@@ -6,6 +6,7 @@
 
 #include "foundation/ContextHelp.h"
 
+#include "tests/support/FirstFocus.h"
 #include "tests/support/RecordingDesktop.h"
 #include "tests/support/RenderShots.h"
 #include "tests/support/ScriptedMessageBoxes.h"
@@ -248,6 +249,22 @@ TEST_F(SaveAsWindow, OpensAtTheCourseFolderWithTheNameAndSavesThere)
     EXPECT_FALSE(dialog.cancelled());
     EXPECT_EQ(dialog.absolutePath(), QDir::cleanPath(course.folder()) + QStringLiteral("/Mine.csv"));
     EXPECT_TRUE(boxes.shown().isEmpty());
+}
+
+// The name is typed first: the keyboard is in its box with the default name selected, not in the
+// folder tree, so that a typed name and Enter save under that name in the course folder.
+TEST_F(SaveAsWindow, TypingANameAndEnterSavesUnderIt)
+{
+    QDir(course.folder()).mkpath(QStringLiteral("Reports"));
+    SaveAsDialog dialog(boxes, course.folder(), QStringLiteral("UploadFile.csv"));
+    auto* name = child<QLineEdit>(dialog, QStringLiteral("txtFileName"));
+    EXPECT_EQ(dialog.focusWidget(), name);
+    EXPECT_EQ(testsupport::showAndActivate(dialog), name);
+    EXPECT_EQ(name->selectedText(), QStringLiteral("UploadFile.csv"));
+    testsupport::typeIntoWindow(dialog, QStringLiteral("Selected.csv"));
+    QTest::keyClick(dialog.windowHandle(), Qt::Key_Return);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.absolutePath(), QDir::cleanPath(course.folder()) + QStringLiteral("/Selected.csv"));
 }
 
 // Courses live under the user's hidden data folder: the tree still opens down to the course

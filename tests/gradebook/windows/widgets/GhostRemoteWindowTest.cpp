@@ -3,6 +3,7 @@
 #include "gradebook/windows/widgets/UnregisteredStudentsWindow.h"
 
 #include "tests/gradebook/windows/GhostRemoteFixture.h"
+#include "tests/support/FirstFocus.h"
 #include "tests/support/FixedScreen.h"
 #include "tests/support/RecordingDesktop.h"
 #include "tests/support/RenderShots.h"
@@ -230,6 +231,20 @@ TEST(GhostRemoteWindowTest, TheSearchDialogsClearEmptiesTheBoxesAndItsCloseBoxKe
     EXPECT_EQ(search.filters(), gradebook::GhostRemoteFilters{});
     search.close();
     EXPECT_TRUE(window->page().list().at(0).selected);
+}
+
+// The search opens with the keyboard in its first box.
+TEST(GhostRemoteWindowTest, TypingInTheSearchDialogGoesIntoItsFirstBox)
+{
+    WindowFixture f;
+    f.addGhosts(2);
+    auto window = f.open();
+    gradebook::GhostRemoteSearchDialog search(window->page(), f.help, f.screen, QIcon());
+    auto* first = search.findChild<QLineEdit*>(QStringLiteral("TxtAvgEqual"));
+    EXPECT_EQ(search.focusWidget(), first);
+    EXPECT_EQ(testsupport::showAndActivate(search), first);
+    testsupport::typeIntoWindow(search, QStringLiteral("12"));
+    EXPECT_EQ(first->text(), QStringLiteral("12"));
 }
 
 void fillStudents(gradebook::UnregisteredStudentList& list, int n)

@@ -5,6 +5,7 @@
 #include "foundation/ContextHelp.h"
 
 #include "tests/gradebook/windows/SetScoresFixture.h"
+#include "tests/support/FirstFocus.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/FixedScreen.h"
 #include "tests/support/RecordingDesktop.h"
@@ -130,6 +131,18 @@ TEST_P(SetScoresDialogTest, ShowsTheSessionInItsNamedControls)
     EXPECT_FALSE(find<QLabel>(QStringLiteral("lblQuestionDelete"))->isVisible());
     EXPECT_FALSE(find<QPushButton>(QStringLiteral("cmdViewScreenShot"))->isEnabled());
     EXPECT_FALSE(find<QPushButton>(QStringLiteral("CmdHistogram"))->isEnabled());
+}
+
+// A session opens on its first field, the points awarded, selected: typing replaces them.
+TEST_P(SetScoresDialogTest, TypingAfterASessionOpensReplacesThePointsAwarded)
+{
+    auto* points = find<QLineEdit>(QStringLiteral("txtPointsAwarded"));
+    ASSERT_TRUE(dialog.openSession(columnOf(gradebooktest::kLog), gradebooktest::kLog));
+    EXPECT_EQ(dialog.focusWidget(), points);
+    EXPECT_EQ(testsupport::showAndActivate(dialog), points);
+    EXPECT_EQ(points->selectedText(), points->text());
+    testsupport::typeIntoWindow(dialog, QStringLiteral("3"));
+    EXPECT_EQ(points->text(), QStringLiteral("3"));
 }
 
 TEST_P(SetScoresDialogTest, ATitleTypedBeforeNextIsStored)

@@ -4,6 +4,7 @@
 #include "foundation/ContextHelp.h"
 
 #include "tests/gradebook/windows/StudentClickersFixture.h"
+#include "tests/support/FirstFocus.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/FixedScreen.h"
 #include "tests/support/RecordingDesktop.h"
@@ -148,6 +149,16 @@ TEST_F(ClickersWindow, AStudentWithoutRemotesSeesOnlyAddAndCancel)
     EXPECT_TRUE(shown(*dialog, "CmdAdd"));
     EXPECT_TRUE(shown(*dialog, "cmdCancel"));
     testsupport::saveRender(*dialog, QStringLiteral("frmEditStudent_no_remotes.png"));
+}
+
+// A new clicker's ID is typed into its box as soon as the dialog is up.
+TEST_F(ClickersWindow, TypingAfterItOpensGoesIntoTheNewClicker)
+{
+    auto dialog = open(QStringLiteral("S002"), QStringLiteral("Unregistered"));
+    auto* newClicker = child<QLineEdit>(*dialog, "TxtNewClickerId");
+    EXPECT_EQ(testsupport::showAndActivate(*dialog), newClicker);
+    testsupport::typeIntoWindow(*dialog, QStringLiteral("1A2B3C"));
+    EXPECT_EQ(newClicker->text(), QStringLiteral("1A2B3C"));
 }
 
 TEST_F(ClickersWindow, AnUnregisteredRowShowsItsRemoteAndTheDeleteButton)

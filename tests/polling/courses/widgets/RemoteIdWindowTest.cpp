@@ -11,6 +11,7 @@
 #include "polling/session_window/LoadedWindows.h"
 #include "polling/session_window/widgets/CustomButton.h"
 #include "tests/support/FakeClock.h"
+#include "tests/support/FirstFocus.h"
 #include "tests/support/FixedScreen.h"
 #include "tests/support/RecordingCoursesViews.h"
 #include "tests/support/RecordingDesktop.h"
@@ -249,6 +250,15 @@ TEST_F(RemoteIdWindowTest, ActivateEmptiesTheBoxesButKeepsTheChoice)
     EXPECT_EQ(remoteBox()->text(), QString());
     EXPECT_EQ(studentBox()->currentText(), QString());
     EXPECT_EQ(child<QComboBox>("CmbRegister")->currentIndex(), 1);
+}
+
+// The remote's ID is asked first: typed right after the dialog opens, it goes into the ID box.
+TEST_F(RemoteIdWindowTest, TypingAfterItOpensGoesIntoTheIdBox)
+{
+    EXPECT_EQ(window().focusWidget(), remoteBox());
+    EXPECT_EQ(testsupport::showAndActivate(window()), remoteBox());
+    testsupport::typeIntoWindow(window(), QStringLiteral("123456"));
+    EXPECT_EQ(remoteBox()->text(), QStringLiteral("123456"));
 }
 
 TEST_F(RemoteIdWindowTest, RollCallNeedsAScreenOfAtLeast1024By720)

@@ -1,6 +1,7 @@
 #include "polling/session_window/widgets/OnTheFlyWindow.h"
 
 #include "tests/polling/session_window/widgets/PollDialogsFixture.h"
+#include "tests/support/FirstFocus.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -53,6 +54,19 @@ TEST_F(OnTheFlyWindowTest, OpensEmptyCentredAndFeedsTheNextPoll)
     EXPECT_FALSE(dialogs.onTheFlyLoaded());
     EXPECT_FALSE(loadedWindows.isLoaded(QStringLiteral("frmNewOnTheFlyQuestion")));
     EXPECT_EQ(dialogs.onTheFlyTitle(), QString());
+}
+
+// The title is typed first: keys typed as soon as the window is up go into the title box, also
+// while the command bar above it was the active window.
+TEST_F(OnTheFlyWindowTest, TypingAfterItOpensGoesIntoTheTitle)
+{
+    dialogs.openOnTheFly();
+    ASSERT_NE(window(), nullptr);
+    auto* title = child<QLineEdit>("TxtTitle");
+    EXPECT_EQ(window()->focusWidget(), title);
+    EXPECT_EQ(testsupport::showAndActivate(*window()), title);
+    testsupport::typeIntoWindow(*window(), QStringLiteral("Ramp"));
+    EXPECT_EQ(dialogs.onTheFlyTitle(), QStringLiteral("Ramp"));
 }
 
 TEST_F(OnTheFlyWindowTest, AnAnonymousQuestionDisablesTheAnswer)

@@ -5,6 +5,7 @@
 #include "polling/courses/widgets/CourseListWindow.h"
 #include "polling/web_voting/HostCourseJoinRules.h"
 #include "tests/polling/web_voting/JoinFixture.h"
+#include "tests/support/FirstFocus.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/NamedRows.h"
 #include "tests/support/RecordingDesktop.h"
@@ -192,6 +193,23 @@ TEST_F(OrbelaLinkWindowTest, ReopeningRestoresTheRememberedCourse)
     EXPECT_EQ(child<QComboBox>("cmbUnivName")->currentIndex(), 2);
     EXPECT_EQ(child<QListWidget>("lstCourse")->count(), 2);
     EXPECT_EQ(child<QListWidget>("lstCourse")->currentRow(), 1);
+}
+
+// The zip code is typed first, a remembered one replaced by typing.
+TEST_F(OrbelaLinkWindowTest, TypingAfterItOpensGoesIntoTheZipCode)
+{
+    window().show();
+    listTheCourses();
+    child<QListWidget>("lstCourse")->setCurrentRow(1);
+    child<QPushButton>("cmdLink")->click();
+    window_.reset();
+
+    auto* zip = child<QLineEdit>("txtZip");
+    EXPECT_EQ(window().focusWidget(), zip);
+    EXPECT_EQ(testsupport::showAndActivate(window()), zip);
+    EXPECT_EQ(zip->selectedText(), QStringLiteral("AB12"));
+    testsupport::typeIntoWindow(window(), QStringLiteral("CD34"));
+    EXPECT_EQ(zip->text(), QStringLiteral("CD34"));
 }
 
 struct RefusalRow {
