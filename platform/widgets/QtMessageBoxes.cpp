@@ -178,11 +178,12 @@ MsgAnswer QtMessageBoxes::show(const MessageRequest& request)
     box->setWindowFlag(Qt::WindowStaysOnTopHint);
     // A box sizes itself from its text alone; a short text under a long title would leave the
     // window manager too narrow a bar and it would cut the title. An empty row across the box's
-    // grid holds it at least as wide as its whole title needs, never wider than the screen.
+    // grid holds it at least as wide as its whole title needs, within the screen.
     if (auto* grid = qobject_cast<QGridLayout*>(box->layout())) {
-        int width = titleBarWidth(box->windowTitle()) - grid->contentsMargins().left() - grid->contentsMargins().right();
+        const QMargins margins = grid->contentsMargins();
+        int width = titleBarWidth(box->windowTitle()) - margins.left() - margins.right();
         if (const QScreen* screen = box->screen())
-            width = qMin(width, screen->availableGeometry().width() / 2);
+            width = qMin(width, screen->availableGeometry().width() * 9 / 10);
         grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Fixed, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
                       grid->columnCount());
     }
