@@ -141,27 +141,4 @@ void setFirstFocus(QWidget& box)
         selectAllText(*combo->lineEdit());
 }
 
-void setTitleBarButtons(QWidget& window, TitleBarButtons buttons)
-{
-    constexpr Qt::WindowFlags kTitleBar = Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                                          Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint |
-                                          Qt::WindowCloseButtonHint | Qt::WindowContextHelpButtonHint |
-                                          Qt::WindowMinMaxButtonsHint | Qt::FramelessWindowHint;
-    Qt::WindowFlags flags = (window.windowFlags() & ~kTitleBar) | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
-    // A top-level widget made without a kind is a window.
-    if ((flags & Qt::WindowType_Mask) == Qt::Widget)
-        flags |= Qt::Window;
-    switch (buttons) {
-    case TitleBarButtons::Close:
-        flags |= Qt::WindowCloseButtonHint;
-        break;
-    case TitleBarButtons::None:
-        break;
-    case TitleBarButtons::MinimiseClose:
-        flags |= Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
-        break;
-    }
-    window.setWindowFlags(flags);
-}
-
 } // namespace foundation

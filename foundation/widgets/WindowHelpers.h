@@ -52,16 +52,4 @@ void selectAllText(QLineEdit& box);
 // whenever the window manager activates it, whatever other window was active before.
 void setFirstFocus(QWidget& box);
 
-// The title bar a window gets from the window manager.
-enum class TitleBarButtons {
-    Close,   // a close box only: no minimise and no maximise box
-    None,    // a title without any button
-    MinimiseClose, // a minimise box and the close box, no maximise box
-};
-
-// Asks the window manager for a title bar with only the given buttons (and no window menu of its
-// own), keeping the window's kind (window or dialog) and its other hints. Called in the
-// constructor, before the window is shown.
-void setTitleBarButtons(QWidget& window, TitleBarButtons buttons);
-
 } // namespace foundation
