@@ -175,7 +175,8 @@ MsgAnswer QtMessageBoxes::show(const MessageRequest& request)
     box->setTextFormat(Qt::PlainText);
     if (request.defaultButton)
         box->setDefaultButton(buttonFor(*request.defaultButton));
-    box->setWindowFlag(Qt::WindowStaysOnTopHint);
+    // A close box and no minimise or maximise box, said plainly to the window manager.
+    box->setWindowFlags(box->windowFlags() | Qt::CustomizeWindowHint | Qt::WindowStaysOnTopHint);
     // A box sizes itself from its text alone; a short text under a long title would leave the
     // window manager too narrow a bar and it would cut the title. An empty row across the box's
     // grid holds it at least as wide as its whole title needs, within the screen.

@@ -34,7 +34,8 @@ constexpr int kRemoteWidth = 2715;
 
 GhostRemoteSearchDialog::GhostRemoteSearchDialog(GhostRemotesPage& page, foundation::ContextHelp& help,
                                                  const platform::Screen& screen, const QIcon& icon, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint),
       page_(page), help_(help), screen_(screen)
 {
     setObjectName(QStringLiteral("frmFilterGhostRemote"));

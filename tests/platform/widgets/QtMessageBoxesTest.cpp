@@ -2,6 +2,7 @@
 
 #include "tests/support/WidgetInput.h"
 #include "tests/support/WindowWaits.h"
+#include "tests/support/TitleBar.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -128,8 +129,8 @@ INSTANTIATE_TEST_SUITE_P(
                                [](const QRect& s) { return QPoint(s.right() - 100, s.top() + 40); }, false}),
     [](const ::testing::TestParamInfo<OwnerRow>& row) { return std::string(row.param.name); });
 
-// A window manager writes the title beside its buttons, in a bold font; a short text under a
-// long title must not leave it too narrow a bar.
+// A window manager writes the title beside its buttons (a close box, no minimise or maximise
+// box), in a bold font; a short text under a long title must not leave it too narrow a bar.
 class QtMessageBoxTitle : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(QtMessageBoxTitle, IsWideEnoughForItsWholeTitle)
@@ -142,6 +143,7 @@ TEST_P(QtMessageBoxTitle, IsWideEnoughForItsWholeTitle)
     const int needed = metrics.horizontalAdvance(title) + 4 * metrics.height();
     int width = 0;
     OnBox onBox([&](QMessageBox& box) {
+        testsupport::expectTitleBar(box, testsupport::Bar::Close, testsupport::Border::Fixed);
         width = box.width();
         box.button(QMessageBox::Yes)->click();
     });

@@ -12,6 +12,7 @@
 #include "tests/support/RecordingProcesses.h"
 #include "tests/support/RenderShots.h"
 #include "tests/support/WidgetInput.h"
+#include "tests/support/TitleBar.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -104,6 +105,7 @@ TEST_P(SetScoresDialogTest, IsATopMostModelessWindowWithTheMainWindowsIcon)
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_FALSE(dialog.isModal());
     EXPECT_TRUE(dialog.windowFlags() & Qt::WindowStaysOnTopHint);
+    testsupport::expectTitleBar(dialog, testsupport::Bar::TitleOnly, testsupport::Border::Fixed);
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Markolin - Set Scores"));
     EXPECT_EQ(dialog.windowIcon().cacheKey(), icon.cacheKey());
     const QString titleBox = GetParam() == MainLayout::Dpi120 ? QStringLiteral("txtClassName") : QStringLiteral("txtClass");

@@ -11,6 +11,7 @@
 #include "tests/support/RecordingProcesses.h"
 #include "tests/support/RenderShots.h"
 #include "tests/support/WidgetInput.h"
+#include "tests/support/TitleBar.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -86,6 +87,7 @@ TEST_F(ClickersWindow, IsTheStudentEditFormWithoutATitleBarInTwips)
 {
     auto dialog = open(QStringLiteral("S001"), QStringLiteral("1A2B3C0D"));
     EXPECT_EQ(dialog->objectName(), QStringLiteral("frmEditStudent"));
+    testsupport::expectTitleBar(*dialog, testsupport::Bar::None, testsupport::Border::Fixed);
     EXPECT_TRUE(dialog->windowFlags() & Qt::FramelessWindowHint);
     EXPECT_TRUE(dialog->isModal());
     EXPECT_EQ(dialog->size(), QSize(324, 238)); // 4860 by 3570 twips at 96 DPI

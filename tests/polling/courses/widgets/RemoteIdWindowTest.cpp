@@ -20,6 +20,7 @@
 #include "tests/support/TempCourse.h"
 #include "tests/support/WidgetInput.h"
 #include "tests/support/WindowWaits.h"
+#include "tests/support/TitleBar.h"
 
 #include <gtest/gtest.h>
 
@@ -113,6 +114,7 @@ TEST_F(RemoteIdWindowTest, ShowsItsControlsOnAFramelessTopMostWindow)
     window().show();
     ASSERT_TRUE(testsupport::waitForExposed(window()));
     EXPECT_EQ(window().objectName(), QStringLiteral("frmNewRemoteID"));
+    testsupport::expectTitleBar(window(), testsupport::Bar::None, testsupport::Border::Fixed);
     EXPECT_TRUE(window().windowFlags().testFlag(Qt::FramelessWindowHint));
     EXPECT_TRUE(window().windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     EXPECT_EQ(window().size(), QSize(321, 154)); // 4815 by 2310 twips at 96 DPI

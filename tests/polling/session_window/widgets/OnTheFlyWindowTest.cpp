@@ -2,6 +2,7 @@
 
 #include "tests/polling/session_window/widgets/PollDialogsFixture.h"
 #include "tests/support/FirstFocus.h"
+#include "tests/support/TitleBar.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -29,6 +30,7 @@ TEST_F(OnTheFlyWindowTest, OpensEmptyCentredAndFeedsTheNextPoll)
     EXPECT_TRUE(dialogs.onTheFlyVisible());
     EXPECT_EQ(window()->objectName(), QStringLiteral("frmNewOnTheFlyQuestion"));
     EXPECT_EQ(window()->windowTitle(), QStringLiteral("Question on the Fly"));
+    testsupport::expectTitleBar(*window(), testsupport::Bar::TitleOnly, testsupport::Border::Fixed);
     EXPECT_EQ(window()->size(), QSize(677, 505));
     EXPECT_EQ(window()->pos(), QPoint(173, 131));
     EXPECT_TRUE(window()->windowFlags().testFlag(Qt::WindowStaysOnTopHint));

@@ -27,6 +27,7 @@
 #include "tests/support/ScriptedMessageBoxes.h"
 #include "tests/support/TempCourse.h"
 #include "tests/support/WindowWaits.h"
+#include "tests/support/TitleBar.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -387,6 +388,7 @@ TEST_P(SettingsDialogWindowsTest, EachWindowDisablesTheButtonOfItsOwnTab)
         polling::SettingsTabWindow* shown = d.window(tab);
         EXPECT_EQ(shown->objectName(), SettingsDialog::windowName(tab, GetParam()));
         EXPECT_EQ(shown->windowTitle(), QStringLiteral("Settings And Preferences"));
+        testsupport::expectTitleBar(*shown, testsupport::Bar::TitleOnly, testsupport::Border::Fixed);
         for (SettingsTabId target : SettingsDialog::kTabOrder)
             EXPECT_EQ(d.child<QPushButton>(tab, tabButtonName(target))->isEnabled(), target != tab)
                 << tabName(target);

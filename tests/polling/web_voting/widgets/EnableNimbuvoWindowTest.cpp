@@ -8,6 +8,7 @@
 #include "tests/support/NamedRows.h"
 #include "tests/support/RenderShots.h"
 #include "tests/support/WindowWaits.h"
+#include "tests/support/TitleBar.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -107,6 +108,7 @@ TEST_F(WindowFixture, OpensFilledFromTheServiceWithPlainTexts)
 
     EXPECT_EQ(window->objectName(), QStringLiteral("frmEnableNimbuvo"));
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Nimbuvo and Orbela Setup"));
+    testsupport::expectTitleBar(*window, testsupport::Bar::TitleOnly, testsupport::Border::Fixed);
     EXPECT_FALSE(window->windowFlags().testFlag(Qt::WindowCloseButtonHint));
     EXPECT_EQ(box("txtEmail")->text(), kEmail);
     EXPECT_EQ(box("txtConfirmPassword")->text(), kPassword);

@@ -10,6 +10,7 @@
 #include "tests/support/NamedRows.h"
 #include "tests/support/RecordingDesktop.h"
 #include "tests/support/RenderShots.h"
+#include "tests/support/TitleBar.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -127,6 +128,7 @@ TEST_F(OrbelaLinkWindowTest, OpensEmptyWithoutACloseButton)
     window().show();
     EXPECT_EQ(window().objectName(), QStringLiteral("frmOrbelaLink"));
     EXPECT_EQ(window().windowTitle(), QStringLiteral("Join a host course"));
+    testsupport::expectTitleBar(window(), testsupport::Bar::TitleOnly, testsupport::Border::Fixed);
     EXPECT_FALSE(window().windowFlags().testFlag(Qt::WindowCloseButtonHint));
     EXPECT_FALSE(window().windowFlags().testFlag(Qt::WindowSystemMenuHint));
     EXPECT_EQ(child<QLineEdit>("txtZip")->maxLength(), 20);
