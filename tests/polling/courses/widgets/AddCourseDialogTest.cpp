@@ -3,6 +3,7 @@
 #include "tests/support/FirstFocus.h"
 #include "tests/support/ScriptedMessageBoxes.h"
 #include "tests/support/TempCourse.h"
+#include "tests/support/TitleBar.h"
 
 #include <QLineEdit>
 
@@ -35,6 +36,17 @@ TEST_P(AddCourseDialogFocus, TypingAfterItOpensGoesIntoTheName)
     testsupport::typeIntoWindow(dialog, QStringLiteral("Chemistry"));
     EXPECT_EQ(dialog.parts().name, QStringLiteral("Chemistry"));
     EXPECT_EQ(dialog.parts().number, GetParam().parts.number);
+}
+
+// A fixed border and a title without any button: the dialog is left by its own two buttons.
+TEST(AddCourseDialog, HasATitleWithoutButtonsAndAFixedBorder)
+{
+    testsupport::TempCourse course;
+    testsupport::ScriptedMessageBoxes boxes;
+    polling::AddCourseDialog dialog(boxes, course.root(), nullptr);
+    dialog.show();
+    QCoreApplication::processEvents();
+    testsupport::expectTitleBar(dialog, testsupport::Bar::TitleOnly, testsupport::Border::Fixed);
 }
 
 INSTANTIATE_TEST_SUITE_P(
