@@ -129,4 +129,16 @@ void selectAllText(QLineEdit& box)
     box.setSelection(0, static_cast<int>(box.text().size()));
 }
 
+void setFirstFocus(QWidget& box)
+{
+    // On a window not yet active this only records the box as the window's focus widget, which
+    // the window then gives the keyboard to when it is activated; an active window's box takes
+    // the keyboard at once.
+    box.setFocus(Qt::OtherFocusReason);
+    if (auto* line = qobject_cast<QLineEdit*>(&box))
+        selectAllText(*line);
+    else if (auto* combo = qobject_cast<QComboBox*>(&box); combo && combo->lineEdit())
+        selectAllText(*combo->lineEdit());
+}
+
 } // namespace foundation

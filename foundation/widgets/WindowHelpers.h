@@ -46,4 +46,10 @@ bool fitComboDropDown(QWidget* widget, const platform::Screen& screen);
 // Selects the whole text, so that typing replaces the value.
 void selectAllText(QLineEdit& box);
 
+// Makes the box the one that has the keyboard when its window opens, its whole text selected (an
+// editable combo box's text too), so that typing goes into it and replaces a default. Called
+// before the window is shown: the window keeps the box as its focus widget and hands it the focus
+// whenever the window manager activates it, whatever other window was active before.
+void setFirstFocus(QWidget& box);
+
 } // namespace foundation

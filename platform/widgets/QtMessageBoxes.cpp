@@ -1,8 +1,13 @@
 #include "platform/widgets/QtMessageBoxes.h"
 
 #include <QApplication>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPointer>
+#include <QScreen>
+#include <QSpacerItem>
 
 namespace platform {
 
@@ -103,7 +108,51 @@ MsgAnswer escapeAnswer(MsgButtons buttons)
     return MsgAnswer::Cancel;
 }
 
+// A box that opens centred over its owner's window. A dialog centres itself from where the
+// window system last reported its owner; a window manager that has just placed a window without a
+// title bar may not have reported that yet, and the box would open in the screen's corner. The
+// owner's own geometry is where it stands; the box's size is known once it has laid itself out,
+// before it appears.
+class OwnedBox final : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        QMessageBox::showEvent(event);
+        const QWidget* owner = parentWidget() != nullptr ? parentWidget()->window() : nullptr;
+        if (owner == nullptr || !owner->isVisible())
+            return;
+        QRect frame = frameGeometry();
+        frame.moveCenter(owner->frameGeometry().center());
+        if (const QScreen* screen = owner->screen()) {
+            const QRect area = screen->availableGeometry();
+            frame.moveLeft(qBound(area.left(), frame.left(), qMax(area.left(), area.right() - frame.width() + 1)));
+            frame.moveTop(qBound(area.top(), frame.top(), qMax(area.top(), area.bottom() - frame.height() + 1)));
+        }
+        move(frame.topLeft());
+    }
+};
+
+// Room beside the title in a window manager's title bar: its icon and up to three buttons
+// (minimise, maximise, close), each about as wide as the bar is high, and the bar's margins.
+constexpr int kTitleBarButtons = 4;
+constexpr int kTitleBarButtonPadding = 8;
+constexpr int kTitleBarMargins = 24;
+
 } // namespace
+
+int QtMessageBoxes::titleBarWidth(const QString& title)
+{
+    // The window manager draws the title in a font of its own, commonly the desktop's font in
+    // bold; the bold title font stands in for it.
+    QFont font = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+    font.setBold(true);
+    const QFontMetrics metrics(font);
+    return metrics.horizontalAdvance(title) + kTitleBarButtons * (metrics.height() + kTitleBarButtonPadding) +
+           kTitleBarMargins;
+}
 
 QWidget* QtMessageBoxes::owner() const
 {
@@ -121,12 +170,24 @@ MsgAnswer QtMessageBoxes::show(const MessageRequest& request)
     // The box opens over the window that asked, and a window manager keeps it above that window
     // even when the window is top-most. Its owner may go while it is up, and takes the box along.
     const QPointer<QMessageBox> box =
-        new QMessageBox(iconFor(request.icon), request.title.isEmpty() ? QApplication::applicationName() : request.title,
+        new OwnedBox(iconFor(request.icon), request.title.isEmpty() ? QApplication::applicationName() : request.title,
                         request.text, buttonsFor(request.buttons), owner());
     box->setTextFormat(Qt::PlainText);
     if (request.defaultButton)
         box->setDefaultButton(buttonFor(*request.defaultButton));
-    box->setWindowFlag(Qt::WindowStaysOnTopHint);
+    // A close box and no minimise or maximise box, said plainly to the window manager.
+    box->setWindowFlags(box->windowFlags() | Qt::CustomizeWindowHint | Qt::WindowStaysOnTopHint);
+    // A box sizes itself from its text alone; a short text under a long title would leave the
+    // window manager too narrow a bar and it would cut the title. An empty row across the box's
+    // grid holds it at least as wide as its whole title needs, within the screen.
+    if (auto* grid = qobject_cast<QGridLayout*>(box->layout())) {
+        const QMargins margins = grid->contentsMargins();
+        int width = titleBarWidth(box->windowTitle()) - margins.left() - margins.right();
+        if (const QScreen* screen = box->screen())
+            width = qMin(width, screen->availableGeometry().width() * 9 / 10);
+        grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Fixed, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                      grid->columnCount());
+    }
     const int pressed = box->exec();
     if (box.isNull())
         return escapeAnswer(request.buttons);

@@ -2,6 +2,8 @@
 
 #include "platform/MessageBoxes.h"
 
+#include <QString>
+
 class QWidget;
 
 namespace platform {
@@ -12,6 +14,9 @@ class QtMessageBoxes final : public MessageBoxes {
 public:
     explicit QtMessageBoxes(QWidget* parent = nullptr) : parent_(parent) {}
     [[nodiscard]] MsgAnswer show(const MessageRequest& request) override;
+
+    // The width a window manager's title bar needs to show the whole title beside its buttons.
+    [[nodiscard]] static int titleBarWidth(const QString& title);
 
 private:
     [[nodiscard]] QWidget* owner() const;

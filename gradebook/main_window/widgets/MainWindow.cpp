@@ -131,8 +131,8 @@ private:
 
 MainWindow::MainWindow(GradebookState& state, GradebookServices& services, MainWindowActions& actions,
                        MainLayout layout, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
       state_(state), services_(services), actions_(actions), layout_(mainWindowLayout(layout)),
       dpi_(services.screen.logicalDpi() > 0 ? services.screen.logicalDpi() : 96), emptyRoster_(state.roster),
       rosterLoader_(&emptyRoster_)

@@ -1,5 +1,6 @@
 #include "gradebook/main_window/widgets/SessionEditDialog.h"
 
+#include "foundation/widgets/WindowHelpers.h"
 #include "gradebook/course_data/widgets/WindowHelpers.h"
 #include "gradebook/main_window/SessionEditor.h"
 
@@ -67,6 +68,8 @@ SessionEditDialog::SessionEditDialog(SessionEditor& editor, MainLayout layout, Q
     titleBox_->setFont(pointFont(QStringLiteral("Verdana"), 8.25));
     place(*titleBox_, kTitleBox);
     titleBox_->installEventFilter(this);
+    // Renaming is what the dialog is for: typing replaces the title.
+    foundation::setFirstFocus(*titleBox_);
 
     const int down = layout == MainLayout::Dpi120 ? kDpi120ButtonDown : 0;
     const int right = layout == MainLayout::Dpi120 ? kDpi120ButtonRight : 0;

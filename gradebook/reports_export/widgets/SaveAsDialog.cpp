@@ -1,6 +1,7 @@
 #include "gradebook/reports_export/widgets/SaveAsDialog.h"
 
 #include "foundation/Paths.h"
+#include "foundation/widgets/WindowHelpers.h"
 
 #include <QApplication>
 #include <QDir>
@@ -155,6 +156,10 @@ SaveAsDialog::SaveAsDialog(platform::MessageBoxes& messages, const QString& fold
 
     selectFolder(startFolder_);
     showSelectedFolder();
+    // The name is what the user types first: the keyboard goes to its box, not to the folder
+    // tree, and Tab goes from the name down to the folders as they stand on the screen.
+    setTabOrder(fileName_, folders_);
+    foundation::setFirstFocus(*fileName_);
     adjustSize();
     if (const QScreen* screen = QApplication::primaryScreen()) {
         const QRect area = screen->availableGeometry();

@@ -1,5 +1,6 @@
 #include "gradebook/web_sync/widgets/SyncWebRegistrationDialog.h"
 
+#include "foundation/widgets/WindowHelpers.h"
 #include "gradebook/course_data/widgets/WindowHelpers.h"
 
 #include <QComboBox>
@@ -70,6 +71,7 @@ SyncWebRegistrationDialog::SyncWebRegistrationDialog(RegistrationTable& registra
     students_->setCurrentIndex(-1);
     students_->setEditText(QString());
     place(*students_, kStudentLeft, kResetRow + 45, kStudentWidth, kRowHeight);
+    foundation::setFirstFocus(*students_);
 
     QPushButton* accept = addButton(QStringLiteral("cmdAccept"), QStringLiteral("Accept"), kAcceptRow);
     QPushButton* reset = addButton(QStringLiteral("cmdReset"), QStringLiteral("Reset"), kResetRow);

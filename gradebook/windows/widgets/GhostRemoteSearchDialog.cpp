@@ -1,5 +1,6 @@
 #include "gradebook/windows/widgets/GhostRemoteSearchDialog.h"
 
+#include "foundation/widgets/WindowHelpers.h"
 #include "gradebook/windows/GhostRemotesPage.h"
 
 #include "gradebook/course_data/widgets/WindowHelpers.h"
@@ -33,7 +34,8 @@ constexpr int kRemoteWidth = 2715;
 
 GhostRemoteSearchDialog::GhostRemoteSearchDialog(GhostRemotesPage& page, foundation::ContextHelp& help,
                                                  const platform::Screen& screen, const QIcon& icon, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint),
       page_(page), help_(help), screen_(screen)
 {
     setObjectName(QStringLiteral("frmFilterGhostRemote"));
@@ -93,6 +95,7 @@ GhostRemoteSearchDialog::GhostRemoteSearchDialog(GhostRemotesPage& page, foundat
     connect(helpButton, &QPushButton::clicked, this, [this] { (void)help_.showContextHelp(objectName()); });
 
     setFormColors(*this);
+    foundation::setFirstFocus(*averageEqual_);
     const QSize screenSize = screen_.size();
     move((screenSize.width() - width()) / 2, (screenSize.height() - height()) / 2);
 }

@@ -59,7 +59,8 @@ QPushButton* makeButton(QWidget* parent, const QString& objectName, const QStrin
 
 GhostRemoteWindow::GhostRemoteWindow(GhostRemotesPage::Services services, foundation::ContextHelp& help,
                                      const platform::Screen& screen, const QIcon& icon, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint),
       page_(services), services_(services), help_(help), screen_(screen), icon_(icon)
 {
     setObjectName(QStringLiteral("frmGhostRemote"));

@@ -342,6 +342,10 @@ bool SetScoresDialog::openSession(int sessionIndex, const QString& logFile)
     if (opened)
         validator_->forget();
     applyView();
+    // Each session opens on its first field, the points awarded, selected so that typing
+    // replaces them.
+    if (opened)
+        foundation::setFirstFocus(*pointsAwarded_);
     return opened;
 }
 

@@ -186,6 +186,10 @@ void StudentClickersDialog::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
     clickers_.activate();
     applyView();
+    // A new clicker's ID is what the dialog asks to be typed; where it offers none, the list
+    // keeps the keyboard.
+    if (!newClicker_->isHidden() && newClicker_->isEnabled())
+        foundation::setFirstFocus(*newClicker_);
 }
 
 void StudentClickersDialog::mousePressEvent(QMouseEvent* event)

@@ -51,7 +51,8 @@ QPushButton* makeButton(QWidget* parent, const QString& objectName, const QStrin
 UnregisteredStudentsWindow::UnregisteredStudentsWindow(UnregisteredStudentsPage::Services services, bool& closedByUser,
                                                        foundation::ContextHelp& help, const platform::Screen& screen,
                                                        const QIcon& icon, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint),
       page_(services), closedByUser_(closedByUser), help_(help), screen_(screen)
 {
     setObjectName(QStringLiteral("frmUnRegisteredStudents"));

@@ -1,6 +1,7 @@
 #include "polling/courses/widgets/AddCourseDialog.h"
 
 #include "foundation/widgets/HelpKey.h"
+#include "foundation/widgets/WindowHelpers.h"
 
 #include <QEvent>
 #include <QFormLayout>
@@ -108,6 +109,7 @@ AddCourseDialog::AddCourseDialog(platform::MessageBoxes& boxes, const QString& c
         foundation::installHelpKey(*this, QStringLiteral("frmAddNewCourse"), *help);
 
     setTexts(AddCourseForm::addTexts());
+    foundation::setFirstFocus(*nameBox_);
     // The hint is as wide as the boxes, not as its one long line.
     hint->setMaximumWidth(sizeHint().width());
 }
@@ -125,6 +127,8 @@ void AddCourseDialog::setParts(const CourseNameParts& parts)
     nameBox_->setText(parts.name);
     numberBox_->setText(parts.number);
     sectionBox_->setText(parts.section);
+    // Edit opens on the course's name, selected, so that typing renames it.
+    foundation::setFirstFocus(*nameBox_);
 }
 
 CourseNameParts AddCourseDialog::parts() const

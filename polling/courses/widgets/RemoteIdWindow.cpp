@@ -132,6 +132,7 @@ RemoteIdWindow::RemoteIdWindow(RemoteIdEntry::Services services, RemoteIdEntry::
 
     foundation::setTopMost(*this);
     (void)foundation::fitComboDropDown(student_, screen_);
+    foundation::setFirstFocus(*remoteId_);
 }
 
 CustomButton* RemoteIdWindow::addButton(const QString& name, const QString& text, int left, int width)

@@ -101,6 +101,7 @@ OnTheFlyWindow::OnTheFlyWindow(const platform::Screen& screen, const foundation:
 
     connect(closeButton_, &QPushButton::clicked, this, &QWidget::hide);
     connect(quitButton_, &QToolButton::clicked, this, &QWidget::hide);
+    foundation::setFirstFocus(*title_);
 }
 
 void OnTheFlyWindow::activate()

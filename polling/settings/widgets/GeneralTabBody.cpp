@@ -452,4 +452,9 @@ bool GeneralTabBody::eventFilter(QObject* watched, QEvent* event)
     }
 }
 
+QWidget* GeneralTabBody::firstFocus() const
+{
+    return courseName_;
+}
+
 } // namespace polling

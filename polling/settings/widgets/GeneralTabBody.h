@@ -38,6 +38,7 @@ public:
     ~GeneralTabBody() override;
 
     void refresh() override;
+    [[nodiscard]] QWidget* firstFocus() const override;
     // Tests the set-up button again and, the first time, gives the frame's seven buttons their
     // balloon tips.
     void activated() override;

@@ -268,4 +268,9 @@ void RegistrationExportTabBody::onCmsToggled(int index, bool checked)
     refresh();
 }
 
+QWidget* RegistrationExportTabBody::firstFocus() const
+{
+    return webSecurity_;
+}
+
 } // namespace polling

@@ -32,6 +32,7 @@ public:
     [[nodiscard]] SettingsLayout layout() const { return layout_; }
 
     void refresh() override;
+    [[nodiscard]] QWidget* firstFocus() const override;
 
 private:
     void build();

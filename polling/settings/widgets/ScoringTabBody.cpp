@@ -276,4 +276,9 @@ int ScoringTabBody::maximumLength(const QLineEdit& box) const
     return kPointsLength;
 }
 
+QWidget* ScoringTabBody::firstFocus() const
+{
+    return participationPointsBox_;
+}
+
 } // namespace polling

@@ -28,6 +28,7 @@ public:
     Q_DISABLE_COPY_MOVE(ScoringTabBody)
 
     void refresh() override;
+    [[nodiscard]] QWidget* firstFocus() const override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -21,6 +21,9 @@ public:
     // check refused (its message was shown, at most once per attempt) and kept the focus, and
     // the frame's button must not act. Cancel never asks.
     [[nodiscard]] virtual bool validateFocus() { return true; }
+    // The box the instructor types into first, which has the keyboard when the window opens;
+    // null where the tab has none, and its first control has it instead.
+    [[nodiscard]] virtual QWidget* firstFocus() const { return nullptr; }
 };
 
 } // namespace polling

@@ -2,6 +2,7 @@
 
 #include "foundation/ContextHelp.h"
 #include "foundation/widgets/HelpKey.h"
+#include "foundation/widgets/WindowHelpers.h"
 #include "polling/settings/SettingsDialog.h"
 #include "polling/settings/widgets/SettingsTabBody.h"
 
@@ -132,9 +133,31 @@ void SettingsTabWindow::showTab()
             move(frame.topLeft());
         }
         placed_ = true;
+        giveFirstFocus();
     }
     show();
     activateWindow();
+}
+
+void SettingsTabWindow::giveFirstFocus()
+{
+    if (!body_)
+        return;
+    QWidget* first = body_->firstFocus();
+    if (first == nullptr || !first->isEnabled()) {
+        // The body's first control that takes the keyboard, rather than the row of tab buttons
+        // above it.
+        first = nullptr;
+        for (QWidget* next = body_->nextInFocusChain(); next != body_; next = next->nextInFocusChain()) {
+            if (body_->isAncestorOf(next) && (next->focusPolicy() & Qt::TabFocus) && next->isEnabled() &&
+                next->isVisibleTo(body_)) {
+                first = next;
+                break;
+            }
+        }
+    }
+    if (first != nullptr)
+        foundation::setFirstFocus(*first);
 }
 
 void SettingsTabWindow::openHelp()

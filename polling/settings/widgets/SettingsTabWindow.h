@@ -57,6 +57,8 @@ protected:
 
 private:
     QPushButton* addTabButton(SettingsTabId target);
+    // Hands the keyboard to the body's first box before the window first shows.
+    void giveFirstFocus();
     [[nodiscard]] bool bodyAccepts();
 
     SettingsTabId tab_;

@@ -1,5 +1,7 @@
 #include "polling/web_voting/widgets/EnableNimbuvoWindow.h"
 
+#include "foundation/widgets/WindowHelpers.h"
+
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -183,6 +185,8 @@ void EnableNimbuvoWindow::load()
 {
     setup_.load();
     showForm();
+    // The account's first field; a stored address is selected, so that typing replaces it.
+    foundation::setFirstFocus(*emailBox_);
 }
 
 QWidget* EnableNimbuvoWindow::fieldWidget(SetupField field) const

@@ -1,5 +1,7 @@
 #include "polling/web_voting/widgets/OrbelaLinkWindow.h"
 
+#include "foundation/widgets/WindowHelpers.h"
+
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -116,6 +118,8 @@ OrbelaLinkWindow::OrbelaLinkWindow(HostCourseJoin::Services services, QWidget* p
 
     join_.load();
     showState();
+    // A saved zip code is selected, so that typing another replaces it.
+    foundation::setFirstFocus(*zip_);
 }
 
 bool OrbelaLinkWindow::ask(HostCourseJoin::Services services, QWidget* parent)

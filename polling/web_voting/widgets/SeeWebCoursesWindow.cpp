@@ -79,6 +79,8 @@ SeeWebCoursesWindow::SeeWebCoursesWindow(WebCourseList::Services services, QWidg
     layout->addLayout(buttons);
     setFixedWidth(440);
     explanation->setMinimumHeight(explanation->heightForWidth(440 - 22));
+    // A fixed border: the user cannot stretch the window, which is as tall as its controls need.
+    setFixedHeight(sizeHint().height());
 
     connect(disableButton_, &QPushButton::clicked, this, &SeeWebCoursesWindow::onDisableClicked);
     connect(cancelButton_, &QPushButton::clicked, this, &QDialog::reject);

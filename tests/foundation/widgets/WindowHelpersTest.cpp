@@ -4,6 +4,7 @@
 #include "foundation/widgets/KeepAbove.h"
 #include "foundation/widgets/WindowDrag.h"
 #include "tests/support/FakeClock.h"
+#include "tests/support/FirstFocus.h"
 #include "tests/support/FixedScreen.h"
 #include "tests/support/NamedRows.h"
 #include "tests/support/ScriptedMessageBoxes.h"
@@ -360,5 +361,44 @@ TEST(WindowHelpers, SelectAllTextSelectsTheWholeValue)
     foundation::selectAllText(empty);
     EXPECT_FALSE(empty.hasSelectedText());
 }
+
+// The first box of a window: set before the window shows, it has the keyboard once the window is
+// active, though a list that takes the keyboard comes before it, and its default is selected.
+struct FirstFocusRow {
+    const char* name;
+    bool combo;
+};
+
+class FirstFocus : public ::testing::TestWithParam<FirstFocusRow> {};
+
+TEST_P(FirstFocus, TheBoxHasTheKeyboardWhenItsWindowOpens)
+{
+    QDialog window;
+    auto* list = new QComboBox(&window); // first in the tab order
+    list->addItem(QStringLiteral("Reports"));
+    QWidget* box = nullptr;
+    if (GetParam().combo) {
+        auto* combo = new QComboBox(&window);
+        combo->setEditable(true);
+        combo->setEditText(QStringLiteral("Smith, John"));
+        box = combo;
+    } else {
+        box = new QLineEdit(QStringLiteral("Smith, John"), &window);
+    }
+    box->move(0, 40);
+    foundation::setFirstFocus(*box);
+    EXPECT_EQ(window.focusWidget(), box);
+    EXPECT_EQ(testsupport::showAndActivate(window), box);
+    EXPECT_EQ(testsupport::selectedText(box), QStringLiteral("Smith, John"));
+    testsupport::typeIntoWindow(window, QStringLiteral("Doe"));
+    const QString typed = GetParam().combo ? static_cast<QComboBox*>(box)->currentText()
+                                           : static_cast<QLineEdit*>(box)->text();
+    EXPECT_EQ(typed, QStringLiteral("Doe"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WindowHelpers, FirstFocus,
+    ::testing::Values(FirstFocusRow{"TextBox", false}, FirstFocusRow{"EditableComboBox", true}),
+    [](const ::testing::TestParamInfo<FirstFocusRow>& row) { return std::string(row.param.name); });
 
 } // namespace

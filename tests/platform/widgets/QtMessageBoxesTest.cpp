@@ -2,9 +2,13 @@
 
 #include "tests/support/WidgetInput.h"
 #include "tests/support/WindowWaits.h"
+#include "tests/support/TitleBar.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
+#include <QFontDatabase>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QPushButton>
@@ -74,6 +78,84 @@ TEST(QtMessageBoxes, ABoxOpensOverTheActiveWindow)
     EXPECT_LE((centre - owner.frameGeometry().center()).manhattanLength(), 40)
         << centre.x() << "," << centre.y();
 }
+
+// Asked from a modal dialog without a title bar (the gradebook's student clickers, say), the box
+// opens centred over that dialog, wherever it stands; near the screen's edge it stays on the
+// screen.
+struct OwnerRow {
+    const char* name;
+    QPoint (*place)(const QRect& screen); // the owner's top-left corner
+    bool wholeBoxOverTheOwner;
+};
+
+class QtMessageBoxOwner : public ::testing::TestWithParam<OwnerRow> {};
+
+TEST_P(QtMessageBoxOwner, OpensCentredOverTheModalDialogThatAsked)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    QWidget main;
+    main.setGeometry(screen.left() + 10, screen.top() + 10, 200, 100);
+    main.show();
+    QDialog dialog(&main, Qt::Dialog | Qt::FramelessWindowHint);
+    dialog.setGeometry(QRect(GetParam().place(screen), QSize(324, 238)));
+    dialog.setModal(true);
+    dialog.show();
+    ASSERT_TRUE(testsupport::waitForExposed(dialog));
+
+    QRect shown;
+    QWidget* parent = nullptr;
+    OnBox onBox([&](QMessageBox& box) {
+        parent = box.parentWidget();
+        shown = box.frameGeometry();
+        box.button(QMessageBox::Ok)->click();
+    });
+    platform::QtMessageBoxes boxes;
+    (void)boxes.show({QStringLiteral("Invalid Remote ID"), QStringLiteral("Markolin"), platform::MsgButtons::Ok,
+                      platform::MsgIcon::Information});
+    EXPECT_EQ(parent, &dialog);
+    EXPECT_TRUE(screen.contains(shown)) << shown.x() << "," << shown.y();
+    if (GetParam().wholeBoxOverTheOwner)
+        EXPECT_LE((shown.center() - dialog.frameGeometry().center()).manhattanLength(), 2)
+            << shown.x() << "," << shown.y();
+    else
+        EXPECT_TRUE(shown.intersects(dialog.frameGeometry()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, QtMessageBoxOwner,
+    ::testing::Values(OwnerRow{"InTheMiddle", [](const QRect& s) { return s.center() - QPoint(162, 119); }, true},
+                      OwnerRow{"AtTheTopLeftCorner", [](const QRect& s) { return s.topLeft(); }, true},
+                      OwnerRow{"HalfOverTheRightEdge",
+                               [](const QRect& s) { return QPoint(s.right() - 100, s.top() + 40); }, false}),
+    [](const ::testing::TestParamInfo<OwnerRow>& row) { return std::string(row.param.name); });
+
+// A window manager writes the title beside its buttons (a close box, no minimise or maximise
+// box), in a bold font; a short text under a long title must not leave it too narrow a bar.
+class QtMessageBoxTitle : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(QtMessageBoxTitle, IsWideEnoughForItsWholeTitle)
+{
+    const QString title = QString::fromLatin1(GetParam());
+    QFont bold = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+    bold.setBold(true);
+    // The title, the window's icon and three buttons, each about as wide as the bar is high.
+    const QFontMetrics metrics(bold);
+    const int needed = metrics.horizontalAdvance(title) + 4 * metrics.height();
+    int width = 0;
+    OnBox onBox([&](QMessageBox& box) {
+        testsupport::expectTitleBar(box, testsupport::Bar::Close, testsupport::Border::Fixed);
+        width = box.width();
+        box.button(QMessageBox::Yes)->click();
+    });
+    platform::QtMessageBoxes boxes;
+    (void)boxes.show({QStringLiteral("Quit?"), title, platform::MsgButtons::YesNo, platform::MsgIcon::None});
+    EXPECT_GE(width, needed);
+    EXPECT_GE(platform::QtMessageBoxes::titleBarWidth(title), needed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Titles, QtMessageBoxTitle,
+                         ::testing::Values("Zantavox", "Quit Zantavox",
+                                           "Confirm deletion: Last question available in this session."));
 
 // The owner may go while its box is up: the box goes with it and answers as its Escape key does.
 TEST(QtMessageBoxes, ABoxWhoseOwnerGoesAnswersAsClosed)

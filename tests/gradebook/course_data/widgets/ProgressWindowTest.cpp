@@ -3,6 +3,7 @@
 #include "gradebook/course_data/widgets/BusyCursor.h"
 
 #include "tests/support/FakeClock.h"
+#include "tests/support/TitleBar.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -36,6 +37,7 @@ TEST_F(ProgressWindowTest, AMessageLoadsTheWindowHiddenAndLetsEventsRunAroundIt)
     ASSERT_NE(host.window(), nullptr);
     EXPECT_FALSE(host.window()->isVisible());
     EXPECT_EQ(host.window()->objectName(), QStringLiteral("frmProgressBar"));
+    testsupport::expectTitleBar(*host.window(), testsupport::Bar::TitleOnly, testsupport::Border::Fixed);
     ASSERT_NE(message(), nullptr);
     EXPECT_EQ(message()->text(), QStringLiteral("Loading Session Data"));
     EXPECT_EQ(clock.pumps(), 2);

@@ -6,6 +6,7 @@
 #include "tests/support/RecordingDesktop.h"
 #include "tests/support/RenderShots.h"
 #include "tests/support/TempCourse.h"
+#include "tests/support/TitleBar.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -78,6 +79,7 @@ TEST_F(ReportSummary, EachLinkBeginsItsParagraphAndTheWindowHasABorder)
 {
     ReportSummaryWindow window(context, desktop);
     window.show();
+    testsupport::expectTitleBar(window, testsupport::Bar::None, testsupport::Border::Fixed);
     const int line = QFontMetrics(window.font()).lineSpacing();
     const int space = QFontMetrics(window.font()).horizontalAdvance(u' ');
     const std::array<std::array<const char*, 3>, 3> paragraphs = {{{"LblReport1", "Label2", "Label3"},

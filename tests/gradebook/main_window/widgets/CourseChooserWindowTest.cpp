@@ -8,6 +8,7 @@
 #include "tests/support/RenderShots.h"
 #include "tests/support/ScriptedMessageBoxes.h"
 #include "tests/support/WidgetInput.h"
+#include "tests/support/TitleBar.h"
 
 #include <gtest/gtest.h>
 
@@ -105,6 +106,7 @@ TEST_F(CourseChooserWindowTest, ShowsTheCoursesWithTheRememberedOneSelected)
 
     EXPECT_EQ(window().objectName(), QStringLiteral("frmCourseList_markolin"));
     EXPECT_EQ(window().windowTitle(), QStringLiteral("Welcome to Markolin"));
+    testsupport::expectTitleBar(window(), testsupport::Bar::MinimiseClose, testsupport::Border::Fixed);
     EXPECT_EQ(window().size(), QSize(483, 303)); // 7245 by 4545 twips at 96 dots per inch
     EXPECT_EQ(window().pos(), QPoint((1280 - 483) / 2, (1024 - 303) / 2));
     EXPECT_EQ(child<QLabel>("Label1")->text(), QStringLiteral("Choose your course:"));

@@ -5,6 +5,7 @@
 #include "tests/support/NamedRows.h"
 #include "tests/support/RenderShots.h"
 #include "tests/support/WidgetInput.h"
+#include "tests/support/TitleBar.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -84,6 +85,7 @@ TEST_P(MainWindowTest, OpensOnTheLastFourSessionsWithTheGridDrawn)
     testsupport::saveRender(w, QStringLiteral("gradebook_main_window_%1.png").arg(layoutName(GetParam())));
     EXPECT_EQ(w.objectName(), GetParam() == MainLayout::Normal ? QStringLiteral("frmSubject") : QStringLiteral("FrmS_120DPI"));
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Markolin-Physics 101"));
+    testsupport::expectTitleBar(w, testsupport::Bar::MinimiseClose, testsupport::Border::Fixed);
     EXPECT_EQ(text(QStringLiteral("lblSubject")), QStringLiteral("Physics 101"));
     EXPECT_EQ(text(QStringLiteral("lblCMS")), QStringLiteral("General"));
     EXPECT_EQ(child<QLabel>(QStringLiteral("lblCMS"))->property("tag").toString(), QStringLiteral("GENERAL"));

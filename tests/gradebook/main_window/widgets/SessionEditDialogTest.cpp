@@ -3,6 +3,7 @@
 #include "gradebook/main_window/SessionEditor.h"
 
 #include "tests/gradebook/main_window/CommandsFixture.h"
+#include "tests/support/FirstFocus.h"
 #include "tests/support/NamedRows.h"
 #include "tests/support/RenderShots.h"
 #include "tests/support/WidgetInput.h"
@@ -127,6 +128,18 @@ TEST(SessionEditDialog, EnterSavesAndARefusedTitleStaysSelected)
     EXPECT_EQ(d.titleBox()->selectedText(), QStringLiteral(","));
     EXPECT_FALSE(d.editor.newNameAdded());
     EXPECT_EQ(d.fx.readLog(kLog), fixtureLog(kLog));
+}
+
+// The title is what the dialog asks for: it opens with the keyboard in the title box, the old
+// title selected, so that typing renames the session.
+TEST(SessionEditDialog, TypingAfterItOpensReplacesTheTitle)
+{
+    DialogFixture d;
+    EXPECT_EQ(d.dialog.focusWidget(), d.titleBox());
+    EXPECT_EQ(testsupport::showAndActivate(d.dialog), d.titleBox());
+    EXPECT_EQ(d.titleBox()->selectedText(), QStringLiteral("Week 3"));
+    testsupport::typeIntoWindow(d.dialog, QStringLiteral("Week 4"));
+    EXPECT_EQ(d.titleBox()->text(), QStringLiteral("Week 4"));
 }
 
 TEST(SessionEditDialog, CancelAndEscapeHideWithoutAName)

@@ -1,4 +1,5 @@
 #include "gradebook/main_window/ReportPages.h"
+#include "gradebook/reports_export/widgets/DuplicateIdsDialog.h"
 #include "gradebook/reports_export/widgets/ExportColumnsWindow.h"
 #include "gradebook/reports_export/widgets/ExportFilterWindow.h"
 #include "gradebook/reports_export/widgets/GeneralExportWindows.h"
@@ -6,10 +7,12 @@
 
 #include "foundation/ContextHelp.h"
 
+#include "tests/support/FirstFocus.h"
 #include "tests/support/RecordingDesktop.h"
 #include "tests/support/RenderShots.h"
 #include "tests/support/ScriptedMessageBoxes.h"
 #include "tests/support/TempCourse.h"
+#include "tests/support/TitleBar.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -250,6 +253,22 @@ TEST_F(SaveAsWindow, OpensAtTheCourseFolderWithTheNameAndSavesThere)
     EXPECT_TRUE(boxes.shown().isEmpty());
 }
 
+// The name is typed first: the keyboard is in its box with the default name selected, not in the
+// folder tree, so that a typed name and Enter save under that name in the course folder.
+TEST_F(SaveAsWindow, TypingANameAndEnterSavesUnderIt)
+{
+    QDir(course.folder()).mkpath(QStringLiteral("Reports"));
+    SaveAsDialog dialog(boxes, course.folder(), QStringLiteral("UploadFile.csv"));
+    auto* name = child<QLineEdit>(dialog, QStringLiteral("txtFileName"));
+    EXPECT_EQ(dialog.focusWidget(), name);
+    EXPECT_EQ(testsupport::showAndActivate(dialog), name);
+    EXPECT_EQ(name->selectedText(), QStringLiteral("UploadFile.csv"));
+    testsupport::typeIntoWindow(dialog, QStringLiteral("Selected.csv"));
+    QTest::keyClick(dialog.windowHandle(), Qt::Key_Return);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.absolutePath(), QDir::cleanPath(course.folder()) + QStringLiteral("/Selected.csv"));
+}
+
 // Courses live under the user's hidden data folder: the tree still opens down to the course
 // folder, expanded, with the course folder current and selected.
 TEST_F(SaveAsWindow, OpensExpandedAtACourseUnderAHiddenFolder)
@@ -343,5 +362,51 @@ TEST_F(SaveAsWindow, TheComposedWindowsAnswerTheExport)
     EXPECT_NE(windows.columnChoice.loadColumnsDialog(), nullptr);
     EXPECT_NE(windows.loadExportFilter(), nullptr);
 }
+
+// --- the export windows' title bars ----------------------------------------------------------
+
+// Each export dialog has a fixed border and a title bar without a minimise or maximise box; the
+// two left only through their buttons have no close box either.
+struct ExportTitleBarRow {
+    testsupport::TitleBarRow bar;
+    std::function<std::unique_ptr<QWidget>(const QString& folder, platform::MessageBoxes& boxes)> make;
+};
+
+class ExportTitleBars : public ::testing::TestWithParam<ExportTitleBarRow> {};
+
+TEST_P(ExportTitleBars, AreTheOnesTheWindowsAreLeftBy)
+{
+    testsupport::TempCourse course;
+    testsupport::ScriptedMessageBoxes boxes;
+    const std::unique_ptr<QWidget> window = GetParam().make(course.folder(), boxes);
+    window->show();
+    QCoreApplication::processEvents();
+    testsupport::expectTitleBar(*window, GetParam().bar.bar, GetParam().bar.border);
+}
+
+using testsupport::Bar;
+using testsupport::Border;
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, ExportTitleBars,
+    ::testing::Values(
+        ExportTitleBarRow{{"frmAdvanceExportCSV", Bar::Close, Border::Fixed},
+                          [](const QString&, platform::MessageBoxes&) {
+                              return std::make_unique<ExportColumnsWindow>();
+                          }},
+        ExportTitleBarRow{{"frmGeneralExportFilter", Bar::TitleOnly, Border::Fixed},
+                          [](const QString&, platform::MessageBoxes&) {
+                              return std::make_unique<ExportFilterWindow>();
+                          }},
+        ExportTitleBarRow{{"frmSaveAs", Bar::Close, Border::Fixed},
+                          [](const QString& folder, platform::MessageBoxes& boxes) {
+                              return std::make_unique<SaveAsDialog>(boxes, folder, QStringLiteral("UploadFile.csv"));
+                          }},
+        ExportTitleBarRow{{"frmDupes", Bar::TitleOnly, Border::Fixed},
+                          [](const QString&, platform::MessageBoxes&) {
+                              return std::make_unique<gradebook::DuplicateIdsDialog>(QStringList{QStringLiteral("a17")},
+                                                                                     std::function<void()>{});
+                          }}),
+    [](const ::testing::TestParamInfo<ExportTitleBarRow>& row) { return std::string(row.param.bar.name); });
 
 } // namespace

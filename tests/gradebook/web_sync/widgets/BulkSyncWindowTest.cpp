@@ -5,6 +5,7 @@
 #include "tests/support/RenderShots.h"
 #include "tests/support/WhenShown.h"
 #include "tests/support/WidgetInput.h"
+#include "tests/support/TitleBar.h"
 
 #include <QCloseEvent>
 #include <QPushButton>
@@ -44,6 +45,7 @@ TEST(BulkSyncWindow, LoadsWithEmptyLabelsAndStartAndExit)
 
     EXPECT_EQ(window.objectName(), QStringLiteral("frmNewWebSync"));
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Synchronize web registrations"));
+    testsupport::expectTitleBar(window, testsupport::Bar::TitleOnly, testsupport::Border::Fixed);
     EXPECT_FALSE(window.windowFlags().testFlag(Qt::WindowCloseButtonHint));
     EXPECT_FALSE(window.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
     EXPECT_EQ(window.palette().color(QPalette::Window), QColor(Qt::white));

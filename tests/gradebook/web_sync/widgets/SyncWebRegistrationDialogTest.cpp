@@ -3,6 +3,7 @@
 #include "tests/gradebook/web_sync/SyncFixture.h"
 #include "tests/support/RenderShots.h"
 #include "tests/support/WidgetInput.h"
+#include "tests/support/TitleBar.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -44,7 +45,10 @@ TEST_F(ConflictDialog, OpensBorderlessWithTheDesignTextsAndTheRosterList)
 {
     EXPECT_EQ(dialog->objectName(), QStringLiteral("frmSyncWebRegistration"));
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Assign Clicker"));
+    testsupport::expectTitleBar(*dialog, testsupport::Bar::None, testsupport::Border::Fixed);
     EXPECT_TRUE(dialog->windowFlags() & Qt::FramelessWindowHint);
+    // The student for a reset is the one thing typed here: the keyboard is in its list's box.
+    EXPECT_EQ(dialog->focusWidget(), dialog->findChild<QComboBox*>(QStringLiteral("cmbStudent")));
     EXPECT_EQ(child<QLabel>(*dialog, "lblMultiMatch")->text(), QStringLiteral("Label1"));
     for (const char* name : {"lblClicker(0)", "lblClicker(1)", "lblClicker(2)"})
         EXPECT_EQ(child<QLabel>(*dialog, name)->text(), QStringLiteral("000F89")) << name;

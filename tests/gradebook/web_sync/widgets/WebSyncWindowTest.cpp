@@ -9,6 +9,7 @@
 #include "tests/support/WhenShown.h"
 #include "tests/support/WidgetInput.h"
 #include "tests/support/WindowWaits.h"
+#include "tests/support/TitleBar.h"
 
 #include <QLabel>
 #include <QListWidget>
@@ -90,6 +91,7 @@ TEST_F(WebSyncWindowTest, LoadsBorderlessOverItsOwnerInTheWelcomeState)
     ASSERT_TRUE(testsupport::waitForExposed(*window));
 
     EXPECT_EQ(window->objectName(), QStringLiteral("frmWebSync"));
+    testsupport::expectTitleBar(*window, testsupport::Bar::None, testsupport::Border::Fixed);
     EXPECT_EQ(window->parentWidget(), &owner);
     EXPECT_TRUE(window->windowFlags().testFlag(Qt::FramelessWindowHint));
     EXPECT_EQ(window->windowType(), Qt::Dialog);

@@ -4,6 +4,7 @@
 #include "tests/support/RenderShots.h"
 #include "tests/support/WhenShown.h"
 #include "tests/support/WidgetInput.h"
+#include "tests/support/TitleBar.h"
 
 #include <QLabel>
 #include <QListWidget>
@@ -63,6 +64,7 @@ TEST_F(VoterWindow, OpensReadyWithStartAndCancelOnly)
     testsupport::saveRender(*window, QStringLiteral("webvotersync-ready.png"));
 
     EXPECT_EQ(window->objectName(), QStringLiteral("frmNimbuvoSync"));
+    testsupport::expectTitleBar(*window, testsupport::Bar::TitleOnly, testsupport::Border::Fixed);
     EXPECT_EQ(text("Label1"), QStringLiteral("Synchronize Nimbuvo Registrations"));
     EXPECT_EQ(text("lblDetail"),
               QStringLiteral("To synchronize Markolin with online Nimbuvo registrations, click 'Start'"));

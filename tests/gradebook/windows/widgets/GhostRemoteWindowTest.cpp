@@ -3,10 +3,12 @@
 #include "gradebook/windows/widgets/UnregisteredStudentsWindow.h"
 
 #include "tests/gradebook/windows/GhostRemoteFixture.h"
+#include "tests/support/FirstFocus.h"
 #include "tests/support/FixedScreen.h"
 #include "tests/support/RecordingDesktop.h"
 #include "tests/support/RenderShots.h"
 #include "tests/support/WidgetInput.h"
+#include "tests/support/TitleBar.h"
 
 #include "foundation/ContextHelp.h"
 
@@ -69,6 +71,7 @@ TEST(GhostRemoteWindowTest, AnEmptyListShowsOneEmptyRowAndDisablesEverythingButT
     f.state.unregisteredStudents.entries[0].studentId = QStringLiteral("S1");
     auto window = f.open();
     EXPECT_EQ(window->windowTitle(), QStringLiteral("View and Select Unregistered Zantavoxs to be deleted"));
+    testsupport::expectTitleBar(*window, testsupport::Bar::Close, testsupport::Border::Fixed);
     EXPECT_EQ(window->rowCount(), 1);
     EXPECT_TRUE(f.child<QLineEdit>(*window, QStringLiteral("TxtSerial(0)"))->isVisible());
     EXPECT_FALSE(f.child<QLineEdit>(*window, QStringLiteral("TxtSerial(1)"))->isVisible());
@@ -198,6 +201,7 @@ TEST(GhostRemoteWindowTest, TheSearchDialogTicksWhatItFinds)
         auto* search = window->findChild<gradebook::GhostRemoteSearchDialog*>(QStringLiteral("frmFilterGhostRemote"));
         ASSERT_NE(search, nullptr);
         EXPECT_EQ(search->windowTitle(), QStringLiteral("Advanced Settings Options"));
+        testsupport::expectTitleBar(*search, testsupport::Bar::Close, testsupport::Border::Fixed);
         auto* low = search->findChild<QLineEdit*>(QStringLiteral("txtTotalGrater"));
         low->setFocus();
         for (const char c : QByteArray("3x9.5.")) // x and the second "." are dropped
@@ -232,6 +236,20 @@ TEST(GhostRemoteWindowTest, TheSearchDialogsClearEmptiesTheBoxesAndItsCloseBoxKe
     EXPECT_TRUE(window->page().list().at(0).selected);
 }
 
+// The search opens with the keyboard in its first box.
+TEST(GhostRemoteWindowTest, TypingInTheSearchDialogGoesIntoItsFirstBox)
+{
+    WindowFixture f;
+    f.addGhosts(2);
+    auto window = f.open();
+    gradebook::GhostRemoteSearchDialog search(window->page(), f.help, f.screen, QIcon());
+    auto* first = search.findChild<QLineEdit*>(QStringLiteral("TxtAvgEqual"));
+    EXPECT_EQ(search.focusWidget(), first);
+    EXPECT_EQ(testsupport::showAndActivate(search), first);
+    testsupport::typeIntoWindow(search, QStringLiteral("12"));
+    EXPECT_EQ(first->text(), QStringLiteral("12"));
+}
+
 void fillStudents(gradebook::UnregisteredStudentList& list, int n)
 {
     for (int i = 0; i < n; ++i)
@@ -258,6 +276,7 @@ TEST(GhostRemoteWindowTest, TheStudentsTabGoesThereAndBack)
         EXPECT_FALSE(window->isVisible());
         if (visits == 1) {
             EXPECT_EQ(students->windowTitle(), QStringLiteral("View and Export Unregistered Student(s)"));
+            testsupport::expectTitleBar(*students, testsupport::Bar::Close, testsupport::Border::Fixed);
             auto* scroll = students->findChild<QScrollBar*>(QStringLiteral("VsScr"));
             EXPECT_EQ(scroll->maximum(), 15);
             EXPECT_TRUE(pressKey(students->findChild<QLineEdit*>(QStringLiteral("TxtLastName(0)")), Qt::Key_PageDown));

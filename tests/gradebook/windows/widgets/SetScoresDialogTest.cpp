@@ -5,12 +5,14 @@
 #include "foundation/ContextHelp.h"
 
 #include "tests/gradebook/windows/SetScoresFixture.h"
+#include "tests/support/FirstFocus.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/FixedScreen.h"
 #include "tests/support/RecordingDesktop.h"
 #include "tests/support/RecordingProcesses.h"
 #include "tests/support/RenderShots.h"
 #include "tests/support/WidgetInput.h"
+#include "tests/support/TitleBar.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -103,6 +105,7 @@ TEST_P(SetScoresDialogTest, IsATopMostModelessWindowWithTheMainWindowsIcon)
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_FALSE(dialog.isModal());
     EXPECT_TRUE(dialog.windowFlags() & Qt::WindowStaysOnTopHint);
+    testsupport::expectTitleBar(dialog, testsupport::Bar::TitleOnly, testsupport::Border::Fixed);
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Markolin - Set Scores"));
     EXPECT_EQ(dialog.windowIcon().cacheKey(), icon.cacheKey());
     const QString titleBox = GetParam() == MainLayout::Dpi120 ? QStringLiteral("txtClassName") : QStringLiteral("txtClass");
@@ -130,6 +133,18 @@ TEST_P(SetScoresDialogTest, ShowsTheSessionInItsNamedControls)
     EXPECT_FALSE(find<QLabel>(QStringLiteral("lblQuestionDelete"))->isVisible());
     EXPECT_FALSE(find<QPushButton>(QStringLiteral("cmdViewScreenShot"))->isEnabled());
     EXPECT_FALSE(find<QPushButton>(QStringLiteral("CmdHistogram"))->isEnabled());
+}
+
+// A session opens on its first field, the points awarded, selected: typing replaces them.
+TEST_P(SetScoresDialogTest, TypingAfterASessionOpensReplacesThePointsAwarded)
+{
+    auto* points = find<QLineEdit>(QStringLiteral("txtPointsAwarded"));
+    ASSERT_TRUE(dialog.openSession(columnOf(gradebooktest::kLog), gradebooktest::kLog));
+    EXPECT_EQ(dialog.focusWidget(), points);
+    EXPECT_EQ(testsupport::showAndActivate(dialog), points);
+    EXPECT_EQ(points->selectedText(), points->text());
+    testsupport::typeIntoWindow(dialog, QStringLiteral("3"));
+    EXPECT_EQ(points->text(), QStringLiteral("3"));
 }
 
 TEST_P(SetScoresDialogTest, ATitleTypedBeforeNextIsStored)

@@ -4,12 +4,14 @@
 #include "foundation/ContextHelp.h"
 
 #include "tests/gradebook/windows/StudentClickersFixture.h"
+#include "tests/support/FirstFocus.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/FixedScreen.h"
 #include "tests/support/RecordingDesktop.h"
 #include "tests/support/RecordingProcesses.h"
 #include "tests/support/RenderShots.h"
 #include "tests/support/WidgetInput.h"
+#include "tests/support/TitleBar.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -85,6 +87,7 @@ TEST_F(ClickersWindow, IsTheStudentEditFormWithoutATitleBarInTwips)
 {
     auto dialog = open(QStringLiteral("S001"), QStringLiteral("1A2B3C0D"));
     EXPECT_EQ(dialog->objectName(), QStringLiteral("frmEditStudent"));
+    testsupport::expectTitleBar(*dialog, testsupport::Bar::None, testsupport::Border::Fixed);
     EXPECT_TRUE(dialog->windowFlags() & Qt::FramelessWindowHint);
     EXPECT_TRUE(dialog->isModal());
     EXPECT_EQ(dialog->size(), QSize(324, 238)); // 4860 by 3570 twips at 96 DPI
@@ -148,6 +151,16 @@ TEST_F(ClickersWindow, AStudentWithoutRemotesSeesOnlyAddAndCancel)
     EXPECT_TRUE(shown(*dialog, "CmdAdd"));
     EXPECT_TRUE(shown(*dialog, "cmdCancel"));
     testsupport::saveRender(*dialog, QStringLiteral("frmEditStudent_no_remotes.png"));
+}
+
+// A new clicker's ID is typed into its box as soon as the dialog is up.
+TEST_F(ClickersWindow, TypingAfterItOpensGoesIntoTheNewClicker)
+{
+    auto dialog = open(QStringLiteral("S002"), QStringLiteral("Unregistered"));
+    auto* newClicker = child<QLineEdit>(*dialog, "TxtNewClickerId");
+    EXPECT_EQ(testsupport::showAndActivate(*dialog), newClicker);
+    testsupport::typeIntoWindow(*dialog, QStringLiteral("1A2B3C"));
+    EXPECT_EQ(newClicker->text(), QStringLiteral("1A2B3C"));
 }
 
 TEST_F(ClickersWindow, AnUnregisteredRowShowsItsRemoteAndTheDeleteButton)

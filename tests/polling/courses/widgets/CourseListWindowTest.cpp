@@ -8,6 +8,7 @@
 #include "tests/support/RenderShots.h"
 #include "tests/support/ScriptedMessageBoxes.h"
 #include "tests/support/WidgetInput.h"
+#include "tests/support/TitleBar.h"
 
 #include <gtest/gtest.h>
 
@@ -124,6 +125,7 @@ TEST_F(CourseListWindowTest, ListsTheCoursesAsPlainText)
     EXPECT_EQ(list->item(2)->text(), QStringLiteral("physics-101-A"));
     EXPECT_EQ(list->currentRow(), 0);
     EXPECT_EQ(window().windowTitle(), QStringLiteral("Welcome to Zantavox"));
+    testsupport::expectTitleBar(window(), testsupport::Bar::MinimiseClose, testsupport::Border::Fixed);
     for (const char* name : {"CmdNewCourse", "cmdRename", "cmdDelete", "cmdSetAndStart", "cmdExit"})
         EXPECT_TRUE(child(name)->isEnabled()) << name;
     EXPECT_FALSE(child("cmdLink")->isEnabled());

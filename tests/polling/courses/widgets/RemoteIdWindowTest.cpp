@@ -11,6 +11,7 @@
 #include "polling/session_window/LoadedWindows.h"
 #include "polling/session_window/widgets/CustomButton.h"
 #include "tests/support/FakeClock.h"
+#include "tests/support/FirstFocus.h"
 #include "tests/support/FixedScreen.h"
 #include "tests/support/RecordingCoursesViews.h"
 #include "tests/support/RecordingDesktop.h"
@@ -19,6 +20,7 @@
 #include "tests/support/TempCourse.h"
 #include "tests/support/WidgetInput.h"
 #include "tests/support/WindowWaits.h"
+#include "tests/support/TitleBar.h"
 
 #include <gtest/gtest.h>
 
@@ -112,6 +114,7 @@ TEST_F(RemoteIdWindowTest, ShowsItsControlsOnAFramelessTopMostWindow)
     window().show();
     ASSERT_TRUE(testsupport::waitForExposed(window()));
     EXPECT_EQ(window().objectName(), QStringLiteral("frmNewRemoteID"));
+    testsupport::expectTitleBar(window(), testsupport::Bar::None, testsupport::Border::Fixed);
     EXPECT_TRUE(window().windowFlags().testFlag(Qt::FramelessWindowHint));
     EXPECT_TRUE(window().windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     EXPECT_EQ(window().size(), QSize(321, 154)); // 4815 by 2310 twips at 96 DPI
@@ -249,6 +252,15 @@ TEST_F(RemoteIdWindowTest, ActivateEmptiesTheBoxesButKeepsTheChoice)
     EXPECT_EQ(remoteBox()->text(), QString());
     EXPECT_EQ(studentBox()->currentText(), QString());
     EXPECT_EQ(child<QComboBox>("CmbRegister")->currentIndex(), 1);
+}
+
+// The remote's ID is asked first: typed right after the dialog opens, it goes into the ID box.
+TEST_F(RemoteIdWindowTest, TypingAfterItOpensGoesIntoTheIdBox)
+{
+    EXPECT_EQ(window().focusWidget(), remoteBox());
+    EXPECT_EQ(testsupport::showAndActivate(window()), remoteBox());
+    testsupport::typeIntoWindow(window(), QStringLiteral("123456"));
+    EXPECT_EQ(remoteBox()->text(), QStringLiteral("123456"));
 }
 
 TEST_F(RemoteIdWindowTest, RollCallNeedsAScreenOfAtLeast1024By720)

@@ -12,6 +12,7 @@
 #include "tests/support/FixedScreen.h"
 #include "tests/support/RenderShots.h"
 #include "tests/support/ScriptedMessageBoxes.h"
+#include "tests/support/TitleBar.h"
 
 #include <gtest/gtest.h>
 
@@ -96,6 +97,7 @@ TEST_F(RollCallScreenTest, StartsARollCallFramelessAndTopMost)
 {
     screen().startRollCall(5);
     EXPECT_TRUE(screen().isVisible());
+    testsupport::expectTitleBar(screen(), testsupport::Bar::None, testsupport::Border::Fixed);
     EXPECT_TRUE(screen().windowFlags().testFlag(Qt::FramelessWindowHint));
     EXPECT_TRUE(screen().windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     EXPECT_TRUE(state.registering);

@@ -3,6 +3,7 @@
 #include "polling/results/ChartScheme.h"
 #include "tests/support/NamedRows.h"
 #include "tests/support/RenderShots.h"
+#include "tests/support/TitleBar.h"
 
 #include <QDir>
 #include <QImage>
@@ -195,6 +196,8 @@ TEST_F(ChartWindowFixture, CompareOpensRightBelowOnTheSameQuestion)
     showQuestion(2);
     charttest::click(results->findChild<QPushButton*>(QStringLiteral("cmdType")));
     ASSERT_TRUE(compare->isVisible());
+    testsupport::expectTitleBar(*results, testsupport::Bar::Close, testsupport::Border::Sizable);
+    testsupport::expectTitleBar(*compare, testsupport::Bar::Close, testsupport::Border::Sizable);
     EXPECT_EQ(compare->chart().myQuestion(), 2);
     EXPECT_EQ(compare->frameGeometry().topLeft(), results->frameGeometry().bottomLeft() + QPoint(0, 1));
     // Showing it activated it: it took its colours.
@@ -312,6 +315,7 @@ TEST_F(ChartWindowFixture, StripLettersMarkAndStoreAndQuestionMarkClears)
     QWidget* picture = results->findChild<QWidget*>(QStringLiteral("picGraph"));
     charttest::sendMouse(picture, QEvent::MouseMove, QPoint(100, 100));
     polling::AnswerStripWindow& strip = results->answerStripWindow();
+    testsupport::expectTitleBar(strip, testsupport::Bar::None, testsupport::Border::Fixed);
     ASSERT_TRUE(strip.isLoaded());
     EXPECT_TRUE(loadedWindows.isLoaded(QStringLiteral("frmAnswer")));
 

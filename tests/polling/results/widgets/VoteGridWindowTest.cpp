@@ -16,6 +16,7 @@
 #include "tests/support/RenderShots.h"
 #include "tests/support/ScriptedMessageBoxes.h"
 #include "tests/support/WindowWaits.h"
+#include "tests/support/TitleBar.h"
 
 #include <gtest/gtest.h>
 
@@ -150,6 +151,7 @@ TEST_F(VoteGridWindowTest, FirstReferenceLoadsItHiddenAndCentred)
     VoteGridWidget& widget = *grid.widget();
     EXPECT_EQ(widget.objectName(), QStringLiteral("frmGrid"));
     EXPECT_EQ(widget.windowTitle(), QStringLiteral("Remote Votes Recorded"));
+    testsupport::expectTitleBar(widget, testsupport::Bar::Close, testsupport::Border::Sizable);
     EXPECT_TRUE(widget.windowFlags().testFlag(Qt::Tool));
     EXPECT_EQ(widget.size(), QSize(680, 403)); // 10200 x 6045 twips
     // ((1024 * 15) - 10320) / 2 = 2520 twips; ((768 * 15) - 6435) / 2 = 2542 twips.

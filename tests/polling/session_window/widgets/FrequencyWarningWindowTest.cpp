@@ -1,6 +1,7 @@
 #include "polling/session_window/widgets/FrequencyWarningWindow.h"
 
 #include "tests/polling/session_window/widgets/PollDialogsFixture.h"
+#include "tests/support/TitleBar.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -27,6 +28,7 @@ TEST_F(FrequencyWarningWindowTest, TellsTheKeysCentredOnTheScreenAndIgnoresTheCl
         ASSERT_NE(warning(), nullptr);
         EXPECT_TRUE(dialogs.frequencyWarningVisible());
         EXPECT_EQ(warning()->windowTitle(), QStringLiteral("Clicker Frequency Warning"));
+        testsupport::expectTitleBar(*warning(), testsupport::Bar::TitleOnly, testsupport::Border::Fixed);
         EXPECT_EQ(text("Label1"), QStringLiteral("Change Your Clicker to Frequency BC"));
         EXPECT_EQ(text("lblNewFreq"), QStringLiteral("2. Press \"B\" Then \"C\""));
         EXPECT_EQ(text("Label4"), QStringLiteral("4. You May Vote."));

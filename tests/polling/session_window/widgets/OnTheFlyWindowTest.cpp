@@ -1,6 +1,8 @@
 #include "polling/session_window/widgets/OnTheFlyWindow.h"
 
 #include "tests/polling/session_window/widgets/PollDialogsFixture.h"
+#include "tests/support/FirstFocus.h"
+#include "tests/support/TitleBar.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -28,6 +30,7 @@ TEST_F(OnTheFlyWindowTest, OpensEmptyCentredAndFeedsTheNextPoll)
     EXPECT_TRUE(dialogs.onTheFlyVisible());
     EXPECT_EQ(window()->objectName(), QStringLiteral("frmNewOnTheFlyQuestion"));
     EXPECT_EQ(window()->windowTitle(), QStringLiteral("Question on the Fly"));
+    testsupport::expectTitleBar(*window(), testsupport::Bar::TitleOnly, testsupport::Border::Fixed);
     EXPECT_EQ(window()->size(), QSize(677, 505));
     EXPECT_EQ(window()->pos(), QPoint(173, 131));
     EXPECT_TRUE(window()->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
@@ -53,6 +56,19 @@ TEST_F(OnTheFlyWindowTest, OpensEmptyCentredAndFeedsTheNextPoll)
     EXPECT_FALSE(dialogs.onTheFlyLoaded());
     EXPECT_FALSE(loadedWindows.isLoaded(QStringLiteral("frmNewOnTheFlyQuestion")));
     EXPECT_EQ(dialogs.onTheFlyTitle(), QString());
+}
+
+// The title is typed first: keys typed as soon as the window is up go into the title box, also
+// while the command bar above it was the active window.
+TEST_F(OnTheFlyWindowTest, TypingAfterItOpensGoesIntoTheTitle)
+{
+    dialogs.openOnTheFly();
+    ASSERT_NE(window(), nullptr);
+    auto* title = child<QLineEdit>("TxtTitle");
+    EXPECT_EQ(window()->focusWidget(), title);
+    EXPECT_EQ(testsupport::showAndActivate(*window()), title);
+    testsupport::typeIntoWindow(*window(), QStringLiteral("Ramp"));
+    EXPECT_EQ(dialogs.onTheFlyTitle(), QStringLiteral("Ramp"));
 }
 
 TEST_F(OnTheFlyWindowTest, AnAnonymousQuestionDisablesTheAnswer)

@@ -1,6 +1,7 @@
 #include "polling/session_window/widgets/QuestionDialog.h"
 
 #include "tests/polling/session_window/widgets/PollDialogsFixture.h"
+#include "tests/support/TitleBar.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -51,6 +52,7 @@ TEST_F(QuestionDialogTest, OpensUnderTheBarWithTheFileQuestionsInOrder)
 
     onceWhenShown([&] {
         EXPECT_TRUE(dialogs.questionDialogVisible());
+        testsupport::expectTitleBar(*dialog(), testsupport::Bar::None, testsupport::Border::Fixed);
         EXPECT_EQ(dialog()->pos(), QPoint(0, 60)); // 900 twips
         EXPECT_EQ(dialog()->size(), QSize(258, 89));
         EXPECT_EQ(titleBox()->lineEdit()->selectedText(), QStringLiteral("Photosynthesis"));

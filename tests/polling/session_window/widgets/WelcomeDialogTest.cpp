@@ -5,6 +5,7 @@
 #include "tests/polling/session_window/WelcomeFixture.h"
 #include "tests/support/RenderShots.h"
 #include "tests/support/WidgetInput.h"
+#include "tests/support/TitleBar.h"
 
 #include <QLabel>
 #include <QApplication>
@@ -63,6 +64,7 @@ TEST_F(WelcomeDialogTest, ShowsModallyUntilASessionStarts)
     showModal([&] {
         visibleWhileShown = window().isVisible();
         EXPECT_EQ(window().windowTitle(), QStringLiteral("Zantavox - v4.2.17"));
+        testsupport::expectTitleBar(window(), testsupport::Bar::Close, testsupport::Border::Fixed);
         EXPECT_EQ(child<QLabel>(WC::kCourseName)->text(), QStringLiteral("Physics 101"));
         EXPECT_TRUE(window().isModal());
         testsupport::saveRender(window(), QStringLiteral("welcome.png"));

@@ -18,6 +18,7 @@
 #include "polling/settings/widgets/SettingsTabBody.h"
 #include "polling/settings/widgets/SettingsTabWindow.h"
 #include "polling/settings/widgets/SettingsWindowsHost.h"
+#include "tests/support/FirstFocus.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/FixedScreen.h"
@@ -26,6 +27,7 @@
 #include "tests/support/ScriptedMessageBoxes.h"
 #include "tests/support/TempCourse.h"
 #include "tests/support/WindowWaits.h"
+#include "tests/support/TitleBar.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -386,12 +388,45 @@ TEST_P(SettingsDialogWindowsTest, EachWindowDisablesTheButtonOfItsOwnTab)
         polling::SettingsTabWindow* shown = d.window(tab);
         EXPECT_EQ(shown->objectName(), SettingsDialog::windowName(tab, GetParam()));
         EXPECT_EQ(shown->windowTitle(), QStringLiteral("Settings And Preferences"));
+        testsupport::expectTitleBar(*shown, testsupport::Bar::TitleOnly, testsupport::Border::Fixed);
         for (SettingsTabId target : SettingsDialog::kTabOrder)
             EXPECT_EQ(d.child<QPushButton>(tab, tabButtonName(target))->isEnabled(), target != tab)
                 << tabName(target);
         // A click on the disabled button leaves the window where it is.
         RealSettingsDialog::clickOn(d.child(tab, tabButtonName(tab)));
         EXPECT_EQ(d.visibleTab(), shown);
+    }
+}
+
+// Each tab window opens with the keyboard in the box the instructor types into first, its value
+// selected so that typing replaces it; a tab without one has it on its first control, never on
+// the row of tab buttons.
+TEST_P(SettingsDialogWindowsTest, EachWindowOpensWithTheKeyboardInItsFirstBox)
+{
+    struct Row {
+        SettingsTabId tab;
+        const char* box; // none: the tab's first control
+    };
+    const Row rows[] = {{SettingsTabId::General, "txtCourseName"},
+                        {SettingsTabId::Scoring, "txtPartPoints"},
+                        {SettingsTabId::RegistrationAndExport, "TxtWebSecurity"},
+                        {SettingsTabId::PollingSession, nullptr}};
+    d.open();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(tabName(row.tab));
+        if (row.tab != SettingsTabId::General)
+            d.goTo(row.tab);
+        polling::SettingsTabWindow* shown = d.window(row.tab);
+        ASSERT_NE(shown, nullptr);
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        EXPECT_TRUE(shown->body()->isAncestorOf(focus)) << focus->objectName().toStdString();
+        if (row.box == nullptr)
+            continue;
+        auto* box = d.child<QLineEdit>(row.tab, row.box);
+        EXPECT_EQ(focus, box);
+        testsupport::typeIntoWindow(*shown, QStringLiteral("7"));
+        EXPECT_EQ(box->text(), QStringLiteral("7"));
     }
 }
 

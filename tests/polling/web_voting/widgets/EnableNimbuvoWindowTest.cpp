@@ -4,9 +4,11 @@
 #include "polling/session_window/LoadedWindows.h"
 
 #include "tests/polling/web_voting/SetupFixture.h"
+#include "tests/support/FirstFocus.h"
 #include "tests/support/NamedRows.h"
 #include "tests/support/RenderShots.h"
 #include "tests/support/WindowWaits.h"
+#include "tests/support/TitleBar.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -106,6 +108,7 @@ TEST_F(WindowFixture, OpensFilledFromTheServiceWithPlainTexts)
 
     EXPECT_EQ(window->objectName(), QStringLiteral("frmEnableNimbuvo"));
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Nimbuvo and Orbela Setup"));
+    testsupport::expectTitleBar(*window, testsupport::Bar::TitleOnly, testsupport::Border::Fixed);
     EXPECT_FALSE(window->windowFlags().testFlag(Qt::WindowCloseButtonHint));
     EXPECT_EQ(box("txtEmail")->text(), kEmail);
     EXPECT_EQ(box("txtConfirmPassword")->text(), kPassword);
@@ -118,6 +121,18 @@ TEST_F(WindowFixture, OpensFilledFromTheServiceWithPlainTexts)
     for (const QLabel* label : window->findChildren<QLabel*>())
         EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->text().toStdString();
     testsupport::saveRender(*window, QStringLiteral("frmEnableNimbuvo.png"));
+}
+
+// The account's e-mail address is typed first: typed as soon as the window is up, it replaces
+// the stored one.
+TEST_F(WindowFixture, TypingAfterItOpensReplacesTheEmailAddress)
+{
+    service->scriptReply(QStringLiteral("GetInstDetail"), kDetails);
+    open();
+    EXPECT_EQ(window->focusWidget(), box("txtEmail"));
+    EXPECT_EQ(testsupport::showAndActivate(*window), box("txtEmail"));
+    testsupport::typeIntoWindow(*window, QStringLiteral("ada@example.org"));
+    EXPECT_EQ(box("txtEmail")->text(), QStringLiteral("ada@example.org"));
 }
 
 TEST_F(WindowFixture, ShowsTheSatelliteBoxWhenTheOptionSaysSo)

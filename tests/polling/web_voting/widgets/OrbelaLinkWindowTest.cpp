@@ -5,10 +5,12 @@
 #include "polling/courses/widgets/CourseListWindow.h"
 #include "polling/web_voting/HostCourseJoinRules.h"
 #include "tests/polling/web_voting/JoinFixture.h"
+#include "tests/support/FirstFocus.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/NamedRows.h"
 #include "tests/support/RecordingDesktop.h"
 #include "tests/support/RenderShots.h"
+#include "tests/support/TitleBar.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -126,6 +128,7 @@ TEST_F(OrbelaLinkWindowTest, OpensEmptyWithoutACloseButton)
     window().show();
     EXPECT_EQ(window().objectName(), QStringLiteral("frmOrbelaLink"));
     EXPECT_EQ(window().windowTitle(), QStringLiteral("Join a host course"));
+    testsupport::expectTitleBar(window(), testsupport::Bar::TitleOnly, testsupport::Border::Fixed);
     EXPECT_FALSE(window().windowFlags().testFlag(Qt::WindowCloseButtonHint));
     EXPECT_FALSE(window().windowFlags().testFlag(Qt::WindowSystemMenuHint));
     EXPECT_EQ(child<QLineEdit>("txtZip")->maxLength(), 20);
@@ -192,6 +195,23 @@ TEST_F(OrbelaLinkWindowTest, ReopeningRestoresTheRememberedCourse)
     EXPECT_EQ(child<QComboBox>("cmbUnivName")->currentIndex(), 2);
     EXPECT_EQ(child<QListWidget>("lstCourse")->count(), 2);
     EXPECT_EQ(child<QListWidget>("lstCourse")->currentRow(), 1);
+}
+
+// The zip code is typed first, a remembered one replaced by typing.
+TEST_F(OrbelaLinkWindowTest, TypingAfterItOpensGoesIntoTheZipCode)
+{
+    window().show();
+    listTheCourses();
+    child<QListWidget>("lstCourse")->setCurrentRow(1);
+    child<QPushButton>("cmdLink")->click();
+    window_.reset();
+
+    auto* zip = child<QLineEdit>("txtZip");
+    EXPECT_EQ(window().focusWidget(), zip);
+    EXPECT_EQ(testsupport::showAndActivate(window()), zip);
+    EXPECT_EQ(zip->selectedText(), QStringLiteral("AB12"));
+    testsupport::typeIntoWindow(window(), QStringLiteral("CD34"));
+    EXPECT_EQ(zip->text(), QStringLiteral("CD34"));
 }
 
 struct RefusalRow {

@@ -2,6 +2,7 @@
 
 #include "tests/polling/web_voting/JoinFixture.h"
 #include "tests/support/RenderShots.h"
+#include "tests/support/TitleBar.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -55,6 +56,7 @@ TEST_F(SatCheckerWindowTest, IsAToolWindowOnTopWithoutACloseButton)
     window().show();
     EXPECT_EQ(window().objectName(), QStringLiteral("frmSatChecker"));
     EXPECT_EQ(window().windowTitle(), QStringLiteral("Waiting for host to start polling"));
+    testsupport::expectTitleBar(window(), testsupport::Bar::TitleOnly, testsupport::Border::Fixed);
     const Qt::WindowFlags flags = window().windowFlags();
     EXPECT_EQ(window().windowType(), Qt::Tool);
     EXPECT_TRUE(flags.testFlag(Qt::WindowStaysOnTopHint));

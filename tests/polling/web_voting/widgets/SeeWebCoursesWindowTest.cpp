@@ -3,6 +3,7 @@
 #include "tests/polling/web_voting/SetupFixture.h"
 #include "tests/support/RenderShots.h"
 #include "tests/support/WindowWaits.h"
+#include "tests/support/TitleBar.h"
 
 #include <QLabel>
 #include <QListWidget>
@@ -50,6 +51,7 @@ TEST_F(CoursesWindowFixture, ListsTheCoursesUntickedAsPlainText)
     open(QStringLiteral("Bio 101$%C1|Chem &amp; <b>Lab</b>$%C2|Physics 101$%C3"));
     EXPECT_EQ(window->objectName(), QStringLiteral("frmSeeWebCourses"));
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Edit course list"));
+    testsupport::expectTitleBar(*window, testsupport::Bar::Close, testsupport::Border::Fixed);
     EXPECT_TRUE(window->windowFlags().testFlag(Qt::WindowCloseButtonHint));
     ASSERT_EQ(list()->count(), 3);
     EXPECT_EQ(list()->item(1)->text(), QStringLiteral("Chem & <b>Lab</b>"));
