@@ -2,6 +2,7 @@
 #include "tests/support/XTestDriver.h"
 
 #include <QDeadlineTimer>
+#include <QtGlobal>
 #include <QStringList>
 #include <QThread>
 
@@ -150,8 +151,12 @@ bool XTestDriver::managed() const
     return found;
 }
 
-bool XTestDriver::waitForManager(int ms)
+bool XTestDriver::ready(int ms)
 {
+    if (!connected())
+        return false;
+    if (!qEnvironmentVariableIsSet("ZV_E2E_WINDOW_MANAGER"))
+        return true;
     const QDeadlineTimer deadline(ms);
     while (!managed()) {
         if (deadline.hasExpired())
@@ -161,6 +166,15 @@ bool XTestDriver::waitForManager(int ms)
     // The manager has claimed the screen; give it a moment to set up before windows come.
     pause(300);
     return true;
+}
+
+QString XTestDriver::readiness() const
+{
+    if (!connected())
+        return QStringLiteral("no X display with XTest: run under xvfb-run");
+    if (qEnvironmentVariableIsSet("ZV_E2E_WINDOW_MANAGER") && !managed())
+        return QStringLiteral("the window manager did not start");
+    return QStringLiteral("ready");
 }
 
 std::vector<XTestDriver::TopWindow> XTestDriver::windows() const

@@ -32,8 +32,10 @@ public:
     [[nodiscard]] bool connected() const { return display_ != nullptr; }
     // True while a window manager runs on the display.
     [[nodiscard]] bool managed() const;
-    // Waits for a window manager to take the display, when the run asks for one.
-    bool waitForManager(int ms);
+    // True once the display is there and, where the run asks for a window manager
+    // (ZV_E2E_WINDOW_MANAGER), the manager has taken it; readiness() says what is missing.
+    bool ready(int ms);
+    [[nodiscard]] QString readiness() const;
 
     // The viewable top-level windows, bottom to top.
     [[nodiscard]] std::vector<TopWindow> windows() const;

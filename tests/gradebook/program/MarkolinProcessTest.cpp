@@ -61,10 +61,7 @@ class MarkolinProcessTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(driver_.connected()) << "no X display with XTest: run under xvfb-run";
-        if (qEnvironmentVariableIsSet("ZV_E2E_WINDOW_MANAGER")) {
-            ASSERT_TRUE(driver_.waitForManager(kPatienceMs)) << "the window manager did not start";
-        }
+        ASSERT_TRUE(driver_.ready(kPatienceMs)) << driver_.readiness().toStdString();
         ASSERT_TRUE(root_.isValid() && home_.isValid());
         ASSERT_TRUE(copyFolder(QStringLiteral(ZV_TEST_DATA_DIR "/gradebook_program/Physics"), courseFolder()));
         // The chooser selects the remembered course when it shows.

@@ -122,10 +122,7 @@ class ZantavoxProcessTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(driver_.connected()) << "no X display with XTest: run under xvfb-run";
-        if (qEnvironmentVariableIsSet("ZV_E2E_WINDOW_MANAGER")) {
-            ASSERT_TRUE(driver_.waitForManager(kPatienceMs)) << "the window manager did not start";
-        }
+        ASSERT_TRUE(driver_.ready(kPatienceMs)) << driver_.readiness().toStdString();
         ASSERT_TRUE(root_.isValid() && home_.isValid());
         shots_ = qEnvironmentVariable("ZV_E2E_SHOTS");
     }
