@@ -150,6 +150,12 @@ QString httpErrorText(platform::HttpStep step, quint32 code)
     return literal + QString::number(code) + u'.';
 }
 
+QString accountRefusedText()
+{
+    return QStringLiteral("The service address is http:// on another computer; the account is sent only over "
+                          "https:// or to this computer.");
+}
+
 QString urlWithoutParameter(const QString& url)
 {
     qsizetype cut = url.indexOf(QStringLiteral("'&param="), 0, Qt::CaseInsensitive);
@@ -268,6 +274,7 @@ QString WebServiceClient::fetch(const Settings& settings, const platform::HttpRe
 {
     lastError_.clear();
     lastAnswered_ = false;
+    lastRefused_ = false;
     if (!settings.exists)
         return {};
     const bool giveAccount = settings.authFlag();
@@ -279,8 +286,7 @@ QString WebServiceClient::fetch(const Settings& settings, const platform::HttpRe
     // Accounts travel over HTTPS, or in the clear to this computer only.
     const bool carriesAccount = carriesInstructorAccount(function) || !user.isEmpty();
     if (carriesAccount && !platform::mayCarryAccount(target.secure, target.host)) {
-        debugLog(QStringLiteral("Web request not sent: it carries an account and the service address ") +
-                 QStringLiteral("is neither https nor this computer: ") + urlWithoutParameter(url));
+        refuse(urlWithoutParameter(url));
         return {};
     }
 
@@ -306,6 +312,7 @@ QString WebServiceClient::secureGet(const Settings& settings, platform::HttpRequ
 {
     lastError_.clear();
     lastAnswered_ = false;
+    lastRefused_ = false;
     request.connection = {toAnsi(user.trimmed()), toAnsi(password.trimmed())};
     const QString challengeUser = settings.challengeUser();
     if (!challengeUser.isEmpty())
@@ -313,16 +320,14 @@ QString WebServiceClient::secureGet(const Settings& settings, platform::HttpRequ
 
     const platform::HttpResult result = http_.get(request);
     if (result.refused) {
-        debugLog(QStringLiteral("Web request not sent: it carries an account and the service address ") +
-                 QStringLiteral("is neither https nor this computer"));
+        refuse(QString());
         return {};
     }
     if (result.failedStep != platform::HttpStep::None) {
         lastError_ = httpErrorText(result.failedStep, result.errorCode);
         if (result.errorCode == platform::HttpError::kInvalidCertificateAuthority)
             inform(QStringLiteral("Invalid CA"));
-        if (!commandBarVisible_ || !commandBarVisible_())
-            inform(QStringLiteral("Unable to connect to Nimbuvo server Error:'") + lastError_ + u'\'');
+        reportFailure();
         return {};
     }
     lastAnswered_ = result.status >= 200 && result.status < 300;
@@ -371,6 +376,24 @@ void WebServiceClient::inform(const QString& text) const
 {
     if (boxes_)
         boxes_->inform(text);
+}
+
+void WebServiceClient::reportFailure() const
+{
+    if (!commandBarVisible_ || !commandBarVisible_())
+        inform(QStringLiteral("Unable to connect to Nimbuvo server Error:'") + lastError_ + u'\'');
+}
+
+void WebServiceClient::refuse(const QString& url)
+{
+    lastRefused_ = true;
+    lastError_ = accountRefusedText();
+    QString line = QStringLiteral("Web request not sent: it carries an account and the service address ") +
+                   QStringLiteral("is neither https nor this computer");
+    if (!url.isEmpty())
+        line += QStringLiteral(": ") + url;
+    debugLog(line);
+    reportFailure();
 }
 
 CheckAnswer WebServiceClient::checkSession(SatelliteState& state)

@@ -29,6 +29,9 @@ class Logs;
 // no field of any request reaches a log.
 [[nodiscard]] QString urlWithoutParameter(const QString& url);
 
+// The error text of a request held back because its account may not travel to the address.
+[[nodiscard]] QString accountRefusedText();
+
 // lastPathElement trimmed: a course folder's course name.
 [[nodiscard]] QString lastPathPart(const QString& path);
 
@@ -109,6 +112,9 @@ public:
     // Whether the last request got an answer: sent, every step done and a 2xx status. An
     // empty 2xx body is an answer; a missing settings file, a failed step or a 4xx/5xx is not.
     [[nodiscard]] bool lastAnswered() const { return lastAnswered_; }
+    // Whether the last request was held back because it would have carried an account in the
+    // clear to another computer (plain http:// to a host that is not this one).
+    [[nodiscard]] bool lastRefused() const { return lastRefused_; }
 
     // One request as every sender makes it; no reply when the settings file is missing.
     [[nodiscard]] ServiceReply send(const ServiceRequest& request);
@@ -157,6 +163,9 @@ private:
                                     const QString& password);
     void debugLog(const QString& text) const;
     void inform(const QString& text) const;
+    // A request held back for its account: told as a service that cannot be reached is told.
+    void refuse(const QString& url);
+    void reportFailure() const;
 
     platform::Http& http_;
     platform::Clock& clock_;
@@ -167,6 +176,7 @@ private:
     std::function<bool()> commandBarVisible_;
     QString lastError_;
     bool lastAnswered_ = false;
+    bool lastRefused_ = false;
 };
 
 } // namespace foundation

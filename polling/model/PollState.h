@@ -60,6 +60,9 @@ struct PollState {
     bool baseStartRequested = false;
     bool baseStopRequested = false;
     bool baseExitRequested = false;
+    // The tick is stopping the receiver and writing the stopped question's log, whose web
+    // totals go out before the final-vote wait's.
+    bool stopWriting = false;
 
     // --- The windows around the bar ---
 

@@ -40,7 +40,8 @@ VoterQuestionEntry& SessionVoterRecord::editNewQuestion(int q)
 SessionModel::SessionModel()
     : voters_(kVoterSlots + 1),
       questions_(kQuestions + 1),
-      history_(kVoterSlots + 1)
+      history_(kVoterSlots + 1),
+      countedVoters_(kVoterSlots + 1, false)
 {
 }
 

@@ -145,6 +145,20 @@ public:
     bool votesChanged = false;
     qint16 revoteCount = 0;     // votes of this tick that answered the running question again
 
+    // The slots counted in voteTally[0] for the running question, whichever road their votes
+    // came by (a web vote without a valid letter is counted and leaves no answer); emptied with
+    // the tally when a poll starts.
+    [[nodiscard]] bool countedVoter(int slot) const
+    {
+        return validSlot(slot) && countedVoters_[static_cast<std::size_t>(slot)];
+    }
+    void markCountedVoter(int slot)
+    {
+        if (validSlot(slot))
+            countedVoters_[static_cast<std::size_t>(slot)] = true;
+    }
+    void clearCountedVoters() { countedVoters_.assign(countedVoters_.size(), false); }
+
     // The running (or last) question.
     [[nodiscard]] int runningQuestion() const { return questionCounter - 1; }
     // False once 1000 questions are set up: the next question would have no record.
@@ -159,6 +173,7 @@ private:
     std::vector<SessionVoterRecord> voters_;    // 0..4000
     std::vector<SessionQuestionRecord> questions_; // 0..1000
     std::vector<VoteHistoryRecord> history_;    // 0..4000
+    std::vector<bool> countedVoters_;          // 0..4000
     // The lowest slot of each receiver remote (web-voter slots are left out).
     QHash<qint32, int> slotOfRemote_;
     // The lowest slot of each web voter ID, by its compare key; looked up by view, once per

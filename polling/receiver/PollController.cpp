@@ -281,6 +281,13 @@ void PollController::startVoting()
 
 void PollController::onFinalVoteWaitElapsed()
 {
+    // The stop's write lets events run (the merged votes' grid update): the wait stays on and
+    // ends after it.
+    if (s_.state.baseStopRequested || s_.state.stopWriting) {
+        finalVoteWaitDue_ = true;
+        return;
+    }
+    finalVoteWaitDue_ = false;
     finalVoteWait_.setEnabled(false);
     // The question's second write, now with the votes that came during the wait.
     s_.views.records.writeSessionLog();
@@ -289,6 +296,15 @@ void PollController::onFinalVoteWaitElapsed()
     s_.views.bar.setClockVisible(false);
     s_.views.bar.setCountVisible(false);
     s_.views.bar.applyCommandBarSize();
+}
+
+void PollController::onStopWritten()
+{
+    if (!finalVoteWaitDue_)
+        return;
+    finalVoteWaitDue_ = false;
+    if (finalVoteWait_.isEnabled())
+        onFinalVoteWaitElapsed();
 }
 
 QString questionCapacityText()

@@ -65,8 +65,11 @@ public:
     void setNewQuestion();
     void startVoting();
 
-    // The end of the final-vote wait (tmrResize).
+    // The end of the final-vote wait (tmrResize). Falling due while the receiver tick still
+    // writes the stopped question's log, it ends once that write is done (onStopWritten), so
+    // that the stop's totals reach the web service before the wait's fetch starts.
     void onFinalVoteWaitElapsed();
+    void onStopWritten();
     [[nodiscard]] BarTimer& finalVoteWait() { return finalVoteWait_; }
     [[nodiscard]] const BarTimer& finalVoteWait() const { return finalVoteWait_; }
     // The final-vote wait's length (the welcome window's web session, the web-voting code).
@@ -91,6 +94,7 @@ private:
 
     Services s_;
     BarTimer finalVoteWait_;
+    bool finalVoteWaitDue_ = false;
     QString savedShowGridVotes_;
 };
 

@@ -208,10 +208,14 @@ void ReceiverTick::serviceBase()
 
     if (state.baseStopRequested) {
         state.baseStopRequested = false;
+        state.stopWriting = true;
         wait(100);
         stopBaseVoting();
+        state.stopWriting = false;
         wait(100);
         state.polling = false;
+        if (hooks_.stopWritten)
+            hooks_.stopWritten();
         return;
     }
     if (state.baseStartRequested) {

@@ -58,6 +58,8 @@ public:
     struct Hooks {
         // The bar's PerformExit with both of its flags False (the receiver's disconnect box).
         std::function<void()> performExit;
+        // The stop's log is written: a final-vote wait that fell due meanwhile may end now.
+        std::function<void()> stopWritten;
     };
 
     static constexpr int kTickIntervalMs = 80;

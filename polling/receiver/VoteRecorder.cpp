@@ -96,6 +96,9 @@ void VoteRecorder::processVote(qint16 code, qint32 remoteId, const QString& remo
     model.votesChanged = true;
     if (previous < 1) {
         add(questionRecord.counts, code, 1);
+        // A web vote without a valid letter counted the voter and left no answer.
+        if (model.countedVoter(slot))
+            add(model.voteTally, 0, -1);
         history = VoteHistoryRecord{};
         history.answer[0] = code;
         history.time[0] = now;
@@ -129,6 +132,7 @@ void VoteRecorder::processVote(qint16 code, qint32 remoteId, const QString& remo
 
     entry.answer = code;
     add(model.voteTally, 0, 1);
+    model.markCountedVoter(slot);
     add(model.voteTally, code, 1);
     if (hooks_.showVoteCount)
         hooks_.showVoteCount(QString::number(model.voteTally[0]));
@@ -188,6 +192,7 @@ void VoteRecorder::clearVotes()
 {
     SessionModel& model = s_.model;
     model.voteTally.fill(0);
+    model.clearCountedVoters();
     const int q = model.runningQuestion();
     if (SessionModel::validQuestion(q)) {
         for (int slot = 0; slot <= SessionModel::kVoterSlots; ++slot) {

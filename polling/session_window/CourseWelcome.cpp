@@ -255,8 +255,8 @@ void CourseWelcome::startCourseSession()
     s_.pollState.registering = false;
     s_.pollState.startUpMode = false;
     if (s_.web.webVotingConfigExists() && webSessionApplies()) {
-        startSessionRequest();
-        trace(QStringLiteral(": Session started for Nimbuvo"));
+        if (startSessionRequest())
+            trace(QStringLiteral(": Session started for Nimbuvo"));
     } else {
         trace(QStringLiteral(": Nimbuvo ini file was not found"));
     }
@@ -265,16 +265,16 @@ void CourseWelcome::startCourseSession()
     hideWindow();
 }
 
-void CourseWelcome::startSessionRequest()
+bool CourseWelcome::startSessionRequest()
 {
     if (s_.satellite.satelliteMode)
-        return;
+        return true;
     if (!webSessionApplies()) {
         trace(QStringLiteral(": Nimbuvo ini file was not found or Nimbuvo was not enabled"));
-        return;
+        return true;
     }
     if (!s_.web.webVotingConfigExists())
-        return;
+        return true;
     if (hooks_.setFinalVoteWaitInterval)
         hooks_.setFinalVoteWaitInterval(kStartSessionWaitMs);
     const foundation::InstructorAccount account = s_.web.instructorAccount();
@@ -299,6 +299,7 @@ void CourseWelcome::startSessionRequest()
         }
     }
     s_.questionLists.loadQuestionList();
+    return !s_.web.lastRefused();
 }
 
 // --- The other buttons ---

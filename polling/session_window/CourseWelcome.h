@@ -165,7 +165,9 @@ public:
     void openLoanClickers();
     void showCourseName();
     // cmdStartSession, pressed by the program: tells the web service that a session started.
-    void startSessionRequest();
+    // False when the request could not go out because of the service's address (the user has
+    // been told): no web session starts then.
+    bool startSessionRequest();
     void markStartSessionButton(bool mark);
 
     // Which buttons the instructor can use.

@@ -59,6 +59,7 @@ void SatelliteLink::step()
     const CheckAnswer answer = s_.service.checkPolling(satellite, check);
     if (answer == CheckAnswer::NoAnswer) {
         // The service did not say: what the satellite knew stands, and the next step asks again.
+        // A short outage is not the end of the host's session, and closing would end the class.
         checkTimer_.setEnabled(true);
         return;
     }

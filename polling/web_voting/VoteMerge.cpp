@@ -98,11 +98,9 @@ RecordReading readVoteRecord(QStringView record, int question)
         reading.verdict = RecordVerdict::NoAnswer;
         return reading;
     }
+    // A letter other than A to E is taken as no answer: the voter keeps a slot and its
+    // attempts, and no count rises.
     const int code = foundation::answerLetterToCode(letter);
-    if (code == 0) {
-        reading.verdict = RecordVerdict::BadLetter;
-        return reading;
-    }
     const std::optional<qint64> number = wholeNumber(fields[3]);
     if (!number) {
         reading.verdict = RecordVerdict::NotAQuestion;
@@ -142,8 +140,6 @@ const char* verdictText(RecordVerdict verdict)
         return "no voter";
     case RecordVerdict::NoAnswer:
         return "no answer";
-    case RecordVerdict::BadLetter:
-        return "answer not A to E";
     case RecordVerdict::NotAQuestion:
         return "question not a whole number";
     case RecordVerdict::OtherQuestion:
@@ -209,9 +205,10 @@ VoteMerge::Outcome VoteMerge::mergeRemoteVote(const WebVote& vote, int q)
 
     SessionVoterRecord& record = model.voter(slot);
     VoterQuestionEntry& entry = record.editQuestion(q);
-    // A voter who has answered this question already, by the receiver or the web, is counted.
-    if (entry.answer == AnswerCode::None && entry.attempts == 0)
+    // A voter who has voted on this question already, by the receiver or the web, is counted.
+    if (!model.countedVoter(slot) && entry.answer == AnswerCode::None && entry.attempts == 0)
         ++model.voteTally[0];
+    model.markCountedVoter(slot);
     SessionQuestionRecord& question = model.question(q);
     if (entry.answer >= AnswerCode::A && entry.answer <= AnswerCode::E)
         addCount(question.counts, entry.answer, -1);
@@ -227,7 +224,8 @@ VoteMerge::Outcome VoteMerge::mergeRemoteVote(const WebVote& vote, int q)
     entry.firstResponse = vote.answer;
     if (!found)
         model.voterCount = slot;
-    addCount(question.counts, vote.answer, 1);
+    if (vote.answer >= AnswerCode::A && vote.answer <= AnswerCode::E)
+        addCount(question.counts, vote.answer, 1);
     model.votesChanged = true;
     return Outcome::Merged;
 }

@@ -24,7 +24,7 @@ struct WebVote {
     QString voterId; // trimmed: a web voter's ID (12 characters, or fewer than 8) or a remote's text form
     qint32 remoteId = 0; // the remote's ID; 0 for a web voter
     qint16 changes = 0;  // 0..31999
-    qint16 answer = 0;   // 1..5 for A..E
+    qint16 answer = 0;   // 1..5 for A..E; 0 for any other letter
     bool operator==(const WebVote&) const = default;
 };
 
@@ -35,7 +35,6 @@ enum class RecordVerdict {
     TooFewFields,
     NoVoter,
     NoAnswer,
-    BadLetter,     // a letter outside A..E would only take back a valid answer
     NotAQuestion,  // the question field is not a whole number
     OtherQuestion,
     BadRemoteId,   // a remote's text form (8 characters or more, not 12) with wrong check digits

@@ -390,6 +390,53 @@ TEST_F(WebFixture, AProxyChallengeIsAnsweredAtMostTwice)
     EXPECT_EQ(service->requestCount(), 4);
 }
 
+// An account held back from an address in the clear on another computer is a failure the user
+// hears of as of a service that cannot be reached: outside a class only, and never as success.
+TEST_F(WebFixture, AnAccountHeldBackIsToldAsAServiceThatCannotBeReached)
+{
+    RecordingHttp recorder;
+    WebServiceClient offline(recorder, clock, resources());
+    offline.setLogs(&logs);
+    offline.setMessageBoxes(&boxes);
+    offline.setCommandBarVisible([this] { return barVisible; });
+    const QString message = QStringLiteral("Unable to connect to Nimbuvo server Error:'") + accountRefusedText() + u'\'';
+    struct Row {
+        const char* name;
+        const char* lines;
+        bool instructorFunction;
+    };
+    const Row rows[] = {
+        {"instructor account", "", true},
+        {"connection account", "AuthFlag=TRUE\r\nAuthUser=c3Zj\r\nAuthPwd=cHc=\r\n", false},
+    };
+    for (const Row& row : rows) {
+        boxes.clear();
+        barVisible = false;
+        writeConfig(QStringLiteral("http://192.0.2.7/svc.php"), QString::fromLatin1(row.lines));
+        const ServiceRequest request = row.instructorFunction
+            ? startSessionRequest(kEmail, kPassword, QStringLiteral("Physics 101"))
+            : zipRequest(QStringLiteral("1"));
+        EXPECT_FALSE(offline.send(request).arrived()) << row.name;
+        EXPECT_TRUE(offline.lastRefused()) << row.name;
+        EXPECT_FALSE(offline.lastAnswered()) << row.name;
+        EXPECT_EQ(offline.lastError(), accountRefusedText()) << row.name;
+        EXPECT_EQ(boxes.texts(), QStringList{message}) << row.name;
+
+        // During a class the failure is silent, as every failed request is.
+        boxes.clear();
+        barVisible = true;
+        (void)offline.send(request);
+        EXPECT_TRUE(offline.lastRefused()) << row.name;
+        EXPECT_TRUE(boxes.shown().isEmpty()) << row.name;
+    }
+    EXPECT_TRUE(recorder.requests.isEmpty());
+
+    // A request that may go out is no refusal.
+    writeConfig(QStringLiteral("https://192.0.2.7/svc.php"));
+    (void)offline.send(startSessionRequest(kEmail, kPassword, QStringLiteral("Physics 101")));
+    EXPECT_FALSE(offline.lastRefused());
+}
+
 TEST_F(WebFixture, AccountsAreNeverSentInTheClearToAnotherComputer)
 {
     RecordingHttp recorder;

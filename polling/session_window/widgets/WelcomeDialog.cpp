@@ -321,7 +321,7 @@ QString WelcomeDialog::courseName() const
 
 void WelcomeDialog::pressStartSession()
 {
-    logic_.startSessionRequest();
+    (void)logic_.startSessionRequest();
 }
 
 // --- Events ---

@@ -106,6 +106,52 @@ TEST_F(WebVotingTest, AServiceThatStopsAnsweringMidPollCostsTheClassNoVoteAndOne
         << filesHoldingPassword({root_.path(), programFolder_.path(), temp_.path()}).join(u'\n').toStdString();
 }
 
+// A service that takes 5 s to answer, reached through a transport that waits for it.
+class SlowServiceTest : public WebVotingTest {
+protected:
+    static constexpr int kServiceMs = 5000;
+
+    void SetUp() override
+    {
+        WebVotingTest::SetUp();
+        webHttp_ = &patientWeb_;
+    }
+
+    platform::CurlHttp patientWeb_{{.connectTimeoutMs = kConnectTimeoutMs, .totalTimeoutMs = 3 * kServiceMs}};
+};
+
+// The stop's fetch of the last votes takes 5 s, longer than the 4 s final-vote wait, and merging
+// its votes lets events run: the stopped question's totals still go out before the wait's fetch.
+TEST_F(SlowServiceTest, AfterAStopTheStopsTotalsGoOutBeforeTheFinalVoteWaitsFetch)
+{
+    startReceiver(QStringLiteral("0.5 %1 A\n").arg(remote(kFirst)).toLatin1());
+    const std::unique_ptr<polling::ZantavoxProgram> program = makeProgram();
+    program->start();
+    chooseAndStart(*program);
+    polling::PollingSession& session = *program->session();
+    const QString webSession = session.webState.webSessionId;
+    ASSERT_FALSE(webSession.isEmpty());
+
+    pressStart(session);
+    ASSERT_TRUE(waitFor([&] { return session.state.polling; })) << output_.constData();
+    service_.addWebVote(webSession, kWebVoter, 1, QStringLiteral("B"), 1);
+    ASSERT_TRUE(waitFor([&] { return votersOf(session) == 2; })) << functions(service_).join(u' ').toStdString();
+
+    service_.setSlowDelayMs(kServiceMs);
+    service_.queueFault(testsupport::FakeWebService::Fault::Slow, 1, foundation::ServiceFunction::kVotes);
+    const qsizetype from = functions(service_).size();
+    pressStart(session);
+    ASSERT_TRUE(stoppedAndWaited(session));
+
+    const QStringList afterStop = functions(service_).mid(from);
+    EXPECT_EQ(afterStop, (QStringList{"EndPolling", "Votes", "PostTotal", "Votes", "PostTotal"}))
+        << afterStop.join(u' ').toStdString();
+    quit(session);
+    const QByteArray log = hostLog();
+    for (const QString& id : {remote(kFirst), kWebVoter})
+        EXPECT_EQ(timesInLog(log, id), 1) << id.toStdString() << "\n" << log.constData();
+}
+
 TEST_F(SatelliteTest, ASatelliteJoinsWaitsForTheHostFollowsItsPollAndItsVotesReachTheHostsLog)
 {
     // The host's class votes at once; the satellite's first remote early, its second late.

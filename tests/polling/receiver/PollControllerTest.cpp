@@ -85,6 +85,60 @@ TEST_F(PollControlTest, TheEndOfTheFinalVoteWaitWritesTheLogAgainAndHidesTheCloc
     EXPECT_EQ(controls.calls.last(), QStringLiteral("ApplyCommandBarSize"));
 }
 
+// The web service answers each request in 5 s. The stop's log write fetches the last votes and
+// posts the stopped question's totals; merging the fetched votes lets events run, and by then
+// the 4 s final-vote wait has fallen due. The wait's own fetch comes after the stop's totals.
+TEST_F(PollControlTest, AFinalVoteWaitDueDuringTheStopsWriteEndsAfterTheStopsTotals)
+{
+    constexpr int kServiceMs = 5000;
+    config.settings().general.enableWebVoting = true;
+    startPoll();
+    QStringList order;
+    int writes = 0;
+    records.onWriteSessionLog = [&] {
+        const int write = ++writes;
+        order << QStringLiteral("fetch %1").arg(write);
+        clock.advance(kServiceMs);
+        clock.processEvents(); // the merged votes' grid update
+        order << QStringLiteral("totals %1").arg(write);
+    };
+    // The wait's timer as the event loop fires it once it is due.
+    qint64 waitStarted = 0;
+    clock.onProcessEvents([&] {
+        const polling::BarTimer& wait = controller.finalVoteWait();
+        if (wait.isEnabled() && clock.elapsedMs() - waitStarted >= wait.interval())
+            controller.onFinalVoteWaitElapsed();
+    });
+    controller.togglePolling(); // stop
+    waitStarted = clock.elapsedMs();
+    ASSERT_EQ(controller.finalVoteWait().interval(), 4000);
+
+    tick();
+
+    EXPECT_EQ(order, (QStringList{"fetch 1", "totals 1", "fetch 2", "totals 2"}));
+    EXPECT_FALSE(controller.finalVoteWait().isEnabled());
+    EXPECT_EQ(windows.calls.count(QStringLiteral("unloadNotice")), 1);
+    EXPECT_FALSE(controls.countVisible);
+    EXPECT_TRUE(controls.startEnabled);
+    EXPECT_FALSE(pollState.polling);
+}
+
+// A wait that falls due only after the stop's write ends by its timer alone, once.
+TEST_F(PollControlTest, AFinalVoteWaitDueAfterTheStopsWriteEndsOnceByItsTimer)
+{
+    config.settings().general.enableWebVoting = true;
+    startPoll();
+    controller.togglePolling();
+    tick();
+    records.calls.clear();
+
+    controller.onFinalVoteWaitElapsed();
+    controller.onStopWritten(); // a later stop's end finds nothing due
+
+    EXPECT_EQ(records.calls, QStringList{QStringLiteral("WriteSessionLog SessionData/L2609140930.csv")});
+    EXPECT_FALSE(controller.finalVoteWait().isEnabled());
+}
+
 TEST_F(PollControlTest, WithoutWebVotingANewStartCancelsThePendingSecondWrite)
 {
     startPoll();

@@ -131,6 +131,27 @@ TEST_F(VoteRecorderTest, AReceiverVoteAfterAMergedWebVoteNeverTakesTheTallyBelow
     EXPECT_EQ(count(B), 1);
 }
 
+TEST_F(VoteRecorderTest, AReceiverVoteAfterAWebVoteWithoutAValidLetterCountsTheVoterOnce)
+{
+    // The web merge gave the remote a slot with no answer, its attempts, and counted it.
+    model.voterCount = 1;
+    model.setVoterIdentity(1, kRemote);
+    model.voter(1).editQuestion(model.runningQuestion()).attempts = 2;
+    model.markCountedVoter(1);
+    model.voteTally[0] = 1;
+
+    vote(B);
+    EXPECT_EQ(model.voteTally[0], 1);
+    EXPECT_EQ(model.voteTally[B], 1);
+    EXPECT_EQ(count(B), 1);
+    EXPECT_EQ(entry().answer, B);
+
+    // The next poll counts the remote anew.
+    startQuestion();
+    vote(C);
+    EXPECT_EQ(model.voteTally[0], 1);
+}
+
 TEST_F(VoteRecorderTest, TheSameAnswerAgainChangesNoCountAttemptOrTimeButFlipsTheCell)
 {
     vote(D, kRemote, 1000);

@@ -399,6 +399,33 @@ TEST_F(WelcomeFixture, StartSessionWithWebVotingOpensTheWebSession)
               (QStringList{QStringLiteral("LoadRoster"), QStringLiteral("LoadQuestionList"), QStringLiteral("hide")}));
 }
 
+// The service's address is plain http:// on another computer: the account may not go there, so
+// no web session can start. The instructor is told as of a service that cannot be reached, the
+// class goes on without web voting, and the trace log records no start.
+TEST_F(WelcomeFixture, StartSessionToAnAddressThatMayNotCarryTheAccountTellsTheInstructor)
+{
+    writeConfig("\"ENABLEWEBVOTING\",\"TRUE\",\"\"\r\n");
+    startWebService();
+    QFile file(QDir(resources()).filePath(QStringLiteral("web_voting_config.ini")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write("[WebVoting]\r\nwsHost=http://192.0.2.7/nimbuvo/service.php\r\n\r\n[InstDetails]\r\nEmail=" +
+               kEmail.toLatin1().toBase64() + "\r\nPwd=" + kPassword.toLatin1().toBase64() + "\r\n");
+    file.close();
+    welcome().load();
+
+    welcome().startCourseSession();
+
+    EXPECT_TRUE(webState.webSessionId.isEmpty());
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(boxes.shown().at(0).text,
+              QStringLiteral("Unable to connect to Nimbuvo server Error:'") + foundation::accountRefusedText() + u'\'');
+    EXPECT_FALSE(boxes.shown().at(0).text.contains(kPassword));
+    EXPECT_EQ(traceLines(), (QStringList{QStringLiteral(": Fetched session values"),
+                                         QStringLiteral(": Quering server for starting session.")}));
+    EXPECT_EQ(log.calls.last(), QStringLiteral("hide"));
+    EXPECT_EQ(service->requestCount(), 0);
+}
+
 // --- Resume, Loan Clickers, the close box, help ---
 
 using WelcomeButtonsTest = WelcomeFixture;

@@ -186,6 +186,42 @@ TEST_F(SatelliteLinkFixture, AStopInsideTheStepRunsTheNextStepFirstAndTheVotesSt
     EXPECT_EQ(exits, 0);
 }
 
+// Six seconds without the service are three steps that get no answer: the class keeps its poll
+// and its program, and sends its votes again once the service answers. Only the service's answer
+// that the host's session is gone stops the local poll and closes the program.
+TEST_F(SatelliteLinkFixture, AShortOutageKeepsTheClassAndOnlyAnAnswerThatTheSessionIsGoneClosesIt)
+{
+    constexpr int kOutageMs = 6000;
+    satellite.hostSessionId = kSession;
+    satellite.hostPollIndex = kPoll;
+    state.phase = PollPhase::Running;
+    addRemote(1, 0x100001, 4);
+    link->setCheckPollingEnabled(true);
+    const QString vote = kSession + u'|' + kPoll + u'|' + foundation::formatRemoteId(0x100001) + QStringLiteral(",4");
+
+    service.check = {CheckAnswer::NoAnswer, QString(), QString(), QString()};
+    for (int elapsed = 0; elapsed < kOutageMs; elapsed += polling::SatelliteLink::kCheckIntervalMs)
+        link->step();
+    EXPECT_EQ(service.checks, 3);
+    EXPECT_EQ(toggles, 0);
+    EXPECT_EQ(exits, 0);
+    EXPECT_EQ(satellite.hostSessionId, kSession);
+    EXPECT_EQ(satellite.hostPollIndex, kPoll);
+    EXPECT_TRUE(link->checkPollingEnabled());
+    EXPECT_TRUE(service.votes.isEmpty());
+
+    service.check = {CheckAnswer::Yes, kSession, kPoll, QStringLiteral("0")};
+    link->step();
+    EXPECT_EQ(service.votes, QStringList{vote});
+    EXPECT_EQ(toggles, 0);
+    EXPECT_EQ(exits, 0);
+
+    service.check = {CheckAnswer::No, QString(), QString(), QString()};
+    link->step();
+    EXPECT_EQ(toggles, 1);
+    EXPECT_EQ(exits, 1);
+}
+
 // --- The vote list ---
 
 TEST_F(SatelliteLinkFixture, TheVoteListHoldsEveryReceiverRemoteInSlotOrderAndNoWebVoter)
