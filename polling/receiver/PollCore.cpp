@@ -54,7 +54,8 @@ PollCore::PollCore(const Services& s, Options options, Hooks hooks)
             .views = s.views,
             .pollClock = pollClock,
             .instructorRemote = instructorRemote},
-           {.debugMode = options.debugMode, .liveTimers = options.liveTimers}, {.performExit = std::move(hooks.performExit), .stopWritten = [this] { controller.onStopWritten(); }})
+           {.debugMode = options.debugMode, .liveTimers = options.liveTimers},
+           {.performExit = std::move(hooks.performExit), .stopWritten = [this] { controller.onStopWritten(); }})
 {
 }
 
