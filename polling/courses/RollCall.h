@@ -57,8 +57,16 @@ public:
     static constexpr int kFirstStep = 5;
     // A second D must come this long after the first.
     static constexpr quint32 kClearGuardMs = 500;
-    static constexpr std::array<int, kRows> kRowTops{255,  720,  1245, 1800, 2280, 2760, 3240, 3795, 4270, 4800,
-                                                     5280, 5790, 6240, 6720, 7200, 7680, 8160, 8640, 9120, 9600};
+    // The rows stand evenly over the wrapping height, so that they stay even when they wrap;
+    // rows 6 to 9 (B to E) start inside the letter band.
+    static constexpr int kRowPitch = kWrapTop / kRows;
+    static constexpr int kFirstRowTop = 200;
+    static constexpr std::array<int, kRows> kRowTops = [] {
+        std::array<int, kRows> tops{};
+        for (int i = 0; i < kRows; ++i)
+            tops[static_cast<size_t>(i)] = kFirstRowTop + i * kRowPitch;
+        return tops;
+    }();
 
     static inline const QString kClearInstruction = QStringLiteral("To CLEAR your Registration, Press \"DD\"");
     static inline const QString kConfirmClearInstruction =

@@ -19,8 +19,7 @@ struct RollCallLayout {
     QRect stepThree{75, 5760, 3540, 600};       // Label4
     QRect stepThreeText{75, 6585, 3420, 2190};  // lblStep3
     int rowLeft = 5490;                         // Label1(0..19)
-    int rowWidth = 5895;
-    int lastRowWidth = 5730;
+    int rowWidth = 5895;                        // every row's, so that all end at one edge
     int rowHeight = 390;
     int firstLetterLeft = 11550;                // label3(0..19)
     int confirmLetterLeft = 12270;              // Label2(0..19)

@@ -446,7 +446,7 @@ void RollCallScreen::showRow(int i)
     const int top = px(row.top);
     name->setText(row.caption);
     name->setGeometry(px(layout_.rowLeft), top,
-                      px(i == RollCall::kRows - 1 ? layout_.lastRowWidth : layout_.rowWidth), px(layout_.rowHeight));
+                      px(layout_.rowWidth), px(layout_.rowHeight));
     const std::array<std::pair<QLabel*, const LetterBox*>, 2> boxes{
         {{firstLetters_[static_cast<size_t>(i)], &row.firstLetter},
          {confirmLetters_[static_cast<size_t>(i)], &row.confirmLetter}}};

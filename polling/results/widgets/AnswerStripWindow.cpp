@@ -3,17 +3,41 @@
 #include "polling/results/AnswerPicker.h"
 #include "polling/results/widgets/LinkLabel.h"
 
+#include "foundation/widgets/StandInFonts.h"
 #include "foundation/widgets/WindowHelpers.h"
 #include "platform/Screen.h"
 #include "polling/session_window/LoadedWindows.h"
+
+#include <QFontDatabase>
 
 namespace polling {
 
 namespace {
 
 const QString kWindowName = QStringLiteral("frmAnswer");
+const QString kLetterFamily = QStringLiteral("MS Sans Serif");
 
 } // namespace
+
+QFont AnswerStripWindow::letterFont()
+{
+    QFont font(kLetterFamily);
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSize(18);
+    font.setBold(true);
+    // The desktop's own face of this name comes in three drawn sizes and no bold: it would set
+    // the letters small and thin. Its scalable stand-in draws them at the size and weight meant.
+    if (QFontDatabase::hasFamily(kLetterFamily) && !QFontDatabase::isSmoothlyScalable(kLetterFamily)) {
+        for (const foundation::StandIn& standIn : foundation::standInFamilies()) {
+            if (standIn.family != kLetterFamily)
+                continue;
+            const QString nearest = foundation::nearestInstalled(standIn.standIns, QFontDatabase::families());
+            if (!nearest.isEmpty())
+                font.setFamily(nearest);
+        }
+    }
+    return font;
+}
 
 AnswerStripWindow::AnswerStripWindow(AnswerPicker& picker, platform::MessageBoxes& boxes,
                                      const platform::Screen& screen, LoadedWindows* loadedWindows, QWidget* parent)
@@ -32,10 +56,7 @@ AnswerStripWindow::AnswerStripWindow(AnswerPicker& picker, platform::MessageBoxe
     const auto px = [this](int twips) { return platform::twipsToPixels(twips, logicalDpiX()); };
     setFixedSize(px(4335), px(1155));
 
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setStyleHint(QFont::SansSerif);
-    font.setPointSize(18);
-    font.setBold(true);
+    const QFont font = letterFont();
     const struct {
         const char* name;
         const char* caption;

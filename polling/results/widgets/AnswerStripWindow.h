@@ -32,6 +32,9 @@ public:
 
     // Shows the strip centred over its owner, top-most, at alpha 150.
     void showOver(QWidget& owner);
+    // The letters' font: MS Sans Serif 18 bold, or its stand-in where the face installed under
+    // that name cannot draw it.
+    [[nodiscard]] static QFont letterFont();
     // The alpha last set, or nothing before the first showing.
     [[nodiscard]] std::optional<int> alpha() const;
 

@@ -33,6 +33,8 @@ constexpr double kLinkPoints = 14.25;
 constexpr double kComparePoints = 9.75;
 constexpr int kCompareWidth = 1080; // twips
 constexpr int kCompareHeight = 375;
+constexpr int kBorderWidth = 5; // pixels, shpBorder's
+constexpr int kFrameGap = 2;    // pixels between the Compare button and the frame
 
 QFont trebuchet(double points, bool bold)
 {
@@ -183,7 +185,7 @@ ResultsChartWindow::ResultsChartWindow(ChartVariant variant, const ResultsChartS
     border_ = new QWidget(this);
     border_->setObjectName(QStringLiteral("shpBorder"));
     border_->setAttribute(Qt::WA_TransparentForMouseEvents);
-    border_->setStyleSheet(QStringLiteral("#shpBorder { border: 5px solid rgb(192, 192, 192); }"));
+    border_->setStyleSheet(QStringLiteral("#shpBorder { border: %1px solid rgb(192, 192, 192); }").arg(kBorderWidth));
     border_->setAttribute(Qt::WA_StyledBackground);
 
     picture_ = new ChartPicture(this);
@@ -397,8 +399,13 @@ void ResultsChartWindow::arrangeControls(const ChartSize& size)
     const int linkTop = picture.top() + picture.height() - 5;
     next_->move(picture.left() + picture.width() - next_->width(), linkTop);
     previous_->move(picture.left(), linkTop);
-    if (compareButton_)
-        compareButton_->move((picture.left() + picture.width()) / 2, linkTop);
+    if (compareButton_) {
+        // The button is taller than the links' line in the smaller windows: on that line it
+        // would end on the frame. It rises into the picture's lower margin instead, as far as
+        // it must to end clear of the frame.
+        const int clearOfFrame = client.height() - kBorderWidth - kFrameGap - compareButton_->height();
+        compareButton_->move((picture.left() + picture.width()) / 2, qMin(linkTop, clearOfFrame));
+    }
     border_->setGeometry(0, 0, client.width(), client.height());
 }
 

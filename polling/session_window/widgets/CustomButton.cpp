@@ -78,8 +78,10 @@ CustomButtonLayout CustomButton::currentLayout() const
 QRectF CustomButton::textRoom() const
 {
     const QRectF label = currentLayout().label;
-    return QRectF(twipsToPixels(label.left()), twipsToPixels(label.top()), twipsToPixels(label.width()),
-                  twipsToPixels(label.height()));
+    // A text that starts at the left would otherwise end on the outline itself.
+    const double end = look_.textAlign() == ButtonTextAlign::Left ? kEndGap : 0;
+    return QRectF(twipsToPixels(label.left()), twipsToPixels(label.top()),
+                  std::max(0.0, twipsToPixels(label.width() - end)), twipsToPixels(label.height()));
 }
 
 qreal CustomButton::naturalTextWidth() const
@@ -87,16 +89,24 @@ qreal CustomButton::naturalTextWidth() const
     return QFontMetricsF(textFont(), this).horizontalAdvance(text());
 }
 
-double CustomButton::narrowing() const
+QSizeF CustomButton::shrinking() const
 {
     const qreal natural = naturalTextWidth();
     const qreal room = textRoom().width();
-    return natural <= room || natural <= 0 ? 1.0 : std::max(kNarrowest, room / natural);
+    if (natural <= room || natural <= 0)
+        return {1.0, 1.0};
+    const double across = std::max(kNarrowest * kSmallest, room / natural);
+    return {across, std::min(1.0, std::max(kSmallest, across / kNarrowest))};
 }
 
 qreal CustomButton::drawnTextWidth() const
 {
-    return naturalTextWidth() * narrowing();
+    return naturalTextWidth() * shrinking().width();
+}
+
+QColor CustomButton::inkColor() const
+{
+    return toColor(isEnabled() ? CustomButtonLook::textColor() : kDisabledInk);
 }
 
 void CustomButton::relayout()
@@ -190,7 +200,7 @@ void CustomButton::paintEvent(QPaintEvent* /*event*/)
     }
 
     if (parts.circleVisible) {
-        const QColor circle = toColor(look_.circleColor());
+        const QColor circle = isEnabled() ? toColor(look_.circleColor()) : inkColor();
         painter.setPen(circle);
         painter.setBrush(circle);
         painter.drawEllipse(toPixels(parts.circle));
@@ -211,20 +221,29 @@ void CustomButton::paintEvent(QPaintEvent* /*event*/)
     paintText(painter, toPixels(parts.label), align);
 }
 
+void CustomButton::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::EnabledChange)
+        update();
+    QWidget::changeEvent(event);
+}
+
 void CustomButton::paintText(QPainter& painter, const QRectF& label, Qt::Alignment align)
 {
-    painter.setPen(toColor(CustomButtonLook::textColor()));
+    painter.setPen(inkColor());
     painter.setFont(textFont());
-    const double factor = narrowing();
-    if (factor >= 1.0) {
+    const QSizeF factor = shrinking();
+    if (factor.width() >= 1.0) {
         painter.drawText(label, align | Qt::TextSingleLine, look_.text());
         return;
     }
+    // Narrowed from the label's left edge, made smaller about its middle line.
     painter.save();
-    painter.translate(label.left(), 0);
-    painter.scale(factor, 1.0);
-    painter.drawText(QRectF(0, label.top(), label.width() / factor, label.height()), align | Qt::TextSingleLine,
-                     look_.text());
+    painter.translate(label.left(), label.center().y());
+    painter.scale(factor.width(), factor.height());
+    painter.drawText(QRectF(0, -label.height() / 2 / factor.height(), label.width() / factor.width(),
+                            label.height() / factor.height()),
+                     align | Qt::TextSingleLine, look_.text());
     painter.restore();
 }
 

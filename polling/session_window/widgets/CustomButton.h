@@ -9,8 +9,9 @@ class QPainter;
 namespace polling {
 
 // The program's round button, drawn by itself over a CustomButtonLook. Its click comes when the
-// left button goes down, not when it comes up; a disabled button raises no events and looks
-// the same. Mouse positions are reported in twips within the control.
+// left button goes down, not when it comes up; a disabled button raises no events and draws its
+// text and circle grey, so that a button that would do nothing does not look as if it would.
+// Mouse positions are reported in twips within the control.
 class CustomButton : public QWidget {
     Q_OBJECT
 
@@ -34,11 +35,16 @@ public:
     [[nodiscard]] QFont textFont() const;
     [[nodiscard]] double pixelsToTwips(double pixels) const;
 
-    // The text as drawn: its room (the label's rectangle, in pixels), and its width there after
-    // any narrowing. A stand-in for the face the layouts were drawn with can be a little wider;
-    // a text that overruns its room is drawn narrower, down to kNarrowest of its width, rather
-    // than cut at the control's edge.
+    // The text as drawn: its room (the label's rectangle, in pixels, less kEndGap before the
+    // outline's end when the text starts at the left), and its width there after any narrowing.
+    // A stand-in for the face the layouts were drawn with can be a little wider; a text that
+    // overruns its room is drawn narrower, down to kNarrowest of its width, and then smaller,
+    // down to kSmallest of its size, rather than run into the outline or be cut at its edge.
     static constexpr double kNarrowest = 0.85;
+    static constexpr double kSmallest = 0.8;
+    static constexpr double kEndGap = 50; // twips, as between the circle and the text
+    // The text and the circle of a disabled button.
+    static constexpr Rgb kDisabledInk{160, 160, 160};
     Q_INVOKABLE QString drawnText() const { return text(); }
     Q_INVOKABLE QRectF textRoom() const;
     Q_INVOKABLE qreal drawnTextWidth() const;
@@ -54,6 +60,7 @@ Q_SIGNALS:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -63,12 +70,15 @@ protected:
     virtual void paintText(QPainter& painter, const QRectF& label, Qt::Alignment align);
     // The text's width in pixels at its font, before any narrowing.
     [[nodiscard]] virtual qreal naturalTextWidth() const;
+    // What the text is drawn in: black, or grey while the button is disabled.
+    [[nodiscard]] QColor inkColor() const;
 
 private:
     void relayout();
     void press(QMouseEvent* event);
     [[nodiscard]] double twipsToPixels(double twips) const;
-    [[nodiscard]] double narrowing() const;
+    // How much narrower (width) and smaller (height) the text is drawn to fit its room.
+    [[nodiscard]] QSizeF shrinking() const;
 
     CustomButtonLook look_;
 };

@@ -59,7 +59,7 @@ void LoanButton::paintText(QPainter& painter, const QRectF& label, Qt::Alignment
     arrow.closeSubpath();
 
     painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(0, 0, 0));
+    painter.setBrush(inkColor());
     painter.drawPath(arrow);
 }
 

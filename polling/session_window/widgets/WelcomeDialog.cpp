@@ -196,6 +196,7 @@ void WelcomeDialog::applyLook()
     courseLabel_->setFont(tahoma(look.courseFontPoints, look.courseFontBold));
     resumePicture_->setEnabled(look.resumeEnabled);
     resumeLabel_->setEnabled(look.resumeEnabled);
+    resumeLabel_->setCursor(look.resumeEnabled ? Qt::PointingHandCursor : Qt::ArrowCursor);
     startPicture_->setRing(pixels(layout.rect(WC::kStartRing)), look.startRingBlack);
     update();
 }

@@ -14,6 +14,7 @@ namespace {
 const QColor kSettingsColour(0xC8, 0x5A, 0x12); // burnt orange
 const QColor kResumeColour(0x1E, 0x6E, 0x3C);   // deep green
 const QColor kStartColour(0xB0, 0x1E, 0x2D);    // deep red
+const QColor kDisabledColour(0x8C, 0x8C, 0x8C); // a disabled tile's grey
 const QColor kEmblemColour(255, 255, 255, 110); // white, faint, so the labels stay legible
 
 } // namespace
@@ -25,6 +26,15 @@ WelcomePicture::WelcomePicture(Kind kind, QWidget* parent) : QWidget(parent), ki
     if (kind_ == Kind::LoanArea)
         setAttribute(Qt::WA_TranslucentBackground);
     setCursor(Qt::PointingHandCursor);
+}
+
+void WelcomePicture::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::EnabledChange) {
+        setCursor(isEnabled() ? Qt::PointingHandCursor : Qt::ArrowCursor);
+        update();
+    }
+    QWidget::changeEvent(event);
 }
 
 void WelcomePicture::setRing(const QRect& ring, bool black)
@@ -54,7 +64,8 @@ void WelcomePicture::paintEvent(QPaintEvent*)
         paintTile(painter, kSettingsColour);
         break;
     case Kind::Resume:
-        paintTile(painter, kResumeColour);
+        // With no earlier session to resume the tile is disabled: it shows so in grey.
+        paintTile(painter, isEnabled() ? kResumeColour : kDisabledColour);
         break;
     case Kind::LoanArea:
         break; // a hot area over the window's own drawing

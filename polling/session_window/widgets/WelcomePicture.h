@@ -8,7 +8,7 @@ namespace polling {
 
 // One of the welcome window's picture buttons, drawn by itself: a coloured tile with a simple
 // emblem, or the round Start Session picture with its ring. Mouse moves and clicks are passed
-// on as signals; a disabled picture raises none.
+// on as signals; a disabled picture raises none and draws its tile grey.
 class WelcomePicture : public QWidget {
     Q_OBJECT
 
@@ -28,6 +28,7 @@ Q_SIGNALS:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;

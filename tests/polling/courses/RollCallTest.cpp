@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include <string>
 
 namespace {
@@ -200,7 +203,8 @@ TEST_F(RollCallTest, EveryRowStartsBlankAndTheBottomRowWrapsFirst)
         EXPECT_EQ(row.caption, QStringLiteral(" "));
         EXPECT_TRUE(row.studentId.isEmpty());
     }
-    for (int tick = 0; tick < 80; ++tick)
+    const int ticksToTheEnd = (RollCall::kWrapTop - RollCall::kRowTops[19]) / RollCall::kFirstStep;
+    for (int tick = 0; tick < ticksToTheEnd; ++tick)
         rollCall.scrollTick();
     EXPECT_EQ(rollCall.row(19).top, 10000);
     EXPECT_TRUE(rollCall.row(19).studentId.isEmpty());
@@ -262,6 +266,48 @@ TEST_F(RollCallTest, AStudentStillOnARowKeepsTheNextWrapBlankAndTheCursorStill)
     EXPECT_EQ(rollCall.row(17).caption, QStringLiteral(" "));
     EXPECT_EQ(rollCall.rollCallCursor(), 2);
 }
+
+// The rows stand evenly, a twentieth of the wrapping height apart, and stay so as they wrap at
+// every speed: a row may lag by the twips it loses at its wrap, which stays within a few pixels.
+struct SpacingRow {
+    std::string name;
+    int step;
+    int slack; // twips a gap may differ from the pitch
+};
+
+class RollCallSpacing : public RollCallTest, public ::testing::WithParamInterface<SpacingRow> {};
+
+TEST_P(RollCallSpacing, RowsStayEvenlySpacedAsTheyWrap)
+{
+    addStudents(30);
+    load();
+    const auto gaps = [&] {
+        std::vector<int> tops;
+        for (const auto& row : rollCall.rows())
+            tops.push_back(row.top);
+        std::sort(tops.begin(), tops.end());
+        std::vector<int> between;
+        for (std::size_t i = 1; i < tops.size(); ++i)
+            between.push_back(tops[i] - tops[i - 1]);
+        between.push_back(tops.front() + RollCall::kWrapTop - tops.back());
+        return between;
+    };
+    for (const int gap : gaps())
+        ASSERT_EQ(gap, RollCall::kRowPitch);
+
+    rollCall.setScrollStep(GetParam().step);
+    // Three passes of every row over the area, checked at every tick.
+    for (int tick = 0; tick < 3 * RollCall::kWrapTop / GetParam().step; ++tick) {
+        rollCall.scrollTick();
+        for (const int gap : gaps())
+            ASSERT_NEAR(gap, RollCall::kRowPitch, GetParam().slack) << "tick " << tick;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Speeds, RollCallSpacing,
+                         ::testing::Values(SpacingRow{"Slow", 10, 10}, SpacingRow{"Medium", 20, 20},
+                                           SpacingRow{"Fast", 30, 75}),
+                         [](const auto& row) { return row.param.name; });
 
 TEST_F(RollCallTest, AnEmptyRosterLeavesTheRowsStill)
 {

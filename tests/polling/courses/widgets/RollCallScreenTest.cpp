@@ -23,7 +23,9 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 #include <string>
 
 namespace {
@@ -253,6 +255,31 @@ TEST_F(RollCallScreenTest, TheCompactLayoutOnASmallHighDpiScreen)
     screen().startRollCall(5);
     EXPECT_EQ(screen().rollCall().letterBandTop(), 2400);
     EXPECT_EQ(screen().layout(), polling::RollCallLayout::forScreen(true));
+}
+
+// The rows a class reads down the screen: every name ends at one right edge, each stands level
+// with its letter box, and the rows are evenly spaced, as a roll call goes on.
+TEST_F(RollCallScreenTest, RowsEndAtOneEdgeAndStandEvenlyAsTheyScroll)
+{
+    screen().startRollCall(5);
+    polling::RollCall& rollCall = screen().rollCall();
+    rollCall.setScrollStep(20);
+    for (int tick = 0; tick < 2 * polling::RollCall::kWrapTop / 20; ++tick)
+        screen().onScrollTick();
+    std::vector<int> tops;
+    for (int i = 0; i < polling::RollCall::kRows; ++i) {
+        SCOPED_TRACE(i);
+        const QLabel* name = child<QLabel>(QStringLiteral("Label1(%1)").arg(i));
+        const QLabel* first = child<QLabel>(QStringLiteral("label3(%1)").arg(i));
+        EXPECT_TRUE(name->alignment().testFlag(Qt::AlignRight));
+        EXPECT_EQ(name->geometry().right(), child<QLabel>(QStringLiteral("Label1(0)"))->geometry().right());
+        EXPECT_NEAR(name->geometry().center().y(), first->geometry().center().y(), 1);
+        tops.push_back(name->y());
+    }
+    std::sort(tops.begin(), tops.end());
+    // 500 twips a row: 33 or 34 pixels, give or take the step a wrapping row loses.
+    for (std::size_t i = 1; i < tops.size(); ++i)
+        EXPECT_NEAR(tops[i] - tops[i - 1], 33.3, 2.5) << i;
 }
 
 TEST_F(RollCallScreenTest, RendersWithOneRowPending)

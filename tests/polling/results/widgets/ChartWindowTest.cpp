@@ -6,6 +6,7 @@
 #include "tests/support/TitleBar.h"
 
 #include <QDir>
+#include <QFontInfo>
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
@@ -407,6 +408,28 @@ TEST_F(ChartWindowFixture, CompareTakesNoStrip)
     EXPECT_FALSE(results->answerStrip().isLoaded());
 }
 
+// The letters are MS Sans Serif 18 bold: whatever face answers that name, they come out at 18
+// points, bold, and whole inside their green boxes.
+TEST_F(ChartWindowFixture, StripLettersAreEighteenPointBoldAndWhole)
+{
+    build();
+    showQuestion(1);
+    charttest::sendMouse(results->findChild<QWidget*>(QStringLiteral("picGraph")), QEvent::MouseMove, QPoint(100, 100));
+    polling::AnswerStripWindow& strip = results->answerStripWindow();
+    ASSERT_TRUE(strip.isLoaded());
+    for (const char* name : {"lblRestoreColor", "lblA(0)", "lblA(1)", "lblA(2)", "lblA(3)", "lblA(4)"}) {
+        SCOPED_TRACE(name);
+        const auto* label = strip.findChild<QLabel*>(QString::fromLatin1(name));
+        ASSERT_NE(label, nullptr);
+        const QFontInfo drawn(label->font());
+        EXPECT_TRUE(drawn.bold()) << drawn.family().toStdString();
+        EXPECT_NEAR(drawn.pixelSize(), 18.0 * label->logicalDpiY() / 72, 1) << drawn.family().toStdString();
+        const QRect ink = label->fontMetrics().tightBoundingRect(label->text());
+        EXPECT_LE(ink.width(), label->width());
+        EXPECT_LE(ink.height(), label->height());
+    }
+}
+
 // ---- The picture ----
 
 TEST_F(ChartWindowFixture, PictureHoldsTheBarsOnAWhiteGround)
@@ -523,6 +546,46 @@ TEST_F(ChartWindowFixture, EnlargedChartGrowsItsTextsAndControlsWithoutOverlap)
     }
     testsupport::saveRender(*results, QStringLiteral("chart-enlarged.png"));
 }
+
+// The Compare button stands by the links under the picture, over the picture's lower margin
+// below the percentages, and ends clear of the frame around the window, in every size.
+struct CompareSpotRow {
+    const char* name;
+    polling::TwipsRect placement;
+};
+
+class CompareButtonSpotTest : public ChartWindowFixture, public ::testing::WithParamInterface<CompareSpotRow> {};
+
+TEST_P(CompareButtonSpotTest, TheCompareButtonEndsClearOfTheFrame)
+{
+    screen.setSize(QSize(1280, 1024));
+    build();
+    results->ensureLoaded();
+    results->setPlacement(GetParam().placement);
+    showQuestion(1);
+    QCoreApplication::processEvents();
+    const auto* picture = results->findChild<QWidget*>(QStringLiteral("picGraph"));
+    const auto* button = results->findChild<QPushButton*>(QStringLiteral("cmdType"));
+    const auto* previous = results->findChild<QLabel*>(QStringLiteral("cmdPrev"));
+    const QRect spot = button->geometry();
+    const QRect insideFrame = results->rect().adjusted(5, 5, -5, -5);
+    EXPECT_TRUE(insideFrame.adjusted(0, 0, 0, -1).contains(spot)) << spot.bottom() << " " << insideFrame.bottom();
+    EXPECT_LT(spot.top(), picture->geometry().bottom()); // its top in the picture's margin
+    EXPECT_LE(spot.top(), previous->y() + previous->height() / 2); // by the links' line
+    EXPECT_GE(spot.bottom(), previous->y() + previous->height() / 2);
+    for (int n = 1; n <= 5; ++n) {
+        const QLabel* percent = results->findChild<QLabel*>(QStringLiteral("lblPercentage(%1)").arg(n));
+        const QRect label(percent->mapTo(results.get(), QPoint(0, 0)), percent->size());
+        EXPECT_FALSE(label.intersects(spot)) << n;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, CompareButtonSpotTest,
+                         ::testing::Values(CompareSpotRow{"Smallest", {1500, 750, 6405, 5700}},
+                                           CompareSpotRow{"Designed", {1500, 750, 7200, 6300}},
+                                           CompareSpotRow{"Wide", {1500, 750, 14000, 6300}},
+                                           CompareSpotRow{"Enlarged", {1500, 750, 18000, 13500}}),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 // ---- Render shots ----
 

@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QImage>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -155,6 +156,11 @@ TEST_P(CommandBarStartTextTest, TheStartButtonsTextIsNotCut)
     layOut(GetParam().size);
     child("cmdStart")->setText(GetParam().text);
     EXPECT_EQ(testsupport::cutTexts(*bar), QStringList());
+    // The text keeps clear of the outline's right end: the last columns inside it stay white.
+    const QImage shot = child("cmdStart")->grab().toImage();
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = shot.width() - 3; x < shot.width() - 1; ++x)
+            ASSERT_GE(qGray(shot.pixel(x, y)), 160) << x << "," << y;
     testsupport::saveRender(*bar, QStringLiteral("bar-start-%1.png").arg(QString::fromStdString(GetParam().name)));
 }
 

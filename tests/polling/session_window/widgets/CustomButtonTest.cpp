@@ -118,6 +118,41 @@ TEST_F(CustomButtonTest, MovesAreReportedWithoutAButtonHeld)
     EXPECT_EQ(events, (QStringList{QStringLiteral("MouseMove 0 0 300 120"), QStringLiteral("MouseMove 2 4 15 15")}));
 }
 
+// A disabled button does nothing when pressed, and looks it: its text and circle turn grey,
+// and come back when it is enabled again.
+struct InkRow {
+    std::string name;
+    bool enabled;
+    bool blackCircle; // the owner set a text colour
+};
+
+class CustomButtonInkTest : public CustomButtonTest, public ::testing::WithParamInterface<InkRow> {};
+
+TEST_P(CustomButtonInkTest, ADisabledButtonDrawsItsTextAndCircleGrey)
+{
+    if (GetParam().blackCircle)
+        start()->setTextColor(Rgb{192, 192, 192});
+    start()->setEnabled(GetParam().enabled);
+    const QImage shot = start()->grab().toImage();
+    int darkest = 255;
+    for (int x = 0; x < shot.width(); ++x)
+        for (int y = 0; y < shot.height(); ++y)
+            darkest = std::min(darkest, qGray(shot.pixel(x, y)));
+    const QColor circle = shot.pixelColor(12, 8);
+    if (GetParam().enabled) {
+        EXPECT_LT(darkest, 64);
+        EXPECT_GT(circle.hsvSaturation() + (255 - circle.lightness()), 100) << circle.name().toStdString();
+    } else {
+        EXPECT_GE(darkest, 140);
+        EXPECT_EQ(circle, QColor(160, 160, 160));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(States, CustomButtonInkTest,
+                         ::testing::Values(InkRow{"Enabled", true, false}, InkRow{"EnabledBlackCircle", true, true},
+                                           InkRow{"Disabled", false, false}, InkRow{"DisabledBlackCircle", false, true}),
+                         rowName<InkRow>);
+
 // The look in its states, checked at a few pixels; with ZV_GRAB_DIR set the grabs are saved.
 struct LookRow {
     const char* name;
@@ -210,12 +245,18 @@ TEST_P(CustomButtonNarrowingTest, AWideTextIsDrawnNarrowerWithinItsRoom)
     EXPECT_GT(QFontMetricsF(start()->textFont()).horizontalAdvance(GetParam().text), room.width());
     EXPECT_EQ(start()->drawnTextWidth() <= room.width() + 0.5, GetParam().fits);
 
-    // The ink stops short of the button's right edge only when the text fits.
+    // The ink stops short of the button's right edge only when the text fits, and then it
+    // leaves white between itself and the outline.
     const QImage shot = start()->grab().toImage();
     bool inkAtEdge = false;
-    for (int y = 0; y < shot.height(); ++y)
+    bool inkNearEdge = false;
+    for (int y = 0; y < shot.height(); ++y) {
         inkAtEdge = inkAtEdge || qGray(shot.pixel(shot.width() - 1, y)) < 128;
+        for (int x = shot.width() - 3; x < shot.width() - 1; ++x)
+            inkNearEdge = inkNearEdge || qGray(shot.pixel(x, y)) < 160;
+    }
     EXPECT_EQ(inkAtEdge, !GetParam().fits);
+    EXPECT_EQ(inkNearEdge, !GetParam().fits);
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, CustomButtonNarrowingTest,

@@ -7,6 +7,7 @@
 #include "tests/support/WidgetInput.h"
 #include "tests/support/TitleBar.h"
 
+#include <QImage>
 #include <QLabel>
 #include <QApplication>
 #include <QMouseEvent>
@@ -148,6 +149,39 @@ TEST_F(WelcomeDialogTest, ResumeIsDisabledWithoutAnEarlierSession)
     });
     EXPECT_FALSE(log.calls.contains(QStringLiteral("ResumeLastSession")));
 }
+
+// Resume Last Session looks as it acts: with no earlier session of the course the tile is grey
+// and the pointer over it plain; with one, the tile has its colour and the pointer is a hand.
+struct ResumeLookRow {
+    const char* name;
+    const char* latestSession;
+    bool enabled;
+};
+
+class WelcomeResumeLookTest : public WelcomeDialogTest, public ::testing::WithParamInterface<ResumeLookRow> {};
+
+TEST_P(WelcomeResumeLookTest, TheTileShowsWhetherThereIsASessionToResume)
+{
+    writeConfig();
+    actions.latestSessionFile = QString::fromLatin1(GetParam().latestSession);
+    showModal([&] {
+        QWidget* picture = child(WC::kResumePicture);
+        ASSERT_EQ(picture->isEnabled(), GetParam().enabled);
+        const QImage shot = picture->grab().toImage();
+        const QColor tile = shot.pixelColor(shot.width() / 5, shot.height() / 5);
+        EXPECT_EQ(tile.hsvSaturation() < 30, !GetParam().enabled) << tile.name().toStdString();
+        const Qt::CursorShape pointer = GetParam().enabled ? Qt::PointingHandCursor : Qt::ArrowCursor;
+        EXPECT_EQ(picture->cursor().shape(), pointer);
+        EXPECT_EQ(child(WC::kResumeLabel)->cursor().shape(), pointer);
+        if (!GetParam().enabled)
+            testsupport::saveRender(window(), QStringLiteral("welcome-no-earlier-session.png"));
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, WelcomeResumeLookTest,
+                         ::testing::Values(ResumeLookRow{"NoEarlierSession", "", false},
+                                           ResumeLookRow{"EarlierSession", "SessionData\\L2609140930.csv", true}),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(WelcomeDialogTest, LoanClickersUnloadsTheWindowForTheDialog)
 {
