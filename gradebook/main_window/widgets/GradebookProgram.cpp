@@ -24,15 +24,21 @@ namespace {
 
 GradebookPlatform withMessages(GradebookPlatform platform, platform::MessageBoxes& messages)
 {
-    return GradebookPlatform{platform.clock,  messages, platform.desktop, platform.processes, platform.screen,
-                             std::move(platform.exitProcess), platform.http};
+    return GradebookPlatform{.clock = platform.clock,
+                             .messages = messages,
+                             .desktop = platform.desktop,
+                             .processes = platform.processes,
+                             .screen = platform.screen,
+                             .exitProcess = std::move(platform.exitProcess),
+                             .http = platform.http};
 }
 
 } // namespace
 
 GradebookProgram::GradebookProgram(GradebookPlatform platform, GradebookSetup setup)
     : titledMessages_(std::make_unique<platform::TitledMessageBoxes>(platform.messages, kProgramTitle)),
-      platform_(withMessages(std::move(platform), *titledMessages_)), setup_(std::move(setup)), progressState_(std::make_unique<ProgressBarState>()),
+      platform_(withMessages(std::move(platform), *titledMessages_)), setup_(std::move(setup)),
+      progressState_(std::make_unique<ProgressBarState>()),
       progress_(std::make_unique<ProgressWindowHost>(platform_.clock, *progressState_)),
       help_(std::make_unique<foundation::ContextHelp>(platform_.desktop,
                                                       foundation::helpFoldersFor(setup_.environment.programFolder))),
