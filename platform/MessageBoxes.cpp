@@ -19,6 +19,15 @@ MsgAnswer firstAnswer(MsgButtons buttons)
     return MsgAnswer::Ok;
 }
 
+MsgAnswer TitledMessageBoxes::show(const MessageRequest& request)
+{
+    if (!request.title.isEmpty())
+        return boxes_.show(request);
+    MessageRequest titled = request;
+    titled.title = programTitle_;
+    return boxes_.show(titled);
+}
+
 MsgAnswer defaultAnswer(const MessageRequest& request)
 {
     return request.defaultButton.value_or(firstAnswer(request.buttons));

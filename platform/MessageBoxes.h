@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <optional>
+#include <utility>
 
 namespace platform {
 
@@ -19,6 +20,9 @@ struct MessageRequest {
     // The button Enter presses; none gives the first. A question whose Yes (or OK) deletes
     // data names No (or Cancel), so that one key cannot delete.
     std::optional<MsgAnswer> defaultButton;
+    // The text's lines from this one on (counted from 0) are a table whose columns are laid out
+    // with spaces: they are shown in a fixed-pitch font and kept whole, one line each. -1: none.
+    int tableFromLine = -1;
 
     bool operator==(const MessageRequest&) const = default;
 };
@@ -34,6 +38,21 @@ public:
     {
         (void)show(MessageRequest{text, title, MsgButtons::Ok, icon});
     }
+};
+
+// Hands every box on to the boxes it wraps, with the program's title on every box that was
+// asked without a title of its own.
+class TitledMessageBoxes final : public MessageBoxes {
+public:
+    TitledMessageBoxes(MessageBoxes& boxes, QString programTitle)
+        : boxes_(boxes), programTitle_(std::move(programTitle))
+    {
+    }
+    [[nodiscard]] MsgAnswer show(const MessageRequest& request) override;
+
+private:
+    MessageBoxes& boxes_;
+    QString programTitle_;
 };
 
 // The first button of a set.

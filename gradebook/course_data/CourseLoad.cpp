@@ -467,7 +467,7 @@ void loadCourseSessions(CourseServices& services, int workerCount, HeldLogs& hel
         (void)services.messages.show(platform::MessageRequest{
             duplicateWarningText(services.context.helpDeskEmail, course.duplicateRegistrations.formatDuplicateReport()),
             QStringLiteral("Warning - Multiple clickers Registered with one Student"), platform::MsgButtons::Ok,
-            platform::MsgIcon::Exclamation});
+            platform::MsgIcon::Exclamation, std::nullopt, kDuplicateWarningTableLine});
     }
 
     services.grid.updateTable();

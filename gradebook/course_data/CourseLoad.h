@@ -183,5 +183,7 @@ void getCourseName(CourseData& course, const CourseParameters& parameters, const
 
 // The lines of the duplicate warning above its rows.
 [[nodiscard]] QString duplicateWarningText(const QString& helpDeskEmail, const QString& report);
+// The warning's table, its heading and its rows, begins on this line of the text (from 0).
+inline constexpr int kDuplicateWarningTableLine = 10;
 
 } // namespace gradebook

@@ -42,7 +42,9 @@ GridPage buildGridPage(const CourseData& course, const RosterTable& roster,
             continue;
         }
         column.session = k;
-        column.header = layout.headerText(getSessionTitle(course, k));
+        const ShownText header = layout.headerText(getSessionTitle(course, k));
+        column.header = header.text;
+        column.headerToolTip = header.toolTip;
         column.enabled = true;
         column.ticked = exportFlags[static_cast<size_t>(k)] != 0;
     }
@@ -70,13 +72,16 @@ GridPage buildGridPage(const CourseData& course, const RosterTable& roster,
         }
 
         row.total = past ? kBlank : layout.scoreText(record.score[0]);
+        ShownText name;
         if (position.displayNameIndex != 0) {
-            row.name = layout.nameText(record.id);
+            name = layout.nameText(record.id);
         } else {
             const RosterRecord entry = roster.getRosterRecord(record.id);
-            row.name = foundation::trimBlanks(entry.lastName).isEmpty() ? layout.missingLastNameText(record.id)
-                                                                        : layout.nameText(entry.lastName);
+            name = foundation::trimBlanks(entry.lastName).isEmpty() ? ShownText{layout.missingLastNameText(record.id), {}}
+                                                                    : layout.nameText(entry.lastName);
         }
+        row.name = name.text;
+        row.nameToolTip = name.toolTip;
         row.redName = isRedName(record);
         row.average = layout.averageText(record.score[0], sessionCount);
     }

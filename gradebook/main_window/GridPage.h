@@ -18,6 +18,7 @@ struct GridColumn {
     QString header;       // " " when the column has no session
     bool enabled = false; // header, check box and Set Scores button
     bool ticked = false;  // the check box's value; only set when enabled
+    QString headerToolTip; // the whole title when the header is cut
 
     bool operator==(const GridColumn&) const = default;
 };
@@ -31,6 +32,7 @@ struct GridRow {
     QString name;
     bool redName = false; // an unregistered remote or a roster student without votes
     QString average;
+    QString nameToolTip; // the whole name when the name is cut
 
     bool operator==(const GridRow&) const = default;
 };

@@ -147,11 +147,24 @@ QString cut(const QString& text, int length)
     return length < 0 ? text : text.left(length);
 }
 
+const QChar kCutMark(0x2026);
+
+// `whole` cut to `length` characters after the layout's prefix; when the cut drops more than
+// blanks, the text ends in the mark and carries the whole text, trimmed, as its tool tip.
+ShownText marked(const QString& prefix, const QString& whole, int length)
+{
+    if (foundation::trimBlanks(whole.mid(length)).isEmpty())
+        return {prefix + whole.left(length), {}};
+    return {prefix + whole.left(length) + kCutMark, foundation::trimBlanks(whole)};
+}
+
 } // namespace
 
-QString MainWindowLayout::headerText(const QString& displayTitle) const
+ShownText MainWindowLayout::headerText(const QString& displayTitle) const
 {
-    return headerCut < 0 ? displayTitle : foundation::trimBlanks(displayTitle).left(headerCut);
+    if (headerCut < 0)
+        return {displayTitle, {}};
+    return marked({}, foundation::trimBlanks(displayTitle), headerCut);
 }
 
 QString MainWindowLayout::scoreText(double value) const
@@ -165,9 +178,9 @@ QString MainWindowLayout::scoreText(double value) const
     return twoDecimals ? locale.toString(rounded, 'f', 2) : locale.toString(rounded, 'f', QLocale::FloatingPointShortest);
 }
 
-QString MainWindowLayout::nameText(const QString& name) const
+ShownText MainWindowLayout::nameText(const QString& name) const
 {
-    return trimmedNames ? foundation::trimBlanks(name).left(16) : u' ' + name.left(14);
+    return trimmedNames ? marked({}, foundation::trimBlanks(name), 16) : marked(QStringLiteral(" "), name, 14);
 }
 
 QString MainWindowLayout::missingLastNameText(const QString& id) const

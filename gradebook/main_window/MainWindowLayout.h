@@ -19,6 +19,15 @@ struct TwipsBox {
     bool operator==(const TwipsBox&) const = default;
 };
 
+// A text as the grid shows it. A text cut to its display length ends in "…", so that the cut
+// shows, and its whole text is then the tool tip; a text shown whole has no tool tip.
+struct ShownText {
+    QString text;
+    QString toolTip;
+
+    bool operator==(const ShownText&) const = default;
+};
+
 struct FontSpec {
     QString family;
     double points = 0;
@@ -105,12 +114,13 @@ struct MainWindowLayout {
     int courseLabelCut = -1;
 
     // A session header: the display title, trimmed and cut to 12 characters (normal), or whole.
-    [[nodiscard]] QString headerText(const QString& displayTitle) const;
+    [[nodiscard]] ShownText headerText(const QString& displayTitle) const;
     // A score, total or average, rounded half to even to two decimals: "2.50" (normal) or
     // "2.5", with the user's decimal separator.
     [[nodiscard]] QString scoreText(double value) const;
-    // A name in the name column.
-    [[nodiscard]] QString nameText(const QString& name) const;
+    // A name in the name column: trimmed and cut to 16 characters (normal), or a blank and the
+    // first 14 characters untrimmed.
+    [[nodiscard]] ShownText nameText(const QString& name) const;
     // The row's ID where the roster has no last name ("Last Name" chosen).
     [[nodiscard]] QString missingLastNameText(const QString& id) const;
     // "Average: " and the score text of total / sessions; the course without sessions shows

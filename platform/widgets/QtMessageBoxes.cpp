@@ -3,7 +3,11 @@
 #include <QApplication>
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QFontMetricsF>
+#include <QtMath>
 #include <QGridLayout>
+#include <QLabel>
+#include <QRegularExpression>
 #include <QMessageBox>
 #include <QPointer>
 #include <QScreen>
@@ -135,6 +139,54 @@ protected:
     }
 };
 
+// A text whose lines from `tableFrom` on are a table laid out with spaces: the lines above it as
+// they are, the table in the fixed-pitch font, each of its lines kept whole as long as the box can
+// be wide enough. Every character of the text stays as it was; none is read as markup.
+QString withTable(const QString& text, int tableFrom, const QFont& fixedPitch)
+{
+    static const QRegularExpression lineEnd(QStringLiteral("\r\n|\n|\r"));
+    const QStringList lines = text.split(lineEnd);
+    QStringList above;
+    QStringList table;
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        (i < tableFrom ? above : table).append(lines[i].toHtmlEscaped());
+    QString html;
+    if (!above.isEmpty())
+        html += QStringLiteral("<p style=\"margin:0; white-space:pre-wrap;\">") + above.join(QStringLiteral("<br>")) +
+                QStringLiteral("</p>");
+    if (!table.isEmpty()) {
+        html += QStringLiteral("<pre style=\"margin:0; white-space:pre-wrap; font-family:'%1'; font-size:%2pt;\">")
+                    .arg(fixedPitch.family().toHtmlEscaped())
+                    .arg(fixedPitch.pointSizeF()) +
+                table.join(u'\n') + QStringLiteral("</pre>");
+    }
+    return html;
+}
+
+// The widest line of the table, in the fixed-pitch font.
+int tableWidth(const QString& text, int tableFrom, const QFont& fixedPitch)
+{
+    static const QRegularExpression lineEnd(QStringLiteral("\r\n|\n|\r"));
+    const QStringList lines = text.split(lineEnd);
+    const QFontMetricsF metrics(fixedPitch);
+    qreal widest = 0;
+    for (qsizetype i = tableFrom; i < lines.size(); ++i)
+        widest = qMax(widest, metrics.horizontalAdvance(lines[i]));
+    return qCeil(widest);
+}
+
+// What a box's icon, the gap beside it and the box's margins take of its width, at most.
+constexpr int kIconAndMargins = 160;
+
+// The widest a box lays itself out before it wraps its text anywhere.
+int widestBox(const QScreen* screen)
+{
+    if (screen == nullptr)
+        return 1000;
+    const int screenWidth = screen->availableGeometry().width();
+    return screenWidth <= 1024 ? screenWidth : qMin(screenWidth - 480, 1000);
+}
+
 // Room beside the title in a window manager's title bar: its icon and up to three buttons
 // (minimise, maximise, close), each about as wide as the bar is high, and the bar's margins.
 constexpr int kTitleBarButtons = 4;
@@ -172,7 +224,21 @@ MsgAnswer QtMessageBoxes::show(const MessageRequest& request)
     const QPointer<QMessageBox> box =
         new OwnedBox(iconFor(request.icon), request.title.isEmpty() ? QApplication::applicationName() : request.title,
                         request.text, buttonsFor(request.buttons), owner());
-    box->setTextFormat(Qt::PlainText);
+    QFont fixedPitch = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    if (request.tableFromLine >= 0) {
+        if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
+            fixedPitch.setPointSizeF(label->font().pointSizeF());
+        box->setTextFormat(Qt::RichText);
+        box->setText(withTable(request.text, request.tableFromLine, fixedPitch));
+        // The table's lines stay whole: the text is as wide as its widest line, as far as the box
+        // may grow (beside its icon and within its margins) before it would wrap lines anywhere.
+        if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+            const int table = tableWidth(request.text, request.tableFromLine, fixedPitch) + 8;
+            label->setMinimumWidth(qMin(table, widestBox(box->screen()) - kIconAndMargins));
+        }
+    } else {
+        box->setTextFormat(Qt::PlainText);
+    }
     if (request.defaultButton)
         box->setDefaultButton(buttonFor(*request.defaultButton));
     // A close box and no minimise or maximise box, said plainly to the window manager.
@@ -185,6 +251,7 @@ MsgAnswer QtMessageBoxes::show(const MessageRequest& request)
         int width = titleBarWidth(box->windowTitle()) - margins.left() - margins.right();
         if (const QScreen* screen = box->screen())
             width = qMin(width, screen->availableGeometry().width() * 9 / 10);
+
         grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Fixed, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
                       grid->columnCount());
     }

@@ -8,13 +8,38 @@
 #include "polling/session_window/widgets/TwipsPlacement.h"
 #include "polling/web_voting/HostCourseJoinRules.h"
 #include "polling/web_voting/widgets/OrbelaLinkWindow.h"
+#include "platform/MessageBoxes.h"
 
 #include <QFileInfo>
 
 namespace polling {
 
+namespace {
+
+ProgramPlatform withBoxes(ProgramPlatform platform, platform::MessageBoxes& boxes)
+{
+    ProgramPlatform titled{.clock = platform.clock,
+                           .boxes = boxes,
+                           .screen = platform.screen,
+                           .desktop = platform.desktop,
+                           .http = platform.http,
+                           .hid = platform.hid,
+                           .keys = platform.keys,
+                           .slides = platform.slides,
+                           .images = platform.images,
+                           .processes = platform.processes,
+                           .protection = platform.protection,
+                           .tempFolder = std::move(platform.tempFolder),
+                           .exitProcess = std::move(platform.exitProcess),
+                           .driveSpace = std::move(platform.driveSpace)};
+    return titled;
+}
+
+} // namespace
+
 ZantavoxProgram::ZantavoxProgram(ProgramPlatform platform, ProgramSetup setup)
-    : platform_(std::move(platform)), setup_(std::move(setup))
+    : titledBoxes_(std::make_unique<platform::TitledMessageBoxes>(platform.boxes, kProgramTitle)),
+      platform_(withBoxes(std::move(platform), *titledBoxes_)), setup_(std::move(setup))
 {
 }
 

@@ -77,6 +77,9 @@ public:
     ~ZantavoxProgram();
     Q_DISABLE_COPY_MOVE(ZantavoxProgram)
 
+    // The title of every message box asked without one.
+    static inline const QString kProgramTitle = QStringLiteral("Zantavox");
+
     // Main: the process-wide values, the data root's Classes/ folder and the course list.
     void start();
 
@@ -91,6 +94,9 @@ private:
     void showCourseList(const ProgramStart& start);
     void courseChosen();
 
+    // The boxes the program was given, with the program's title on every untitled box; the
+    // program's windows and services hold these.
+    std::unique_ptr<platform::MessageBoxes> titledBoxes_;
     ProgramPlatform platform_;
     ProgramSetup setup_;
     ProgramStart programStart_;

@@ -47,3 +47,31 @@ TEST(ScriptedMessageBoxes, AnUnansweredBoxGetsItsDefaultButtonAndRecordsIt)
     ASSERT_EQ(boxes.shown().size(), 1);
     EXPECT_EQ(boxes.shown().front().defaultButton, MsgAnswer::No);
 }
+
+// A box asked without a title gets the program's; a box with a title of its own keeps it, and
+// the rest of the request and the answer pass through unchanged.
+TEST(TitledMessageBoxes, GiveTheProgramsTitleToEveryUntitledBox)
+{
+    struct Row {
+        QString title;
+        QString shown;
+    };
+    const Row rows[] = {
+        {QString(), QStringLiteral("Markolin")},
+        {QStringLiteral("Markolin | Set Scores"), QStringLiteral("Markolin | Set Scores")},
+        {QStringLiteral("Remote Assigned to more than one Student"),
+         QStringLiteral("Remote Assigned to more than one Student")},
+        {QStringLiteral(" "), QStringLiteral(" ")},
+    };
+    for (const Row& row : rows) {
+        testsupport::ScriptedMessageBoxes shown;
+        platform::TitledMessageBoxes boxes(shown, QStringLiteral("Markolin"));
+        shown.answerNext(MsgAnswer::No);
+        MessageRequest request{QStringLiteral("Delete?"), row.title, MsgButtons::YesNo, MsgIcon::Question,
+                               MsgAnswer::No, 3};
+        EXPECT_EQ(boxes.show(request), MsgAnswer::No);
+        ASSERT_EQ(shown.shown().size(), 1);
+        request.title = row.shown;
+        EXPECT_EQ(shown.shown().at(0), request) << row.title.toStdString();
+    }
+}

@@ -121,12 +121,14 @@ inline void checkOwnText(const QWidget& widget, const QWidget& window, QStringLi
 
 inline void checkOne(const QWidget& widget, const QWidget& window, QStringList& cuts)
 {
-    if (const auto* label = qobject_cast<const QLabel*>(&widget))
+    // A widget that draws its own text (a label that marks its own cut, say) is judged by what
+    // it draws.
+    if (drawsOwnText(widget))
+        checkOwnText(widget, window, cuts);
+    else if (const auto* label = qobject_cast<const QLabel*>(&widget))
         checkLabel(*label, window, cuts);
     else if (const auto* button = qobject_cast<const QAbstractButton*>(&widget))
         checkButton(*button, window, cuts);
-    else if (drawsOwnText(widget))
-        checkOwnText(widget, window, cuts);
 }
 
 } // namespace cuttext

@@ -20,8 +20,25 @@ struct GradebookProgram::SystemSeams {
     platform::CurlHttp http;
 };
 
+namespace {
+
+GradebookPlatform withMessages(GradebookPlatform platform, platform::MessageBoxes& messages)
+{
+    return GradebookPlatform{.clock = platform.clock,
+                             .messages = messages,
+                             .desktop = platform.desktop,
+                             .processes = platform.processes,
+                             .screen = platform.screen,
+                             .exitProcess = std::move(platform.exitProcess),
+                             .http = platform.http};
+}
+
+} // namespace
+
 GradebookProgram::GradebookProgram(GradebookPlatform platform, GradebookSetup setup)
-    : platform_(std::move(platform)), setup_(std::move(setup)), progressState_(std::make_unique<ProgressBarState>()),
+    : titledMessages_(std::make_unique<platform::TitledMessageBoxes>(platform.messages, kProgramTitle)),
+      platform_(withMessages(std::move(platform), *titledMessages_)), setup_(std::move(setup)),
+      progressState_(std::make_unique<ProgressBarState>()),
       progress_(std::make_unique<ProgressWindowHost>(platform_.clock, *progressState_)),
       help_(std::make_unique<foundation::ContextHelp>(platform_.desktop,
                                                       foundation::helpFoldersFor(setup_.environment.programFolder))),

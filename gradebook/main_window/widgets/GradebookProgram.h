@@ -90,6 +90,8 @@ public:
     // The open main window, else null.
     [[nodiscard]] QWidget* mainWindow() const { return mainWindow_.get(); }
 
+    // The title of every message box asked without one.
+    static inline const QString kProgramTitle = QStringLiteral("Markolin");
     // A second copy of the gradebook is found by this lock in the data root.
     static inline const QString kLockFileName = QStringLiteral("markolin.lock");
     static inline const QString kAlreadyRunningText = QStringLiteral("Markolin already running");
@@ -105,6 +107,9 @@ private:
 
     // Declared first, so that the seams the program was launched on outlive everything else.
     std::unique_ptr<SystemSeams> ownSeams_;
+    // The boxes the program was given, with the program's title on every untitled box; the
+    // program's services hold these.
+    std::unique_ptr<platform::MessageBoxes> titledMessages_;
     GradebookPlatform platform_;
     GradebookSetup setup_;
     std::unique_ptr<ProgressBarState> progressState_;

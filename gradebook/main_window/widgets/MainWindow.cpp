@@ -4,6 +4,7 @@
 #include "gradebook/main_window/GridPage.h"
 #include "gradebook/main_window/MainWindowActions.h"
 #include "gradebook/main_window/MainWindowLayout.h"
+#include "gradebook/main_window/widgets/CutMarkLabel.h"
 
 #include "foundation/widgets/TypedKey.h"
 
@@ -20,7 +21,6 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
 
@@ -62,30 +62,6 @@ void fitToWidth(QWidget& widget, const QString& text, int room, int pixelSize)
     if (font != widget.font())
         widget.setFont(font);
 }
-
-// A grid column's header: its caption centred in the room between its own export box and the
-// next column's (the student scroll bar after the last column). A blank caption draws nothing,
-// not even the underline of its blank; a caption wider than the room at the smallest size it
-// may take ends in an ellipsis, and the label's own text stays whole for the render check.
-class GridHeaderLabel final : public QLabel {
-public:
-    using QLabel::QLabel;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        if (text().trimmed().isEmpty())
-            return;
-        QPainter painter(this);
-        painter.setFont(font());
-        const QPalette::ColorGroup group =
-            !isEnabled() ? QPalette::Disabled : (isActiveWindow() ? QPalette::Active : QPalette::Inactive);
-        painter.setPen(palette().color(group, QPalette::WindowText));
-        const QRect room = contentsRect();
-        painter.drawText(room, static_cast<int>(alignment()),
-                         fontMetrics().elidedText(text(), Qt::ElideRight, room.width()));
-    }
-};
 
 // The largest size, from the layout's own down to two thirds of it, at which the caption fits
 // the header bold as well as plain, so that the hover mark does not push it past its room.
@@ -260,7 +236,9 @@ void MainWindow::build()
     const int headerHeight = std::max(px(l.headerHeight), QFontMetrics(fontOf(l.headerFont)).height());
     for (int c = 0; c < MainWindowLayout::kColumns; ++c) {
         const auto column = static_cast<size_t>(c);
-        auto* header = new GridHeaderLabel(this);
+        // Centred in the room between its own export box and the next column's (the student
+        // scroll bar after the last column).
+        auto* header = new CutMarkLabel(this);
         header->setObjectName(indexed("lblSession", 7 * c));
         header->setFont(fontOf(l.headerFont));
         header->setTextFormat(Qt::PlainText);
@@ -304,8 +282,12 @@ void MainWindow::build()
     averageLabels_[0] = addLabel(indexed("lblAverage", 0), QString(), TwipsBox{}, l.averageFont, kAverageGreen);
     for (int r = 1; r <= MainWindowLayout::kRows; ++r) {
         const auto row = static_cast<size_t>(r - 1);
-        QLabel* name = addLabel(indexed("lblStudentName", r), QString(),
-                                TwipsBox{l.nameLeft[row], l.nameTop[row], l.nameWidth, 0}, l.nameFont, Qt::blue);
+        auto* name = new CutMarkLabel(this);
+        name->setObjectName(indexed("lblStudentName", r));
+        name->setFont(fontOf(l.nameFont));
+        name->setTextFormat(Qt::PlainText);
+        setTextColour(*name, Qt::blue);
+        place(*name, TwipsBox{l.nameLeft[row], l.nameTop[row], l.nameWidth, 0});
         name->setMouseTracking(true);
         nameLabels_[static_cast<size_t>(r)] = name;
         QLabel* total = addLabel(indexed("lblTotal", r), QString(), TwipsBox{l.totalLeft, l.rowTop[row], 0, 0},
@@ -415,12 +397,16 @@ void MainWindow::setBold(QLabel& label, bool bold, bool sizeToText)
 void MainWindow::clearTable()
 {
     for (int r = 1; r <= MainWindowLayout::kRows; ++r) {
-        nameLabels_[static_cast<size_t>(r)]->clear();
+        static_cast<CutMarkLabel*>(nameLabels_[static_cast<size_t>(r)])->setShownText({});
         totalLabels_[static_cast<size_t>(r)]->clear();
         averageLabels_[static_cast<size_t>(r)]->clear();
     }
-    for (QLabel* label : sessionLabels_)
-        label->clear();
+    for (int x = 0; x < static_cast<int>(sessionLabels_.size()); ++x) {
+        if (headerColumn(x))
+            static_cast<CutMarkLabel*>(sessionLabels_[static_cast<size_t>(x)])->setShownText({});
+        else
+            sessionLabels_[static_cast<size_t>(x)]->clear();
+    }
     for (int c = 0; c < MainWindowLayout::kColumns; ++c) {
         editButtons_[static_cast<size_t>(c)]->setEnabled(false);
         exportBoxes_[static_cast<size_t>(c)]->setEnabled(false);
@@ -444,8 +430,8 @@ void MainWindow::updateTable()
 
     for (int c = 0; c < MainWindowLayout::kColumns; ++c) {
         const GridColumn& column = page.columns[static_cast<size_t>(c)];
-        QLabel& header = *sessionLabels_[static_cast<size_t>(7 * c)];
-        setCaption(header, column.header, false);
+        auto& header = static_cast<CutMarkLabel&>(*sessionLabels_[static_cast<size_t>(7 * c)]);
+        header.setShownText(column.header, column.headerToolTip);
         fitHeader(header, headerPixelSize_);
         header.setEnabled(column.enabled);
         editButtons_[static_cast<size_t>(c)]->setEnabled(column.enabled);
@@ -461,8 +447,8 @@ void MainWindow::updateTable()
         for (int c = 0; c < MainWindowLayout::kColumns; ++c)
             setCaption(*sessionLabels_[static_cast<size_t>(7 * c + r)], row.cells[static_cast<size_t>(c)], true);
         setCaption(*totalLabels_[static_cast<size_t>(r)], row.total, true);
-        QLabel& name = *nameLabels_[static_cast<size_t>(r)];
-        setCaption(name, row.name, false);
+        auto& name = static_cast<CutMarkLabel&>(*nameLabels_[static_cast<size_t>(r)]);
+        name.setShownText(row.name, row.nameToolTip);
         setTextColour(name, row.redName ? QColor(255, 0, 0) : QColor(0, 0, 255));
         setCaption(*averageLabels_[static_cast<size_t>(r)], row.average, false);
     }
@@ -591,7 +577,8 @@ void MainWindow::resetHoverState(int except)
             continue;
         QLabel& label = *sessionLabels_[static_cast<size_t>(x)];
         setBold(label, false, !headerColumn(x));
-        if (!label.toolTip().isEmpty())
+        // A header's tool tip is its whole title, not a mark.
+        if (!headerColumn(x) && !label.toolTip().isEmpty())
             label.setToolTip(QString());
     }
     for (QLabel* name : nameLabels_)
@@ -608,7 +595,7 @@ void MainWindow::onSessionLabelHover(int index)
     else
         label.unsetCursor();
     setBold(label, mark.bold, !headerColumn(index));
-    if (label.toolTip() != mark.toolTip)
+    if (!headerColumn(index) && label.toolTip() != mark.toolTip)
         label.setToolTip(mark.toolTip);
 }
 
@@ -619,8 +606,8 @@ void MainWindow::onSessionLabelClicked(int index)
         return;
     const std::optional<QString> title = actions_.editSession(*column);
     if (title && !title->trimmed().isEmpty()) {
-        QLabel& header = *sessionLabels_[static_cast<size_t>(index)];
-        setCaption(header, *title, false);
+        auto& header = static_cast<CutMarkLabel&>(*sessionLabels_[static_cast<size_t>(index)]);
+        header.setShownText(*title);
         fitHeader(header, headerPixelSize_);
     }
 }

@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -34,6 +35,21 @@ void setTextColour(QWidget& widget, const QColor& colour)
     palette.setColor(QPalette::WindowText, colour);
     palette.setColor(QPalette::Text, colour);
     widget.setPalette(palette);
+}
+
+// The stand-in fonts run wider than the design's: a wrapped caption whose last line would hold
+// its closing " :" alone is made just narrow enough that the word before the colon goes down with
+// it.
+void keepClosingColonWithItsWord(QLabel& label)
+{
+    const QString text = label.text();
+    if (!label.wordWrap() || !text.endsWith(QStringLiteral(" :")))
+        return;
+    const QFontMetrics metrics(label.font());
+    const int withoutColon = metrics.horizontalAdvance(text.chopped(2));
+    const int room = label.contentsRect().width();
+    if (withoutColon <= room && metrics.horizontalAdvance(text) > room)
+        label.resize(withoutColon - 1, label.height());
 }
 
 } // namespace
@@ -160,8 +176,10 @@ void SetScoresDialog::build()
     addLabel(QStringLiteral("lblNotToExceed"), QStringLiteral("Not to Exceed"));
     capPoints_ = makeBox(QStringLiteral("txtPerfMaxPoints"), layout_.capMaxLength);
     addLabel(QStringLiteral("lblPointsWord"), QStringLiteral("points."));
-    addLabel(QStringLiteral("lblTotalPerfCaption"), QStringLiteral("Total Performance points for this Session :"))
-        ->setWordWrap(true);
+    QLabel* totalCaption =
+        addLabel(QStringLiteral("lblTotalPerfCaption"), QStringLiteral("Total Performance points for this Session :"));
+    totalCaption->setWordWrap(true);
+    keepClosingColonWithItsWord(*totalCaption);
     totalPerformance_ = addLabel(QStringLiteral("lblTotalPerfPoints"), QString());
     totalPerformance_->setFont(bold);
 

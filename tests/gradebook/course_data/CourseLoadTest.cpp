@@ -181,6 +181,9 @@ TEST_F(Duplicates, AStudentVotingThroughTwoRegisteredRemotesIsListedOnce)
                              "\r\n"
                              "SrNo   StudentID          Registered Clicker(s)             Affected Session(s)\r\n"
                              "1         S1                  1A2B3C,D4E5F6                Week 3,09/24/2010"));
+    // The table, its heading first, is laid out in columns of spaces.
+    ASSERT_GE(box.tableFromLine, 0);
+    EXPECT_TRUE(box.text.split(QStringLiteral("\r\n")).at(box.tableFromLine).startsWith(QStringLiteral("SrNo   ")));
 }
 
 // Names written by the polling program tie two unregistered remotes to one student: the first

@@ -151,6 +151,36 @@ TEST_F(GridPageTest, LastNameChoiceNamesRowsFromTheRosterAndMarksUnregisteredOne
     EXPECT_EQ(page(MainLayout::Normal, {0, 0, 1}).rows[0].name, QStringLiteral("S1"));
 }
 
+// A header or name cut to its display length shows the cut and carries the whole text; a text
+// shown whole carries none, and an ID without a last name is never cut.
+TEST_F(GridPageTest, CutHeadersAndNamesEndInAMarkAndCarryTheirWholeText)
+{
+    sessions(2);
+    course->sessionTitles[1] = QStringLiteral("Cell membrane transport");
+    roster.setRosterNames(QStringLiteral("s1001@uni.example.edu"), QStringLiteral("Ada"),
+                          QStringLiteral("<script>alert(1)</script>"));
+    addRow(QStringLiteral("s1001@uni.example.edu"), QStringLiteral("1A2B3C2D"), {{1, 1}});
+    addRow(QStringLiteral("#1A2B3C2D1234567890"), QStringLiteral("1A2B3C2D1234567890"), {{2, 1}});
+
+    const GridPage byId = page(MainLayout::Normal, {0, 0, 1});
+    EXPECT_EQ(byId.columns[0].header, QStringLiteral("Cell membran\u2026"));
+    EXPECT_EQ(byId.columns[0].headerToolTip, QStringLiteral("Cell membrane transport"));
+    EXPECT_EQ(byId.columns[1].header, QStringLiteral("09/20/2010-2"));
+    EXPECT_EQ(byId.columns[1].headerToolTip, QString());
+    EXPECT_EQ(byId.rows[0].name, QStringLiteral("s1001@uni.exampl\u2026"));
+    EXPECT_EQ(byId.rows[0].nameToolTip, QStringLiteral("s1001@uni.example.edu"));
+
+    const GridPage byName = page(MainLayout::Normal, {0, 0, 0});
+    EXPECT_EQ(byName.rows[0].name, QStringLiteral("<script>alert(1)\u2026"));
+    EXPECT_EQ(byName.rows[0].nameToolTip, QStringLiteral("<script>alert(1)</script>"));
+    EXPECT_EQ(byName.rows[1].name, QStringLiteral("#1A2B3C2D1234567890"));
+    EXPECT_EQ(byName.rows[1].nameToolTip, QString());
+
+    const GridPage wide = page(MainLayout::Dpi120, {0, 0, 1});
+    EXPECT_EQ(wide.columns[0].header, QStringLiteral("Cell membrane transport"));
+    EXPECT_EQ(wide.columns[0].headerToolTip, QString());
+}
+
 TEST_F(GridPageTest, ARemoteMarkedUnregisteredInAnyCaseIsRed)
 {
     gradebook::StudentRecord record;
@@ -171,7 +201,7 @@ TEST_F(GridPageTest, PagingPicksTheSessionsAndRowsAndShowsTheirExportTicks)
     const GridPage p = page(MainLayout::Normal, {1, 10, 1});
     EXPECT_TRUE(p.sessionScrollVisible);
     EXPECT_EQ(p.sessionScrollMax, 1);
-    EXPECT_EQ(p.columns[2], (gradebook::GridColumn{4, QStringLiteral("Fourth sessi"), true, true}));
+    EXPECT_EQ(p.columns[2], (gradebook::GridColumn{4, QStringLiteral("Fourth sessi\u2026"), true, true, QStringLiteral("Fourth session")}));
     EXPECT_FALSE(p.columns[0].ticked);
     EXPECT_EQ(p.rows[4].studentRow, 15);
     EXPECT_EQ(p.rows[4].name, QStringLiteral("S15"));

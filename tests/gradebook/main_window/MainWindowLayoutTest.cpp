@@ -50,33 +50,68 @@ INSTANTIATE_TEST_SUITE_P(
                       ScoreRow{"dpiHalfToEven", MainLayout::Dpi120, 1.625, QStringLiteral("1.62")}),
     [](const auto& row) { return std::string(row.param.name); });
 
-class HeaderTexts : public ::testing::TestWithParam<TextRow> {};
-TEST_P(HeaderTexts, AreTrimmedAndCutInTheNormalLayoutOnly)
+// A text cut to the layout's length ends in the mark, and its whole text is the tool tip.
+struct ShownRow {
+    const char* name;
+    MainLayout layout;
+    QString input;
+    QString expected;
+    QString toolTip;
+};
+
+std::string shownRowName(const ::testing::TestParamInfo<ShownRow>& row)
 {
-    EXPECT_EQ(mainWindowLayout(GetParam().layout).headerText(GetParam().input), GetParam().expected);
+    return row.param.name;
+}
+
+class HeaderTexts : public ::testing::TestWithParam<ShownRow> {};
+TEST_P(HeaderTexts, AreTrimmedAndCutWithAMarkInTheNormalLayoutOnly)
+{
+    const gradebook::ShownText shown = mainWindowLayout(GetParam().layout).headerText(GetParam().input);
+    EXPECT_EQ(shown.text, GetParam().expected);
+    EXPECT_EQ(shown.toolTip, GetParam().toolTip);
 }
 INSTANTIATE_TEST_SUITE_P(
     Layouts, HeaderTexts,
-    ::testing::Values(TextRow{"normal15", MainLayout::Normal, QStringLiteral("Midterm review!"), QStringLiteral("Midterm revi")},
-                      TextRow{"dpi15", MainLayout::Dpi120, QStringLiteral("Midterm review!"), QStringLiteral("Midterm review!")},
-                      TextRow{"normalBlanks", MainLayout::Normal, QStringLiteral("  Quiz 1 "), QStringLiteral("Quiz 1")},
-                      TextRow{"dpiBlanks", MainLayout::Dpi120, QStringLiteral("  Quiz 1 "), QStringLiteral("  Quiz 1 ")},
-                      TextRow{"date", MainLayout::Normal, QStringLiteral("09/28/2010-2"), QStringLiteral("09/28/2010-2")}),
-    textRowName);
+    ::testing::Values(
+        ShownRow{"normal15", MainLayout::Normal, QStringLiteral("Midterm review!"), QStringLiteral("Midterm revi\u2026"),
+                 QStringLiteral("Midterm review!")},
+        ShownRow{"dpi15", MainLayout::Dpi120, QStringLiteral("Midterm review!"), QStringLiteral("Midterm review!"), {}},
+        ShownRow{"normalLong", MainLayout::Normal, QStringLiteral(" Cell membrane transport "),
+                 QStringLiteral("Cell membran\u2026"), QStringLiteral("Cell membrane transport")},
+        ShownRow{"normalColon", MainLayout::Normal, QStringLiteral("Quiz: Genetics"), QStringLiteral("Quiz: Geneti\u2026"),
+                 QStringLiteral("Quiz: Genetics")},
+        ShownRow{"normalBlanks", MainLayout::Normal, QStringLiteral("  Quiz 1 "), QStringLiteral("Quiz 1"), {}},
+        ShownRow{"dpiBlanks", MainLayout::Dpi120, QStringLiteral("  Quiz 1 "), QStringLiteral("  Quiz 1 "), {}},
+        ShownRow{"normalExactlyTwelve", MainLayout::Normal, QStringLiteral("09/28/2010-2"), QStringLiteral("09/28/2010-2"), {}}),
+    shownRowName);
 
-class NameTexts : public ::testing::TestWithParam<TextRow> {};
-TEST_P(NameTexts, FollowTheLayout)
+class NameTexts : public ::testing::TestWithParam<ShownRow> {};
+TEST_P(NameTexts, FollowTheLayoutAndMarkTheirCut)
 {
-    EXPECT_EQ(mainWindowLayout(GetParam().layout).nameText(GetParam().input), GetParam().expected);
+    const gradebook::ShownText shown = mainWindowLayout(GetParam().layout).nameText(GetParam().input);
+    EXPECT_EQ(shown.text, GetParam().expected);
+    EXPECT_EQ(shown.toolTip, GetParam().toolTip);
 }
 INSTANTIATE_TEST_SUITE_P(
     Layouts, NameTexts,
     ::testing::Values(
-        TextRow{"normalCut", MainLayout::Normal, QStringLiteral("  Vandenberghe-Smithson "), QStringLiteral("Vandenberghe-Smi")},
-        TextRow{"dpiCut", MainLayout::Dpi120, QStringLiteral("  Vandenberghe-Smithson "), QStringLiteral("   Vandenberghe")},
-        TextRow{"normalShort", MainLayout::Normal, QStringLiteral("Byron"), QStringLiteral("Byron")},
-        TextRow{"dpiShort", MainLayout::Dpi120, QStringLiteral("Byron"), QStringLiteral(" Byron")}),
-    textRowName);
+        ShownRow{"normalCut", MainLayout::Normal, QStringLiteral("  Vandenberghe-Smithson "),
+                 QStringLiteral("Vandenberghe-Smi\u2026"), QStringLiteral("Vandenberghe-Smithson")},
+        ShownRow{"dpiCut", MainLayout::Dpi120, QStringLiteral("  Vandenberghe-Smithson "),
+                 QStringLiteral("   Vandenberghe\u2026"), QStringLiteral("Vandenberghe-Smithson")},
+        ShownRow{"normalMarkup", MainLayout::Normal, QStringLiteral("<script>alert(1)</script>"),
+                 QStringLiteral("<script>alert(1)\u2026"), QStringLiteral("<script>alert(1)</script>")},
+        ShownRow{"normalEmail", MainLayout::Normal, QStringLiteral("s1001@uni.example.edu"),
+                 QStringLiteral("s1001@uni.exampl\u2026"), QStringLiteral("s1001@uni.example.edu")},
+        ShownRow{"normalExactlySixteen", MainLayout::Normal, QStringLiteral("s1001@uni.exampl"),
+                 QStringLiteral("s1001@uni.exampl"), {}},
+        // Only blanks past the cut: nothing of the name is lost.
+        ShownRow{"dpiTrailingBlanks", MainLayout::Dpi120, QStringLiteral("Byron               "),
+                 QStringLiteral(" Byron         "), {}},
+        ShownRow{"normalShort", MainLayout::Normal, QStringLiteral("Byron"), QStringLiteral("Byron"), {}},
+        ShownRow{"dpiShort", MainLayout::Dpi120, QStringLiteral("Byron"), QStringLiteral(" Byron"), {}}),
+    shownRowName);
 
 class MissingLastNames : public ::testing::TestWithParam<TextRow> {};
 TEST_P(MissingLastNames, ShowTheRowsId)

@@ -218,4 +218,24 @@ TEST_F(GradebookProgramRunTest, OpensACoursePagesItSetsScoresRenamesASessionAdds
     EXPECT_EQ(exitCodes, QList<int>({0}));
 }
 
+// A box asked without a title of its own carries the program's title, "Markolin": here the
+// warning of a course with more logs than the gradebook loads, asked at the course open.
+TEST_F(GradebookProgramRunTest, AnUntitledBoxCarriesTheProgramsTitle)
+{
+    for (int n = 0; n < 95; ++n)
+        write(QStringLiteral("SessionData/L11%1.csv").arg(n, 8, 10, QLatin1Char('0')), QByteArray());
+    const std::unique_ptr<GradebookProgram> gradebook =
+        GradebookProgram::launch(boxes, desktop, setup(), [this](int code) { exitCodes << code; });
+    auto* list = gradebook->chooser()->findChild<QListWidget*>(QStringLiteral("lstCourses"));
+    ASSERT_EQ(list->count(), 1);
+    list->setCurrentRow(0);
+    testsupport::click(gradebook->chooser()->findChild<QPushButton*>(QStringLiteral("cmdSetAndStart")));
+
+    ASSERT_NE(gradebook->mainWindow(), nullptr);
+    ASSERT_FALSE(boxes.shown().isEmpty());
+    EXPECT_EQ(boxes.shown().at(0).text, QStringLiteral("Too many log files, only able to load the first 99"));
+    for (const platform::MessageRequest& box : boxes.shown())
+        EXPECT_EQ(box.title, QStringLiteral("Markolin")) << box.text.toStdString();
+}
+
 } // namespace

@@ -1,5 +1,6 @@
 #include "platform/widgets/QtMessageBoxes.h"
 
+#include "tests/support/RenderShots.h"
 #include "tests/support/WidgetInput.h"
 #include "tests/support/WindowWaits.h"
 #include "tests/support/TitleBar.h"
@@ -10,6 +11,10 @@
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QLabel>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
@@ -156,6 +161,62 @@ TEST_P(QtMessageBoxTitle, IsWideEnoughForItsWholeTitle)
 INSTANTIATE_TEST_SUITE_P(Titles, QtMessageBoxTitle,
                          ::testing::Values("Zantavox", "Quit Zantavox",
                                            "Confirm deletion: Last question available in this session."));
+
+// A text that ends in a table laid out with spaces (the gradebook's duplicate-registration
+// warning): the lines above it wrap as usual; the table's heading and rows each stay on one line,
+// their columns start at the same place in every row, and markup in a name is shown as typed.
+TEST(QtMessageBoxes, ATableKeepsItsLinesWholeAndItsColumnsInLine)
+{
+    const QStringList lines{
+        QStringLiteral("Warning! The student(s) below appear to be registered to multiple remotes used in the "
+                       "following session (also listed), and this line is long enough to wrap."),
+        QString(),
+        QStringLiteral("SrNo   StudentID          Registered Clicker(s)             Affected Session(s)"),
+        QStringLiteral("1         <script>aler        1A2B3C,D4E5F6                Week 3,09/24/2010"),
+        QStringLiteral("2         WWWWWWWWWWWW        MMMMMMMMMMMMMMMMMMMMM        Quiz: Genetics"),
+        QStringLiteral("10        iiii                11                           Cell membrane transport")};
+    QString plain;
+    QList<int> lineCounts;
+    QList<qreal> columnStarts[4];
+    OnBox onBox([&](QMessageBox& box) {
+        testsupport::saveRender(box, QStringLiteral("message_box_table.png"));
+        auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        ASSERT_NE(label, nullptr);
+        QTextDocument document;
+        document.setDefaultFont(label->font());
+        document.setDocumentMargin(0); // as the label lays out its text
+        document.setHtml(label->text());
+        document.setTextWidth(label->contentsRect().width());
+        (void)document.size(); // lays the text out
+        plain = document.toPlainText();
+        for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+            if (!lines.mid(2).contains(block.text()))
+                continue;
+            lineCounts << block.layout()->lineCount();
+            if (block.layout()->lineCount() == 0)
+                continue;
+            const QTextLine line = block.layout()->lineAt(0);
+            const int starts[4] = {0, 10, 30, 59};
+            for (int c = 0; c < 4; ++c)
+                columnStarts[c] << line.cursorToX(starts[c]);
+        }
+        box.button(QMessageBox::Ok)->click();
+    });
+    platform::QtMessageBoxes boxes;
+    platform::MessageRequest request{lines.join(QStringLiteral("\r\n")), QStringLiteral("Warning"),
+                                     platform::MsgButtons::Ok, platform::MsgIcon::Exclamation};
+    request.tableFromLine = 2;
+    EXPECT_EQ(boxes.show(request), platform::MsgAnswer::Ok);
+
+    EXPECT_EQ(plain, lines.join(u'\n'));
+    EXPECT_EQ(lineCounts, QList<int>({1, 1, 1, 1}));
+    for (int c = 1; c < 4; ++c) {
+        ASSERT_EQ(columnStarts[c].size(), 4) << c;
+        // The heading's own spaces put its captions where they are; the rows agree among themselves.
+        for (int r = 2; r < 4; ++r)
+            EXPECT_NEAR(columnStarts[c][r], columnStarts[c][1], 0.5) << "column " << c << " row " << r;
+    }
+}
 
 // The owner may go while its box is up: the box goes with it and answers as its Escape key does.
 TEST(QtMessageBoxes, ABoxWhoseOwnerGoesAnswersAsClosed)

@@ -441,6 +441,24 @@ TEST_F(ZantavoxProgramTest, TheSessionNeedsRoomWhereItsFilesGoNotWhereTheProgram
     exitProgram(*session);
 }
 
+// A box asked without a title of its own carries the program's title, "Zantavox": here a remote
+// lent for the class that already belongs to another student.
+TEST_F(ZantavoxProgramTest, AnUntitledBoxCarriesTheProgramsTitle)
+{
+    const std::unique_ptr<polling::ZantavoxProgram> program = makeProgram();
+    program->start();
+    polling::PollingSession* session = chooseCourseAndStart(*program);
+    ASSERT_NE(session, nullptr);
+    boxes_.clear();
+    ASSERT_TRUE(session->registrations.assignRemoteForSession(QStringLiteral("1A2B3C4D"), QStringLiteral("S1")));
+    EXPECT_FALSE(session->registrations.assignRemoteForSession(QStringLiteral("1A2B3C4D"), QStringLiteral("S2")));
+    ASSERT_EQ(boxes_.shown().size(), 1);
+    EXPECT_TRUE(boxes_.shown().at(0).text.startsWith(QStringLiteral("Sorry remote 1A2B3C4D already assigned to ")))
+        << boxes_.shown().at(0).text.toStdString();
+    EXPECT_EQ(boxes_.shown().at(0).title, QStringLiteral("Zantavox"));
+    exitProgram(*session);
+}
+
 // With no window manager the last window shown or raised is on top: the course list opens
 // whole and centred, and the bar ends above the grid and the chart that a poll brings up.
 TEST_F(ZantavoxProgramTest, TheCourseListIsCentredAndTheBarStaysAboveTheResultsWindows)

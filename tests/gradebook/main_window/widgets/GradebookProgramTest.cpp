@@ -200,7 +200,11 @@ TEST_F(GradebookProgramTest, LaunchStartsOnTheSystemSeamsWithTheGivenBoxesAndDes
         GradebookProgram::launch(boxes, desktop, setup(), [this](int code) { exitCodes << code; });
     ASSERT_NE(launched->chooser(), nullptr);
     EXPECT_TRUE(launched->chooser()->isVisible());
-    EXPECT_EQ(&launched->services().messages, &boxes);
+    // The given boxes, with the program's title on a box asked without one.
+    launched->services().messages.inform(QStringLiteral("Remote Id(s) file read sucessfully"));
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(boxes.shown().at(0).title, GradebookProgram::kProgramTitle);
+    boxes.clear();
     EXPECT_EQ(&launched->services().desktop, &desktop);
     EXPECT_EQ(launched->state().dataRoot, root.path());
     testsupport::click(launched->chooser()->findChild<QPushButton*>(QStringLiteral("cmdExit")));

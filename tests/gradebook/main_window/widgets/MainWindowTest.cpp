@@ -1,5 +1,7 @@
 #include "gradebook/main_window/widgets/MainWindow.h"
 
+#include "gradebook/main_window/widgets/CutMarkLabel.h"
+
 #include "tests/gradebook/main_window/GradebookHarness.h"
 #include "tests/gradebook/main_window/RecordingMainWindowActions.h"
 #include "tests/support/NamedRows.h"
@@ -102,7 +104,8 @@ TEST_P(MainWindowTest, OpensOnTheLastFourSessionsWithTheGridDrawn)
     EXPECT_EQ(choice->count(), 2);
     EXPECT_EQ(choice->currentText(), QStringLiteral("Student ID"));
     const bool normal = GetParam() == MainLayout::Normal;
-    EXPECT_EQ(text(QStringLiteral("lblSession(7)")), normal ? QStringLiteral("Midterm revi") : QStringLiteral("Midterm review!"));
+    EXPECT_EQ(text(QStringLiteral("lblSession(7)")),
+              normal ? QStringLiteral("Midterm revi\u2026") : QStringLiteral("Midterm review!"));
     EXPECT_EQ(text(QStringLiteral("lblSession(21)")), QStringLiteral("09/28/2010-6"));
     EXPECT_EQ(text(QStringLiteral("lblStudentName(1)")), normal ? QStringLiteral("S1") : QStringLiteral(" S1"));
     EXPECT_EQ(text(QStringLiteral("lblSession(24)")), QStringLiteral("Ab")); // S3 in the last session
@@ -161,6 +164,54 @@ TEST_P(MainWindowTest, HeadersStayBetweenTheExportBoxesAndShowTheirWholeCaption)
                 << header->text().toStdString() << (hovered ? " hovered" : "");
         }
     }
+    EXPECT_TRUE(testsupport::cutTexts(w).isEmpty()) << testsupport::cutTexts(w).join(u'\n').toStdString();
+}
+
+// Titles, names and e-mail IDs longer than their place: whatever a header or a name loses, to
+// the layout's display length or to its room, it shows by ending in "…", and its whole text is
+// its tool tip, also after the pointer has marked and left it.
+TEST_P(MainWindowTest, CutHeadersAndNamesEndInAMarkAndShowTheirWholeTextAsToolTip)
+{
+    const QByteArray titles[] = {"Cell membrane transport", "Quiz: Genetics", "Midterm review!", "Quiz 1"};
+    const QList<std::pair<QByteArray, QByteArray>> voters{
+        {"1A0001", "s1001@uni.example.edu"}, {"1A0002", "<script>alert(1)</script>"}, {"1A0003", "S3"}};
+    for (int s = 0; s < 4; ++s)
+        h.writeSession(QStringLiteral("L100928%1.csv").arg(1001 + s), voters, 1, titles[s]);
+    gradebook::MainWindow& w = open();
+    testsupport::saveRender(w, QStringLiteral("gradebook_main_window_long_texts_%1.png").arg(layoutName(GetParam())));
+
+    const bool normal = GetParam() == MainLayout::Normal;
+    auto* first = child<gradebook::CutMarkLabel>(QStringLiteral("lblSession(0)"));
+    EXPECT_EQ(first->text(), normal ? QStringLiteral("Cell membran\u2026") : QStringLiteral("Cell membrane transport"));
+    const QString mark(QChar(0x2026));
+    const auto expectMarkedWhenCut = [&](const QString& name, const QString& whole) {
+        auto* label = child<gradebook::CutMarkLabel>(name);
+        const bool cut = label->drawnText() != whole;
+        EXPECT_EQ(label->toolTip(), cut ? whole : QString()) << name.toStdString();
+        if (cut)
+            EXPECT_TRUE(label->drawnText().endsWith(mark)) << name.toStdString() << " " << label->drawnText().toStdString();
+        EXPECT_LE(label->drawnTextWidth(), label->textRoom().width() + 0.5) << name.toStdString();
+    };
+    for (int c = 0; c < 4; ++c)
+        expectMarkedWhenCut(QStringLiteral("lblSession(%1)").arg(7 * c), QString::fromLatin1(titles[c]));
+    // Rows by ID: S3, then the e-mail ID, then the markup ID ('<' sorts before 's').
+    QStringList names;
+    for (int r = 1; r <= 3; ++r)
+        names << child<QLabel>(QStringLiteral("lblStudentName(%1)").arg(r))->toolTip();
+    EXPECT_TRUE(names.contains(QStringLiteral("s1001@uni.example.edu"))) << names.join(u'|').toStdString();
+    EXPECT_TRUE(names.contains(QStringLiteral("<script>alert(1)</script>"))) << names.join(u'|').toStdString();
+    for (int r = 1; r <= 3; ++r) {
+        auto* label = child<gradebook::CutMarkLabel>(QStringLiteral("lblStudentName(%1)").arg(r));
+        expectMarkedWhenCut(label->objectName(), label->toolTip().isEmpty() ? label->text() : label->toolTip());
+    }
+
+    // The hover marks come and go; the whole titles stay.
+    const QString firstTip = first->toolTip();
+    if (normal)
+        EXPECT_EQ(firstTip, QStringLiteral("Cell membrane transport"));
+    hover(first);
+    hover(child(QStringLiteral("lblSession(8)")));
+    EXPECT_EQ(first->toolTip(), firstTip);
     EXPECT_TRUE(testsupport::cutTexts(w).isEmpty()) << testsupport::cutTexts(w).join(u'\n').toStdString();
 }
 

@@ -25,6 +25,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <QTextLayout>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -291,6 +293,29 @@ TEST_P(SetScoresDialogTest, APictureQuestionShowsItsScreenOverTheSummary)
     EXPECT_EQ(dialog.histogramWindow()->windowTitle(), QStringLiteral("View histogram screen shot"));
     const int margin = platform::twipsToPixels(500, screen.logicalDpi());
     EXPECT_EQ(dialog.histogramWindow()->size(), QSize(200 + margin, 200 + margin));
+}
+
+// A caption that wraps in the stand-in font ends on a line with a word, not on its colon alone.
+TEST_P(SetScoresDialogTest, AWrappedCaptionKeepsItsColonWithTheWordBeforeIt)
+{
+    open();
+    auto* caption = find<QLabel>(QStringLiteral("lblTotalPerfCaption"));
+    EXPECT_EQ(caption->text(), QStringLiteral("Total Performance points for this Session :"));
+    QTextLayout layout(caption->text(), caption->font());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QStringList lines;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(caption->contentsRect().width());
+        lines << caption->text().mid(line.textStart(), line.textLength()).trimmed();
+    }
+    layout.endLayout();
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_NE(lines.last(), QStringLiteral(":")) << lines.join(u'|').toStdString();
+    EXPECT_LE(lines.size(), 2) << lines.join(u'|').toStdString();
+    EXPECT_TRUE(testsupport::cutTexts(dialog).isEmpty()) << testsupport::cutTexts(dialog).join(u'\n').toStdString();
 }
 
 TEST_P(SetScoresDialogTest, AnExcludedQuestionRendersDisabled)
