@@ -15,6 +15,7 @@ namespace {
 
 constexpr int kStepMs = 40;  // between synthesised events: the program's event loop catches up
 constexpr int kPollMs = 50;  // between looks at the window list
+constexpr int kFocusPatienceMs = 3000;
 
 } // namespace
 
@@ -307,6 +308,10 @@ void XTestDriver::focus(const TopWindow& window)
     }
     sync();
     XSetErrorHandler(ignore);
+    // A busy manager takes a while to answer: keys sent before it has would go elsewhere.
+    const QDeadlineTimer deadline(kFocusPatienceMs);
+    while (!hasFocus(window) && !deadline.hasExpired())
+        pause(kPollMs);
     pause(4 * kStepMs);
 }
 
