@@ -417,9 +417,14 @@ std::optional<double> typedNumber(const QString& text)
     if (!isNumeric(text))
         return std::nullopt;
     const double value = val(text);
-    if (!std::isfinite(value))
+    if (!(std::fabs(value) <= kLargestTypedNumber))
         return std::nullopt;
     return value;
+}
+
+bool isWithinTypedRange(const QString& text)
+{
+    return std::fabs(val(text)) <= kLargestTypedNumber;
 }
 
 } // namespace foundation

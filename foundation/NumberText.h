@@ -136,9 +136,24 @@ inline char* writeFixedThousandths(char* p, double value)
 // True when the text, blanks around it aside, is a single decimal number.
 [[nodiscard]] bool isNumeric(const QString& text);
 
-// The number a typed text holds: one decimal number (isNumeric) whose value a double can hold.
-// A value beyond that range (1e400) is not a number: stored, it would be infinity, which the
-// files write as a word that reads back as 0.
+// The largest magnitude of a typed score, point value, cap or count: 99999, the largest number
+// that five typed characters (the widest of these boxes) hold without an exponent, and so the
+// largest that the settings' key filter lets anyone type. A larger value that a double holds
+// (1e308) is still no sound score: the points of a question are summed over 1000 questions and
+// 99 sessions, and the class average over 4000 students, and such sums overflow to infinity.
+// Up to this bound a question is worth at most 199998 (any plus correct answer), a session
+// about 2e8, and a term total or a class average about 2e10 (the sum inside the average about
+// 8e13): finite, and so short that the files' plain forms (15 significant digits) and the fixed
+// "0.00" forms print each of them in whole digits, without an exponent, to its last decimal.
+inline constexpr double kLargestTypedNumber = 99999.0;
+
+// The number a typed text holds: one decimal number (isNumeric) whose magnitude is at most
+// kLargestTypedNumber. Any other text, a value beyond that bound among them (1e308, 1e400), is
+// not a number.
 [[nodiscard]] std::optional<double> typedNumber(const QString& text);
+
+// Whether a typed text that is stored as typed stays a sound number where it is scored: its
+// leading number (val) lies within kLargestTypedNumber.
+[[nodiscard]] bool isWithinTypedRange(const QString& text);
 
 } // namespace foundation

@@ -9,9 +9,10 @@
 //   what it read before, unless it is the same key of the same section (names are compared
 //   without letter case, the first section and key of a name winning).
 // - Options.csv: the line written for a list item reads back as the item, with these
-//   differences the one-line form allows: its double quotes go, it ends at its first comma
-//   (the line's field separator), and it is trimmed; an item holding CR or LF is not
-//   compared (a line ends there).
+//   differences the one-line form allows: a double quote comes back as a single quote and a
+//   control character (CR and LF among them) as a blank, it ends at its first comma (the
+//   line's field separator), and it is trimmed; the list finds the item again by what it
+//   reads back.
 // QuestionList.csv has no writer: the instructor writes it with any editor. A load over an
 // earlier one gives the same entries for lines that fill theirs.
 
@@ -118,13 +119,20 @@ void checkOptions(const QString& folder, const QByteArray& bytes, const QString&
     fuzz::Scratch::writeFile(path, bytes);
     (void)foundation::readSelectedCourse(path);
 
-    if (item.contains(u'\r') || item.contains(u'\n'))
-        return;
     fuzz::Scratch::writeFile(path, foundation::selectedCourseLine(item));
-    QString expected = foundation::fromAnsi(foundation::toAnsi(item));
-    expected.remove(u'"');
+    QString expected = item;
+    for (QChar& c : expected) {
+        if (c == u'"')
+            c = u'\'';
+        else if (c.category() == QChar::Other_Control)
+            c = u' ';
+    }
+    expected = foundation::fromAnsi(foundation::toAnsi(expected));
     expected = foundation::trimBlanks(expected.section(u',', 0, 0));
-    fuzz::checkEqual(expected, foundation::readSelectedCourse(path), "a remembered course reads back changed");
+    const QString remembered = foundation::readSelectedCourse(path);
+    fuzz::checkEqual(expected, remembered, "a remembered course reads back changed");
+    fuzz::check(remembered.isEmpty() || foundation::rememberedCourseIndex({item}, remembered) == 0,
+                "a remembered course is not found again");
 }
 
 } // namespace

@@ -72,15 +72,12 @@ QString CourseChooser::readSelectedCourse() const
 
 void CourseChooser::selectRememberedCourse()
 {
-    const QString remembered = foundation::compareKey(readSelectedCourse());
-    if (remembered.isEmpty())
-        return;
-    for (size_t i = 0; i < items_.size(); ++i) {
-        if (foundation::compareKey(items_[i].text) == remembered) {
-            selected_ = static_cast<int>(i);
-            return;
-        }
-    }
+    QStringList texts;
+    texts.reserve(static_cast<qsizetype>(items_.size()));
+    for (const Item& item : items_)
+        texts << item.text;
+    if (const int index = foundation::rememberedCourseIndex(texts, readSelectedCourse()); index >= 0)
+        selected_ = index;
 }
 
 QByteArray CourseChooser::selectedCourseLine(const QString& itemText)

@@ -125,7 +125,8 @@ bool minResponsesExceed(const QString& text, int questionCount)
 
 double pointsParameter(const QString& value)
 {
-    return foundation::isNumeric(value) ? foundation::val(value) : 0.0;
+    // The settings tab stores no larger value; one written by hand beyond it counts as no number.
+    return foundation::typedNumber(value).value_or(0.0);
 }
 
 std::array<double, 5> correctAnswerPoints(int listIndex, double any, double correct)

@@ -112,18 +112,19 @@ void CourseList::fillCourseList()
 
 void CourseList::selectCourseInList(const QString& course)
 {
-    QString wanted = foundation::trimBlanks(course);
-    if (wanted.isEmpty())
-        wanted = readSelectedCourse();
+    const QString given = foundation::trimBlanks(course);
+    const QString wanted = given.isEmpty() ? readSelectedCourse() : given;
     selected_ = -1;
-    if (!wanted.isEmpty()) {
-        const QString key = foundation::compareKey(wanted);
+    if (!given.isEmpty()) {
+        const QString key = foundation::compareKey(given);
         for (qsizetype i = 0; i < items_.size(); ++i) {
             if (foundation::compareKey(items_.at(i)) == key) {
                 selected_ = static_cast<int>(i);
                 break;
             }
         }
+    } else if (!wanted.isEmpty()) {
+        selected_ = foundation::rememberedCourseIndex(items_, wanted);
     } else if (!items_.isEmpty()) {
         selected_ = 0;
     }

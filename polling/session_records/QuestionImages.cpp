@@ -8,7 +8,6 @@
 #include "platform/Screen.h"
 #include "polling/model/PollState.h"
 #include "polling/model/SessionModel.h"
-#include "polling/receiver/PollViews.h"
 #include "polling/results/ResultsViews.h"
 
 #include <QDir>
@@ -44,7 +43,7 @@ void QuestionImages::captScreen()
 
 QImage QuestionImages::captureScreen()
 {
-    const bool warningHidden = s_.windows.frequencyWarningVisible();
+    const bool warningHidden = s_.frequencyWarningVisible && s_.frequencyWarningVisible();
     if (warningHidden && s_.hideFrequencyWarning) {
         s_.hideFrequencyWarning();
         // A hidden window leaves the screen only once the window system has had its turn.

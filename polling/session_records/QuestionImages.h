@@ -20,7 +20,6 @@ class Screen;
 
 namespace polling {
 
-class PollWindows;
 class ResultsChart;
 class SessionModel;
 struct PollState;
@@ -43,10 +42,11 @@ public:
         const PollState& state;   // the session log's name
         const SessionModel& model; // the running question
         ResultsChart& chart;
-        PollWindows& windows; // whether the frequency warning is up
         // The program's private temporary folder; empty when it could not be made.
         QString tempFolder;
-        // frmWarnBaseCode hidden for the capture and shown again after it.
+        // Whether frmWarnBaseCode is up; when it is, it is hidden for the capture and shown
+        // again after it.
+        std::function<bool()> frequencyWarningVisible = {};
         std::function<void()> hideFrequencyWarning = {};
         std::function<void()> showFrequencyWarning = {};
         // The mouse pointer back to the arrow after a codec failure.

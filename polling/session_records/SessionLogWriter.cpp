@@ -79,7 +79,8 @@ char answerLetter(qint16 code)
 
 double numericSetting(const QString& text)
 {
-    return foundation::isNumeric(text) ? foundation::val(text) : 0.0;
+    // The settings tab stores no larger value; one written by hand beyond it counts as no number.
+    return foundation::typedNumber(text).value_or(0.0);
 }
 
 void countAnswer(std::vector<qint16>& counts, int q, qint16 answer)

@@ -3,8 +3,6 @@
 #include "foundation/NumberText.h"
 #include "polling/session_records/CourseSettings.h"
 
-#include <cmath>
-
 namespace polling {
 
 namespace {
@@ -33,12 +31,13 @@ bool isCap(const QString& stored)
     return value > 0 || (value == 0 && foundation::isNumeric(stored));
 }
 
-// A typed value is stored as typed, but one whose leading number lies beyond the range of a
-// double is not a number: kept, it would read back as infinity wherever it is scored. It is
-// stored as what the next opening shows for a text that is not a number.
+// A typed value is stored as typed, but one whose leading number lies beyond what a typed
+// score may be (1e308, pasted past the key filter) is not a number: kept, its sums would run up
+// to infinity wherever it is scored. It is stored as what the next opening shows for a text that
+// is not a number.
 QString typedOrNotANumber(const QString& typed, const QString& notANumber)
 {
-    return std::isfinite(foundation::val(typed)) ? typed : notANumber;
+    return foundation::isWithinTypedRange(typed) ? typed : notANumber;
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <vector>
 
 using foundation::fileNumber;
@@ -89,6 +90,27 @@ TEST(IsNumeric, AcceptsOneNumberWithBlanksAround)
         EXPECT_TRUE(isNumeric(QString::fromLatin1(yes))) << yes;
     for (const char* no : {"", " ", "A", "1A", "1 2", "-", ".", "E5", "1E"})
         EXPECT_FALSE(isNumeric(QString::fromLatin1(no))) << no;
+}
+
+// A typed value is a number up to the largest that five typed digits hold; beyond it, even
+// where a double still holds it, its sums over a course would overflow.
+TEST(TypedNumber, TakesOneNumberUpToTheLargestTypedValue)
+{
+    struct Row {
+        const char* text;
+        std::optional<double> number;
+    };
+    for (const Row& row : {Row{"99999", 99999.0}, Row{"-99999", -99999.0}, Row{" 2.5 ", 2.5}, Row{"1e-300", 1e-300},
+                           Row{"9.9999E4", 99999.0}, Row{"100000", std::nullopt}, Row{"1e5", std::nullopt},
+                           Row{"1e308", std::nullopt}, Row{"-1e308", std::nullopt}, Row{"1e400", std::nullopt},
+                           Row{"5-", std::nullopt}, Row{"abc", std::nullopt}}) {
+        EXPECT_EQ(foundation::typedNumber(QString::fromLatin1(row.text)), row.number) << row.text;
+    }
+    // Stored as typed, a text counts by its leading number.
+    EXPECT_TRUE(foundation::isWithinTypedRange(QStringLiteral("99999-")));
+    EXPECT_TRUE(foundation::isWithinTypedRange(QStringLiteral("abc")));
+    EXPECT_FALSE(foundation::isWithinTypedRange(QStringLiteral("1e308")));
+    EXPECT_FALSE(foundation::isWithinTypedRange(QStringLiteral("-1e5x")));
 }
 
 TEST(NumberText, ReadersAcceptWhatTheWriterWrites)

@@ -6,6 +6,7 @@
 #include "gradebook/main_window/widgets/CourseChooserWindow.h"
 #include "gradebook/main_window/widgets/CourseWindow.h"
 #include "gradebook/main_window/widgets/GradebookProgram.h"
+#include "gradebook/windows/widgets/SetScoresDialog.h"
 
 #include "tests/support/FileBytes.h"
 #include "tests/support/RecordingDesktop.h"
@@ -26,6 +27,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
@@ -384,6 +386,123 @@ TEST_F(GradebookExportRunTest, AGeneralExportToALockedFileIsReportedAndKept)
     EXPECT_EQ(testsupport::readFile(QDir(upload).filePath(QStringLiteral("kept.txt"))), "last week's grades\r\n");
     QThread::msleep(200);
     EXPECT_TRUE(lectorbridgeCalls(0).isEmpty());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Typed numbers: each number box of Set Scores refuses 1e308 as it refuses a text that is not a
+// number, and takes the largest value it may hold (99999; for the minimum, the session's one
+// question; its three characters hold 1e3, more than the questions, or 1e9, no number). The log, the grid of the next start and the general export carry those values in
+// whole digits: a sum of them is never infinite.
+
+struct TypedBox {
+    const char* name;
+    const char* typed; // 1e308, or another value beyond the largest
+    const char* holds; // what the box holds of it
+    const char* largest;
+    const char* refusal; // the message 1e308 gives; null for none
+    bool keepsFocus;
+    const char* shownAfterRefusal; // null: the text the box had
+};
+
+TEST_F(GradebookExportRunTest, SetScoresRefusesAValueBeyondTheLargestAndScoresTheLargestInFull)
+{
+    copyCourse(QStringLiteral("Physics"));
+    QWidget* window = openCourse(QStringLiteral("Physics"));
+    ASSERT_NE(window, nullptr);
+    testsupport::click(find<QPushButton>(*window, QStringLiteral("cmdEdit(0)")));
+    auto* setScores = window->findChild<gradebook::SetScoresDialog*>(QStringLiteral("frmSetSessionScoring"));
+    ASSERT_NE(setScores, nullptr);
+    ASSERT_TRUE(setScores->isVisible());
+    setScores->activateWindow();
+    QApplication::setActiveWindow(setScores);
+    testsupport::click(find<QCheckBox>(*setScores, QStringLiteral("chkTruncPerf")),
+                       {testsupport::ClickFocus::Untouched, testsupport::ClickAt::DrawnPart});
+    ASSERT_TRUE(find<QLineEdit>(*setScores, QStringLiteral("txtPerfMaxPoints"))->isEnabled());
+
+    const char* const points = "Must enter a numeric value for points ";
+    // The cap box, just enabled, is reset to the session's cap, still none (-1).
+    const char* const tooMany = "Minimum number of required responses (to qualify for points) cannot be greater than "
+                                "the total number of question(s) available for this session";
+    const TypedBox typedBoxes[] = {{"txtPointsAwarded", "1e308", "1e308", "99999", nullptr, false, nullptr},
+                                   {"txtMinResponses", "1e308", "1e3", "1", tooMany, true, nullptr},
+                                   {"txtMinResponses", "1e9", "1e9", "1", "Not a valid number", true, nullptr},
+                                   {"txtPerfMaxPoints", "1e308", "1e308", "99999", "Not a valid number", true, "-1"},
+                                   {"txtPoints(0)", "1e308", "1e308", "99999", points, true, nullptr},
+                                   {"txtPoints(1)", "1e308", "1e308", "99999", points, true, nullptr},
+                                   {"txtPoints(2)", "1e308", "1e308", "99999", points, true, nullptr},
+                                   {"txtPoints(3)", "1e308", "1e308", "99999", points, true, nullptr},
+                                   {"txtPoints(4)", "1e308", "1e308", "99999", points, true, nullptr}};
+    // Leaving a box is a click into the course title, which takes nothing typed.
+    auto* elsewhere = find<QLineEdit>(*setScores, QStringLiteral("txtClass"));
+    for (const TypedBox& row : typedBoxes) {
+        SCOPED_TRACE(row.name);
+        auto* box = find<QLineEdit>(*setScores, QString::fromLatin1(row.name));
+        ASSERT_NE(box, nullptr);
+        const QString before = box->text();
+        boxes.clear();
+        box->setFocus(Qt::MouseFocusReason);
+        box->setText(QString::fromLatin1(row.typed));
+        EXPECT_EQ(box->text(), QString::fromLatin1(row.holds));
+        elsewhere->setFocus(Qt::MouseFocusReason);
+        QApplication::processEvents();
+        EXPECT_EQ(boxes.texts(), row.refusal != nullptr ? QStringList{QString::fromLatin1(row.refusal)} : QStringList{});
+        EXPECT_EQ(box->text(), row.shownAfterRefusal != nullptr ? QString::fromLatin1(row.shownAfterRefusal) : before);
+        EXPECT_EQ(QApplication::focusWidget() == box, row.keepsFocus);
+
+        boxes.clear();
+        box->setFocus(Qt::MouseFocusReason);
+        box->setText(QString::fromLatin1(row.largest));
+        elsewhere->setFocus(Qt::MouseFocusReason);
+        QApplication::processEvents();
+        EXPECT_TRUE(boxes.shown().isEmpty()) << boxes.texts().join(u'\n').toStdString();
+        EXPECT_EQ(box->text(), QString::fromLatin1(row.largest));
+    }
+    // Both students voted: each earns the participation points and the capped performance.
+    EXPECT_EQ(find<QLabel>(*setScores, QStringLiteral("lblAverage"))->text(), QStringLiteral("199998"));
+    EXPECT_EQ(find<QLabel>(*setScores, QStringLiteral("lblTotalPoints"))->text(), QStringLiteral("199998.00"));
+    testsupport::click(find<QPushButton>(*setScores, QStringLiteral("cmdSet")), {testsupport::ClickFocus::ByPolicy});
+    ASSERT_FALSE(setScores->isVisible());
+    const QByteArray log = testsupport::readFile(coursePath(QStringLiteral("Physics"), QStringLiteral("SessionData/L1009010900.csv")));
+    EXPECT_TRUE(log.startsWith("Scoring,  Performance =  99999 , Participation =  99999 , Min Reply =  1 ,"))
+        << log.constData();
+    const QList<QByteArray> lines = log.split('\n');
+    ASSERT_GE(lines.size(), 12) << log.constData();
+    for (int letter = 0; letter < 5; ++letter) {
+        EXPECT_TRUE(lines.at(5 + letter).startsWith("Response " + QByteArray(1, char('A' + letter)) + ','));
+        EXPECT_TRUE(lines.at(5 + letter).contains(" , 99999 ,")) << lines.at(5 + letter).constData();
+    }
+    // Each voter's performance and session score.
+    EXPECT_TRUE(lines.at(10).startsWith("#1A2B3C, , 99999 ,A, 99999 ,")) << lines.at(10).constData();
+    EXPECT_TRUE(lines.at(11).startsWith("#2B3C4D, , 99999 ,B, 99999 ,")) << lines.at(11).constData();
+
+    // The next start reads the log again.
+    boxes.clear();
+    gradebookProgram.reset();
+    window = openCourse(QStringLiteral("Physics"));
+    ASSERT_NE(window, nullptr);
+    const QStringList names = gridNames(*window);
+    ASSERT_EQ(names.size(), 2) << names.join(u'|').toStdString();
+    EXPECT_EQ(find<QLabel>(*window, QStringLiteral("lblSession(1)"))->text(), QStringLiteral("199998.00"));
+    EXPECT_EQ(find<QLabel>(*window, QStringLiteral("lblSession(2)"))->text(), QStringLiteral("199998.00"));
+    EXPECT_EQ(find<QLabel>(*window, QStringLiteral("lblTotal(1)"))->text(), QStringLiteral("200000.50"));
+    EXPECT_EQ(find<QLabel>(*window, QStringLiteral("lblTotal(2)"))->text(), QStringLiteral("199998.50"));
+
+    testsupport::WhenShown<QDialog> columns(QStringLiteral("frmAdvanceExportCSV"), [](QDialog& dialog) {
+        testsupport::click(dialog.findChild<QCheckBox*>(QStringLiteral("chkSelectAll")));
+        testsupport::click(dialog.findChild<QPushButton*>(QStringLiteral("cmdExport")));
+    });
+    testsupport::WhenShown<QDialog> saveAs(QStringLiteral("frmSaveAs"), [](QDialog& dialog) {
+        testsupport::click(dialog.findChild<QPushButton*>(QStringLiteral("cmdSave")));
+    });
+    testsupport::click(find<QPushButton>(*window, QStringLiteral("CmdExportAll")));
+    EXPECT_TRUE(columns.done());
+    EXPECT_TRUE(saveAs.done());
+    const std::string exported = written(coursePath(QStringLiteral("Physics"), QStringLiteral("UploadFile.csv")));
+    const std::string all = golden(QStringLiteral("general/ExportAll.csv"));
+    const std::string header = all.substr(0, all.find('\n') + 1);
+    EXPECT_EQ(exported, header +
+                            "Abbot,Ann,S001,100001,99999.5,200000.5,99999.00,99999.00,199998.00,1.00,0,1.00,1.00,0.50,1.50\r\n"
+                            "Baker,Ben,S002,99999,99999.5,199998.5,99999.00,99999.00,199998.00,0,0,0,0.00,0.50,0.50\r\n");
 }
 
 TEST_F(GradebookExportRunTest, TheReportRunWritesTheNinePagesAndTheSummaryOpensOne)

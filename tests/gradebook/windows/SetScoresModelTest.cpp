@@ -175,8 +175,9 @@ TEST_F(SetScoresModelTest, PointsThatAreNotANumberAreRefusedAndTheFullValueComes
     EXPECT_EQ(model.session().question(1).points[3], 0.125);
 }
 
-// A value beyond the range of a double typed into each number box: not a number, so each box
-// answers as it does for letters, and nothing infinite reaches the session or its log.
+// A value beyond the largest a typed score may be (99999) typed into each number box, whether
+// or not a double holds it: not a number, so each box answers as it does for letters, and
+// nothing infinite reaches the session or its log.
 struct BeyondRangeRow {
     const char* name;
     std::function<FieldLeave(gradebook::SetScoresModel&, const QString&)> leave;
@@ -191,13 +192,17 @@ TEST_P(BeyondRangeLeave, IsNotANumber)
     open();
     const gradebook::SessionScoringSettings rules = model.session().scoringSettings;
     const std::array<double, 7> points = model.session().question(1).points;
-    const FieldLeave leave = GetParam().leave(model, QStringLiteral("1e400"));
-    EXPECT_EQ(leave.keepFocus, GetParam().keepsFocus);
-    ASSERT_TRUE(leave.newText.has_value());
-    EXPECT_NE(*leave.newText, QStringLiteral("1e400"));
-    EXPECT_EQ(boxes.texts(), GetParam().messages);
-    EXPECT_EQ(model.session().scoringSettings, rules);
-    EXPECT_EQ(model.session().question(1).points, points);
+    for (const QString& typed : {QStringLiteral("1e400"), QStringLiteral("1e308"), QStringLiteral("-1e308"),
+                                 QStringLiteral("100000"), QStringLiteral("-1e5")}) {
+        boxes.clear();
+        const FieldLeave leave = GetParam().leave(model, typed);
+        EXPECT_EQ(leave.keepFocus, GetParam().keepsFocus) << typed.toStdString();
+        ASSERT_TRUE(leave.newText.has_value()) << typed.toStdString();
+        EXPECT_NE(*leave.newText, typed);
+        EXPECT_EQ(boxes.texts(), GetParam().messages) << typed.toStdString();
+        EXPECT_EQ(model.session().scoringSettings, rules) << typed.toStdString();
+        EXPECT_EQ(model.session().question(1).points, points) << typed.toStdString();
+    }
 
     ASSERT_EQ(model.setAndClose(), SetOutcome::Written);
     EXPECT_FALSE(readLog(gradebooktest::kLog).contains("Inf")) << readLog(gradebooktest::kLog).toStdString();

@@ -105,7 +105,10 @@ INSTANTIATE_TEST_SUITE_P(
                       MinRow{"HalfToEven", "2.5", 3, {Kind::Accepted, 2}},
                       MinRow{"Negative", "-2", 3, {Kind::Accepted, -2}},
                       MinRow{"Letters", "ab", 3, {Kind::NotANumber, 0}},
-                      MinRow{"TwoPoints", "1.2.3", 3, {Kind::NotANumber, 0}}),
+                      MinRow{"TwoPoints", "1.2.3", 3, {Kind::NotANumber, 0}},
+                      MinRow{"LargestNegative", "-99999", 3, {Kind::Accepted, -32768}},
+                      MinRow{"BeyondTheLargest", "1e308", 3, {Kind::NotANumber, 0}},
+                      MinRow{"BeyondTheLargestNegative", "-1e5", 3, {Kind::NotANumber, 0}}),
     [](const ::testing::TestParamInfo<MinRow>& row) { return std::string(row.param.name); });
 
 TEST(MinResponsesAtSet, BlankCountsZeroAndOnlyMoreThanTheQuestionsIsRefused)
@@ -161,6 +164,10 @@ TEST(PointsParameter, IsZeroWhenNotANumber)
     EXPECT_EQ(gradebook::pointsParameter(QStringLiteral("2")), 2.0);
     EXPECT_EQ(gradebook::pointsParameter(QStringLiteral("two")), 0.0);
     EXPECT_EQ(gradebook::pointsParameter(QString()), 0.0);
+    // Written into Config.csv by hand beyond what the settings tab stores: any plus correct
+    // would be infinite.
+    EXPECT_EQ(gradebook::pointsParameter(QStringLiteral("99999")), 99999.0);
+    EXPECT_EQ(gradebook::pointsParameter(QStringLiteral("1e308")), 0.0);
 }
 
 TEST(QuestionTitles, AreCleanedAsTheLogWriterStoresThem)

@@ -4,6 +4,9 @@
 // only, they change the bar at once and never the file, which the next run shows again.
 #include "gradebook/course_data/CourseParameters.h"
 #include "gradebook/course_data/Progress.h"
+#include "gradebook/main_window/widgets/CourseChooserWindow.h"
+#include "gradebook/main_window/widgets/CourseWindow.h"
+#include "gradebook/main_window/widgets/GradebookProgram.h"
 #include "polling/courses/RosterMessages.h"
 #include "polling/courses/RosterReaders.h"
 #include "polling/courses/widgets/CourseListWindow.h"
@@ -13,12 +16,17 @@
 #include "polling/settings/SettingsDialog.h"
 #include "polling/settings/widgets/SettingsTabWindow.h"
 #include "tests/polling/program/ProgramTestSupport.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/WidgetInput.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QDialog>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -402,6 +410,136 @@ TEST_F(CourseSettingsTest, SettingsForTheCourseReachTheClassAndTheGradebookAndSe
     EXPECT_TRUE(setupEnabled);
     EXPECT_EQ(rosterMessages(), 1) << "the system did not change, so its message is not shown again";
     EXPECT_EQ(http_.requests, 0);
+}
+
+// The Scoring tab's boxes filter their keys, so 1e308 reaches them only pasted from the context
+// menu: stored, it would make every sum of the class's points infinite. It is stored as what the
+// next opening shows for a text that is not a number. The largest value the keys can type in
+// five characters, 99999, is stored as typed and scores the class in whole digits, in the
+// session log and in the gradebook that reads it.
+TEST_F(CourseSettingsTest, APastedValueBeyondTheLargestIsNoNumberAndTheLargestTypedOneScoresInFull)
+{
+    std::unique_ptr<polling::ZantavoxProgram> program = makeProgram();
+    program->start();
+    polling::ZantavoxProgram& run = *program;
+    const char* const pointBoxes[] = {"txtPartPoints", "txtPerfAnyResponse", "txtPerfCorrect", "txtPerfMaxPoints"};
+    const auto paste = [&](const char* name, const QString& text) {
+        auto* box = tab(run, SettingsTabId::Scoring)->findChild<QLineEdit*>(QString::fromLatin1(name));
+        ASSERT_NE(box, nullptr) << name;
+        clickOn(box);
+        QApplication::clipboard()->setText(text);
+        box->selectAll();
+        box->paste();
+        EXPECT_EQ(box->text(), text) << name;
+    };
+    QByteArray pastedStored;
+    QStringList shownAfterPaste;
+    const Script script(
+        {{[&] { return welcomeVisible(run); },
+          [&] { testsupport::click(run.session()->welcome.findChild<QWidget*>(QStringLiteral("cmdSettings"))); }},
+         {[&] { return tabVisible(run, SettingsTabId::General); },
+          [&] {
+              click(run, SettingsTabId::General, "CmdScores");
+              click(run, SettingsTabId::Scoring, "optPerf(1)");
+              for (const char* name : pointBoxes)
+                  paste(name, QStringLiteral("1e308"));
+              click(run, SettingsTabId::Scoring, "CmdCourse");
+          }},
+         {[&] { return welcomeVisible(run); },
+          [&] {
+              pastedStored = readFile(coursePath(QStringLiteral("SessionData/Config.csv")));
+              testsupport::click(run.session()->welcome.findChild<QWidget*>(QStringLiteral("cmdSettings")));
+          }},
+         {[&] { return tabVisible(run, SettingsTabId::General); },
+          [&] {
+              click(run, SettingsTabId::General, "CmdScores");
+              for (const char* name : pointBoxes)
+                  shownAfterPaste << text(run, SettingsTabId::Scoring, name);
+              click(run, SettingsTabId::Scoring, "optPerf(1)");
+              for (const char* name : pointBoxes)
+                  typeInto(run, SettingsTabId::Scoring, name, QStringLiteral("99999"));
+              click(run, SettingsTabId::Scoring, "CmdCourse");
+          }},
+         {[&] { return welcomeVisible(run); }, [&] { run.session()->welcome.logic().startCourseSession(); }}},
+        [&] { rescue(run); });
+    polling::PollingSession* session = chooseCourse(run);
+    ASSERT_NE(session, nullptr);
+    ASSERT_TRUE(waitFor([&] { return session->commandBar.isVisible(); }));
+    ASSERT_TRUE(script.done()) << boxes_.texts().join(u'\n').toStdString();
+
+    for (const char* line : {"\"PARTICIPATIONPOINTS\",\"0\",\"\"\r\n", "\"PERFORMANCEANYCHOICE\",\"0\",\"\"\r\n",
+                             "\"PERFORMANCECORRECTCHOICE\",\"0\",\"\"\r\n", "\"PERFORMANCEMAXPOINTS\",\"-1\",\"\"\r\n"})
+        EXPECT_TRUE(pastedStored.contains(line)) << line << pastedStored.constData();
+    EXPECT_EQ(shownAfterPaste, QStringList({QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"), QString()}));
+    const QByteArray stored = readFile(coursePath(QStringLiteral("SessionData/Config.csv")));
+    for (const char* line : {"\"PARTICIPATIONPOINTS\",\"99999\",\"\"\r\n", "\"PERFORMANCEANYCHOICE\",\"99999\",\"\"\r\n",
+                             "\"PERFORMANCECORRECTCHOICE\",\"99999\",\"\"\r\n", "\"PERFORMANCEMAXPOINTS\",\"99999\",\"\"\r\n"})
+        EXPECT_TRUE(stored.contains(line)) << line << stored.constData();
+
+    // A poll without a correct answer: every answer is worth the points for responding.
+    runOnePoll(*session, 1);
+    boxes_.answerNext(platform::MsgAnswer::Yes);
+    testsupport::click(session->commandBar.findChild<QWidget*>(QStringLiteral("CmdQuit")));
+    ASSERT_TRUE(waitFor([&] { return exitCode_.has_value(); }));
+    const QString log = courseSettingsOnlyFile(QDir(coursePath(QStringLiteral("SessionData"))), QStringLiteral("L*.csv"));
+    ASSERT_FALSE(log.isEmpty());
+    const QByteArray logBytes = readFile(log);
+    EXPECT_TRUE(logBytes.startsWith("Scoring,  Performance = 99999, Participation = 99999, Min Reply =  1 ,"))
+        << logBytes.constData();
+    for (const char* letter : {"A", "B", "C", "D", "E"}) {
+        const QByteArray response = "Response " + QByteArray(letter) + ",,, ";
+        const qsizetype at = logBytes.indexOf(response);
+        ASSERT_GE(at, 0) << logBytes.constData();
+        EXPECT_TRUE(logBytes.mid(at, logBytes.indexOf('\n', at) - at).contains(" , 99999 ,")) << logBytes.constData();
+    }
+    EXPECT_FALSE(logBytes.contains("Inf")) << logBytes.constData();
+
+    // The gradebook, as main() builds it, reads the log: six remotes that belong to nobody, each
+    // with the participation points and the capped performance.
+    program.reset();
+    testsupport::ScriptedMessageBoxes gradebookBoxes;
+    testsupport::RecordingDesktop gradebookDesktop;
+    const std::unique_ptr<gradebook::GradebookProgram> gradebook = gradebook::GradebookProgram::launch(
+        gradebookBoxes, gradebookDesktop,
+        {.environment = {.arguments = {QStringLiteral("markolin")},
+                         .programFolder = programFolder_.path(),
+                         .userDataFolder = programFolder_.path(),
+                         .environmentValue =
+                             [this](const QString& name) {
+                                 return name == QStringLiteral("ZANTAVOX_DATA_ROOT") ? root_.path() : QString();
+                             }},
+         .makeMainWindow = gradebook::CourseWindow::openCourseWindow},
+        [](int) {});
+    auto* courses = gradebook->chooser()->findChild<QListWidget*>(QStringLiteral("lstCourses"));
+    ASSERT_NE(courses, nullptr);
+    ASSERT_EQ(courses->count(), 1);
+    courses->setCurrentRow(0);
+    testsupport::click(gradebook->chooser()->findChild<QPushButton*>(QStringLiteral("cmdSetAndStart")));
+    QWidget* window = gradebook->mainWindow();
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(gradebook->state().course.studentCount, 6);
+    for (int r = 1; r <= 6; ++r) {
+        auto* cell = window->findChild<QLabel*>(QStringLiteral("lblSession(%1)").arg(r));
+        ASSERT_NE(cell, nullptr) << r;
+        EXPECT_EQ(cell->text(), QStringLiteral("199998.00")) << r;
+        EXPECT_EQ(gradebook->state().course.row(r).score[0], 199998.0) << r;
+    }
+    testsupport::WhenShown<QDialog> columns(QStringLiteral("frmAdvanceExportCSV"), [](QDialog& dialog) {
+        testsupport::click(dialog.findChild<QCheckBox*>(QStringLiteral("chkSelectAll")));
+        testsupport::click(dialog.findChild<QPushButton*>(QStringLiteral("cmdExport")));
+    });
+    testsupport::WhenShown<QDialog> saveAs(QStringLiteral("frmSaveAs"), [](QDialog& dialog) {
+        testsupport::click(dialog.findChild<QPushButton*>(QStringLiteral("cmdSave")));
+    });
+    testsupport::click(window->findChild<QPushButton*>(QStringLiteral("CmdExportAll")));
+    EXPECT_TRUE(columns.done());
+    EXPECT_TRUE(saveAs.done());
+    // Under the header, one row per remote: the aggregate and the session's columns.
+    const QList<QByteArray> rows = readFile(coursePath(QStringLiteral("UploadFile.csv"))).split('\n');
+    ASSERT_EQ(rows.size(), 8) << rows.join('\n').constData();
+    for (int r = 1; r <= 6; ++r)
+        EXPECT_TRUE(rows.at(r).endsWith(",99999,99999,199998,99999.00,99999.00,199998.00\r")) << rows.at(r).constData();
+    EXPECT_TRUE(rows.at(7).isEmpty());
 }
 
 } // namespace

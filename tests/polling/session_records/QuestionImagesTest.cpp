@@ -6,7 +6,7 @@
 #include "platform/images/FreeImageFiles.h"
 #include "polling/model/PollState.h"
 #include "polling/model/SessionModel.h"
-#include "polling/receiver/PollViews.h"
+#include "polling/results/ResultsViews.h"
 #include "tests/support/DebugLogTexts.h"
 #include "tests/support/FailingImageFiles.h"
 #include "tests/support/FakeClock.h"
@@ -102,27 +102,8 @@ public:
 };
 
 // The frequency warning as a visible flag, hidden and shown through the capture's hooks.
-class WarningWindows final : public polling::PollWindows {
-public:
-    [[nodiscard]] bool questionDialogVisible() const override { return false; }
-    void pressQuestionDialogOk() override {}
-    [[nodiscard]] bool showQuestionDialog() override { return false; }
-    void setQuestionDialogLastTitle(const QString&) override {}
-    void setQuestionAnswerEntry(int, const QString&, const QString&) override {}
-    [[nodiscard]] bool frequencyWarningVisible() const override { return warningVisible; }
-    void pressFrequencyWarningOk() override {}
-    void showFrequencyWarning() override {}
-    [[nodiscard]] bool onTheFlyVisible() const override { return false; }
-    void setOnTheFlyVisible(bool) override {}
-    [[nodiscard]] QString onTheFlyTitle() const override { return {}; }
-    void setOnTheFlyTitle(const QString&) override {}
-    [[nodiscard]] QString onTheFlyAnswer() const override { return {}; }
-    void openOnTheFly() override {}
-    void unloadOnTheFly() override {}
-    void unloadNotice() override {}
-    void unloadMenu() override {}
-
-    bool warningVisible = false;
+struct WarningWindow {
+    bool visible = false;
 };
 
 QImage filled(QSize size, const QColor& color)
@@ -149,7 +130,7 @@ struct QuestionImagesFixture : ::testing::Test {
     polling::SessionModel model;
     WatchedScreen screen;
     DrawnChart chart;
-    WarningWindows windows;
+    WarningWindow warning;
     platform::FreeImageFiles codec;
     testsupport::FailingImageFiles failingCodec;
     QStringList hooks;
@@ -174,17 +155,17 @@ struct QuestionImagesFixture : ::testing::Test {
                                .state = state,
                                .model = model,
                                .chart = chart,
-                               .windows = windows,
                                .tempFolder = tempFolder,
+                               .frequencyWarningVisible = [this] { return warning.visible; },
                                .hideFrequencyWarning =
                                    [this] {
                                        hooks << QStringLiteral("hide warning");
-                                       windows.warningVisible = false;
+                                       warning.visible = false;
                                    },
                                .showFrequencyWarning =
                                    [this] {
                                        hooks << QStringLiteral("show warning");
-                                       windows.warningVisible = true;
+                                       warning.visible = true;
                                    },
                                .restoreMousePointer = [this] { hooks << QStringLiteral("arrow pointer"); }});
     }
@@ -379,15 +360,15 @@ TEST_F(QuestionImagesFixture, AFailingCodecLeavesNoImageAndReportsNothing)
 
 TEST_F(QuestionImagesFixture, TheFrequencyWarningIsHiddenForTheCaptureAndShownAfterIt)
 {
-    windows.warningVisible = true;
-    screen.onGrab = [this] { hooks << (windows.warningVisible ? QStringLiteral("grab with warning")
+    warning.visible = true;
+    screen.onGrab = [this] { hooks << (warning.visible ? QStringLiteral("grab with warning")
                                                                : QStringLiteral("grab without warning")); };
     QuestionImages question = images();
     question.captScreen();
 
     EXPECT_EQ(hooks, (QStringList{QStringLiteral("hide warning"), QStringLiteral("grab without warning"),
                                   QStringLiteral("show warning")}));
-    EXPECT_TRUE(windows.warningVisible);
+    EXPECT_TRUE(warning.visible);
     EXPECT_EQ(jpegSize(course.path(QStringLiteral("Images/L1205131015_Q1.jpg"))), QSize(400, 300));
 }
 
@@ -398,7 +379,7 @@ TEST_F(QuestionImagesFixture, AWarningThatIsNotUpIsLeftAlone)
     question.captScreen();
 
     EXPECT_EQ(hooks, QStringList{QStringLiteral("grab")});
-    EXPECT_FALSE(windows.warningVisible);
+    EXPECT_FALSE(warning.visible);
 }
 
 TEST_F(QuestionImagesFixture, StepTracesAboveLevelEight)

@@ -439,6 +439,21 @@ INSTANTIATE_TEST_SUITE_P(
                       GroupRow{"CodesOutsideTheLetters", {qint16{9}, qint16{-1}, 1, 2, 4, 0}, " , 0 ,2.000, 1 , ,4.000,"}),
     [](const auto& row) { return std::string(row.param.name); });
 
+// Points written into Config.csv by hand beyond the largest a typed score may be count as no
+// number, as the settings tab stores them: their sum for a correct answer would be infinite.
+TEST_F(SessionLogWriterTest, PointsSettingsBeyondTheLargestTypedValueCountAsNone)
+{
+    s.config.settings().scoring.performanceAnyChoice = QStringLiteral("1e308");
+    s.config.settings().scoring.performanceCorrectChoice = QStringLiteral("99999");
+    s.startQuestion(QStringLiteral("09:30:00"));
+    s.correctAnswers.setCorrectAnswer(s.model.question(1).title, 3);
+    s.model.setVoterIdentity(1, 0x111);
+    s.model.voterCount = 1;
+    s.model.voter(1).editQuestion(1) = {qint16{3}, qint16{3}, 1, 2.5, 2.5, 0};
+    EXPECT_TRUE(s.writer.writeSessionLog());
+    EXPECT_TRUE(line(11).endsWith("C, 99999 ,2.500, 1 ,C,2.500,")) << line(11).toStdString();
+}
+
 // Answer points with a long text are written whole, as short ones are.
 TEST_F(SessionLogWriterTest, LongPointsTextsAreWrittenWhole)
 {

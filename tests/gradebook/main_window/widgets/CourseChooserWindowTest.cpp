@@ -194,6 +194,33 @@ TEST_F(CourseChooserWindowTest, ShowingAgainSelectsTheRememberedCourseAgain)
     EXPECT_EQ(window().chooser().selectedIndex(), 1);
 }
 
+// Folders made outside the programs may hold what the one line of Options.csv cannot keep
+// as it is (a double quote, a comma, a tab); the course opened last is selected again at the
+// next start all the same.
+TEST_F(CourseChooserWindowTest, TheCourseOpenedLastIsSelectedAtTheNextStartWhateverItsName)
+{
+    const QStringList names = {QStringLiteral("12\" Rulers"), QStringLiteral("Art, Drawing"),
+                               QStringLiteral("Tab\there"), QStringLiteral("Astronomy")};
+    for (const QString& name : names)
+        makeCourse(name);
+    for (const QString& name : names) {
+        window_.reset();
+        window().show();
+        auto* list = child<QListWidget>("lstCourses");
+        const QList<QListWidgetItem*> items = list->findItems(name, Qt::MatchExactly);
+        ASSERT_EQ(items.size(), 1) << name.toStdString();
+        list->setCurrentItem(items.first());
+        click(child<QPushButton>("cmdSetAndStart"));
+        ASSERT_EQ(state.context.courseFolder, QDir(root.path()).filePath(QStringLiteral("Classes/") + name));
+
+        window_.reset();
+        window().show();
+        ASSERT_NE(child<QListWidget>("lstCourses")->currentItem(), nullptr) << name.toStdString();
+        EXPECT_EQ(child<QListWidget>("lstCourses")->currentItem()->text(), name);
+    }
+    EXPECT_EQ(opened, names.size());
+}
+
 TEST_F(CourseChooserWindowTest, F1OpensTheWindowsHelpAndGoesNoFurther)
 {
     makeCourse(QStringLiteral("Biology"));

@@ -159,6 +159,33 @@ TEST_F(CourseListWindowTest, ChooseOpensTheSelectedCourse)
     EXPECT_TRUE(QDir(course.folder).exists(QStringLiteral("SessionData")));
 }
 
+// Folders made outside the program may hold what the one line of Options.csv cannot keep as
+// it is (a double quote, a comma, a tab); the course chosen last is selected again at the next
+// start all the same.
+TEST_F(CourseListWindowTest, TheCourseChosenLastIsSelectedAtTheNextStartWhateverItsName)
+{
+    const QStringList names = {QStringLiteral("12\" Rulers"), QStringLiteral("Art, Drawing"),
+                               QStringLiteral("Tab\there"), QStringLiteral("Astronomy")};
+    for (const QString& name : names)
+        ASSERT_TRUE(QDir(root.path()).mkpath(QStringLiteral("Classes/") + name));
+    for (const QString& name : names) {
+        window_.reset();
+        window().show();
+        auto* list = child<QListWidget>("lstCourses");
+        const QList<QListWidgetItem*> items = list->findItems(name, Qt::MatchExactly);
+        ASSERT_EQ(items.size(), 1) << name.toStdString();
+        list->setCurrentItem(items.first());
+        click(child<QPushButton>("cmdSetAndStart"));
+        ASSERT_EQ(course.folder, QDir(root.path()).filePath(QStringLiteral("Classes/") + name));
+
+        window_.reset();
+        window().show();
+        ASSERT_NE(child<QListWidget>("lstCourses")->currentItem(), nullptr) << name.toStdString();
+        EXPECT_EQ(child<QListWidget>("lstCourses")->currentItem()->text(), name);
+    }
+    EXPECT_EQ(chosen, names.size());
+}
+
 TEST_F(CourseListWindowTest, ChooseWithoutASelectionAsks)
 {
     makeCourses();
