@@ -234,16 +234,23 @@ QString XTestDriver::describeWindows() const
 std::optional<XTestDriver::TopWindow> XTestDriver::waitForWindow(const std::function<bool(const TopWindow&)>& matches,
                                                                  int ms)
 {
+    // A window manager may still move a window it has just framed: a window is taken once it
+    // stands where it stood at the look before, so that a click lands where it is meant to.
     const QDeadlineTimer deadline(ms);
+    std::optional<TopWindow> seen;
     do {
         const std::vector<TopWindow> all = windows();
-        for (auto it = all.rbegin(); it != all.rend(); ++it) {
+        std::optional<TopWindow> found;
+        for (auto it = all.rbegin(); it != all.rend() && !found; ++it) {
             if (matches(*it))
-                return *it;
+                found = *it;
         }
+        if (found && found == seen)
+            return found;
+        seen = found;
         pause(kPollMs);
     } while (!deadline.hasExpired());
-    return std::nullopt;
+    return seen;
 }
 
 std::optional<XTestDriver::TopWindow> XTestDriver::waitForTitle(const QString& title, int ms)

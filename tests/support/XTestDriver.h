@@ -40,7 +40,8 @@ public:
     // The viewable top-level windows, bottom to top.
     [[nodiscard]] std::vector<TopWindow> windows() const;
     [[nodiscard]] QString describeWindows() const;
-    // The topmost viewable window that matches, once there is one within the time.
+    // The topmost viewable window that matches, once there is one that has stopped moving, within
+    // the time.
     std::optional<TopWindow> waitForWindow(const std::function<bool(const TopWindow&)>& matches, int ms);
     std::optional<TopWindow> waitForTitle(const QString& title, int ms);
     std::optional<TopWindow> waitForSize(QSize size, int ms);
