@@ -132,6 +132,21 @@ protected:
     }
     static std::string written(const QString& path) { return testsupport::readFile(path).toStdString(); }
 
+    // Export All, every column ticked, saved under the name the Save File As dialog offers.
+    void exportAllWithEveryColumn(QWidget& window)
+    {
+        testsupport::WhenShown<QDialog> columns(QStringLiteral("frmAdvanceExportCSV"), [](QDialog& dialog) {
+            testsupport::click(dialog.findChild<QCheckBox*>(QStringLiteral("chkSelectAll")));
+            testsupport::click(dialog.findChild<QPushButton*>(QStringLiteral("cmdExport")));
+        });
+        testsupport::WhenShown<QDialog> saveAs(QStringLiteral("frmSaveAs"), [](QDialog& dialog) {
+            testsupport::click(dialog.findChild<QPushButton*>(QStringLiteral("cmdSave")));
+        });
+        testsupport::click(find<QPushButton>(window, QStringLiteral("CmdExportAll")));
+        EXPECT_TRUE(columns.done());
+        EXPECT_TRUE(saveAs.done());
+    }
+
     template <typename Widget>
     Widget* find(QWidget& window, const QString& name)
     {
@@ -303,19 +318,7 @@ TEST_F(GradebookExportRunTest, AGeneralCourseExportsTheChosenColumnsThroughItsDi
     const QString complete = QStringLiteral("Export complete\r\n\r\nThe file has been saved in the following location:"
                                             "\r\n\r\n");
 
-    // Export All with every column.
-    {
-        testsupport::WhenShown<QDialog> columns(QStringLiteral("frmAdvanceExportCSV"), [](QDialog& dialog) {
-            testsupport::click(dialog.findChild<QCheckBox*>(QStringLiteral("chkSelectAll")));
-            testsupport::click(dialog.findChild<QPushButton*>(QStringLiteral("cmdExport")));
-        });
-        testsupport::WhenShown<QDialog> saveAs(QStringLiteral("frmSaveAs"), [](QDialog& dialog) {
-            testsupport::click(dialog.findChild<QPushButton*>(QStringLiteral("cmdSave")));
-        });
-        testsupport::click(find<QPushButton>(*window, QStringLiteral("CmdExportAll")));
-        EXPECT_TRUE(columns.done());
-        EXPECT_TRUE(saveAs.done());
-    }
+    exportAllWithEveryColumn(*window);
     EXPECT_EQ(written(upload), golden(QStringLiteral("general/ExportAll.csv")));
     ASSERT_EQ(boxes.shown().size(), 1) << boxes.texts().join(u'\n').toStdString();
     EXPECT_EQ(boxes.shown().at(0).title, QStringLiteral("Markolin"));
@@ -487,16 +490,7 @@ TEST_F(GradebookExportRunTest, SetScoresRefusesAValueBeyondTheLargestAndScoresTh
     EXPECT_EQ(find<QLabel>(*window, QStringLiteral("lblTotal(1)"))->text(), QStringLiteral("200000.50"));
     EXPECT_EQ(find<QLabel>(*window, QStringLiteral("lblTotal(2)"))->text(), QStringLiteral("199998.50"));
 
-    testsupport::WhenShown<QDialog> columns(QStringLiteral("frmAdvanceExportCSV"), [](QDialog& dialog) {
-        testsupport::click(dialog.findChild<QCheckBox*>(QStringLiteral("chkSelectAll")));
-        testsupport::click(dialog.findChild<QPushButton*>(QStringLiteral("cmdExport")));
-    });
-    testsupport::WhenShown<QDialog> saveAs(QStringLiteral("frmSaveAs"), [](QDialog& dialog) {
-        testsupport::click(dialog.findChild<QPushButton*>(QStringLiteral("cmdSave")));
-    });
-    testsupport::click(find<QPushButton>(*window, QStringLiteral("CmdExportAll")));
-    EXPECT_TRUE(columns.done());
-    EXPECT_TRUE(saveAs.done());
+    exportAllWithEveryColumn(*window);
     const std::string exported = written(coursePath(QStringLiteral("Physics"), QStringLiteral("UploadFile.csv")));
     const std::string all = golden(QStringLiteral("general/ExportAll.csv"));
     const std::string header = all.substr(0, all.find('\n') + 1);
