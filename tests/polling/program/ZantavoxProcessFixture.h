@@ -1,0 +1,374 @@
+// The real zantavox process on a virtual X display, with receiver-sim as its receiver: the fixture
+// that drives it from outside through XTest as an instructor would, with the class's remotes
+// replayed by the simulator. The windows are found by title or by their fixed sizes; controls
+// without a keyboard road are clicked at the places their twips layouts give at 96 DPI.
+#pragma once
+
+#include "platform/Screen.h"
+#include "polling/courses/RollCallLayout.h"
+#include "polling/receiver/PollController.h"
+#include "polling/session_window/CommandBarLayout.h"
+#include "tests/polling/program/CourseRegistrationScenario.h"
+#include "tests/support/XTestDriver.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <csignal>
+#include <iostream>
+#include <set>
+
+#include <sys/prctl.h>
+
+namespace zantavoxprocess {
+
+using namespace registrationscenario;
+
+constexpr int kPatienceMs = 15000;
+// The display's resolution as Qt reports it under Xvfb without an Xft.dpi setting.
+constexpr int kDpi = 96;
+
+// The remote-ID dialog (frmNewRemoteID): its size and its row of buttons, in twips.
+constexpr int kDialogWidth = 4815;
+constexpr int kDialogHeight = 2310;
+constexpr int kDialogButtonTop = 1920;
+constexpr int kDialogButtonHeight = 330;
+
+inline int px(int twips)
+{
+    return platform::twipsToPixels(twips, kDpi);
+}
+
+// Seconds from the roll call's start at which its phases end. The roll call's rows move on a
+// 10 ms timer, so where a student stands at a given second depends on the machine's speed:
+// every phase repeats its presses until a row slowed down twice has passed the letter band.
+constexpr double kFirstPhaseEnd = 12.0;
+constexpr double kSecondPhaseEnd = kFirstPhaseEnd + 17.0;
+constexpr double kPollStart = kSecondPhaseEnd + 3.0;
+constexpr double kPollEnd = kPollStart + 90.0;
+
+inline void addPress(QByteArray& script, double at, qint32 id, char key)
+{
+    script += QByteArray::number(at, 'f', 2) + ' ' + remote(id).toLatin1() + ' ' + key + '\n';
+}
+
+// The class's presses, from the roll call's start.
+//
+// First, Carter (s3) is the only student without a remote: the first row to wrap, the last
+// (letters E, then B), takes him, and the second new remote presses E B until it has him.
+//
+// Then the term remote clears Abbot (s1) with D D. The next row to wrap takes her, at a place
+// that depends on the timer, so the first new remote presses every first letter each two
+// seconds, less than a row's time in the letter band (2 s at the nominal speed), each followed
+// by its confirming letter. Once it has her, its D would start clearing her again, and a second
+// D would finish that: so each of its D presses comes in the same report just after a D of an
+// already registered remote, the second new remote's and the lent one's in turn (each every
+// four seconds, longer than a clear waits for its second D). The running clear then names that
+// remote's student, and the first new remote's D touches nothing.
+//
+// Last, the bound remotes vote in the poll; the second new remote's A marks the roll call's end.
+inline QByteArray classPresses()
+{
+    QByteArray script = "# the second new remote finds Carter\n";
+    for (double at = 1.0; at < kFirstPhaseEnd; at += 0.5) {
+        addPress(script, at, kSecondNewRemote, 'E');
+        addPress(script, at + 0.15, kSecondNewRemote, 'B');
+    }
+    script += "# the term remote clears Abbot\n";
+    // A third D in case the program, held up, read the first two in one report, where the
+    // second does not count; it comes before Abbot's new row can reach the letter band.
+    addPress(script, kFirstPhaseEnd + 0.5, kTermRemote, 'D');
+    addPress(script, kFirstPhaseEnd + 1.3, kTermRemote, 'D');
+    addPress(script, kFirstPhaseEnd + 2.1, kTermRemote, 'D');
+    script += "# the first new remote finds Abbot\n";
+    bool lentShields = false;
+    for (double period = kFirstPhaseEnd + 3.0; period + 2.0 <= kSecondPhaseEnd; period += 2.0) {
+        addPress(script, period, lentShields ? kLoanRemote : kSecondNewRemote, 'D');
+        lentShields = !lentShields;
+        const std::array<std::pair<double, char>, 8> presses{{{0.0, 'D'}, {0.1, 'A'}, {0.5, 'A'}, {0.6, 'C'},
+                                                              {1.0, 'C'}, {1.1, 'E'}, {1.5, 'E'}, {1.6, 'B'}}};
+        for (const auto& [offset, key] : presses)
+            addPress(script, period + offset, kFirstNewRemote, key);
+    }
+    addPress(script, kSecondPhaseEnd, kSecondNewRemote, 'A');
+    script += "# the poll\n";
+    for (double at = kPollStart; at < kPollEnd; at += 0.5) {
+        addPress(script, at, kFirstNewRemote, 'A');
+        addPress(script, at, kSecondNewRemote, 'B');
+        addPress(script, at, kLoanRemote, 'C');
+    }
+    return script;
+}
+
+inline bool waitForFile(const std::function<bool()>& condition, int ms = kPatienceMs)
+{
+    const QDeadlineTimer deadline(ms);
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return false;
+        XTestDriver::pause(50);
+    }
+    return true;
+}
+
+class ZantavoxProcessTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(driver_.ready(kPatienceMs)) << driver_.readiness().toStdString();
+        ASSERT_TRUE(root_.isValid() && home_.isValid());
+        shots_ = qEnvironmentVariable("ZV_E2E_SHOTS");
+    }
+
+    void TearDown() override
+    {
+        if (HasFailure()) {
+            std::cerr << "windows:\n" << driver_.describeWindows().toStdString() << "\nreceiver-sim said:\n"
+                      << simOutput_.constData() << "\nzantavox said:\n"
+                      << program_.readAll().constData() << "\nthe data root:" << std::endl;
+            QDirIterator files(root_.path(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                               QDirIterator::Subdirectories);
+            while (files.hasNext())
+                std::cerr << files.next().mid(root_.path().size()).toStdString() << '\n';
+            shot(QStringLiteral("failure"));
+        }
+        for (QProcess* process : {&program_, &secondCopy_, &sim_}) {
+            if (process->state() != QProcess::NotRunning) {
+                process->kill();
+                process->waitForFinished(kPatienceMs);
+            }
+        }
+    }
+
+    void shot(const QString& name)
+    {
+        if (!shots_.isEmpty())
+            driver_.grab().save(QDir(shots_).filePath(name + QStringLiteral(".png")));
+    }
+
+    // A run cut short by its time limit takes the program and the simulator with it.
+    static void endWithThisProcess(QProcess& process)
+    {
+        process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
+    }
+
+    QString socket() const { return QDir(root_.path()).filePath(QStringLiteral("receiver")); }
+
+    void startSimulator(const QByteArray& presses) { startSimulator(presses, {}); }
+
+    // A class of remotes that answer each poll at random, rather than a replay.
+    void startSimulatedClass(int remotes) { startSimulator({}, {QStringLiteral("--class"), QString::number(remotes)}); }
+
+    void startSimulator(const QByteArray& presses, const QStringList& classArguments)
+    {
+        const QString replay = QDir(home_.path()).filePath(QStringLiteral("presses.txt"));
+        QFile file(replay);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(presses);
+        file.close();
+        endWithThisProcess(sim_);
+        sim_.setProgram(QStringLiteral(ZV_RECEIVER_SIM));
+        sim_.setArguments(classArguments.isEmpty() ? QStringList{socket(), QStringLiteral("--replay"), replay}
+                                                   : QStringList{socket()} + classArguments);
+        sim_.setProcessChannelMode(QProcess::MergedChannels);
+        sim_.start();
+        ASSERT_TRUE(sim_.waitForStarted(kPatienceMs));
+        ASSERT_TRUE(simSays("receiver-sim listening on"));
+    }
+
+    // Waits until the simulator has printed the text since the given place in its output.
+    bool simSays(const QByteArray& text, qsizetype from = 0, int ms = kPatienceMs)
+    {
+        const QDeadlineTimer deadline(ms);
+        for (;;) {
+            sim_.waitForReadyRead(20);
+            simOutput_ += sim_.readAll();
+            if (simOutput_.indexOf(text, from) >= 0)
+                return true;
+            if (deadline.hasExpired())
+                return false;
+        }
+    }
+
+    void startProgram() { startProgram(program_); }
+
+    void startProgram(QProcess& process)
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        environment.insert(QStringLiteral("ZANTAVOX_DATA_ROOT"), root_.path());
+        environment.insert(QStringLiteral("ZANTAVOX_RECEIVER"), socket());
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), QDir(home_.path()).filePath(QStringLiteral("config")));
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), QDir(home_.path()).filePath(QStringLiteral("data")));
+        // The X libraries trip the sanitizers' strict string checks inside themselves.
+        environment.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
+        process.setProcessEnvironment(environment);
+        endWithThisProcess(process);
+        process.setProgram(QStringLiteral(ZV_POLLING_PROGRAM));
+        process.setProcessChannelMode(QProcess::MergedChannels);
+        process.start();
+        ASSERT_TRUE(process.waitForStarted(kPatienceMs));
+    }
+
+    std::set<unsigned long> windowIds() const
+    {
+        std::set<unsigned long> ids;
+        for (const XTestDriver::TopWindow& w : driver_.windows())
+            ids.insert(w.id);
+        return ids;
+    }
+
+    // A window that was not there before, such as a message box.
+    std::optional<XTestDriver::TopWindow> waitForNewWindow(const std::set<unsigned long>& before,
+                                                           int ms = kPatienceMs)
+    {
+        return driver_.waitForWindow([&](const XTestDriver::TopWindow& w) { return !before.contains(w.id); }, ms);
+    }
+
+    QString courseFolder() const { return QDir(root_.path()).filePath(QStringLiteral("Classes/") + kCourse); }
+    QString remoteIdFile() const { return QDir(courseFolder()).filePath(QStringLiteral("SessionData/RemoteID.csv")); }
+
+    static bool isCommandBar(const XTestDriver::TopWindow& w)
+    {
+        const QSize size = w.geometry.size();
+        for (const polling::CommandBarGeometry& g : barLayouts()) {
+            if (size == QSize(px(g.width), px(g.height)))
+                return true;
+        }
+        return false;
+    }
+
+    static std::array<polling::CommandBarGeometry, 2> barLayouts()
+    {
+        const polling::CommandBarGeometry design = polling::designGeometry();
+        return {polling::shrinkFormGeometry(design), polling::growFormGeometry(design)};
+    }
+
+    static polling::CommandBarGeometry commandBarLayout(QSize size)
+    {
+        for (const polling::CommandBarGeometry& g : barLayouts()) {
+            if (size == QSize(px(g.width), px(g.height)))
+                return g;
+        }
+        return barLayouts().front();
+    }
+
+    static QPoint centre(const QRect& r)
+    {
+        return QPoint(px(r.left() + r.width() / 2), px(r.top() + r.height() / 2));
+    }
+
+    static QPoint centre(const polling::TwipsRect& r)
+    {
+        return QPoint(px(r.left + r.width / 2), px(r.top + r.height / 2));
+    }
+
+    // Loan/Register Clickers from the bar's menu, then the ID typed, the student picked from
+    // the list with the arrow keys (the n-th of the roster) and the term or the loan chosen.
+    void bindInDialog(const XTestDriver::TopWindow& bar, const polling::CommandBarGeometry& layout, const QString& id,
+                      int student, bool forTerm)
+    {
+        std::optional<XTestDriver::TopWindow> dialog = openRemoteIdDialog(bar, layout);
+        ASSERT_TRUE(dialog.has_value());
+        driver_.focus(*dialog);
+        driver_.type(id);
+        driver_.key("Tab");
+        for (int i = 0; i < student; ++i)
+            driver_.key("Down");
+        driver_.key("Tab");
+        if (forTerm)
+            driver_.key("Down");
+        shot(QStringLiteral("06-remote-id-") + id);
+        driver_.click(*dialog, QPoint(px(75 + 1500 / 2), px(kDialogButtonTop + kDialogButtonHeight / 2)));
+        ASSERT_TRUE(driver_.waitUntilGone([&](const XTestDriver::TopWindow& w) { return w.id == dialog->id; }, kPatienceMs));
+    }
+
+    std::optional<XTestDriver::TopWindow> openRemoteIdDialog(const XTestDriver::TopWindow& bar,
+                                                            const polling::CommandBarGeometry& layout)
+    {
+        const std::set<unsigned long> before = windowIds();
+        driver_.click(bar, centre(layout.loan));
+        std::optional<XTestDriver::TopWindow> menu = waitForNewWindow(before);
+        if (!menu)
+            return std::nullopt;
+        shot(QStringLiteral("05-menu"));
+        // Loan/Register Clickers, the menu's first choice.
+        driver_.click(*menu, QPoint(1 + px(-15 + 3375 / 2), 1 + px(60 + 420 / 2)));
+        return driver_.waitForSize(QSize(px(kDialogWidth), px(kDialogHeight)), kPatienceMs);
+    }
+
+    // The receiver's statistics lines in the course's debug logs: one more after each stop.
+    int statisticsLines() const
+    {
+        int count = 0;
+        const QDir data(QDir(courseFolder()).filePath(QStringLiteral("SessionData")));
+        for (const QString& name : data.entryList({QStringLiteral("L*.log")}, QDir::Files))
+            count += static_cast<int>(readFile(data.filePath(name)).count("Question Statistics"));
+        return count;
+    }
+
+    // A stop is over once the receiver's statistics are logged and the receiver tick has had
+    // its closing wait (100 ms); a START before would be taken as one more stop.
+    void waitUntilStopped(int statisticsBefore)
+    {
+        ASSERT_TRUE(waitForFile([&] { return statisticsLines() > statisticsBefore; }));
+        XTestDriver::pause(1000);
+    }
+
+    // The list takes the focus with its window; Home and Space select its first course.
+    void selectFirstCourse(const XTestDriver::TopWindow& list)
+    {
+        driver_.focus(list);
+        driver_.key("Home");
+        // Space selects the current item, which a refreshed list shows without selecting.
+        driver_.key("space");
+    }
+
+    // From a new start to the command bar of the only course: the course list's Choose, then
+    // Start Session in the middle of the welcome window.
+    std::optional<XTestDriver::TopWindow> openBar()
+    {
+        auto list = driver_.waitForTitle(QStringLiteral("Welcome to Zantavox"), kPatienceMs);
+        if (!list)
+            return std::nullopt;
+        driver_.focus(*list);
+        driver_.key("Down");
+        driver_.key("c", true);
+        const auto isWelcome = [](const XTestDriver::TopWindow& w) {
+            return w.title.startsWith(QStringLiteral("Zantavox - v"));
+        };
+        if (!driver_.waitForWindow(isWelcome, kPatienceMs))
+            return std::nullopt;
+        // A window manager frames and places a new window a moment after it shows.
+        XTestDriver::pause(500);
+        auto welcome = driver_.waitForWindow(isWelcome, kPatienceMs);
+        if (!welcome)
+            return std::nullopt;
+        driver_.click(*welcome, welcome->geometry.center() - welcome->geometry.topLeft());
+        if (!driver_.waitUntilGone(isWelcome, kPatienceMs))
+            return std::nullopt;
+        return driver_.waitForWindow(isCommandBar, kPatienceMs);
+    }
+
+    QTemporaryDir root_;
+    QTemporaryDir home_;
+    QString shots_;
+    XTestDriver driver_;
+    QProcess sim_;
+    QProcess program_;
+    // A second copy of the program on the same data root, for the tests that start one.
+    QProcess secondCopy_;
+    QByteArray simOutput_;
+};
+
+
+} // namespace zantavoxprocess
