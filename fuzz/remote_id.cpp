@@ -7,13 +7,13 @@
 #include "foundation/RemoteId.h"
 #include "foundation/Text.h"
 
-#include <fuzzer/FuzzedDataProvider.h>
+#include "fuzz/InputBytes.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    FuzzedDataProvider in(data, size);
-    const qint32 id = in.ConsumeIntegral<qint32>();
-    const std::vector<uint8_t> rest = in.ConsumeRemainingBytes<uint8_t>();
+    fuzz::InputBytes in(data, size);
+    const qint32 id = in.consumeIntegral<qint32>();
+    const std::vector<uint8_t> rest = in.consumeRemainingBytes();
     const QString text = foundation::fromAnsi(fuzz::bytesOf(rest.data(), rest.size()));
 
     const QString formatted = foundation::formatRemoteId(id);

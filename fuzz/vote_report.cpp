@@ -5,7 +5,7 @@
 
 #include "polling/receiver/BaseProtocol.h"
 
-#include <fuzzer/FuzzedDataProvider.h>
+#include "fuzz/InputBytes.h"
 
 using polling::BaseReportBuffer;
 using polling::VoteBuffer;
@@ -45,22 +45,22 @@ void checkReport(const BaseReportBuffer& report)
     fuzz::checkEqual(hexOf(expected), hexOf(again), "encode(decode(report)) differs on the bytes read");
 }
 
-void checkBuffer(FuzzedDataProvider& in)
+void checkBuffer(fuzz::InputBytes& in)
 {
     VoteBuffer buffer;
-    buffer.more = in.ConsumeBool();
-    buffer.bufferNumber = in.ConsumeIntegral<quint8>();
-    buffer.nextBufferNumber = in.ConsumeIntegral<quint8>();
-    buffer.declaredCount = in.ConsumeIntegral<quint8>();
+    buffer.more = in.consumeBool();
+    buffer.bufferNumber = in.consumeIntegral<quint8>();
+    buffer.nextBufferNumber = in.consumeIntegral<quint8>();
+    buffer.declaredCount = in.consumeIntegral<quint8>();
     // A buffer carries min(count, 14) entries: a count above 14 announces entries no report holds.
     const int entries = std::min(buffer.declaredCount, polling::kVotesPerBuffer);
     for (int k = 0; k < entries; ++k) {
         polling::VoteEntry entry;
-        entry.code = in.ConsumeIntegralInRange(-96, 159);
-        entry.id = in.ConsumeIntegralInRange(0, 0xFFFFFF);
+        entry.code = in.consumeIntegralInRange(-96, 159);
+        entry.id = in.consumeIntegralInRange(0, 0xFFFFFF);
         buffer.entries.append(entry);
     }
-    buffer.checkByte = in.ConsumeIntegral<quint8>();
+    buffer.checkByte = in.consumeIntegral<quint8>();
     const BaseReportBuffer report = polling::encodeVoteBuffer(buffer);
     buffer.computedCheck = polling::voteBufferChecksum(report);
     const std::optional<VoteBuffer> back = polling::decodeVoteBuffer(report);
@@ -84,7 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         report[1] = 2, report[2] = 24;
     checkReport(report);
 
-    FuzzedDataProvider in(data, size);
+    fuzz::InputBytes in(data, size);
     checkBuffer(in);
     return 0;
 }

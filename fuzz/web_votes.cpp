@@ -4,7 +4,7 @@
 // on top of a few receiver votes. Any reply reads and merges without harm, and the session
 // stays whole: one slot per voter, each voter holding the answer of its last vote taken, the
 // counts of the running question equal to the answers the slots hold, and the voter count equal
-// to the voters who answered. A web voter "0" is the one exception the merge allows: it is
+// to the voters who voted (a letter other than A to E gives a slot and no answer). A web voter "0" is the one exception the merge allows: it is
 // never found again, so each of its votes takes a new slot.
 //
 // No round trip: the polling program writes no vote reply (a satellite's votes go out in the
@@ -69,7 +69,8 @@ void checkReading(const std::vector<polling::WebVote>& votes)
     for (const polling::WebVote& vote : votes) {
         fuzz::check(!vote.voterId.isEmpty() && vote.voterId == foundation::trimBlanks(vote.voterId),
                     "a vote's voter is blank or untrimmed");
-        fuzz::check(vote.answer >= 1 && vote.answer <= 5, "a vote's answer is not A to E");
+        // A letter other than A to E is read as no answer (0): the voter still keeps a slot.
+        fuzz::check(vote.answer >= 0 && vote.answer <= 5, "a vote's answer is neither A to E nor no answer");
         fuzz::check(vote.changes >= 0 && vote.changes <= 31999, "a vote's changes are out of range");
         if (vote.voterId.size() == 12 || vote.voterId.size() < 8)
             fuzz::check(vote.remoteId == 0, "a web voter's ID was read as a remote");
@@ -115,16 +116,13 @@ void mergeAndCheck(const std::vector<polling::WebVote>& votes, int q)
     fuzz::check(model.voterCount >= 0 && model.voterCount <= polling::SessionModel::kVoterSlots,
                 "the voter count is out of range");
     std::array<int, 7> counts{};
-    int answered = 0;
     QHash<QString, int> slots;
     for (int slot = 1; slot <= model.voterCount; ++slot) {
         const polling::SessionVoterRecord& voter = model.sessionVoters(slot);
         const QString key = slotKey(voter);
         const qint16 answer = voter.question(q).answer;
-        if (answer >= 1 && answer <= 5) {
+        if (answer >= 1 && answer <= 5)
             ++counts[static_cast<std::size_t>(answer)];
-            ++answered;
-        }
         // A web voter "0" is never found again: each of its votes takes a slot of its own.
         if (key == kUnfoundWebVoter)
             continue;
@@ -148,7 +146,9 @@ void mergeAndCheck(const std::vector<polling::WebVote>& votes, int q)
         fuzz::check(model.sessionQuestions(q).counts[static_cast<std::size_t>(letter)]
                         == counts[static_cast<std::size_t>(letter)],
                     "the running question's counts differ from the answers held");
-    fuzz::check(model.voteTally[0] == answered, "the voter count differs from the voters who answered");
+    // Each slot holds a voter of the running question, by the receiver or the web, with or
+    // without a valid letter, and each is counted once.
+    fuzz::check(model.voteTally[0] == model.voterCount, "the voter count differs from the voters who voted");
 }
 
 } // namespace
