@@ -26,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 
 namespace {
 
@@ -65,7 +66,7 @@ class WindowKeys : public ::testing::TestWithParam<KeyRow> {};
 
 TEST_P(WindowKeys, DoTheDesktopsThing)
 {
-    EXPECT_EQ(GetParam().journey(), QString::fromLatin1(GetParam().outcome));
+    EXPECT_EQ(GetParam().journey().toStdString(), std::string(GetParam().outcome));
 }
 
 QString remotesWindowEscape(int ghosts)
