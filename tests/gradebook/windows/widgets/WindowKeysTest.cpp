@@ -3,6 +3,7 @@
 // acts on it.
 #include "gradebook/windows/widgets/GhostRemoteSearchDialog.h"
 #include "gradebook/windows/widgets/GhostRemoteWindow.h"
+#include "gradebook/windows/widgets/HistogramWindow.h"
 #include "gradebook/windows/widgets/SetScoresDialog.h"
 #include "gradebook/windows/widgets/StudentClickersDialog.h"
 #include "gradebook/windows/widgets/UnregisteredStudentsWindow.h"
@@ -22,6 +23,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -163,6 +165,22 @@ QString setScoresEscape()
                                         cancelled ? QStringLiteral("cancelled") : QStringLiteral("still set up"));
 }
 
+QString histogramEscape()
+{
+    KeysSeams seams;
+    QTemporaryDir folder;
+    const QString chart = folder.filePath(QStringLiteral("chart.png"));
+    QPixmap picture(40, 30);
+    picture.fill(Qt::darkGreen);
+    if (!picture.save(chart))
+        return QStringLiteral("no chart");
+    gradebook::HistogramWindow window(seams.screen, seams.icon);
+    if (!window.showPicture(chart))
+        return QStringLiteral("not shown");
+    (void)testsupport::pressKey(&window, Qt::Key_Escape);
+    return window.isVisible() ? QStringLiteral("stays open") : QStringLiteral("closed");
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Sweep, WindowKeys,
     ::testing::Values(
@@ -172,7 +190,8 @@ INSTANTIATE_TEST_SUITE_P(
         KeyRow{"AdvancedSearchEnter", [] { return searchKey(Qt::Key_Return); }, "closed, ticked: A00001"},
         KeyRow{"AdvancedSearchEscape", [] { return searchKey(Qt::Key_Escape); }, "closed, ticked: "},
         KeyRow{"StudentClickersEnterInNewClicker", newClickerEnter, "closed, clicker added"},
-        KeyRow{"SetScoresEscape", setScoresEscape, "closed, cancelled"}),
+        KeyRow{"SetScoresEscape", setScoresEscape, "closed, cancelled"},
+        KeyRow{"HistogramEscape", histogramEscape, "closed"}),
     rowName<KeyRow>);
 
 } // namespace
