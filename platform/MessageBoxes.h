@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 #include <optional>
@@ -23,6 +24,10 @@ struct MessageRequest {
     // The text's lines from this one on (counted from 0) are a table whose columns are laid out
     // with spaces: they are shown in a fixed-pitch font and kept whole, one line each. -1: none.
     int tableFromLine = -1;
+    // Where the table's rows start their columns, in characters from the line's start. The
+    // table's first line, its heading, then has its captions (separated by runs of spaces) shown
+    // over those columns whatever spaces stand between them. Empty: the heading as it is spaced.
+    QList<int> tableColumns;
 
     bool operator==(const MessageRequest&) const = default;
 };

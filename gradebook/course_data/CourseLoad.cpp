@@ -192,10 +192,17 @@ QString DuplicateRegistrationList::formatDuplicateReport() const
     QStringList rows;
     for (size_t i = 0; i < entries_.size(); ++i) {
         const DuplicateRegistrationRecord& entry = entries_[i];
-        rows.append(padRight(QString::number(i + 1), 10) + padRight(entry.studentId.left(12), 20) +
-                    padRight(entry.remotes.left(i == 0 ? 17 : 21), 29) + entry.sessions);
+        rows.append(padRight(QString::number(i + 1), kDuplicateSerialWidth) +
+                    padRight(entry.studentId.left(12), kDuplicateIdWidth) +
+                    padRight(entry.remotes.left(i == 0 ? 17 : 21), kDuplicateRemotesWidth) + entry.sessions);
     }
     return rows.join(kCrLf);
+}
+
+QList<int> duplicateWarningColumns()
+{
+    return {0, kDuplicateSerialWidth, kDuplicateSerialWidth + kDuplicateIdWidth,
+            kDuplicateSerialWidth + kDuplicateIdWidth + kDuplicateRemotesWidth};
 }
 
 QString duplicateWarningText(const QString& helpDeskEmail, const QString& report)
@@ -464,10 +471,12 @@ void loadCourseSessions(CourseServices& services, int workerCount, HeldLogs& hel
     sortStudents(course, services.roster, services.grid.displayNameIndex());
 
     if (duplicates) {
+        // The heading's captions are spaced their own way; the box shows them over the rows'
+        // columns.
         (void)services.messages.show(platform::MessageRequest{
             duplicateWarningText(services.context.helpDeskEmail, course.duplicateRegistrations.formatDuplicateReport()),
             QStringLiteral("Warning - Multiple clickers Registered with one Student"), platform::MsgButtons::Ok,
-            platform::MsgIcon::Exclamation, std::nullopt, kDuplicateWarningTableLine});
+            platform::MsgIcon::Exclamation, std::nullopt, kDuplicateWarningTableLine, duplicateWarningColumns()});
     }
 
     services.grid.updateTable();

@@ -185,5 +185,11 @@ void getCourseName(CourseData& course, const CourseParameters& parameters, const
 [[nodiscard]] QString duplicateWarningText(const QString& helpDeskEmail, const QString& report);
 // The warning's table, its heading and its rows, begins on this line of the text (from 0).
 inline constexpr int kDuplicateWarningTableLine = 10;
+// Where the warning's rows start their columns (serial number, student ID, remotes, sessions):
+// each field is padded to the next.
+inline constexpr int kDuplicateSerialWidth = 10;
+inline constexpr int kDuplicateIdWidth = 20;
+inline constexpr int kDuplicateRemotesWidth = 29;
+[[nodiscard]] QList<int> duplicateWarningColumns();
 
 } // namespace gradebook

@@ -5,6 +5,7 @@
 
 #include <QCloseEvent>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -63,8 +64,10 @@ CourseChooserWindow::CourseChooserWindow(GradebookState& state, platform::Messag
     courses_->setFont(tahoma(11.25));
     courses_->setSelectionMode(QAbstractItemView::SingleSelection);
     place(courses_, 165, 750, 6870, 2490);
-    // A double-click anywhere on the list opens, on an empty list too (which then says so).
+    // A double-click anywhere on the list opens, on an empty list too (which then says so), and
+    // so does Enter on the list.
     courses_->viewport()->installEventFilter(this);
+    courses_->installEventFilter(this);
 
     auto* legend = new QLabel(QStringLiteral("(*) = Nimbuvo enabled course"), this);
     legend->setObjectName(QStringLiteral("Label2"));
@@ -158,6 +161,14 @@ bool CourseChooserWindow::eventFilter(QObject* watched, QEvent* event)
     if (watched == courses_->viewport() && event->type() == QEvent::MouseButtonDblClick) {
         chooser_.open();
         return true;
+    }
+    if (watched == courses_ && event->type() == QEvent::KeyPress) {
+        const auto* press = static_cast<QKeyEvent*>(event);
+        if ((press->key() == Qt::Key_Return || press->key() == Qt::Key_Enter) &&
+            (press->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            chooser_.open();
+            return true;
+        }
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -3,6 +3,8 @@
 #include "foundation/Text.h"
 
 #include <QEvent>
+#include <QHelpEvent>
+#include <QToolTip>
 #include <QFontMetricsF>
 #include <QPainter>
 
@@ -31,6 +33,26 @@ QRectF CutMarkLabel::textRoom() const
 qreal CutMarkLabel::drawnTextWidth() const
 {
     return QFontMetricsF(font()).horizontalAdvance(drawnText());
+}
+
+bool CutMarkLabel::event(QEvent* event)
+{
+    // A tool tip that looks like markup would be read as markup, and a name such as
+    // "<script>…" would show an empty tip; the tip shows the text itself.
+    if (event->type() == QEvent::ToolTip) {
+        const QString tip = toolTip();
+        if (tip.isEmpty()) {
+            QToolTip::hideText();
+            event->ignore();
+            return true;
+        }
+        const auto* help = static_cast<QHelpEvent*>(event);
+        QToolTip::showText(help->globalPos(),
+                           QStringLiteral("<p style=\"white-space:pre\">") + tip.toHtmlEscaped() + QStringLiteral("</p>"),
+                           this, rect());
+        return true;
+    }
+    return QLabel::event(event);
 }
 
 void CutMarkLabel::paintEvent(QPaintEvent*)

@@ -8,7 +8,8 @@ namespace gradebook {
 
 // A grid label of fixed width: a text wider than its room ends in "…" where it is cut, and a
 // label whose text is cut, by its display length or by its room, carries the whole text as its
-// tool tip. A blank text draws nothing, not even the underline of its blanks.
+// tool tip, shown as typed (a name that looks like markup is not read as markup). A blank text
+// draws nothing, not even the underline of its blanks.
 class CutMarkLabel final : public QLabel {
     Q_OBJECT
 
@@ -24,6 +25,7 @@ public:
     Q_INVOKABLE qreal drawnTextWidth() const;
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

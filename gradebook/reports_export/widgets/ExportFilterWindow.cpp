@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -63,6 +64,9 @@ ExportFilterWindow::ExportFilterWindow(bool debugMode, QWidget* parent)
     for (const int i : {0, 3, 1, 2, 4})
         frameLayout->addWidget(options_[i]);
     options_[2]->setChecked(true);
+    // The arrow keys choose among the options, not just move the keyboard between them.
+    for (QRadioButton* option : options_)
+        option->installEventFilter(this);
     options_[4]->setVisible(PlainGradeExport::remoteIdOptionShown(debugMode, PlainGradeExport::kMajorVersion,
                                                                   PlainGradeExport::kMinorVersion));
 
@@ -94,6 +98,52 @@ ExportFilterWindow::ExportFilterWindow(bool debugMode, QWidget* parent)
     if (const QScreen* screen = QApplication::primaryScreen()) {
         const QRect area = screen->availableGeometry();
         move(area.left() + (area.width() - width()) / 2, area.top() + (area.height() - height()) / 2);
+    }
+}
+
+bool ExportFilterWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return QDialog::eventFilter(watched, event);
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    const bool back = key == Qt::Key_Up || key == Qt::Key_Left;
+    const bool forward = key == Qt::Key_Down || key == Qt::Key_Right;
+    if (!back && !forward)
+        return QDialog::eventFilter(watched, event);
+    // The options as they stand on screen, without the hidden one.
+    QList<QRadioButton*> shown;
+    for (const int i : {0, 3, 1, 2, 4}) {
+        if (!options_[i]->isHidden())
+            shown.append(options_[i]);
+    }
+    const qsizetype at = shown.indexOf(qobject_cast<QRadioButton*>(watched));
+    if (at < 0)
+        return QDialog::eventFilter(watched, event);
+    QRadioButton* next = shown[(at + (forward ? 1 : shown.size() - 1)) % shown.size()];
+    next->setChecked(true);
+    next->setFocus(Qt::TabFocusReason);
+    return true;
+}
+
+void ExportFilterWindow::keyPressEvent(QKeyEvent* event)
+{
+    // Escape answers Cancel, as on any dialog with a Cancel button.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        cancelButton_->click();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void ExportFilterWindow::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    // The keyboard starts on the chosen option, as it does in any group of options.
+    for (QRadioButton* option : options_) {
+        if (option->isChecked() && !option->isHidden()) {
+            option->setFocus(Qt::TabFocusReason);
+            break;
+        }
     }
 }
 

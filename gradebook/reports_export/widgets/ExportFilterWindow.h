@@ -33,8 +33,13 @@ public:
     [[nodiscard]] bool isOptionTicked(int index) const;
     [[nodiscard]] bool cancelled() const { return cancelled_; }
 
-    // Escape and the window manager's close would leave by neither button: ignored.
+    // The window manager's close would leave by neither button: ignored. Escape presses Cancel.
     void reject() override {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void onExportClicked();

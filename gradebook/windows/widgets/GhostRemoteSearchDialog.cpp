@@ -147,20 +147,15 @@ bool GhostRemoteSearchDialog::eventFilter(QObject* watched, QEvent* event)
             const int passed = remoteBox ? filterHexKey(typed) : filterDecimalKey(typed, box->text());
             if (passed == 0)
                 return true;
-            // Enter passes the filters but types nothing; it must not press a button.
-            if (passed == 13)
+            // Enter in a box runs the search, as Select does.
+            if (passed == 13) {
+                onSelect();
                 return true;
+            }
         }
     }
     return QDialog::eventFilter(watched, event);
 }
 
-void GhostRemoteSearchDialog::keyPressEvent(QKeyEvent* event)
-{
-    // The window has no Cancel button: Escape does not close it.
-    if (event->key() == Qt::Key_Escape)
-        return;
-    QDialog::keyPressEvent(event);
-}
 
 } // namespace gradebook

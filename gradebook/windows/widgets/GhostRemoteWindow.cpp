@@ -282,9 +282,12 @@ bool GhostRemoteWindow::eventFilter(QObject* watched, QEvent* event)
 
 void GhostRemoteWindow::keyPressEvent(QKeyEvent* event)
 {
-    // The window has no Cancel button: Escape does not close it.
-    if (event->key() == Qt::Key_Escape)
+    // The window has no Close button of its own (and an empty list leaves every button
+    // disabled): Escape closes it as its close box does.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
         return;
+    }
     QDialog::keyPressEvent(event);
 }
 

@@ -7,6 +7,7 @@
 
 #include <QIcon>
 #include <QImageReader>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPixmap>
 
@@ -37,6 +38,15 @@ bool HistogramWindow::showPicture(const QString& path)
     show();
     raise();
     return true;
+}
+
+void HistogramWindow::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 } // namespace gradebook

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+class QKeyEvent;
 class QLabel;
 
 namespace platform {
@@ -19,6 +20,10 @@ public:
 
     // Shows the chart file; false (and nothing shown) when it cannot be read.
     bool showPicture(const QString& path);
+
+protected:
+    // The window has nothing to press but its close box: Escape closes it as that does.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     const platform::Screen& screen_;

@@ -321,6 +321,13 @@ void SetScoresDialog::run(Handler handler)
     applyView();
 }
 
+void SetScoresDialog::reject()
+{
+    // Hiding the dialog by itself would leave it set up and out of sight.
+    if (!state_.busy.isBusy())
+        model_.cancel();
+}
+
 void SetScoresDialog::setAndClose()
 {
     if (state_.busy.isBusy() || !validator_->validatePending())

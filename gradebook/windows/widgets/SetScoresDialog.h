@@ -48,6 +48,9 @@ public:
     [[nodiscard]] const QuestionPictureCache& pictures() const { return pictures_; }
     [[nodiscard]] HistogramWindow* histogramWindow() const { return histogram_; }
 
+    // Escape: Cancel, so that the scores and the dialog's state stay as Cancel leaves them.
+    void reject() override;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

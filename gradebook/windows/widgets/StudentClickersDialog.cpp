@@ -72,7 +72,7 @@ QPushButton* StudentClickersDialog::addButton(const QString& name, const QString
 {
     auto* button = new QPushButton(text, this);
     button->setObjectName(name);
-    // Enter in the new clicker box must not press a button.
+    // Enter in the new clicker box presses Add, not whichever button was last pressed.
     button->setAutoDefault(false);
     button->setDefault(false);
     place(*button, left, top, width, height);
@@ -212,7 +212,14 @@ bool StudentClickersDialog::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == newClicker_) {
         if (event->type() == QEvent::KeyPress) {
-            const int key = foundation::typedKey(*static_cast<QKeyEvent*>(event));
+            const auto* press = static_cast<QKeyEvent*>(event);
+            // Enter in the box adds the clicker typed into it, as Add does.
+            if (press->key() == Qt::Key_Return || press->key() == Qt::Key_Enter) {
+                if (addButton_->isEnabled() && addButton_->isVisible())
+                    addButton_->click();
+                return true;
+            }
+            const int key = foundation::typedKey(*press);
             if (key != 0 && filterClickerIdKey(key) == 0)
                 return true;
         } else if (event->type() == QEvent::FocusIn) {

@@ -193,9 +193,12 @@ bool UnregisteredStudentsWindow::eventFilter(QObject* watched, QEvent* event)
 
 void UnregisteredStudentsWindow::keyPressEvent(QKeyEvent* event)
 {
-    // The window has no Cancel button: Escape does not close it.
-    if (event->key() == Qt::Key_Escape)
+    // The window has no Close button of its own: Escape closes it as its close box does, and
+    // leads back where the close box does.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
         return;
+    }
     QDialog::keyPressEvent(event);
 }
 

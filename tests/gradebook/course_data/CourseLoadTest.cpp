@@ -184,6 +184,8 @@ TEST_F(Duplicates, AStudentVotingThroughTwoRegisteredRemotesIsListedOnce)
     // The table, its heading first, is laid out in columns of spaces.
     ASSERT_GE(box.tableFromLine, 0);
     EXPECT_TRUE(box.text.split(QStringLiteral("\r\n")).at(box.tableFromLine).startsWith(QStringLiteral("SrNo   ")));
+    // The box shows the heading's captions over the columns the rows start their fields at.
+    EXPECT_EQ(box.tableColumns, QList<int>({0, 10, 30, 59}));
 }
 
 // Names written by the polling program tie two unregistered remotes to one student: the first

@@ -181,12 +181,16 @@ TEST(ExportFilterWindow, ShowsItsTextsWithStudentIdOnlyChosen)
     testsupport::saveRender(window, QStringLiteral("frmGeneralExportFilter.png"));
 }
 
-TEST(ExportFilterWindow, ExportAndCancelHideItAndEscapeDoesNot)
+TEST(ExportFilterWindow, ExportAndCancelHideItAndEscapeCancels)
 {
+    ExportFilterWindow escaped;
+    escaped.show();
+    QTest::keyClick(&escaped, Qt::Key_Escape);
+    EXPECT_FALSE(escaped.isVisible());
+    EXPECT_TRUE(escaped.cancelled());
+
     ExportFilterWindow window;
     window.show();
-    QTest::keyClick(&window, Qt::Key_Escape);
-    EXPECT_TRUE(window.isVisible());
     child<QRadioButton>(window, QStringLiteral("optExport(4)"))->click();
     child<QPushButton>(window, QStringLiteral("CmdExport"))->click();
     EXPECT_FALSE(window.isVisible());
