@@ -22,6 +22,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QTimer>
+#include <QWindow>
 
 namespace polling {
 
@@ -35,6 +37,8 @@ constexpr int kCompareWidth = 1080; // twips
 constexpr int kCompareHeight = 375;
 constexpr int kBorderWidth = 5; // pixels, shpBorder's
 constexpr int kFrameGap = 2;    // pixels between the Compare button and the frame
+// A window manager gives a window back its frame within this after a maximise is undone.
+constexpr int kFrameBackMs = 300;
 
 QFont trebuchet(double points, bool bold)
 {
@@ -70,7 +74,11 @@ public:
     explicit Calls(ResultsChartWindow& window) : w_(window) {}
 
     [[nodiscard]] bool isLoaded() const override { return w_.loaded_; }
-    [[nodiscard]] bool isVisible() const override { return w_.loaded_ && w_.QWidget::isVisible(); }
+    // Minimised through its frame, the chart is not on show: DISPLAY and the remote's key show it.
+    [[nodiscard]] bool isVisible() const override
+    {
+        return w_.loaded_ && w_.QWidget::isVisible() && !w_.isMinimized();
+    }
     void setVisible(bool visible) override
     {
         w_.ensureLoaded();
@@ -309,6 +317,7 @@ void ResultsChartWindow::load()
     const TwipsRect rect = ChartPlacement::load(controller_.variant(), stored, services_.poll.histogramTop,
                                                 toTwips(services_.screen.size().width()), placement());
     controller_.resetForLoad();
+    tellSizeLimits();
     setPlacement(rect);
     if (isResults())
         layoutWindow();
@@ -366,6 +375,31 @@ void ResultsChartWindow::layoutWindow()
     resizing_ = false;
     if (QWidget::isVisible())
         controller_.showPercentLabels();
+}
+
+void ResultsChartWindow::tellSizeLimits()
+{
+    frame_->setOuterLimits(QSize(toPixels(ChartPlacement::kMinWidth), toPixels(ChartPlacement::kMinHeight)),
+                           QSize(toPixels(ChartPlacement::kMaxWidth), toPixels(ChartPlacement::kMaxHeight)));
+}
+
+void ResultsChartWindow::declineMaximise()
+{
+    if ((windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) == 0)
+        return;
+    // The window system's own record of the state may have missed the manager's change: it is
+    // told first, so that the way back is asked of the manager. The manager leaves the window
+    // as large as the screen: it goes back to its own place itself, and once more when the
+    // manager has given back the frame it takes from a maximised window.
+    const QRect own = frame_->outer();
+    const Qt::WindowStates held = windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen);
+    windowHandle()->setWindowStates(held);
+    setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
+    frame_->place(own);
+    QTimer::singleShot(kFrameBackMs, this, [this, own] {
+        if (loaded_ && windowState() == Qt::WindowNoState && frame_->outer() != own)
+            frame_->place(own);
+    });
 }
 
 void ResultsChartWindow::arrangeControls(const ChartSize& size)
@@ -495,6 +529,8 @@ void ResultsChartWindow::openCompare()
 
 void ResultsChartWindow::showActivated()
 {
+    if (isMinimized())
+        setWindowState(windowState() & ~Qt::WindowMinimized);
     show();
     raise();
     activateWindow();
@@ -537,6 +573,22 @@ void ResultsChartWindow::closeEvent(QCloseEvent* event)
     // The close box never asks: the window saves its place and goes.
     unload();
     event->accept();
+}
+
+void ResultsChartWindow::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange || !loaded_)
+        return;
+    if (isMinimized()) {
+        // Gone from the screen through its frame: the bar offers to display it again.
+        if (isResults())
+            services_.bar.setDisplayText(kDisplayText);
+        closeStrip();
+    } else if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) {
+        // Asked of the manager once this change is over.
+        QMetaObject::invokeMethod(this, [this] { declineMaximise(); }, Qt::QueuedConnection);
+    }
 }
 
 void ResultsChartWindow::mouseMoveEvent(QMouseEvent* event)
