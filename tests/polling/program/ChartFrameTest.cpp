@@ -51,7 +51,7 @@ protected:
         QByteArray section = readFile(QDir(courseFolder()).filePath(QStringLiteral("SCREENMASTER.INI")));
         section = section.mid(section.indexOf("[frmHistogram]"));
         const qsizetype next = section.indexOf("\n[", 1);
-        return next < 0 ? section : section.left(next);
+        return next < 0 ? section : section.left(next + 1);
     }
 
     // The stored place as the frame stood: outer size and place in twips.
@@ -87,33 +87,37 @@ TEST_F(ChartFrameTest, ADragOfTheCornerStopsAtTheLeastSize)
     EXPECT_EQ(dragged->frame.size(), least) << driver_.describeWindows().toStdString();
 }
 
-// Minimised through its frame, the chart is not on show: the bar offers DISPLAY, which brings it
-// back where it was; maximised, it keeps its own place and the bar's HIDE stays within reach.
-// Neither frame is stored as the chart's place.
-TEST_F(ChartFrameTest, MinimiseAndMaximiseLeaveTheChartWithinTheBarsReach)
+// Maximised, the chart keeps its own place and the bar's HIDE stays within reach; minimised, it
+// is not on show, and the bar's DISPLAY brings it back where it was. Neither frame is stored as
+// the chart's place.
+TEST_F(ChartFrameTest, MaximiseAndMinimiseLeaveTheChartWithinTheBarsReach)
 {
     openChart();
     if (HasFatalFailure())
         return;
     const XTestDriver::TopWindow shown = *chart_;
 
-    driver_.minimise(shown);
-    ASSERT_TRUE(driver_.waitUntilGone(isChart, kPatienceMs)) << "the manager minimised it";
-    const auto back = pressDisplay();
-    ASSERT_TRUE(back.has_value()) << "DISPLAY brings the minimised chart back";
-    EXPECT_EQ(back->frame, shown.frame);
-
-    driver_.maximise(*back);
+    driver_.maximise(shown);
     XTestDriver::pause(1500);
     const auto afterMaximise = driver_.waitForWindow(isChart, kPatienceMs);
     ASSERT_TRUE(afterMaximise.has_value());
     shot(QStringLiteral("chart-maximised"));
     EXPECT_EQ(afterMaximise->frame, shown.frame) << "the chart keeps its own place";
-
     // HIDE, where the bar stands.
     driver_.click(*bar_, centre(layout_.display));
-    EXPECT_TRUE(driver_.waitUntilGone(isChart, kPatienceMs)) << "HIDE was within reach";
-    EXPECT_EQ(storedPlace(), placeOf(shown.frame));
+    ASSERT_TRUE(driver_.waitUntilGone(isChart, kPatienceMs)) << "HIDE was within reach";
+    EXPECT_EQ(storedPlace().toStdString(), placeOf(shown.frame).toStdString());
+
+    const auto again = pressDisplay();
+    ASSERT_TRUE(again.has_value());
+    driver_.minimise(*again);
+    ASSERT_TRUE(driver_.waitUntilGone(isChart, kPatienceMs)) << "the manager minimised it";
+    const auto back = pressDisplay();
+    ASSERT_TRUE(back.has_value()) << "DISPLAY brings the minimised chart back";
+    EXPECT_EQ(back->frame, shown.frame);
+    driver_.click(*bar_, centre(layout_.display));
+    EXPECT_TRUE(driver_.waitUntilGone(isChart, kPatienceMs));
+    EXPECT_EQ(storedPlace().toStdString(), placeOf(shown.frame).toStdString());
 }
 
 } // namespace
