@@ -17,6 +17,8 @@ constexpr int kWatchStepMs = 20;
 constexpr int kWatchSteps = 75;
 // A manager tells a window it is maximised a moment after it gave it the screen.
 constexpr int kMaximiseTellsMs = 1000;
+// A manager gives a window back its frame within this after a maximise is undone.
+constexpr int kFrameBackMs = 300;
 
 // What the window system says of the window's frame: nothing yet for a window that is not on
 // the screen under a manager, the frame it gives otherwise.
@@ -121,6 +123,25 @@ void FramePlacement::resizeOuter(QSize outer)
         pending_->setSize(outer);
     if (placed_)
         placed_->setSize(outer);
+}
+
+void FramePlacement::undoMaximise()
+{
+    const Qt::WindowStates held = window_.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen);
+    if (held == 0 || window_.windowHandle() == nullptr)
+        return;
+    const QRect own = outer();
+    // The window system's own record of the state may have missed the manager's change: it is
+    // told first, so that the way back is asked of the manager. The manager leaves the window as
+    // large as the screen: it goes back to its own place itself, and once more when the manager
+    // has given back the frame it takes from a maximised window.
+    window_.windowHandle()->setWindowStates(held);
+    window_.setWindowState(window_.windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
+    place(own);
+    QTimer::singleShot(kFrameBackMs, this, [this, own] {
+        if (window_.isVisible() && window_.windowState() == Qt::WindowNoState && outer() != own)
+            place(own);
+    });
 }
 
 QRect FramePlacement::outer() const

@@ -36,6 +36,10 @@ public:
     void setOuterLimits(QSize least, QSize largest);
     // Gives the window this outer size, its outer top-left corner kept.
     void resizeOuter(QSize outer);
+    // Takes back a maximise (or full screen) the window manager made: the window goes back to
+    // its own place and size. For windows whose maximised frame would cover the controls the
+    // user needs in other windows.
+    void undoMaximise();
     // The window's outer rectangle now.
     [[nodiscard]] QRect outer() const;
     // What the frame adds to each side of the window: the manager's, where it is known yet.

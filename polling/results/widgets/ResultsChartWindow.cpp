@@ -22,8 +22,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSaveFile>
-#include <QTimer>
-#include <QWindow>
 
 namespace polling {
 
@@ -37,8 +35,6 @@ constexpr int kCompareWidth = 1080; // twips
 constexpr int kCompareHeight = 375;
 constexpr int kBorderWidth = 5; // pixels, shpBorder's
 constexpr int kFrameGap = 2;    // pixels between the Compare button and the frame
-// A window manager gives a window back its frame within this after a maximise is undone.
-constexpr int kFrameBackMs = 300;
 
 QFont trebuchet(double points, bool bold)
 {
@@ -383,25 +379,6 @@ void ResultsChartWindow::tellSizeLimits()
                            QSize(toPixels(ChartPlacement::kMaxWidth), toPixels(ChartPlacement::kMaxHeight)));
 }
 
-void ResultsChartWindow::declineMaximise()
-{
-    if ((windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) == 0)
-        return;
-    // The window system's own record of the state may have missed the manager's change: it is
-    // told first, so that the way back is asked of the manager. The manager leaves the window
-    // as large as the screen: it goes back to its own place itself, and once more when the
-    // manager has given back the frame it takes from a maximised window.
-    const QRect own = frame_->outer();
-    const Qt::WindowStates held = windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen);
-    windowHandle()->setWindowStates(held);
-    setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
-    frame_->place(own);
-    QTimer::singleShot(kFrameBackMs, this, [this, own] {
-        if (loaded_ && windowState() == Qt::WindowNoState && frame_->outer() != own)
-            frame_->place(own);
-    });
-}
-
 void ResultsChartWindow::arrangeControls(const ChartSize& size)
 {
     const QSize client = QSize(toPixels(size.width), toPixels(size.height)) - frameExtra();
@@ -519,6 +496,11 @@ void ResultsChartWindow::openCompare()
     const int storedTop = foundation::getScreenSetting(services_.openCourse.folder, section, QStringLiteral("Top"));
     const int storedLeft = foundation::getScreenSetting(services_.openCourse.folder, section, QStringLiteral("Left"));
     compare_->ensureLoaded();
+    // Minimised through its frame, it comes back as it was.
+    if (compare_->isMinimized()) {
+        compare_->showActivated();
+        return;
+    }
     if (compare_->QWidget::isVisible())
         return;
     compare_->controller_.setMyQuestion(controller_.myQuestion());
@@ -586,8 +568,8 @@ void ResultsChartWindow::changeEvent(QEvent* event)
             services_.bar.setDisplayText(kDisplayText);
         closeStrip();
     } else if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) {
-        // Asked of the manager once this change is over.
-        QMetaObject::invokeMethod(this, [this] { declineMaximise(); }, Qt::QueuedConnection);
+        // Maximised it would cover the command bar. Asked of the manager once this change is over.
+        QMetaObject::invokeMethod(frame_, [this] { frame_->undoMaximise(); }, Qt::QueuedConnection);
     }
 }
 

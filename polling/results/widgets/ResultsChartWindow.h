@@ -113,8 +113,6 @@ private:
     // The least and largest sizes, told to the window manager so that a drag of the frame
     // stops at them.
     void tellSizeLimits();
-    // The window manager's maximise would cover the command bar: the window keeps its place.
-    void declineMaximise();
     void refresh();
     void showStrip();
     void closeStrip();

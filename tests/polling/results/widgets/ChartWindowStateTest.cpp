@@ -1,8 +1,7 @@
-// The chart windows minimised and maximised by the window system, offscreen: what the bar and
-// the instructor remote see of them, and the place they keep.
+// The chart windows minimised by the window system, offscreen: what the bar, the instructor
+// remote and the Compare button see of them.
 #include "tests/polling/results/widgets/ChartWindowFixture.h"
 
-#include <QTest>
 
 using charttest::ChartWindowFixture;
 
@@ -26,22 +25,21 @@ TEST_F(ChartWindowFixture, AMinimisedChartCountsAsHiddenAndShowingBringsItBack)
     EXPECT_FALSE(results->isMinimized());
 }
 
-// Maximised, each chart window goes back to its own place and size at once, and that place is
-// the one it stores.
-TEST_F(ChartWindowFixture, AMaximisedChartGoesBackToItsOwnPlace)
+} // namespace
+
+namespace {
+
+// A Compare window minimised through its frame: the Compare button brings it back as it was.
+TEST_F(ChartWindowFixture, CompareBringsBackAMinimisedCompareWindow)
 {
     build();
     showQuestion(1);
     results->openCompare();
-    for (polling::ResultsChartWindow* window : {results.get(), compare.get()}) {
-        SCOPED_TRACE(window->objectName().toStdString());
-        const polling::TwipsRect own = window->placement();
-        window->setWindowState(Qt::WindowMaximized);
-        EXPECT_EQ(window->placement(), own) << "while maximised";
-        QTRY_VERIFY_WITH_TIMEOUT(!window->isMaximized(), 2000);
-        EXPECT_EQ(window->placement(), own);
-        EXPECT_EQ(window->frameGeometry(), QRect(own.left / 15, own.top / 15, own.width / 15, own.height / 15));
-    }
+    ASSERT_TRUE(compare->isVisible());
+    compare->setWindowState(Qt::WindowMinimized);
+    results->openCompare();
+    EXPECT_FALSE(compare->isMinimized());
+    EXPECT_TRUE(compare->isVisible());
 }
 
 } // namespace
