@@ -2,7 +2,6 @@
 // remote and the Compare button see of them.
 #include "tests/polling/results/widgets/ChartWindowFixture.h"
 
-
 using charttest::ChartWindowFixture;
 
 namespace {
@@ -25,9 +24,6 @@ TEST_F(ChartWindowFixture, AMinimisedChartCountsAsHiddenAndShowingBringsItBack)
     EXPECT_FALSE(results->isMinimized());
 }
 
-} // namespace
-
-namespace {
 
 // A Compare window minimised through its frame: the Compare button brings it back as it was.
 TEST_F(ChartWindowFixture, CompareBringsBackAMinimisedCompareWindow)
