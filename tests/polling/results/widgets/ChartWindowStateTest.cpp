@@ -24,7 +24,6 @@ TEST_F(ChartWindowFixture, AMinimisedChartCountsAsHiddenAndShowingBringsItBack)
     EXPECT_FALSE(results->isMinimized());
 }
 
-
 // A Compare window minimised through its frame: the Compare button brings it back as it was.
 TEST_F(ChartWindowFixture, CompareBringsBackAMinimisedCompareWindow)
 {
