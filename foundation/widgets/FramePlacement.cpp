@@ -15,12 +15,23 @@ namespace {
 // none (a bare display, or a window the manager leaves alone).
 constexpr int kWatchStepMs = 20;
 constexpr int kWatchSteps = 75;
+// A manager tells a window it is maximised a moment after it gave it the screen.
+constexpr int kMaximiseTellsMs = 1000;
+// A manager gives a window back its frame within this after a maximise is undone.
+constexpr int kFrameBackMs = 300;
 
 // What the window system says of the window's frame: nothing yet for a window that is not on
 // the screen under a manager, the frame it gives otherwise.
 QMargins marginsOf(const QWidget& window)
 {
     return window.windowHandle() != nullptr ? window.windowHandle()->frameMargins() : QMargins();
+}
+
+// Minimised, maximised or full screen: the window stands where the manager put it, not where
+// it was placed.
+bool heldByManager(const QWidget& window)
+{
+    return (window.windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)) != 0;
 }
 
 QSize inner(QSize outer, const QMargins& frame)
@@ -40,9 +51,13 @@ std::optional<QMargins> FramePlacement::knownFrame() const
     if (window_.windowFlags().testFlag(Qt::FramelessWindowHint))
         return QMargins();
     const QMargins frame = marginsOf(window_);
+    // A maximised window may have a thinner frame than its own place has.
+    if (heldByManager(window_) && lastKnown_)
+        return lastKnown_;
     if (!frame.isNull()) {
         // Kept for the next time the window is placed while hidden.
-        lastKnown_ = frame;
+        if (frame != lastKnown_)
+            knownBefore_ = std::exchange(lastKnown_, frame);
         return frame;
     }
     return lastKnown_;
@@ -70,6 +85,8 @@ void FramePlacement::place(const QRect& outer)
         window_.createWinId();
     const std::optional<QMargins> known = knownFrame();
     guessed_ = known ? *known : frame();
+    tellLimits(guessed_);
+    placedBefore_ = placed_;
     placed_ = outer;
     window_.setGeometry(QRect(outer.topLeft() + QPoint(guessed_.left(), guessed_.top()), inner(outer.size(), guessed_)));
     if (known)
@@ -80,13 +97,51 @@ void FramePlacement::place(const QRect& outer)
         watchFrame();
 }
 
+void FramePlacement::setOuterLimits(QSize least, QSize largest)
+{
+    limits_ = std::pair{least, largest};
+    tellLimits(frame());
+}
+
+void FramePlacement::tellLimits(const QMargins& frame)
+{
+    if (!limits_)
+        return;
+    // Told to the window system alone: the window's own resize rule still sees, and mends, a
+    // size the program asks for past them.
+    if (window_.windowHandle() == nullptr)
+        window_.createWinId();
+    window_.windowHandle()->setMinimumSize(inner(limits_->first, frame));
+    window_.windowHandle()->setMaximumSize(inner(limits_->second, frame));
+}
+
 void FramePlacement::resizeOuter(QSize outer)
 {
+    tellLimits(frame());
     window_.resize(inner(outer, frame()));
     if (pending_)
         pending_->setSize(outer);
     if (placed_)
         placed_->setSize(outer);
+}
+
+void FramePlacement::undoMaximise()
+{
+    const Qt::WindowStates held = window_.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen);
+    if (held == 0 || window_.windowHandle() == nullptr)
+        return;
+    const QRect own = outer();
+    // The window system's own record of the state may have missed the manager's change: it is
+    // told first, so that the way back is asked of the manager. The manager leaves the window as
+    // large as the screen: it goes back to its own place itself, and once more when the manager
+    // has given back the frame it takes from a maximised window.
+    window_.windowHandle()->setWindowStates(held);
+    window_.setWindowState(window_.windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
+    place(own);
+    QTimer::singleShot(kFrameBackMs, this, [this, own] {
+        if (window_.isVisible() && window_.windowState() == Qt::WindowNoState && outer() != own)
+            place(own);
+    });
 }
 
 QRect FramePlacement::outer() const
@@ -98,8 +153,9 @@ QRect FramePlacement::outer() const
         return *pending_;
     }
     // A hidden window's geometry is the window system's last word on it, which may still be
-    // without the frame; its place is the one it was given or last stood at.
-    if (!window_.isVisible() && placed_)
+    // without the frame; its place is the one it was given or last stood at. A minimised or
+    // maximised one stands at that place again once the manager lets it go.
+    if ((!window_.isVisible() || heldByManager(window_)) && placed_)
         return *placed_;
     return window_.geometry().marginsAdded(frame());
 }
@@ -126,9 +182,11 @@ void FramePlacement::watchFrame()
 void FramePlacement::takeFrame()
 {
     const QMargins frame = marginsOf(window_);
-    if (frame.isNull())
+    if (frame.isNull() || heldByManager(window_))
         return;
-    lastKnown_ = frame;
+    if (frame != lastKnown_)
+        knownBefore_ = std::exchange(lastKnown_, frame);
+    tellLimits(frame);
     if (watch_ != nullptr)
         watch_->stop();
     if (!pending_)
@@ -138,6 +196,34 @@ void FramePlacement::takeFrame()
     if (frame != guessed_) {
         guessed_ = frame;
         window_.setGeometry(QRect(outer.topLeft() + QPoint(frame.left(), frame.top()), inner(outer.size(), frame)));
+    }
+}
+
+void FramePlacement::takePlace()
+{
+    // Where the user or the window system moved it to.
+    if (pending_ || heldByManager(window_))
+        return;
+    const QRect now = window_.geometry().marginsAdded(frame());
+    if (now == placed_)
+        return;
+    placedBefore_ = placed_;
+    placed_ = now;
+    placedAt_.start();
+}
+
+void FramePlacement::stateChanged()
+{
+    if ((window_.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) == 0)
+        return;
+    // The manager gave the window the screen just before it told it was maximised: that was no
+    // place of the window's own.
+    if (placed_ && placedBefore_ && window_.isVisible() && placedAt_.isValid() &&
+        placedAt_.elapsed() < kMaximiseTellsMs && window_.geometry().marginsAdded(frame()) == *placed_) {
+        placed_ = placedBefore_;
+        // And the frame it had there.
+        if (knownBefore_)
+            lastKnown_ = knownBefore_;
     }
 }
 
@@ -153,10 +239,11 @@ bool FramePlacement::eventFilter(QObject* watched, QEvent* event)
         case QEvent::Resize:
             if (window_.isVisible()) {
                 takeFrame();
-                // Where the user or the window system moved it to.
-                if (!pending_)
-                    placed_ = window_.geometry().marginsAdded(frame());
+                takePlace();
             }
+            break;
+        case QEvent::WindowStateChange:
+            stateChanged();
             break;
         default:
             break;

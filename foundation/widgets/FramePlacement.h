@@ -1,10 +1,12 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QMargins>
 #include <QObject>
 #include <QRect>
 
 #include <optional>
+#include <utility>
 
 class QTimer;
 class QWidget;
@@ -19,14 +21,25 @@ namespace foundation {
 // of the program, or none; once the real frame is known, a place asked for meanwhile is given
 // again with it. So a window that is shown, hidden and shown again, or placed from what it told
 // before a restart, stands where it stood and keeps its size, with or without a manager.
+//
+// A window the manager has minimised or maximised still tells its own place: the one it had
+// before, where the user left it, and where it goes back to.
 class FramePlacement : public QObject {
 public:
     explicit FramePlacement(QWidget& window);
 
     // Puts the window's outer rectangle (pixels on the screen) here.
     void place(const QRect& outer);
+    // The least and largest outer sizes: told to the window manager as the window's sizes less
+    // the frame, so that a drag of the frame stops at them, and told again whenever the frame is
+    // learnt.
+    void setOuterLimits(QSize least, QSize largest);
     // Gives the window this outer size, its outer top-left corner kept.
     void resizeOuter(QSize outer);
+    // Takes back a maximise (or full screen) the window manager made: the window goes back to
+    // its own place and size. For windows whose maximised frame would cover the controls the
+    // user needs in other windows.
+    void undoMaximise();
     // The window's outer rectangle now.
     [[nodiscard]] QRect outer() const;
     // What the frame adds to each side of the window: the manager's, where it is known yet.
@@ -39,6 +52,9 @@ private:
     [[nodiscard]] std::optional<QMargins> knownFrame() const;
     void watchFrame();
     void takeFrame();
+    void takePlace();
+    void tellLimits(const QMargins& frame);
+    void stateChanged();
 
     QWidget& window_;
     QTimer* watch_ = nullptr;
@@ -48,7 +64,14 @@ private:
     QMargins guessed_;
     // The outer place last given or last stood at.
     std::optional<QRect> placed_;
+    // The place before the last change of placed_: a manager that maximises a window gives it
+    // the screen before it says it has maximised it.
+    std::optional<QRect> placedBefore_;
+    QElapsedTimer placedAt_;
+    std::optional<std::pair<QSize, QSize>> limits_;
     mutable std::optional<QMargins> lastKnown_;
+    // The frame before the last change of lastKnown_: a maximised window's may be thinner.
+    mutable std::optional<QMargins> knownBefore_;
 };
 
 } // namespace foundation

@@ -424,3 +424,77 @@ QImage XTestDriver::grab() const
     XDestroyImage(image);
     return copy;
 }
+
+void XTestDriver::drag(QPoint from, QPoint to)
+{
+    if (display_ == nullptr)
+        return;
+    constexpr int kSteps = 10;
+    XTestFakeMotionEvent(display_, -1, from.x(), from.y(), CurrentTime);
+    sync();
+    pause(kStepMs);
+    XTestFakeButtonEvent(display_, 1, True, CurrentTime);
+    sync();
+    pause(kStepMs);
+    for (int step = 1; step <= kSteps; ++step) {
+        const QPoint at = from + (to - from) * step / kSteps;
+        XTestFakeMotionEvent(display_, -1, at.x(), at.y(), CurrentTime);
+        sync();
+        pause(kStepMs);
+    }
+    XTestFakeButtonEvent(display_, 1, False, CurrentTime);
+    sync();
+    pause(kStepMs);
+}
+
+namespace {
+
+void sendToRoot(Display* display, ::Window window, const char* message, long first, long second, long third)
+{
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = atom(display, message);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = first;
+    event.xclient.data.l[1] = second;
+    event.xclient.data.l[2] = third;
+    event.xclient.data.l[3] = 1; // a normal application's request
+    XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+}
+
+} // namespace
+
+void XTestDriver::minimise(const TopWindow& window)
+{
+    if (display_ == nullptr)
+        return;
+    sendToRoot(display_, window.id, "WM_CHANGE_STATE", IconicState, 0, 0);
+    sync();
+    pause(kStepMs);
+}
+
+void XTestDriver::maximise(const TopWindow& window)
+{
+    if (display_ == nullptr)
+        return;
+    constexpr long kAdd = 1;
+    sendToRoot(display_, window.id, "_NET_WM_STATE", kAdd,
+               static_cast<long>(atom(display_, "_NET_WM_STATE_MAXIMIZED_VERT")),
+               static_cast<long>(atom(display_, "_NET_WM_STATE_MAXIMIZED_HORZ")));
+    sync();
+    pause(kStepMs);
+}
+
+bool XTestDriver::isViewable(const TopWindow& window) const
+{
+    if (display_ == nullptr)
+        return false;
+    const auto ignore = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    XWindowAttributes attributes{};
+    const bool viewable =
+        XGetWindowAttributes(display_, window.id, &attributes) != 0 && attributes.map_state == IsViewable;
+    sync();
+    XSetErrorHandler(ignore);
+    return viewable;
+}

@@ -65,6 +65,17 @@ public:
 
     [[nodiscard]] QImage grab() const;
 
+    // The window manager's frame, as a user works it.
+    // The left button held down at one place on the screen and let go at another, the pointer
+    // moved between them in steps, as a hand drags a frame's corner.
+    void drag(QPoint from, QPoint to);
+    // The frame's minimise and maximise buttons, asked of the manager as a task bar or the
+    // buttons ask (ICCCM WM_CHANGE_STATE; EWMH _NET_WM_STATE).
+    void minimise(const TopWindow& window);
+    void maximise(const TopWindow& window);
+    // True while the window is on the screen (mapped), minimised or not.
+    [[nodiscard]] bool isViewable(const TopWindow& window) const;
+
     // Lets the program take what was sent before the next step.
     static void pause(int ms);
 

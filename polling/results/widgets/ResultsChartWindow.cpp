@@ -70,7 +70,11 @@ public:
     explicit Calls(ResultsChartWindow& window) : w_(window) {}
 
     [[nodiscard]] bool isLoaded() const override { return w_.loaded_; }
-    [[nodiscard]] bool isVisible() const override { return w_.loaded_ && w_.QWidget::isVisible(); }
+    // Minimised through its frame, the chart is not on show: DISPLAY and the remote's key show it.
+    [[nodiscard]] bool isVisible() const override
+    {
+        return w_.loaded_ && w_.QWidget::isVisible() && !w_.isMinimized();
+    }
     void setVisible(bool visible) override
     {
         w_.ensureLoaded();
@@ -309,6 +313,7 @@ void ResultsChartWindow::load()
     const TwipsRect rect = ChartPlacement::load(controller_.variant(), stored, services_.poll.histogramTop,
                                                 toTwips(services_.screen.size().width()), placement());
     controller_.resetForLoad();
+    tellSizeLimits();
     setPlacement(rect);
     if (isResults())
         layoutWindow();
@@ -366,6 +371,12 @@ void ResultsChartWindow::layoutWindow()
     resizing_ = false;
     if (QWidget::isVisible())
         controller_.showPercentLabels();
+}
+
+void ResultsChartWindow::tellSizeLimits()
+{
+    frame_->setOuterLimits(QSize(toPixels(ChartPlacement::kMinWidth), toPixels(ChartPlacement::kMinHeight)),
+                           QSize(toPixels(ChartPlacement::kMaxWidth), toPixels(ChartPlacement::kMaxHeight)));
 }
 
 void ResultsChartWindow::arrangeControls(const ChartSize& size)
@@ -485,6 +496,11 @@ void ResultsChartWindow::openCompare()
     const int storedTop = foundation::getScreenSetting(services_.openCourse.folder, section, QStringLiteral("Top"));
     const int storedLeft = foundation::getScreenSetting(services_.openCourse.folder, section, QStringLiteral("Left"));
     compare_->ensureLoaded();
+    // Minimised through its frame, it comes back as it was.
+    if (compare_->isMinimized()) {
+        compare_->showActivated();
+        return;
+    }
     if (compare_->QWidget::isVisible())
         return;
     compare_->controller_.setMyQuestion(controller_.myQuestion());
@@ -495,6 +511,8 @@ void ResultsChartWindow::openCompare()
 
 void ResultsChartWindow::showActivated()
 {
+    if (isMinimized())
+        setWindowState(windowState() & ~Qt::WindowMinimized);
     show();
     raise();
     activateWindow();
@@ -537,6 +555,22 @@ void ResultsChartWindow::closeEvent(QCloseEvent* event)
     // The close box never asks: the window saves its place and goes.
     unload();
     event->accept();
+}
+
+void ResultsChartWindow::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange || !loaded_)
+        return;
+    if (isMinimized()) {
+        // Gone from the screen through its frame: the bar offers to display it again.
+        if (isResults())
+            services_.bar.setDisplayText(kDisplayText);
+        closeStrip();
+    } else if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) {
+        // Maximised it would cover the command bar. Asked of the manager once this change is over.
+        QMetaObject::invokeMethod(frame_, [this] { frame_->undoMaximise(); }, Qt::QueuedConnection);
+    }
 }
 
 void ResultsChartWindow::mouseMoveEvent(QMouseEvent* event)

@@ -94,6 +94,7 @@ protected:
     bool event(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
@@ -109,6 +110,9 @@ private:
     // the screen.
     void layoutWindow();
     void arrangeControls(const ChartSize& size);
+    // The least and largest sizes, told to the window manager so that a drag of the frame
+    // stops at them.
+    void tellSizeLimits();
     void refresh();
     void showStrip();
     void closeStrip();

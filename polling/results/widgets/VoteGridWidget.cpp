@@ -1,6 +1,7 @@
 #include "polling/results/widgets/VoteGridWidget.h"
 
 #include "foundation/Text.h"
+#include "foundation/widgets/FramePlacement.h"
 #include "foundation/widgets/WindowHelpers.h"
 #include "platform/Clock.h"
 #include "platform/Screen.h"
@@ -129,6 +130,7 @@ VoteGridWidget::VoteGridWidget(Services services, ClosedHook closed)
     pageLabel_->setFont(windowFont(QStringLiteral("Verdana"), 14.25, false));
     pageLabel_->setStyleSheet(QStringLiteral("background: transparent;"));
 
+    frame_ = new foundation::FramePlacement(*this);
     fitTimer_ = new QTimer(this);
     fitTimer_->setObjectName(QStringLiteral("tmrChangeForm"));
     fitTimer_->setInterval(kFitPollMs);
@@ -361,6 +363,9 @@ void VoteGridWidget::closeEvent(QCloseEvent* event)
 void VoteGridWidget::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
+    // Maximised, the grid would cover the command bar and its STOP during a poll.
+    if (event->type() == QEvent::WindowStateChange && (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+        QMetaObject::invokeMethod(frame_, [this] { frame_->undoMaximise(); }, Qt::QueuedConnection);
     if (event->type() == QEvent::ActivationChange && isActiveWindow()
         && !windowFlags().testFlag(Qt::WindowStaysOnTopHint))
         foundation::setTopMost(*this);

@@ -8,6 +8,10 @@
 
 #include <functional>
 
+namespace foundation {
+class FramePlacement;
+}
+
 class QLabel;
 class QPushButton;
 class QTimer;
@@ -97,6 +101,8 @@ private:
     QPushButton* nextButton_;
     QLabel* pageLabel_;
     QTimer* fitTimer_;
+    // Where the window stands while the window manager maximises it.
+    foundation::FramePlacement* frame_ = nullptr;
 
     QDateTime lastResizeTime_;
     int fitWidth_ = 0;  // twips

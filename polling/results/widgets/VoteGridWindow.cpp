@@ -59,7 +59,11 @@ bool VoteGridWindow::isVisible() const
 
 void VoteGridWindow::setVisible(bool visible)
 {
-    load().setVisible(visible);
+    VoteGridWidget& widget = load();
+    // Shown at a poll's start: a grid minimised through its frame comes back.
+    if (visible && widget.isMinimized())
+        widget.setWindowState(widget.windowState() & ~Qt::WindowMinimized);
+    widget.setVisible(visible);
 }
 
 void VoteGridWindow::unload()

@@ -458,3 +458,24 @@ TEST_F(VoteGridWindowTest, RendersBothKeys)
 }
 
 } // namespace
+
+namespace {
+
+// Maximised by the window system, the grid would cover the command bar: it goes back to its own
+// place and size. Minimised, the next poll's showing brings it back.
+TEST_F(VoteGridWindowTest, AMaximiseIsTakenBackAndAMinimisedGridComesBackWhenShown)
+{
+    addVoters(3);
+    VoteGridWidget& widget = shown();
+    const QRect own = widget.frameGeometry();
+    widget.setWindowState(Qt::WindowMaximized);
+    EXPECT_TRUE(waitFor([&] { return !widget.isMaximized() && widget.frameGeometry() == own; }))
+        << widget.frameGeometry().width() << "x" << widget.frameGeometry().height();
+
+    widget.setWindowState(Qt::WindowMinimized);
+    grid.setVisible(true);
+    EXPECT_FALSE(widget.isMinimized());
+    EXPECT_TRUE(widget.isVisible());
+}
+
+} // namespace

@@ -1,0 +1,123 @@
+// The results chart worked through the window manager's frame, as a user works it: its corner
+// dragged, its minimise and maximise buttons. These journeys mean something only where a
+// manager frames the windows.
+#include "polling/results/ChartPlacement.h"
+#include "tests/polling/program/ZantavoxProcessFixture.h"
+
+namespace {
+
+using namespace zantavoxprocess;
+
+bool isChart(const XTestDriver::TopWindow& w)
+{
+    return w.title == QStringLiteral("Zantavox Results");
+}
+
+class ChartFrameTest : public ZantavoxProcessTest {
+protected:
+    void SetUp() override
+    {
+        if (!qEnvironmentVariableIsSet("ZV_E2E_WINDOW_MANAGER"))
+            GTEST_SKIP() << "the frame's buttons and corners need a window manager";
+        ZantavoxProcessTest::SetUp();
+    }
+
+    // The course's bar, then the chart through DISPLAY, framed and standing still.
+    void openChart()
+    {
+        ASSERT_TRUE(QDir(root_.path()).mkpath(QStringLiteral("Classes/") + kCourse));
+        startSimulatedClass(1);
+        startProgram();
+        bar_ = openBar();
+        ASSERT_TRUE(bar_.has_value()) << driver_.describeWindows().toStdString();
+        layout_ = commandBarLayout(bar_->geometry.size());
+        ASSERT_TRUE(pressDisplay().has_value()) << driver_.describeWindows().toStdString();
+    }
+
+    // DISPLAY (or HIDE) on the bar; the chart once it is framed and still, if it is shown.
+    std::optional<XTestDriver::TopWindow> pressDisplay()
+    {
+        driver_.click(*bar_, centre(layout_.display));
+        if (!driver_.waitForWindow(isChart, 3000))
+            return std::nullopt;
+        // The manager frames a window a moment after it shows.
+        XTestDriver::pause(1000);
+        chart_ = driver_.waitForWindow(isChart, kPatienceMs);
+        return chart_;
+    }
+
+    [[nodiscard]] QByteArray storedPlace() const
+    {
+        QByteArray section = readFile(QDir(courseFolder()).filePath(QStringLiteral("SCREENMASTER.INI")));
+        section = section.mid(section.indexOf("[frmHistogram]"));
+        const qsizetype next = section.indexOf("\n[", 1);
+        return next < 0 ? section : section.left(next + 1);
+    }
+
+    // The stored place as the frame stood: outer size and place in twips.
+    static QByteArray placeOf(const QRect& frame)
+    {
+        return QStringLiteral("[frmHistogram]\r\nHeight=%1\r\nWidth=%2\r\nTop=%3\r\nLeft=%4\r\n")
+            .arg(frame.height() * 15)
+            .arg(frame.width() * 15)
+            .arg(frame.top() * 15)
+            .arg(frame.left() * 15)
+            .toLatin1();
+    }
+
+    std::optional<XTestDriver::TopWindow> bar_;
+    polling::CommandBarGeometry layout_;
+    std::optional<XTestDriver::TopWindow> chart_;
+};
+
+// Dragged up and left by its lower-right corner, the chart stops at its least size: the bars,
+// letters, Compare and the links stay whole.
+TEST_F(ChartFrameTest, ADragOfTheCornerStopsAtTheLeastSize)
+{
+    openChart();
+    if (HasFatalFailure())
+        return;
+    const QSize least(px(polling::ChartPlacement::kMinWidth), px(polling::ChartPlacement::kMinHeight));
+    const QPoint corner = chart_->frame.bottomRight() - QPoint(1, 1);
+    driver_.drag(corner, corner - QPoint(200, 200));
+    XTestDriver::pause(500);
+    const auto dragged = driver_.waitForWindow(isChart, kPatienceMs);
+    ASSERT_TRUE(dragged.has_value());
+    shot(QStringLiteral("chart-dragged"));
+    EXPECT_EQ(dragged->frame.size(), least) << driver_.describeWindows().toStdString();
+}
+
+// Maximised, the chart keeps its own place and the bar's HIDE stays within reach; minimised, it
+// is not on show, and the bar's DISPLAY brings it back where it was. Neither frame is stored as
+// the chart's place.
+TEST_F(ChartFrameTest, MaximiseAndMinimiseLeaveTheChartWithinTheBarsReach)
+{
+    openChart();
+    if (HasFatalFailure())
+        return;
+    const XTestDriver::TopWindow shown = *chart_;
+
+    driver_.maximise(shown);
+    XTestDriver::pause(1500);
+    const auto afterMaximise = driver_.waitForWindow(isChart, kPatienceMs);
+    ASSERT_TRUE(afterMaximise.has_value());
+    shot(QStringLiteral("chart-maximised"));
+    EXPECT_EQ(afterMaximise->frame, shown.frame) << "the chart keeps its own place";
+    // HIDE, where the bar stands.
+    driver_.click(*bar_, centre(layout_.display));
+    ASSERT_TRUE(driver_.waitUntilGone(isChart, kPatienceMs)) << "HIDE was within reach";
+    EXPECT_EQ(storedPlace().toStdString(), placeOf(shown.frame).toStdString());
+
+    const auto again = pressDisplay();
+    ASSERT_TRUE(again.has_value());
+    driver_.minimise(*again);
+    ASSERT_TRUE(driver_.waitUntilGone(isChart, kPatienceMs)) << "the manager minimised it";
+    const auto back = pressDisplay();
+    ASSERT_TRUE(back.has_value()) << "DISPLAY brings the minimised chart back";
+    EXPECT_EQ(back->frame, shown.frame);
+    driver_.click(*bar_, centre(layout_.display));
+    EXPECT_TRUE(driver_.waitUntilGone(isChart, kPatienceMs));
+    EXPECT_EQ(storedPlace().toStdString(), placeOf(shown.frame).toStdString());
+}
+
+} // namespace
