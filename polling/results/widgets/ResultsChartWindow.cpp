@@ -15,6 +15,7 @@
 #include "polling/receiver/PollViews.h"
 #include "polling/session_window/LoadedWindows.h"
 #include "polling/session_window/QuestionAnswerTable.h"
+#include "foundation/widgets/OnScreen.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -288,7 +289,11 @@ TwipsRect ResultsChartWindow::placement() const
 
 void ResultsChartWindow::setPlacement(const TwipsRect& rect)
 {
-    frame_->place(QRect(toPixels(rect.left), toPixels(rect.top), toPixels(rect.width), toPixels(rect.height)));
+    // The places worked out from the bar's, from the screen's edge or from the results window
+    // (Compare opens under it) can run off the screen or under the bar, and a stored place may
+    // come from a larger screen.
+    const QRect outer(toPixels(rect.left), toPixels(rect.top), toPixels(rect.width), toPixels(rect.height));
+    frame_->place(foundation::wholeOnScreen(outer, services_.screen, this));
 }
 
 void ResultsChartWindow::ensureLoaded()
