@@ -30,8 +30,11 @@ const QRect kPanelled(0, 30, 1024, 708); // a panel above and one below a 1024 b
 INSTANTIATE_TEST_SUITE_P(
     Rows, WindowPlacementTest,
     ::testing::Values(
-        PlacementRow{"whole_and_clear_stays", QRect(280, 224, 223, 138), kScreen, QRect(100, 200, 192, 29),
+        PlacementRow{"whole_and_clear_stays", QRect(280, 224, 223, 138), kScreen, QRect(100, 200, 150, 20),
                      QRect(280, 224, 223, 138)},
+        // The pop-up's own place covers the small bar's right end by a few pixels: just below it.
+        PlacementRow{"just_below_the_bar_end", QRect(280, 224, 223, 138), kScreen, QRect(100, 200, 192, 29),
+                     QRect(280, 229, 223, 138)},
         PlacementRow{"nothing_kept_clear", QRect(280, 224, 223, 138), kScreen, QRect(), QRect(280, 224, 223, 138)},
         // The pop-up of a bar dragged to the bottom: up, then above the bar.
         PlacementRow{"below_the_bottom_goes_above_the_bar", QRect(1052, 913, 223, 138), kScreen,

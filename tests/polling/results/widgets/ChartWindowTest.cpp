@@ -191,6 +191,8 @@ TEST_F(ChartWindowFixture, CallersSetTheButtons)
 
 TEST_F(ChartWindowFixture, CompareOpensRightBelowOnTheSameQuestion)
 {
+    // A screen with room below the results window.
+    screen.setSize(QSize(1280, 1024));
     build();
     results->ensureLoaded();
     results->setPlacement({1500, 750, 6405, 5700});

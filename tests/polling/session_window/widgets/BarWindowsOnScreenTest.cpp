@@ -1,6 +1,7 @@
 #include "polling/session_window/CommandBarLayout.h"
 #include "polling/session_window/widgets/CommandBar.h"
 #include "polling/session_window/widgets/FinalVoteNotice.h"
+#include "polling/session_window/widgets/MinimisedBarWindow.h"
 #include "polling/session_window/widgets/PopupMenuWindow.h"
 #include "tests/polling/session_window/CommandBarFixture.h"
 
