@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QWidget>
+#include <QWindow>
 
 namespace foundation {
 
@@ -27,9 +28,11 @@ QRect wholeOnScreen(const QRect& outer, const platform::Screen& screen, const QW
 
 void moveWholeOnScreen(QWidget& window, QPoint topLeft, const platform::Screen& screen)
 {
-    // Before its first showing a window's frame is not known yet: it counts as none.
-    const QSize frameExtra = window.frameGeometry().size() - window.size();
-    const QRect outer(topLeft, window.size() + frameExtra);
+    // Before its first showing a window's frame is not known yet: it counts as none. (The widget's
+    // own frame geometry is then a pixel short on the right and at the bottom.)
+    const QWindow* handle = window.windowHandle();
+    const QMargins frame = handle ? handle->frameMargins() : QMargins();
+    const QRect outer(topLeft, window.size().grownBy(frame));
     window.move(wholeOnScreen(outer, screen, &window).topLeft());
 }
 

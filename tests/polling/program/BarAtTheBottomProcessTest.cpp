@@ -33,7 +33,9 @@ TEST_F(ZantavoxProcessTest, ThePopUpOfABarAtTheBottomIsWholeOnTheScreen)
     shot(QStringLiteral("bar-at-the-bottom-menu"));
     const QRect screen(0, 0, 1280, 1024);
     EXPECT_TRUE(screen.contains(menu->frame)) << menu->frame.y() << " to " << menu->frame.bottom();
-    EXPECT_FALSE(menu->frame.intersects(bar->frame)) << "the pop-up covers the bar";
+    EXPECT_FALSE(menu->frame.intersects(bar->frame))
+        << "the pop-up at " << menu->frame.x() << "," << menu->frame.y() << " " << menu->frame.width() << "x"
+        << menu->frame.height() << " covers the bar";
 
     // " Anonymous Question", the pop-up's last control, takes a click: it marks the next question
     // anonymous, and the bar's START says so.
