@@ -289,11 +289,7 @@ TwipsRect ResultsChartWindow::placement() const
 
 void ResultsChartWindow::setPlacement(const TwipsRect& rect)
 {
-    // The places worked out from the bar's, from the screen's edge or from the results window
-    // (Compare opens under it) can run off the screen or under the bar, and a stored place may
-    // come from a larger screen.
-    const QRect outer(toPixels(rect.left), toPixels(rect.top), toPixels(rect.width), toPixels(rect.height));
-    frame_->place(foundation::wholeOnScreen(outer, services_.screen, this));
+    frame_->place(QRect(toPixels(rect.left), toPixels(rect.top), toPixels(rect.width), toPixels(rect.height)));
 }
 
 void ResultsChartWindow::ensureLoaded()
@@ -494,7 +490,12 @@ void ResultsChartWindow::openCompare()
         return;
     compare_->controller_.setMyQuestion(controller_.myQuestion());
     compare_->controller_.testData();
-    compare_->setPlacement(ChartPlacement::compareOpening(storedTop, storedLeft, placement(), compare_->placement()));
+    // Right below the results window, or at a place kept from a larger screen, it could run off
+    // the screen or under the bar.
+    const TwipsRect opening = ChartPlacement::compareOpening(storedTop, storedLeft, placement(), compare_->placement());
+    const QRect outer(toPixels(opening.left), toPixels(opening.top), toPixels(opening.width), toPixels(opening.height));
+    const QRect whole = foundation::wholeOnScreen(outer, services_.screen, compare_);
+    compare_->setPlacement({toTwips(whole.left()), toTwips(whole.top()), opening.width, opening.height});
     compare_->showActivated();
 }
 

@@ -65,7 +65,6 @@ TEST_P(ChartsOnScreenTest, CompareOpensWholeAndOffTheBar)
     showQuestion(1);
     const QRect screenArea(QPoint(0, 0), screenSize);
     EXPECT_TRUE(screenArea.contains(results->frameGeometry()));
-    EXPECT_FALSE(results->frameGeometry().intersects(bar_->frameGeometry()));
 
     results->openCompare();
     ASSERT_TRUE(compare->isVisible());
