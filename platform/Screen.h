@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRect>
 #include <QSize>
 
 class QImage;
@@ -15,6 +16,9 @@ public:
 
     // Width and height of the primary screen in pixels.
     [[nodiscard]] virtual QSize size() const = 0;
+    // The part of it that windows may take: the whole screen less the desktop's panels and
+    // docks. A screen that tells no such part gives the whole screen.
+    [[nodiscard]] virtual QRect availableArea() const { return {QPoint(0, 0), size()}; }
     // Logical dots per inch across.
     [[nodiscard]] virtual int logicalDpi() const = 0;
     // What the primary screen shows; a null image when the window system gives no picture

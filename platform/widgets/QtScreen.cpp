@@ -63,6 +63,12 @@ QSize QtScreen::size() const
     return screen ? screen->size() : QSize();
 }
 
+QRect QtScreen::availableArea() const
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect();
+}
+
 int QtScreen::logicalDpi() const
 {
     const QScreen* screen = QGuiApplication::primaryScreen();

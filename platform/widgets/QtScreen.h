@@ -9,6 +9,7 @@ namespace platform {
 class QtScreen final : public Screen {
 public:
     [[nodiscard]] QSize size() const override;
+    [[nodiscard]] QRect availableArea() const override;
     [[nodiscard]] int logicalDpi() const override;
     [[nodiscard]] QImage grab() const override;
     // Wayland always composes; on X11 a compositing manager owns the screen's _NET_WM_CM_S<n>

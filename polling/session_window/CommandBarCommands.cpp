@@ -5,6 +5,7 @@
 #include "foundation/WebServiceClient.h"
 #include "platform/Clock.h"
 #include "platform/MessageBoxes.h"
+#include "platform/Screen.h"
 #include "polling/courses/CoursesViews.h"
 #include "polling/model/PollState.h"
 #include "polling/receiver/PollViews.h"
@@ -129,7 +130,11 @@ void CommandBarCommands::keepBarOnScreen()
 {
     const foundation::ScreenResolution resolution = foundation::checkScreenResolution(s_.screen);
     const TwipsFrame bar = view_.frame();
-    const TwipsPoint kept = polling::keepBarOnScreen(resolution.modeText, {bar.left, bar.top});
+    TwipsPoint kept = polling::keepBarOnScreen(resolution.modeText, {bar.left, bar.top});
+    // The fixed limits suit a 1024 by 768 screen and a 1280 by 1024 one without panels; on any
+    // other screen, or one with panels, the bar is kept whole on what the screen leaves free.
+    kept = keepBarWhole({kept.left, kept.top, bar.width, bar.height}, s_.screen.availableArea(),
+                        s_.screen.logicalDpi());
     if (kept.top != bar.top)
         view_.setTop(kept.top);
     if (kept.left != bar.left)

@@ -1,6 +1,8 @@
 #include "polling/session_window/CommandBarLayout.h"
 
 #include "foundation/Text.h"
+#include "foundation/WindowPlacement.h"
+#include "platform/Screen.h"
 
 #include <algorithm>
 
@@ -174,6 +176,14 @@ TwipsPoint keepBarOnScreen(const QString& modeText, TwipsPoint barPosition)
     p.top = std::max(p.top, 0);
     p.left = std::max(p.left, 0);
     return p;
+}
+
+TwipsPoint keepBarWhole(const TwipsRect& bar, const QRect& available, int logicalDpi)
+{
+    const auto twips = [logicalDpi](int pixels) { return platform::pixelsToTwips(pixels, logicalDpi); };
+    const QRect area(twips(available.left()), twips(available.top()), twips(available.width()), twips(available.height()));
+    const QRect whole = foundation::keepWholeAndClear(QRect(bar.left, bar.top, bar.width, bar.height), area);
+    return {whole.left(), whole.top()};
 }
 
 TwipsPoint menuPosition(TwipsPoint barPosition, const TwipsRect& loanButton)

@@ -2,6 +2,7 @@
 
 #include "polling/model/TwipsRect.h"
 
+#include <QRect>
 #include <QString>
 
 // The command bar's two layouts and its clock area as plain data in twips, so that the window
@@ -81,6 +82,10 @@ struct CommandBarGeometry {
 // KeepBarOnScreen: the bar's top-left corner pulled back onto a screen whose mode text
 // (height "X" width) is modeText; a negative top or left becomes 0.
 [[nodiscard]] TwipsPoint keepBarOnScreen(const QString& modeText, TwipsPoint barPosition);
+
+// The bar's top-left corner moved as little as keeps the whole bar (`bar`, its outer frame in
+// twips) on `available`, the part of the screen that windows may take, in pixels at `logicalDpi`.
+[[nodiscard]] TwipsPoint keepBarWhole(const TwipsRect& bar, const QRect& available, int logicalDpi);
 
 // Where the pop-up menu's top-left corner goes: 10 twips right of and below the LOAN/REGISTER
 // button's lower-right corner.

@@ -1,4 +1,5 @@
 #include "polling/session_window/SessionStartUp.h"
+#include "polling/session_window/CommandBarLayout.h"
 
 #include "foundation/FileHelpers.h"
 #include "foundation/IniFiles.h"
@@ -11,6 +12,7 @@
 #include "foundation/WebServiceClient.h"
 #include "platform/Clock.h"
 #include "platform/MessageBoxes.h"
+#include "platform/Screen.h"
 #include "polling/courses/CoursesViews.h"
 #include "polling/model/PollState.h"
 #include "polling/model/SessionModel.h"
@@ -233,6 +235,14 @@ void SessionStartUp::finishBar()
         s_.barWindow.setTop(top);
     if (left > 0)
         s_.barWindow.setLeft(left);
+    // A place kept on a larger screen, or before a panel took its edge, could leave the bar out of
+    // reach: it comes back whole.
+    const TwipsFrame stored = s_.barWindow.frame();
+    const TwipsPoint whole = keepBarWhole(stored, s_.screen.availableArea(), s_.screen.logicalDpi());
+    if (whole.top != stored.top)
+        s_.barWindow.setTop(whole.top);
+    if (whole.left != stored.left)
+        s_.barWindow.setLeft(whole.left);
 
     s_.roster.loadRoster();
     s_.barWindow.setBarButtonFonts();

@@ -3,6 +3,9 @@
 #include "platform/Screen.h"
 
 #include <QImage>
+#include <QRect>
+
+#include <optional>
 
 namespace testsupport {
 
@@ -17,6 +20,10 @@ public:
     }
 
     [[nodiscard]] QSize size() const override { return size_; }
+    [[nodiscard]] QRect availableArea() const override
+    {
+        return available_.value_or(QRect(QPoint(0, 0), size_));
+    }
     [[nodiscard]] int logicalDpi() const override { return dpi_; }
     [[nodiscard]] QImage grab() const override
     {
@@ -27,6 +34,8 @@ public:
     [[nodiscard]] bool translucentWindows() const override { return translucent_; }
 
     void setSize(QSize size) { size_ = size; }
+    // Panels and docks take the rest of the screen.
+    void setAvailableArea(QRect area) { available_ = area; }
     void setLogicalDpi(int dpi) { dpi_ = dpi; }
     void setPicture(QImage picture) { picture_ = std::move(picture); }
     void setTranslucentWindows(bool translucent) { translucent_ = translucent; }
@@ -34,6 +43,7 @@ public:
 
 private:
     QSize size_;
+    std::optional<QRect> available_;
     int dpi_;
     QImage picture_;
     mutable int grabs_ = 0;

@@ -6,6 +6,7 @@
 #include "polling/session_window/widgets/FitText.h"
 #include "polling/session_window/widgets/TwipsPlacement.h"
 #include "foundation/widgets/TypedKey.h"
+#include "foundation/widgets/OnScreen.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -69,7 +70,7 @@ RemoteIdWindow::RemoteIdWindow(RemoteIdEntry::Services services, RemoteIdEntry::
     palette.setColor(QPalette::Window, Qt::white);
     setPalette(palette);
     setFixedSize(platform::twipsToPixels(kWidthTwips, dpi_), platform::twipsToPixels(kHeightTwips, dpi_));
-    move(centredOn(screen_, size()));
+    foundation::moveWholeOnScreen(*this, centredOn(screen_, size()), screen_);
 
     const QFont labelFont = trebuchet(14.25, true);
     const QFont boxFont = trebuchet(8.25, false);

@@ -9,6 +9,7 @@
 #include "polling/model/PollState.h"
 #include "polling/session_records/Registrations.h"
 #include "polling/session_window/LoadedWindows.h"
+#include "foundation/widgets/OnScreen.h"
 
 #include <QButtonGroup>
 #include <QCloseEvent>
@@ -304,7 +305,7 @@ void RollCallScreen::ensureLoaded()
         s_.loadedWindows->windowLoaded(kFormName, [this] { unload(); });
     // A screen in the middle of the desktop, as it opens.
     if (QScreen* primary = QGuiApplication::primaryScreen())
-        move(primary->geometry().center() - rect().center());
+        foundation::moveWholeOnScreen(*this, primary->geometry().center() - rect().center(), s_.screen);
 }
 
 void RollCallScreen::setTimer(QTimer& timer, bool& flag, bool on)

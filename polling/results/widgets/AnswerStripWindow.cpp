@@ -7,8 +7,11 @@
 #include "foundation/widgets/WindowHelpers.h"
 #include "platform/Screen.h"
 #include "polling/session_window/LoadedWindows.h"
+#include "foundation/widgets/OnScreen.h"
 
 #include <QFontDatabase>
+#include <QImage>
+#include <QPainter>
 
 namespace polling {
 
@@ -16,6 +19,42 @@ namespace {
 
 const QString kWindowName = QStringLiteral("frmAnswer");
 const QString kLetterFamily = QStringLiteral("MS Sans Serif");
+
+// The ink of a letter drawn in the font: how many pixels of a small picture it darkens.
+int inkOf(const QFont& font)
+{
+    QImage picture(64, 64, QImage::Format_Grayscale8);
+    picture.fill(Qt::white);
+    QPainter painter(&picture);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText(picture.rect(), Qt::AlignCenter, QStringLiteral("B"));
+    painter.end();
+    int ink = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+        const uchar* row = picture.constScanLine(y);
+        for (int x = 0; x < picture.width(); ++x)
+            ink += row[x] < 128 ? 1 : 0;
+    }
+    return ink;
+}
+
+// Whether the installed family draws bold letters with clearly wider strokes than regular ones.
+// Judged by what is drawn, not by the faces' names or weights: the desktop's own face of the
+// letters' family has three drawn sizes and no bold, the free face of that name that the programs
+// register has no bold either, and a bold face may be bold in name only. Asked for bold, each of
+// those draws thin letters.
+bool drawsBold(const QString& family)
+{
+    if (!QFontDatabase::hasFamily(family))
+        return false;
+    QFont bold(family);
+    bold.setPixelSize(24);
+    bold.setBold(true);
+    QFont regular = bold;
+    regular.setBold(false);
+    return inkOf(bold) * 10 >= inkOf(regular) * 12;
+}
 
 } // namespace
 
@@ -25,15 +64,18 @@ QFont AnswerStripWindow::letterFont()
     font.setStyleHint(QFont::SansSerif);
     font.setPointSize(18);
     font.setBold(true);
-    // The desktop's own face of this name comes in three drawn sizes and no bold: it would set
-    // the letters small and thin. Its scalable stand-in draws them at the size and weight meant.
-    if (QFontDatabase::hasFamily(kLetterFamily) && !QFontDatabase::isSmoothlyScalable(kLetterFamily)) {
+    // A face of this name that cannot draw the letters bold gives way to the nearest stand-in
+    // that can.
+    if (QFontDatabase::hasFamily(kLetterFamily) && !drawsBold(kLetterFamily)) {
         for (const foundation::StandIn& standIn : foundation::standInFamilies()) {
             if (standIn.family != kLetterFamily)
                 continue;
-            const QString nearest = foundation::nearestInstalled(standIn.standIns, QFontDatabase::families());
-            if (!nearest.isEmpty())
-                font.setFamily(nearest);
+            for (const QString& family : standIn.standIns) {
+                if (drawsBold(family)) {
+                    font.setFamily(foundation::nearestInstalled({family}, QFontDatabase::families()));
+                    break;
+                }
+            }
         }
     }
     return font;
@@ -87,7 +129,7 @@ void AnswerStripWindow::showOver(QWidget& owner)
             loadedWindows_->windowLoaded(kWindowName, [this] { unload(); });
     }
     const QRect over = owner.frameGeometry();
-    move(over.center() - QPoint(width() / 2, height() / 2));
+    foundation::moveWholeOnScreen(*this, over.center() - QPoint(width() / 2, height() / 2), screen_);
     foundation::setTopMost(*this);
     show();
     foundation::setWindowTranslucency(*this, AnswerPicker::kShownAlpha, boxes_);

@@ -15,6 +15,7 @@
 #include "polling/receiver/PollViews.h"
 #include "polling/session_window/LoadedWindows.h"
 #include "polling/session_window/QuestionAnswerTable.h"
+#include "foundation/widgets/OnScreen.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -505,7 +506,12 @@ void ResultsChartWindow::openCompare()
         return;
     compare_->controller_.setMyQuestion(controller_.myQuestion());
     compare_->controller_.testData();
-    compare_->setPlacement(ChartPlacement::compareOpening(storedTop, storedLeft, placement(), compare_->placement()));
+    // Right below the results window, or at a place kept from a larger screen, it could run off
+    // the screen or under the bar.
+    const TwipsRect opening = ChartPlacement::compareOpening(storedTop, storedLeft, placement(), compare_->placement());
+    const QRect outer(toPixels(opening.left), toPixels(opening.top), toPixels(opening.width), toPixels(opening.height));
+    const QRect whole = foundation::wholeOnScreen(outer, services_.screen, compare_);
+    compare_->setPlacement({toTwips(whole.left()), toTwips(whole.top()), opening.width, opening.height});
     compare_->showActivated();
 }
 

@@ -8,6 +8,7 @@
 #include "polling/model/PollState.h"
 #include "polling/model/SessionModel.h"
 #include "polling/session_records/CourseConfig.h"
+#include "foundation/widgets/OnScreen.h"
 
 #include <QCloseEvent>
 #include <QFontMetrics>
@@ -143,7 +144,7 @@ VoteGridWidget::VoteGridWidget(Services services, ClosedHook closed)
     const int screenHeight = platform::pixelsToTwips(screen.height(), s_.screen.logicalDpi());
     const int left = s_.state.gridLocationLeft == -1 ? (screenWidth - kOuterWidth) / 2 : s_.state.gridLocationLeft;
     const int top = s_.state.gridLocationTop == -1 ? (screenHeight - kOuterHeight) / 2 : s_.state.gridLocationTop;
-    move(px(left), px(top));
+    foundation::moveWholeOnScreen(*this, QPoint(px(left), px(top)), s_.screen);
 
     placeControls();
     updateValues();

@@ -2,6 +2,7 @@
 
 #include "foundation/widgets/WindowHelpers.h"
 #include "polling/session_window/widgets/TwipsPlacement.h"
+#include "foundation/widgets/OnScreen.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -38,10 +39,10 @@ TwipsFrame FinalVoteNotice::frameUnder(const TwipsFrame& bar)
     return {bar.left, bar.top + bar.height + kGapTwips, kWidthTwips, kHeightTwips};
 }
 
-void FinalVoteNotice::placeUnder(const TwipsFrame& bar)
+void FinalVoteNotice::placeUnder(const TwipsFrame& bar, const platform::Screen& screen)
 {
     const TwipsFrame frame = frameUnder(bar);
-    move(twipsPoint(frame.left, frame.top, dpi_));
+    foundation::moveWholeOnScreen(*this, twipsPoint(frame.left, frame.top, dpi_), screen);
 }
 
 void FinalVoteNotice::paintEvent(QPaintEvent* event)

@@ -6,7 +6,8 @@
 
 namespace platform {
 class MessageBoxes;
-}
+class Screen;
+} // namespace platform
 
 namespace polling {
 
@@ -25,7 +26,8 @@ public:
 
     // Where the notice stands for a bar with this frame: at the bar's left edge, just below it.
     [[nodiscard]] static TwipsFrame frameUnder(const TwipsFrame& bar);
-    void placeUnder(const TwipsFrame& bar);
+    // There, or as near as keeps it whole on the screen and off the bar.
+    void placeUnder(const TwipsFrame& bar, const platform::Screen& screen);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -5,6 +5,7 @@
 #include "platform/Screen.h"
 #include "polling/session_window/widgets/FitText.h"
 #include "polling/session_window/widgets/TwipsPlacement.h"
+#include "foundation/widgets/OnScreen.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -43,7 +44,7 @@ FrequencyWarningWindow::FrequencyWarningWindow(const FrequencyWarning::Texts& te
     setWindowTitle(texts.caption);
     setFont(trebuchet(15.75));
     setFixedSize(platform::twipsToPixels(kWidthTwips, dpi), platform::twipsToPixels(kHeightTwips, dpi));
-    move(centredOn(screen, size()));
+    foundation::moveWholeOnScreen(*this, centredOn(screen, size()), screen);
 
     auto label = [this, dpi](const char* name, const QString& text, int left, int top, int width, int height) {
         auto* l = new QLabel(text, this);

@@ -2,6 +2,7 @@
 
 #include "foundation/widgets/WindowHelpers.h"
 #include "platform/Screen.h"
+#include "foundation/widgets/OnScreen.h"
 
 #include <QCloseEvent>
 #include <QMouseEvent>
@@ -86,7 +87,9 @@ void MinimisedBarWindow::activate()
     const TwipsFrame now = frame();
     const TwipsPoint place = placement_.activatePosition({now.left, now.top});
     const int dpi = screen_.logicalDpi();
-    move(platform::twipsToPixels(place.left, dpi), platform::twipsToPixels(place.top, dpi));
+    // A place kept from a larger screen would leave the only way back to the bar out of reach.
+    foundation::moveWholeOnScreen(
+        *this, QPoint(platform::twipsToPixels(place.left, dpi), platform::twipsToPixels(place.top, dpi)), screen_);
 }
 
 void MinimisedBarWindow::restore()

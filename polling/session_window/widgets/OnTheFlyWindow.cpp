@@ -8,6 +8,7 @@
 #include "polling/session_window/widgets/FitText.h"
 #include "polling/session_window/widgets/TwipsPlacement.h"
 #include "foundation/widgets/TypedKey.h"
+#include "foundation/widgets/OnScreen.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -49,7 +50,7 @@ OnTheFlyWindow::OnTheFlyWindow(const platform::Screen& screen, const foundation:
     palette.setColor(QPalette::Window, Qt::white);
     setPalette(palette);
     setFixedSize(platform::twipsToPixels(layout_.windowWidth, dpi), platform::twipsToPixels(layout_.windowHeight, dpi));
-    move(centredOn(screen, size()));
+    foundation::moveWholeOnScreen(*this, centredOn(screen, size()), screen);
 
     // Each label ends before the box beside it.
     const int labelRoom = platform::twipsToPixels(layout_.title.left - kLabelGapTwips, dpi);

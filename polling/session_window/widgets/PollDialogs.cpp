@@ -15,6 +15,7 @@
 #include "polling/session_window/widgets/OnTheFlyWindow.h"
 #include "polling/session_window/widgets/QuestionDialog.h"
 #include "polling/session_window/widgets/TwipsPlacement.h"
+#include "foundation/widgets/OnScreen.h"
 
 #include <QCheckBox>
 
@@ -93,7 +94,7 @@ bool PollDialogs::showQuestionDialog()
         if (hooks_.setBarTop)
             hooks_.setBarTop(bar.top);
     }
-    questionDialog_->move(twipsPoint(0, bar.top + bar.height, dpi));
+    foundation::moveWholeOnScreen(*questionDialog_, twipsPoint(0, bar.top + bar.height, dpi), s_.screen);
     showModal(*questionDialog_);
     questionDialog_->activate();
     QuestionDialog* dialog = questionDialog_.get();
@@ -247,7 +248,7 @@ void PollDialogs::showNotice()
         notice_ = std::make_unique<FinalVoteNotice>(s_.boxes, s_.screen.logicalDpi());
         s_.loadedWindows.windowLoaded(kNoticeName, [this] { unloadNotice(); });
     }
-    notice_->placeUnder(barFrame());
+    notice_->placeUnder(barFrame(), s_.screen);
     notice_->show();
     foundation::setTopMost(*notice_);
     s_.clock.processEvents();

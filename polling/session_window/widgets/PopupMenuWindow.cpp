@@ -3,6 +3,7 @@
 #include "foundation/widgets/WindowHelpers.h"
 #include "platform/Screen.h"
 #include "polling/session_window/widgets/TwipsPlacement.h"
+#include "foundation/widgets/OnScreen.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -103,7 +104,8 @@ QPushButton* PopupMenuWindow::addChoice(const QString& name, const QString& text
 
 void PopupMenuWindow::showAt(QPoint position)
 {
-    move(position);
+    // Beside a bar dragged to an edge the menu would run off the screen, out of reach.
+    foundation::moveWholeOnScreen(*this, position, screen_);
     show();
     foundation::setTopMost(*this);
     menu_.activate([this](bool checked) { anonymousBox_->setChecked(checked); });

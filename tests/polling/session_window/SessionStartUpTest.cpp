@@ -296,7 +296,11 @@ INSTANTIATE_TEST_SUITE_P(
                       PositionRow{"TopZero", "[frmCommand]\r\nTop=0\r\nLeft=15\r\n", {"bar left 15"}},
                       PositionRow{"TopNegative", "[frmCommand]\r\nTop=-200\r\nLeft=-1\r\n", {}},
                       PositionRow{"NoEntry", "[frmOther]\r\nTop=300\r\n", {}},
-                      PositionRow{"NoFile", "", {}}),
+                      PositionRow{"NoFile", "", {}},
+                      // Kept on a larger screen: the 9000 by 1200 bar comes back whole on 1024 by 768.
+                      PositionRow{"OffTheScreen",
+                                  "[frmCommand]\r\nTop=20000\r\nLeft=20000\r\n",
+                                  {"bar top 20000", "bar left 20000", "bar top 10320", "bar left 6360"}}),
     polltest::RowName<PositionRow>);
 
 // --- The version stamp ---

@@ -191,6 +191,8 @@ TEST_F(ChartWindowFixture, CallersSetTheButtons)
 
 TEST_F(ChartWindowFixture, CompareOpensRightBelowOnTheSameQuestion)
 {
+    // A screen with room below the results window.
+    screen.setSize(QSize(1280, 1024));
     build();
     results->ensureLoaded();
     results->setPlacement({1500, 750, 6405, 5700});
@@ -427,6 +429,48 @@ TEST_F(ChartWindowFixture, StripLettersAreEighteenPointBoldAndWhole)
         const QRect ink = label->fontMetrics().tightBoundingRect(label->text());
         EXPECT_LE(ink.width(), label->width());
         EXPECT_LE(ink.height(), label->height());
+    }
+}
+
+// The mean length of the dark runs along the rows of a label's picture: how wide the letters'
+// strokes are drawn, whatever face drew them.
+double strokeWidth(const QImage& picture)
+{
+    int runs = 0;
+    int dark = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+        bool inRun = false;
+        for (int x = 0; x < picture.width(); ++x) {
+            const bool isDark = qGray(picture.pixel(x, y)) < 64; // black letters on green
+            dark += isDark ? 1 : 0;
+            runs += isDark && !inRun ? 1 : 0;
+            inRun = isDark;
+        }
+    }
+    return runs == 0 ? 0.0 : static_cast<double>(dark) / runs;
+}
+
+// Bold by what is drawn: every letter of the strip has strokes clearly wider than the same letter
+// drawn regular in the same box, whichever face the desktop answers the letters' family with.
+TEST_F(ChartWindowFixture, StripLettersAreDrawnBold)
+{
+    build();
+    showQuestion(1);
+    charttest::sendMouse(results->findChild<QWidget*>(QStringLiteral("picGraph")), QEvent::MouseMove, QPoint(100, 100));
+    polling::AnswerStripWindow& strip = results->answerStripWindow();
+    ASSERT_TRUE(strip.isLoaded());
+    for (const char* name : {"lblRestoreColor", "lblA(0)", "lblA(1)", "lblA(2)", "lblA(3)", "lblA(4)"}) {
+        auto* label = strip.findChild<QLabel*>(QString::fromLatin1(name));
+        ASSERT_NE(label, nullptr);
+        const QFont drawn = label->font();
+        const double bold = strokeWidth(label->grab().toImage());
+        QFont regular = drawn;
+        regular.setBold(false);
+        label->setFont(regular);
+        const double plain = strokeWidth(label->grab().toImage());
+        label->setFont(drawn);
+        EXPECT_GT(bold, plain * 1.3) << name << " in " << QFontInfo(drawn).family().toStdString() << ": " << bold
+                                     << " against " << plain;
     }
 }
 

@@ -421,6 +421,8 @@ TEST_F(VoteGridWindowTest, ClosingKeepsThePositionForTheNextLoad)
 // A place far out on a wide desktop, beyond 16 bits of twips, is kept as it is.
 TEST_F(VoteGridWindowTest, PositionsBeyondSixteenBitsAreKept)
 {
+    // A desktop that reaches that far: there the place is whole.
+    screen.setAvailableArea(QRect(-4000, -4000, 10000, 10000));
     state.gridLocationLeft = 45000;
     state.gridLocationTop = -33000;
     grid.clearGrid();

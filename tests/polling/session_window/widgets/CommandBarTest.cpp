@@ -216,8 +216,9 @@ TEST_F(CommandBarTest, TheMenuOpensBelowTheLoanButtonAndItsChoicesReachTheBar)
     EXPECT_EQ(menu->objectName(), "FrmMenu");
     EXPECT_TRUE(menu->isVisible());
     EXPECT_EQ(menu->size(), QSize(223, 138));
-    // (1500 + 2500 + 185 + 10, 3000 + 90 + 255 + 10) twips.
-    EXPECT_EQ(menu->pos(), QPoint(280, 224));
+    // (1500 + 2500 + 185 + 10, 3000 + 90 + 255 + 10) twips would cover the bar's right end, its
+    // exit and minimise buttons: the menu stands just below the bar instead.
+    EXPECT_EQ(menu->pos(), QPoint(280, 200 + bar->frameGeometry().height()));
     EXPECT_EQ(loadedWindows.names(), (QStringList{"frmCommand", "FrmMenu"}));
     EXPECT_TRUE(foundation::windowTranslucency(*menu) == std::nullopt);
     testsupport::saveRender(*menu, QStringLiteral("menu.png"));
