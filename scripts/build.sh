@@ -34,16 +34,21 @@ esac
 # the same options skips the configure step (it costs seconds even when nothing changed).
 stamp="$build/.zv-configure-options"
 wanted="$(printf '%s\n' "${configure[@]+"${configure[@]}"}")"
-# CMake cannot change a configured folder's compiler: it throws the cache away and configures
-# again without the options given. A folder asked for another compiler starts afresh instead.
-compiler_of() { grep -E '^-DCMAKE_CXX_COMPILER=' <<<"$1" || true; }
-if [ -f "$build/CMakeCache.txt" ] &&
-  [ "$(compiler_of "$(cat "$stamp" 2>/dev/null || true)")" != "$(compiler_of "$wanted")" ]; then
-  rm -rf "$build/CMakeCache.txt" "$build/CMakeFiles"
-fi
-if [ ! -f "$build/CMakeCache.txt" ] || [ ! -f "$stamp" ] || [ "$(cat "$stamp")" != "$wanted" ]; then
-  cmake -S "$here" -B "$build" -G Ninja "${configure[@]+"${configure[@]}"}"
-  printf '%s' "$wanted" >"$stamp"
+# A configured folder asked for no options keeps the configuration it has.
+if [ -f "$build/CMakeCache.txt" ] && [ ${#configure[@]} -eq 0 ]; then
+  :
+else
+  # CMake cannot change a configured folder's compiler: it throws the cache away and configures
+  # again without the options given. A folder asked for another compiler starts afresh instead.
+  compiler_of() { grep -E '^-DCMAKE_CXX_COMPILER=' <<<"$1" || true; }
+  if [ -f "$build/CMakeCache.txt" ] &&
+    [ "$(compiler_of "$(cat "$stamp" 2>/dev/null || true)")" != "$(compiler_of "$wanted")" ]; then
+    rm -rf "$build/CMakeCache.txt" "$build/CMakeFiles"
+  fi
+  if [ ! -f "$build/CMakeCache.txt" ] || [ ! -f "$stamp" ] || [ "$(cat "$stamp")" != "$wanted" ]; then
+    cmake -S "$here" -B "$build" -G Ninja "${configure[@]+"${configure[@]}"}"
+    printf '%s' "$wanted" >"$stamp"
+  fi
 fi
 
 target_args=()
