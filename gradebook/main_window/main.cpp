@@ -1,6 +1,7 @@
 // markolin, the gradebook program: builds the program on the real platform and runs the event
 // loop. Everything else lies in GradebookProgram.
 #include "foundation/DataRoot.h"
+#include "foundation/widgets/ModalAboveTopMost.h"
 #include "foundation/widgets/StandInFonts.h"
 #include "gradebook/main_window/widgets/CourseWindow.h"
 #include "gradebook/main_window/widgets/GradebookProgram.h"
@@ -24,6 +25,9 @@ int main(int argc, char** argv)
     QApplication::setQuitOnLastWindowClosed(false);
     fontConfiguration.wait();
     foundation::registerStandInFonts();
+    // Set Scores and the progress window keep themselves on top; a question the program asks
+    // while one is up must still open where it can be answered.
+    const foundation::ModalAboveTopMost modalsAboveTopMost;
 
     platform::QtMessageBoxes boxes;
     platform::QtDesktop desktop;

@@ -29,8 +29,9 @@ std::optional<QString> SaveAsChoice::save(const QString& folder, QString& fileNa
         fileName = kDefaultName;
     const QString path = foundation::joinPath(foundation::trimBlanks(folder), foundation::trimBlanks(fileName));
     if (foundation::fileExists(path)) {
-        const MsgAnswer answer =
-            messages_.show({kOverwriteText, kOverwriteTitle, MsgButtons::YesNo, MsgIcon::Question});
+        // The file may be the teacher's own: Enter keeps it, and replacing it takes a choice.
+        const MsgAnswer answer = messages_.show(
+            {kOverwriteText, kOverwriteTitle, MsgButtons::YesNo, MsgIcon::Question, MsgAnswer::No});
         if (answer != MsgAnswer::Yes)
             return std::nullopt;
     }

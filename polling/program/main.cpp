@@ -2,6 +2,7 @@
 // event loop. Everything else lies in ZantavoxProgram.
 #include "platform/Clock.h"
 #include "foundation/WebVotingConfig.h"
+#include "foundation/widgets/ModalAboveTopMost.h"
 #include "foundation/widgets/StandInFonts.h"
 #include "platform/Http.h"
 #include "platform/OpenSslDataProtection.h"
@@ -40,6 +41,9 @@ int main(int argc, char** argv)
     QApplication::setQuitOnLastWindowClosed(false);
     fontConfiguration.wait();
     foundation::registerStandInFonts();
+    // The bar, the results windows and the question windows keep themselves on top; a question
+    // the program asks while one is up must still open where it can be answered.
+    const foundation::ModalAboveTopMost modalsAboveTopMost;
 
     platform::SystemClock clock;
     platform::QtMessageBoxes boxes;

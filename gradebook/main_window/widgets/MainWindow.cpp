@@ -43,6 +43,8 @@ const QString kButtonStyle = QStringLiteral(
     "QPushButton[teal=\"true\"]:hover { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #5cc4c4,"
     " stop:1 #008080); }"
     "QPushButton[teal=\"true\"]:pressed { background: #005050; }"
+    // The button that has the keyboard shows it, as a dotted line inside its border: Space presses it.
+    "QPushButton[teal=\"true\"]:focus { outline: 1px dotted white; }"
     "QPushButton[teal=\"true\"]:disabled { color: #d8e0e0; background: qlineargradient(x1:0, y1:0, x2:0, y2:1,"
     " stop:0 #a8c4c4, stop:1 #7fa3a3); border-color: #7fa3a3; }");
 

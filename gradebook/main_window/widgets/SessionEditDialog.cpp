@@ -81,7 +81,9 @@ SessionEditDialog::SessionEditDialog(SessionEditor& editor, MainLayout layout, Q
         button->setStyleSheet(QStringLiteral(
             "QPushButton { color: black; border: 1px solid rgb(0,128,128); border-radius: 3px;"
             " background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 white, stop:1 rgb(0,128,128)); }"
-            "QPushButton:hover { background: rgb(0,128,128); }"));
+            "QPushButton:hover { background: rgb(0,128,128); }"
+            // The button that has the keyboard shows it: Space presses it.
+            "QPushButton:focus { outline: 1px dotted black; }"));
         place(*button, r, down, right);
         return button;
     };

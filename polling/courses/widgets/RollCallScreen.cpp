@@ -265,7 +265,9 @@ void RollCallScreen::build()
     closeButton_->setStyleSheet(QStringLiteral(
         "QPushButton { color: black; border: 1px solid rgb(128,128,255); border-radius: 3px;"
         " background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 white, stop:1 rgb(128,128,255)); }"
-        "QPushButton:hover { background: rgb(128,128,255); color: white; }"));
+        "QPushButton:hover { background: rgb(128,128,255); color: white; }"
+        // The button that has the keyboard shows it: Space presses it.
+        "QPushButton:focus { outline: 1px dotted black; }"));
     closeButton_->setGeometry(px(layout_.closeButton));
     connect(closeButton_, &QPushButton::clicked, this, &RollCallScreen::closeRollCall);
 

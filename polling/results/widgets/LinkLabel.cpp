@@ -1,6 +1,9 @@
 #include "polling/results/widgets/LinkLabel.h"
 
+#include "foundation/widgets/FocusCue.h"
+
 #include <QMouseEvent>
+#include <QPainter>
 
 namespace polling {
 
@@ -31,6 +34,15 @@ void LinkLabel::mouseReleaseEvent(QMouseEvent* event)
     event->accept();
     if (click && isEnabled())
         Q_EMIT clicked();
+}
+
+void LinkLabel::paintEvent(QPaintEvent* event)
+{
+    QLabel::paintEvent(event);
+    if (!hasFocus())
+        return;
+    QPainter painter(this);
+    foundation::drawFocusCue(painter, QRectF(rect()), palette().color(QPalette::WindowText));
 }
 
 } // namespace polling

@@ -5,7 +5,7 @@
 namespace polling {
 
 // A label that works as a link button: it takes clicks while enabled and turns grey when
-// disabled.
+// disabled. While it has the keyboard a dotted line in its colour runs around it.
 class LinkLabel final : public QLabel {
     Q_OBJECT
 public:
@@ -17,6 +17,7 @@ Q_SIGNALS:
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     bool pressed_ = false;

@@ -232,7 +232,9 @@ ResultsChartWindow::ResultsChartWindow(ChartVariant variant, const ResultsChartS
             "QPushButton { background-color: palette(button); color: black; border: 1px solid rgb(160, 160, 160);"
             " border-radius: 3px; }"
             "QPushButton:hover { background-color: rgb(0, 128, 128); color: black; }"
-            "QPushButton:disabled { color: rgb(160, 160, 160); }"));
+            "QPushButton:disabled { color: rgb(160, 160, 160); }"
+            // The button that has the keyboard shows it: Space presses it.
+            "QPushButton:focus { outline: 1px dotted black; }"));
         connect(compareButton_, &QPushButton::clicked, this, [this] { openCompare(); });
         strip_ = std::make_unique<AnswerStripWindow>(picker_, services_.boxes, services_.screen,
                                                      services_.loadedWindows);

@@ -1,5 +1,7 @@
 #include "polling/session_window/widgets/CustomButton.h"
 
+#include "foundation/widgets/FocusCue.h"
+
 #include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPainter>
@@ -219,6 +221,13 @@ void CustomButton::paintEvent(QPaintEvent* /*event*/)
         break;
     }
     paintText(painter, toPixels(parts.label), align);
+
+    // The button that has the keyboard shows it: a dotted line just inside its outline.
+    if (hasFocus()) {
+        const bool round = shape == ButtonShape::Oval || shape == ButtonShape::Circle;
+        foundation::drawFocusCue(painter, outline.adjusted(2.5, 2.5, -2.5, -2.5), inkColor(),
+                                 round ? foundation::FocusCueShape::Ellipse : foundation::FocusCueShape::Rectangle);
+    }
 }
 
 void CustomButton::changeEvent(QEvent* event)

@@ -64,7 +64,9 @@ MinimisedBarWindow::MinimisedBarWindow(MinimisedBar placement, const platform::S
                                 platform::twipsToPixels(495, dpi), platform::twipsToPixels(375, dpi));
     // Cyan (&HFFFF00) with a picture instead of a caption.
     restoreButton_->setStyleSheet(
-        QStringLiteral("QPushButton { background: rgb(0, 255, 255); border: 1px solid rgb(0, 128, 128); }"));
+        QStringLiteral("QPushButton { background: rgb(0, 255, 255); border: 1px solid rgb(0, 128, 128); }"
+                       // The button that has the keyboard shows it: Space presses it.
+                       "QPushButton:focus { outline: 1px dotted black; }"));
     restoreButton_->setIcon(QIcon(restorePicture(restoreButton_->size())));
     restoreButton_->setIconSize(restoreButton_->size());
     restoreButton_->setToolTip(QStringLiteral("Restore"));

@@ -29,6 +29,8 @@ QFont menuFont()
 // Caption centred, black on white; white on teal while the mouse is over it.
 const char* const kChoiceStyle = "QPushButton { background: white; color: black; border: none; }"
                                  "QPushButton:hover { background: rgb(0, 128, 128); color: white; }"
+                                 // The choice that has the keyboard shows it: Space picks it.
+                                 "QPushButton:focus { outline: 1px dotted black; }"
                                  "QPushButton:disabled { color: rgb(160, 160, 160); }";
 
 } // namespace

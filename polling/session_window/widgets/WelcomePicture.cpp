@@ -1,5 +1,7 @@
 #include "polling/session_window/widgets/WelcomePicture.h"
 
+#include "foundation/widgets/FocusCue.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -107,6 +109,10 @@ void WelcomePicture::paintStart(QPainter& painter)
     painter.setPen(Qt::white);
     const QRectF words(disc.left(), centre.y() - 0.2 * unit, disc.width(), 3.6 * unit);
     painter.drawText(words, Qt::AlignHCenter | Qt::AlignTop, QStringLiteral("Start\nSession"));
+
+    // The picture takes the keyboard, and shows when it has it.
+    if (hasFocus())
+        foundation::drawFocusCue(painter, disc.adjusted(3, 3, -3, -3), Qt::white, foundation::FocusCueShape::Ellipse);
 
     // The ring: black when the mouse is over the picture, white (invisible on white) otherwise.
     if (!ring_.isEmpty()) {

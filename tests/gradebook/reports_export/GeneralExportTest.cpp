@@ -572,7 +572,8 @@ TEST(SaveAsChoice, ABlankNameBecomesUploadFileAndAnExistingFileIsAskedAbout)
     boxes.answerNext(MsgAnswer::Yes);
     EXPECT_EQ(choice.save(course.folder(), name), course.folder() + QStringLiteral("/UploadFile.csv"));
     const platform::MessageRequest asked{QStringLiteral("File already exists, do you want to overwrite?"),
-                                         QStringLiteral("Confirm Overwrite"), MsgButtons::YesNo, MsgIcon::Question};
+                                         QStringLiteral("Confirm Overwrite"), MsgButtons::YesNo, MsgIcon::Question,
+                                         MsgAnswer::No};
     EXPECT_EQ(boxes.shown(), (QList<platform::MessageRequest>{asked, asked}));
 }
 
