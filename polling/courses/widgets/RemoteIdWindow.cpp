@@ -1,5 +1,6 @@
 #include "polling/courses/widgets/RemoteIdWindow.h"
 
+#include "foundation/widgets/DialogKeys.h"
 #include "foundation/widgets/WindowHelpers.h"
 #include "platform/Screen.h"
 #include "polling/session_window/widgets/CustomButton.h"
@@ -130,6 +131,7 @@ RemoteIdWindow::RemoteIdWindow(RemoteIdEntry::Services services, RemoteIdEntry::
     connect(rollCallButton_, &CustomButton::clicked, this, &RemoteIdWindow::pressRollCall);
     connect(cancelButton_, &CustomButton::clicked, this, &RemoteIdWindow::pressCancel);
 
+    foundation::installDialogKeys(*this, {.accept = setAndCloseButton_, .cancel = cancelButton_});
     foundation::setTopMost(*this);
     (void)foundation::fitComboDropDown(student_, screen_);
     foundation::setFirstFocus(*remoteId_);

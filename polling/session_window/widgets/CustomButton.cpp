@@ -1,6 +1,7 @@
 #include "polling/session_window/widgets/CustomButton.h"
 
 #include <QFontMetricsF>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -46,6 +47,8 @@ QRectF squared(const QRectF& rect)
 CustomButton::CustomButton(QWidget* parent) : QWidget(parent)
 {
     setMouseTracking(true);
+    // Tab reaches the button as it reaches every other control.
+    setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFont(textFont());
 }
@@ -254,6 +257,24 @@ void CustomButton::press(QMouseEvent* event)
         Q_EMIT clicked();
     Q_EMIT mousePressed(buttonCode(event->button()), modifierMask(event->modifiers()), pixelsToTwips(at.x()),
                         pixelsToTwips(at.y()));
+}
+
+void CustomButton::click()
+{
+    if (isEnabled())
+        Q_EMIT clicked();
+}
+
+void CustomButton::keyPressEvent(QKeyEvent* event)
+{
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (plain && !event->isAutoRepeat() &&
+        (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+        event->accept();
+        click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void CustomButton::mousePressEvent(QMouseEvent* event)

@@ -421,4 +421,57 @@ TEST_F(RemoteIdDialogHostTest, AnUnloadDuringTheModalWaitEndsIt)
     EXPECT_FALSE(loaded.isLoaded(QStringLiteral("frmNewRemoteID")));
 }
 
+// The keyboard alone: Tab reaches every button in turn, Enter in a box sets and closes, Space
+// presses the button that has the keyboard, Escape cancels.
+TEST_F(RemoteIdWindowTest, TabReachesEveryButtonAndTheKeysFinishTheDialog)
+{
+    ASSERT_EQ(testsupport::showAndActivate(window()), remoteBox());
+    QStringList stops;
+    for (int i = 0; i < 7; ++i) {
+        QWidget* focus = QApplication::focusWidget();
+        if (focus != nullptr && qobject_cast<QComboBox*>(focus->parentWidget()))
+            focus = focus->parentWidget();
+        stops << (focus ? focus->objectName() : QStringLiteral("(none)"));
+        QTest::keyClick(window().windowHandle(), Qt::Key_Tab);
+    }
+    EXPECT_EQ(stops, (QStringList{"txtRemoteID", "cmbStudent", "CmbRegister", "cmdOK", "cmdReg", "CmdCancel",
+                                  "txtRemoteID"}));
+
+    // ID, Tab, a student, Tab, Tab to Set and Close, Space.
+    testsupport::typeIntoWindow(window(), QStringLiteral("0012322"));
+    QTest::keyClick(window().windowHandle(), Qt::Key_Tab);
+    QTest::keyClick(window().windowHandle(), Qt::Key_Down);
+    QTest::keyClick(window().windowHandle(), Qt::Key_Tab);
+    QTest::keyClick(window().windowHandle(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), child<QWidget>("cmdOK"));
+    QTest::keyClick(window().windowHandle(), Qt::Key_Space);
+    EXPECT_FALSE(window().isVisible());
+    EXPECT_EQ(course.read(QString::fromLatin1(kRemoteIds)), QByteArray("#12322,\"js123\"\r\n"));
+}
+
+struct RemoteIdKeyRow {
+    const char* name;
+    Qt::Key key;
+    QByteArray written;
+};
+
+class RemoteIdWindowKeysTest : public RemoteIdWindowTest, public ::testing::WithParamInterface<RemoteIdKeyRow> {};
+
+TEST_P(RemoteIdWindowKeysTest, EnterInTheIdBoxSetsAndClosesAndEscapeCancels)
+{
+    const RemoteIdKeyRow& row = GetParam();
+    ASSERT_EQ(testsupport::showAndActivate(window()), remoteBox());
+    testsupport::typeIntoWindow(window(), QStringLiteral("0012322"));
+    studentBox()->setCurrentIndex(0);
+    QTest::keyClick(window().windowHandle(), row.key);
+    EXPECT_FALSE(window().isVisible());
+    EXPECT_EQ(course.read(QString::fromLatin1(kRemoteIds)), row.written);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, RemoteIdWindowKeysTest,
+    ::testing::Values(RemoteIdKeyRow{"Enter", Qt::Key_Return, QByteArray("#12322,\"js123\"\r\n")},
+                      RemoteIdKeyRow{"Escape", Qt::Key_Escape, QByteArray()}),
+    [](const ::testing::TestParamInfo<RemoteIdKeyRow>& row) { return std::string(row.param.name); });
+
 } // namespace
