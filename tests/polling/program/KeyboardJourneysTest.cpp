@@ -1,11 +1,14 @@
 // The polling program by the keyboard alone, in the real process on a virtual X display: keys as
 // the window system delivers them to whichever control has the keyboard.
-#include "polling/session_window/widgets/QuestionDialog.h"
 #include "tests/polling/program/ZantavoxProcessFixture.h"
 
 namespace {
 
 using namespace zantavoxprocess;
+
+// The question dialog (frmNewQuestion), in twips.
+constexpr int kQuestionWidth = 3870;
+constexpr int kQuestionHeight = 1335;
 
 class KeyboardJourneyTest : public ZantavoxProcessTest {
 protected:
@@ -56,9 +59,9 @@ protected:
 
     [[nodiscard]] QByteArray correctAnswerLine() const
     {
-        const QDir folder(courseFolder());
-        for (const QString& name : folder.entryList(QDir::Files)) {
-            const QByteArray bytes = readFile(folder.filePath(name));
+        QDirIterator files(courseFolder(), QDir::Files, QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            const QByteArray bytes = readFile(files.next());
             const qsizetype at = bytes.indexOf("\r\nCorrect Answer,");
             if (at >= 0)
                 return bytes.mid(at + 2, bytes.indexOf("\r\n", at + 2) - at - 2);
@@ -96,8 +99,7 @@ TEST_F(KeyboardJourneyTest, TheQuestionWindowsAreFinishedByTheKeyboardAlone)
     const polling::CommandBarGeometry layout = commandBarLayout(bar->geometry.size());
 
     poll(*bar, layout, [&] {
-        auto question = driver_.waitForSize(QSize(px(polling::QuestionDialog::kWidthTwips),
-                                                  px(polling::QuestionDialog::kHeightTwips)), kPatienceMs);
+        auto question = driver_.waitForSize(QSize(px(kQuestionWidth), px(kQuestionHeight)), kPatienceMs);
         ASSERT_TRUE(question.has_value());
         ASSERT_TRUE(driver_.takeFirstFocus(*question, kPatienceMs));
         driver_.type(QStringLiteral("Ramp"));
@@ -146,9 +148,10 @@ TEST_F(KeyboardJourneyTest, TheRemoteIdDialogAndTheSettingsTabsByTheKeyboard)
         ASSERT_TRUE(driver_.takeFirstFocus(*dialog, kPatienceMs));
         driver_.type(remote(kTermRemote));
         driver_.key("Tab");
-        driver_.key("Down");
-        for (int i = 0; i < 2; ++i)
-            driver_.key("Tab");
+        driver_.key("Down"); // the first student
+        driver_.key("Tab");
+        driver_.key("Down"); // for the term
+        driver_.key("Tab");
         shot(QStringLiteral("keys-remote-id"));
         driver_.key("space");
         ASSERT_TRUE(driver_.waitUntilGone([&](const XTestDriver::TopWindow& w) { return w.id == dialog->id; }, kPatienceMs))
@@ -170,9 +173,11 @@ TEST_F(KeyboardJourneyTest, TheRemoteIdDialogAndTheSettingsTabsByTheKeyboard)
     // before it, Space presses it.
     chooseFromMenu(*bar, layout, 2);
     const auto isSettings = [](const XTestDriver::TopWindow& w) { return w.title == QStringLiteral("Settings And Preferences"); };
+    int visits = 0;
     const auto visit = [&](int shiftTabs) {
         for (int i = 0; i < shiftTabs; ++i)
             driver_.key("Tab", false, true);
+        shot(QStringLiteral("keys-settings-%1").arg(++visits));
         driver_.key("space");
         XTestDriver::pause(500);
         auto shown = driver_.waitForWindow(isSettings, kPatienceMs);
@@ -183,7 +188,7 @@ TEST_F(KeyboardJourneyTest, TheRemoteIdDialogAndTheSettingsTabsByTheKeyboard)
     ASSERT_TRUE(general.has_value());
     ASSERT_TRUE(driver_.takeFirstFocus(*general, kPatienceMs));
     visit(1); // General's last tab button, Scoring
-    visit(3); // Scoring's Polling Session and Registration and Export buttons lie between: General
+    visit(4); // back over Scoring's "?", Polling Session and Registration and Export: General
     visit(1); // General again: Scoring
     driver_.type(QStringLiteral("7"));
     shot(QStringLiteral("keys-scoring-again"));

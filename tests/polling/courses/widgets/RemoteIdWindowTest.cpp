@@ -428,25 +428,25 @@ TEST_F(RemoteIdWindowTest, TabReachesEveryButtonAndTheKeysFinishTheDialog)
     ASSERT_EQ(testsupport::showAndActivate(window()), remoteBox());
     QStringList stops;
     for (int i = 0; i < 7; ++i) {
+        if (i > 0)
+            QTest::keyClick(window().windowHandle(), Qt::Key_Tab);
         QWidget* focus = QApplication::focusWidget();
         if (focus != nullptr && qobject_cast<QComboBox*>(focus->parentWidget()))
             focus = focus->parentWidget();
         stops << (focus ? focus->objectName() : QStringLiteral("(none)"));
-        QTest::keyClick(window().windowHandle(), Qt::Key_Tab);
     }
     EXPECT_EQ(stops, (QStringList{"txtRemoteID", "cmbStudent", "CmbRegister", "cmdOK", "cmdReg", "CmdCancel",
                                   "txtRemoteID"}));
 
-    // ID, Tab, a student, Tab, Tab to Set and Close, Space.
+    // ID, Tab, the list's first student, Tab, the term, Tab to Set and Close, Space.
     testsupport::typeIntoWindow(window(), QStringLiteral("0012322"));
-    QTest::keyClick(window().windowHandle(), Qt::Key_Tab);
-    QTest::keyClick(window().windowHandle(), Qt::Key_Down);
-    QTest::keyClick(window().windowHandle(), Qt::Key_Tab);
-    QTest::keyClick(window().windowHandle(), Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(), child<QWidget>("cmdOK"));
+    for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Down, Qt::Key_Tab, Qt::Key_Down, Qt::Key_Tab})
+        QTest::keyClick(window().windowHandle(), key);
+    EXPECT_EQ(QApplication::focusWidget(), child<QWidget>("cmdOK"))
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "");
     QTest::keyClick(window().windowHandle(), Qt::Key_Space);
     EXPECT_FALSE(window().isVisible());
-    EXPECT_EQ(course.read(QString::fromLatin1(kRemoteIds)), QByteArray("#12322,\"js123\"\r\n"));
+    EXPECT_EQ(course.read(QString::fromLatin1(kRemoteIds)), QByteArray("#12322,\"al7\"\r\n"));
 }
 
 struct RemoteIdKeyRow {
@@ -463,6 +463,7 @@ TEST_P(RemoteIdWindowKeysTest, EnterInTheIdBoxSetsAndClosesAndEscapeCancels)
     ASSERT_EQ(testsupport::showAndActivate(window()), remoteBox());
     testsupport::typeIntoWindow(window(), QStringLiteral("0012322"));
     studentBox()->setCurrentIndex(0);
+    child<QComboBox>("CmbRegister")->setCurrentIndex(1); // for the term: the file shows it
     QTest::keyClick(window().windowHandle(), row.key);
     EXPECT_FALSE(window().isVisible());
     EXPECT_EQ(course.read(QString::fromLatin1(kRemoteIds)), row.written);
@@ -470,7 +471,7 @@ TEST_P(RemoteIdWindowKeysTest, EnterInTheIdBoxSetsAndClosesAndEscapeCancels)
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, RemoteIdWindowKeysTest,
-    ::testing::Values(RemoteIdKeyRow{"Enter", Qt::Key_Return, QByteArray("#12322,\"js123\"\r\n")},
+    ::testing::Values(RemoteIdKeyRow{"Enter", Qt::Key_Return, QByteArray("#12322,\"al7\"\r\n")},
                       RemoteIdKeyRow{"Escape", Qt::Key_Escape, QByteArray()}),
     [](const ::testing::TestParamInfo<RemoteIdKeyRow>& row) { return std::string(row.param.name); });
 
