@@ -148,6 +148,8 @@ CustomButton* RemoteIdWindow::addButton(const QString& name, const QString& text
     button->setShowCircle(false);
     button->setTextAlign(ButtonTextAlign::Centre);
     button->setGeometry(twipsRect({left, kButtonTopTwips, width, kButtonHeightTwips}, dpi_));
+    // Tab reaches the dialog's buttons after its boxes; Space or Enter presses the one it is on.
+    button->setFocusPolicy(Qt::TabFocus);
     return button;
 }
 

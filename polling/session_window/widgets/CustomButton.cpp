@@ -47,8 +47,6 @@ QRectF squared(const QRectF& rect)
 CustomButton::CustomButton(QWidget* parent) : QWidget(parent)
 {
     setMouseTracking(true);
-    // Tab reaches the button as it reaches every other control.
-    setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFont(textFont());
 }
