@@ -1,5 +1,6 @@
 #include "polling/courses/widgets/CourseListWindow.h"
 
+#include "foundation/widgets/DialogKeys.h"
 #include "foundation/widgets/HelpKey.h"
 #include "polling/courses/widgets/AddCourseDialog.h"
 
@@ -101,6 +102,9 @@ CourseListWindow::CourseListWindow(CourseList::Services services, const QString&
     connect(exitButton_, &QPushButton::clicked, this, [this] { list_.exitProgram(); });
 
     foundation::installHelpKey(*this, QStringLiteral("frmCourseList"), help_);
+    // Enter chooses, as the default button's look promises. Escape is no way out: the list's
+    // only other way out is Exit, which ends the program.
+    foundation::installDialogKeys(*this, {.accept = chooseButton_, .cancel = nullptr});
     list_.load();
     showItems();
 }

@@ -1,5 +1,6 @@
 #include "polling/courses/widgets/RemoteIdWindow.h"
 
+#include "foundation/widgets/DialogKeys.h"
 #include "foundation/widgets/WindowHelpers.h"
 #include "platform/Screen.h"
 #include "polling/session_window/widgets/CustomButton.h"
@@ -131,6 +132,7 @@ RemoteIdWindow::RemoteIdWindow(RemoteIdEntry::Services services, RemoteIdEntry::
     connect(rollCallButton_, &CustomButton::clicked, this, &RemoteIdWindow::pressRollCall);
     connect(cancelButton_, &CustomButton::clicked, this, &RemoteIdWindow::pressCancel);
 
+    foundation::installDialogKeys(*this, {.accept = setAndCloseButton_, .cancel = cancelButton_});
     foundation::setTopMost(*this);
     (void)foundation::fitComboDropDown(student_, screen_);
     foundation::setFirstFocus(*remoteId_);
@@ -147,6 +149,8 @@ CustomButton* RemoteIdWindow::addButton(const QString& name, const QString& text
     button->setShowCircle(false);
     button->setTextAlign(ButtonTextAlign::Centre);
     button->setGeometry(twipsRect({left, kButtonTopTwips, width, kButtonHeightTwips}, dpi_));
+    // Tab reaches the dialog's buttons after its boxes; Space or Enter presses the one it is on.
+    button->setFocusPolicy(Qt::TabFocus);
     return button;
 }
 

@@ -3,6 +3,7 @@
 #include "foundation/IniFiles.h"
 #include "foundation/OpenCourse.h"
 #include "foundation/ScreenHelpers.h"
+#include "foundation/widgets/DialogKeys.h"
 #include "foundation/widgets/HelpKey.h"
 #include "foundation/widgets/WindowHelpers.h"
 #include "platform/Screen.h"
@@ -270,6 +271,7 @@ void RollCallScreen::build()
         "QPushButton:focus { outline: 1px dotted black; }"));
     closeButton_->setGeometry(px(layout_.closeButton));
     connect(closeButton_, &QPushButton::clicked, this, &RollCallScreen::closeRollCall);
+    foundation::installDialogKeys(*this, {.accept = nullptr, .cancel = closeButton_});
 
     dragHandle_ = makeLabel(this, QStringLiteral("Label6"), QString(), trebuchet(12), Qt::white);
     dragHandle_->setGeometry(px(layout_.dragHandle));

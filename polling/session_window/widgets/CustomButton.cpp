@@ -3,6 +3,7 @@
 #include "foundation/widgets/FocusCue.h"
 
 #include <QFontMetricsF>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -263,6 +264,24 @@ void CustomButton::press(QMouseEvent* event)
         Q_EMIT clicked();
     Q_EMIT mousePressed(buttonCode(event->button()), modifierMask(event->modifiers()), pixelsToTwips(at.x()),
                         pixelsToTwips(at.y()));
+}
+
+void CustomButton::click()
+{
+    if (isEnabled())
+        Q_EMIT clicked();
+}
+
+void CustomButton::keyPressEvent(QKeyEvent* event)
+{
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (plain && !event->isAutoRepeat() &&
+        (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+        event->accept();
+        click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void CustomButton::mousePressEvent(QMouseEvent* event)

@@ -49,6 +49,11 @@ public:
     Q_INVOKABLE QRectF textRoom() const;
     Q_INVOKABLE qreal drawnTextWidth() const;
 
+public Q_SLOTS:
+    // Pressed from the keyboard or by a window's Enter or Escape: clicked, as a left press
+    // would, while the button is enabled.
+    void click();
+
 Q_SIGNALS:
     // `button` 1 left, 2 right, 4 middle (the buttons held while moving); `shift` 1 Shift,
     // 2 Ctrl, 4 Alt.
@@ -65,6 +70,8 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    // Space and Enter press the button that has the keyboard.
+    void keyPressEvent(QKeyEvent* event) override;
     // Draws the text into its label rectangle (pixels); a button that shows a picture in place
     // of a glyph draws that instead.
     virtual void paintText(QPainter& painter, const QRectF& label, Qt::Alignment align);

@@ -1,5 +1,6 @@
 #include "polling/session_window/widgets/FrequencyWarningWindow.h"
 
+#include "foundation/widgets/DialogKeys.h"
 #include "foundation/widgets/WindowHelpers.h"
 #include "platform/Clock.h"
 #include "platform/Screen.h"
@@ -107,6 +108,8 @@ FrequencyWarningWindow::FrequencyWarningWindow(const FrequencyWarning::Texts& te
     closeButton_->setFont(trebuchet(12));
     closeButton_->setGeometry(twipsRect({8280, 7140, 840, 435}, dpi));
     connect(closeButton_, &QPushButton::clicked, this, &FrequencyWarningWindow::pressClose);
+    // Close is the warning's only answer: Enter and Escape both give it.
+    foundation::installDialogKeys(*this, {.accept = closeButton_, .cancel = closeButton_});
 }
 
 void FrequencyWarningWindow::activate()

@@ -2,6 +2,7 @@
 
 #include "foundation/ScreenHelpers.h"
 #include "foundation/WebServiceClient.h"
+#include "foundation/widgets/DialogKeys.h"
 #include "foundation/widgets/WindowHelpers.h"
 #include "platform/Screen.h"
 #include "polling/session_window/QuestionText.h"
@@ -80,6 +81,8 @@ OnTheFlyWindow::OnTheFlyWindow(const platform::Screen& screen, const foundation:
     question_->setFont(namedFont("Trebuchet MS", 32.25, false));
     question_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     question_->setGeometry(twipsRect(layout_.question, dpi));
+    // The question is prose: Tab goes on to the answer rather than into the text.
+    foundation::tabLeavesBox(*question_);
 
     answer_ = new QLineEdit(this);
     answer_->setObjectName(QStringLiteral("txtPassword"));
@@ -99,9 +102,14 @@ OnTheFlyWindow::OnTheFlyWindow(const platform::Screen& screen, const foundation:
     quitButton_->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
     quitButton_->setAutoRaise(true);
     quitButton_->setGeometry(twipsRect(layout_.quit, dpi));
+    // Outside the window (every layout but the large-font one) it cannot be reached: Tab does
+    // not go to a control that cannot be seen.
+    if (!rect().contains(quitButton_->geometry()))
+        quitButton_->setFocusPolicy(Qt::NoFocus);
 
     connect(closeButton_, &QPushButton::clicked, this, &QWidget::hide);
     connect(quitButton_, &QToolButton::clicked, this, &QWidget::hide);
+    foundation::installDialogKeys(*this, {.accept = nullptr, .cancel = closeButton_});
     foundation::setFirstFocus(*title_);
 }
 

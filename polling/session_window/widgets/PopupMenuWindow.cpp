@@ -1,5 +1,6 @@
 #include "polling/session_window/widgets/PopupMenuWindow.h"
 
+#include "foundation/widgets/DialogKeys.h"
 #include "foundation/widgets/WindowHelpers.h"
 #include "platform/Screen.h"
 #include "polling/session_window/widgets/TwipsPlacement.h"
@@ -75,6 +76,8 @@ PopupMenuWindow::PopupMenuWindow(PopupMenu::Services services, const platform::S
         menu_.checkSelfClose();
         armSelfClose();
     });
+    // Enter presses the choice that has the keyboard, as Space does.
+    foundation::installDialogKeys(*this, {});
     menu_.load();
 }
 

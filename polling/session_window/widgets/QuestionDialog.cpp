@@ -1,5 +1,6 @@
 #include "polling/session_window/widgets/QuestionDialog.h"
 
+#include "foundation/widgets/DialogKeys.h"
 #include "foundation/widgets/WindowHelpers.h"
 #include "polling/session_window/QuestionEntry.h"
 #include "polling/session_window/QuestionText.h"
@@ -96,6 +97,7 @@ QuestionDialog::QuestionDialog(QuestionEntry& entry, int logicalDpi, QWidget* pa
     connect(answerBox_, &QLineEdit::textEdited, this, [this](const QString& text) { entry_.setAnswerText(text); });
     connect(okButton_, &QPushButton::clicked, this, &QuestionDialog::pressOk);
     connect(cancelButton_, &QPushButton::clicked, this, &QuestionDialog::pressCancel);
+    foundation::installDialogKeys(*this, {.accept = okButton_, .cancel = cancelButton_});
 }
 
 void QuestionDialog::activate()

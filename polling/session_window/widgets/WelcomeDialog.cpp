@@ -124,6 +124,8 @@ void WelcomeDialog::buildControls()
     startPicture_ = new WelcomePicture(WelcomePicture::Kind::StartSession, this);
     startPicture_->setObjectName(WC::kStartPicture);
     startPicture_->setFocusPolicy(Qt::StrongFocus);
+    // The window opens with the keyboard on Start Session, its main choice.
+    startPicture_->setFocus(Qt::OtherFocusReason);
 
     for (QLabel* label : {loanLabel_, settingsLabel_, resumeLabel_}) {
         label->setFont(tahoma(14.25));

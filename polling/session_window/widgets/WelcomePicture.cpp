@@ -2,6 +2,7 @@
 
 #include "foundation/widgets/FocusCue.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -28,6 +29,8 @@ WelcomePicture::WelcomePicture(Kind kind, QWidget* parent) : QWidget(parent), ki
     if (kind_ == Kind::LoanArea)
         setAttribute(Qt::WA_TranslucentBackground);
     setCursor(Qt::PointingHandCursor);
+    // Each picture is a button: Tab reaches it.
+    setFocusPolicy(Qt::StrongFocus);
 }
 
 void WelcomePicture::changeEvent(QEvent* event)
@@ -198,6 +201,19 @@ void WelcomePicture::mouseMoveEvent(QMouseEvent* event)
 void WelcomePicture::mousePressEvent(QMouseEvent* event)
 {
     event->accept();
+}
+
+void WelcomePicture::keyPressEvent(QKeyEvent* event)
+{
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (plain && !event->isAutoRepeat() &&
+        (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+        event->accept();
+        if (isEnabled())
+            Q_EMIT clicked();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void WelcomePicture::mouseReleaseEvent(QMouseEvent* event)

@@ -32,6 +32,8 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    // Space and Enter press the picture that has the keyboard, as a click does.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void paintStart(class QPainter& painter);

@@ -133,8 +133,9 @@ void SettingsTabWindow::showTab()
             move(frame.topLeft());
         }
         placed_ = true;
-        giveFirstFocus();
     }
+    // Every visit, not only the first: the tab button pressed to leave would keep the keyboard.
+    giveFirstFocus();
     show();
     activateWindow();
 }

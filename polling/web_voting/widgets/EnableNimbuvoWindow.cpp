@@ -292,7 +292,10 @@ void EnableNimbuvoWindow::onCancelClicked()
 
 void EnableNimbuvoWindow::reject()
 {
-    // Escape does not close the window: only Cancel and a finished Submit do.
+    // Escape answers Cancel; the window never closes any other way than by Cancel or a
+    // finished Submit.
+    if (cancelButton_->isEnabled())
+        onCancelClicked();
 }
 
 void EnableNimbuvoWindow::closeEvent(QCloseEvent* event)

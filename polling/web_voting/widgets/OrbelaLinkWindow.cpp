@@ -156,7 +156,10 @@ void OrbelaLinkWindow::closeEvent(QCloseEvent* event)
 
 void OrbelaLinkWindow::reject()
 {
-    // Escape is no way out either: a window hidden without Cancel would read as a join.
+    // Escape answers Cancel, never a bare hide: a window hidden without Cancel would read as a
+    // join.
+    if (cancelButton_->isEnabled())
+        join_.cancel();
 }
 
 } // namespace polling

@@ -4,6 +4,7 @@
 #include "foundation/OpenCourse.h"
 #include "tests/support/FailingFolderMove.h"
 #include "tests/support/FileBytes.h"
+#include "tests/support/FirstFocus.h"
 #include "tests/support/RecordingDesktop.h"
 #include "tests/support/RenderShots.h"
 #include "tests/support/ScriptedMessageBoxes.h"
@@ -297,6 +298,22 @@ TEST_F(CourseListWindowTest, HelpKeyAndExit)
     window().show();
     click(child<QPushButton>("cmdExit"));
     EXPECT_EQ(exits, 1);
+}
+
+// Choose is drawn as the default button: Enter in the list chooses the selected course, and
+// Enter on another button presses that button instead.
+TEST_F(CourseListWindowTest, EnterPressesChooseTheDefaultButton)
+{
+    makeCourses();
+    auto* list = child<QListWidget>("lstCourses");
+    list->setFocus();
+    ASSERT_EQ(testsupport::showAndActivate(window()), list);
+    EXPECT_TRUE(child<QPushButton>("cmdSetAndStart")->isDefault());
+    list->setCurrentRow(2);
+    QTest::keyClick(window().windowHandle(), Qt::Key_Return);
+    EXPECT_EQ(chosen, 1);
+    EXPECT_FALSE(window().isVisible());
+    EXPECT_EQ(course.folder, QDir(root.path()).filePath(QStringLiteral("Classes/physics-101-A")));
 }
 
 } // namespace

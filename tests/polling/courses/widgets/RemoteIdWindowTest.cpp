@@ -421,4 +421,58 @@ TEST_F(RemoteIdDialogHostTest, AnUnloadDuringTheModalWaitEndsIt)
     EXPECT_FALSE(loaded.isLoaded(QStringLiteral("frmNewRemoteID")));
 }
 
+// The keyboard alone: Tab reaches every button in turn, Enter in a box sets and closes, Space
+// presses the button that has the keyboard, Escape cancels.
+TEST_F(RemoteIdWindowTest, TabReachesEveryButtonAndTheKeysFinishTheDialog)
+{
+    ASSERT_EQ(testsupport::showAndActivate(window()), remoteBox());
+    QStringList stops;
+    for (int i = 0; i < 7; ++i) {
+        if (i > 0)
+            QTest::keyClick(window().windowHandle(), Qt::Key_Tab);
+        QWidget* focus = QApplication::focusWidget();
+        if (focus != nullptr && qobject_cast<QComboBox*>(focus->parentWidget()))
+            focus = focus->parentWidget();
+        stops << (focus ? focus->objectName() : QStringLiteral("(none)"));
+    }
+    EXPECT_EQ(stops, (QStringList{"txtRemoteID", "cmbStudent", "CmbRegister", "cmdOK", "cmdReg", "CmdCancel",
+                                  "txtRemoteID"}));
+
+    // ID, Tab, the list's first student, Tab, the term, Tab to Set and Close, Space.
+    testsupport::typeIntoWindow(window(), QStringLiteral("0012322"));
+    for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Down, Qt::Key_Tab, Qt::Key_Down, Qt::Key_Tab})
+        QTest::keyClick(window().windowHandle(), key);
+    EXPECT_EQ(QApplication::focusWidget(), child<QWidget>("cmdOK"))
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "");
+    QTest::keyClick(window().windowHandle(), Qt::Key_Space);
+    EXPECT_FALSE(window().isVisible());
+    EXPECT_EQ(course.read(QString::fromLatin1(kRemoteIds)), QByteArray("#12322,\"al7\"\r\n"));
+}
+
+struct RemoteIdKeyRow {
+    const char* name;
+    Qt::Key key;
+    QByteArray written;
+};
+
+class RemoteIdWindowKeysTest : public RemoteIdWindowTest, public ::testing::WithParamInterface<RemoteIdKeyRow> {};
+
+TEST_P(RemoteIdWindowKeysTest, EnterInTheIdBoxSetsAndClosesAndEscapeCancels)
+{
+    const RemoteIdKeyRow& row = GetParam();
+    ASSERT_EQ(testsupport::showAndActivate(window()), remoteBox());
+    testsupport::typeIntoWindow(window(), QStringLiteral("0012322"));
+    studentBox()->setCurrentIndex(0);
+    child<QComboBox>("CmbRegister")->setCurrentIndex(1); // for the term: the file shows it
+    QTest::keyClick(window().windowHandle(), row.key);
+    EXPECT_FALSE(window().isVisible());
+    EXPECT_EQ(course.read(QString::fromLatin1(kRemoteIds)), row.written);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, RemoteIdWindowKeysTest,
+    ::testing::Values(RemoteIdKeyRow{"Enter", Qt::Key_Return, QByteArray("#12322,\"al7\"\r\n")},
+                      RemoteIdKeyRow{"Escape", Qt::Key_Escape, QByteArray()}),
+    [](const ::testing::TestParamInfo<RemoteIdKeyRow>& row) { return std::string(row.param.name); });
+
 } // namespace

@@ -3,6 +3,7 @@
 #include "polling/session_window/LoadedWindows.h"
 #include "polling/session_window/widgets/WelcomePicture.h"
 #include "tests/polling/session_window/WelcomeFixture.h"
+#include "tests/support/FirstFocus.h"
 #include "tests/support/RenderShots.h"
 #include "tests/support/WidgetInput.h"
 #include "tests/support/TitleBar.h"
@@ -78,6 +79,25 @@ TEST_F(WelcomeDialogTest, ShowsModallyUntilASessionStarts)
     EXPECT_TRUE(window().isLoaded());
     EXPECT_EQ(loaded.names(), QStringList{QStringLiteral("frmWelcome")});
     EXPECT_EQ(window().courseName(), QStringLiteral("Physics 101"));
+}
+
+// The keyboard alone: the window opens on Start Session, Tab reaches each picture that can be
+// used (Resume is off without an earlier session), and Space presses the one that has it.
+TEST_F(WelcomeDialogTest, TabReachesEveryPictureAndSpaceStartsTheSession)
+{
+    writeConfig();
+    QStringList stops;
+    showModal([&] {
+        ASSERT_NE(testsupport::showAndActivate(window()), nullptr);
+        for (int i = 0; i < 4; ++i) {
+            if (i > 0)
+                QTest::keyClick(window().windowHandle(), Qt::Key_Tab);
+            stops << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QStringLiteral("(none)"));
+        }
+        QTest::keyClick(window().windowHandle(), Qt::Key_Space);
+    });
+    EXPECT_EQ(stops, (QStringList{WC::kStartPicture, WC::kLoanArea, WC::kSettingsPicture, WC::kStartPicture}));
+    EXPECT_FALSE(pollState.startUpMode) << "Space on Start Session starts the session";
 }
 
 TEST_F(WelcomeDialogTest, TheCloseBoxQuitsAndTheProgramsUnloadDoesNot)

@@ -430,6 +430,32 @@ TEST_P(SettingsDialogWindowsTest, EachWindowOpensWithTheKeyboardInItsFirstBox)
     }
 }
 
+// Coming back to a tab by its button gives its first box the keyboard again, as the first visit
+// did: the tab button pressed to leave keeps it no more.
+TEST_P(SettingsDialogWindowsTest, EveryVisitToATabGivesItsFirstBoxTheKeyboard)
+{
+    struct Visit {
+        SettingsTabId tab;
+        const char* box;
+        const char* typed;
+    };
+    const Visit visits[] = {{SettingsTabId::Scoring, "txtPartPoints", "1"},
+                            {SettingsTabId::General, "txtCourseName", "2"},
+                            {SettingsTabId::Scoring, "txtPartPoints", "3"},
+                            {SettingsTabId::RegistrationAndExport, "TxtWebSecurity", "4"},
+                            {SettingsTabId::General, "txtCourseName", "5"},
+                            {SettingsTabId::RegistrationAndExport, "TxtWebSecurity", "6"}};
+    d.open();
+    for (const Visit& visit : visits) {
+        SCOPED_TRACE(tabName(visit.tab) + " " + visit.typed);
+        d.goTo(visit.tab);
+        auto* box = d.child<QLineEdit>(visit.tab, visit.box);
+        EXPECT_EQ(QApplication::focusWidget(), box);
+        testsupport::typeIntoWindow(*d.window(visit.tab), QString::fromLatin1(visit.typed));
+        EXPECT_EQ(box->text(), QString::fromLatin1(visit.typed));
+    }
+}
+
 // F1 in each tab's text box opens the help topic of that window and types nothing.
 TEST_P(SettingsDialogWindowsTest, F1InATextBoxOpensTheWindowsHelp)
 {

@@ -147,7 +147,8 @@ TEST_F(WindowFixture, ShowsTheSatelliteBoxWhenTheOptionSaysSo)
     testsupport::saveRender(*window, QStringLiteral("frmEnableNimbuvo-empty.png"));
 }
 
-TEST_F(WindowFixture, RefusesTheWindowSystemsCloseAndEscape)
+// The window manager's close is refused; Escape answers Cancel, as in every dialog.
+TEST_F(WindowFixture, RefusesTheWindowSystemsCloseAndEscapeCancels)
 {
     open();
     const int sent = service->requestCount();
@@ -155,8 +156,6 @@ TEST_F(WindowFixture, RefusesTheWindowSystemsCloseAndEscape)
     EXPECT_TRUE(window->isVisible());
     QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QCoreApplication::sendEvent(window.get(), &escape);
-    EXPECT_TRUE(window->isVisible());
-    click("cmdClose");
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(window->result(), QDialog::Rejected);
     EXPECT_EQ(service->requestCount(), sent);

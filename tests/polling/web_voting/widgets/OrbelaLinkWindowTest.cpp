@@ -146,14 +146,18 @@ TEST_F(OrbelaLinkWindowTest, OpensEmptyWithoutACloseButton)
     testsupport::saveRender(window(), QStringLiteral("join-host-course-empty.png"));
 }
 
-TEST_F(OrbelaLinkWindowTest, CloseAndEscapeAreRefused)
+// The window manager's close is refused; Escape answers Cancel, so the hidden window never
+// reads as a join.
+TEST_F(OrbelaLinkWindowTest, CloseIsRefusedAndEscapeCancels)
 {
     window().show();
     EXPECT_FALSE(window().close());
-    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-    QApplication::sendEvent(&window(), &escape);
     EXPECT_TRUE(window().isVisible());
     EXPECT_FALSE(window().hostCourseJoin().cancelled());
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(&window(), &escape);
+    EXPECT_FALSE(window().isVisible());
+    EXPECT_TRUE(window().hostCourseJoin().cancelled());
 }
 
 TEST_F(OrbelaLinkWindowTest, LookupCourseListAndJoin)
