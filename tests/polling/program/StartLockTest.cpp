@@ -84,6 +84,20 @@ TEST_F(StartLockTest, ALivingCopyEndsTheStartAfterChooseWithItsMessage)
     EXPECT_EQ(lockBytes(), held) << "the first copy keeps its lock";
 }
 
+// The close box of the welcome window ends the program there: the lock goes with it, and the
+// next start finds the data root free.
+TEST_F(StartLockTest, TheWelcomeWindowsCloseBoxGivesTheLockUp)
+{
+    const std::unique_ptr<polling::ZantavoxProgram> program = makeProgram();
+    program->start();
+
+    chooseCourse(*program);
+
+    ASSERT_TRUE(welcomeSeen);
+    EXPECT_EQ(exitCode_, 0);
+    EXPECT_FALSE(QFile::exists(lockPath())) << lockBytes().toStdString();
+}
+
 class BadStartLockTest : public StartLockTest, public ::testing::WithParamInterface<BadLockRow> {};
 
 TEST_P(BadStartLockTest, IsTakenOverAfterChoose)
