@@ -51,6 +51,7 @@ protected:
             if (session != nullptr && session->welcome.isVisible()) {
                 closeWelcome.stop();
                 welcomeSeen = true;
+                lockAtWelcome = lockBytes();
                 session->welcome.logic().closeBoxClicked();
             }
         });
@@ -61,6 +62,8 @@ protected:
     }
 
     bool welcomeSeen = false;
+    // The lock as the welcome window found it, before its close box ended the program.
+    QByteArray lockAtWelcome;
 };
 
 TEST_F(StartLockTest, ALivingCopyEndsTheStartAfterChooseWithItsMessage)
@@ -94,6 +97,7 @@ TEST_F(StartLockTest, TheWelcomeWindowsCloseBoxGivesTheLockUp)
     chooseCourse(*program);
 
     ASSERT_TRUE(welcomeSeen);
+    EXPECT_TRUE(lockAtWelcome.startsWith(QByteArray::number(::getpid()) + '\n')) << "held while the window shows";
     EXPECT_EQ(exitCode_, 0);
     EXPECT_FALSE(QFile::exists(lockPath())) << lockBytes().toStdString();
 }
@@ -112,7 +116,7 @@ TEST_P(BadStartLockTest, IsTakenOverAfterChoose)
 
     EXPECT_TRUE(welcomeSeen);
     EXPECT_TRUE(boxes_.shown().isEmpty()) << boxes_.shown().first().text.toStdString();
-    EXPECT_TRUE(lockBytes().startsWith(QByteArray::number(::getpid()) + '\n')) << lockBytes().toStdString();
+    EXPECT_TRUE(lockAtWelcome.startsWith(QByteArray::number(::getpid()) + '\n')) << lockAtWelcome.toStdString();
     EXPECT_TRUE(debug.contains(QStringLiteral("Taking over the lock"))) << debug.lines().join(u'\n').toStdString();
 }
 
