@@ -3,6 +3,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <vector>
+
+class QProcess;
+
 namespace platform {
 
 // Starting the companion programs (the web link, the grade uploader). Never through a shell:
@@ -15,10 +19,29 @@ public:
     virtual bool startDetached(const QString& program, const QStringList& arguments) = 0;
 };
 
-// The real one, on QProcess::startDetached.
+// The real one, on QProcess::startDetached: what it starts outlives the program.
 class QtProcesses final : public Processes {
 public:
     bool startDetached(const QString& program, const QStringList& arguments) override;
+};
+
+// Companions that belong to the program's run: each runs on its own, not waited for, with the
+// program's standard output and error, and those still running when the program ends are ended
+// with it (endRunning), so that none works on for a program that is gone.
+class CompanionProcesses final : public Processes {
+public:
+    CompanionProcesses() = default;
+    ~CompanionProcesses() override;
+    CompanionProcesses(const CompanionProcesses&) = delete;
+    CompanionProcesses& operator=(const CompanionProcesses&) = delete;
+
+    bool startDetached(const QString& program, const QStringList& arguments) override;
+    // Kills the companions still running and waits for their end.
+    void endRunning();
+    [[nodiscard]] int runningCount() const;
+
+private:
+    std::vector<QProcess*> running_;
 };
 
 } // namespace platform

@@ -39,6 +39,6 @@ fi
 "$here/scripts/build.sh" "$build" "${jobs[@]+"${jobs[@]}"}" "${targets[@]}" \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZV_BUILD_TESTS=OFF -DZV_BUILD_BENCH=OFF
 if [ "$program" = "markolin" ]; then
-  exec "$build/gradebook/markolin" "$@"
+  exec "$build/bin/markolin" "$@"
 fi
-exec "$build/polling/zantavox" "$@"
+exec "$build/bin/zantavox" "$@"

@@ -41,6 +41,15 @@ ZantavoxProgram::ZantavoxProgram(ProgramPlatform platform, ProgramSetup setup)
     : titledBoxes_(std::make_unique<platform::TitledMessageBoxes>(platform.boxes, kProgramTitle)),
       platform_(withBoxes(std::move(platform), *titledBoxes_)), setup_(std::move(setup))
 {
+    // Every way out (the course list, the welcome window, the bar, the satellite's wait) ends
+    // the process through this, and the process ends without unwinding: what the program holds
+    // is given up here first.
+    platform_.exitProcess = [this, exitProcess = std::move(platform_.exitProcess)](int code) {
+        if (session_)
+            session_->startUp.releaseInstanceLock();
+        if (exitProcess)
+            exitProcess(code);
+    };
 }
 
 // The session goes before the course list and the shared services it holds references to.

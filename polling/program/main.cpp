@@ -55,7 +55,8 @@ int main(int argc, char** argv)
     platform::UnreachableSlideShow slides;
     platform::FreeImageFiles images;
     platform::TempFolder tempFolder;
-    platform::QtProcesses processes;
+    // The web link's runs belong to this run: none outlives the program.
+    platform::CompanionProcesses processes;
     platform::OpenSslDataProtection protection(
         platform::OpenSslDataProtection::keyFolderIn(foundation::userConfigHome()));
     const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -74,9 +75,11 @@ int main(int argc, char** argv)
          .protection = protection,
          .tempFolder = tempFolder.isValid() ? tempFolder.path() : QString(),
          // The exit has written the session log and unloaded every window; what is left open
-         // is flushed, and nothing a window started may run after this.
+         // is flushed, and nothing a window started may run after this: no companion, and
+         // none of the temporary files.
          .exitProcess =
-             [&tempFolder](int code) {
+             [&tempFolder, &processes](int code) {
+                 processes.endRunning();
                  if (tempFolder.isValid())
                      QDir(tempFolder.path()).removeRecursively();
                  std::fflush(nullptr);

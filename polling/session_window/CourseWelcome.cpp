@@ -271,10 +271,10 @@ bool CourseWelcome::startSessionRequest()
         return true;
     if (!webSessionApplies()) {
         trace(QStringLiteral(": Nimbuvo ini file was not found or Nimbuvo was not enabled"));
-        return true;
+        return false;
     }
     if (!s_.web.webVotingConfigExists())
-        return true;
+        return false;
     if (hooks_.setFinalVoteWaitInterval)
         hooks_.setFinalVoteWaitInterval(kStartSessionWaitMs);
     const foundation::InstructorAccount account = s_.web.instructorAccount();
@@ -285,8 +285,9 @@ bool CourseWelcome::startSessionRequest()
     const foundation::ServiceReply reply = s_.web.send(request);
     s_.webState.webSessionId.clear();
     s_.webState.webInstructorId.clear();
+    const bool started = reply.arrived() && reply.succeeded(kSessionSection);
     if (reply.arrived()) {
-        if (reply.succeeded(kSessionSection)) {
+        if (started) {
             // A reply without an ID leaves the session without one, never the text "NULL".
             // An ID that is no service ID is none: it would go on into requests and command lines.
             const QString sessionId = reply.valueOrEmpty(kSessionSection, QStringLiteral("SessionID")).trimmed();
@@ -299,7 +300,7 @@ bool CourseWelcome::startSessionRequest()
         }
     }
     s_.questionLists.loadQuestionList();
-    return !s_.web.lastRefused();
+    return started;
 }
 
 // --- The other buttons ---

@@ -165,8 +165,9 @@ public:
     void openLoanClickers();
     void showCourseName();
     // cmdStartSession, pressed by the program: tells the web service that a session started.
-    // False when the request could not go out because of the service's address (the user has
-    // been told): no web session starts then.
+    // True only when a web session runs for the class: the service answered that it started
+    // it, or a satellite follows its host's. False when the request could not go out (the
+    // service's address, the user has been told), got no answer in time, or was turned down.
     bool startSessionRequest();
     void markStartSessionButton(bool mark);
 

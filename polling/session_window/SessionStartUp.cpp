@@ -369,4 +369,10 @@ bool SessionStartUp::anotherInstanceRunning()
     return instanceLock_->take() == foundation::InstanceLock::Outcome::HeldByLivingCopy;
 }
 
+void SessionStartUp::releaseInstanceLock()
+{
+    if (instanceLock_)
+        instanceLock_->release();
+}
+
 } // namespace polling

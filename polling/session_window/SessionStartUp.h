@@ -129,6 +129,8 @@ public:
     // Another copy of the program holds the data root's lock. The first call takes the lock
     // when it is free and keeps it for the run.
     [[nodiscard]] bool anotherInstanceRunning();
+    // Gives the lock up as the program ends, so that the next start finds the data root free.
+    void releaseInstanceLock();
 
     // The satellite test votes found at start-up, for the satellite poll tick, and its place in them.
     [[nodiscard]] bool satelliteTestVotes() const { return satelliteTestVotes_; }

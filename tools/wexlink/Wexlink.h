@@ -25,8 +25,9 @@ enum class ExitCode : int {
 
 // The web link's work: fetches web votes into a pending reply file for the polling program,
 // or hands a satellite's votes to the service, one "AcceptVotes" each. Requests go through the
-// client with its time-outs, once each; nothing is repeated, since the polling program's next
-// step fetches or sends again. Nothing it reports holds the account.
+// client, once each, and in the program within one budget for the whole run (RunBudget.h);
+// nothing is repeated, since the polling program's next step fetches or sends again. Nothing it
+// reports holds the account.
 class Wexlink {
 public:
     struct Services {

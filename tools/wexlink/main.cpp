@@ -6,6 +6,7 @@
 #include "platform/Clock.h"
 #include "platform/Http.h"
 #include "platform/OpenSslDataProtection.h"
+#include "tools/wexlink/RunBudget.h"
 #include "tools/wexlink/Wexlink.h"
 
 #include <QCoreApplication>
@@ -26,7 +27,8 @@ int main(int argc, char** argv)
     const QString configHome = foundation::userConfigHome();
 
     platform::SystemClock clock;
-    platform::CurlHttp http;
+    // A silent service costs the run its budget, no more, before the next link starts.
+    wexlink::BudgetHttp http = wexlink::BudgetHttp::forThisRun();
     // The stored password is sealed under the user's key, as the polling program stored it.
     platform::OpenSslDataProtection protection(platform::OpenSslDataProtection::keyFolderIn(configHome));
     foundation::WebServiceClient client(http, clock,

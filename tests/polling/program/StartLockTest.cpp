@@ -51,6 +51,7 @@ protected:
             if (session != nullptr && session->welcome.isVisible()) {
                 closeWelcome.stop();
                 welcomeSeen = true;
+                lockAtWelcome = lockBytes();
                 session->welcome.logic().closeBoxClicked();
             }
         });
@@ -61,6 +62,8 @@ protected:
     }
 
     bool welcomeSeen = false;
+    // The lock as the welcome window found it, before its close box ended the program.
+    QByteArray lockAtWelcome;
 };
 
 TEST_F(StartLockTest, ALivingCopyEndsTheStartAfterChooseWithItsMessage)
@@ -84,6 +87,21 @@ TEST_F(StartLockTest, ALivingCopyEndsTheStartAfterChooseWithItsMessage)
     EXPECT_EQ(lockBytes(), held) << "the first copy keeps its lock";
 }
 
+// The close box of the welcome window ends the program there: the lock goes with it, and the
+// next start finds the data root free.
+TEST_F(StartLockTest, TheWelcomeWindowsCloseBoxGivesTheLockUp)
+{
+    const std::unique_ptr<polling::ZantavoxProgram> program = makeProgram();
+    program->start();
+
+    chooseCourse(*program);
+
+    ASSERT_TRUE(welcomeSeen);
+    EXPECT_TRUE(lockAtWelcome.startsWith(QByteArray::number(::getpid()) + '\n')) << "held while the window shows";
+    EXPECT_EQ(exitCode_, 0);
+    EXPECT_FALSE(QFile::exists(lockPath())) << lockBytes().toStdString();
+}
+
 class BadStartLockTest : public StartLockTest, public ::testing::WithParamInterface<BadLockRow> {};
 
 TEST_P(BadStartLockTest, IsTakenOverAfterChoose)
@@ -98,7 +116,7 @@ TEST_P(BadStartLockTest, IsTakenOverAfterChoose)
 
     EXPECT_TRUE(welcomeSeen);
     EXPECT_TRUE(boxes_.shown().isEmpty()) << boxes_.shown().first().text.toStdString();
-    EXPECT_TRUE(lockBytes().startsWith(QByteArray::number(::getpid()) + '\n')) << lockBytes().toStdString();
+    EXPECT_TRUE(lockAtWelcome.startsWith(QByteArray::number(::getpid()) + '\n')) << lockAtWelcome.toStdString();
     EXPECT_TRUE(debug.contains(QStringLiteral("Taking over the lock"))) << debug.lines().join(u'\n').toStdString();
 }
 

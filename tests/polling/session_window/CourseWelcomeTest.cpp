@@ -426,6 +426,71 @@ TEST_F(WelcomeFixture, StartSessionToAnAddressThatMayNotCarryTheAccountTellsTheI
     EXPECT_EQ(service->requestCount(), 0);
 }
 
+// Start Session with web voting on, whatever becomes of the web request: the class goes on in
+// every case, and the trace log says the web session started only when the service said so.
+struct StartOutcomeRow {
+    const char* name;
+    enum class Service { Starts, TurnsDown, AnswersEmpty, NotListening, TooSlow } service;
+    bool started;
+    bool userTold; // "Unable to connect..."
+};
+class StartSessionOutcomeTest : public WelcomeFixture, public ::testing::WithParamInterface<StartOutcomeRow> {};
+
+TEST_P(StartSessionOutcomeTest, TracesTheWebSessionAsStartedOnlyWhenTheServiceStartedIt)
+{
+    using Service = StartOutcomeRow::Service;
+    writeConfig("\"ENABLEWEBVOTING\",\"TRUE\",\"\"\r\n");
+    startWebService();
+    switch (GetParam().service) {
+    case Service::Starts:
+        service->scriptReply(QStringLiteral("StartSession"),
+                             QStringLiteral("[Session]\r\nStatus=TRUE\r\nSessionID=S-1\r\nInstID=I-1\r\n"));
+        break;
+    case Service::TurnsDown:
+        service->scriptReply(QStringLiteral("StartSession"), QStringLiteral("[Session]\r\nStatus=FALSE\r\n"));
+        break;
+    case Service::AnswersEmpty:
+        service->queueFault(testsupport::FakeWebService::Fault::EmptyBody);
+        break;
+    case Service::NotListening:
+        service->refuseConnections();
+        break;
+    case Service::TooSlow: {
+        platform::HttpOptions impatient;
+        impatient.connectTimeoutMs = 300;
+        impatient.totalTimeoutMs = 300;
+        web.reset();
+        http = std::make_unique<platform::CurlHttp>(impatient);
+        web = std::make_unique<foundation::WebServiceClient>(*http, clock, resources());
+        web->setLogs(&logs);
+        web->setMessageBoxes(&boxes);
+        service->setSlowDelayMs(1000);
+        service->queueFault(testsupport::FakeWebService::Fault::Slow);
+        break;
+    }
+    }
+    welcome().load();
+
+    welcome().startCourseSession();
+
+    EXPECT_EQ(traceLines().contains(QStringLiteral(": Session started for Nimbuvo")), GetParam().started)
+        << traceLines().join(u'|').toStdString();
+    EXPECT_EQ(webState.webSessionId.isEmpty(), !GetParam().started);
+    EXPECT_EQ(!boxes.shown().isEmpty() &&
+                  boxes.shown().at(0).text.startsWith(QStringLiteral("Unable to connect to Nimbuvo server Error:'")),
+              GetParam().userTold);
+    EXPECT_EQ(log.calls.last(), QStringLiteral("hide"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Services, StartSessionOutcomeTest,
+    ::testing::Values(StartOutcomeRow{"Starts", StartOutcomeRow::Service::Starts, true, false},
+                      StartOutcomeRow{"TurnsDown", StartOutcomeRow::Service::TurnsDown, false, false},
+                      StartOutcomeRow{"AnswersEmpty", StartOutcomeRow::Service::AnswersEmpty, false, false},
+                      StartOutcomeRow{"NotListening", StartOutcomeRow::Service::NotListening, false, true},
+                      StartOutcomeRow{"TooSlow", StartOutcomeRow::Service::TooSlow, false, true}),
+    [](const ::testing::TestParamInfo<StartOutcomeRow>& row) { return std::string(row.param.name); });
+
 // --- Resume, Loan Clickers, the close box, help ---
 
 using WelcomeButtonsTest = WelcomeFixture;

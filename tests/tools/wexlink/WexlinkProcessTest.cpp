@@ -2,8 +2,13 @@
 // settings file from its own place, and run with one argument.
 #include "tests/tools/wexlink/WexlinkFixture.h"
 
+#include "platform/OpenSslDataProtection.h"
+
+#include <QElapsedTimer>
+#include <QHostAddress>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QTcpServer>
 
 namespace {
 
@@ -70,6 +75,50 @@ TEST_F(WexlinkProcess, GetVotesWithoutAStoredAccountIsRefused)
     EXPECT_FALSE(QFileInfo::exists(replyPath()));
     expectNoAccountPrinted();
 }
+
+// A service that takes the connection and never answers: the link gives up before the polling
+// program's next fetch is due, so that links started every 4 s never pile up.
+struct SilentRow {
+    const char* name;
+    bool getVotes; // else PutVotes
+};
+
+class WexlinkUnderASilentService : public WexlinkProcess, public ::testing::WithParamInterface<SilentRow> {};
+
+TEST_P(WexlinkUnderASilentService, GivesUpBeforeTheNextFetchIsDue)
+{
+    constexpr int kVoteFetchIntervalMs = 4000;
+    QTcpServer silent; // listens, and the connections wait in its queue unanswered
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+    QFile settings(settingsFile());
+    ASSERT_TRUE(settings.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    settings.write("[WebVoting]\r\nwsHost=http://127.0.0.1:" + QByteArray::number(silent.serverPort()) +
+                   "/nimbuvo/service.php\r\nAuthFlag=FALSE\r\n");
+    settings.close();
+    connect(0);
+    platform::OpenSslDataProtection protection(platform::OpenSslDataProtection::keyFolderIn(configHome()));
+    client->setDataProtection(&protection);
+    ASSERT_TRUE(client->storeInstructorAccount(kEmail, kPassword));
+    QFile pendingFile(replyPath());
+    ASSERT_TRUE(pendingFile.open(QIODevice::WriteOnly));
+    pendingFile.close();
+
+    const QString argument = GetParam().getVotes
+                                 ? QStringLiteral("GetVotes_") + kEmail + QStringLiteral("||S1_") + replyPath()
+                                 : QStringLiteral("PutVotes_S1_1_1A2B3C4D,2|186A15F,4|1A2B3C5E,1");
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(start({argument}), 1) << output_.toStdString();
+
+    EXPECT_LT(clock.elapsed(), kVoteFetchIntervalMs);
+    EXPECT_TRUE(output_.contains(QStringLiteral("wexlink: the web service did not answer"))) << output_.toStdString();
+    if (GetParam().getVotes)
+        EXPECT_EQ(QFileInfo(replyPath()).size(), 0) << "the pending reply stays unwritten";
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, WexlinkUnderASilentService,
+                         ::testing::Values(SilentRow{"GetVotes", true}, SilentRow{"PutVotes", false}),
+                         [](const ::testing::TestParamInfo<SilentRow>& row) { return std::string(row.param.name); });
 
 struct UsageRow {
     const char* name;
