@@ -196,8 +196,9 @@ TEST(BulkSyncBinding, FirstRecordAndFirstRowWinAndEachBindingCountsOnce)
 
     EXPECT_EQ(run.fx.data.row(first).id, QStringLiteral("S1"));
     EXPECT_EQ(run.fx.data.row(third).id, QStringLiteral("S2"));
-    // A second row holding the same remote is bound by a later record of it.
-    EXPECT_EQ(run.fx.data.row(second).id, QStringLiteral("s1"));
+    // A second row holding the same remote is bound by a later record of it, in the roster's
+    // spelling of the ID.
+    EXPECT_EQ(run.fx.data.row(second).id, QStringLiteral("S1"));
     EXPECT_EQ(run.fx.data.row(second).remote, QStringLiteral("00a1b2c3"));
     EXPECT_EQ(run.bulk.updatedStudentCount(), 3);
     EXPECT_EQ(run.bulk.resultText(), QStringLiteral("3") + BulkSync::kUpdatedText);
