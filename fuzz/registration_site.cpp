@@ -20,6 +20,7 @@
 #include "foundation/Ansi.h"
 #include "foundation/Text.h"
 #include "gradebook/course_data/CsvSplit.h"
+#include "gradebook/course_data/RosterTable.h"
 #include "gradebook/web_sync/BulkSync.h"
 #include "gradebook/web_sync/RegistrationLookup.h"
 #include "gradebook/web_sync/RegistrationSite.h"
@@ -85,12 +86,17 @@ struct Sync {
     gradebook::SyncBinder binder{services};
 };
 
-// Every pair the sync added binds a roster student.
+// Every pair the sync added binds a roster student, in the roster's spelling of the ID: the
+// course matches IDs by their exact letters.
 void checkPairs(Sync& sync, int before)
 {
     for (int slot = before + 1; slot <= sync.course.registrations.registrationCount(); ++slot) {
         const QString student = sync.course.registrations.pairAt(slot).student;
         fuzz::check(sync.course.roster.findRosterStudent(student, false) >= 0, "a remote was bound to no roster student");
+        bool spelled = false;
+        for (int entry = 0; entry < gradebook::RosterTable::kSlots && !spelled; ++entry)
+            spelled = sync.course.roster.at(entry).studentId == student;
+        fuzz::check(spelled, "a remote was bound to an ID the roster spells otherwise");
     }
 }
 

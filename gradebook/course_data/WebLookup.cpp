@@ -72,8 +72,24 @@ QString openUrl(platform::Http& http, const QString& url)
 UrlReply openUrlReply(platform::Http& http, const QString& url)
 {
     const std::optional<platform::HttpResult> reply = getAddress(http, url);
-    if (!reply || reply->failed() || reply->status < 200 || reply->status > 299)
-        return {};
+    if (!reply || reply->failed()) {
+        UrlReply failed;
+        if (reply && !reply->refused) {
+            switch (reply->errorCode) {
+            case platform::HttpError::kCertificateDateInvalid:
+            case platform::HttpError::kCertificateNameInvalid:
+            case platform::HttpError::kInvalidCertificateAuthority:
+            case platform::HttpError::kCertificateRevoked:
+                failed.failure = UrlFailure::UntrustedCertificate;
+                break;
+            default:
+                break;
+            }
+        }
+        return failed;
+    }
+    if (reply->status < 200 || reply->status > 299)
+        return {QString(), false, UrlFailure::ErrorStatus, reply->status};
     return {withoutErrorPage(reply->body), true};
 }
 

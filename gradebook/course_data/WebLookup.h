@@ -15,10 +15,19 @@ namespace gradebook {
 // A failed request or an address that is not http or https gives "".
 [[nodiscard]] QString openUrl(platform::Http& http, const QString& url);
 
+// Why a request got no usable answer: the closing texts of the syncs name it.
+enum class UrlFailure {
+    NoAnswer,             // no connection, a time-out, a reply that is no HTTP, a bad address
+    ErrorStatus,          // the server answered with a status outside 200..299
+    UntrustedCertificate, // the server's certificate is not trusted (authority, name, date, revoked)
+};
+
 // openUrl's reply with word of whether an answer came at all.
 struct UrlReply {
     QString text;   // as openUrl gives it
     bool answered = false;
+    UrlFailure failure = UrlFailure::NoAnswer; // when not answered
+    int status = 0;                            // the error status, for ErrorStatus
 };
 
 // openUrl that tells a failure from an empty answer: no connection, a time-out, a refused

@@ -199,9 +199,12 @@ std::optional<QByteArray> ColumnChoiceExport::buildRows(const ExportColumnOption
             const double award = voted ? frame.getCachedSessionScore(student.id, logFileName) : 0.0;
             QByteArray scratch;
             QByteArray& cells = row.cellsText;
+            // A voter's cells carry the figures the aggregates add, negative ones included
+            // (answer points may be negative); only a voter who scored nothing keeps "0".
+            const double performance = score - award;
             if (columns.performancePoints) {
-                if (voted && score > 0)
-                    (void)appendCents(cells, score - award);
+                if (voted && (score > 0 || performance < 0))
+                    (void)appendCents(cells, performance);
                 else
                     cells += ",0";
             }
@@ -212,13 +215,13 @@ std::optional<QByteArray> ColumnChoiceExport::buildRows(const ExportColumnOption
                     cells += ",0";
             }
             if (columns.sessionTotal) {
-                if (voted && score > 0)
+                if (voted && score != 0)
                     (void)appendCents(cells, score);
                 else
                     cells += ",0";
             }
             if (voted) {
-                row.sumPerformance += appendCents(scratch, score - award);
+                row.sumPerformance += appendCents(scratch, performance);
                 row.sumParticipation += appendCents(scratch, award);
                 row.sumTotal += appendCents(scratch, score);
             }

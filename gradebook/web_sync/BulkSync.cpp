@@ -162,7 +162,7 @@ void BulkSync::lookUpPackets()
         if (reply.answered)
             failures_.answered();
         else
-            failures_.unanswered();
+            failures_.unanswered(reply.failure, reply.status);
         replies_[k] = reply.text;
     }
 }
@@ -218,9 +218,13 @@ void BulkSync::bindRecord(QStringView record)
     }
     if (count < 5)
         return; // a record too short to name a student
-    const QString studentId = fields[4].trimmed().toString();
-    if (studentId.isEmpty() || services_.roster.findRosterStudent(studentId, false) < 0)
+    const QString siteId = fields[4].trimmed().toString();
+    const int slot = siteId.isEmpty() ? -1 : services_.roster.findRosterStudent(siteId, false);
+    if (slot < 0)
         return;
+    // The site may spell the ID in other letters (s1040 for S1040); the course matches IDs by
+    // their exact letters, so the binding takes the roster's spelling, as Accept does.
+    const QString studentId = services_.roster.at(slot).studentId;
     RemoteBuffer buffer;
     QString fallback;
     const auto first = firstRowOf_.find(normalizedRemoteView(fields[1], buffer, fallback));
@@ -242,7 +246,7 @@ QString BulkSync::resultText() const
         updatedStudentCount_ < 1 ? kNoMatchText : QString::number(updatedStudentCount_) + kUpdatedText;
     SyncEndCounts counts;
     counts.siteNotSetUp = siteNotSetUp_;
-    counts.unanswered = failures_.total();
+    failures_.addCountsTo(counts);
     binder_.addCountsTo(counts);
     return withSyncEndNotes(text, counts);
 }

@@ -10,7 +10,7 @@ namespace gradebook {
 SiteReply HttpRegistrationSite::get(const QString& url)
 {
     const UrlReply reply = openUrlReply(http_, url);
-    return {reply.text, reply.answered};
+    return {reply.text, reply.answered, reply.failure, reply.status};
 }
 
 QString registrationServiceHost(const QString& helpIndexPath)

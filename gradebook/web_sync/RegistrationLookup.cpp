@@ -104,11 +104,18 @@ QString RegistrationLookup::builtInAddress(const QString& remote) const
 
 QString RegistrationLookup::fetch(const QString& url, LookupOutcome& outcome, bool& answered)
 {
+    if (stopRequested()) {
+        outcome.stopped = true;
+        answered = false;
+        return {};
+    }
     ++outcome.requests;
     const SiteReply reply = services_.site.get(url);
     answered = reply.answered;
     if (!answered) {
         ++outcome.unanswered;
+        outcome.failure = reply.failure;
+        outcome.status = reply.status;
         return {};
     }
     return reply.text;
@@ -124,6 +131,10 @@ LookupOutcome RegistrationLookup::lookupWebRegistration(int row)
     matching_.clearWebRegistrations();
     if (!isQueryableRemote(queryRemote_)) {
         outcome.passedOver = true;
+        return outcome;
+    }
+    if (stopRequested()) {
+        outcome.stopped = true;
         return outcome;
     }
     ++services_.memory.registrationLookupCount;
@@ -149,7 +160,7 @@ LookupOutcome RegistrationLookup::lookupWebRegistration(int row)
         reply = retryWebRegistration(queryRemote_, QString(), address, outcome);
 
     reply = foundation::trimBlanks(reply);
-    if (reply.isEmpty())
+    if (reply.isEmpty() || outcome.stopped)
         return outcome;
     reply.remove(u'\r');
     for (const QStringView piece : QStringView(reply).split(u'\n')) {
@@ -220,6 +231,9 @@ bool RegistrationLookup::fetchFlatRegistrations(LookupOutcome& outcome)
         text = fetch(services_.registrationServiceHost + kSchoolListPath + code, outcome, answered);
     }
     services_.memory.flatRegistrationText = text;
+    // A run the user stopped says nothing more.
+    if (outcome.stopped)
+        return false;
 
     QString error;
     if (text.contains(QStringLiteral("Object not found")))

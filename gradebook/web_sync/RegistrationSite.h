@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gradebook/course_data/WebLookup.h"
+
 #include <QString>
 
 namespace gradebook {
@@ -12,6 +14,8 @@ namespace gradebook {
 struct SiteReply {
     QString text;
     bool answered = false;
+    UrlFailure failure = UrlFailure::NoAnswer; // why, when not answered
+    int status = 0;                            // the error status, for UrlFailure::ErrorStatus
 };
 
 class RegistrationSite {

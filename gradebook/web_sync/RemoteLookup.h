@@ -1,10 +1,13 @@
 #pragma once
 
+#include "gradebook/course_data/WebLookup.h"
 #include "gradebook/web_sync/SyncBinder.h"
 
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+#include <utility>
 #include <vector>
 
 namespace gradebook {
@@ -25,6 +28,10 @@ struct LookupOutcome {
     bool siteNotSetUp = false; // a built-in address was due while RegistrationServiceHost is blank
     int requests = 0;          // requests sent, retries included
     int unanswered = 0;        // of those, the ones that got no answer
+    // Why the failed request failed (a look-up stops at its first failed request).
+    UrlFailure failure = UrlFailure::NoAnswer;
+    int status = 0;
+    bool stopped = false; // the user stopped the run before the look-up sent all it meant to
 };
 
 // The look-up and roster matching behind the one-by-one sync window: the window drives it one
@@ -56,6 +63,16 @@ public:
     // RegistrationLookupCount; the done state sets it back to 0.
     [[nodiscard]] virtual int lookupCount() const = 0;
     virtual void resetLookupCount() = 0;
+
+    // Asked before every request: true once the user has stopped the run, so that a look-up
+    // whose window let a Cancel through sends nothing more.
+    void setStopCheck(std::function<bool()> stopped) { stopped_ = std::move(stopped); }
+
+protected:
+    [[nodiscard]] bool stopRequested() const { return stopped_ && stopped_(); }
+
+private:
+    std::function<bool()> stopped_;
 };
 
 } // namespace gradebook

@@ -108,6 +108,7 @@ int firstAgreement(const QStringList& webEntries, const std::vector<RosterCandid
 RemoteSync::RemoteSync(WebSyncServices& services, RemoteLookup& lookup, SyncBinder& binder, Hooks hooks)
     : services_(services), lookup_(lookup), binder_(binder), hooks_(std::move(hooks))
 {
+    lookup_.setStopCheck([this] { return !running_; });
 }
 
 int RemoteSync::preselectedCandidate(const QStringList& webEntries, const std::vector<RosterCandidate>& candidates,
@@ -151,6 +152,7 @@ void RemoteSync::continueSync()
     passedOver_ = 0;
     siteNotSetUp_ = false;
     failures_ = LookupFailures();
+    running_ = true;
     setTimer(true);
 }
 
@@ -160,13 +162,16 @@ void RemoteSync::countRequests(const LookupOutcome& outcome)
     for (int k = 0; k < outcome.requests - outcome.unanswered; ++k)
         failures_.answered();
     for (int k = 0; k < outcome.unanswered; ++k)
-        failures_.unanswered();
+        failures_.unanswered(outcome.failure, outcome.status);
 }
 
 void RemoteSync::syncNextRemote()
 {
     setTimer(false);
     services_.clock.processEvents();
+    // Cancel is pressed while events run, between look-ups; nothing follows it.
+    if (!running_)
+        return;
 
     int row = syncRowIndex_ + 1;
     while (row <= CourseData::kRows && !foundation::trimBlanks(services_.course.row(row).id).startsWith(u'#'))
@@ -178,14 +183,21 @@ void RemoteSync::syncNextRemote()
     }
 
     showSyncState(WebSyncState::Synchronizing);
+    if (!running_)
+        return;
     const LookupOutcome outcome = lookup_.lookupWebRegistration(row);
+    if (!running_ || outcome.stopped)
+        return;
     if (outcome.passedOver)
         ++passedOver_;
     siteNotSetUp_ = siteNotSetUp_ || outcome.siteNotSetUp;
     countRequests(outcome);
-    // A site that leaves three requests in a row unanswered is down: the sync ends rather than
-    // wait out every remaining remote.
-    if (failures_.siteDown()) {
+    // A look-up that got no answer at all took the whole time-out; the next one would too, and
+    // a few hundred of them would hold the window for hours. The sync ends there, keeping what
+    // it bound. A site that answers with errors answers at once: it is given up after three
+    // failures in a row.
+    const bool noAnswer = outcome.unanswered > 0 && outcome.failure == UrlFailure::NoAnswer;
+    if (noAnswer || failures_.siteDown()) {
         showSyncState(WebSyncState::Done);
         return;
     }
@@ -206,7 +218,7 @@ QString RemoteSync::doneText() const
 {
     SyncEndCounts counts;
     counts.siteNotSetUp = siteNotSetUp_;
-    counts.unanswered = failures_.total();
+    failures_.addCountsTo(counts);
     binder_.addCountsTo(counts);
     return withSyncEndNotes(kDoneStart + countText(acceptedCount_) + kDoneEnd, counts);
 }
@@ -239,7 +251,7 @@ void RemoteSync::showSyncState(WebSyncState state)
         view_.acceptShown = false;
         view_.ignoreShown = false;
         view_.ignoreAllShown = false;
-        view_.cancelEnabled = false;
+        // Cancel stays at hand: a click while a look-up waits is taken before the next one.
         view_.progress = progressText();
         view_.progressShown = true;
         view_.candidates.clear();
@@ -261,6 +273,7 @@ void RemoteSync::showSyncState(WebSyncState state)
         view_.ignoreShown = false;
         view_.ignoreAllShown = false;
         view_.cancelCaption = QStringLiteral("Done");
+        running_ = false;
         lookup_.resetLookupCount();
         break;
     }
@@ -337,6 +350,8 @@ void RemoteSync::ignoreAll()
 void RemoteSync::cancelOrDone()
 {
     cancelled_ = foundation::sameName(view_.cancelCaption, QStringLiteral("Cancel"));
+    running_ = false;
+    setTimer(false);
     // A cancelled sync takes its bindings back, so no later save stores them.
     if (cancelled_)
         binder_.undo();

@@ -78,6 +78,7 @@ public:
     // BlnCancel.
     [[nodiscard]] bool cancelled() const { return cancelled_; }
     [[nodiscard]] bool timerOn() const { return timerOn_; }
+    [[nodiscard]] bool running() const { return running_; }
     [[nodiscard]] int syncRowIndex() const { return syncRowIndex_; }
     [[nodiscard]] int acceptedCount() const { return acceptedCount_; }
     [[nodiscard]] qint16 highestMatchScore() const { return highestMatchScore_; }
@@ -105,6 +106,8 @@ private:
     RemoteSyncView view_;
     bool cancelled_ = false;
     bool timerOn_ = false;
+    // Between Continue and the done state or Cancel: the steps and their look-ups may go on.
+    bool running_ = false;
     bool ignoreAllChosen_ = false;
     bool autoAccept_ = false;
     int syncRowIndex_ = -1;

@@ -5,6 +5,8 @@
 #include "foundation/Text.h"
 #include "gradebook/course_data/RemoteIdText.h"
 
+#include <QStringList>
+
 #include <algorithm>
 
 namespace gradebook {
@@ -63,6 +65,49 @@ QString unansweredText(int count)
     return QString::number(count) + QStringLiteral(" look-ups got no answer.");
 }
 
+QString errorStatusText(int count, const QList<int>& statuses)
+{
+    QStringList codes;
+    for (const int status : statuses)
+        codes << QString::number(status);
+    return QString::number(count) + QStringLiteral(" look-ups got an error status from the registration site (HTTP ") +
+           codes.join(QStringLiteral(", ")) + QStringLiteral(").");
+}
+
+QString untrustedText(int count)
+{
+    return QString::number(count) +
+           QStringLiteral(" look-ups failed because the registration site's certificate is not trusted.");
+}
+
+void LookupFailures::unanswered(UrlFailure why, int status)
+{
+    ++inARow_;
+    switch (why) {
+    case UrlFailure::NoAnswer:
+        ++noAnswer_;
+        break;
+    case UrlFailure::ErrorStatus:
+        ++errorStatus_;
+        if (!statuses_.contains(status))
+            statuses_.append(status);
+        break;
+    case UrlFailure::UntrustedCertificate:
+        ++untrusted_;
+        break;
+    }
+}
+
+void LookupFailures::addCountsTo(SyncEndCounts& counts) const
+{
+    counts.unanswered += noAnswer_;
+    counts.errorStatus += errorStatus_;
+    for (const int status : statuses_)
+        if (!counts.statuses.contains(status))
+            counts.statuses.append(status);
+    counts.untrusted += untrusted_;
+}
+
 QString conflictsText(int count)
 {
     return QStringLiteral("Remotes left unregistered because another student already holds them (see "
@@ -84,6 +129,10 @@ QString withSyncEndNotes(const QString& text, const SyncEndCounts& counts)
         add(kSiteNotSetUpText);
     if (counts.unanswered > 0)
         add(unansweredText(counts.unanswered));
+    if (counts.errorStatus > 0)
+        add(errorStatusText(counts.errorStatus, counts.statuses));
+    if (counts.untrusted > 0)
+        add(untrustedText(counts.untrusted));
     if (counts.conflicts > 0)
         add(conflictsText(counts.conflicts));
     if (counts.tableFull > 0)

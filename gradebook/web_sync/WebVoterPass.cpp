@@ -141,7 +141,9 @@ void WebVoterPass::matchWebRemoteStudent(const QString& firstName, const QString
     if (slot >= 0) {
         // Settled by the student ID: a refused binding (the remote is another student's, the
         // table is full) offers no choice either, since every choice would be refused too.
-        bind(row, studentId, webVoterId);
+        // The binding takes the roster's spelling of the ID, as a chosen candidate does: the
+        // course matches IDs by their exact letters.
+        bind(row, foundation::trimBlanks(roster.at(slot).studentId), webVoterId);
         return;
     }
     if (ignoreAll_ || rowBound_)
@@ -218,7 +220,7 @@ void WebVoterPass::finish()
     webTag_.clear();
     candidates_.clear();
     SyncEndCounts counts;
-    counts.unanswered = failures_.total();
+    failures_.addCountsTo(counts);
     binder_.addCountsTo(counts);
     const bool anyRecords = recordsUpdated_ >= 1;
     detail_ = anyRecords ? kFinishedWithRecordsText : kFinishedWithoutRecordsText;

@@ -65,6 +65,12 @@ void FakeRegistrationSite::setSlowDelayMs(int ms)
     slowDelayMs_ = ms;
 }
 
+void FakeRegistrationSite::holdRegistered(const QString& remote)
+{
+    QMutexLocker lock(&mutex_);
+    held_.append(remote.toLatin1());
+}
+
 QList<FakeRegistrationSite::Request> FakeRegistrationSite::requests() const
 {
     QMutexLocker lock(&mutex_);
@@ -93,6 +99,11 @@ HttpResponse FakeRegistrationSite::respond(const QByteArray& head)
     QMutexLocker lock(&mutex_);
     requests_.append(request);
     HttpResponse response;
+    if (request.endpoint == Endpoint::Registered && held_.contains(request.query)) {
+        // A day: the listener closes the connection long before.
+        response.delayMs = 24 * 60 * 60 * 1000;
+        return response;
+    }
     if (!faults_.empty()) {
         const Fault fault = faults_.front();
         faults_.pop_front();

@@ -53,6 +53,9 @@ public:
     // Faults for the next requests, one each, in order, before any scripted reply.
     void queueFault(Fault fault, int requests = 1);
     void setSlowDelayMs(int ms);
+    // A site that takes the connection and never answers: every request about this remote
+    // gets no reply for as long as the site lives.
+    void holdRegistered(const QString& remote);
 
     [[nodiscard]] QList<Request> requests() const;
     [[nodiscard]] int requestCount() const;
@@ -67,6 +70,7 @@ private:
     QMap<QPair<int, QByteArray>, QByteArray> replies_;
     std::deque<Fault> faults_;
     int slowDelayMs_ = 1000;
+    QList<QByteArray> held_;
     QList<Request> requests_;
     HttpListener listener_; // last: it stops before the rest goes
 };

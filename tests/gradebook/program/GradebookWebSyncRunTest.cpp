@@ -8,6 +8,11 @@
 #include "gradebook/main_window/widgets/CourseWindow.h"
 #include "gradebook/main_window/widgets/GradebookProgram.h"
 
+#include "platform/Clock.h"
+#include "platform/Http.h"
+#include "platform/Processes.h"
+#include "platform/widgets/QtScreen.h"
+
 #include "tests/support/FakeRegistrationSite.h"
 #include "tests/support/FakeWebService.h"
 #include "tests/support/FileBytes.h"
@@ -31,6 +36,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -53,6 +59,8 @@ struct SyncScript {
     bool acceptDoubtful = true;
     // frmNimbuvoSync: Start and then leave by Done or Cancel (else Cancel at once).
     bool startWebVoters = true;
+    // frmWebSync while it looks remotes up: Cancel as soon as it may be pressed.
+    bool cancelWhileSynchronizing = false;
 };
 
 class GradebookWebSyncRunTest : public ::testing::Test {
@@ -123,7 +131,22 @@ protected:
                                     return name == QStringLiteral("ZANTAVOX_DATA_ROOT") ? root.path() : QString();
                                 }},
             .makeMainWindow = gradebook::CourseWindow::openCourseWindow};
-        gradebookProgram = GradebookProgram::launch(boxes, desktop, std::move(setup), [](int) {});
+        if (httpOptions) {
+            // The program as launch() builds it, on requests with the given time-outs.
+            http_ = std::make_unique<platform::CurlHttp>(*httpOptions);
+            gradebookProgram = std::make_unique<GradebookProgram>(
+                gradebook::GradebookPlatform{.clock = clock_,
+                                             .messages = boxes,
+                                             .desktop = desktop,
+                                             .processes = processes_,
+                                             .screen = screen_,
+                                             .exitProcess = [](int) {},
+                                             .http = http_.get()},
+                std::move(setup));
+            gradebookProgram->start();
+        } else {
+            gradebookProgram = GradebookProgram::launch(boxes, desktop, std::move(setup), [](int) {});
+        }
         auto* list = gradebookProgram->chooser()->findChild<QListWidget*>(QStringLiteral("lstCourses"));
         if (list == nullptr)
             return nullptr;
@@ -187,6 +210,13 @@ protected:
     testsupport::FakeWebService service;
     testsupport::ScriptedMessageBoxes boxes;
     testsupport::RecordingDesktop desktop;
+    // Set before openCourse: the program's requests give up after these time-outs.
+    std::optional<platform::HttpOptions> httpOptions;
+    // The seams of a program built with httpOptions; they outlive it.
+    platform::SystemClock clock_;
+    platform::QtScreen screen_;
+    platform::QtProcesses processes_;
+    std::unique_ptr<platform::CurlHttp> http_;
     std::unique_ptr<GradebookProgram> gradebookProgram;
 
     // What the windows showed: "verify: <wNote>", "candidates: <wList items>", "done: <wNote>",
@@ -234,6 +264,11 @@ private:
             continued_ = true;
             seen_ << QStringLiteral("welcome: ") + note;
             proceed->click();
+        } else if (script_.cancelWhileSynchronizing && note == QLatin1String("Communicating.....")) {
+            if (!cancel->isEnabled())
+                return;
+            seen_ << QStringLiteral("synchronizing: cancel");
+            cancel->click();
         } else if (ignoreAll->isVisible() && accept->isVisible()) {
             // Stopped for a choice: the first candidate is selected.
             QStringList items;
@@ -351,8 +386,57 @@ TEST_F(GradebookWebSyncRunTest, ARunAgainstAStoppedSiteEndsWithTheFailureCountAn
     runSync(*window, {});
 
     EXPECT_EQ(seen_.value(1), QStringLiteral("done: The WebSync process has completed.   0 records have been "
-                                             "updated. 3 look-ups got no answer."));
+                                             "updated. 1 look-ups got no answer."));
     EXPECT_EQ(seen_.value(2), QStringLiteral("web voters: No records found/updated...! 1 look-ups got no answer."));
+    EXPECT_EQ(remoteIdFile(), kRemoteIds);
+    EXPECT_TRUE(gradebookProgram->state().course.studentTable == before);
+}
+
+// A registration site that takes the connection and never answers: the look-up of Ben's remote
+// waits out the time-out (shortened here from the program's 30 s), and the sync ends there
+// instead of waiting as long again for every remote after it. Ann's binding, made before, is
+// kept and saved; the closing text says why the look-up failed.
+TEST_F(GradebookWebSyncRunTest, ALookUpThatGetsNoAnswerEndsTheRunKeepingWhatWasBound)
+{
+    platform::HttpOptions options;
+    options.connectTimeoutMs = 2000;
+    options.totalTimeoutMs = 600;
+    httpOptions = options;
+    site.holdRegistered(kBenRemote);
+    site.holdRegistered(kWebVoter);
+    QWidget* window = openCourse();
+    ASSERT_NE(window, nullptr);
+
+    runSync(*window, {.acceptDoubtful = false, .startWebVoters = false});
+
+    EXPECT_EQ(seen_.value(1), QStringLiteral("done: The WebSync process has completed.   1 records have been "
+                                             "updated. 1 look-ups got no answer."))
+        << seen_.join(u'\n').toStdString();
+    QStringList asked;
+    for (const testsupport::FakeRegistrationSite::Request& request : site.requests())
+        asked << QString::fromLatin1(request.query);
+    EXPECT_EQ(asked, (QStringList{kAnnRemote, kBenRemote}));
+    EXPECT_EQ(remoteIdFile(), kRemoteIds + "#00AAAA01,\"S001\"\r\n");
+}
+
+// Cancel may be pressed while the remotes are looked up; it is taken before the next look-up,
+// and the cancelled sync changes nothing.
+TEST_F(GradebookWebSyncRunTest, CancelWhileLookingUpStopsBeforeTheNextLookUpAndChangesNothing)
+{
+    // Ann's remote is registered to nobody, so the window goes on looking up; each reply is slow.
+    site.scriptRegistered(kAnnRemote, QString());
+    site.setSlowDelayMs(150);
+    site.queueFault(testsupport::FakeRegistrationSite::Fault::Slow, 3);
+    QWidget* window = openCourse();
+    ASSERT_NE(window, nullptr);
+    const std::vector<gradebook::StudentRecord> before = gradebookProgram->state().course.studentTable;
+
+    runSync(*window, {.acceptDoubtful = true, .startWebVoters = false, .cancelWhileSynchronizing = true});
+
+    EXPECT_EQ(seen_.value(1), QStringLiteral("synchronizing: cancel")) << seen_.join(u'\n').toStdString();
+    EXPECT_EQ(seen_.value(2), QStringLiteral("web voters: cancelled"));
+    // At most Ann's remote was asked about.
+    EXPECT_LE(site.requestCount(), 1);
     EXPECT_EQ(remoteIdFile(), kRemoteIds);
     EXPECT_TRUE(gradebookProgram->state().course.studentTable == before);
 }

@@ -168,7 +168,8 @@ INSTANTIATE_TEST_SUITE_P(
         BindCase{"ReplyWithoutLeadingZeros", "#A1B2C3", "x,A1B2C3,Ann,Lee,S100", "S100", "A1B2C3", 1},
         BindCase{"ReplyWithHashAndLowerCaseKeepsTheRowsRemote", "#A1B2C3", "x,#00a1b2c3,f,l,S100", "S100", "A1B2C3",
                  1},
-        BindCase{"StudentIdAsTheReplySpellsIt", "#A1B2C3", " x , A1B2C3 , f , l , s100 ", "s100", "A1B2C3", 1},
+        // The course matches IDs by their exact letters: the binding takes the roster's spelling.
+        BindCase{"StudentIdAsTheRosterSpellsIt", "#A1B2C3", " x , A1B2C3 , f , l , s100 ", "S100", "A1B2C3", 1},
         BindCase{"WebVoter", "#abcDEF123456", "x,ABCDEF123456,f,l,S100", "S100", "abcDEF123456", 1},
         BindCase{"LineBreaksInsideTheReplyRemoved", "#A1B2C3", "x,A1B2\r\nC3,f,l,S1\n00\r\n", "S100", "A1B2C3", 1},
         BindCase{"LaterRecordBinds", "#A1B2C3", "|  |x,FFFF,f,l,S100|x,A1B2C3,f,l,S100|", "S100", "A1B2C3", 1},
@@ -195,8 +196,9 @@ TEST(BulkSyncBinding, FirstRecordAndFirstRowWinAndEachBindingCountsOnce)
 
     EXPECT_EQ(run.fx.data.row(first).id, QStringLiteral("S1"));
     EXPECT_EQ(run.fx.data.row(third).id, QStringLiteral("S2"));
-    // A second row holding the same remote is bound by a later record of it.
-    EXPECT_EQ(run.fx.data.row(second).id, QStringLiteral("s1"));
+    // A second row holding the same remote is bound by a later record of it, in the roster's
+    // spelling of the ID.
+    EXPECT_EQ(run.fx.data.row(second).id, QStringLiteral("S1"));
     EXPECT_EQ(run.fx.data.row(second).remote, QStringLiteral("00a1b2c3"));
     EXPECT_EQ(run.bulk.updatedStudentCount(), 3);
     EXPECT_EQ(run.bulk.resultText(), QStringLiteral("3") + BulkSync::kUpdatedText);

@@ -103,6 +103,8 @@ struct FaultRow {
     int totalTimeoutMs;
     bool answered;
     QString text;
+    gradebook::UrlFailure failure = gradebook::UrlFailure::NoAnswer; // when not answered
+    int status = 0;
 };
 
 class SiteFaults : public ::testing::TestWithParam<FaultRow> {};
@@ -121,6 +123,10 @@ TEST_P(SiteFaults, AreNoAnswerUnlessAPageCame)
     const SiteReply reply = site.get(url);
     EXPECT_EQ(reply.answered, row.answered);
     EXPECT_EQ(reply.text, row.text);
+    if (!row.answered) {
+        EXPECT_EQ(reply.failure, row.failure);
+        EXPECT_EQ(reply.status, row.status);
+    }
     // The next request is answered again.
     if (row.answered || row.totalTimeoutMs < 30000) {
         fake.setSlowDelayMs(0);
@@ -133,10 +139,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         FaultRow{"RefusedConnection", [](FakeRegistrationSite& fake) { fake.refuseConnections(); }, 30000, false, {}},
         FaultRow{"NotFound", [](FakeRegistrationSite& fake) { fake.queueFault(FakeRegistrationSite::Fault::NotFound); },
-                 30000, false, {}},
+                 30000, false, {}, gradebook::UrlFailure::ErrorStatus, 404},
         FaultRow{"ServerError",
                  [](FakeRegistrationSite& fake) { fake.queueFault(FakeRegistrationSite::Fault::ServerError); }, 30000,
-                 false, {}},
+                 false, {}, gradebook::UrlFailure::ErrorStatus, 500},
         FaultRow{"ErrorPageIsAnEmptyAnswer",
                  [](FakeRegistrationSite& fake) { fake.queueFault(FakeRegistrationSite::Fault::ErrorPage); }, 30000,
                  true, {}},
@@ -163,6 +169,7 @@ TEST(HttpRegistrationSite, ACertificateFromAnotherAuthorityIsNoAnswer)
     const SiteReply reply = site.get(fake.host() + QStringLiteral("/zantavoxregistration/GetRegistered.aspx?c=001A2B3C"));
     EXPECT_FALSE(reply.answered);
     EXPECT_EQ(reply.text, QString());
+    EXPECT_EQ(reply.failure, gradebook::UrlFailure::UntrustedCertificate);
 }
 
 struct HostRow {

@@ -142,7 +142,9 @@ TEST_F(RemoteSyncTest, ProgressCountsTheLookupsBeforeTheCurrentOneWhileSynchroni
     EXPECT_TRUE(sync->view().progressShown);
     EXPECT_EQ(views.first().note.left(12), QStringLiteral("To update st"));
     EXPECT_EQ(views[1].note, QStringLiteral("Communicating....."));
-    EXPECT_FALSE(views[1].cancelEnabled || views[1].continueEnabled);
+    // Cancel stays at hand while a look-up runs; Continue does not.
+    EXPECT_TRUE(views[1].cancelEnabled);
+    EXPECT_FALSE(views[1].continueEnabled);
 }
 
 TEST_F(RemoteSyncTest, ADoubtfulMatchWaitsInVerifyWithTheFirstCandidateSelected)
@@ -346,7 +348,7 @@ struct FailureRow {
 
 class UnansweredLookups : public ::testing::TestWithParam<FailureRow> {};
 
-TEST_P(UnansweredLookups, EndTheSyncAfterThreeInARowAndCountInTheDoneText)
+TEST_P(UnansweredLookups, EndTheSyncAtOnceOrAfterThreeErrorsInARowAndSayWhyInTheDoneText)
 {
     const FailureRow& param = GetParam();
     gradebooktest::SyncFixture fx;
@@ -364,7 +366,7 @@ TEST_P(UnansweredLookups, EndTheSyncAfterThreeInARowAndCountInTheDoneText)
 
     EXPECT_EQ(sync.state(), WebSyncState::Done);
     EXPECT_EQ(lookup.lookedUp.size(), param.lookedUp);
-    EXPECT_EQ(sync.view().note, param.doneText);
+    EXPECT_EQ(sync.view().note, param.doneText) << sync.view().note.toStdString();
 }
 
 const QString kDoneZero = QStringLiteral("The WebSync process has completed.   0 records have been updated.");
@@ -372,19 +374,29 @@ const LookupOutcome kFailed{0, false, false, 1, 1};
 const LookupOutcome kAnswered{0, false, false, 1, 0};
 const LookupOutcome kRetriedThenFailed{0, false, false, 3, 1};
 const LookupOutcome kNotSetUp{0, false, true, 0, 0};
+const LookupOutcome kStatus500{0, false, false, 1, 1, gradebook::UrlFailure::ErrorStatus, 500};
+const LookupOutcome kStatus404{0, false, false, 1, 1, gradebook::UrlFailure::ErrorStatus, 404};
+const LookupOutcome kUntrusted{0, false, false, 1, 1, gradebook::UrlFailure::UntrustedCertificate, 0};
+const QString kStatusText = QStringLiteral(" look-ups got an error status from the registration site (HTTP ");
+const QString kUntrustedText =
+    QStringLiteral(" look-ups failed because the registration site's certificate is not trusted.");
 
 INSTANTIATE_TEST_SUITE_P(
     RemoteSync, UnansweredLookups,
     ::testing::Values(
-        FailureRow{"ThreeInARowStop", {kFailed, kFailed, kFailed}, 3, kDoneZero + " 3 look-ups got no answer."},
-        FailureRow{"AnAnswerBreaksTheRun",
-                   {kFailed, kFailed, kAnswered, kFailed, kFailed},
+        // A look-up that got no answer waited out the time-out: the run ends with it.
+        FailureRow{"NoAnswerEndsTheRun", {kFailed, kFailed, kFailed}, 1, kDoneZero + " 1 look-ups got no answer."},
+        FailureRow{"NoAnswerAfterAnsweredLookUps", {kAnswered, kAnswered, kRetriedThenFailed, kAnswered}, 3,
+                   kDoneZero + " 1 look-ups got no answer."},
+        FailureRow{"ThreeErrorStatusesInARowStop",
+                   {kStatus500, kStatus404, kStatus500, kAnswered},
+                   3,
+                   kDoneZero + " 3" + kStatusText + "500, 404)."},
+        FailureRow{"AnAnswerBreaksARunOfErrors",
+                   {kStatus500, kStatus500, kAnswered, kStatus500, kStatus500},
                    6,
-                   kDoneZero + " 4 look-ups got no answer."},
-        FailureRow{"AnsweredRetriesBreakTheRunToo",
-                   {kFailed, kFailed, kRetriedThenFailed, kFailed},
-                   5,
-                   kDoneZero + " 4 look-ups got no answer."},
+                   kDoneZero + " 4" + kStatusText + "500)."},
+        FailureRow{"UntrustedCertificates", {kUntrusted, kUntrusted, kUntrusted}, 3, kDoneZero + " 3" + kUntrustedText},
         FailureRow{"SiteNotSetUp", {kNotSetUp}, 2, kDoneZero + " The registration site is not set up."}));
 
 TEST_F(RemoteSyncTest, ARemoteAnotherStudentHoldsIsNotCountedAndTheDoneTextSaysSo)

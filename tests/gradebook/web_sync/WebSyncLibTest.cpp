@@ -69,6 +69,25 @@ TEST(LookupFailures, ThreeUnansweredInARowMeanTheSiteIsDown)
     EXPECT_EQ(failures.total(), 5);
 }
 
+TEST(LookupFailures, TheEndTextSaysWhyLookUpsFailed)
+{
+    LookupFailures failures;
+    failures.unanswered(gradebook::UrlFailure::ErrorStatus, 500);
+    failures.unanswered(gradebook::UrlFailure::NoAnswer);
+    failures.unanswered(gradebook::UrlFailure::ErrorStatus, 404);
+    failures.answered();
+    failures.unanswered(gradebook::UrlFailure::UntrustedCertificate);
+    failures.unanswered(gradebook::UrlFailure::ErrorStatus, 500);
+    SyncEndCounts counts;
+    failures.addCountsTo(counts);
+
+    EXPECT_EQ(failures.total(), 5);
+    EXPECT_EQ(withSyncEndNotes(QStringLiteral("Done."), counts),
+              QStringLiteral("Done. 1 look-ups got no answer. 3 look-ups got an error status from the registration "
+                             "site (HTTP 500, 404). 1 look-ups failed because the registration site's certificate "
+                             "is not trusted."));
+}
+
 TEST(SyncEndNotes, AddEachSentenceThatAppliesInOrder)
 {
     const QString done = QStringLiteral("The WebSync process has completed.   0 records have been updated.");

@@ -134,12 +134,13 @@ INSTANTIATE_TEST_SUITE_P(
                 {QStringLiteral("#0A1B2C3D")},
                 {QStringLiteral("x")},
                 0},
-        PassRow{"StudentIdInRosterBindsInTheServicesLetterCase",
+        // The course matches IDs by their exact letters: the binding takes the roster's spelling.
+        PassRow{"StudentIdInRosterBindsInTheRostersLetterCase",
                 {QStringLiteral("#0A1B2C3D"), QStringLiteral(" #webvoter000a ")},
                 {kVoterA},
                 QStringLiteral("1 Record(s) found/updated sucessfully...!"),
                 kWithRecords,
-                {QStringLiteral("#0A1B2C3D"), QStringLiteral("s1")},
+                {QStringLiteral("#0A1B2C3D"), QStringLiteral("S1")},
                 {QStringLiteral("x"), kVoterA},
                 1},
         PassRow{"UnknownVoterAndUnknownStudentWithoutNamesakes",
@@ -164,7 +165,7 @@ INSTANTIATE_TEST_SUITE_P(
                 QStringLiteral("1 Record(s) found/updated sucessfully...! Remotes left unregistered because another "
                                "student already holds them (see ClickerCheck.txt): 1."),
                 kWithRecords,
-                {QStringLiteral("#") + kVoterC, QStringLiteral("s1")},
+                {QStringLiteral("#") + kVoterC, QStringLiteral("S1")},
                 {QStringLiteral("x"), kVoterA},
                 1,
                 false,
@@ -318,7 +319,7 @@ TEST_P(SkipChoice, IgnoreOffersTheNextChoiceAndIgnoreAllNoFurtherOne)
     EXPECT_EQ(pass->stage(), Stage::Finished);
     EXPECT_EQ(fx.data.row(firstDoubtfulRow).id, QStringLiteral("#") + kVoterB);
     EXPECT_EQ(fx.data.row(secondDoubtfulRow).id, QStringLiteral("#") + kVoterC);
-    EXPECT_EQ(fx.data.row(lateSureRow).id, QStringLiteral("s3"));
+    EXPECT_EQ(fx.data.row(lateSureRow).id, QStringLiteral("S3")); // the roster's spelling
     EXPECT_EQ(pass->messageText(), GetParam().message);
     EXPECT_EQ(pass->detailText(), kWithRecords);
 }

@@ -152,26 +152,30 @@ TEST_F(WebSyncWindowTest, RunsOnItsTimerBindsTheSureMatchAndStopsOnTheDoubtfulOn
     EXPECT_TRUE(fx.boxes.shown().isEmpty());
 }
 
-TEST_F(WebSyncWindowTest, EscapeIsCancelOnlyWhileCancelIsEnabled)
+// A look-up blocks until the site answers or the time-out ends it; a key pressed meanwhile is
+// taken before the next look-up, and Cancel then ends the run there.
+TEST_F(WebSyncWindowTest, EscapeWhileLookingUpCancelsTheRunBeforeTheNextLookUp)
 {
     scriptTwoRemotes();
     window->show();
     ASSERT_TRUE(testsupport::waitForExposed(*window));
-    bool cancelEnabledWhileLookingUp = true;
-    lookup->duringLookup = [&](int) {
+    bool cancelEnabledWhileLookingUp = false;
+    lookup->duringLookup = [&](int row) {
+        if (row != second)
+            return;
         cancelEnabledWhileLookingUp = child<QPushButton>("wCancel")->isEnabled();
         testsupport::pressKey(window.get(), Qt::Key_Escape);
     };
 
     testsupport::click(child<QPushButton>("wSync"));
-    window->syncNextRemote();
-    window->syncNextRemote();
-    ASSERT_EQ(window->sync().state(), WebSyncState::Verify);
-    EXPECT_FALSE(cancelEnabledWhileLookingUp);
-    EXPECT_TRUE(window->isVisible());
+    window->syncNextRemote(); // the sure match of the first remote is bound
+    ASSERT_EQ(fx.data.row(first).id, QStringLiteral("al01"));
+    window->syncNextRemote(); // Esc during the second look-up
+    window->syncNextRemote(); // a step the timer had due does nothing more
 
-    testsupport::pressKey(child<QListWidget>("wList"), Qt::Key_Escape);
-
+    EXPECT_TRUE(cancelEnabledWhileLookingUp);
+    EXPECT_EQ(lookup->lookedUp, (QList<int>{first, second}));
+    EXPECT_FALSE(window->sync().running());
     EXPECT_FALSE(window->isVisible());
     EXPECT_TRUE(window->cancelled());
     EXPECT_EQ(fx.data.row(first).id, kRemote1);
@@ -180,25 +184,26 @@ TEST_F(WebSyncWindowTest, EscapeIsCancelOnlyWhileCancelIsEnabled)
     EXPECT_EQ(child<QLabel>("wNote")->text().left(10), QStringLiteral("To update "));
 }
 
-// The window manager's close of the borderless window is the Cancel button: ignored while a
-// look-up runs, a cancel that takes the bindings back in the verify state.
+// The window manager's close of the borderless window is the Cancel button, also while a
+// look-up runs: a cancel that takes the bindings back, never Done.
 TEST_F(WebSyncWindowTest, ACloseFromTheWindowManagerIsCancelNeverDone)
 {
     scriptTwoRemotes();
     window->show();
     ASSERT_TRUE(testsupport::waitForExposed(*window));
     bool closedWhileLookingUp = true;
-    lookup->duringLookup = [&](int) { closedWhileLookingUp = window->close(); };
+    lookup->duringLookup = [&](int row) {
+        if (row == second)
+            closedWhileLookingUp = window->close();
+    };
 
     testsupport::click(child<QPushButton>("wSync"));
     window->syncNextRemote();
-    window->syncNextRemote();
-    ASSERT_EQ(window->sync().state(), WebSyncState::Verify);
-    EXPECT_FALSE(closedWhileLookingUp);
     ASSERT_EQ(fx.data.row(first).id, QStringLiteral("al01"));
+    window->syncNextRemote();
 
-    EXPECT_FALSE(window->close());
-
+    EXPECT_FALSE(closedWhileLookingUp);
+    EXPECT_EQ(lookup->lookedUp, (QList<int>{first, second}));
     EXPECT_FALSE(window->isVisible());
     EXPECT_TRUE(window->cancelled());
     EXPECT_EQ(fx.data.row(first).id, kRemote1);
