@@ -73,7 +73,10 @@ void WelcomePicture::paintEvent(QPaintEvent*)
         paintTile(painter, isEnabled() ? kResumeColour : kDisabledColour);
         break;
     case Kind::LoanArea:
-        break; // a hot area over the window's own drawing
+        // A hot area over the window's own drawing: only its keyboard cue is its own.
+        if (hasFocus())
+            foundation::drawFocusCue(painter, QRectF(visibleRect()).adjusted(2, 2, -3, -3), Qt::black);
+        break;
     }
 }
 
@@ -139,6 +142,8 @@ void WelcomePicture::paintTile(QPainter& painter, const QColor& fill)
     painter.setPen(Qt::NoPen);
     painter.setBrush(shade);
     painter.drawRoundedRect(tile, 14, 14);
+    if (hasFocus())
+        foundation::drawFocusCue(painter, tile.adjusted(5, 5, -5, -5), Qt::white);
 
     // The emblem sits in the corner away from the round start picture.
     const double size = qMin(tile.width(), tile.height()) * 0.3;

@@ -35,6 +35,14 @@ CustomButton* barButton(QWidget& window, ButtonShape shape, const QString& text,
     return button;
 }
 
+// One of the welcome window's other pictures, which Tab reaches as it does the start picture.
+QWidget* welcomeTile(QWidget& window, polling::WelcomePicture::Kind kind)
+{
+    auto* picture = new polling::WelcomePicture(kind, &window);
+    picture->setGeometry(10, 10, 120, 90);
+    return picture;
+}
+
 class ControlFocusCue : public ::testing::TestWithParam<FocusRow> {};
 
 TEST_P(ControlFocusCue, ShowsWhenTheControlHasTheKeyboard)
@@ -93,7 +101,10 @@ INSTANTIATE_TEST_SUITE_P(
                      picture->setGeometry(10, 10, 90, 90);
                      picture->setRing(QRect(0, 0, 90, 90), false);
                      return picture;
-                 }}),
+                 }},
+        FocusRow{"settingsPicture", [](QWidget& w) { return welcomeTile(w, polling::WelcomePicture::Kind::Settings); }},
+        FocusRow{"resumePicture", [](QWidget& w) { return welcomeTile(w, polling::WelcomePicture::Kind::Resume); }},
+        FocusRow{"loanArea", [](QWidget& w) { return welcomeTile(w, polling::WelcomePicture::Kind::LoanArea); }}),
     rowName<FocusRow>);
 
 } // namespace
