@@ -31,16 +31,7 @@ protected:
             return std::nullopt;
         selectFirstCourse(*list);
         driver_.key("Return");
-        if (!driver_.waitForWindow(isWelcome, kPatienceMs))
-            return std::nullopt;
-        XTestDriver::pause(500);
-        auto welcome = driver_.waitForWindow(isWelcome, kPatienceMs);
-        if (!welcome)
-            return std::nullopt;
-        driver_.click(*welcome, welcome->geometry.center() - welcome->geometry.topLeft());
-        if (!driver_.waitUntilGone(isWelcome, kPatienceMs))
-            return std::nullopt;
-        return driver_.waitForWindow(isCommandBar, kPatienceMs);
+        return startSessionFromWelcome();
     }
 
     // One of the bar's pop-up choices: 0 Loan/Register Clickers, 1 Question On The Fly,

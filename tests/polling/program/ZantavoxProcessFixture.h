@@ -343,18 +343,26 @@ protected:
         driver_.focus(*list);
         driver_.key("Down");
         driver_.key("c", true);
-        const auto isWelcome = [](const XTestDriver::TopWindow& w) {
-            return w.title.startsWith(QStringLiteral("Zantavox - v"));
-        };
-        if (!driver_.waitForWindow(isWelcome, kPatienceMs))
+        return startSessionFromWelcome();
+    }
+
+    static bool isWelcomeWindow(const XTestDriver::TopWindow& w)
+    {
+        return w.title.startsWith(QStringLiteral("Zantavox - v"));
+    }
+
+    // Once a course is chosen: Start Session in the middle of the welcome window, then the bar.
+    std::optional<XTestDriver::TopWindow> startSessionFromWelcome()
+    {
+        if (!driver_.waitForWindow(isWelcomeWindow, kPatienceMs))
             return std::nullopt;
         // A window manager frames and places a new window a moment after it shows.
         XTestDriver::pause(500);
-        auto welcome = driver_.waitForWindow(isWelcome, kPatienceMs);
+        auto welcome = driver_.waitForWindow(isWelcomeWindow, kPatienceMs);
         if (!welcome)
             return std::nullopt;
         driver_.click(*welcome, welcome->geometry.center() - welcome->geometry.topLeft());
-        if (!driver_.waitUntilGone(isWelcome, kPatienceMs))
+        if (!driver_.waitUntilGone(isWelcomeWindow, kPatienceMs))
             return std::nullopt;
         return driver_.waitForWindow(isCommandBar, kPatienceMs);
     }
