@@ -1,6 +1,7 @@
 // The gradebook on a 1024 x 768 screen whose desktop is set to 120 DPI, as a projector's often
 // is, under a window manager: the course opens in the layout made for that screen, whole on it,
 // and so does its Set Scores dialog.
+#include "gradebook/windows/widgets/SetScoresLayout.h"
 #include "tests/gradebook/program/MarkolinProcessFixture.h"
 #include "tests/support/DesktopResources.h"
 
@@ -50,7 +51,10 @@ TEST_F(MarkolinOnA120DpiScreen, TheCourseAndSetScoresOpenInTheirLayoutForTheScre
                                 px120(layout.editTop + layout.editHeight / 2)));
     auto setScores = driver_.waitForTitle(QStringLiteral("Markolin - Set Scores"), kPatienceMs);
     ASSERT_TRUE(setScores.has_value());
-    EXPECT_TRUE(kScreen.contains(setScores->frame));
+    // frmSetScr_120DPI, drawn at its size at 120 DPI; its labels are a matter of their fonts.
+    const gradebook::SetScoresLayout& setScoresLayout = gradebook::setScoresLayout(gradebook::MainLayout::Dpi120);
+    EXPECT_EQ(setScores->geometry.size(), QSize(px120(setScoresLayout.width), px120(setScoresLayout.height)));
+    EXPECT_TRUE(kScreen.contains(setScores->frame)) << "whole on the screen, its title bar included";
 }
 
 } // namespace

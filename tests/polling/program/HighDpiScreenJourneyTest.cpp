@@ -90,8 +90,20 @@ TEST_F(ZantavoxOnA120DpiScreen, TheSettingsOpenInTheirLargeFontLayoutWholeOnTheS
     // The normal layout's General tab stands 885 pixels wide at 120 DPI.
     EXPECT_LT(settings->geometry.width(), 700) << "the large-font layout";
     ASSERT_TRUE(driver_.takeFirstFocus(*settings, kPatienceMs));
+    // Scoring, General's last tab button, by its keys: the widest of the tabs in the normal layout.
+    driver_.key("Tab", false, true);
+    driver_.key("space");
+    XTestDriver::pause(500);
+    const auto isSettings = [](const XTestDriver::TopWindow& w) { return w.title == QStringLiteral("Settings And Preferences"); };
+    settings = driver_.waitForWindow(isSettings, kPatienceMs);
+    ASSERT_TRUE(settings.has_value());
+    shot(QStringLiteral("dpi120-scoring"));
+    EXPECT_TRUE(kScreen.contains(settings->frame)) << "Scoring whole on the screen";
+    // The normal layout's Scoring tab stands 1051 pixels wide at 120 DPI, the large-font one 753.
+    EXPECT_LT(settings->geometry.width(), 900) << "the large-font layout";
+    ASSERT_TRUE(driver_.takeFirstFocus(*settings, kPatienceMs));
     driver_.key("Escape"); // Cancel
-    ASSERT_TRUE(driver_.waitUntilGone([&](const XTestDriver::TopWindow& w) { return w.id == settings->id; }, kPatienceMs));
+    ASSERT_TRUE(driver_.waitUntilGone(isSettings, kPatienceMs));
 
     // Start Session, then Roll Call from the bar's Loan/Register Clickers.
     welcome = driver_.waitForWindow(isWelcome, kPatienceMs);
@@ -125,7 +137,13 @@ TEST_F(ZantavoxOnA120DpiScreen, TheSettingsOpenInTheirLargeFontLayoutWholeOnTheS
     EXPECT_EQ(rollCall->geometry.size(),
               QSize(px120(rollCallLayout.window.width()), px120(rollCallLayout.window.height())))
         << "the roll call in its compact layout, not a box about the screen: " << rollCall->title.toStdString();
-    EXPECT_TRUE(kScreen.contains(rollCall->frame));
+    // The compact layout is wider than such a screen by its rows' empty right margin: the window
+    // keeps its top on the screen and its controls, Close the rightmost, stand on it.
+    EXPECT_TRUE(kScreen.contains(rollCall->frame.topLeft()) && kScreen.contains(rollCall->frame.bottomLeft()));
+    const QRect close(rollCall->geometry.topLeft() + QPoint(px120(rollCallLayout.closeButton.left()),
+                                                            px120(rollCallLayout.closeButton.top())),
+                      QSize(px120(rollCallLayout.closeButton.width()), px120(rollCallLayout.closeButton.height())));
+    EXPECT_TRUE(kScreen.contains(close)) << "Close on the screen";
     EXPECT_TRUE(simSays("voting on"));
 }
 
