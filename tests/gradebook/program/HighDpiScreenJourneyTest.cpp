@@ -41,19 +41,24 @@ TEST_F(MarkolinOnA120DpiScreen, TheCourseAndSetScoresOpenInTheirLayoutForTheScre
 
     auto main = waitForMainWindow();
     ASSERT_TRUE(main.has_value());
-    const gradebook::MainWindowLayout& layout = gradebook::mainWindowLayout(gradebook::MainLayout::Dpi120);
     // FrmS_120DPI's client area at 120 DPI; the normal layout would stand 1021 x 785 there.
-    EXPECT_EQ(main->geometry.size(), QSize(815, 620)) << "the layout made for a 1024 x 768 screen above 96 DPI";
+    const QSize dpi120Size(815, 620);
+    EXPECT_EQ(main->geometry.size(), dpi120Size) << "the layout made for a 1024 x 768 screen above 96 DPI, not "
+                                                 << main->geometry.width() << 'x' << main->geometry.height();
     EXPECT_TRUE(kScreen.contains(main->frame)) << "whole on the screen, its title bar included";
 
-    // Set Scores of the first session.
+    // Set Scores of the first session, where the layout the window shows puts it: a program that
+    // scales itself draws the normal layout at the pixels 120 DPI gives its twips.
+    const gradebook::MainWindowLayout& layout = gradebook::mainWindowLayout(
+        main->geometry.size() == dpi120Size ? gradebook::MainLayout::Dpi120 : gradebook::MainLayout::Normal);
     driver_.click(*main, QPoint(px120(layout.editLeft[0] + layout.editWidth / 2),
                                 px120(layout.editTop + layout.editHeight / 2)));
     auto setScores = driver_.waitForTitle(QStringLiteral("Markolin - Set Scores"), kPatienceMs);
     ASSERT_TRUE(setScores.has_value());
     // frmSetScr_120DPI, drawn at its size at 120 DPI; its labels are a matter of their fonts.
     const gradebook::SetScoresLayout& setScoresLayout = gradebook::setScoresLayout(gradebook::MainLayout::Dpi120);
-    EXPECT_EQ(setScores->geometry.size(), QSize(px120(setScoresLayout.width), px120(setScoresLayout.height)));
+    EXPECT_EQ(setScores->geometry.size(), QSize(px120(setScoresLayout.width), px120(setScoresLayout.height)))
+        << setScores->geometry.width() << 'x' << setScores->geometry.height();
     EXPECT_TRUE(kScreen.contains(setScores->frame)) << "whole on the screen, its title bar included";
 }
 

@@ -74,13 +74,15 @@ TEST_F(ZantavoxOnA120DpiScreen, TheSettingsOpenInTheirLargeFontLayoutWholeOnTheS
     driver_.focus(*list);
     driver_.key("c", true);
 
-    // Your Settings And Preferences, where the welcome window's compact layout puts it.
+    // Your Settings And Preferences, where the layout the welcome window shows puts it: the
+    // compact one made for this screen, or the designed one a scaled program draws as large.
     auto welcome = driver_.waitForWindow(isWelcome, kPatienceMs);
     ASSERT_TRUE(welcome.has_value());
     EXPECT_TRUE(kScreen.contains(welcome->frame));
-    polling::WelcomeLayout compact;
-    ASSERT_TRUE(compact.compactWelcomeLayout(testsupport::FixedScreen(QSize(1024, 768), kDesktopDpi)));
-    const polling::WelcomeRect settingsPicture = compact.rect(polling::WelcomeControl::kSettingsPicture);
+    polling::WelcomeLayout shown;
+    if (welcome->geometry.width() < px120((polling::WelcomeLayout::kWindowWidth + polling::WelcomeLayout::kCompactWindowWidth) / 2))
+        ASSERT_TRUE(shown.compactWelcomeLayout(testsupport::FixedScreen(QSize(1024, 768), kDesktopDpi)));
+    const polling::WelcomeRect settingsPicture = shown.rect(polling::WelcomeControl::kSettingsPicture);
     driver_.click(*welcome, QPoint(px120(settingsPicture.left + settingsPicture.width / 2),
                                    px120(settingsPicture.top + settingsPicture.height / 2)));
     auto settings = driver_.waitForTitle(QStringLiteral("Settings And Preferences"), kPatienceMs);
