@@ -82,6 +82,7 @@ TEST_F(ZantavoxOnA120DpiScreen, TheSettingsOpenInTheirLargeFontLayoutWholeOnTheS
     polling::WelcomeLayout shown;
     if (welcome->geometry.width() < px120((polling::WelcomeLayout::kWindowWidth + polling::WelcomeLayout::kCompactWindowWidth) / 2))
         ASSERT_TRUE(shown.compactWelcomeLayout(testsupport::FixedScreen(QSize(1024, 768), kDesktopDpi)));
+    EXPECT_TRUE(shown.compact()) << "the welcome window's compact layout, made for this screen";
     const polling::WelcomeRect settingsPicture = shown.rect(polling::WelcomeControl::kSettingsPicture);
     driver_.click(*welcome, QPoint(px120(settingsPicture.left + settingsPicture.width / 2),
                                    px120(settingsPicture.top + settingsPicture.height / 2)));
