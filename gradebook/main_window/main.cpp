@@ -7,6 +7,7 @@
 #include "gradebook/main_window/widgets/GradebookProgram.h"
 #include "platform/widgets/QtDesktop.h"
 #include "platform/widgets/QtMessageBoxes.h"
+#include "platform/widgets/QtScreen.h"
 
 #include <QApplication>
 #include <QProcessEnvironment>
@@ -16,6 +17,7 @@
 
 int main(int argc, char** argv)
 {
+    platform::drawInDesktopPixels();
     foundation::FontConfigurationReading fontConfiguration;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("markolin"));

@@ -57,6 +57,14 @@ bool x11CompositingManagerRuns()
 
 } // namespace
 
+void drawInDesktopPixels()
+{
+    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+    // A scale factor of the user's own would scale the twips layouts a second time as well.
+    qunsetenv("QT_SCALE_FACTOR");
+    qunsetenv("QT_SCREEN_SCALE_FACTORS");
+}
+
 QSize QtScreen::size() const
 {
     const QScreen* screen = QGuiApplication::primaryScreen();

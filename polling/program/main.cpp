@@ -32,6 +32,7 @@
 
 int main(int argc, char** argv)
 {
+    platform::drawInDesktopPixels();
     foundation::FontConfigurationReading fontConfiguration;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("zantavox"));
