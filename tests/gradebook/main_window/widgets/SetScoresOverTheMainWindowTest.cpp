@@ -41,11 +41,11 @@ TEST_P(SetScoresOverTheMainWindow, DrawsEveryControlInItsOwnFontAndEveryTextWhol
     ASSERT_NE(dialog, nullptr);
     ASSERT_TRUE(dialog->isVisible());
 
-    const QString family = QFontInfo(dialog->font()).family();
+    const std::string family = QFontInfo(dialog->font()).family().toStdString();
     for (const QWidget* control : dialog->findChildren<QWidget*>()) {
         if (qobject_cast<const QLabel*>(control) || qobject_cast<const QAbstractButton*>(control) ||
             qobject_cast<const QLineEdit*>(control))
-            EXPECT_EQ(QFontInfo(control->font()).family(), family) << control->objectName().toStdString();
+            EXPECT_EQ(QFontInfo(control->font()).family().toStdString(), family) << control->objectName().toStdString();
     }
     testsupport::saveRender(*dialog, dialog->objectName() + QStringLiteral("_over_the_main_window.png"));
 }
