@@ -131,7 +131,8 @@ dpi120_pictures=(
   settings-FrmGeneral_120DPI settings-frmRegistrationAndExport_120DPI settings-frmPrefQuestion_120DPI
   settings-frmScore_120DPI
   gradebook_main_window_dpi120 gradebook_main_window_empty_dpi120 frmEditSession_dpi120
-  frmSetScr_120DPI frmSetScr_120DPI_picture frmSetScr_120DPI_deleted
+  frmSetScr_120DPI frmSetScr_120DPI_picture frmSetScr_120DPI_deleted frmSetScr_120DPI_over_the_main_window
+  roll-call-compact
 )
 status=0
 "$build/tools/render-check/render-check" "$out" "${pictures[@]}" || status=1
