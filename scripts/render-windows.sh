@@ -2,7 +2,9 @@
 # Development: renders the windows to PNG files under a virtual X display, to be looked at.
 # The window suites save what they show when ZV_RENDER_DIR is set; render-check then checks that
 # every expected picture is there, at least 16 x 16 pixels and not blank. A text that its box cuts
-# (tests/support/CutText.h, run on every rendered window) fails the run as well.
+# (tests/support/CutText.h, run on every rendered window) fails the run as well. Every window is
+# drawn twice: at 96 DPI, and at 120 DPI as a desktop set to 120 DPI draws it, with the layouts
+# such a screen gets (pictures under <output>/dpi120).
 #
 #   scripts/render-windows.sh [-b build-folder] [-o output-folder] [-n]
 #
@@ -36,8 +38,7 @@ if [ "$prepare" -eq 1 ]; then
 fi
 
 rm -rf "$out"
-mkdir -p "$out"
-export ZV_RENDER_DIR="$out"
+mkdir -p "$out/dpi120"
 export ZV_RENDER_PLATFORM=xcb
 # The X libraries under the virtual display trip the test run's strict string checks inside
 # themselves (libxkbcommon's strndup); pictures are all that is judged here.
@@ -47,8 +48,16 @@ export ASAN_OPTIONS="detect_leaks=0"
 # other slot has claimed, the largest first.
 mapfile -t suites < <(find "$build/tests" -maxdepth 1 -type f -executable -name '*window_tests' -printf '%s %p\n' |
   sort -rn | cut -d' ' -f2-)
+# Each suite once at 96 DPI, and its tests of the layouts that only a 1024 x 768 screen above
+# 96 DPI gets once more at the desktop's 120 DPI (ZV_DESKTOP_DPI: every screen the windows are
+# shown on has it, and their fonts are drawn at it). The other windows draw at 120 DPI what they
+# draw at 96, places and fonts alike a quarter larger.
+dpi120_tests='*LargeFont*:*Dpi120*:*dpi120*:*Compact*:*HighDpi*:OnTheFlyWindowTest.*'
+jobs=()
+for suite in "${suites[@]}"; do jobs+=("96 $suite"); done
+for suite in "${suites[@]}"; do jobs+=("120 $suite"); done
 slots="${ZV_RENDER_JOBS:-$(nproc 2>/dev/null || echo 1)}"
-[ "$slots" -le "${#suites[@]}" ] || slots=${#suites[@]}
+[ "$slots" -le "${#jobs[@]}" ] || slots=${#jobs[@]}
 # Stopped early, the script leaves no display behind.
 cleanup() { cat "$out"/.server-* 2>/dev/null | xargs -r kill 2>/dev/null || true; }
 trap cleanup EXIT
@@ -61,14 +70,27 @@ run_slot() {
     [ -z "$display" ] || break
     sleep 0.1
   done
-  for suite in "${suites[@]}"; do
-    mkdir "$out/.claim-$(basename "$suite")" 2>/dev/null || continue
+  local job dpi suite pictures desktop only
+  for job in "${jobs[@]}"; do
+    dpi="${job%% *}"
+    suite="${job#* }"
+    mkdir "$out/.claim-$dpi-$(basename "$suite")" 2>/dev/null || continue
     if [ -z "$display" ]; then
       echo "note: no virtual display for $(basename "$suite")"
       continue
     fi
-    DISPLAY=":$display" timeout 300 "$suite" --gtest_brief=1 >"$out/$(basename "$suite").log" 2>&1 ||
-      echo "note: $(basename "$suite") did not pass under the virtual display (see $out/$(basename "$suite").log)"
+    # At 96 DPI each test keeps the screen it asks for; at 120 every screen has the desktop's DPI.
+    pictures="$out"
+    desktop=(-u ZV_DESKTOP_DPI)
+    only=()
+    if [ "$dpi" != 96 ]; then
+      pictures="$out/dpi$dpi"
+      desktop=("ZV_DESKTOP_DPI=$dpi")
+      only=("--gtest_filter=$dpi120_tests")
+    fi
+    DISPLAY=":$display" ZV_RENDER_DIR="$pictures" env "${desktop[@]}" timeout 300 "$suite" --gtest_brief=1 "${only[@]}" \
+      >"$pictures/$(basename "$suite").log" 2>&1 ||
+      echo "note: $(basename "$suite") did not pass under the virtual display at $dpi DPI (see $pictures/$(basename "$suite").log)"
   done
   kill "$(cat "$out/.server-$slot")" 2>/dev/null || true
 }
@@ -103,11 +125,23 @@ pictures=(
   websync-welcome websync-verify websync-done bulksync-loaded bulksync-running bulksync-done bulksync-site-down
   webvotersync-ready webvotersync-choice webvotersync-done webvotersync-none frmSyncWebRegistration
 )
+# The layouts that only a 1024 x 768 screen above 96 DPI gets, drawn at 120 DPI.
+dpi120_pictures=(
+  welcome-compact on-the-fly
+  settings-FrmGeneral_120DPI settings-frmRegistrationAndExport_120DPI settings-frmPrefQuestion_120DPI
+  settings-frmScore_120DPI
+  gradebook_main_window_dpi120 gradebook_main_window_empty_dpi120 frmEditSession_dpi120
+  frmSetScr_120DPI frmSetScr_120DPI_picture frmSetScr_120DPI_deleted frmSetScr_120DPI_over_the_main_window
+  roll-call-compact
+)
 status=0
 "$build/tools/render-check/render-check" "$out" "${pictures[@]}" || status=1
-if [ -s "$out/cut-text.txt" ]; then
-  echo "text cut by its box:"
-  cat "$out/cut-text.txt"
-  status=1
-fi
+"$build/tools/render-check/render-check" "$out/dpi120" "${dpi120_pictures[@]}" || status=1
+for pictures in "$out" "$out/dpi120"; do
+  if [ -s "$pictures/cut-text.txt" ]; then
+    echo "text cut by its box ($pictures):"
+    cat "$pictures/cut-text.txt"
+    status=1
+  fi
+done
 exit "$status"

@@ -10,12 +10,15 @@ namespace tests {
 
 // Before the application object: no display, 96 DPI, and the C locale for everything that
 // reads the environment. scripts/render-windows.sh names another platform (a virtual X display)
-// to see the windows as an X server draws them.
+// to see the windows as an X server draws them. ZV_DESKTOP_DPI sets the desktop's DPI as a
+// desktop set to 120 DPI gives it, for the runs that check the 120-DPI layouts with the fonts
+// such a desktop draws.
 inline void pinEnvironment()
 {
     const QByteArray platform = qgetenv("ZV_RENDER_PLATFORM");
     qputenv("QT_QPA_PLATFORM", platform.isEmpty() ? QByteArray("offscreen") : platform);
-    qputenv("QT_FONT_DPI", "96");
+    const int desktopDpi = qEnvironmentVariableIntValue("ZV_DESKTOP_DPI");
+    qputenv("QT_FONT_DPI", QByteArray::number(desktopDpi > 0 ? desktopDpi : 96));
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
     qputenv("LC_ALL", "C.UTF-8");
     qputenv("LANG", "C.UTF-8");

@@ -12,10 +12,14 @@ namespace testsupport {
 // A screen of fixed size, DPI and picture. The default is the 1024 by 768 screen at 96 DPI
 // that gives no picture, as an offscreen or Wayland session does, and that shows translucent
 // windows as a composing desktop does.
+//
+// Where the run sets the desktop's DPI (ZV_DESKTOP_DPI, tests/main/TestEnvironment.h), every
+// screen has that DPI, as every screen of such a desktop has: the windows then take the layouts
+// that DPI gets and draw them with the fonts it gives.
 class FixedScreen final : public platform::Screen {
 public:
     explicit FixedScreen(QSize size = QSize(1024, 768), int logicalDpi = 96, QImage picture = {})
-        : size_(size), dpi_(logicalDpi), picture_(std::move(picture))
+        : size_(size), dpi_(desktopDpiOr(logicalDpi)), picture_(std::move(picture))
     {
     }
 
@@ -36,12 +40,18 @@ public:
     void setSize(QSize size) { size_ = size; }
     // Panels and docks take the rest of the screen.
     void setAvailableArea(QRect area) { available_ = area; }
-    void setLogicalDpi(int dpi) { dpi_ = dpi; }
+    void setLogicalDpi(int dpi) { dpi_ = desktopDpiOr(dpi); }
     void setPicture(QImage picture) { picture_ = std::move(picture); }
     void setTranslucentWindows(bool translucent) { translucent_ = translucent; }
     [[nodiscard]] int grabs() const { return grabs_; }
 
 private:
+    static int desktopDpiOr(int dpi)
+    {
+        const int desktop = qEnvironmentVariableIntValue("ZV_DESKTOP_DPI");
+        return desktop > 0 ? desktop : dpi;
+    }
+
     QSize size_;
     std::optional<QRect> available_;
     int dpi_;

@@ -192,6 +192,10 @@ QPushButton* MainWindow::addButton(const QString& name, const QString& text, con
     auto* button = new QPushButton(text, this);
     button->setObjectName(name);
     button->setProperty("teal", true);
+    // On the button, not the window: a style sheet on the window would also reach the windows it
+    // opens (Set Scores, the student and remote windows) and take their own font family from
+    // every control of theirs, which then draws in the desktop's default family and runs wider.
+    button->setStyleSheet(kButtonStyle);
     button->setFont(fontOf(font));
     button->setFocusPolicy(Qt::TabFocus);
     place(*button, box);
@@ -210,7 +214,6 @@ void MainWindow::build()
     QPalette ground = palette();
     ground.setColor(QPalette::Window, Qt::white);
     setPalette(ground);
-    setStyleSheet(kButtonStyle);
     setMouseTracking(true);
 
     addLabel(QStringLiteral("Label1"), QStringLiteral("Course:"), l.courseCaption, l.courseFont, kTeal);

@@ -12,6 +12,7 @@
 #include "polling/session_window/LoadedWindows.h"
 #include "foundation/widgets/OnScreen.h"
 
+#include <algorithm>
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QFont>
@@ -168,7 +169,12 @@ void RollCallScreen::build()
     const QSize screenSize = s_.screen.size();
     const bool compact = screenSize == QSize(1024, 768) && s_.screen.logicalDpi() > 96;
     layout_ = RollCallLayout::forScreen(compact);
-    setFixedSize(px(layout_.window.width()), px(layout_.window.height()));
+    // The compact layout is 14410 twips wide, 1201 pixels at 120 DPI, on a screen of 1024: the
+    // window ends at the screen's edge, which its controls (all left of 980 pixels) stay inside,
+    // and only its background runs on.
+    const QSize room = s_.screen.availableArea().size();
+    setFixedSize(std::min(px(layout_.window.width()), room.width()),
+                 std::min(px(layout_.window.height()), room.height()));
     setAutoFillBackground(true);
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, Qt::white);

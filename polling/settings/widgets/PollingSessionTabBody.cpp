@@ -20,6 +20,8 @@ namespace polling {
 namespace {
 
 // What differs between the two layouts. The controls, their names and their handlers do not.
+// Sizes are pixels at 96 DPI: the fonts, given in points, grow with the desktop's DPI, and the
+// room for their texts grows with them.
 struct BodyLayout {
     double fontPoints;
     int width;           // the descriptions wrap to it
@@ -31,9 +33,15 @@ struct BodyLayout {
 constexpr BodyLayout kNormalLayout{11.25, 640, 28, 12, 26};
 constexpr BodyLayout kLargeFontLayout{7.5, 440, 20, 6, 20};
 
-const BodyLayout& bodyLayout(SettingsLayout layout)
+BodyLayout bodyLayout(SettingsLayout layout, int desktopDpi)
 {
-    return layout == SettingsLayout::LargeFonts ? kLargeFontLayout : kNormalLayout;
+    BodyLayout sizes = layout == SettingsLayout::LargeFonts ? kLargeFontLayout : kNormalLayout;
+    const auto atDesktopDpi = [desktopDpi](int pixels) { return qRound(pixels * desktopDpi / 96.0); };
+    sizes.width = atDesktopDpi(sizes.width);
+    sizes.voteIndent = atDesktopDpi(sizes.voteIndent);
+    sizes.sectionSpacing = atDesktopDpi(sizes.sectionSpacing);
+    sizes.helpButtonSize = atDesktopDpi(sizes.helpButtonSize);
+    return sizes;
 }
 
 // The "?" buttons, one per section, in both layouts.
@@ -88,7 +96,7 @@ PollingSessionTabBody::PollingSessionTabBody(PollingSessionTab& model, SettingsL
     , layout_(layout)
     , openHelp_(std::move(openHelp))
 {
-    const BodyLayout& geometry = bodyLayout(layout_);
+    const BodyLayout geometry = bodyLayout(layout_, logicalDpiX());
     setObjectName(QStringLiteral("PollingSessionTabBody"));
     setFont(bodyFont(geometry.fontPoints));
     setFixedWidth(geometry.width);
@@ -188,7 +196,7 @@ PollingSessionTabBody::~PollingSessionTabBody()
 QWidget* PollingSessionTabBody::buildSection(const QString& heading, const QString& description,
                                              const char* helpButtonName)
 {
-    const BodyLayout& geometry = bodyLayout(layout_);
+    const BodyLayout geometry = bodyLayout(layout_, logicalDpiX());
     auto* section = new QWidget(this);
     auto* rows = new QVBoxLayout(section);
     rows->setContentsMargins(0, 0, 0, 0);
@@ -246,7 +254,7 @@ QSize PollingSessionTabBody::sizeHint() const
 
 QSize PollingSessionTabBody::minimumSizeHint() const
 {
-    const int width = bodyLayout(layout_).width;
+    const int width = bodyLayout(layout_, logicalDpiX()).width;
     return {width, layout()->totalHeightForWidth(width)};
 }
 

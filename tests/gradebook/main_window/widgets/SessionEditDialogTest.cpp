@@ -97,7 +97,8 @@ INSTANTIATE_TEST_SUITE_P(Layouts, DialogLayouts,
                          ::testing::Values(LayoutCase{"normal", MainLayout::Normal, QRect(92, 64, 41, 21),
                                                       QRect(138, 64, 49, 21), QRect(192, 64, 103, 21)},
                                            LayoutCase{"dpi120", MainLayout::Dpi120, QRect(93, 67, 41, 21),
-                                                      QRect(139, 67, 49, 21), QRect(193, 67, 103, 21)}));
+                                                      QRect(139, 67, 49, 21), QRect(193, 67, 103, 21)}),
+                         [](const ::testing::TestParamInfo<LayoutCase>& row) { return std::string(row.param.name); });
 
 void type(QWidget* box, const QString& text)
 {

@@ -255,6 +255,20 @@ TEST_F(RollCallScreenTest, TheCompactLayoutOnASmallHighDpiScreen)
     screen().startRollCall(5);
     EXPECT_EQ(screen().rollCall().letterBandTop(), 2400);
     EXPECT_EQ(screen().layout(), polling::RollCallLayout::forScreen(true));
+    // Every control on the screen, and the window no wider than it.
+    EXPECT_LE(screen().width(), 1024);
+    EXPECT_LE(screen().height(), 768);
+    for (const char* name : {"CmdCloseNew", "Frame1", "Label10", "label3(0)", "Label2(0)"}) {
+        const QWidget* control = child<QWidget>(QString::fromLatin1(name));
+        ASSERT_NE(control, nullptr) << name;
+        EXPECT_TRUE(screen().rect().contains(QRect(control->mapTo(&screen(), QPoint(0, 0)), control->size()))) << name;
+    }
+    // Drawn with the rows under way, each at its own place.
+    polling::RollCall& rollCall = screen().rollCall();
+    rollCall.setScrollStep(100);
+    for (int tick = 0; tick < 1000 && (rollCall.row(0).studentId.isEmpty() || rollCall.row(0).top < 3300); ++tick)
+        screen().onScrollTick();
+    testsupport::saveRender(screen(), QStringLiteral("roll-call-compact.png"));
 }
 
 // The rows a class reads down the screen: every name ends at one right edge, each stands level

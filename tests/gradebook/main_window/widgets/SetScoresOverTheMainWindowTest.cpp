@@ -1,0 +1,58 @@
+// Set Scores as the main window opens it, a window of the main window's: its controls draw in
+// the font it asks for, as it does standing alone, and every text stays whole. The render run
+// draws it once more on a desktop set to 120 DPI, the layout made for that screen at its size.
+#include "gradebook/main_window/widgets/CourseWindow.h"
+#include "gradebook/main_window/widgets/MainWindow.h"
+#include "gradebook/windows/widgets/SetScoresDialog.h"
+
+#include "tests/gradebook/main_window/GradebookHarness.h"
+#include "tests/gradebook/main_window/RecordingMainWindowActions.h"
+#include "tests/support/RenderShots.h"
+
+#include <QAbstractButton>
+#include <QFontInfo>
+#include <QLabel>
+#include <QLineEdit>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using gradebook::MainLayout;
+
+class SetScoresOverTheMainWindow : public ::testing::TestWithParam<MainLayout> {
+protected:
+    gradebooktest::GradebookHarness h;
+    gradebooktest::RecordingMainWindowActions actions;
+};
+
+TEST_P(SetScoresOverTheMainWindow, DrawsEveryControlInItsOwnFontAndEveryTextWhole)
+{
+    // The screen that gets the layout: 1024 x 768 above 96 DPI for the 120-DPI one.
+    h.screen.setLogicalDpi(GetParam() == MainLayout::Dpi120 ? 120 : 96);
+    h.writeSession(QStringLiteral("L1009281001.csv"), {{"1A0001", "S1"}, {"1A0002", "S2"}});
+    gradebook::MainWindow window(h.state, h.services, actions, GetParam());
+    window.openCourse();
+    window.show();
+    gradebook::SetScoresHost host(h.state, h.services, GetParam());
+    host.attach(window);
+    host.openSetScores({1, QStringLiteral("L1009281001.csv"), {}});
+    gradebook::SetScoresDialog* dialog = host.dialog();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(dialog->isVisible());
+
+    const std::string family = QFontInfo(dialog->font()).family().toStdString();
+    for (const QWidget* control : dialog->findChildren<QWidget*>()) {
+        if (qobject_cast<const QLabel*>(control) || qobject_cast<const QAbstractButton*>(control) ||
+            qobject_cast<const QLineEdit*>(control))
+            EXPECT_EQ(QFontInfo(control->font()).family().toStdString(), family) << control->objectName().toStdString();
+    }
+    testsupport::saveRender(*dialog, dialog->objectName() + QStringLiteral("_over_the_main_window.png"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, SetScoresOverTheMainWindow, ::testing::Values(MainLayout::Normal, MainLayout::Dpi120),
+                         [](const ::testing::TestParamInfo<MainLayout>& row) {
+                             return row.param == MainLayout::Dpi120 ? std::string("Dpi120") : std::string("Normal");
+                         });
+
+} // namespace
