@@ -129,20 +129,18 @@ TEST_F(ZantavoxOnA120DpiScreen, TheSettingsOpenInTheirLargeFontLayoutWholeOnTheS
     before = windowIds();
     driver_.click(*dialog, QPoint(px120(1785 + 1335 / 2), px120(kDialogButtonTop + kDialogButtonHeight / 2)));
     const polling::RollCallLayout rollCallLayout = polling::RollCallLayout::forScreen(true);
+    // The compact layout is wider than such a screen by its rows' empty right margin: the window
+    // is held to the screen, its controls at their places, Close the rightmost.
+    const QSize rollCallSize =
+        QSize(px120(rollCallLayout.window.width()), px120(rollCallLayout.window.height())).boundedTo(kScreen.size());
     auto rollCall = driver_.waitForWindow(
-        [&](const XTestDriver::TopWindow& w) {
-            return !before.contains(w.id) || w.geometry.size() == QSize(px120(rollCallLayout.window.width()),
-                                                                         px120(rollCallLayout.window.height()));
-        },
+        [&](const XTestDriver::TopWindow& w) { return !before.contains(w.id) || w.geometry.size() == rollCallSize; },
         kPatienceMs);
     ASSERT_TRUE(rollCall.has_value());
     shot(QStringLiteral("dpi120-roll-call"));
-    EXPECT_EQ(rollCall->geometry.size(),
-              QSize(px120(rollCallLayout.window.width()), px120(rollCallLayout.window.height())))
+    EXPECT_EQ(rollCall->geometry.size(), rollCallSize)
         << "the roll call in its compact layout, not a box about the screen: " << rollCall->title.toStdString();
-    // The compact layout is wider than such a screen by its rows' empty right margin: the window
-    // keeps its top on the screen and its controls, Close the rightmost, stand on it.
-    EXPECT_TRUE(kScreen.contains(rollCall->frame.topLeft()) && kScreen.contains(rollCall->frame.bottomLeft()));
+    EXPECT_TRUE(kScreen.contains(rollCall->frame)) << "the roll call whole on the screen";
     const QRect close(rollCall->geometry.topLeft() + QPoint(px120(rollCallLayout.closeButton.left()),
                                                             px120(rollCallLayout.closeButton.top())),
                       QSize(px120(rollCallLayout.closeButton.width()), px120(rollCallLayout.closeButton.height())));
