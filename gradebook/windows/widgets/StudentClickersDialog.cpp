@@ -4,6 +4,7 @@
 #include "gradebook/main_window/GradebookState.h"
 
 #include "foundation/widgets/HelpKey.h"
+#include "foundation/widgets/SelectOnFocus.h"
 #include "foundation/widgets/TypedKey.h"
 #include "foundation/widgets/WindowHelpers.h"
 #include "platform/Screen.h"
@@ -17,7 +18,6 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QTimer>
 
 namespace gradebook {
 
@@ -121,6 +121,8 @@ void StudentClickersDialog::build()
     newClicker_->setMaxLength(kNewClickerLength);
     place(*newClicker_, 240, 2220, 2220, 330);
     newClicker_->installEventFilter(this);
+    // The whole ID is selected when the box gets the focus, so that typing replaces it.
+    foundation::selectTextOnFocus(*newClicker_);
     addButton_ = addButton(QStringLiteral("CmdAdd"), QStringLiteral("Add"), 2580, 2190, 2040, 390);
 
     cancelButton_ = addButton(QStringLiteral("cmdCancel"), QStringLiteral("Cancel"), 2580, 2880, 2040, 390);
@@ -222,9 +224,6 @@ bool StudentClickersDialog::eventFilter(QObject* watched, QEvent* event)
             const int key = foundation::typedKey(*press);
             if (key != 0 && filterClickerIdKey(key) == 0)
                 return true;
-        } else if (event->type() == QEvent::FocusIn) {
-            // The whole ID is selected, so that typing replaces it.
-            QTimer::singleShot(0, newClicker_, [box = newClicker_] { foundation::selectAllText(*box); });
         }
     }
     return QDialog::eventFilter(watched, event);

@@ -1,15 +1,14 @@
 #include "polling/courses/widgets/AddCourseDialog.h"
 
 #include "foundation/widgets/HelpKey.h"
+#include "foundation/widgets/SelectOnFocus.h"
 #include "foundation/widgets/WindowHelpers.h"
 
-#include <QEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 #include <QValidator>
 #include <QVBoxLayout>
 
@@ -77,8 +76,9 @@ AddCourseDialog::AddCourseDialog(platform::MessageBoxes& boxes, const QString& c
     nameBox_ = courseBox("txtCourseName", AddCourseForm::kNameLimit, validator, this);
     numberBox_ = courseBox("txtCourseNumber", AddCourseForm::kNumberLimit, validator, this);
     sectionBox_ = courseBox("txtSectionNumber", AddCourseForm::kSectionLimit, validator, this);
+    // Each box selects its whole text when it gets the focus.
     for (QLineEdit* box : {nameBox_, numberBox_, sectionBox_})
-        box->installEventFilter(this);
+        foundation::selectTextOnFocus(*box);
 
     confirmButton_ = new QPushButton(this);
     confirmButton_->setObjectName(QStringLiteral("CmdNewCourse"));
@@ -146,16 +146,6 @@ std::optional<CourseNameParts> AddCourseDialog::ask(platform::MessageBoxes& boxe
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return dialog.parts();
-}
-
-bool AddCourseDialog::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::FocusIn) {
-        if (auto* box = qobject_cast<QLineEdit*>(watched))
-            // After the focus change, which would otherwise place the cursor over the selection.
-            QTimer::singleShot(0, box, [box] { box->selectAll(); });
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 void AddCourseDialog::onConfirmClicked()

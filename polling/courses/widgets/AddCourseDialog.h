@@ -36,9 +36,6 @@ public:
                                                             const AddCourseForm::Texts& texts,
                                                             const CourseNameParts& parts, QWidget* parent);
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void onConfirmClicked();
     void onCancelClicked();

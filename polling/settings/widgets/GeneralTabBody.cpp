@@ -2,6 +2,7 @@
 
 #include "foundation/BalloonTip.h"
 #include "foundation/widgets/BalloonToolTip.h"
+#include "foundation/widgets/SelectOnFocus.h"
 #include "foundation/widgets/TypedKey.h"
 #include "foundation/widgets/WindowHelpers.h"
 #include "polling/settings/GeneralTab.h"
@@ -293,6 +294,9 @@ void GeneralTabBody::build()
     courseName_->installEventFilter(this);
     for (QWidget* control : std::as_const(validating_))
         control->installEventFilter(this);
+    // Both boxes select their whole text when they get the focus.
+    foundation::selectTextOnFocus(*instructorRemote_);
+    foundation::selectTextOnFocus(*courseName_);
 }
 
 void GeneralTabBody::showSelection(QButtonGroup& group, std::optional<int> selected)
@@ -413,15 +417,11 @@ bool GeneralTabBody::eventFilter(QObject* watched, QEvent* event)
     if (watched == instructorRemote_) {
         if (event->type() == QEvent::FocusIn) {
             remoteCheckDue_ = true;
-            foundation::selectAllText(*instructorRemote_);
         } else if (event->type() == QEvent::KeyPress) {
             return filterRemoteKey(*static_cast<QKeyEvent*>(event));
         }
         return false;
     }
-
-    if (watched == courseName_ && event->type() == QEvent::FocusIn)
-        foundation::selectAllText(*courseName_);
 
     // The focus guard: a control that causes validation runs the remote box's check when it
     // takes the focus. A click runs it at the press, so that a refused check also keeps the

@@ -1,6 +1,7 @@
 #include "polling/settings/widgets/ScoringTabBody.h"
 
 #include "foundation/ScreenHelpers.h"
+#include "foundation/widgets/SelectOnFocus.h"
 #include "foundation/widgets/TypedKey.h"
 #include "foundation/widgets/WindowHelpers.h"
 #include "polling/settings/ScoringTab.h"
@@ -14,7 +15,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -106,6 +106,7 @@ ScoringTabBody::ScoringTabBody(ScoringTab& model, SettingsLayout layout, std::fu
         box->setObjectName(QString::fromLatin1(name));
         box->setFixedWidth(metrics.horizontalAdvance(QStringLiteral("00000")) + metrics.averageCharWidth() * 3);
         box->installEventFilter(this);
+        foundation::selectTextOnFocus(*box);
         return box;
     };
     const auto indented = [&](QLayout* inner) {
@@ -249,9 +250,6 @@ bool ScoringTabBody::eventFilter(QObject* watched, QEvent* event)
     if (box && std::find(pointBoxes_.begin(), pointBoxes_.end(), box) != pointBoxes_.end()) {
         if (event->type() == QEvent::KeyPress && filterKey(*box, static_cast<const QKeyEvent&>(*event)))
             return true;
-        if (event->type() == QEvent::FocusIn)
-            // After the focus change, which would otherwise place the cursor over the selection.
-            QTimer::singleShot(0, box, [box] { foundation::selectAllText(*box); });
     }
     return SettingsTabBody::eventFilter(watched, event);
 }

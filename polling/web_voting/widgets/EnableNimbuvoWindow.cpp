@@ -1,5 +1,6 @@
 #include "polling/web_voting/widgets/EnableNimbuvoWindow.h"
 
+#include "foundation/widgets/SelectOnFocus.h"
 #include "foundation/widgets/WindowHelpers.h"
 
 #include <QCheckBox>
@@ -11,7 +12,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -86,7 +86,7 @@ EnableNimbuvoWindow::EnableNimbuvoWindow(InstructorSetup::Services services, std
     zipBox_->setMaximumWidth(140);
     for (QLineEdit* box : {emailBox_, confirmEmailBox_, passwordBox_, confirmPasswordBox_, firstNameBox_,
                            middleNameBox_, lastNameBox_, zipBox_})
-        box->installEventFilter(this);
+        foundation::selectTextOnFocus(*box);
 
     lookupButton_ = new QPushButton(QStringLiteral("Lookup"), this);
     lookupButton_->setObjectName(QStringLiteral("cmdRefresh"));
@@ -304,16 +304,6 @@ void EnableNimbuvoWindow::closeEvent(QCloseEvent* event)
         QDialog::closeEvent(event);
     else
         event->ignore();
-}
-
-bool EnableNimbuvoWindow::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::FocusIn) {
-        if (auto* box = qobject_cast<QLineEdit*>(watched))
-            // After the focus change, which would otherwise place the cursor over the selection.
-            QTimer::singleShot(0, box, [box] { box->selectAll(); });
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 } // namespace polling

@@ -24,6 +24,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 #include <QTextLayout>
 
@@ -196,20 +197,33 @@ TEST_P(SetScoresDialogTest, SetAndCloseChecksTheBoxThenWritesAndHides)
     EXPECT_EQ(grid.calls, QStringList{QStringLiteral("UpdateTable")});
 }
 
+// The click on Set that leaves the box is taken out of the input: the button is never pressed,
+// and the focus is back in the box, its text selected, before anything else comes.
 TEST_P(SetScoresDialogTest, ARefusedMinimumStopsTheClickOnSet)
 {
     open();
     QLineEdit* minimum = find<QLineEdit>(QStringLiteral("txtMinResponses"));
     minimum->setFocus(Qt::MouseFocusReason);
     minimum->setText(QStringLiteral("7"));
-    testsupport::click(find<QPushButton>(QStringLiteral("cmdSet")), {ClickFocus::ByPolicy});
+    auto* set = find<QPushButton>(QStringLiteral("cmdSet"));
+    int setPresses = 0;
+    QObject::connect(set, &QPushButton::pressed, [&setPresses] { ++setPresses; });
+    // A click as the window system delivers it: the press gives the button the focus first.
+    QTest::mouseClick(set, Qt::LeftButton);
     EXPECT_EQ(boxes.texts(),
               QStringList{QStringLiteral("Minimum number of required responses (to qualify for points) cannot be greater "
                                          "than the total number of question(s) available for this session")});
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_EQ(minimum->text(), QStringLiteral("2"));
-    QApplication::processEvents();
     EXPECT_EQ(QApplication::focusWidget(), minimum);
+    EXPECT_EQ(minimum->selectedText(), QStringLiteral("2"));
+    EXPECT_EQ(setPresses, 0);
+    EXPECT_FALSE(set->isDown());
+
+    // The next click on Set is taken as it comes: the minimum is the stored one again.
+    QTest::mouseClick(set, Qt::LeftButton);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(boxes.texts().size(), 1);
 }
 
 TEST_P(SetScoresDialogTest, WhileBusyItsButtonsDoNothing)

@@ -9,6 +9,7 @@
 #include "tests/support/RenderShots.h"
 #include "tests/support/WindowWaits.h"
 #include "tests/support/TitleBar.h"
+#include "tests/support/TypeAhead.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -256,6 +257,53 @@ TEST_F(WindowFixture, EditOpensTheCourseList)
     click("cmdSeeCourses");
     EXPECT_EQ(editOpened, 1);
 }
+
+// ---------------------------------------------------------------------------------------------
+// Keys typed at once after the focus moves into a box land after the box has selected its text,
+// however long the window takes to get to them (tests/support/TypeAhead.h): Submit registers the
+// account as typed.
+
+struct TypeAheadRow {
+    const char* name;
+    testsupport::FocusBy by;
+    const char* from; // the box that has the focus before
+    const char* box;
+    QString typed;
+};
+
+struct EnableNimbuvoTypeAhead : WindowFixture, testing::WithParamInterface<TypeAheadRow> {};
+
+TEST_P(EnableNimbuvoTypeAhead, SubmitRegistersWhatWasTyped)
+{
+    const TypeAheadRow& row = GetParam();
+    stored = {};
+    open();
+    fillValid();
+    child<QCheckBox>("chkEnableNimbuvo")->setChecked(true);
+    ASSERT_TRUE(testsupport::activate(*window));
+    testsupport::startFrom(box(row.from));
+    testsupport::moveFocusAndType(*window, row.by, *box(row.box), row.typed);
+    EXPECT_EQ(box(row.box)->text(), row.typed);
+    click("CmdSave");
+    EXPECT_EQ(window->result(), QDialog::Accepted) << boxes.texts().join(u'\n').toStdString();
+    ASSERT_EQ(storedAccounts.size(), 1);
+    EXPECT_EQ(storedAccounts.front(), std::make_pair(kEmail, kPassword));
+    // The registration carries the text, the e-mail address and the password in Base64.
+    const QStringList fields = lastRequest(QStringLiteral("InstRegister")).fields;
+    EXPECT_TRUE(fields.contains(row.typed) || fields.contains(QString::fromLatin1(row.typed.toLatin1().toBase64())))
+        << fields.join(u'|').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, EnableNimbuvoTypeAhead,
+    testing::Values(TypeAheadRow{"ConfirmEmailByTab", testsupport::FocusBy::Tab, "txtEmail", "txtConfirmEmail", kEmail},
+                    TypeAheadRow{"PasswordByBacktab", testsupport::FocusBy::Backtab, "txtConfirmPassword", "txtPwd",
+                                 kPassword},
+                    TypeAheadRow{"FirstNameByClick", testsupport::FocusBy::Click, "txtZipCode", "txtFirstName",
+                                 QStringLiteral("Grace")},
+                    TypeAheadRow{"ZipCodeByTab", testsupport::FocusBy::Tab, "txtLastName", "txtZipCode",
+                                 QStringLiteral("60601")}),
+    rowName<TypeAheadRow>);
 
 // ---------------------------------------------------------------------------------------------
 // The General tab's opener: the set-up, modal, and from it the web course list.
