@@ -386,6 +386,23 @@ void XTestDriver::key(const char* name, bool alt, bool shift)
     pause(kStepMs);
 }
 
+void XTestDriver::typeAhead(const QStringList& names, int gapMs)
+{
+    if (display_ == nullptr)
+        return;
+    for (const QString& name : names) {
+        const KeyCode code = XKeysymToKeycode(display_, XStringToKeysym(name.toLatin1().constData()));
+        if (code == 0)
+            continue;
+        XTestFakeKeyEvent(display_, code, True, CurrentTime);
+        XTestFakeKeyEvent(display_, code, False, CurrentTime);
+        sync();
+        if (gapMs > 0)
+            pause(gapMs);
+    }
+    pause(kStepMs);
+}
+
 void XTestDriver::type(const QString& text)
 {
     for (const QChar c : text) {

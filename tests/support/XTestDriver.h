@@ -4,6 +4,7 @@
 #include <QPoint>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -62,6 +63,10 @@ public:
     void key(const char* name, bool alt = false, bool shift = false);
     // Letters, digits, blanks and the marks . - _ one key at a time.
     void type(const QString& text);
+    // Keys by their X key names ("Tab", "1"), each pressed and let go `gapMs` after the one
+    // before, without the pause between steps that lets the program catch up: as a fast typist
+    // types, so that a busy program meets them queued behind the first.
+    void typeAhead(const QStringList& names, int gapMs);
 
     [[nodiscard]] QImage grab() const;
 
