@@ -60,12 +60,15 @@ protected:
         site_.holdRegistered(kBenRemote);
     }
 
-    // Synchronize Student Web Registrations, then the sync window once it stands on the screen.
-    std::optional<XTestDriver::TopWindow> openSyncWindow(const XTestDriver::TopWindow& main)
+    // Synchronize Student Web Registrations, then the sync window once it stands on the screen
+    // (another than `before`).
+    std::optional<XTestDriver::TopWindow> openSyncWindow(const XTestDriver::TopWindow& main, unsigned long before = 0)
     {
         const gradebook::MainWindowLayout& layout = gradebook::mainWindowLayout(gradebook::MainLayout::Normal);
         driver_.click(main, centre(layout.syncButton));
-        return driver_.waitForSize(kSyncWindowSize, kPatienceMs);
+        return driver_.waitForWindow(
+            [&](const XTestDriver::TopWindow& w) { return w.id != before && w.geometry.size() == kSyncWindowSize; },
+            kPatienceMs);
     }
 
     bool siteAsked(const QString& remote) const
@@ -104,7 +107,7 @@ TEST_F(MarkolinWebSyncJourney, CancelWhileTheSiteIsSilentClosesTheSyncAtOnceAndS
     driver_.click(*sync, kCancel);
     EXPECT_TRUE(gone(*sync)) << "Cancel closes the window while the site is silent";
     // The program answers again at once: the sync opens anew, and its Cancel closes it.
-    auto again = openSyncWindow(*main);
+    auto again = openSyncWindow(*main, sync->id);
     ASSERT_TRUE(again.has_value()) << "the program waits on the site no longer";
     driver_.click(*again, kCancel);
     EXPECT_TRUE(gone(*again));
