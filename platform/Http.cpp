@@ -106,25 +106,21 @@ struct MultiDeleter {
 constexpr int kWaitSliceMs = 10;
 
 // One transfer of the handle while the caller waits: the same transfer as curl_easy_perform,
-// driven in slices with `waiting` called between them. When it gives the request up, the
-// transfer is dropped and its connection closed.
-CURLcode performWaiting(CURL* h, const HttpWaiting& waiting, bool& abandoned)
+// driven in slices through `multi` with `waiting` called between them. The multi handle keeps
+// the connection between the sends of one request, as the handle itself does otherwise. When
+// `waiting` gives the request up, the transfer is dropped and its connection closed.
+CURLcode performWaiting(CURLM* multi, CURL* h, const HttpWaiting& waiting, bool& abandoned)
 {
-    if (!curl().canWait())
-        return curl().easyPerform(h);
-    std::unique_ptr<CURLM, MultiDeleter> multi(curl().multiInit());
-    if (!multi)
-        return CURLE_OUT_OF_MEMORY;
-    if (curl().multiAddHandle(multi.get(), h) != CURLM_OK)
+    if (curl().multiAddHandle(multi, h) != CURLM_OK)
         return CURLE_FAILED_INIT;
     CURLcode rc = CURLE_FAILED_INIT;
     for (;;) {
         int running = 0;
-        if (curl().multiPerform(multi.get(), &running) != CURLM_OK)
+        if (curl().multiPerform(multi, &running) != CURLM_OK)
             break;
         bool done = false;
         int left = 0;
-        while (CURLMsg* message = curl().multiInfoRead(multi.get(), &left)) {
+        while (CURLMsg* message = curl().multiInfoRead(multi, &left)) {
             if (message->msg == CURLMSG_DONE && message->easy_handle == h) {
                 rc = message->data.result;
                 done = true;
@@ -136,10 +132,10 @@ CURLcode performWaiting(CURL* h, const HttpWaiting& waiting, bool& abandoned)
             abandoned = true;
             break;
         }
-        if (curl().multiPoll(multi.get(), nullptr, 0, kWaitSliceMs, nullptr) != CURLM_OK)
+        if (curl().multiPoll(multi, nullptr, 0, kWaitSliceMs, nullptr) != CURLM_OK)
             break;
     }
-    curl().multiRemoveHandle(multi.get(), h);
+    curl().multiRemoveHandle(multi, h);
     return rc;
 }
 
@@ -374,6 +370,17 @@ HttpResult CurlHttp::getWaiting(const HttpRequest& request, const HttpWaiting& w
         return result;
     }
     CURL* h = curlHandle.get();
+    // A caller that waits has the transfers driven in slices; without the library's multi
+    // interface the request blocks as any other.
+    std::unique_ptr<CURLM, MultiDeleter> multi;
+    if (waiting && curl().canWait()) {
+        multi.reset(curl().multiInit());
+        if (!multi) {
+            result.failedStep = HttpStep::Open;
+            result.errorCode = HttpError::kOutOfHandles;
+            return result;
+        }
+    }
 
     QString host = request.host;
     if (isIpv6(host) && !host.startsWith(u'['))
@@ -438,7 +445,7 @@ HttpResult CurlHttp::getWaiting(const HttpRequest& request, const HttpWaiting& w
     for (;;) {
         exchange = Exchange{};
         bool abandoned = false;
-        const CURLcode rc = waiting ? performWaiting(h, waiting, abandoned) : curl().easyPerform(h);
+        const CURLcode rc = multi ? performWaiting(multi.get(), h, waiting, abandoned) : curl().easyPerform(h);
         ++result.sends;
         if (abandoned) {
             result.abandoned = true;

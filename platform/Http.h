@@ -69,13 +69,13 @@ struct HttpResult {
     // Set when the request was not sent because it would have handed an account to a host
     // that may not have it (plain HTTP to another computer).
     bool refused = false;
+    // The caller gave the request up while it waited (failing at Send, connection aborted).
+    bool abandoned = false;
     int status = 0;
     // How often the request went out: the first send and each answered challenge.
     int sends = 0;
     // Whatever body arrived, also with a 4xx or 5xx status.
     QByteArray body;
-    // The caller gave the request up while it waited (failing at Send, connection aborted).
-    bool abandoned = false;
 
     [[nodiscard]] bool failed() const { return failedStep != HttpStep::None || refused; }
 };

@@ -2,7 +2,9 @@
 // called while the answer is awaited, and given up at once when the caller says so.
 #include "platform/Http.h"
 
+#include "tests/support/ChallengingProxy.h"
 #include "tests/support/HttpListener.h"
+#include "tests/support/ProxyEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -84,6 +86,37 @@ TEST(HttpWaiting, SendsWhatAPlainGetSendsAndReadsTheSameAnswer)
     EXPECT_EQ(waited.status, plain.status);
     EXPECT_EQ(waited.body, plain.body);
     EXPECT_EQ(waited.sends, 1);
+}
+
+// A proxy on this computer that asks for the account: the waited request answers the
+// challenge on the wire exactly as the plain one does.
+TEST(HttpWaiting, AnswersAChallengeAsAPlainGetDoes)
+{
+    platform::HttpRequest request;
+    request.host = QStringLiteral("service.example");
+    request.target = "/nimbuvo/service.php?fnc='Z2V0c2VydmVydGltZQ=='";
+    request.challenge = {"teacher", "open sesame"};
+    platform::HttpOptions options;
+    options.connectTimeoutMs = 2000;
+    options.totalTimeoutMs = 4000;
+    platform::CurlHttp http(options);
+    const auto exchange = [&](bool waited) {
+        testsupport::ChallengingProxy proxy;
+        EXPECT_TRUE(proxy.isListening());
+        const testsupport::ProxyEnvironment environment(proxy.url());
+        const platform::HttpResult result =
+            waited ? http.getWaiting(request, [] { return false; }) : http.get(request);
+        EXPECT_FALSE(result.failed());
+        EXPECT_EQ(result.status, 407);
+        EXPECT_EQ(result.sends, 3);
+        return proxy.heads();
+    };
+
+    const QList<QByteArray> plain = exchange(false);
+    const QList<QByteArray> waited = exchange(true);
+
+    EXPECT_EQ(plain.size(), 3);
+    EXPECT_EQ(waited, plain);
 }
 
 // The server holds the request; the caller gives it up once the server has it. Nothing waits
