@@ -34,11 +34,24 @@ struct CurlLibrary {
     decltype(&curl_easy_cleanup) easyCleanup = nullptr;
     decltype(&curl_slist_append) slistAppend = nullptr;
     decltype(&curl_slist_free_all) slistFreeAll = nullptr;
+    // For a request whose caller waits on it; without them such a request blocks as any other.
+    decltype(&curl_multi_init) multiInit = nullptr;
+    decltype(&curl_multi_add_handle) multiAddHandle = nullptr;
+    decltype(&curl_multi_remove_handle) multiRemoveHandle = nullptr;
+    decltype(&curl_multi_perform) multiPerform = nullptr;
+    decltype(&curl_multi_poll) multiPoll = nullptr;
+    decltype(&curl_multi_info_read) multiInfoRead = nullptr;
+    decltype(&curl_multi_cleanup) multiCleanup = nullptr;
 
     [[nodiscard]] bool complete() const
     {
         return globalInit && easyInit && easySetopt && easyPerform && easyGetinfo && easyCleanup && slistAppend
                && slistFreeAll;
+    }
+    [[nodiscard]] bool canWait() const
+    {
+        return multiInit && multiAddHandle && multiRemoveHandle && multiPerform && multiPoll && multiInfoRead &&
+               multiCleanup;
     }
 };
 
@@ -58,6 +71,13 @@ const CurlLibrary* curlLibrary()
         findSymbol(handle, found.easyCleanup, "curl_easy_cleanup");
         findSymbol(handle, found.slistAppend, "curl_slist_append");
         findSymbol(handle, found.slistFreeAll, "curl_slist_free_all");
+        findSymbol(handle, found.multiInit, "curl_multi_init");
+        findSymbol(handle, found.multiAddHandle, "curl_multi_add_handle");
+        findSymbol(handle, found.multiRemoveHandle, "curl_multi_remove_handle");
+        findSymbol(handle, found.multiPerform, "curl_multi_perform");
+        findSymbol(handle, found.multiPoll, "curl_multi_poll");
+        findSymbol(handle, found.multiInfoRead, "curl_multi_info_read");
+        findSymbol(handle, found.multiCleanup, "curl_multi_cleanup");
         if (!found.complete() || found.globalInit(CURL_GLOBAL_DEFAULT) != CURLE_OK)
             return nullptr;
         return &found;
@@ -77,6 +97,47 @@ struct CurlDeleter {
 struct SlistDeleter {
     void operator()(curl_slist* list) const { curl().slistFreeAll(list); }
 };
+struct MultiDeleter {
+    void operator()(CURLM* multi) const { curl().multiCleanup(multi); }
+};
+
+// How long the caller's waiting goes uncalled while a request waits: short enough that a click
+// answered in it shows at once.
+constexpr int kWaitSliceMs = 10;
+
+// One transfer of the handle while the caller waits: the same transfer as curl_easy_perform,
+// driven in slices through `multi` with `waiting` called between them. The multi handle keeps
+// the connection between the sends of one request, as the handle itself does otherwise. When
+// `waiting` gives the request up, the transfer is dropped and its connection closed.
+CURLcode performWaiting(CURLM* multi, CURL* h, const HttpWaiting& waiting, bool& abandoned)
+{
+    if (curl().multiAddHandle(multi, h) != CURLM_OK)
+        return CURLE_FAILED_INIT;
+    CURLcode rc = CURLE_FAILED_INIT;
+    for (;;) {
+        int running = 0;
+        if (curl().multiPerform(multi, &running) != CURLM_OK)
+            break;
+        bool done = false;
+        int left = 0;
+        while (CURLMsg* message = curl().multiInfoRead(multi, &left)) {
+            if (message->msg == CURLMSG_DONE && message->easy_handle == h) {
+                rc = message->data.result;
+                done = true;
+            }
+        }
+        if (done || running == 0)
+            break;
+        if (waiting()) {
+            abandoned = true;
+            break;
+        }
+        if (curl().multiPoll(multi, nullptr, 0, kWaitSliceMs, nullptr) != CURLM_OK)
+            break;
+    }
+    curl().multiRemoveHandle(multi, h);
+    return rc;
+}
 
 struct Exchange {
     QByteArray body;
@@ -279,6 +340,11 @@ CurlHttp::CurlHttp(HttpOptions options) : options_(std::move(options)) {}
 
 HttpResult CurlHttp::get(const HttpRequest& request)
 {
+    return getWaiting(request, {});
+}
+
+HttpResult CurlHttp::getWaiting(const HttpRequest& request, const HttpWaiting& waiting)
+{
     HttpResult result;
     const bool mayCarry = mayCarryAccount(request.secure, request.host);
     if (request.connection.isSet() && !mayCarry) {
@@ -304,6 +370,17 @@ HttpResult CurlHttp::get(const HttpRequest& request)
         return result;
     }
     CURL* h = curlHandle.get();
+    // A caller that waits has the transfers driven in slices; without the library's multi
+    // interface the request blocks as any other.
+    std::unique_ptr<CURLM, MultiDeleter> multi;
+    if (waiting && curl().canWait()) {
+        multi.reset(curl().multiInit());
+        if (!multi) {
+            result.failedStep = HttpStep::Open;
+            result.errorCode = HttpError::kOutOfHandles;
+            return result;
+        }
+    }
 
     QString host = request.host;
     if (isIpv6(host) && !host.startsWith(u'['))
@@ -367,8 +444,15 @@ HttpResult CurlHttp::get(const HttpRequest& request)
     int answers = 0;
     for (;;) {
         exchange = Exchange{};
-        const CURLcode rc = curl().easyPerform(h);
+        bool abandoned = false;
+        const CURLcode rc = multi ? performWaiting(multi.get(), h, waiting, abandoned) : curl().easyPerform(h);
         ++result.sends;
+        if (abandoned) {
+            result.abandoned = true;
+            result.failedStep = HttpStep::Send;
+            result.errorCode = HttpError::kConnectionAborted;
+            return result;
+        }
         long status = 0;
         curl().easyGetinfo(h, CURLINFO_RESPONSE_CODE, &status);
         if (rc != CURLE_OK) {

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <functional>
+
 namespace platform {
 
 // The steps of a request as the web-service messages name them. The connection is only
@@ -67,6 +69,8 @@ struct HttpResult {
     // Set when the request was not sent because it would have handed an account to a host
     // that may not have it (plain HTTP to another computer).
     bool refused = false;
+    // The caller gave the request up while it waited (failing at Send, connection aborted).
+    bool abandoned = false;
     int status = 0;
     // How often the request went out: the first send and each answered challenge.
     int sends = 0;
@@ -75,6 +79,10 @@ struct HttpResult {
 
     [[nodiscard]] bool failed() const { return failedStep != HttpStep::None || refused; }
 };
+
+// Called on the requesting thread every few milliseconds while a request waits for its
+// answer; it may let window events run. True gives the request up at once.
+using HttpWaiting = std::function<bool()>;
 
 struct HttpOptions {
     // A PEM file of the authorities to trust instead of the system's; empty: the system's.
@@ -92,6 +100,14 @@ class Http {
 public:
     virtual ~Http() = default;
     [[nodiscard]] virtual HttpResult get(const HttpRequest& request) = 0;
+    // The same GET, the same bytes on the wire, with `waiting` called while the answer is
+    // awaited; when it returns true the connection is dropped and the result is `abandoned`.
+    // A seam that cannot wait that way blocks as get() does.
+    [[nodiscard]] virtual HttpResult getWaiting(const HttpRequest& request, const HttpWaiting& waiting)
+    {
+        (void)waiting;
+        return get(request);
+    }
 };
 
 // True for "localhost", 127.0.0.0/8 and ::1 (with or without brackets).
@@ -111,6 +127,7 @@ public:
     explicit CurlHttp(HttpOptions options = {});
     Q_DISABLE_COPY_MOVE(CurlHttp)
     [[nodiscard]] HttpResult get(const HttpRequest& request) override;
+    [[nodiscard]] HttpResult getWaiting(const HttpRequest& request, const HttpWaiting& waiting) override;
 
     [[nodiscard]] const HttpOptions& options() const { return options_; }
 

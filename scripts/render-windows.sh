@@ -122,7 +122,7 @@ pictures=(
   frmEditStudent_student frmEditStudent_unregistered frmEditStudent_no_remotes
   frmGhostRemote frmGhostRemote_empty frmFilterGhostRemote frmUnRegisteredStudents frmUnRegisteredStudents_one
   FrmReportSummay frmDupes frmAdvanceExportCSV frmAdvanceExportCSV_all frmGeneralExportFilter frmGeneralExportFilter_reports frmSaveAs
-  websync-welcome websync-verify websync-done bulksync-loaded bulksync-running bulksync-done bulksync-site-down
+  websync-welcome websync-verify websync-done websync-done-early bulksync-loaded bulksync-running bulksync-done bulksync-site-down
   webvotersync-ready webvotersync-choice webvotersync-done webvotersync-none frmSyncWebRegistration
 )
 # The layouts that only a 1024 x 768 screen above 96 DPI gets, drawn at 120 DPI.

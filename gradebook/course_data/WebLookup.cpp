@@ -29,7 +29,8 @@ QString withoutErrorPage(const QByteArray& bytes)
 }
 
 // One GET of the address; nullopt when it is not a usable http(s) address.
-std::optional<platform::HttpResult> getAddress(platform::Http& http, const QString& url)
+std::optional<platform::HttpResult> getAddress(platform::Http& http, const QString& url,
+                                               const platform::HttpWaiting& waiting = {})
 {
     const QString text = foundation::trimBlanks(url);
     const QUrl address(text, QUrl::TolerantMode);
@@ -56,7 +57,7 @@ std::optional<platform::HttpResult> getAddress(platform::Http& http, const QStri
     if (!target.startsWith(u'/'))
         target.prepend(u'/');
     request.target = foundation::toAnsi(target);
-    return http.get(request);
+    return waiting ? http.getWaiting(request, waiting) : http.get(request);
 }
 
 } // namespace
@@ -71,9 +72,15 @@ QString openUrl(platform::Http& http, const QString& url)
 
 UrlReply openUrlReply(platform::Http& http, const QString& url)
 {
-    const std::optional<platform::HttpResult> reply = getAddress(http, url);
+    return openUrlReply(http, url, {});
+}
+
+UrlReply openUrlReply(platform::Http& http, const QString& url, const platform::HttpWaiting& waiting)
+{
+    const std::optional<platform::HttpResult> reply = getAddress(http, url, waiting);
     if (!reply || reply->failed()) {
         UrlReply failed;
+        failed.abandoned = reply && reply->abandoned;
         if (reply && !reply->refused) {
             switch (reply->errorCode) {
             case platform::HttpError::kCertificateDateInvalid:

@@ -1,10 +1,8 @@
 #pragma once
 
-#include <QString>
+#include "platform/Http.h"
 
-namespace platform {
-class Http;
-}
+#include <QString>
 
 namespace gradebook {
 
@@ -28,11 +26,15 @@ struct UrlReply {
     bool answered = false;
     UrlFailure failure = UrlFailure::NoAnswer; // when not answered
     int status = 0;                            // the error status, for ErrorStatus
+    bool abandoned = false;                    // the caller gave the request up while waiting
 };
 
 // openUrl that tells a failure from an empty answer: no connection, a time-out, a refused
 // certificate, a status outside 200..299 or an address that is not http(s) give
 // answered == false and no text (an error status's page is not a reply).
 [[nodiscard]] UrlReply openUrlReply(platform::Http& http, const QString& url);
+// The same, with `waiting` called while the answer is awaited; when it returns true the request
+// is given up at once, and the reply is not answered and `abandoned`.
+[[nodiscard]] UrlReply openUrlReply(platform::Http& http, const QString& url, const platform::HttpWaiting& waiting);
 
 } // namespace gradebook

@@ -13,6 +13,12 @@ SiteReply HttpRegistrationSite::get(const QString& url)
     return {reply.text, reply.answered, reply.failure, reply.status};
 }
 
+SiteReply HttpRegistrationSite::getWaiting(const QString& url, const std::function<bool()>& waiting)
+{
+    const UrlReply reply = openUrlReply(http_, url, waiting);
+    return {reply.text, reply.answered, reply.failure, reply.status, reply.abandoned};
+}
+
 QString registrationServiceHost(const QString& helpIndexPath)
 {
     QString host = foundation::trimBlanks(

@@ -17,6 +17,7 @@ class HttpRegistrationSite final : public RegistrationSite {
 public:
     explicit HttpRegistrationSite(platform::Http& http) : http_(http) {}
     [[nodiscard]] SiteReply get(const QString& url) override;
+    [[nodiscard]] SiteReply getWaiting(const QString& url, const std::function<bool()>& waiting) override;
 
 private:
     platform::Http& http_;

@@ -110,8 +110,17 @@ QString RegistrationLookup::fetch(const QString& url, LookupOutcome& outcome, bo
         return {};
     }
     ++outcome.requests;
-    const SiteReply reply = services_.site.get(url);
+    // The window stays at hand while the site is awaited: a Cancel given meanwhile gives the
+    // request up at once instead of after the site's time-out.
+    const SiteReply reply = services_.site.getWaiting(url, [this] {
+        services_.clock.processEvents();
+        return stopRequested();
+    });
     answered = reply.answered;
+    if (reply.abandoned) {
+        outcome.stopped = true;
+        return {};
+    }
     if (!answered) {
         ++outcome.unanswered;
         outcome.failure = reply.failure;

@@ -25,6 +25,7 @@ const QString RemoteSync::kVerifyEnd =
                    "right box who are in your roster.  Choose a name from the roster and press Accept to load web "
                    "registration information into your roster.");
 const QString RemoteSync::kDoneStart = QStringLiteral("The WebSync process has completed.  ");
+const QString RemoteSync::kDoneEarlyStart = QStringLiteral("The WebSync process has ended early.  ");
 const QString RemoteSync::kDoneEnd = QStringLiteral(" records have been updated.");
 const QString RemoteSync::kNotFoundText = QStringLiteral(
     "There was an error fetching the student id from roster file. Please contact support for more information.");
@@ -150,6 +151,7 @@ void RemoteSync::continueSync()
     syncRowIndex_ = -1;
     acceptedCount_ = 0;
     passedOver_ = 0;
+    notLookedUp_ = 0;
     siteNotSetUp_ = false;
     failures_ = LookupFailures();
     running_ = true;
@@ -165,11 +167,21 @@ void RemoteSync::countRequests(const LookupOutcome& outcome)
         failures_.unanswered(outcome.failure, outcome.status);
 }
 
+int RemoteSync::rowsLeftAfter(int row) const
+{
+    int left = 0;
+    for (int later = row + 1; later <= CourseData::kRows; ++later)
+        if (foundation::trimBlanks(services_.course.row(later).id).startsWith(u'#'))
+            ++left;
+    return left;
+}
+
 void RemoteSync::syncNextRemote()
 {
     setTimer(false);
     services_.clock.processEvents();
-    // Cancel is pressed while events run, between look-ups; nothing follows it.
+    // Cancel is pressed while events run, between look-ups or while one waits for the site
+    // (which gives its request up); nothing follows it.
     if (!running_)
         return;
 
@@ -195,9 +207,11 @@ void RemoteSync::syncNextRemote()
     // A look-up that got no answer at all took the whole time-out; the next one would too, and
     // a few hundred of them would hold the window for hours. The sync ends there, keeping what
     // it bound. A site that answers with errors answers at once: it is given up after three
-    // failures in a row.
+    // failures in a row. A run ended so is no completed run: its done text says it ended early
+    // and how many remotes it left unasked.
     const bool noAnswer = outcome.unanswered > 0 && outcome.failure == UrlFailure::NoAnswer;
     if (noAnswer || failures_.siteDown()) {
+        notLookedUp_ = rowsLeftAfter(row);
         showSyncState(WebSyncState::Done);
         return;
     }
@@ -218,9 +232,11 @@ QString RemoteSync::doneText() const
 {
     SyncEndCounts counts;
     counts.siteNotSetUp = siteNotSetUp_;
+    counts.notLookedUp = notLookedUp_;
     failures_.addCountsTo(counts);
     binder_.addCountsTo(counts);
-    return withSyncEndNotes(kDoneStart + countText(acceptedCount_) + kDoneEnd, counts);
+    const QString& start = notLookedUp_ > 0 ? kDoneEarlyStart : kDoneStart;
+    return withSyncEndNotes(start + countText(acceptedCount_) + kDoneEnd, counts);
 }
 
 void RemoteSync::showSyncState(WebSyncState state)
@@ -251,7 +267,7 @@ void RemoteSync::showSyncState(WebSyncState state)
         view_.acceptShown = false;
         view_.ignoreShown = false;
         view_.ignoreAllShown = false;
-        // Cancel stays at hand: a click while a look-up waits is taken before the next one.
+        // Cancel stays at hand: a click while a look-up waits gives that look-up up at once.
         view_.progress = progressText();
         view_.progressShown = true;
         view_.candidates.clear();

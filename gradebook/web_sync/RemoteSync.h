@@ -55,6 +55,8 @@ public:
     static const QString kVerifyStart;
     static const QString kVerifyEnd;
     static const QString kDoneStart;
+    // The done text's start when the run ended before it had asked about every remote.
+    static const QString kDoneEarlyStart;
     static const QString kDoneEnd;
     static const QString kNotFoundText;
     static const QString kNotFoundTitle;
@@ -96,6 +98,8 @@ private:
     [[nodiscard]] QString progressText() const;
     [[nodiscard]] QString doneText() const;
     void countRequests(const LookupOutcome& outcome);
+    // The unregistered rows after `row` that the steps have yet to reach.
+    [[nodiscard]] int rowsLeftAfter(int row) const;
 
     WebSyncServices& services_;
     RemoteLookup& lookup_;
@@ -114,6 +118,7 @@ private:
     int unregisteredRowTotal_ = 0;
     int acceptedCount_ = 0;
     int passedOver_ = 0;
+    int notLookedUp_ = 0; // remotes left unasked when the run ended early
     qint16 highestMatchScore_ = 0;
     bool siteNotSetUp_ = false;
     LookupFailures failures_;

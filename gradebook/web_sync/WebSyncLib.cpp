@@ -80,6 +80,11 @@ QString untrustedText(int count)
            QStringLiteral(" look-ups failed because the registration site's certificate is not trusted.");
 }
 
+QString notLookedUpText(int count)
+{
+    return QString::number(count) + QStringLiteral(" remotes were not looked up.");
+}
+
 void LookupFailures::unanswered(UrlFailure why, int status)
 {
     ++inARow_;
@@ -133,6 +138,8 @@ QString withSyncEndNotes(const QString& text, const SyncEndCounts& counts)
         add(errorStatusText(counts.errorStatus, counts.statuses));
     if (counts.untrusted > 0)
         add(untrustedText(counts.untrusted));
+    if (counts.notLookedUp > 0)
+        add(notLookedUpText(counts.notLookedUp));
     if (counts.conflicts > 0)
         add(conflictsText(counts.conflicts));
     if (counts.tableFull > 0)

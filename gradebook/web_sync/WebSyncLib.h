@@ -57,6 +57,7 @@ struct SyncEndCounts {
     int errorStatus = 0;       // requests the site answered with an error status
     QList<int> statuses;       // those statuses, each once
     int untrusted = 0;         // requests refused because the site's certificate is not trusted
+    int notLookedUp = 0;       // remotes a sync that ended early never asked about
 };
 
 inline const QString kSiteNotSetUpText = QStringLiteral("The registration site is not set up.");
@@ -66,6 +67,8 @@ inline const QString kSiteNotSetUpText = QStringLiteral("The registration site i
 [[nodiscard]] QString errorStatusText(int count, const QList<int>& statuses);
 // "<n> look-ups failed because the registration site's certificate is not trusted."
 [[nodiscard]] QString untrustedText(int count);
+// "<n> remotes were not looked up."
+[[nodiscard]] QString notLookedUpText(int count);
 // "Remotes left unregistered because another student already holds them (see ClickerCheck.txt): <n>."
 [[nodiscard]] QString conflictsText(int count);
 // "Remotes left unregistered because the registration table is full: <n>."
@@ -73,7 +76,7 @@ inline const QString kSiteNotSetUpText = QStringLiteral("The registration site i
 
 // The end text followed, each after one blank, by the sentences that apply: the site not set
 // up, the failed look-ups by reason (no answer, error status, untrusted certificate), the
-// conflicts, the full table; the text unchanged when none does.
+// remotes not looked up, the conflicts, the full table; the text unchanged when none does.
 [[nodiscard]] QString withSyncEndNotes(const QString& text, const SyncEndCounts& counts);
 
 } // namespace gradebook

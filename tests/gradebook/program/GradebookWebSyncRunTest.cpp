@@ -35,6 +35,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 
@@ -53,6 +54,43 @@ QByteArray voter(const QByteArray& id, const QByteArray& answer)
     return id + ",\"\", 0 ," + answer + ", 0 ,1.000, 1 ," + answer + ",1.000,";
 }
 
+// A session log of one question with the voters given, each answering A.
+QByteArray sessionLog(const QList<QByteArray>& voters)
+{
+    QByteArray log = "Scoring,  Performance = -1, Participation = 1, Min Reply = 1, Min Correct = 0,\"Quiz 1\"\r\n"
+                     "Question, ,,\"Force\",Score   ,  Final Answer Time, Number of Attempts, First Response,  Time \r\n"
+                     "Start Time,,,09:00:00,,,,,\r\nStop Time,,,09:01:00,,,,,\r\nCorrect Answer,,,A,,,,,\r\n"
+                     "Response A,,, " +
+                     QByteArray::number(voters.size()) +
+                     " ,2 ,,,,\r\nResponse B,,, 0 ,0 ,,,,\r\nResponse C,,, 0 ,0 ,,,,\r\n"
+                     "Response D,,, 0 ,0 ,,,,\r\nResponse E,,, 0 ,0 ,,,,";
+    for (const QByteArray& id : voters)
+        log += "\r\n" + voter(id, "A");
+    return log;
+}
+
+// The program's HTTP seam as launch() builds it, recording how each request ended.
+class ResultRecordingHttp final : public platform::Http {
+public:
+    explicit ResultRecordingHttp(const platform::HttpOptions& options) : http_(options) {}
+    platform::HttpResult get(const platform::HttpRequest& request) override { return record(http_.get(request)); }
+    platform::HttpResult getWaiting(const platform::HttpRequest& request, const platform::HttpWaiting& waiting) override
+    {
+        return record(http_.getWaiting(request, waiting));
+    }
+
+    QList<platform::HttpResult> results;
+
+private:
+    platform::HttpResult record(const platform::HttpResult& result)
+    {
+        results.append(result);
+        return result;
+    }
+
+    platform::CurlHttp http_;
+};
+
 // What the test does in each sync window it meets, one action per window state.
 struct SyncScript {
     // frmWebSync stopped on a remote without a sure match: Accept (else Cancel).
@@ -61,6 +99,9 @@ struct SyncScript {
     bool startWebVoters = true;
     // frmWebSync while it looks remotes up: Cancel as soon as it may be pressed.
     bool cancelWhileSynchronizing = false;
+    // frmWebSync while the site has been asked about this remote and the window waits on it:
+    // Cancel.
+    QString cancelWhenAsked;
 };
 
 class GradebookWebSyncRunTest : public ::testing::Test {
@@ -80,13 +121,7 @@ protected:
         writeCourseFile(QStringLiteral("SessionData/Config.csv"), "CMS,GENERAL\r\nENABLEWEBVOTING,TRUE\r\n");
         writeCourseFile(QStringLiteral("SessionData/RemoteID.csv"), kRemoteIds);
         writeCourseFile(QStringLiteral("SessionData/L1009010900.csv"),
-                        "Scoring,  Performance = -1, Participation = 1, Min Reply = 1, Min Correct = 0,\"Quiz 1\"\r\n"
-                        "Question, ,,\"Force\",Score   ,  Final Answer Time, Number of Attempts, First Response,  Time \r\n"
-                        "Start Time,,,09:00:00,,,,,\r\nStop Time,,,09:01:00,,,,,\r\nCorrect Answer,,,A,,,,,\r\n"
-                        "Response A,,, 4 ,2 ,,,,\r\nResponse B,,, 0 ,0 ,,,,\r\nResponse C,,, 0 ,0 ,,,,\r\n"
-                        "Response D,,, 0 ,0 ,,,,\r\nResponse E,,, 0 ,0 ,,,,\r\n" +
-                            voter("#4D4D4D", "A") + "\r\n" + voter("#AAAA01", "A") + "\r\n" +
-                            voter("#BBBB02", "A") + "\r\n" + voter("#" + kWebVoter.toLatin1(), "A"));
+                        sessionLog({"#4D4D4D", "#AAAA01", "#BBBB02", "#" + kWebVoter.toLatin1()}));
 
         site.scriptRegistered(kAnnRemote, QStringLiteral("x\t") + kAnnRemote + QStringLiteral("\tAnn\tAbbot\tS001\r\n"));
         site.scriptRegistered(kBenRemote, QStringLiteral("x\t") + kBenRemote + QStringLiteral("\tBen\tBaker\t\r\n"));
@@ -133,7 +168,7 @@ protected:
             .makeMainWindow = gradebook::CourseWindow::openCourseWindow};
         if (httpOptions) {
             // The program as launch() builds it, on requests with the given time-outs.
-            http_ = std::make_unique<platform::CurlHttp>(*httpOptions);
+            http_ = std::make_unique<ResultRecordingHttp>(*httpOptions);
             gradebookProgram = std::make_unique<GradebookProgram>(
                 gradebook::GradebookPlatform{.clock = clock_,
                                              .messages = boxes,
@@ -216,7 +251,7 @@ protected:
     platform::SystemClock clock_;
     platform::QtScreen screen_;
     platform::QtProcesses processes_;
-    std::unique_ptr<platform::CurlHttp> http_;
+    std::unique_ptr<ResultRecordingHttp> http_;
     std::unique_ptr<GradebookProgram> gradebookProgram;
 
     // What the windows showed: "verify: <wNote>", "candidates: <wList items>", "done: <wNote>",
@@ -264,6 +299,13 @@ private:
             continued_ = true;
             seen_ << QStringLiteral("welcome: ") + note;
             proceed->click();
+        } else if (!script_.cancelWhenAsked.isEmpty() && note == QLatin1String("Communicating.....") &&
+                   siteAsked(script_.cancelWhenAsked)) {
+            if (!cancel->isEnabled())
+                return;
+            seen_ << QStringLiteral("waiting: cancel");
+            cancel->click();
+            seen_ << (window.isVisible() ? QStringLiteral("waiting: still shown") : QStringLiteral("waiting: closed"));
         } else if (script_.cancelWhileSynchronizing && note == QLatin1String("Communicating.....")) {
             if (!cancel->isEnabled())
                 return;
@@ -281,6 +323,13 @@ private:
             seen_ << QStringLiteral("done: ") + note;
             cancel->click();
         }
+    }
+
+    [[nodiscard]] bool siteAsked(const QString& remote) const
+    {
+        const QList<testsupport::FakeRegistrationSite::Request> requests = site.requests();
+        return std::any_of(requests.cbegin(), requests.cend(),
+                           [&remote](const auto& request) { return request.query == remote.toLatin1(); });
     }
 
     void driveWebVoterSync(QWidget& window)
@@ -385,18 +434,20 @@ TEST_F(GradebookWebSyncRunTest, ARunAgainstAStoppedSiteEndsWithTheFailureCountAn
 
     runSync(*window, {});
 
-    EXPECT_EQ(seen_.value(1), QStringLiteral("done: The WebSync process has completed.   0 records have been "
-                                             "updated. 1 look-ups got no answer."));
+    // The first look-up got no answer: the two remotes after it were never asked.
+    EXPECT_EQ(seen_.value(1), QStringLiteral("done: The WebSync process has ended early.   0 records have been "
+                                             "updated. 1 look-ups got no answer. 2 remotes were not looked up."));
     EXPECT_EQ(seen_.value(2), QStringLiteral("web voters: No records found/updated...! 1 look-ups got no answer."));
     EXPECT_EQ(remoteIdFile(), kRemoteIds);
     EXPECT_TRUE(gradebookProgram->state().course.studentTable == before);
 }
 
-// A registration site that takes the connection and never answers: the look-up of Ben's remote
-// waits out the time-out (shortened here from the program's 30 s), and the sync ends there
-// instead of waiting as long again for every remote after it. Ann's binding, made before, is
-// kept and saved; the closing text says why the look-up failed.
-TEST_F(GradebookWebSyncRunTest, ALookUpThatGetsNoAnswerEndsTheRunKeepingWhatWasBound)
+// A registration site that takes the connection and never answers, with five remotes nobody
+// registered in the course: the look-up of Ben's remote, the second, waits out the time-out
+// (shortened here from the program's 30 s), and the sync ends there instead of waiting as long
+// again for every remote after it. Ann's binding, made before, is kept and saved; the closing
+// text says the run ended early, why the look-up failed, and that three remotes were never asked.
+TEST_F(GradebookWebSyncRunTest, ALookUpThatGetsNoAnswerEndsTheRunEarlyKeepingWhatWasBound)
 {
     platform::HttpOptions options;
     options.connectTimeoutMs = 2000;
@@ -404,19 +455,52 @@ TEST_F(GradebookWebSyncRunTest, ALookUpThatGetsNoAnswerEndsTheRunKeepingWhatWasB
     httpOptions = options;
     site.holdRegistered(kBenRemote);
     site.holdRegistered(kWebVoter);
+    writeCourseFile(QStringLiteral("SessionData/L1009020900.csv"), sessionLog({"#4D4D4D", "#CCCC03", "#DDDD04"}));
     QWidget* window = openCourse();
     ASSERT_NE(window, nullptr);
+    ASSERT_EQ(gradebookProgram->state().course.studentCount, 9);
 
     runSync(*window, {.acceptDoubtful = false, .startWebVoters = false});
 
-    EXPECT_EQ(seen_.value(1), QStringLiteral("done: The WebSync process has completed.   1 records have been "
-                                             "updated. 1 look-ups got no answer."))
+    EXPECT_EQ(seen_.value(1), QStringLiteral("done: The WebSync process has ended early.   1 records have been "
+                                             "updated. 1 look-ups got no answer. 3 remotes were not looked up."))
         << seen_.join(u'\n').toStdString();
     QStringList asked;
     for (const testsupport::FakeRegistrationSite::Request& request : site.requests())
         asked << QString::fromLatin1(request.query);
     EXPECT_EQ(asked, (QStringList{kAnnRemote, kBenRemote}));
     EXPECT_EQ(remoteIdFile(), kRemoteIds + "#00AAAA01,\"S001\"\r\n");
+}
+
+// The site takes the look-up of Ben's remote and never answers. Cancel, clicked while the window
+// waits on it, closes the window at once: the look-up is given up rather than waited out (the
+// program's own 30 s time-out), and Ann's binding, made before, is taken back; nothing is saved.
+TEST_F(GradebookWebSyncRunTest, CancelWhileTheSiteIsSilentGivesTheLookUpUpAtOnceAndSavesNothing)
+{
+    httpOptions = platform::HttpOptions{};
+    site.holdRegistered(kBenRemote);
+    QWidget* window = openCourse();
+    ASSERT_NE(window, nullptr);
+    const std::vector<gradebook::StudentRecord> before = gradebookProgram->state().course.studentTable;
+    const int registrations = gradebookProgram->state().registrations.registrationCount();
+
+    runSync(*window, {.startWebVoters = false, .cancelWhenAsked = kBenRemote});
+
+    EXPECT_EQ(seen_.mid(1), (QStringList{QStringLiteral("waiting: cancel"), QStringLiteral("waiting: closed"),
+                                         QStringLiteral("web voters: cancelled")}))
+        << seen_.join(u'\n').toStdString();
+    QStringList asked;
+    for (const testsupport::FakeRegistrationSite::Request& request : site.requests())
+        asked << QString::fromLatin1(request.query);
+    EXPECT_EQ(asked, (QStringList{kAnnRemote, kBenRemote}));
+    // Ben's look-up was given up, not timed out.
+    ASSERT_EQ(http_->results.size(), 2);
+    EXPECT_FALSE(http_->results.at(0).failed());
+    EXPECT_TRUE(http_->results.at(1).abandoned);
+    EXPECT_NE(http_->results.at(1).errorCode, platform::HttpError::kTimeout);
+    EXPECT_EQ(remoteIdFile(), kRemoteIds);
+    EXPECT_TRUE(gradebookProgram->state().course.studentTable == before);
+    EXPECT_EQ(gradebookProgram->state().registrations.registrationCount(), registrations);
 }
 
 // Cancel may be pressed while the remotes are looked up; it is taken before the next look-up,

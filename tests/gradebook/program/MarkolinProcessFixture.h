@@ -99,7 +99,7 @@ protected:
         program_.setProcessEnvironment(environment);
         // A run cut short by its time limit takes the program with it.
         program_.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
-        program_.setProgram(QStringLiteral(ZV_GRADEBOOK_PROGRAM));
+        program_.setProgram(programPath_);
         program_.setProcessChannelMode(QProcess::MergedChannels);
         program_.start();
         ASSERT_TRUE(program_.waitForStarted(kPatienceMs));
@@ -144,6 +144,9 @@ protected:
     QTemporaryDir home_;
     XTestDriver driver_;
     QProcess program_;
+    // The program started: the build's own, or a copy in a folder of its own (whose Resources a
+    // journey writes).
+    QString programPath_ = QStringLiteral(ZV_GRADEBOOK_PROGRAM);
     unsigned long lastBox_ = 0;
 };
 

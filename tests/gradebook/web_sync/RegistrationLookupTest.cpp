@@ -193,6 +193,29 @@ INSTANTIATE_TEST_SUITE_P(
         RetryRow{"BlankWebcode", "#ABCDE12", " ", true, {}, nullptr, {"0ABCDE12"}, 0}),
     [](const ::testing::TestParamInfo<RetryRow>& row) { return std::string(row.param.name); });
 
+// The site takes the request and never answers. A stop given while it is awaited (a Cancel
+// taken among the window events the wait lets run) gives the request up at once: no retry
+// follows, and no failed request is counted.
+TEST_F(Lookup, AStopWhileTheSiteIsAwaitedGivesTheRequestUpAndAsksNothingMore)
+{
+    fx.session.retryRemotePrefixes = true;
+    fx.site.silent.append(kService + QStringLiteral("0ABCDE12"));
+    bool stopped = false;
+    lookup.setStopCheck([&stopped] { return stopped; });
+    fx.clock.onProcessEvents([this, &stopped] {
+        if (!fx.site.urls.isEmpty())
+            stopped = true;
+    });
+    start("SQL");
+
+    const LookupOutcome outcome = lookup.lookupWebRegistration(fx.studentRow(QStringLiteral("#ABCDE12")));
+
+    EXPECT_TRUE(outcome.stopped);
+    EXPECT_EQ(outcome.unanswered, 0);
+    EXPECT_EQ(fx.site.urls, QStringList{kService + QStringLiteral("0ABCDE12")});
+    EXPECT_TRUE(records().empty());
+}
+
 TEST_F(Lookup, ReplyLinesAboutTheRemoteBecomeRecords)
 {
     fx.session.retryRemotePrefixes = false;

@@ -370,6 +370,8 @@ TEST_P(UnansweredLookups, EndTheSyncAtOnceOrAfterThreeErrorsInARowAndSayWhyInThe
 }
 
 const QString kDoneZero = QStringLiteral("The WebSync process has completed.   0 records have been updated.");
+// A run that gave up before it reached the last remote says so.
+const QString kEarlyZero = QStringLiteral("The WebSync process has ended early.   0 records have been updated.");
 const LookupOutcome kFailed{0, false, false, 1, 1};
 const LookupOutcome kAnswered{0, false, false, 1, 0};
 const LookupOutcome kRetriedThenFailed{0, false, false, 3, 1};
@@ -384,19 +386,21 @@ const QString kUntrustedText =
 INSTANTIATE_TEST_SUITE_P(
     RemoteSync, UnansweredLookups,
     ::testing::Values(
-        // A look-up that got no answer waited out the time-out: the run ends with it.
-        FailureRow{"NoAnswerEndsTheRun", {kFailed, kFailed, kFailed}, 1, kDoneZero + " 1 look-ups got no answer."},
+        // A look-up that got no answer waited out the time-out: the run ends with it, early.
+        FailureRow{"NoAnswerEndsTheRun", {kFailed, kFailed, kFailed}, 1,
+                   kEarlyZero + " 1 look-ups got no answer. 3 remotes were not looked up."},
         FailureRow{"NoAnswerAfterAnsweredLookUps", {kAnswered, kAnswered, kRetriedThenFailed, kAnswered}, 3,
-                   kDoneZero + " 1 look-ups got no answer."},
+                   kEarlyZero + " 1 look-ups got no answer. 2 remotes were not looked up."},
         FailureRow{"ThreeErrorStatusesInARowStop",
                    {kStatus500, kStatus404, kStatus500, kAnswered},
                    3,
-                   kDoneZero + " 3" + kStatusText + "500, 404)."},
+                   kEarlyZero + " 3" + kStatusText + "500, 404). 2 remotes were not looked up."},
         FailureRow{"AnAnswerBreaksARunOfErrors",
                    {kStatus500, kStatus500, kAnswered, kStatus500, kStatus500},
                    6,
                    kDoneZero + " 4" + kStatusText + "500)."},
-        FailureRow{"UntrustedCertificates", {kUntrusted, kUntrusted, kUntrusted}, 3, kDoneZero + " 3" + kUntrustedText},
+        FailureRow{"UntrustedCertificates", {kUntrusted, kUntrusted, kUntrusted}, 3,
+                   kEarlyZero + " 3" + kUntrustedText + " 1 remotes were not looked up."},
         FailureRow{"SiteNotSetUp", {kNotSetUp}, 2, kDoneZero + " The registration site is not set up."}));
 
 TEST_F(RemoteSyncTest, ARemoteAnotherStudentHoldsIsNotCountedAndTheDoneTextSaysSo)

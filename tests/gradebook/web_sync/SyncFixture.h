@@ -18,16 +18,35 @@ namespace gradebooktest {
 // address, an empty answer for any other address. Every address asked is recorded.
 class ScriptedSite final : public gradebook::RegistrationSite {
 public:
+    static constexpr int kPatience = 1000; // askings of a waiting caller before a silent address times out
+
     gradebook::SiteReply get(const QString& url) override
     {
         urls.append(url);
-        if (failing.contains(url) || failAll)
+        if (failing.contains(url) || silent.contains(url) || failAll)
             return {QString(), false};
         return {replies.value(url), true};
+    }
+    gradebook::SiteReply getWaiting(const QString& url, const std::function<bool()>& waiting) override
+    {
+        if (!silent.contains(url))
+            return get(url);
+        urls.append(url);
+        for (int k = 0; k < kPatience; ++k) {
+            if (waiting()) {
+                gradebook::SiteReply givenUp;
+                givenUp.abandoned = true;
+                return givenUp;
+            }
+        }
+        return {QString(), false};
     }
 
     QHash<QString, QString> replies;
     QStringList failing;
+    // Addresses that take the request and never answer: a waiting caller is asked again and
+    // again until it gives the request up; otherwise the request times out without an answer.
+    QStringList silent;
     bool failAll = false;
     QStringList urls;
 };

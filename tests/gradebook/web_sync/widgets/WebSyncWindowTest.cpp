@@ -152,8 +152,8 @@ TEST_F(WebSyncWindowTest, RunsOnItsTimerBindsTheSureMatchAndStopsOnTheDoubtfulOn
     EXPECT_TRUE(fx.boxes.shown().isEmpty());
 }
 
-// A look-up blocks until the site answers or the time-out ends it; a key pressed meanwhile is
-// taken before the next look-up, and Cancel then ends the run there.
+// A key pressed while a look-up waits on the site is taken then: Cancel ends the run there, and
+// no look-up follows.
 TEST_F(WebSyncWindowTest, EscapeWhileLookingUpCancelsTheRunBeforeTheNextLookUp)
 {
     scriptTwoRemotes();
@@ -182,6 +182,30 @@ TEST_F(WebSyncWindowTest, EscapeWhileLookingUpCancelsTheRunBeforeTheNextLookUp)
     EXPECT_EQ(fx.registrations.registrationCount(), 0);
     EXPECT_TRUE(window->newPairs().empty());
     EXPECT_EQ(child<QLabel>("wNote")->text().left(10), QStringLiteral("To update "));
+}
+
+// A look-up that got no answer ends the run before the remotes after it: the done text says the
+// run ended early, why, and how many remotes it did not look up; Done keeps what was bound.
+TEST_F(WebSyncWindowTest, ARunEndedByALookUpWithoutAnswerSaysItEndedEarly)
+{
+    scriptTwoRemotes();
+    fx.studentRow(QStringLiteral("#0C3D4E5F"));
+    lookup->outcome(second, LookupOutcome{0, false, false, 1, 1});
+    window->show();
+    ASSERT_TRUE(testsupport::waitForExposed(*window));
+
+    testsupport::click(child<QPushButton>("wSync"));
+    ASSERT_TRUE(waitFor(WebSyncState::Done));
+
+    EXPECT_EQ(lookup->lookedUp, (QList<int>{first, second}));
+    EXPECT_EQ(child<QLabel>("wNote")->text(),
+              QStringLiteral("The WebSync process has ended early.   1 records have been updated. 1 look-ups got no "
+                             "answer. 1 remotes were not looked up."));
+    EXPECT_EQ(child<QPushButton>("wCancel")->text(), QStringLiteral("Done"));
+    testsupport::saveRender(*window, QStringLiteral("websync-done-early.png"));
+    testsupport::click(child<QPushButton>("wCancel"));
+    EXPECT_FALSE(window->cancelled());
+    EXPECT_EQ(window->newPairs(), (std::vector<RegistrationPair>{{QStringLiteral("al01"), QStringLiteral("0A1B2C3D")}}));
 }
 
 // The window manager's close of the borderless window is the Cancel button, also while a
