@@ -6,7 +6,7 @@
 
 #include <curl/curl.h>
 
-
+#include <algorithm>
 #include <memory>
 
 namespace platform {
@@ -334,8 +334,9 @@ HttpResult CurlHttp::get(const HttpRequest& request)
     curl().easySetopt(h, CURLOPT_USERAGENT, "http sample");
     curl().easySetopt(h, CURLOPT_HTTPHEADER, headers.get());
     curl().easySetopt(h, CURLOPT_NOSIGNAL, 1L);
-    curl().easySetopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(options_.connectTimeoutMs));
-    curl().easySetopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(options_.totalTimeoutMs));
+    const int share = std::max(request.timeOutShare, 1);
+    curl().easySetopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(std::max(options_.connectTimeoutMs / share, 1)));
+    curl().easySetopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(std::max(options_.totalTimeoutMs / share, 1)));
     curl().easySetopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
     curl().easySetopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
     const QByteArray caFile = options_.caFile.toLocal8Bit();
@@ -369,6 +370,9 @@ HttpResult CurlHttp::get(const HttpRequest& request)
         exchange = Exchange{};
         const CURLcode rc = curl().easyPerform(h);
         ++result.sends;
+        long requestBytes = 0;
+        if (curl().easyGetinfo(h, CURLINFO_REQUEST_SIZE, &requestBytes) == CURLE_OK && requestBytes > 0)
+            result.delivered = true;
         long status = 0;
         curl().easyGetinfo(h, CURLINFO_RESPONSE_CODE, &status);
         if (rc != CURLE_OK) {
