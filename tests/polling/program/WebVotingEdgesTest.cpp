@@ -1,10 +1,12 @@
 // The edges of a poll and of a session when the web service is slow, silent or out of reach for
 // a while, in the whole program against the fake service: a STOP stops at the press, an exit
-// ends the web session whatever EndPolling does, and an EndPolling lost while the service was
-// out of reach goes out once it answers, before the next poll's StartPolling.
+// ends the web session whatever EndPolling does, an EndPolling lost while the service was out of
+// reach goes out once it answers, before the next poll's StartPolling, and a satellite's votes
+// all reach a service that answers them only after the web link's budget.
 #include "foundation/ServiceRequests.h"
 #include "polling/model/TimeOfDay.h"
 #include "tests/polling/program/WebVotingScenario.h"
+#include "tools/wexlink/RunBudget.h"
 
 #include <QTime>
 
@@ -144,6 +146,64 @@ TEST_F(WebVotingTest, AnEndPollingLostWhileTheServiceWasOutOfReachGoesOutOnceItA
     pressStart(session);
     ASSERT_TRUE(stoppedAndWaited(session));
     quit(session);
+}
+
+TEST_F(SatelliteTest, EveryVoteOfASatelliteReachesTheHostThoughTheServiceAnswersAfterTheWebLinksBudget)
+{
+    constexpr qint32 kSatThird = 0x2B0003;
+    constexpr qint32 kSatFourth = 0x2B0004;
+    const QList<qint32> satellites{kSatFirst, kSatSecond, kSatThird, kSatFourth};
+    startReceiver(QStringLiteral("0.5 %1 A\n").arg(remote(kFirst)).toLatin1());
+    startSatelliteReceiver(QStringLiteral("0.3 %1 C\n0.4 %2 E\n0.5 %3 A\n0.6 %4 B\n")
+                               .arg(remote(kSatFirst), remote(kSatSecond), remote(kSatThird), remote(kSatFourth))
+                               .toLatin1());
+    const std::unique_ptr<polling::ZantavoxProgram> host = makeProgram();
+    host->start();
+    const std::unique_ptr<polling::ZantavoxProgram> satellite = makeSatellite();
+    satellite->start();
+    joinHostCourse(*host, *satellite);
+    if (HasFatalFailure())
+        return;
+    polling::PollingSession& hostSession = *host->session();
+    polling::PollingSession& satSession = *satellite->session();
+    const QString webSession = service_.sessionOf(courseId_);
+
+    pressStart(hostSession);
+    ASSERT_TRUE(waitFor([&] { return satSession.state.polling; })) << functions(service_).join(u' ').toStdString();
+    ASSERT_TRUE(waitFor([&] { return satSession.model.voterCount == 4; })) << satSession.model.voterCount;
+
+    // The service takes each vote at once and answers it only after the link has given up.
+    service_.setSlowDelayMs(wexlink::kRunBudgetMs + 1000);
+    service_.queueFault(testsupport::FakeWebService::Fault::Slow, 1000, foundation::ServiceFunction::kAcceptVotes);
+    const auto startWithAll = [&]() -> std::optional<testsupport::RecordingProcesses::Start> {
+        for (const testsupport::RecordingProcesses::Start& start : sat_.processes.starts()) {
+            const QString argument = start.arguments.join(u' ');
+            if (std::all_of(satellites.begin(), satellites.end(),
+                            [&](qint32 id) { return argument.contains(remote(id)); }))
+                return start;
+        }
+        return std::nullopt;
+    };
+    ASSERT_TRUE(waitFor([&] { return startWithAll().has_value(); }));
+    EXPECT_FALSE(runStart(*startWithAll())); // no answer within the budget
+
+    // One run of the link handed the service every vote of the list.
+    const QString received = service_.votes(webSession).join(u' ');
+    for (qint32 id : satellites)
+        EXPECT_TRUE(received.contains(remote(id))) << remote(id).toStdString() << ": " << received.toStdString();
+    service_.clearFaults();
+    ASSERT_TRUE(waitFor([&] { return hostSession.model.voterCount == 5; })) << hostSession.model.voterCount;
+
+    pressStart(hostSession);
+    ASSERT_TRUE(stoppedAndWaited(hostSession));
+    ASSERT_TRUE(waitFor([&] { return !satSession.state.polling; }));
+    quit(hostSession);
+    EXPECT_TRUE(waitFor([&] { return sat_.exitCode.has_value(); }));
+
+    const QByteArray log = hostLog();
+    EXPECT_EQ(timesInLog(log, remote(kFirst)), 1) << log.constData();
+    for (qint32 id : satellites)
+        EXPECT_EQ(timesInLog(log, remote(id)), 1) << remote(id).toStdString() << "\n" << log.constData();
 }
 
 } // namespace
