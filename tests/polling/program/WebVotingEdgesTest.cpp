@@ -82,6 +82,34 @@ TEST_F(SlowEndPollingTest, AStopStopsAtThePressWhileTheServiceHoldsEndPolling)
     EXPECT_EQ(timesInLog(log, remote(kSecond)), 0) << log.constData();
 }
 
+TEST_F(WebVotingTest, AStopAgainstAWhollySilentServiceHoldsTheClassOneTimeOutAtATime)
+{
+    startReceiver(QStringLiteral("0.5 %1 A\n").arg(remote(kFirst)).toLatin1());
+    const std::unique_ptr<polling::ZantavoxProgram> program = makeProgram();
+    program->start();
+    chooseAndStart(*program);
+    polling::PollingSession& session = *program->session();
+    pressStart(session);
+    ASSERT_TRUE(waitFor([&] { return votersOf(session) == 1; })) << output_.constData();
+
+    // Every request from now on is answered long after the time-out.
+    service_.setSlowDelayMs(30 * kTotalTimeoutMs);
+    service_.queueFault(testsupport::FakeWebService::Fault::Slow, 1000);
+    const qsizetype from = functions(service_).size();
+    const StallMeter meter;
+    pressStart(session);
+    EXPECT_EQ(session.state.phase, polling::PollPhase::Idle);
+    ASSERT_TRUE(stoppedAndWaited(session));
+
+    // The stop's requests and the final-vote wait's each cost at most one time-out.
+    EXPECT_EQ(functionsFrom(service_, from).mid(0, 2), (QStringList{"EndPolling", "Votes"}))
+        << functionsFrom(service_, from).join(u' ').toStdString();
+    EXPECT_LE(meter.longestMs(), kTotalTimeoutMs + kStepMarginMs);
+    service_.clearFaults();
+    quit(session);
+    EXPECT_EQ(timesInLog(hostLog(), remote(kFirst)), 1);
+}
+
 TEST_F(WebVotingTest, AQuitWhileTheServiceHoldsEndPollingStillEndsTheWebSessionWithinOneTimeOut)
 {
     startReceiver(QStringLiteral("0.5 %1 A\n").arg(remote(kFirst)).toLatin1());
