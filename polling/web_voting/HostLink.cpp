@@ -130,12 +130,13 @@ void HostLink::resendUnsent()
     if (resendTimer_)
         resendTimer_->stop();
     sendUnsent();
-    if (unsent_.size() == before && resendDue_) {
-        resendMs_ = std::min(2 * waited, kLongestResendMs);
-        if (resendTimer_) {
-            resendTimer_->stop();
-            resendTimer_->start(resendMs_);
-        }
+    if (!resendDue_)
+        return;
+    // Some went out: the service is back and the next retry comes soon.
+    resendMs_ = unsent_.size() == before ? std::min(2 * waited, kLongestResendMs) : kResendMs;
+    if (resendTimer_) {
+        resendTimer_->stop();
+        resendTimer_->start(resendMs_);
     }
 }
 
