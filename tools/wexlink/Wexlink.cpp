@@ -74,6 +74,9 @@ ExitCode Wexlink::putVotes(const WexlinkCommand& command)
     }
 
     const qsizetype count = command.votes.size();
+    // A long list goes out in groups, each with its share of the run's time: a service slower
+    // than the budget keeps no group from being sent.
+    const int groups = static_cast<int>((count + kVotesAtOnce - 1) / kVotesAtOnce);
     std::vector<char> answered(static_cast<std::size_t>(count), 0);
     for (qsizetype first = 0; first < count; first += kVotesAtOnce) {
         const qsizetype end = std::min<qsizetype>(first + kVotesAtOnce, count);
@@ -81,8 +84,9 @@ ExitCode Wexlink::putVotes(const WexlinkCommand& command)
         senders.reserve(static_cast<std::size_t>(end - first));
         for (qsizetype i = first; i < end; ++i) {
             std::unique_ptr<foundation::WebServiceClient> client = services_.voteClient();
-            senders.emplace_back([&answered, &request, &command, i, client = std::move(client)] {
-                answered[static_cast<std::size_t>(i)] = client->send(request(command.votes.at(i))).arrived() ? 1 : 0;
+            senders.emplace_back([&answered, &request, &command, i, groups, client = std::move(client)] {
+                answered[static_cast<std::size_t>(i)] =
+                    client->send(request(command.votes.at(i)), groups).arrived() ? 1 : 0;
             });
         }
         for (std::thread& sender : senders)

@@ -47,7 +47,8 @@ public:
         std::function<std::unique_ptr<foundation::WebServiceClient>()> voteClient;
     };
 
-    // The most votes in flight at once; a longer list goes out in groups of this many.
+    // The most votes in flight at once; a longer list goes out in groups of this many, each
+    // group's requests with an equal share of the time-outs.
     static constexpr int kVotesAtOnce = 64;
 
     Wexlink(foundation::WebServiceClient& client, Services services);
