@@ -274,6 +274,7 @@ QString WebServiceClient::fetch(const Settings& settings, const platform::HttpRe
 {
     lastError_.clear();
     lastAnswered_ = false;
+    lastDelivered_ = false;
     lastRefused_ = false;
     if (!settings.exists)
         return {};
@@ -312,6 +313,7 @@ QString WebServiceClient::secureGet(const Settings& settings, platform::HttpRequ
 {
     lastError_.clear();
     lastAnswered_ = false;
+    lastDelivered_ = false;
     lastRefused_ = false;
     request.connection = {toAnsi(user.trimmed()), toAnsi(password.trimmed())};
     const QString challengeUser = settings.challengeUser();
@@ -319,6 +321,7 @@ QString WebServiceClient::secureGet(const Settings& settings, platform::HttpRequ
         request.challenge = {toAnsi(challengeUser), toAnsi(settings.challengePassword())};
 
     const platform::HttpResult result = http_.get(request);
+    lastDelivered_ = result.delivered || result.failedStep == platform::HttpStep::None;
     if (result.refused) {
         refuse(QString());
         return {};
@@ -334,9 +337,10 @@ QString WebServiceClient::secureGet(const Settings& settings, platform::HttpRequ
     return fromAnsi(result.body);
 }
 
-ServiceReply WebServiceClient::send(const ServiceRequest& request)
+ServiceReply WebServiceClient::send(const ServiceRequest& request, int timeOutShare)
 {
     lastAnswered_ = false;
+    lastDelivered_ = false;
     const Settings settings = readSettings();
     if (!settings.exists)
         return {};
@@ -344,7 +348,8 @@ ServiceReply WebServiceClient::send(const ServiceRequest& request)
     // text is made for the web log only.
     const QString host = settings.host();
     const QString query = requestQuery(request);
-    const platform::HttpRequest target = ServiceAddress::fromUrl(host).request(query);
+    platform::HttpRequest target = ServiceAddress::fromUrl(host).request(query);
+    target.timeOutShare = timeOutShare;
     return ServiceReply::fromBody(fetch(settings, target, request.function, host + query));
 }
 

@@ -112,12 +112,16 @@ public:
     // Whether the last request got an answer: sent, every step done and a 2xx status. An
     // empty 2xx body is an answer; a missing settings file, a failed step or a 4xx/5xx is not.
     [[nodiscard]] bool lastAnswered() const { return lastAnswered_; }
+    // Whether the last request reached the service (its bytes went out on a connection),
+    // answered or not; false when it was not sent or no connection could be made.
+    [[nodiscard]] bool lastDelivered() const { return lastDelivered_; }
     // Whether the last request was held back because it would have carried an account in the
     // clear to another computer (plain http:// to a host that is not this one).
     [[nodiscard]] bool lastRefused() const { return lastRefused_; }
 
-    // One request as every sender makes it; no reply when the settings file is missing.
-    [[nodiscard]] ServiceReply send(const ServiceRequest& request);
+    // One request as every sender makes it; no reply when the settings file is missing. With a
+    // share above 1 the request may take only that part of the transport's time-outs.
+    [[nodiscard]] ServiceReply send(const ServiceRequest& request, int timeOutShare = 1);
 
     // Satellite checks: is the host course's session running, and which poll is open?
     // checkStartPolling asks about the session first, so it costs two requests. These empty
@@ -176,6 +180,7 @@ private:
     std::function<bool()> commandBarVisible_;
     QString lastError_;
     bool lastAnswered_ = false;
+    bool lastDelivered_ = false;
     bool lastRefused_ = false;
 };
 

@@ -6,7 +6,7 @@
 
 #include <curl/curl.h>
 
-
+#include <algorithm>
 #include <memory>
 
 namespace platform {
@@ -411,8 +411,9 @@ HttpResult CurlHttp::getWaiting(const HttpRequest& request, const HttpWaiting& w
     curl().easySetopt(h, CURLOPT_USERAGENT, "http sample");
     curl().easySetopt(h, CURLOPT_HTTPHEADER, headers.get());
     curl().easySetopt(h, CURLOPT_NOSIGNAL, 1L);
-    curl().easySetopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(options_.connectTimeoutMs));
-    curl().easySetopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(options_.totalTimeoutMs));
+    const int share = std::max(request.timeOutShare, 1);
+    curl().easySetopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(std::max(options_.connectTimeoutMs / share, 1)));
+    curl().easySetopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(std::max(options_.totalTimeoutMs / share, 1)));
     curl().easySetopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
     curl().easySetopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
     const QByteArray caFile = options_.caFile.toLocal8Bit();
@@ -447,6 +448,9 @@ HttpResult CurlHttp::getWaiting(const HttpRequest& request, const HttpWaiting& w
         bool abandoned = false;
         const CURLcode rc = multi ? performWaiting(multi.get(), h, waiting, abandoned) : curl().easyPerform(h);
         ++result.sends;
+        long requestBytes = 0;
+        if (curl().easyGetinfo(h, CURLINFO_REQUEST_SIZE, &requestBytes) == CURLE_OK && requestBytes > 0)
+            result.delivered = true;
         if (abandoned) {
             result.abandoned = true;
             result.failedStep = HttpStep::Send;

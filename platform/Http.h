@@ -58,6 +58,9 @@ struct HttpRequest {
     // under the rule of mayCarryAccount, to a proxy only when it runs on this computer. A proxy
     // elsewhere that asks for it makes the request fail with kIncorrectPassword at Send.
     HttpAccount challenge;
+    // The request may take this share of the transport's time-outs (1 = all of them, 2 = half):
+    // two requests that must both go out within one time-out split it.
+    int timeOutShare = 1;
 
     bool operator==(const HttpRequest&) const = default;
 };
@@ -76,6 +79,9 @@ struct HttpResult {
     int sends = 0;
     // Whatever body arrived, also with a 4xx or 5xx status.
     QByteArray body;
+    // The request's bytes went out on a connection: the server may have acted on it even when
+    // no answer came back. False when no connection could be made.
+    bool delivered = false;
 
     [[nodiscard]] bool failed() const { return failedStep != HttpStep::None || refused; }
 };

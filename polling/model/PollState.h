@@ -60,6 +60,9 @@ struct PollState {
     bool baseStartRequested = false;
     bool baseStopRequested = false;
     bool baseExitRequested = false;
+    // A poll stopped by the button or the countdown owes the web service its EndPolling: the
+    // tick sends it once the receiver has stopped and its last votes are read.
+    bool webPollEndDue = false;
     // The tick is stopping the receiver and writing the stopped question's log, whose web
     // totals go out before the final-vote wait's.
     bool stopWriting = false;

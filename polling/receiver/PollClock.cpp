@@ -81,9 +81,9 @@ void PollClock::updateClock()
 
     if (countdownLength_ > 0 && n == 0) {
         s_.views.bar.setClockText(QStringLiteral("STOP"));
-        // EndPolling for the running question; the hook sends it only for a course with an
-        // open web session.
-        s_.web.hooks.stopWebPoll();
+        // EndPolling for the running question goes out once the stop that follows has
+        // stopped the receiver (the tick sends it), so that no vote waits on the service.
+        s_.state.webPollEndDue = true;
         for (int flash = 0; flash < 5; ++flash) {
             s_.views.bar.setClockBackColor(ClockColors::Red);
             foundation::waitMilliseconds(s_.clock, 100);

@@ -142,16 +142,19 @@ void PollController::warnAboutFrequency()
 
 void PollController::stopPoll()
 {
-    s_.web.hooks.stopWebPoll();
+    // The poll ends at the press, whatever the web service does: the stop time is the press's
+    // and the next tick stops the receiver. EndPolling goes to the service after that, from
+    // the tick (webPollEndDue), so that a slow or silent service holds no vote open.
+    s_.model.question(s_.model.runningQuestion()).stopTime = timeOfDayText(timeOfDay());
+    s_.state.polling = false;
+    s_.state.baseStopRequested = true;
+    s_.state.webPollEndDue = true;
     s_.web.hooks.setVoteTimerEnabled(false);
     if (s_.views.dialogs.onTheFlyVisible() && s_.views.chart.isVisible())
         s_.views.chart.searchCorrectAnswer();
     s_.views.bar.setMinimiseEnabled(true);
-    s_.state.polling = false;
-    s_.state.baseStopRequested = true;
     setPhase(PollPhase::Idle);
     s_.views.bar.setStartEnabled(false); // the tick's stopBaseVoting enables it again
-    s_.model.question(s_.model.runningQuestion()).stopTime = timeOfDayText(timeOfDay());
     s_.views.bar.setClockBackColor(ClockColors::Red);
     s_.views.bar.setClockText(QStringLiteral("Done"));
     finalVoteWait_.setEnabled(true);
@@ -180,6 +183,7 @@ void PollController::togglePollingNoPrompt()
     s_.views.dialogs.unloadMenu();
     s_.state.polling = false;
     s_.state.baseStopRequested = true;
+    s_.state.webPollEndDue = true;
     setPhase(PollPhase::Idle);
     s_.views.bar.setStartEnabled(false);
     s_.model.question(s_.model.runningQuestion()).stopTime = timeOfDayText(timeOfDay());

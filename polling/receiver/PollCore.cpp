@@ -1,6 +1,7 @@
 #include "polling/receiver/PollCore.h"
 
 #include "polling/receiver/PollViews.h"
+#include "polling/web_voting/WebVotingHooks.h"
 
 namespace polling {
 
@@ -55,7 +56,9 @@ PollCore::PollCore(const Services& s, Options options, Hooks hooks)
             .pollClock = pollClock,
             .instructorRemote = instructorRemote},
            {.debugMode = options.debugMode, .liveTimers = options.liveTimers},
-           {.performExit = std::move(hooks.performExit), .stopWritten = [this] { controller.onStopWritten(); }})
+           {.performExit = std::move(hooks.performExit),
+            .stopWritten = [this] { controller.onStopWritten(); },
+            .endWebPoll = [&web = s.web] { web.hooks.stopWebPoll(); }})
 {
 }
 

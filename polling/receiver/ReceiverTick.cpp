@@ -194,9 +194,18 @@ void ReceiverTick::dispatchVote(int code, qint32 id)
             s_.instructorRemote.handleInstructorRemote(static_cast<qint16>(code));
     } else if (s_.state.registering) {
         s_.views.rollCall.registerStudent(static_cast<qint16>(code), id);
-    } else if (!waiting) {
+    } else if (!waiting && takesVotes()) {
         s_.recorder.processVote(static_cast<qint16>(code), id, text);
     }
+}
+
+bool ReceiverTick::takesVotes() const
+{
+    // A poll runs, or its stop still reads the receiver's last votes. A vote the receiver hands
+    // over later was given after the stop: it counts for no question.
+    const PollState& state = s_.state;
+    return state.phase == PollPhase::Running || state.polling || state.baseStopRequested || state.stopWriting
+        || state.baseExitRequested;
 }
 
 void ReceiverTick::serviceBase()
@@ -249,6 +258,13 @@ void ReceiverTick::stopBaseVoting()
     s_.link.requestVoteBuffer();
     wait(50);
     readVotePackets();
+    // The receiver is stopped and its last votes are in: the service hears of the stop now,
+    // before the log's fetch and totals.
+    if (s_.state.webPollEndDue) {
+        s_.state.webPollEndDue = false;
+        if (hooks_.endWebPoll)
+            hooks_.endWebPoll();
+    }
     s_.views.records.writeSessionLog();
     s_.link.requestQuestionStatistics();
     s_.views.records.saveChartImage();

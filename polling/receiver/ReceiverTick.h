@@ -60,6 +60,9 @@ public:
         std::function<void()> performExit;
         // The stop's log is written: a final-vote wait that fell due meanwhile may end now.
         std::function<void()> stopWritten;
+        // EndPolling of a poll the button or the countdown stopped, sent once the receiver has
+        // stopped and its last votes are read.
+        std::function<void()> endWebPoll;
     };
 
     static constexpr int kTickIntervalMs = 80;
@@ -83,6 +86,8 @@ public:
     void serviceBase();
     // Stops the receiver, reads its last votes and writes the session log.
     void stopBaseVoting();
+    // Whether a student's vote that the receiver hands over now belongs to a poll.
+    [[nodiscard]] bool takesVotes() const;
 
     // Ticks in a row without a vote report; past kSilentTicksBeforeReset each resets the receiver.
     [[nodiscard]] int silentTickCount() const { return silentTickCount_; }

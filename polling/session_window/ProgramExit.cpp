@@ -39,8 +39,9 @@ void ProgramExit::performExit(bool /*checkTimer*/, bool displayCloseMessage)
         if (answer != platform::MsgAnswer::Yes)
             return;
     }
-    s_.web.stopWebPoll();
-    s_.web.endWebSession();
+    // This EndPolling ends a poll still running and stands for one a stop still owes.
+    s_.state.webPollEndDue = false;
+    s_.web.endWebPollAndSession();
     const TwipsFrame frame = s_.bar.frame();
     foundation::saveFormPosition(s_.openCourse.folder, QStringLiteral("frmCommand"), static_cast<float>(frame.height),
                                  static_cast<float>(frame.width), static_cast<float>(frame.top),

@@ -13,6 +13,8 @@
 
 #include <QTimer>
 
+#include <algorithm>
+
 namespace polling {
 
 using foundation::trimBlanks;
@@ -27,6 +29,9 @@ HostLink::HostLink(Services services, Options options)
     unansweredReset_->setInterval(0);
     QObject::connect(unansweredReset_.get(), &QTimer::timeout, [this] { unanswered_ = false; });
     if (options.liveTimers) {
+        resendTimer_ = std::make_unique<QTimer>();
+        resendTimer_->setSingleShot(true);
+        QObject::connect(resendTimer_.get(), &QTimer::timeout, [this] { resendUnsent(); });
         voteTimer_ = std::make_unique<QTimer>();
         voteTimer_->setInterval(kVoteTimerMs);
         QObject::connect(voteTimer_.get(), &QTimer::timeout, [this] { onVoteTimerTick(); });
@@ -64,17 +69,83 @@ SendConditions HostLink::conditions() const
 
 void HostLink::noteAnswer(bool answered)
 {
+    // Whether the service was out of reach, or only silent, is the client's last word.
+    serviceOutOfReach_ = !answered && !s_.client.lastDelivered() && !s_.client.lastRefused();
     if (answered)
         return;
     unanswered_ = true;
     unansweredReset_->start();
 }
 
-void HostLink::sendMessage(const foundation::ServiceRequest& request)
+void HostLink::sendMessage(PollMessage message, int question, const foundation::ServiceRequest& request)
 {
-    if (unanswered_)
+    // Totals sent later for the same question are newer: they take the place of waiting ones.
+    if (message == PollMessage::PostTotal) {
+        std::erase_if(unsent_, [question](const Unsent& waiting) {
+            return waiting.message == PollMessage::PostTotal && waiting.question == question;
+        });
+    }
+    unsent_.push_back({message, question, request});
+    sendUnsent();
+}
+
+void HostLink::sendUnsent(int timeOutShare)
+{
+    while (!unsent_.empty() && !unanswered_) {
+        const foundation::ServiceReply reply = s_.client.send(unsent_.front().request, timeOutShare);
+        noteAnswer(reply.arrived());
+        // Out of reach: it waits, and what follows waits behind it. A request held back for
+        // its account would be held back again: it is dropped.
+        if (serviceOutOfReach_)
+            break;
+        unsent_.pop_front();
+    }
+    armResend();
+}
+
+void HostLink::armResend()
+{
+    if (unsent_.empty())
+        resendMs_ = kResendMs;
+    // A silent service is not asked again by the retry: every request to it costs the class a
+    // time-out. What waits then goes with the next answered request, or before the next poll.
+    resendDue_ = !unsent_.empty() && serviceOutOfReach_;
+    if (!resendTimer_)
         return;
-    noteAnswer(s_.client.send(request).arrived());
+    if (resendDue_) {
+        if (!resendTimer_->isActive())
+            resendTimer_->start(resendMs_);
+    } else {
+        resendTimer_->stop();
+    }
+}
+
+void HostLink::resendUnsent()
+{
+    if (unsent_.empty())
+        return;
+    const std::size_t before = unsent_.size();
+    // The retry's wait grows while the service stays out of reach.
+    const int waited = resendMs_;
+    if (resendTimer_)
+        resendTimer_->stop();
+    sendUnsent();
+    if (!resendDue_)
+        return;
+    // Some went out: the service is back and the next retry comes soon.
+    resendMs_ = unsent_.size() == before ? std::min(2 * waited, kLongestResendMs) : kResendMs;
+    if (resendTimer_) {
+        resendTimer_->stop();
+        resendTimer_->start(resendMs_);
+    }
+}
+
+QList<foundation::ServiceRequest> HostLink::unsentMessages() const
+{
+    QList<foundation::ServiceRequest> requests;
+    for (const Unsent& waiting : unsent_)
+        requests << waiting.request;
+    return requests;
 }
 
 void HostLink::startWebPoll()
@@ -83,15 +154,17 @@ void HostLink::startWebPoll()
         return;
     const QString text = pollQuestionText(s_.model.runningQuestion(), s_.poll.showQuestionBox, s_.course.courseFolder(),
                                           hooks_.questionText);
-    sendMessage(foundation::startPollingRequest(
-        startPollingFields(s_.model, s_.course.settings(), s_.state.webSessionId, text)));
+    sendMessage(PollMessage::StartPolling, s_.model.runningQuestion(),
+                foundation::startPollingRequest(
+                    startPollingFields(s_.model, s_.course.settings(), s_.state.webSessionId, text)));
 }
 
 void HostLink::stopWebPoll()
 {
     if (!maySend(PollMessage::EndPolling, conditions()))
         return;
-    sendMessage(foundation::endPollingRequest(s_.state.webSessionId, s_.model.runningQuestion()));
+    sendMessage(PollMessage::EndPolling, s_.model.runningQuestion(),
+                foundation::endPollingRequest(s_.state.webSessionId, s_.model.runningQuestion()));
 }
 
 void HostLink::endWebSession()
@@ -99,17 +172,39 @@ void HostLink::endWebSession()
     if (!maySend(PollMessage::EndSession, conditions()))
         return;
     const foundation::InstructorAccount account = s_.client.instructorAccount();
-    sendMessage(foundation::endSessionRequest(account.email, account.password,
-                                              foundation::lastPathPart(s_.course.courseFolder())));
+    // The session ends whatever went before it: a satellite must not follow a host that has
+    // gone. What still waits cannot go out any more once the session is over.
+    noteAnswer(s_.client
+                   .send(foundation::endSessionRequest(account.email, account.password,
+                                                       foundation::lastPathPart(s_.course.courseFolder())),
+                         timeOutShare_)
+                   .arrived());
+    unsent_.clear();
+    armResend();
     s_.state.webSessionId.clear();
     s_.state.webInstructorId.clear();
+}
+
+void HostLink::endWebPollAndSession()
+{
+    // Two requests that must both go out within one time-out: each may take half of it.
+    timeOutShare_ = 2;
+    if (maySend(PollMessage::EndPolling, conditions())) {
+        const int question = s_.model.runningQuestion();
+        unsent_.push_back({PollMessage::EndPolling, question,
+                           foundation::endPollingRequest(s_.state.webSessionId, question)});
+        sendUnsent(timeOutShare_);
+    }
+    endWebSession();
+    timeOutShare_ = 1;
 }
 
 void HostLink::postQuestionTotals()
 {
     if (!maySend(PollMessage::PostTotal, conditions()))
         return;
-    sendMessage(foundation::postTotalRequest(postTotalFields(s_.model, s_.state.webSessionId)));
+    sendMessage(PollMessage::PostTotal, s_.model.runningQuestion(),
+                foundation::postTotalRequest(postTotalFields(s_.model, s_.state.webSessionId)));
 }
 
 bool HostLink::wexlinkRoad(bool fromTimer, QString& wexlink) const
@@ -135,8 +230,16 @@ void HostLink::getFromServer(bool fromTimer)
         (void)collector_.fetch(VoteCollector::Road::Wexlink, account.email, QString(), session, wexlink);
     } else if (!unanswered_) {
         const foundation::InstructorAccount account = s_.client.instructorAccount();
-        noteAnswer(collector_.fetch(VoteCollector::Road::Direct, account.email, account.password, session, QString())
-                   == VoteCollector::Fetched::Answered);
+        const bool answered =
+            collector_.fetch(VoteCollector::Road::Direct, account.email, account.password, session, QString())
+            == VoteCollector::Fetched::Answered;
+        noteAnswer(answered);
+        // The service answers again: what waits goes out now. A log write's fetch is followed
+        // by its totals, which take what waits with them.
+        if (answered && fromTimer && !unsent_.empty())
+            sendUnsent();
+        else
+            armResend();
     }
 
     // Each reply is off the list before its merge lets events run, so a fetch started by one

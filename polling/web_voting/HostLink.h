@@ -4,8 +4,10 @@
 #include "polling/web_voting/VoteCollector.h"
 #include "polling/web_voting/VoteMerge.h"
 
+#include <QList>
 #include <QString>
 
+#include <deque>
 #include <functional>
 #include <memory>
 
@@ -38,9 +40,20 @@ struct WebVotingState;
 // A request that gets no answer costs its time-out once per handler: until the program is back
 // in its event loop, the link sends nothing more (the poll goes on; the next tick or log write
 // asks again).
+//
+// The poll messages (StartPolling, EndPolling, PostTotal) go out in the order they were asked
+// for. One that did not reach the service (it could not be reached, or the handler had already
+// spent its time-out) waits, with the ones after it, and goes out again once the service
+// answers: by a retry while the service cannot be reached, with the next request that gets an
+// answer, and at the latest before the next StartPolling. One that reached the service and got
+// no answer counts as sent: its reply is never read.
 class HostLink {
 public:
     static constexpr int kVoteTimerMs = 4000;
+    // The retry of messages the service could not be reached for: first after this, then at
+    // twice the wait while it stays out of reach, up to the longest.
+    static constexpr int kResendMs = 4000;
+    static constexpr int kLongestResendMs = 16000;
 
     struct Services {
         foundation::WebServiceClient& client;
@@ -89,6 +102,9 @@ public:
     void startWebPoll();
     void stopWebPoll();
     void endWebSession();
+    // The exit: EndPolling for the last question, then EndSession even when EndPolling got no
+    // answer, the two within one time-out. Messages still waiting go first, in that time.
+    void endWebPollAndSession();
     // PostTotal: the running question's title, counts and correct answer.
     void postQuestionTotals();
 
@@ -109,12 +125,28 @@ public:
     // The replies asked for and not merged yet.
     [[nodiscard]] const VoteCollector& collector() const { return collector_; }
 
+    // The poll messages waiting to go out again, oldest first.
+    [[nodiscard]] QList<foundation::ServiceRequest> unsentMessages() const;
+    // The retry's tick: sends what waits, while the service answers.
+    void resendUnsent();
+    [[nodiscard]] bool resendDue() const { return resendDue_; }
+    [[nodiscard]] int resendIntervalMs() const { return resendMs_; }
+
 private:
+    struct Unsent {
+        PollMessage message;
+        int question = 0;
+        foundation::ServiceRequest request;
+    };
     [[nodiscard]] SendConditions conditions() const;
     [[nodiscard]] bool votingModeOn() const;
     [[nodiscard]] bool configExists() const;
-    // Sends a message unless an earlier request of this handler went unanswered.
-    void sendMessage(const foundation::ServiceRequest& request);
+    // Queues a poll message behind those still waiting and sends what waits.
+    void sendMessage(PollMessage message, int question, const foundation::ServiceRequest& request);
+    // Sends the waiting messages in order, each with the share of the time-out given, until one
+    // does not reach the service or the handler's time-out is spent.
+    void sendUnsent(int timeOutShare = 1);
+    void armResend();
     void noteAnswer(bool answered);
     [[nodiscard]] bool wexlinkRoad(bool fromTimer, QString& wexlink) const;
 
@@ -127,6 +159,15 @@ private:
     // Set by a request without an answer, cleared once the event loop runs again.
     bool unanswered_ = false;
     std::unique_ptr<QTimer> unansweredReset_;
+    std::deque<Unsent> unsent_;
+    // The last request without an answer never reached the service (no connection).
+    bool serviceOutOfReach_ = false;
+    // Messages wait and the service was out of reach: the retry is due.
+    bool resendDue_ = false;
+    int resendMs_ = kResendMs;
+    // 2 while the exit's two requests share one time-out.
+    int timeOutShare_ = 1;
+    std::unique_ptr<QTimer> resendTimer_;
 };
 
 } // namespace polling

@@ -89,6 +89,11 @@ void WebLink::endWebSession()
     host_.endWebSession();
 }
 
+void WebLink::endWebPollAndSession()
+{
+    host_.endWebPollAndSession();
+}
+
 void WebLink::setVoteTimerEnabled(bool enabled)
 {
     host_.setVoteTimerEnabled(enabled);

@@ -53,6 +53,7 @@ public:
     void startWebPoll() override;
     void stopWebPoll() override;
     void endWebSession() override;
+    void endWebPollAndSession() override;
     void setVoteTimerEnabled(bool enabled) override;
     [[nodiscard]] bool voteTimerEnabled() const override;
     void setCheckPollingEnabled(bool enabled) override;

@@ -46,6 +46,12 @@ public:
     virtual void startWebPoll() = 0;
     virtual void stopWebPoll() = 0;
     virtual void endWebSession() = 0;
+    // The exit's two: EndPolling, then EndSession even when EndPolling went unanswered.
+    virtual void endWebPollAndSession()
+    {
+        stopWebPoll();
+        endWebSession();
+    }
 
     // tmrVote (4000 ms): fetches web votes while a poll runs.
     virtual void setVoteTimerEnabled(bool enabled) = 0;

@@ -205,6 +205,11 @@ void FakeWebService::refuseConnections()
     listener_.refuseConnections();
 }
 
+bool FakeWebService::acceptConnections()
+{
+    return listener_.acceptConnections();
+}
+
 void FakeWebService::scriptReply(const QString& function, const QString& iniText)
 {
     QMutexLocker lock(&mutex_);

@@ -95,6 +95,8 @@ public:
     [[nodiscard]] QString wsHost(const QString& host = QStringLiteral("127.0.0.1")) const;
     // Stops listening: from now on every connection is refused.
     void refuseConnections();
+    // The service is back on its port after refuseConnections: true when it listens.
+    bool acceptConnections();
 
     // Scripting. A scripted reply (INI text) answers every request for the function until
     // cleared; faults apply to the next requests, one each, in order.

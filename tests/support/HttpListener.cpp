@@ -140,4 +140,14 @@ void HttpListener::refuseConnections()
     server_.onListener([](QTcpServer& listener) { listener.close(); });
 }
 
+bool HttpListener::acceptConnections()
+{
+    bool listening = false;
+    const quint16 port = server_.port();
+    server_.onListener([&listening, port](QTcpServer& listener) {
+        listening = listener.isListening() || listener.listen(QHostAddress::LocalHost, port);
+    });
+    return listening;
+}
+
 } // namespace testsupport

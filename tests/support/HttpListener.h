@@ -42,6 +42,8 @@ public:
     [[nodiscard]] QString origin(const QString& host = QStringLiteral("127.0.0.1")) const;
     // Stops listening: from now on every connection is refused.
     void refuseConnections();
+    // Listens again on the same port after refuseConnections: true when it does.
+    bool acceptConnections();
 
 private:
     Transport transport_;

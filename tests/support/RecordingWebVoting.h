@@ -20,7 +20,12 @@ public:
         return autoVotes;
     }
     void startWebPoll() override { calls << QStringLiteral("cmdStartPolling"); }
-    void stopWebPoll() override { calls << QStringLiteral("cmdStopPolling"); }
+    void stopWebPoll() override
+    {
+        calls << QStringLiteral("cmdStopPolling");
+        if (onStopWebPoll)
+            onStopWebPoll();
+    }
     void endWebSession() override { calls << QStringLiteral("cmdEndSession"); }
     void setVoteTimerEnabled(bool enabled) override { voteTimer = enabled; }
     [[nodiscard]] bool voteTimerEnabled() const override { return voteTimer; }
@@ -40,6 +45,7 @@ public:
     bool voteTimer = false;
     bool checkPolling = false;
     std::function<void()> onGetFromServer;
+    std::function<void()> onStopWebPoll;
 };
 
 } // namespace testsupport

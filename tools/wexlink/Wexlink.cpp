@@ -7,6 +7,10 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+#include <thread>
+#include <vector>
+
 namespace wexlink {
 
 QString settingsFolder(const QString& programFolder, const QString& configHome)
@@ -57,14 +61,39 @@ ExitCode Wexlink::getVotes(const WexlinkCommand& command)
 
 ExitCode Wexlink::putVotes(const WexlinkCommand& command)
 {
-    // A vote the service did not take is sent again by the satellite's next step, with all the
-    // others; going on after a failure would only cost a time-out per vote.
-    for (const VoteEntry& vote : command.votes) {
-        const foundation::ServiceReply reply = client_.send(
-            foundation::acceptVotesRequest(command.sessionId, command.pollIndex, vote.remoteId, vote.answerCode));
-        if (!reply.arrived())
-            return fail(ExitCode::NoAnswer, QStringLiteral("the web service did not answer"));
+    const auto request = [&command](const VoteEntry& vote) {
+        return foundation::acceptVotesRequest(command.sessionId, command.pollIndex, vote.remoteId, vote.answerCode);
+    };
+    if (!services_.voteClient) {
+        // One after the other: going on after a failure would only cost a time-out per vote.
+        for (const VoteEntry& vote : command.votes) {
+            if (!client_.send(request(vote)).arrived())
+                return fail(ExitCode::NoAnswer, QStringLiteral("the web service did not answer"));
+        }
+        return ExitCode::Done;
     }
+
+    const qsizetype count = command.votes.size();
+    // A long list goes out in groups, each with its share of the run's time: a service slower
+    // than the budget keeps no group from being sent.
+    const int groups = static_cast<int>((count + kVotesAtOnce - 1) / kVotesAtOnce);
+    std::vector<char> answered(static_cast<std::size_t>(count), 0);
+    for (qsizetype first = 0; first < count; first += kVotesAtOnce) {
+        const qsizetype end = std::min<qsizetype>(first + kVotesAtOnce, count);
+        std::vector<std::thread> senders;
+        senders.reserve(static_cast<std::size_t>(end - first));
+        for (qsizetype i = first; i < end; ++i) {
+            std::unique_ptr<foundation::WebServiceClient> client = services_.voteClient();
+            senders.emplace_back([&answered, &request, &command, i, groups, client = std::move(client)] {
+                answered[static_cast<std::size_t>(i)] =
+                    client->send(request(command.votes.at(i)), groups).arrived() ? 1 : 0;
+            });
+        }
+        for (std::thread& sender : senders)
+            sender.join();
+    }
+    if (std::count(answered.begin(), answered.end(), 0) > 0)
+        return fail(ExitCode::NoAnswer, QStringLiteral("the web service did not answer"));
     return ExitCode::Done;
 }
 

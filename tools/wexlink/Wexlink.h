@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 namespace wexlink {
 
@@ -28,6 +29,11 @@ enum class ExitCode : int {
 // client, once each, and in the program within one budget for the whole run (RunBudget.h);
 // nothing is repeated, since the polling program's next step fetches or sends again. Nothing it
 // reports holds the account.
+//
+// A satellite's votes go out all at once, each on a client of its own, so that a service that
+// needs longer than the budget to answer still takes every one of them: one after the other, a
+// run would hand it only the first. A vote that got no answer goes out again with the
+// satellite's next step, which sends its whole list while the host's poll runs.
 class Wexlink {
 public:
     struct Services {
@@ -35,7 +41,15 @@ public:
         std::function<foundation::InstructorAccount()> account;
         // One line for a person (standard error).
         std::function<void(const QString&)> report;
+        // A client of its own for each vote sent beside the others, on the same road as the
+        // link's client. Without it the votes go one after another, and the first that gets
+        // no answer ends the run.
+        std::function<std::unique_ptr<foundation::WebServiceClient>()> voteClient;
     };
+
+    // The most votes in flight at once; a longer list goes out in groups of this many, each
+    // group's requests with an equal share of the time-outs.
+    static constexpr int kVotesAtOnce = 64;
 
     Wexlink(foundation::WebServiceClient& client, Services services);
 

@@ -12,6 +12,8 @@
 #include <QCoreApplication>
 #include <QTextStream>
 
+#include <memory>
+
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
@@ -31,9 +33,13 @@ int main(int argc, char** argv)
     wexlink::BudgetHttp http = wexlink::BudgetHttp::forThisRun();
     // The stored password is sealed under the user's key, as the polling program stored it.
     platform::OpenSslDataProtection protection(platform::OpenSslDataProtection::keyFolderIn(configHome));
-    foundation::WebServiceClient client(http, clock,
-                                        wexlink::settingsFolder(QCoreApplication::applicationDirPath(), configHome));
+    const QString settings = wexlink::settingsFolder(QCoreApplication::applicationDirPath(), configHome);
+    foundation::WebServiceClient client(http, clock, settings);
     client.setDataProtection(&protection);
-    wexlink::Wexlink link(client, {.account = {}, .report = report});
+    // Each of a satellite's votes goes out on a client of its own, all within the run's budget.
+    const auto voteClient = [&http, &clock, &settings] {
+        return std::make_unique<foundation::WebServiceClient>(http, clock, settings);
+    };
+    wexlink::Wexlink link(client, {.account = {}, .report = report, .voteClient = voteClient});
     return static_cast<int>(link.run(arguments.at(1)));
 }

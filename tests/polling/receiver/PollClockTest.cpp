@@ -195,7 +195,9 @@ TEST_F(PollClockTest, ACountdownFlashesAtZeroAndStopsThePoll)
     for (int i = 0; i < 10; ++i)
         EXPECT_EQ(flashes[i], i % 2 == 0 ? polling::ClockColors::Red : polling::ClockColors::White);
     EXPECT_EQ(controls.timerColors.last(), polling::ClockColors::Red);
-    EXPECT_EQ(web.calls, (QStringList{"cmdStopPolling", "StartFinalVoteWait"}));
+    // EndPolling waits for the tick that stops the receiver.
+    EXPECT_EQ(web.calls, QStringList{"StartFinalVoteWait"});
+    EXPECT_TRUE(pollState.webPollEndDue);
     EXPECT_FALSE(pollState.polling);
     EXPECT_TRUE(link.state().baseStopRequested);
     EXPECT_EQ(pollState.startButtonCaption(), QStringLiteral("START"));

@@ -62,7 +62,9 @@ TEST_F(PollControlTest, AStopWithTheButtonEndsThePollAndStartsTheFinalVoteWait)
     EXPECT_EQ(model.sessionQuestions(1).stopTime, QStringLiteral("09:30:42"));
     EXPECT_TRUE(controller.finalVoteWait().isEnabled());
     EXPECT_EQ(controller.finalVoteWait().interval(), 4000);
-    EXPECT_EQ(web.calls, (QStringList{"cmdStopPolling", "StartFinalVoteWait"}));
+    // EndPolling waits for the tick that stops the receiver.
+    EXPECT_EQ(web.calls, QStringList{"StartFinalVoteWait"});
+    EXPECT_TRUE(pollState.webPollEndDue);
     EXPECT_FALSE(web.voteTimer);
     EXPECT_EQ(records.calls, QStringList{QStringLiteral("Capt_Screen")}); // the image after the stop
 }

@@ -43,10 +43,19 @@ public:
     platform::HttpResult get(const platform::HttpRequest& request) override
     {
         const FakeRequest seen = FakeWebService::parseTarget(request.target);
+        platform::HttpResult result;
+        // Out of reach: nothing arrives, and the request is not seen.
+        if (down) {
+            result.failedStep = platform::HttpStep::Send;
+            result.errorCode = platform::HttpError::kCannotConnect;
+            refusedFunctions << seen.function;
+            return result;
+        }
         requests.append(seen);
+        shares.append(request.timeOutShare);
         if (onRequest)
             onRequest(seen);
-        platform::HttpResult result;
+        result.delivered = true;
         if (silent.contains(seen.function)) {
             result.failedStep = platform::HttpStep::Send;
             result.errorCode = platform::HttpError::kTimeout;
@@ -69,6 +78,11 @@ public:
     QList<FakeRequest> requests;
     QMap<QString, QString> replies;
     QSet<QString> silent;
+    // Each request's share of the time-outs, as sent.
+    QList<int> shares;
+    // The service cannot be reached: connections fail before any request goes out.
+    bool down = false;
+    QStringList refusedFunctions;
     std::function<void(const FakeRequest&)> onRequest;
 };
 

@@ -417,16 +417,18 @@ TEST_F(HostLinkFixture, AnUnansweredFetchSkipsTheTotalsOfTheSameLogWrite)
               (QStringList{QStringLiteral("Votes"), QStringLiteral("Votes"), QStringLiteral("PostTotal")}));
 }
 
-TEST_F(HostLinkFixture, AnExitWhoseEndPollingGetsNoAnswerCostsOneTimeOutAndStillForgetsTheSession)
+TEST_F(HostLinkFixture, AnExitWhoseEndPollingGetsNoAnswerStillEndsTheSessionWithinOneTimeOut)
 {
     http.silent << QStringLiteral("EndPolling") << QStringLiteral("EndSession") << QStringLiteral("Votes")
                 << QStringLiteral("PostTotal");
-    link->stopWebPoll();
-    link->endWebSession();
+    link->endWebPollAndSession();
     link->getFromServer(false);
     link->postQuestionTotals();
-    EXPECT_EQ(http.functions(), QStringList{QStringLiteral("EndPolling")});
+    // EndSession goes out after the silent EndPolling, each with half of the one time-out.
+    EXPECT_EQ(http.functions(), (QStringList{QStringLiteral("EndPolling"), QStringLiteral("EndSession")}));
+    EXPECT_EQ(http.shares, (QList<int>{2, 2}));
     EXPECT_TRUE(webState.webSessionId.isEmpty());
+    EXPECT_TRUE(link->unsentMessages().isEmpty());
 }
 
 } // namespace

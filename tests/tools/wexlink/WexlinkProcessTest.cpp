@@ -2,7 +2,9 @@
 // settings file from its own place, and run with one argument.
 #include "tests/tools/wexlink/WexlinkFixture.h"
 
+#include "foundation/RemoteId.h"
 #include "platform/OpenSslDataProtection.h"
+#include "tools/wexlink/RunBudget.h"
 
 #include <QElapsedTimer>
 #include <QHostAddress>
@@ -59,9 +61,55 @@ TEST_F(WexlinkProcess, PutVotesReachesTheServiceFromTheSettingsBesideIt)
     EXPECT_EQ(start({QStringLiteral("PutVotes_") + session + QStringLiteral("_1_1A2B3C4D,2|186A15F,4")}), 0)
         << output_.toStdString();
 
-    EXPECT_EQ(service.votes(session),
-              (QStringList{QStringLiteral("1A2B3C4D,1,B,1"), QStringLiteral("186A15F,1,D,1")}));
+    // The votes go out side by side: the service may take them in either order.
+    QStringList received = service.votes(session);
+    received.sort();
+    EXPECT_EQ(received, (QStringList{QStringLiteral("186A15F,1,D,1"), QStringLiteral("1A2B3C4D,1,B,1")}));
     EXPECT_TRUE(output_.isEmpty()) << output_.toStdString();
+}
+
+// A service that takes a satellite's votes but answers each only after the run's budget: every
+// vote of the list reaches it in one run, not only the first.
+TEST_F(WexlinkProcess, PutVotesHandsEveryVoteToAServiceSlowerThanTheRunsBudget)
+{
+    const QString session = startHostPoll();
+    service.setSlowDelayMs(wexlink::kRunBudgetMs + 1000);
+    service.queueFault(FakeWebService::Fault::Slow, 4, QStringLiteral("AcceptVotes"));
+
+    EXPECT_EQ(start({QStringLiteral("PutVotes_") + session + QStringLiteral("_1_1A2B3C4D,2|186A15F,4|1A2B3C5E,1|2B000129,3")}),
+              1)
+        << output_.toStdString();
+
+    QStringList received = service.votes(session);
+    received.sort();
+    EXPECT_EQ(received, (QStringList{QStringLiteral("186A15F,1,D,1"), QStringLiteral("1A2B3C4D,1,B,1"),
+                                     QStringLiteral("1A2B3C5E,1,A,1"), QStringLiteral("2B000129,1,C,1")}));
+    EXPECT_TRUE(output_.contains(QStringLiteral("wexlink: the web service did not answer"))) << output_.toStdString();
+}
+
+// A list longer than the link sends at once goes out in groups, and every group reaches a
+// service that answers only after the run's budget.
+TEST_F(WexlinkProcess, PutVotesHandsEveryGroupOfALongListToAServiceSlowerThanTheRunsBudget)
+{
+    const QString session = startHostPoll();
+    const int count = 2 * wexlink::Wexlink::kVotesAtOnce + 2;
+    service.setSlowDelayMs(wexlink::kRunBudgetMs + 1000);
+    service.queueFault(FakeWebService::Fault::Slow, count, QStringLiteral("AcceptVotes"));
+    QStringList entries;
+    QStringList expected;
+    for (int n = 1; n <= count; ++n) {
+        const QString id = foundation::formatRemoteId(0x300000 + n);
+        entries << id + QStringLiteral(",1");
+        expected << id + QStringLiteral(",1,A,1");
+    }
+
+    EXPECT_EQ(start({QStringLiteral("PutVotes_") + session + QStringLiteral("_1_") + entries.join(u'|')}), 1)
+        << output_.toStdString();
+
+    QStringList received = service.votes(session);
+    received.sort();
+    expected.sort();
+    EXPECT_EQ(received, expected);
 }
 
 TEST_F(WexlinkProcess, GetVotesWithoutAStoredAccountIsRefused)

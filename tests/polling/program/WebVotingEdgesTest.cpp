@@ -1,0 +1,237 @@
+// The edges of a poll and of a session when the web service is slow, silent or out of reach for
+// a while, in the whole program against the fake service: a STOP stops at the press, an exit
+// ends the web session whatever EndPolling does, an EndPolling lost while the service was out of
+// reach goes out once it answers, before the next poll's StartPolling, and a satellite's votes
+// all reach a service that answers them only after the web link's budget.
+#include "foundation/ServiceRequests.h"
+#include "polling/model/TimeOfDay.h"
+#include "tests/polling/program/WebVotingScenario.h"
+#include "tools/wexlink/RunBudget.h"
+
+#include <QTime>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace webvotingtest;
+
+// The requests the fake saw since `from`, by function.
+QStringList functionsFrom(const testsupport::FakeWebService& service, qsizetype from)
+{
+    return functions(service).mid(from);
+}
+
+// A service whose EndPolling takes seconds, reached through a transport that waits for it.
+class SlowEndPollingTest : public WebVotingTest {
+protected:
+    static constexpr int kEndPollingMs = 4000;
+
+    void SetUp() override
+    {
+        WebVotingTest::SetUp();
+        webHttp_ = &patientWeb_;
+    }
+
+    platform::CurlHttp patientWeb_{{.connectTimeoutMs = kConnectTimeoutMs, .totalTimeoutMs = 3 * kEndPollingMs}};
+};
+
+TEST_F(SlowEndPollingTest, AStopStopsAtThePressWhileTheServiceHoldsEndPolling)
+{
+    // The second remote presses while EndPolling is held, after the STOP.
+    startReceiver(QStringLiteral("0.5 %1 A\n2.5 %2 B\n").arg(remote(kFirst), remote(kSecond)).toLatin1());
+    const std::unique_ptr<polling::ZantavoxProgram> program = makeProgram();
+    program->start();
+    chooseAndStart(*program);
+    polling::PollingSession& session = *program->session();
+    ASSERT_FALSE(session.webState.webSessionId.isEmpty());
+
+    pressStart(session);
+    ASSERT_TRUE(waitFor([&] { return session.state.polling; })) << output_.constData();
+    ASSERT_TRUE(waitFor([&] { return votersOf(session) == 1; })) << output_.constData();
+    // The test presses STOP before the second remote's press.
+    output_ += sim_.readAll();
+    ASSERT_LT(output_.indexOf(QByteArray("press ") + remote(kSecond).toLatin1()), 0) << output_.constData();
+
+    service_.setSlowDelayMs(kEndPollingMs);
+    service_.queueFault(testsupport::FakeWebService::Fault::Slow, 1, foundation::ServiceFunction::kEndPolling);
+    const qsizetype from = functions(service_).size();
+    const QTime pressed = QTime::currentTime();
+    pressStart(session);
+    ASSERT_TRUE(stoppedAndWaited(session));
+
+    // The second press came while the service held EndPolling: the receiver was stopped then.
+    ASSERT_TRUE(simSays(QByteArray("press ") + remote(kSecond).toLatin1())) << output_.constData();
+    const qsizetype voteOff = output_.indexOf("voting off");
+    ASSERT_GE(voteOff, 0);
+    EXPECT_LT(voteOff, output_.indexOf(QByteArray("press ") + remote(kSecond).toLatin1())) << output_.constData();
+    // One more tick reads whatever the receiver still hands over: it counts for no question.
+    programtest::waitFor([] { return false; }, 300);
+    EXPECT_EQ(votersOf(session), 1);
+    const QTime stopped = QTime::fromString(session.model.sessionQuestions(1).stopTime, QStringLiteral("HH:mm:ss"));
+    ASSERT_TRUE(stopped.isValid()) << session.model.sessionQuestions(1).stopTime.toStdString();
+    EXPECT_LE(std::abs(pressed.secsTo(stopped)), 1) << pressed.toString().toStdString() << " / "
+                                                    << stopped.toString().toStdString();
+    // The service hears of the stop in the order it always did.
+    EXPECT_EQ(functionsFrom(service_, from), (QStringList{"EndPolling", "Votes", "PostTotal", "Votes", "PostTotal"}))
+        << functionsFrom(service_, from).join(u' ').toStdString();
+    quit(session);
+
+    const QByteArray log = hostLog();
+    EXPECT_EQ(timesInLog(log, remote(kFirst)), 1) << log.constData();
+    EXPECT_EQ(timesInLog(log, remote(kSecond)), 0) << log.constData();
+}
+
+TEST_F(WebVotingTest, AStopAgainstAWhollySilentServiceHoldsTheClassOneTimeOutAtATime)
+{
+    startReceiver(QStringLiteral("0.5 %1 A\n").arg(remote(kFirst)).toLatin1());
+    const std::unique_ptr<polling::ZantavoxProgram> program = makeProgram();
+    program->start();
+    chooseAndStart(*program);
+    polling::PollingSession& session = *program->session();
+    pressStart(session);
+    ASSERT_TRUE(waitFor([&] { return votersOf(session) == 1; })) << output_.constData();
+
+    // Every request from now on is answered long after the time-out.
+    service_.setSlowDelayMs(30 * kTotalTimeoutMs);
+    service_.queueFault(testsupport::FakeWebService::Fault::Slow, 1000);
+    const qsizetype from = functions(service_).size();
+    const StallMeter meter;
+    pressStart(session);
+    EXPECT_EQ(session.state.phase, polling::PollPhase::Idle);
+    ASSERT_TRUE(stoppedAndWaited(session));
+
+    // The stop's requests and the final-vote wait's each cost at most one time-out.
+    EXPECT_EQ(functionsFrom(service_, from).mid(0, 2), (QStringList{"EndPolling", "Votes"}))
+        << functionsFrom(service_, from).join(u' ').toStdString();
+    EXPECT_LE(meter.longestMs(), kTotalTimeoutMs + kStepMarginMs);
+    service_.clearFaults();
+    quit(session);
+    EXPECT_EQ(timesInLog(hostLog(), remote(kFirst)), 1);
+}
+
+TEST_F(WebVotingTest, AQuitWhileTheServiceHoldsEndPollingStillEndsTheWebSessionWithinOneTimeOut)
+{
+    startReceiver(QStringLiteral("0.5 %1 A\n").arg(remote(kFirst)).toLatin1());
+    const std::unique_ptr<polling::ZantavoxProgram> program = makeProgram();
+    program->start();
+    chooseAndStart(*program);
+    polling::PollingSession& session = *program->session();
+    ASSERT_FALSE(service_.sessionOf(courseId_).isEmpty());
+    pressStart(session);
+    ASSERT_TRUE(waitFor([&] { return votersOf(session) == 1; })) << output_.constData();
+    pressStart(session);
+    ASSERT_TRUE(stoppedAndWaited(session));
+
+    // EndPolling is answered only long after the time-out.
+    service_.setSlowDelayMs(30 * kTotalTimeoutMs);
+    service_.queueFault(testsupport::FakeWebService::Fault::Slow, 1000, foundation::ServiceFunction::kEndPolling);
+    const qsizetype from = functions(service_).size();
+    const StallMeter meter;
+    quit(session);
+
+    EXPECT_EQ(functionsFrom(service_, from), (QStringList{"EndPolling", "EndSession"}))
+        << functionsFrom(service_, from).join(u' ').toStdString();
+    EXPECT_TRUE(service_.sessionOf(courseId_).isEmpty());
+    EXPECT_LE(meter.longestMs(), kTotalTimeoutMs + kStepMarginMs);
+}
+
+TEST_F(WebVotingTest, AnEndPollingLostWhileTheServiceWasOutOfReachGoesOutOnceItAnswersBeforeTheNextStart)
+{
+    startReceiver(QStringLiteral("0.5 %1 A\n").arg(remote(kFirst)).toLatin1());
+    const std::unique_ptr<polling::ZantavoxProgram> program = makeProgram();
+    program->start();
+    chooseAndStart(*program);
+    polling::PollingSession& session = *program->session();
+    const QString webSession = session.webState.webSessionId;
+    ASSERT_FALSE(webSession.isEmpty());
+    pressStart(session);
+    ASSERT_TRUE(waitFor([&] { return votersOf(session) == 1; })) << output_.constData();
+
+    // The service is out of reach across the STOP and the final-vote wait.
+    service_.refuseConnections();
+    const qsizetype from = functions(service_).size();
+    pressStart(session);
+    ASSERT_TRUE(stoppedAndWaited(session));
+    EXPECT_FALSE(functionsFrom(service_, from).contains(QStringLiteral("EndPolling")));
+
+    // Back: the stop's EndPolling and the question's totals go out without a new poll.
+    ASSERT_TRUE(service_.acceptConnections());
+    ASSERT_TRUE(waitFor([&] { return functionsFrom(service_, from).contains(QStringLiteral("PostTotal")); }, 40000))
+        << functionsFrom(service_, from).join(u' ').toStdString();
+    EXPECT_EQ(functionsFrom(service_, from), (QStringList{"EndPolling", "PostTotal"}))
+        << functionsFrom(service_, from).join(u' ').toStdString();
+    const testsupport::FakeRequest endPolling = service_.requests().at(from);
+    EXPECT_EQ(endPolling.fields, (QStringList{webSession, QStringLiteral("1")}));
+    EXPECT_TRUE(service_.postedTotals().last().contains(QStringLiteral("|1|0|0|0|0|"))) // A: the first remote
+        << service_.postedTotals().join(u'\n').toStdString();
+
+    // The next poll starts after them.
+    pressStart(session);
+    ASSERT_TRUE(waitFor([&] { return session.state.polling; }));
+    const QStringList after = functionsFrom(service_, from);
+    EXPECT_EQ(after.indexOf(QStringLiteral("StartPolling")), 2) << after.join(u' ').toStdString();
+    pressStart(session);
+    ASSERT_TRUE(stoppedAndWaited(session));
+    quit(session);
+}
+
+TEST_F(SatelliteTest, EveryVoteOfASatelliteReachesTheHostThoughTheServiceAnswersAfterTheWebLinksBudget)
+{
+    constexpr qint32 kSatThird = 0x2B0003;
+    constexpr qint32 kSatFourth = 0x2B0004;
+    const QList<qint32> satellites{kSatFirst, kSatSecond, kSatThird, kSatFourth};
+    startReceiver(QStringLiteral("0.5 %1 A\n").arg(remote(kFirst)).toLatin1());
+    startSatelliteReceiver(QStringLiteral("0.3 %1 C\n0.4 %2 E\n0.5 %3 A\n0.6 %4 B\n")
+                               .arg(remote(kSatFirst), remote(kSatSecond), remote(kSatThird), remote(kSatFourth))
+                               .toLatin1());
+    const std::unique_ptr<polling::ZantavoxProgram> host = makeProgram();
+    host->start();
+    const std::unique_ptr<polling::ZantavoxProgram> satellite = makeSatellite();
+    satellite->start();
+    joinHostCourse(*host, *satellite);
+    if (HasFatalFailure())
+        return;
+    polling::PollingSession& hostSession = *host->session();
+    polling::PollingSession& satSession = *satellite->session();
+    const QString webSession = service_.sessionOf(courseId_);
+
+    pressStart(hostSession);
+    ASSERT_TRUE(waitFor([&] { return satSession.state.polling; })) << functions(service_).join(u' ').toStdString();
+    ASSERT_TRUE(waitFor([&] { return satSession.model.voterCount == 4; })) << satSession.model.voterCount;
+
+    // The service takes each vote at once and answers it only after the link has given up.
+    service_.setSlowDelayMs(wexlink::kRunBudgetMs + 1000);
+    service_.queueFault(testsupport::FakeWebService::Fault::Slow, 1000, foundation::ServiceFunction::kAcceptVotes);
+    const auto startWithAll = [&]() -> std::optional<testsupport::RecordingProcesses::Start> {
+        for (const testsupport::RecordingProcesses::Start& start : sat_.processes.starts()) {
+            const QString argument = start.arguments.join(u' ');
+            if (std::all_of(satellites.begin(), satellites.end(),
+                            [&](qint32 id) { return argument.contains(remote(id)); }))
+                return start;
+        }
+        return std::nullopt;
+    };
+    ASSERT_TRUE(waitFor([&] { return startWithAll().has_value(); }));
+    EXPECT_FALSE(runStart(*startWithAll())); // no answer within the budget
+
+    // One run of the link handed the service every vote of the list.
+    const QString received = service_.votes(webSession).join(u' ');
+    for (qint32 id : satellites)
+        EXPECT_TRUE(received.contains(remote(id))) << remote(id).toStdString() << ": " << received.toStdString();
+    service_.clearFaults();
+    ASSERT_TRUE(waitFor([&] { return hostSession.model.voterCount == 5; })) << hostSession.model.voterCount;
+
+    pressStart(hostSession);
+    ASSERT_TRUE(stoppedAndWaited(hostSession));
+    ASSERT_TRUE(waitFor([&] { return !satSession.state.polling; }));
+    quit(hostSession);
+    EXPECT_TRUE(waitFor([&] { return sat_.exitCode.has_value(); }));
+
+    const QByteArray log = hostLog();
+    EXPECT_EQ(timesInLog(log, remote(kFirst)), 1) << log.constData();
+    for (qint32 id : satellites)
+        EXPECT_EQ(timesInLog(log, remote(id)), 1) << remote(id).toStdString() << "\n" << log.constData();
+}
+
+} // namespace

@@ -1,0 +1,86 @@
+// A poll ends at the STOP press, whatever the web service does: the stop time is the press's,
+// the receiver is stopped by the next tick, EndPolling reaches the service only after that, and
+// a vote the receiver hands over later counts for no question.
+#include "tests/polling/receiver/PollFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr qint32 kBeforeStop = 0x1A0001;
+constexpr qint32 kAfterStop = 0x1A0002;
+
+class StopAtThePressTest : public PollFixture {};
+
+TEST_F(StopAtThePressTest, EndPollingGoesOutOnceTheReceiverIsStoppedAndItsLastVotesAreIn)
+{
+    startPoll();
+    tick();
+    receiver.press(kBeforeStop, 'B'); // given before the press, read by the stop
+    clock.advance(42000);
+    controller.togglePolling();
+    EXPECT_TRUE(web.calls.filter(QStringLiteral("cmdStopPolling")).isEmpty());
+
+    bool votingWhenSent = true;
+    int votesWhenSent = -1;
+    web.onStopWebPoll = [&] {
+        votingWhenSent = receiver.votingOn();
+        votesWhenSent = model.voteTally[0];
+    };
+    records.onWriteSessionLog = [&] { web.calls << QStringLiteral("WriteSessionLog"); };
+    web.calls.clear();
+    // The tick takes its time (its waits, a slow service): the stop time stays the press's.
+    tick();
+
+    EXPECT_EQ(web.calls.mid(0, 2), (QStringList{"cmdStopPolling", "WriteSessionLog"}));
+    EXPECT_FALSE(votingWhenSent);
+    EXPECT_EQ(votesWhenSent, 1);
+    EXPECT_FALSE(pollState.webPollEndDue);
+    EXPECT_EQ(model.sessionQuestions(1).stopTime, QStringLiteral("09:30:42"));
+
+    // One EndPolling per stop.
+    web.calls.clear();
+    tickTwice();
+    EXPECT_TRUE(web.calls.filter(QStringLiteral("cmdStopPolling")).isEmpty());
+}
+
+TEST_F(StopAtThePressTest, AVoteTheReceiverHandsOverAfterTheStopCountsForNoQuestion)
+{
+    startPoll();
+    tick();
+    receiver.press(kBeforeStop, 'A');
+    tickTwice();
+    ASSERT_EQ(model.voteTally[0], 1);
+    controller.togglePolling();
+    tick(); // the stop: receiver stopped, last votes read, log written
+
+    receiver.press(kAfterStop, 'D');
+    receiver.press(kBeforeStop, 'C');
+    tickTwice();
+    tickTwice();
+
+    EXPECT_EQ(model.voterCount, 1);
+    EXPECT_EQ(model.voteTally[0], 1);
+    EXPECT_EQ(model.sessionQuestions(1).counts[1], 1);
+    EXPECT_EQ(model.sessionQuestions(1).counts[3], 0);
+    EXPECT_EQ(model.sessionQuestions(1).counts[4], 0);
+}
+
+TEST_F(StopAtThePressTest, TheCountdownsEndPollingAlsoWaitsForTheReceiversStop)
+{
+    config.settings().pollingSession.timerText = QStringLiteral("4"); // one minute
+    startPoll();
+    tick();
+    bool votingWhenSent = true;
+    web.onStopWebPoll = [&] { votingWhenSent = receiver.votingOn(); };
+    web.calls.clear();
+    clock.advance(60000);
+
+    tick(); // the clock reaches 0:00 and the same tick serves the stop
+
+    EXPECT_EQ(web.calls.filter(QStringLiteral("cmdStopPolling")).size(), 1);
+    EXPECT_FALSE(votingWhenSent);
+    EXPECT_FALSE(pollState.webPollEndDue);
+}
+
+} // namespace
