@@ -4,7 +4,8 @@
 # every expected picture is there, at least 16 x 16 pixels and not blank. A text that its box cuts
 # (tests/support/CutText.h, run on every rendered window) fails the run as well. Every window is
 # drawn twice: at 96 DPI, and at 120 DPI as a desktop set to 120 DPI draws it, with the layouts
-# such a screen gets (pictures under <output>/dpi120).
+# such a screen gets (pictures under <output>/dpi120). The results chart is drawn a third time, at
+# 144 DPI as a 1920 x 1080 desktop set to it draws it (pictures under <output>/dpi144).
 #
 #   scripts/render-windows.sh [-b build-folder] [-o output-folder] [-n]
 #
@@ -38,7 +39,7 @@ if [ "$prepare" -eq 1 ]; then
 fi
 
 rm -rf "$out"
-mkdir -p "$out/dpi120"
+mkdir -p "$out/dpi120" "$out/dpi144"
 export ZV_RENDER_PLATFORM=xcb
 # The X libraries under the virtual display trip the test run's strict string checks inside
 # themselves (libxkbcommon's strndup); pictures are all that is judged here.
@@ -53,9 +54,13 @@ mapfile -t suites < <(find "$build/tests" -maxdepth 1 -type f -executable -name 
 # shown on has it, and their fonts are drawn at it). The other windows draw at 120 DPI what they
 # draw at 96, places and fonts alike a quarter larger.
 dpi120_tests='*LargeFont*:*Dpi120*:*dpi120*:*Compact*:*HighDpi*:OnTheFlyWindowTest.*'
+dpi144_tests='ChartLabelsAtAnyDpi.*'
 jobs=()
 for suite in "${suites[@]}"; do jobs+=("96 $suite"); done
 for suite in "${suites[@]}"; do jobs+=("120 $suite"); done
+for suite in "${suites[@]}"; do
+  [ "$(basename "$suite")" != results_window_tests ] || jobs+=("144 $suite")
+done
 slots="${ZV_RENDER_JOBS:-$(nproc 2>/dev/null || echo 1)}"
 [ "$slots" -le "${#jobs[@]}" ] || slots=${#jobs[@]}
 # Stopped early, the script leaves no display behind.
@@ -87,6 +92,7 @@ run_slot() {
       pictures="$out/dpi$dpi"
       desktop=("ZV_DESKTOP_DPI=$dpi")
       only=("--gtest_filter=$dpi120_tests")
+      [ "$dpi" != 144 ] || only=("--gtest_filter=$dpi144_tests")
     fi
     DISPLAY=":$display" ZV_RENDER_DIR="$pictures" env "${desktop[@]}" timeout 300 "$suite" --gtest_brief=1 "${only[@]}" \
       >"$pictures/$(basename "$suite").log" 2>&1 ||
@@ -103,10 +109,10 @@ rm -rf "$out"/.claim-* "$out"/.display-* "$out"/.server-*
 # The pictures a human should look at after a change to a window.
 pictures=(
   balloon-tip balloon-tip-centred plain-tip
-  bar-small bar-small-clock bar-large bar-large-clock menu minimised-bar
+  bar-small bar-small-clock bar-large bar-large-clock menu menu-keyboard minimised-bar
   welcome welcome-compact course-list course-list-empty add-course edit-course remote-id-dialog roll-call
   frequency-warning question-dialog on-the-fly final-vote-notice
-  chart-multicolour chart-monochrome chart-marked chart-with-strip chart-enlarged compare-chart
+  chart-multicolour chart-monochrome chart-marked chart-with-strip chart-enlarged chart-labels compare-chart
   grid-by-answer grid-votes-only grid-second-page
   settings-FrmPrefGeneral settings-FrmRegistrationExport settings-frmPrefQuestion settings-FrmPrefScore
   settings-FrmGeneral_120DPI settings-frmRegistrationAndExport_120DPI settings-frmPrefQuestion_120DPI
@@ -121,7 +127,7 @@ pictures=(
   frmSetScr_120DPI frmSetScr_120DPI_picture frmSetScr_120DPI_deleted
   frmEditStudent_student frmEditStudent_unregistered frmEditStudent_no_remotes
   frmGhostRemote frmGhostRemote_empty frmFilterGhostRemote frmUnRegisteredStudents frmUnRegisteredStudents_one
-  FrmReportSummay frmDupes frmAdvanceExportCSV frmAdvanceExportCSV_all frmGeneralExportFilter frmGeneralExportFilter_reports frmSaveAs
+  FrmReportSummay progress-window frmDupes frmAdvanceExportCSV frmAdvanceExportCSV_all frmGeneralExportFilter frmGeneralExportFilter_reports frmSaveAs
   websync-welcome websync-verify websync-done websync-done-early bulksync-loaded bulksync-running bulksync-done bulksync-site-down
   webvotersync-ready webvotersync-choice webvotersync-done webvotersync-none frmSyncWebRegistration
 )
@@ -132,12 +138,15 @@ dpi120_pictures=(
   settings-frmScore_120DPI
   gradebook_main_window_dpi120 gradebook_main_window_empty_dpi120 frmEditSession_dpi120
   frmSetScr_120DPI frmSetScr_120DPI_picture frmSetScr_120DPI_deleted frmSetScr_120DPI_over_the_main_window
-  roll-call-compact
+  roll-call-compact progress-window-held
 )
+# The chart as a 144-DPI desktop draws it.
+dpi144_pictures=(chart-labels)
 status=0
 "$build/tools/render-check/render-check" "$out" "${pictures[@]}" || status=1
 "$build/tools/render-check/render-check" "$out/dpi120" "${dpi120_pictures[@]}" || status=1
-for pictures in "$out" "$out/dpi120"; do
+"$build/tools/render-check/render-check" "$out/dpi144" "${dpi144_pictures[@]}" || status=1
+for pictures in "$out" "$out/dpi120" "$out/dpi144"; do
   if [ -s "$pictures/cut-text.txt" ]; then
     echo "text cut by its box ($pictures):"
     cat "$pictures/cut-text.txt"

@@ -1,6 +1,7 @@
 // zantavox, the polling program: builds the program's state on the real platform and runs the
 // event loop. Everything else lies in ZantavoxProgram.
 #include "platform/Clock.h"
+#include "foundation/EndedRunFolders.h"
 #include "foundation/WebVotingConfig.h"
 #include "foundation/widgets/ModalAboveTopMost.h"
 #include "foundation/widgets/StandInFonts.h"
@@ -56,6 +57,11 @@ int main(int argc, char** argv)
     platform::UnreachableSlideShow slides;
     platform::FreeImageFiles images;
     platform::TempFolder tempFolder;
+    // A run that was killed could not remove its temporary folder (the screen and chart
+    // pictures, megabytes of them): this start does, for every run of this program that has
+    // ended, never for a copy that still runs.
+    foundation::clearEndedRunFolders(QDir::tempPath(), platform::TempFolder::kNamePrefix,
+                                     platform::TempFolder::kLockName, tempFolder.path());
     // The web link's runs belong to this run: none outlives the program.
     platform::CompanionProcesses processes;
     platform::OpenSslDataProtection protection(

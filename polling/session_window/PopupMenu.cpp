@@ -51,6 +51,18 @@ void PopupMenu::anonymousClicked(bool checked)
     s_.events.menuFormAnonymousVoting();
 }
 
+void PopupMenu::keyMoved()
+{
+    if (selfCloseRunning_)
+        activatedAt_ = s_.clock.tickCount();
+}
+
+void PopupMenu::escape()
+{
+    selfCloseRunning_ = false;
+    s_.events.menuClosedItself();
+}
+
 int PopupMenu::selfCloseRemainingMs() const
 {
     if (!selfCloseRunning_)

@@ -25,7 +25,8 @@ public:
     virtual void menuFormOnTheFly() = 0;
     virtual void menuFormSettingsAndPreferences() = 0;
     virtual void menuFormAnonymousVoting() = 0;
-    // Nothing was chosen within five seconds: the menu has closed itself.
+    // The menu has closed without a choice: by itself, nothing chosen within five seconds, or by
+    // the user's Escape.
     virtual void menuClosedItself() = 0;
 };
 
@@ -63,7 +64,14 @@ public:
     // The check box changed (by the user or, while loading, by activate()).
     void anonymousClicked(bool checked);
 
-    // Closes the menu once five seconds have passed since it became active.
+    // The user moved through the choices with the keyboard: the menu is in use, and its five
+    // seconds start again from this key, so that it does not close under the user's hands.
+    void keyMoved();
+    // Escape: the menu closes without a choice.
+    void escape();
+
+    // Closes the menu once five seconds have passed since it became active (or since the
+    // user's last key in it).
     void checkSelfClose();
     [[nodiscard]] bool selfCloseRunning() const { return selfCloseRunning_; }
     // What is left of the five seconds (0 when the self-close is not running).

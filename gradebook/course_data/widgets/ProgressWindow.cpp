@@ -4,12 +4,16 @@
 #include "gradebook/course_data/widgets/WindowHelpers.h"
 
 #include "platform/Clock.h"
+#include "platform/Screen.h"
 
+#include <QApplication>
+#include <QEvent>
 #include <QFont>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
-#include <QScreen>
+#include <QWindow>
+
+#include <algorithm>
 
 namespace gradebook {
 
@@ -24,6 +28,19 @@ QColor toColor(quint32 bgr)
     int blue = 0;
     splitColor(bgr, red, green, blue);
     return QColor(red, green, blue);
+}
+
+// The frame the window manager gives the program's windows, as another shown window of the
+// program has it: the progress window's own is not known before it is on the screen.
+QMargins framesOfTheProgram(const QWidget& except)
+{
+    for (const QWidget* other : QApplication::topLevelWidgets()) {
+        if (other == &except || !other->isVisible() || other->windowHandle() == nullptr)
+            continue;
+        if (const QMargins frame = other->windowHandle()->frameMargins(); !frame.isNull())
+            return frame;
+    }
+    return {};
 }
 
 } // namespace
@@ -100,10 +117,10 @@ void ProgressBarBox::paintEvent(QPaintEvent*)
     painter.drawImage(0, 0, image_);
 }
 
-ProgressWindow::ProgressWindow(ProgressBarState& state, QWidget* mainWindow)
+ProgressWindow::ProgressWindow(ProgressBarState& state, const platform::Screen& screen, QWidget* mainWindow)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint |
                            Qt::MSWindowsFixedSizeDialogHint),
-      state_(state)
+      state_(state), screen_(screen)
 {
     setObjectName(QStringLiteral("frmProgressBar"));
     setWindowTitle(QStringLiteral("This might take several minutes, depending on the size of your session data "
@@ -114,8 +131,6 @@ ProgressWindow::ProgressWindow(ProgressBarState& state, QWidget* mainWindow)
     palette.setColor(QPalette::Window, kBackground);
     setPalette(palette);
     setAutoFillBackground(true);
-    setFixedSize(twipsToPixels(*this, 12285), twipsToPixels(*this, 930));
-
     messageLine_ = new QLabel(this);
     messageLine_->setObjectName(QStringLiteral("lblMsg"));
     QFont messageFont(QStringLiteral("Trebuchet MS"));
@@ -127,16 +142,40 @@ ProgressWindow::ProgressWindow(ProgressBarState& state, QWidget* mainWindow)
     messageLine_->setPalette(ink);
     messageLine_->setAutoFillBackground(false);
     messageLine_->setTextFormat(Qt::PlainText);
-    messageLine_->move(twipsToPixels(*this, 120), twipsToPixels(*this, 120));
 
     bar_ = new ProgressBarBox(this);
-    bar_->setGeometry(twipsToPixels(*this, 120), twipsToPixels(*this, 615), twipsToPixels(*this, 12030),
-                      twipsToPixels(*this, 240));
+    holdToScreen(framesOfTheProgram(*this));
+}
 
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->geometry();
-        move(area.center() - rect().center());
+void ProgressWindow::holdToScreen(const QMargins& frame)
+{
+    heldWith_ = frame;
+    const int dpi = screen_.logicalDpi();
+    const auto px = [dpi](int twips) { return platform::twipsToPixels(twips, dpi); };
+    const QRect area = screen_.availableArea();
+    const int width = std::min(px(12285), area.width() - frame.left() - frame.right());
+    setFixedSize(width, px(930));
+    messageLine_->move(px(120), px(120));
+    // Its margin on the right as on the left, in a window held to a narrow screen.
+    bar_->setGeometry(px(120), px(615), std::min(px(12030), width - 2 * px(120)), px(240));
+    // Centred on the screen's available area, frame and all.
+    const QSize outer = size().grownBy(frame);
+    move(area.topLeft() + QPoint(std::max((area.width() - outer.width()) / 2, 0),
+                                 std::max((area.height() - outer.height()) / 2, 0)));
+}
+
+bool ProgressWindow::event(QEvent* event)
+{
+    const bool handled = QWidget::event(event);
+    // The manager's frame is known once the window is on the screen: where it is not the one the
+    // window was held with, the window is held again with it.
+    if ((event->type() == QEvent::Show || event->type() == QEvent::Move || event->type() == QEvent::Resize) &&
+        isVisible() && windowHandle() != nullptr) {
+        const QMargins frame = windowHandle()->frameMargins();
+        if (frame != heldWith_)
+            holdToScreen(frame);
     }
+    return handled;
 }
 
 void ProgressWindow::setMessage(const QString& text)
@@ -159,8 +198,9 @@ bool ProgressWindow::drawBar(qint32 value, qint32 maximum)
     return true;
 }
 
-ProgressWindowHost::ProgressWindowHost(platform::Clock& clock, ProgressBarState& state, QWidget* mainWindow)
-    : clock_(clock), state_(state), mainWindow_(mainWindow)
+ProgressWindowHost::ProgressWindowHost(platform::Clock& clock, ProgressBarState& state,
+                                       const platform::Screen& screen, QWidget* mainWindow)
+    : clock_(clock), state_(state), screen_(screen), mainWindow_(mainWindow)
 {
 }
 
@@ -169,7 +209,7 @@ ProgressWindowHost::~ProgressWindowHost() = default;
 ProgressWindow& ProgressWindowHost::load()
 {
     if (!window_)
-        window_ = std::make_unique<ProgressWindow>(state_, mainWindow_.data());
+        window_ = std::make_unique<ProgressWindow>(state_, screen_, mainWindow_.data());
     return *window_;
 }
 

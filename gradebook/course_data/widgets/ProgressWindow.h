@@ -13,7 +13,8 @@ class QLabel;
 
 namespace platform {
 class Clock;
-}
+class Screen;
+} // namespace platform
 
 namespace gradebook {
 
@@ -38,11 +39,14 @@ private:
 };
 
 // frmProgressBar: the message line `lblMsg` over the colour-graded bar `Pb`, top-most and
-// centred on the screen.
+// centred on the screen. Held to the screen: where its designed width and the frame the window
+// manager gives the program's windows are wider than the screen's available area (a 1024 x 768
+// screen at 120 DPI, where it is 1024 pixels before its frame), it is as wide as the area leaves,
+// its bar narrowed to keep its margins.
 class ProgressWindow final : public QWidget {
 public:
     // The window takes the main window's icon when one is given.
-    ProgressWindow(ProgressBarState& state, QWidget* mainWindow = nullptr);
+    ProgressWindow(ProgressBarState& state, const platform::Screen& screen, QWidget* mainWindow = nullptr);
 
     void setMessage(const QString& text);
     [[nodiscard]] QString message() const;
@@ -50,8 +54,17 @@ public:
     bool drawBar(qint32 value, qint32 maximum);
     [[nodiscard]] ProgressBarBox& bar() { return *bar_; }
 
+protected:
+    bool event(QEvent* event) override;
+
 private:
+    // Sizes and centres the window for this frame, the manager's or a guess of it.
+    void holdToScreen(const QMargins& frame);
+
     ProgressBarState& state_;
+    const platform::Screen& screen_;
+    // The frame the window was last held to the screen with.
+    QMargins heldWith_;
     QLabel* messageLine_;
     ProgressBarBox* bar_;
 };
@@ -61,7 +74,8 @@ private:
 // events run before and after the text is set, so the window repaints mid-operation.
 class ProgressWindowHost final : public ProgressSink {
 public:
-    ProgressWindowHost(platform::Clock& clock, ProgressBarState& state, QWidget* mainWindow = nullptr);
+    ProgressWindowHost(platform::Clock& clock, ProgressBarState& state, const platform::Screen& screen,
+                       QWidget* mainWindow = nullptr);
     ~ProgressWindowHost() override;
     ProgressWindowHost(const ProgressWindowHost&) = delete;
     ProgressWindowHost& operator=(const ProgressWindowHost&) = delete;
@@ -85,6 +99,7 @@ private:
 
     platform::Clock& clock_;
     ProgressBarState& state_;
+    const platform::Screen& screen_;
     QPointer<QWidget> mainWindow_;
     std::unique_ptr<ProgressWindow> window_;
     std::vector<std::unique_ptr<BusyCursor>> cursors_;

@@ -39,7 +39,7 @@ GradebookProgram::GradebookProgram(GradebookPlatform platform, GradebookSetup se
     : titledMessages_(std::make_unique<platform::TitledMessageBoxes>(platform.messages, kProgramTitle)),
       platform_(withMessages(std::move(platform), *titledMessages_)), setup_(std::move(setup)),
       progressState_(std::make_unique<ProgressBarState>()),
-      progress_(std::make_unique<ProgressWindowHost>(platform_.clock, *progressState_)),
+      progress_(std::make_unique<ProgressWindowHost>(platform_.clock, *progressState_, platform_.screen)),
       help_(std::make_unique<foundation::ContextHelp>(platform_.desktop,
                                                       foundation::helpFoldersFor(setup_.environment.programFolder))),
       state_(std::make_unique<GradebookState>(platform_.messages, *progress_)),

@@ -12,6 +12,7 @@
 #include "platform/Screen.h"
 
 #include <QCheckBox>
+#include <QStyle>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -258,6 +259,10 @@ void MainWindow::build()
         auto* box = new QCheckBox(this);
         box->setObjectName(indexed("chkExport", c));
         place(*box, TwipsBox{l.exportLeft[column], l.exportTop, l.exportWidth, l.exportHeight});
+        // The style's square is a pixel or two larger than the designed box at some DPIs: the
+        // box grows to it, right and down, so that the square is drawn whole.
+        box->resize(box->size().expandedTo(QSize(box->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, box),
+                                                  box->style()->pixelMetric(QStyle::PM_IndicatorHeight, nullptr, box))));
         box->setEnabled(false);
         connect(box, &QCheckBox::clicked, this, [this, c](bool ticked) {
             if (!updatingTable_)

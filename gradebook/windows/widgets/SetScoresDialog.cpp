@@ -14,6 +14,8 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QFontMetrics>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -24,6 +26,29 @@
 namespace gradebook {
 
 namespace {
+
+// The smallest size a button's caption is drawn at to fit its button.
+constexpr double kSmallestCaptionPoints = 6;
+
+// A caption wider than its button in the layout's font (the 120-DPI layout's places are a fifth
+// smaller) would run over the button's frame: it is drawn a little smaller, so that it keeps
+// the margin the style leaves between a caption and the frame.
+void fitCaption(QPushButton& button)
+{
+    QStyleOptionButton option;
+    option.initFrom(&button);
+    option.text = button.text();
+    const QStyle* style = button.style();
+    const int room = style->subElementRect(QStyle::SE_PushButtonContents, &option, &button).width() -
+                     style->pixelMetric(QStyle::PM_ButtonMargin, &option, &button);
+    QFont font = button.font();
+    while (QFontMetrics(font, &button).horizontalAdvance(button.text()) > room &&
+           font.pointSizeF() - 0.25 >= kSmallestCaptionPoints)
+        font.setPointSizeF(font.pointSizeF() - 0.25);
+    if (font.pointSizeF() != button.font().pointSizeF())
+        button.setFont(font);
+}
+
 
 const QColor kLinkGreen(0x00, 0x80, 0x00);
 const QColor kLinkDark(0x02, 0x00, 0x00); // &H000002: red 2, near black
@@ -248,6 +273,7 @@ void SetScoresDialog::build()
         button->setObjectName(name);
         button->setAutoDefault(false);
         place(*button);
+        fitCaption(*button);
         return button;
     };
     screenshotButton_ = makeButton(QStringLiteral("cmdViewScreenShot"), QStringLiteral("VIEW SCREENSHOT / IMAGE"));

@@ -20,8 +20,10 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QSaveFile>
 
 namespace polling {
@@ -53,11 +55,27 @@ void setTextColor(QWidget& widget, Rgb rgb)
     widget.setPalette(palette);
 }
 
-// t(s): the width of a text in the application's default font at 8 points.
+// The chart's picture and the places in it grow with the desktop's DPI through the window's
+// size (the text scale), so the texts under its bars are given in the points they have at 96
+// DPI: a font in points would grow with the DPI a second time, and the letters would run into
+// the percentages below them.
+double pointsAt96Dpi(double points)
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const double dpi = screen != nullptr ? screen->logicalDotsPerInchY() : 96.0;
+    return dpi > 0 ? points * 96.0 / dpi : points;
+}
+
+QFont labelFont(double textScale)
+{
+    return trebuchet(pointsAt96Dpi(BarChartLayout::kLabelPoints * textScale), true);
+}
+
+// t(s): the width of a text in the application's default font at 8 points (as at 96 DPI).
 int defaultFontWidth(const QString& text)
 {
     QFont font = QApplication::font();
-    font.setPointSize(8);
+    font.setPointSizeF(pointsAt96Dpi(8));
     return QFontMetrics(font).horizontalAdvance(text);
 }
 
@@ -240,13 +258,13 @@ ResultsChartWindow::ResultsChartWindow(ChartVariant variant, const ResultsChartS
                                                      services_.loadedWindows);
     }
 
-    const QFont labelFont = trebuchet(BarChartLayout::kLabelPoints, true);
+    const QFont font = labelFont(1);
     for (std::size_t i = 0; i < 5; ++i) {
         for (auto [labels, name] : {std::pair{&letterLabels_, "lblXLabel(%1)"}, {&percentLabels_, "lblPercentage(%1)"}}) {
             auto* label = new QLabel(picture_);
             label->setObjectName(QString::fromLatin1(name).arg(i + 1));
             label->setTextFormat(Qt::PlainText);
-            label->setFont(labelFont);
+            label->setFont(font);
             label->setAttribute(Qt::WA_TransparentForMouseEvents);
             label->hide();
             (*labels)[i] = label;
@@ -436,10 +454,10 @@ void ResultsChartWindow::refresh()
 
     const BarChartLayout& layout = controller_.layout();
     const ChartLabels& labels = controller_.labels();
-    const QFont labelFont = trebuchet(BarChartLayout::kLabelPoints * layout.textScale, true);
+    const QFont font = labelFont(layout.textScale);
     for (std::size_t i = 0; i < 5; ++i) {
-        letterLabels_[i]->setFont(labelFont);
-        percentLabels_[i]->setFont(labelFont);
+        letterLabels_[i]->setFont(font);
+        percentLabels_[i]->setFont(font);
         QLabel* letter = letterLabels_[i];
         letter->setText(layout.letters[i].caption);
         letter->move(layout.letters[i].left, layout.letters[i].top);

@@ -298,6 +298,15 @@ void VoteGridWidget::onFitTimerTick()
         return;
     fitTimer_->stop();
     if (windowState() == Qt::WindowNoState) {
+        if (const std::optional<std::pair<int, int>> page = std::exchange(pageBeforeMaximise_, std::nullopt);
+            page && (page->first != cells_.rows() || page->second != cells_.columns())) {
+            cells_.setPageSize(page->first, page->second);
+            fitWidth_ = cells_.fitWidth();
+            fitHeight_ = cells_.fitHeight(twips(previousButton_->height()));
+            placeControls();
+            update();
+        }
+        fittedPage_ = std::pair{cells_.rows(), cells_.columns()};
         // The fit keeps the rows and columns: its own resize must not lay the page out again.
         skipRelayout_ = true;
         const QSize frame = frameGeometry().size() - size();
@@ -365,8 +374,14 @@ void VoteGridWidget::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
     // Maximised, the grid would cover the command bar and its STOP during a poll.
-    if (event->type() == QEvent::WindowStateChange && (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+    if (event->type() == QEvent::WindowStateChange && (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
+        if (!pageBeforeMaximise_)
+            pageBeforeMaximise_ = fittedPage_;
         QMetaObject::invokeMethod(frame_, [this] { frame_->undoMaximise(); }, Qt::QueuedConnection);
+        // Half a second after the way back the window is fitted to that page again.
+        lastResizeTime_ = s_.clock.now();
+        fitTimer_->start();
+    }
     if (event->type() == QEvent::ActivationChange && isActiveWindow()
         && !windowFlags().testFlag(Qt::WindowStaysOnTopHint))
         foundation::setTopMost(*this);

@@ -7,6 +7,8 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
+#include <utility>
 
 namespace foundation {
 class FramePlacement;
@@ -103,6 +105,13 @@ private:
     QTimer* fitTimer_;
     // Where the window stands while the window manager maximises it.
     foundation::FramePlacement* frame_ = nullptr;
+
+    // The page the window was last fitted to in its normal state, and the one it had when the
+    // window manager maximised it: the way back from a maximise is no resize of the user's, and
+    // gives the page back rather than working one out of the size again (a window at its fit
+    // height holds one row less by the rows rule than the fit was made for).
+    std::optional<std::pair<int, int>> fittedPage_;
+    std::optional<std::pair<int, int>> pageBeforeMaximise_;
 
     QDateTime lastResizeTime_;
     int fitWidth_ = 0;  // twips

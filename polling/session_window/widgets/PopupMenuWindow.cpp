@@ -1,6 +1,7 @@
 #include "polling/session_window/widgets/PopupMenuWindow.h"
 
 #include "foundation/widgets/DialogKeys.h"
+#include "foundation/widgets/FocusCue.h"
 #include "foundation/widgets/WindowHelpers.h"
 #include "platform/Screen.h"
 #include "polling/session_window/widgets/TwipsPlacement.h"
@@ -9,6 +10,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPushButton>
 
@@ -30,9 +32,25 @@ QFont menuFont()
 // Caption centred, black on white; white on teal while the mouse is over it.
 const char* const kChoiceStyle = "QPushButton { background: white; color: black; border: none; }"
                                  "QPushButton:hover { background: rgb(0, 128, 128); color: white; }"
-                                 // The choice that has the keyboard shows it: Space picks it.
-                                 "QPushButton:focus { outline: 1px dotted black; }"
                                  "QPushButton:disabled { color: rgb(160, 160, 160); }";
+
+// A choice shows that it has the keyboard with a dotted line just inside its edge, in the colour
+// of its caption: Enter or Space presses it.
+class MenuChoice final : public QPushButton {
+public:
+    MenuChoice(const QString& text, QWidget* parent) : QPushButton(text, parent) {}
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        QPushButton::paintEvent(event);
+        if (!hasFocus())
+            return;
+        QPainter painter(this);
+        const QColor caption = underMouse() && isEnabled() ? QColor(Qt::white) : QColor(Qt::black);
+        foundation::drawFocusCue(painter, QRectF(rect().adjusted(2, 2, -2, -2)), caption);
+    }
+};
 
 } // namespace
 
@@ -78,6 +96,9 @@ PopupMenuWindow::PopupMenuWindow(PopupMenu::Services services, const platform::S
     });
     // Enter presses the choice that has the keyboard, as Space does.
     foundation::installDialogKeys(*this, {});
+    keyOrder_ = {registerButton, onTheFlyButton, settingsButton, anonymousBox_};
+    for (QWidget* control : keyOrder_)
+        control->installEventFilter(this);
     menu_.load();
 }
 
@@ -98,7 +119,7 @@ QPushButton* PopupMenuWindow::addChoice(const QString& name, const QString& text
     frame->setAutoFillBackground(true);
     frame->setStyleSheet(QStringLiteral("QFrame { border: 1px solid rgb(160, 160, 160); background: white; }"));
     frame->setGeometry(toPixels(left, top, width, height));
-    auto* button = new QPushButton(text, frame);
+    auto* button = new MenuChoice(text, frame);
     button->setObjectName(name);
     button->setFont(menuFont());
     button->setStyleSheet(QString::fromLatin1(kChoiceStyle));
@@ -113,8 +134,69 @@ void PopupMenuWindow::showAt(QPoint position)
     foundation::moveWholeOnScreen(*this, position, screen_);
     show();
     foundation::setTopMost(*this);
+    // The menu takes the keyboard from the bar, its first choice that can be pressed focused.
+    activateWindow();
+    for (QWidget* control : keyOrder_) {
+        if (control->isEnabled()) {
+            control->setFocus(Qt::PopupFocusReason);
+            break;
+        }
+    }
     menu_.activate([this](bool checked) { anonymousBox_->setChecked(checked); });
     armSelfClose();
+}
+
+void PopupMenuWindow::moveFocus(int step)
+{
+    const qsizetype count = keyOrder_.size();
+    qsizetype at = keyOrder_.indexOf(focusWidget());
+    if (at < 0)
+        at = step > 0 ? count - 1 : 0;
+    for (qsizetype tried = 0; tried < count; ++tried) {
+        at = (at + step + count) % count;
+        if (keyOrder_.at(at)->isEnabled()) {
+            keyOrder_.at(at)->setFocus(step > 0 ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return;
+        }
+    }
+}
+
+bool PopupMenuWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress || !keyOrder_.contains(watched))
+        return QWidget::eventFilter(watched, event);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    switch (key->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Left:
+        menu_.keyMoved();
+        moveFocus(-1);
+        return true;
+    case Qt::Key_Down:
+    case Qt::Key_Right:
+        menu_.keyMoved();
+        moveFocus(+1);
+        return true;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        menu_.keyMoved();
+        break; // moved by the window's own focus chain
+    case Qt::Key_Escape:
+        menu_.escape();
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        // A focused choice was pressed before this (the window's Enter); the switch is pressed
+        // here, as Space presses it.
+        if (watched == anonymousBox_) {
+            anonymousBox_->click();
+            return true;
+        }
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void PopupMenuWindow::armSelfClose()

@@ -3,6 +3,8 @@
 #include "gradebook/course_data/widgets/BusyCursor.h"
 
 #include "tests/support/FakeClock.h"
+#include "tests/support/FixedScreen.h"
+#include "tests/support/RenderShots.h"
 #include "tests/support/TitleBar.h"
 
 #include <QApplication>
@@ -27,7 +29,8 @@ protected:
 
     testsupport::FakeClock clock;
     ProgressBarState state;
-    ProgressWindowHost host{clock, state};
+    testsupport::FixedScreen screen{QSize(1280, 1024)};
+    ProgressWindowHost host{clock, state, screen};
 };
 
 TEST_F(ProgressWindowTest, AMessageLoadsTheWindowHiddenAndLetsEventsRunAroundIt)
@@ -62,6 +65,35 @@ TEST_F(ProgressWindowTest, TheWindowAndItsBarHaveTheirTwipSizesAt96Dpi)
     EXPECT_EQ(host.window()->size(), QSize(819, 62));
     ASSERT_NE(bar(), nullptr);
     EXPECT_EQ(bar()->size(), QSize(802, 16));
+    host.showProgressMessage(QStringLiteral("Loading Session Data"));
+    ASSERT_TRUE(host.drawProgressBar(67, 100));
+    testsupport::saveRender(*host.window(), QStringLiteral("progress-window.png"));
+}
+
+// At 120 DPI the window is 1024 pixels wide before its frame: on a 1024 x 768 screen whose
+// available area a dock narrows, it is held to that area, centred in it, its bar keeping its
+// margins; the message line and the bar stand whole in it.
+TEST(ProgressWindowOnScreen, IsHeldToTheAvailableAreaOfA1024By768ScreenAtDpi120)
+{
+    testsupport::FakeClock clock;
+    ProgressBarState state;
+    testsupport::FixedScreen screen(QSize(1024, 768), 120);
+    const QRect area(40, 0, 984, 740);
+    screen.setAvailableArea(area);
+    ProgressWindowHost host(clock, state, screen);
+    host.showProgressMessage(QStringLiteral("Loading Session Data"));
+    host.show();
+    gradebook::ProgressWindow& window = *host.window();
+    ASSERT_TRUE(host.drawProgressBar(67, 100));
+    EXPECT_EQ(window.frameGeometry().width(), area.width()) << "as wide as the area leaves, frame and all";
+    EXPECT_TRUE(area.contains(window.frameGeometry())) << window.frameGeometry().x() << "," << window.frameGeometry().y();
+    EXPECT_EQ(window.frameGeometry().center().x(), area.center().x());
+    const auto* bar = window.findChild<gradebook::ProgressBarBox*>(QStringLiteral("Pb"));
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->x(), 10);
+    EXPECT_EQ(window.width() - bar->geometry().right() - 1, bar->x()) << "the same margin on both sides";
+    EXPECT_TRUE(window.rect().contains(window.findChild<QLabel*>(QStringLiteral("lblMsg"))->geometry()));
+    testsupport::saveRender(window, QStringLiteral("progress-window-held.png"));
 }
 
 TEST_F(ProgressWindowTest, TheBarIsPaintedFromTheLeftAndClearedWhenTheValueFalls)
@@ -127,7 +159,8 @@ TEST(ProgressWindowIcon, TakesTheMainWindowsIcon)
     main.setWindowIcon(QIcon(pixmap));
     testsupport::FakeClock clock;
     ProgressBarState state;
-    ProgressWindowHost host(clock, state, &main);
+    testsupport::FixedScreen screen;
+    ProgressWindowHost host(clock, state, screen, &main);
     host.show();
     EXPECT_FALSE(host.window()->windowIcon().isNull());
     EXPECT_EQ(host.window()->windowIcon().cacheKey(), main.windowIcon().cacheKey());

@@ -668,3 +668,37 @@ TEST_F(ChartWindowFixture, RenderShots)
 }
 
 } // namespace
+
+namespace {
+
+// The letters A to E and the percentages under them are drawn at the chart's text scale, in
+// pixels like their places, so that each letter stands clear above its percentage whatever the
+// desktop's DPI (the run at 144 DPI draws the chart as a 1920 x 1080 screen at 144 DPI shows it).
+using ChartLabelsAtAnyDpi = ChartWindowFixture;
+
+TEST_F(ChartLabelsAtAnyDpi, EachLetterStandsClearAboveItsPercentage)
+{
+    screen.setSize(QSize(1920, 1080));
+    build();
+    results->ensureLoaded();
+    results->setPlacement({1500, 750, 7200, 6300});
+    showQuestion(1);
+    results->show();
+    QCoreApplication::processEvents();
+    for (int n = 1; n <= 5; ++n) {
+        const auto* letter = results->findChild<QLabel*>(QStringLiteral("lblXLabel(%1)").arg(n));
+        const auto* percent = results->findChild<QLabel*>(QStringLiteral("lblPercentage(%1)").arg(n));
+        ASSERT_TRUE(letter != nullptr && percent != nullptr);
+        ASSERT_TRUE(letter->isVisible() && percent->isVisible());
+        // The letter's drawn glyph, not only its box, ends above the percentage's box.
+        const QFontMetrics metrics(letter->font());
+        const int inkBottom = letter->y() + (letter->height() - metrics.height()) / 2 + metrics.ascent() +
+                              metrics.boundingRect(letter->text()).bottom();
+        EXPECT_LT(letter->geometry().bottom(), percent->y())
+            << n << ": letter box " << letter->geometry().bottom() << ", percentage from " << percent->y();
+        EXPECT_LT(inkBottom + 1, percent->y()) << n;
+    }
+    testsupport::saveRender(*results, QStringLiteral("chart-labels.png"));
+}
+
+} // namespace

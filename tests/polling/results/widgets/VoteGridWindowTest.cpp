@@ -480,4 +480,37 @@ TEST_F(VoteGridWindowTest, AMaximiseIsTakenBackAndAMinimisedGridComesBackWhenSho
     EXPECT_TRUE(widget.isVisible());
 }
 
+// A window at its fit height holds one row less by the rows rule than the fit was made for: the
+// way back from a maximise, a resize to that height, must not lose the row. Half a second after
+// it the grid stands at the size and with the page it had.
+TEST_F(VoteGridWindowTest, AMaximiseTakenBackGivesBackTheSizeAndThePageItHad)
+{
+    addVoters(3);
+    VoteGridWidget& widget = shown();
+    auto* fitTimer = widget.findChild<QTimer*>(QStringLiteral("tmrChangeForm"));
+    ASSERT_NE(fitTimer, nullptr);
+    clock.advance(1000);
+    ASSERT_TRUE(waitFor([&] { return !fitTimer->isActive(); }));
+    const QSize own = widget.size();
+    const int rows = widget.cells().rows();
+    const int columns = widget.cells().columns();
+    ASSERT_EQ(rows, 9);
+
+    widget.setWindowState(Qt::WindowMaximized);
+    ASSERT_TRUE(waitFor([&] { return !widget.isMaximized() && widget.size() == own; }));
+    // As a manager gives the size back: one more resize to it, after the maximise's own.
+    widget.resize(own.width() + 1, own.height() + 1);
+    widget.resize(own);
+    clock.advance(1000);
+    ASSERT_TRUE(waitFor([&] { return !fitTimer->isActive(); }));
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 30);
+    EXPECT_EQ(widget.size(), own) << widget.width() << "x" << widget.height();
+    EXPECT_EQ(widget.cells().rows(), rows);
+    EXPECT_EQ(widget.cells().columns(), columns);
+
+    // A resize of the user's afterwards lays the page out from the size, as before.
+    widget.resize(2000 / 15, 2800 / 15);
+    ASSERT_TRUE(waitFor([&] { return widget.cells().rows() == 1; }));
+}
+
 } // namespace

@@ -8,6 +8,8 @@
 #include "polling/session_window/widgets/PopupMenuWindow.h"
 #include "tests/polling/session_window/CommandBarFixture.h"
 #include "tests/support/RenderShots.h"
+#include "tests/support/WidgetInput.h"
+#include "tests/support/WindowWaits.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -268,6 +270,100 @@ TEST_F(CommandBarTest, TheMenuClosesItselfOnTheClock)
     EXPECT_NE(bar->menuWindow(), nullptr);
     bar->unloadMenu();
     EXPECT_EQ(bar->menuWindow(), nullptr);
+}
+
+// Keys as the window system delivers them: to the control that has the keyboard.
+void typeKey(int key)
+{
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_NE(focused, nullptr) << "no control has the keyboard";
+    testsupport::pressKey(focused, key);
+}
+
+QString focusedName()
+{
+    return QApplication::focusWidget() != nullptr ? QApplication::focusWidget()->objectName() : QString();
+}
+
+// Once the window system has made the menu the active window, as it does a moment after it shows.
+bool menuTakesTheKeyboard(const polling::PopupMenuWindow* menu)
+{
+    return menu != nullptr && testsupport::waitFor([menu] { return QApplication::activeWindow() == menu; });
+}
+
+TEST_F(CommandBarTest, TheMenuTakesTheKeyboardAsAMenuDoes)
+{
+    layOut(QStringLiteral("SMALL"));
+    press(child("cmdLoan"), Qt::LeftButton);
+    polling::PopupMenuWindow* menu = bar->menuWindow();
+    ASSERT_TRUE(menuTakesTheKeyboard(menu)) << "the menu, not the bar, is the active window";
+    EXPECT_EQ(focusedName(), "CmdRegister");
+    testsupport::saveRender(*menu, QStringLiteral("menu-keyboard.png"));
+
+    typeKey(Qt::Key_Down);
+    EXPECT_EQ(focusedName(), "CmdOnTheFly");
+    typeKey(Qt::Key_Down);
+    typeKey(Qt::Key_Down);
+    EXPECT_EQ(focusedName(), "chkAnonymousVoting");
+    typeKey(Qt::Key_Down);
+    EXPECT_EQ(focusedName(), "CmdRegister") << "round the end";
+    typeKey(Qt::Key_Up);
+    EXPECT_EQ(focusedName(), "chkAnonymousVoting");
+    typeKey(Qt::Key_Up);
+    EXPECT_EQ(focusedName(), "CmdSP");
+
+    typeKey(Qt::Key_Return);
+    EXPECT_EQ(actions.calls, QStringList{"ShowSettingsAndPreferences"});
+    EXPECT_EQ(bar->menuWindow(), nullptr);
+}
+
+TEST_F(CommandBarTest, TheMenusKeysSkipDisabledChoicesEnterTicksTheSwitchAndEscapeCloses)
+{
+    neighbours.remoteIdDialog = false;
+    neighbours.settings = false;
+    bar = std::make_unique<CommandBar>(barServices(), barHooks(), loadedWindows);
+    layOut(QStringLiteral("SMALL"));
+    press(child("cmdLoan"), Qt::LeftButton);
+    ASSERT_TRUE(menuTakesTheKeyboard(bar->menuWindow()));
+    EXPECT_EQ(focusedName(), "CmdOnTheFly");
+    typeKey(Qt::Key_Down);
+    EXPECT_EQ(focusedName(), "chkAnonymousVoting");
+    typeKey(Qt::Key_Down);
+    EXPECT_EQ(focusedName(), "CmdOnTheFly");
+    typeKey(Qt::Key_Up);
+    typeKey(Qt::Key_Enter);
+    EXPECT_TRUE(satellite.anonymousQuestion);
+    EXPECT_EQ(child("cmdStart")->text(), "START (*)");
+    EXPECT_EQ(bar->menuWindow(), nullptr);
+
+    press(child("cmdLoan"), Qt::LeftButton);
+    ASSERT_TRUE(menuTakesTheKeyboard(bar->menuWindow()));
+    typeKey(Qt::Key_Escape);
+    EXPECT_EQ(bar->menuWindow(), nullptr);
+    EXPECT_FALSE(bar->commands().menuShown());
+    EXPECT_TRUE(satellite.anonymousQuestion) << "Escape chooses nothing";
+    press(child("cmdLoan"), Qt::LeftButton);
+    EXPECT_NE(bar->menuWindow(), nullptr) << "the next press opens it again";
+}
+
+TEST_F(CommandBarTest, TheMenuStaysWhileTheUserMovesThroughItAndClosesFiveSecondsAfterTheLastKey)
+{
+    layOut(QStringLiteral("SMALL"));
+    press(child("cmdLoan"), Qt::LeftButton);
+    ASSERT_TRUE(menuTakesTheKeyboard(bar->menuWindow()));
+    clock.advance(4000);
+    typeKey(Qt::Key_Down);
+    clock.advance(4000);
+    bar->menuWindow()->menu().checkSelfClose();
+    ASSERT_NE(bar->menuWindow(), nullptr) << "eight seconds open, four since the last key";
+    typeKey(Qt::Key_Tab);
+    clock.advance(polling::PopupMenu::kSelfCloseMs - 1);
+    bar->menuWindow()->menu().checkSelfClose();
+    ASSERT_NE(bar->menuWindow(), nullptr);
+    clock.advance(1);
+    bar->menuWindow()->menu().checkSelfClose();
+    EXPECT_EQ(bar->menuWindow(), nullptr);
+    EXPECT_FALSE(bar->commands().menuShown());
 }
 
 TEST_F(CommandBarTest, MinimiseAndRestore)

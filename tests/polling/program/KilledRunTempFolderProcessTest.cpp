@@ -1,0 +1,93 @@
+// A run of the real zantavox process killed with SIGKILL cannot remove its temporary folder: the
+// next start does, and leaves the folder of a copy that still runs, and any folder not of a run
+// of this program, alone.
+#include "tests/polling/program/ZantavoxProcessFixture.h"
+
+#include <QScopeGuard>
+
+namespace {
+
+using namespace zantavoxprocess;
+
+class ZantavoxKilledRun : public ZantavoxProcessTest {
+protected:
+    void SetUp() override
+    {
+        ZantavoxProcessTest::SetUp();
+        ASSERT_TRUE(QDir(root_.path()).mkpath(QStringLiteral("Classes/") + kCourse));
+        ASSERT_TRUE(QDir().mkpath(temporary()));
+    }
+
+    // The temporary folder the programs are given.
+    [[nodiscard]] QString temporary() const { return QDir(home_.path()).filePath(QStringLiteral("tmp")); }
+
+    [[nodiscard]] QStringList runFolders() const
+    {
+        return QDir(temporary()).entryList({QStringLiteral("zantavox-*")}, QDir::Dirs | QDir::NoDotAndDotDot);
+    }
+
+    // Starts a copy with its temporary folder under temporary() (Qt's runtime folder named apart),
+    // and waits for its course list, which shows once its start has made its own folder.
+    void start(QProcess& process)
+    {
+        const QByteArray temporaryBefore = qgetenv("TMPDIR");
+        const QByteArray runtimeBefore = qgetenv("XDG_RUNTIME_DIR");
+        const auto restore = qScopeGuard([&] {
+            qputenv("TMPDIR", temporaryBefore);
+            qputenv("XDG_RUNTIME_DIR", runtimeBefore);
+        });
+        const QString runtime = QDir(home_.path()).filePath(QStringLiteral("runtime"));
+        ASSERT_TRUE(QDir().mkpath(runtime));
+        ASSERT_TRUE(QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                       QFileDevice::ExeOwner));
+        qputenv("TMPDIR", QFile::encodeName(temporary()));
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
+        const std::set<unsigned long> before = windowIds();
+        startProgram(process);
+        ASSERT_TRUE(driver_
+                        .waitForWindow(
+                            [&](const XTestDriver::TopWindow& w) {
+                                return !before.contains(w.id) && w.title == QStringLiteral("Welcome to Zantavox");
+                            },
+                            kPatienceMs)
+                        .has_value());
+    }
+};
+
+TEST_F(ZantavoxKilledRun, TheNextStartClearsTheKilledRunsFolderAndKeepsALivingCopys)
+{
+    startSimulator({});
+    // Not a run's folder: no lock of a run in it.
+    const QString foreign = QDir(temporary()).filePath(QStringLiteral("zantavox-notes"));
+    ASSERT_TRUE(QDir().mkpath(foreign));
+    ASSERT_TRUE(QFile(QDir(foreign).filePath(QStringLiteral("kept.txt"))).open(QIODevice::WriteOnly));
+
+    start(program_);
+    const QStringList first = runFolders();
+    ASSERT_EQ(first.size(), 2) << first.join(QLatin1Char(' ')).toStdString();
+    const QString killed = QDir(temporary()).filePath(first.at(0) == QStringLiteral("zantavox-notes") ? first.at(1)
+                                                                                                   : first.at(0));
+    // What a poll leaves there, the captured screen.
+    QFile picture(QDir(killed).filePath(QStringLiteral("Screen.bmp")));
+    ASSERT_TRUE(picture.open(QIODevice::WriteOnly));
+    picture.write(QByteArray(64 * 1024, 'B'));
+    picture.close();
+
+    start(secondCopy_);
+    QStringList living = runFolders();
+    ASSERT_EQ(living.size(), 3);
+
+    ::kill(static_cast<pid_t>(program_.processId()), SIGKILL);
+    ASSERT_TRUE(program_.waitForFinished(kPatienceMs));
+    ASSERT_TRUE(QFileInfo::exists(killed)) << "a killed run cannot remove its own folder";
+    living.removeOne(QFileInfo(killed).fileName());
+
+    start(program_);
+    EXPECT_FALSE(QFileInfo::exists(killed)) << "the killed run's folder is cleared";
+    for (const QString& name : living)
+        EXPECT_TRUE(QFileInfo::exists(QDir(temporary()).filePath(name))) << name.toStdString() << " is kept";
+    EXPECT_TRUE(QFileInfo::exists(QDir(foreign).filePath(QStringLiteral("kept.txt"))));
+    EXPECT_EQ(runFolders().size(), 3) << "the living copy's, the new run's and the one that is no run's";
+}
+
+} // namespace
