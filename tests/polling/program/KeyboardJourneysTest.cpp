@@ -69,7 +69,7 @@ protected:
         if (whileStarting)
             whileStarting();
         ASSERT_TRUE(simSays("voting on", before));
-        XTestDriver::pause(1000);
+        ASSERT_TRUE(waitForPollClock(before));
         driver_.click(bar, centre(layout.start));
         ASSERT_TRUE(simSays("voting off", before));
         waitUntilStopped(statisticsBefore);
