@@ -70,6 +70,7 @@ protected:
             whileStarting();
         ASSERT_TRUE(simSays("voting on", before));
         ASSERT_TRUE(waitForPollClock(before));
+        ASSERT_TRUE(waitUntilStartButtonEnabled(bar, layout));
         driver_.click(bar, centre(layout.start));
         ASSERT_TRUE(simSays("voting off", before));
         waitUntilStopped(statisticsBefore);

@@ -136,6 +136,7 @@ TEST_F(ZantavoxProcessTest, ACourseIsAddedRegisteredPolledRenamedAndDeleted)
     press(kSecondNewRemote, 'B');
     press(kLoanRemote, 'C');
     ASSERT_TRUE(waitForVoters(3, pollOn)) << "the receiver's display counts the three voters";
+    ASSERT_TRUE(waitUntilStartButtonEnabled(*bar, barLayout));
     shot(QStringLiteral("10-poll"));
     const qsizetype beforeStop = simOutput_.size();
     const int statisticsBeforeStop = statisticsLines();
@@ -264,6 +265,7 @@ TEST_F(ZantavoxProcessTest, TheResultsChartKeepsItsPlaceAndSizeWhenShownAgainAnd
         driver_.click(*bar, centre(layout.start));
         ASSERT_TRUE(simSays("voting on", beforePoll));
         ASSERT_TRUE(waitForPollClock(beforePoll));
+        ASSERT_TRUE(waitUntilStartButtonEnabled(*bar, layout));
         driver_.click(*bar, centre(layout.start));
         ASSERT_TRUE(simSays("voting off", beforePoll));
         waitUntilStopped(statisticsBefore);
@@ -293,7 +295,7 @@ TEST_F(ZantavoxProcessTest, TheResultsChartKeepsItsPlaceAndSizeWhenShownAgainAnd
     EXPECT_EQ(again->frame, first->frame);
     EXPECT_EQ(again->geometry, first->geometry);
     toggleChart(false);
-    EXPECT_EQ(storedPlace(), firstStored);
+    EXPECT_EQ(storedPlace(), firstStored) << storedPlace().constData() << "\n" << firstStored.constData();
 
     {
         const std::set<unsigned long> before = windowIds();
@@ -315,7 +317,7 @@ TEST_F(ZantavoxProcessTest, TheResultsChartKeepsItsPlaceAndSizeWhenShownAgainAnd
     EXPECT_EQ(restarted->frame, first->frame);
     EXPECT_EQ(restarted->geometry, first->geometry);
     toggleChart(false);
-    EXPECT_EQ(storedPlace(), firstStored);
+    EXPECT_EQ(storedPlace(), firstStored) << storedPlace().constData() << "\n" << firstStored.constData();
 }
 
 } // namespace

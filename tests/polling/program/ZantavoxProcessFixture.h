@@ -157,6 +157,32 @@ protected:
         return simSaysMatching(clock, from);
     }
 
+    // The bar draws its START/STOP button enabled, its caption black rather than grey: the button
+    // takes a click. A start keeps it disabled until its screen capture is done, and on a busy
+    // computer the receiver is started and the clock runs before that.
+    bool waitUntilStartButtonEnabled(const XTestDriver::TopWindow& bar, const polling::CommandBarGeometry& layout,
+                                     int ms = kPatienceMs)
+    {
+        const QRect button(bar.geometry.topLeft() + QPoint(px(layout.start.left), px(layout.start.top)),
+                           QSize(px(layout.start.width), px(layout.start.height)));
+        const QDeadlineTimer deadline(ms);
+        for (;;) {
+            const QImage screen = driver_.grab();
+            int black = 0;
+            for (int y = button.top(); y <= button.bottom(); ++y) {
+                for (int x = button.left(); x <= button.right(); ++x) {
+                    const QRgb p = screen.rect().contains(x, y) ? screen.pixel(x, y) : qRgb(255, 255, 255);
+                    black += qRed(p) < 60 && qGreen(p) < 60 && qBlue(p) < 60 ? 1 : 0;
+                }
+            }
+            if (black >= 5)
+                return true;
+            if (deadline.hasExpired())
+                return false;
+            XTestDriver::pause(50);
+        }
+    }
+
     // The receiver's display shows that this many remotes have voted in the running poll.
     bool waitForVoters(int voters, qsizetype from)
     {
