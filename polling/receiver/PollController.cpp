@@ -77,7 +77,10 @@ void PollController::togglePolling()
     s_.logs.debugAbove(Logs::kStepTraces, QStringLiteral("frmCommand:TogglePolling. Polling = ")
                                               + (s_.state.polling ? QStringLiteral("True") : QStringLiteral("False")));
 
-    if (s_.state.polling) {
+    // The button reads STOP from the moment a start is asked for, while the receiver is told
+    // only at the next tick, which waits for its answer with events running: a press in that
+    // time stops the poll the button shows, as it would once the receiver had answered.
+    if (s_.state.polling || s_.state.pollRunning()) {
         stopPoll();
     } else if (!startPoll()) {
         return;
@@ -148,6 +151,8 @@ void PollController::stopPoll()
     s_.model.question(s_.model.runningQuestion()).stopTime = timeOfDayText(timeOfDay());
     s_.state.polling = false;
     s_.state.baseStopRequested = true;
+    // A start the tick has not served yet is dropped with the poll it was for.
+    s_.state.baseStartRequested = false;
     s_.state.webPollEndDue = true;
     s_.web.hooks.setVoteTimerEnabled(false);
     if (s_.views.dialogs.onTheFlyVisible() && s_.views.chart.isVisible())

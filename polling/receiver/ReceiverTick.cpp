@@ -230,7 +230,10 @@ void ReceiverTick::serviceBase()
     if (state.baseStartRequested) {
         state.baseStartRequested = false;
         s_.link.startBaseVoting();
-        state.polling = true;
+        // The start's waits let events run: a stop pressed meanwhile is served by the next
+        // tick and must not find the poll marked running again.
+        if (!state.baseStopRequested)
+            state.polling = true;
     }
     if (state.baseExitRequested) {
         stampRunningPollStopTime(state, s_.model, s_.clock);

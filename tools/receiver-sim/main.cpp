@@ -11,10 +11,14 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QSocketNotifier>
 #include <QTextStream>
 #include <QTimer>
 
 #include <cstdio>
+#include <memory>
+
+#include <unistd.h>
 
 namespace {
 
@@ -69,7 +73,11 @@ int main(int argc, char** argv)
     const QCommandLineOption seedOption(QStringLiteral("seed"),
                                         QStringLiteral("Seed for the class's answers, to repeat a run."),
                                         QStringLiteral("number"));
-    parser.addOptions({replayOption, classOption, withinOption, seedOption});
+    const QCommandLineOption pressesOption(
+        QStringLiteral("presses-from-stdin"),
+        QStringLiteral("Press keys as lines \"REMOTE KEY\" come on standard input, each at once: a test\n"
+                       "presses the remotes when the program shows what a student would wait for."));
+    parser.addOptions({replayOption, classOption, withinOption, seedOption, pressesOption});
     parser.process(app);
 
     const QStringList positional = parser.positionalArguments();
@@ -156,6 +164,34 @@ int main(int argc, char** argv)
             });
         }
     });
+    // Presses typed on standard input, read as the script's lines are, without their time.
+    std::unique_ptr<QSocketNotifier> pressesIn;
+    QByteArray pendingInput;
+    if (parser.isSet(pressesOption)) {
+        pressesIn = std::make_unique<QSocketNotifier>(STDIN_FILENO, QSocketNotifier::Read);
+        QObject::connect(pressesIn.get(), &QSocketNotifier::activated, &app, [&] {
+            char chunk[512];
+            const ssize_t got = ::read(STDIN_FILENO, chunk, sizeof chunk);
+            if (got <= 0) {
+                pressesIn->setEnabled(false); // the test closed its end: no more presses
+                return;
+            }
+            pendingInput.append(chunk, got);
+            for (qsizetype end = pendingInput.indexOf('\n'); end >= 0; end = pendingInput.indexOf('\n')) {
+                const QByteArray line = pendingInput.left(end).trimmed();
+                pendingInput.remove(0, end + 1);
+                if (line.isEmpty() || line.startsWith('#'))
+                    continue;
+                const receiversim::KeyPressScript one = receiversim::parseKeyPressScript("0 " + line);
+                if (!one.error.isEmpty() || one.presses.isEmpty()) {
+                    QTextStream(stderr) << "receiver-sim: not a press \"" << QString::fromLatin1(line)
+                                        << "\": give REMOTE KEY" << Qt::endl;
+                    continue;
+                }
+                press(one.presses.front());
+            }
+        });
+    }
     QObject::connect(&server, &platform::SocketHidServer::deviceOpened, &app,
                      [] { say(QStringLiteral("receiver opened")); });
     QObject::connect(&server, &platform::SocketHidServer::deviceClosed, &app,

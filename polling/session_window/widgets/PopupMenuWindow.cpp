@@ -2,6 +2,7 @@
 
 #include "foundation/widgets/DialogKeys.h"
 #include "foundation/widgets/FocusCue.h"
+#include "foundation/widgets/KeepAbove.h"
 #include "foundation/widgets/WindowHelpers.h"
 #include "platform/Screen.h"
 #include "polling/session_window/widgets/TwipsPlacement.h"
@@ -94,6 +95,11 @@ PopupMenuWindow::PopupMenuWindow(PopupMenu::Services services, const platform::S
         menu_.checkSelfClose();
         armSelfClose();
     });
+    // The results windows keep themselves on top as well, and one raised while the menu is up
+    // (an activation a stop left waiting, on a busy computer) would cover it: a choice clicked
+    // then would land on that window, and the menu would seem to close and do nothing.
+    new foundation::KeepAbove(*this, {QStringLiteral("frmHistogram"), QStringLiteral("frmHistogram_second"),
+                                      QStringLiteral("frmGrid"), QStringLiteral("frmAnswer")});
     // Enter presses the choice that has the keyboard, as Space does.
     foundation::installDialogKeys(*this, {});
     keyOrder_ = {registerButton, onTheFlyButton, settingsButton, anonymousBox_};

@@ -9,27 +9,16 @@ namespace {
 
 using namespace markolinprocess;
 
-constexpr int kDesktopDpi = 120;
 const QRect kScreen(0, 0, 1024, 768);
+
+constexpr int kDesktopDpi = testsupport::kDesktopDpi120;
 
 int px120(int twips)
 {
     return platform::twipsToPixels(twips, kDesktopDpi);
 }
 
-class MarkolinOnA120DpiScreen : public MarkolinProcessTest {
-protected:
-    void SetUp() override
-    {
-        if (qEnvironmentVariableIsEmpty("ZV_E2E_WINDOW_MANAGER"))
-            GTEST_SKIP() << "a desktop's screen: run under a window manager";
-        MarkolinProcessTest::SetUp();
-        // The program starts as such a desktop starts it: Xft.dpi set, Qt left to its defaults.
-        qunsetenv("QT_FONT_DPI");
-        qunsetenv("QT_ENABLE_HIGHDPI_SCALING");
-        ASSERT_TRUE(testsupport::setDesktopResources("Xft.dpi:\t120\n"));
-    }
-};
+class MarkolinOnA120DpiScreen : public testsupport::On120DpiDesktop<MarkolinProcessTest> {};
 
 TEST_F(MarkolinOnA120DpiScreen, TheCourseAndSetScoresOpenInTheirLayoutForTheScreenWholeOnIt)
 {

@@ -10,8 +10,9 @@ namespace {
 
 using namespace zantavoxprocess;
 
-constexpr int kDesktopDpi = 120;
 const QRect kScreen(0, 0, 1024, 768);
+
+constexpr int kDesktopDpi = testsupport::kDesktopDpi120;
 
 int px120(double twips)
 {
@@ -28,19 +29,8 @@ bool isWelcome(const XTestDriver::TopWindow& w)
     return w.title.startsWith(QStringLiteral("Zantavox - v"));
 }
 
-class ZantavoxOnA120DpiScreen : public ZantavoxProcessTest {
+class ZantavoxOnA120DpiScreen : public testsupport::On120DpiDesktop<ZantavoxProcessTest> {
 protected:
-    void SetUp() override
-    {
-        if (qEnvironmentVariableIsEmpty("ZV_E2E_WINDOW_MANAGER"))
-            GTEST_SKIP() << "a desktop's screen: run under a window manager";
-        ZantavoxProcessTest::SetUp();
-        // The program starts as such a desktop starts it: Xft.dpi set, Qt left to its defaults.
-        qunsetenv("QT_FONT_DPI");
-        qunsetenv("QT_ENABLE_HIGHDPI_SCALING");
-        ASSERT_TRUE(testsupport::setDesktopResources("Xft.dpi:\t120\n"));
-    }
-
     static bool isCommandBar120(const XTestDriver::TopWindow& w)
     {
         for (const polling::CommandBarGeometry& g : barLayouts())
@@ -58,19 +48,7 @@ TEST_F(ZantavoxOnA120DpiScreen, TheSettingsOpenInTheirLargeFontLayoutWholeOnTheS
     // A course of its own, from the course list's Add Course, by its keys.
     auto list = driver_.waitForTitle(QStringLiteral("Welcome to Zantavox"), kPatienceMs);
     ASSERT_TRUE(list.has_value());
-    driver_.focus(*list);
-    driver_.key("a", true);
-    auto add = driver_.waitForTitle(QStringLiteral("Add Course"), kPatienceMs);
-    ASSERT_TRUE(add.has_value());
-    driver_.focus(*add);
-    driver_.type(QStringLiteral("Physics"));
-    driver_.key("Tab");
-    driver_.type(QStringLiteral("101"));
-    driver_.key("Tab");
-    driver_.type(QStringLiteral("A"));
-    driver_.key("Return");
-    ASSERT_TRUE(driver_.waitUntilGone([](const XTestDriver::TopWindow& w) { return w.title == QStringLiteral("Add Course"); },
-                                      kPatienceMs));
+    ASSERT_TRUE(addCourseByKeys(*list));
     driver_.focus(*list);
     driver_.key("c", true);
 

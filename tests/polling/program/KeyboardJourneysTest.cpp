@@ -69,7 +69,8 @@ protected:
         if (whileStarting)
             whileStarting();
         ASSERT_TRUE(simSays("voting on", before));
-        XTestDriver::pause(1000);
+        ASSERT_TRUE(waitForPollClock(before));
+        ASSERT_TRUE(waitUntilStartButtonEnabled(bar, layout));
         driver_.click(bar, centre(layout.start));
         ASSERT_TRUE(simSays("voting off", before));
         waitUntilStopped(statisticsBefore);

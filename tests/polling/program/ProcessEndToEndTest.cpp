@@ -51,7 +51,7 @@ TEST_F(ZantavoxProcessTest, ASecondCopyIsToldAndEndsOnlyOnceTheBoxIsAnswered)
 
 TEST_F(ZantavoxProcessTest, ACourseIsAddedRegisteredPolledRenamedAndDeleted)
 {
-    startSimulator(classPresses());
+    startSimulatorTakingPresses();
     startProgram();
     const QDir classes(QDir(root_.path()).filePath(QStringLiteral("Classes")));
     const QString courseFolder = this->courseFolder();
@@ -59,20 +59,7 @@ TEST_F(ZantavoxProcessTest, ACourseIsAddedRegisteredPolledRenamedAndDeleted)
     // (1) Add Course from the course list, by its keys.
     auto list = driver_.waitForTitle(QStringLiteral("Welcome to Zantavox"), kPatienceMs);
     ASSERT_TRUE(list.has_value());
-    driver_.focus(*list);
-    driver_.key("a", true);
-    auto add = driver_.waitForTitle(QStringLiteral("Add Course"), kPatienceMs);
-    ASSERT_TRUE(add.has_value());
-    driver_.focus(*add);
-    driver_.type(QStringLiteral("Physics"));
-    driver_.key("Tab");
-    driver_.type(QStringLiteral("101"));
-    driver_.key("Tab");
-    driver_.type(QStringLiteral("A"));
-    shot(QStringLiteral("01-add-course"));
-    driver_.key("Return");
-    ASSERT_TRUE(driver_.waitUntilGone([](const XTestDriver::TopWindow& w) { return w.title == QStringLiteral("Add Course"); },
-                                      kPatienceMs));
+    ASSERT_TRUE(addCourseByKeys(*list));
     ASSERT_TRUE(waitForFile([&] { return QFileInfo(QDir(courseFolder).filePath(QStringLiteral("Roster.txt"))).exists(); }));
     // The roster replaces the template Add Course wrote.
     {
@@ -117,12 +104,16 @@ TEST_F(ZantavoxProcessTest, ACourseIsAddedRegisteredPolledRenamedAndDeleted)
     ASSERT_TRUE(rollCall.has_value());
     ASSERT_TRUE(simSays("voting on", beforeRollCall));
     ASSERT_TRUE(simSays("Reg Status", beforeRollCall));
-    const QDeadlineTimer rollCallTime(static_cast<qint64>((kSecondPhaseEnd + 20) * 1000));
-    for (int second = 0; !simSays("press " + remote(kSecondNewRemote).toLatin1() + " A", beforeRollCall, 1000); ++second) {
-        ASSERT_FALSE(rollCallTime.hasExpired());
-        if (second % 2 == 0)
-            shot(QStringLiteral("08-roll-call-%1").arg(second, 2, 10, QLatin1Char('0')));
-    }
+    shot(QStringLiteral("08-roll-call"));
+    // The students press as they read the screen. Carter (s3), the only one without a remote,
+    // takes the second new remote; then the term remote clears Abbot (s1), whose name comes
+    // round again, and the first new remote takes her. A row takes 20 s to come round at the
+    // nominal speed, longer on a busy machine.
+    constexpr int kRollCallPatienceMs = 120000;
+    ASSERT_TRUE(registerInRollCall(*rollCall, rollCallLayout, kSecondNewRemote, kRollCallPatienceMs)) << "Carter";
+    shot(QStringLiteral("09-roll-call-carter"));
+    ASSERT_TRUE(clearInRollCall(*rollCall, rollCallLayout, kTermRemote, kPatienceMs)) << "Abbot cleared";
+    ASSERT_TRUE(registerInRollCall(*rollCall, rollCallLayout, kFirstNewRemote, kRollCallPatienceMs)) << "Abbot";
     shot(QStringLiteral("09-roll-call-end"));
 
     // (4) Close: the receiver stops, and the bindings for the term are written.
@@ -141,11 +132,11 @@ TEST_F(ZantavoxProcessTest, ACourseIsAddedRegisteredPolledRenamedAndDeleted)
     driver_.click(*bar, centre(barLayout.start));
     ASSERT_TRUE(simSays("voting on", beforePoll));
     const qsizetype pollOn = simOutput_.indexOf("voting on", beforePoll);
-    for (qint32 id : {kFirstNewRemote, kSecondNewRemote, kLoanRemote})
-        ASSERT_TRUE(simSays("press " + remote(id).toLatin1(), pollOn,
-                            static_cast<int>((kPollStart - kSecondPhaseEnd) * 1000) + kPatienceMs));
-    // The receiver is read every 80 ms: these presses are in long before this.
-    XTestDriver::pause(1000);
+    press(kFirstNewRemote, 'A');
+    press(kSecondNewRemote, 'B');
+    press(kLoanRemote, 'C');
+    ASSERT_TRUE(waitForVoters(3, pollOn)) << "the receiver's display counts the three voters";
+    ASSERT_TRUE(waitUntilStartButtonEnabled(*bar, barLayout));
     shot(QStringLiteral("10-poll"));
     const qsizetype beforeStop = simOutput_.size();
     const int statisticsBeforeStop = statisticsLines();
@@ -273,7 +264,8 @@ TEST_F(ZantavoxProcessTest, TheResultsChartKeepsItsPlaceAndSizeWhenShownAgainAnd
         const int statisticsBefore = statisticsLines();
         driver_.click(*bar, centre(layout.start));
         ASSERT_TRUE(simSays("voting on", beforePoll));
-        XTestDriver::pause(1000);
+        ASSERT_TRUE(waitForPollClock(beforePoll));
+        ASSERT_TRUE(waitUntilStartButtonEnabled(*bar, layout));
         driver_.click(*bar, centre(layout.start));
         ASSERT_TRUE(simSays("voting off", beforePoll));
         waitUntilStopped(statisticsBefore);
@@ -303,7 +295,7 @@ TEST_F(ZantavoxProcessTest, TheResultsChartKeepsItsPlaceAndSizeWhenShownAgainAnd
     EXPECT_EQ(again->frame, first->frame);
     EXPECT_EQ(again->geometry, first->geometry);
     toggleChart(false);
-    EXPECT_EQ(storedPlace(), firstStored);
+    EXPECT_EQ(storedPlace(), firstStored) << storedPlace().constData() << "\n" << firstStored.constData();
 
     {
         const std::set<unsigned long> before = windowIds();
@@ -325,7 +317,7 @@ TEST_F(ZantavoxProcessTest, TheResultsChartKeepsItsPlaceAndSizeWhenShownAgainAnd
     EXPECT_EQ(restarted->frame, first->frame);
     EXPECT_EQ(restarted->geometry, first->geometry);
     toggleChart(false);
-    EXPECT_EQ(storedPlace(), firstStored);
+    EXPECT_EQ(storedPlace(), firstStored) << storedPlace().constData() << "\n" << firstStored.constData();
 }
 
 } // namespace

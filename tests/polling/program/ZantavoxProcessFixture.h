@@ -9,6 +9,7 @@
 #include "polling/receiver/PollController.h"
 #include "polling/session_window/CommandBarLayout.h"
 #include "tests/polling/program/CourseRegistrationScenario.h"
+#include "tests/polling/program/RollCallPicture.h"
 #include "tests/support/XTestDriver.h"
 
 #include <QDeadlineTimer>
@@ -46,67 +47,6 @@ constexpr int kDialogButtonHeight = 330;
 inline int px(int twips)
 {
     return platform::twipsToPixels(twips, kDpi);
-}
-
-// Seconds from the roll call's start at which its phases end. The roll call's rows move on a
-// 10 ms timer, so where a student stands at a given second depends on the machine's speed:
-// every phase repeats its presses until a row slowed down twice has passed the letter band.
-constexpr double kFirstPhaseEnd = 12.0;
-constexpr double kSecondPhaseEnd = kFirstPhaseEnd + 17.0;
-constexpr double kPollStart = kSecondPhaseEnd + 3.0;
-constexpr double kPollEnd = kPollStart + 90.0;
-
-inline void addPress(QByteArray& script, double at, qint32 id, char key)
-{
-    script += QByteArray::number(at, 'f', 2) + ' ' + remote(id).toLatin1() + ' ' + key + '\n';
-}
-
-// The class's presses, from the roll call's start.
-//
-// First, Carter (s3) is the only student without a remote: the first row to wrap, the last
-// (letters E, then B), takes him, and the second new remote presses E B until it has him.
-//
-// Then the term remote clears Abbot (s1) with D D. The next row to wrap takes her, at a place
-// that depends on the timer, so the first new remote presses every first letter each two
-// seconds, less than a row's time in the letter band (2 s at the nominal speed), each followed
-// by its confirming letter. Once it has her, its D would start clearing her again, and a second
-// D would finish that: so each of its D presses comes in the same report just after a D of an
-// already registered remote, the second new remote's and the lent one's in turn (each every
-// four seconds, longer than a clear waits for its second D). The running clear then names that
-// remote's student, and the first new remote's D touches nothing.
-//
-// Last, the bound remotes vote in the poll; the second new remote's A marks the roll call's end.
-inline QByteArray classPresses()
-{
-    QByteArray script = "# the second new remote finds Carter\n";
-    for (double at = 1.0; at < kFirstPhaseEnd; at += 0.5) {
-        addPress(script, at, kSecondNewRemote, 'E');
-        addPress(script, at + 0.15, kSecondNewRemote, 'B');
-    }
-    script += "# the term remote clears Abbot\n";
-    // A third D in case the program, held up, read the first two in one report, where the
-    // second does not count; it comes before Abbot's new row can reach the letter band.
-    addPress(script, kFirstPhaseEnd + 0.5, kTermRemote, 'D');
-    addPress(script, kFirstPhaseEnd + 1.3, kTermRemote, 'D');
-    addPress(script, kFirstPhaseEnd + 2.1, kTermRemote, 'D');
-    script += "# the first new remote finds Abbot\n";
-    bool lentShields = false;
-    for (double period = kFirstPhaseEnd + 3.0; period + 2.0 <= kSecondPhaseEnd; period += 2.0) {
-        addPress(script, period, lentShields ? kLoanRemote : kSecondNewRemote, 'D');
-        lentShields = !lentShields;
-        const std::array<std::pair<double, char>, 8> presses{{{0.0, 'D'}, {0.1, 'A'}, {0.5, 'A'}, {0.6, 'C'},
-                                                              {1.0, 'C'}, {1.1, 'E'}, {1.5, 'E'}, {1.6, 'B'}}};
-        for (const auto& [offset, key] : presses)
-            addPress(script, period + offset, kFirstNewRemote, key);
-    }
-    addPress(script, kSecondPhaseEnd, kSecondNewRemote, 'A');
-    script += "# the poll\n";
-    for (double at = kPollStart; at < kPollEnd; at += 0.5) {
-        addPress(script, at, kFirstNewRemote, 'A');
-        addPress(script, at, kSecondNewRemote, 'B');
-        addPress(script, at, kLoanRemote, 'C');
-    }
-    return script;
 }
 
 inline bool waitForFile(const std::function<bool()>& condition, int ms = kPatienceMs)
@@ -183,6 +123,72 @@ protected:
         sim_.start();
         ASSERT_TRUE(sim_.waitForStarted(kPatienceMs));
         ASSERT_TRUE(simSays("receiver-sim listening on"));
+    }
+
+    // The simulator with the class's remotes in the test's hands: press() presses one at once.
+    void startSimulatorTakingPresses() { startSimulator({}, {QStringLiteral("--presses-from-stdin")}); }
+
+    void press(qint32 id, char key)
+    {
+        sim_.write(remote(id).toLatin1() + ' ' + key + '\n');
+        sim_.waitForBytesWritten(kPatienceMs);
+    }
+
+    // Waits until a line the simulator printed since the given place matches.
+    bool simSaysMatching(const QRegularExpression& line, qsizetype from = 0, int ms = kPatienceMs)
+    {
+        const QDeadlineTimer deadline(ms);
+        for (;;) {
+            sim_.waitForReadyRead(20);
+            simOutput_ += sim_.readAll();
+            if (line.match(QString::fromLatin1(simOutput_.mid(from))).hasMatch())
+                return true;
+            if (deadline.hasExpired())
+                return false;
+        }
+    }
+
+    // The receiver's display shows the running poll's clock past its first second: the start
+    // is done, the bar's STOP stands ready, and votes are being read.
+    bool waitForPollClock(qsizetype from)
+    {
+        static const QRegularExpression clock(QStringLiteral("display line 1: (?!0:00)\\d+:\\d\\d "),
+                                              QRegularExpression::MultilineOption);
+        return simSaysMatching(clock, from);
+    }
+
+    // The bar draws its START/STOP button enabled, its caption black rather than grey: the button
+    // takes a click. A start keeps it disabled until its screen capture is done, and on a busy
+    // computer the receiver is started and the clock runs before that.
+    bool waitUntilStartButtonEnabled(const XTestDriver::TopWindow& bar, const polling::CommandBarGeometry& layout,
+                                     int ms = kPatienceMs)
+    {
+        const QRect button(bar.geometry.topLeft() + QPoint(px(layout.start.left), px(layout.start.top)),
+                           QSize(px(layout.start.width), px(layout.start.height)));
+        const QDeadlineTimer deadline(ms);
+        for (;;) {
+            const QImage screen = driver_.grab();
+            int black = 0;
+            for (int y = button.top(); y <= button.bottom(); ++y) {
+                for (int x = button.left(); x <= button.right(); ++x) {
+                    const QRgb p = screen.rect().contains(x, y) ? screen.pixel(x, y) : qRgb(255, 255, 255);
+                    black += qRed(p) < 60 && qGreen(p) < 60 && qBlue(p) < 60 ? 1 : 0;
+                }
+            }
+            if (black >= 5)
+                return true;
+            if (deadline.hasExpired())
+                return false;
+            XTestDriver::pause(50);
+        }
+    }
+
+    // The receiver's display shows that this many remotes have voted in the running poll.
+    bool waitForVoters(int voters, qsizetype from)
+    {
+        const QRegularExpression count(QStringLiteral("display line 1: \\d+:\\d\\d +%1\\b").arg(voters),
+                                       QRegularExpression::MultilineOption);
+        return simSaysMatching(count, from);
     }
 
     // Waits until the simulator has printed the text since the given place in its output.
@@ -322,6 +328,90 @@ protected:
     {
         ASSERT_TRUE(waitForFile([&] { return statisticsLines() > statisticsBefore; }));
         XTestDriver::pause(1000);
+    }
+
+    // Add Course from the course list by its keys: Physics, 101, A and Enter; true once the
+    // dialog has gone.
+    bool addCourseByKeys(const XTestDriver::TopWindow& list)
+    {
+        driver_.focus(list);
+        driver_.key("a", true);
+        auto add = driver_.waitForTitle(QStringLiteral("Add Course"), kPatienceMs);
+        if (!add)
+            return false;
+        driver_.focus(*add);
+        driver_.type(QStringLiteral("Physics"));
+        driver_.key("Tab");
+        driver_.type(QStringLiteral("101"));
+        driver_.key("Tab");
+        driver_.type(QStringLiteral("A"));
+        shot(QStringLiteral("01-add-course"));
+        driver_.key("Return");
+        return driver_.waitUntilGone([](const XTestDriver::TopWindow& w) { return w.title == QStringLiteral("Add Course"); },
+                                     kPatienceMs);
+    }
+
+    [[nodiscard]] RollCallPicture rollCallPicture(const XTestDriver::TopWindow& rollCall,
+                                                  const polling::RollCallLayout& layout) const
+    {
+        return RollCallPicture(driver_.grab(), rollCall.geometry.topLeft(), layout, kDpi);
+    }
+
+    // A student without a remote picks the row with her name, as the screen asks: once a letter
+    // box stands beside it, high enough in the band, the new remote presses the letters in an
+    // order that gives every row's first letter and then its confirming one, with D (which a
+    // registered remote would take as the start of a clear) never after a confirming letter.
+    // The box goes while the row is still well inside the band once the press is taken; a row
+    // that leaves the band first comes back at its next turn and is tried again. True once taken.
+    bool registerInRollCall(const XTestDriver::TopWindow& rollCall, const polling::RollCallLayout& layout,
+                            qint32 newRemote, int ms)
+    {
+        // The band is 2050 twips high; a row moves through it in 4 s at the nominal speed.
+        constexpr int kEnoughBandLeft = 1000;
+        constexpr int kLastStretch = 300;
+        const QDeadlineTimer deadline(ms);
+        while (!deadline.hasExpired()) {
+            const RollCallPicture seen = rollCallPicture(rollCall, layout);
+            std::optional<int> top = seen.firstLetterBoxTop();
+            if (!top || *top > seen.bandBottom() - px(kEnoughBandLeft)) {
+                XTestDriver::pause(50);
+                continue;
+            }
+            for (const char key : {'B', 'D', 'A', 'C', 'E', 'B'})
+                press(newRemote, key);
+            int bandBottom = seen.bandBottom();
+            for (;;) {
+                const RollCallPicture picture = rollCallPicture(rollCall, layout);
+                const std::optional<int> now = picture.firstLetterBoxTop();
+                if (!now)
+                    break;
+                top = now;
+                if (deadline.hasExpired())
+                    return false;
+                XTestDriver::pause(20);
+            }
+            if (*top < bandBottom - px(kLastStretch))
+                return true;
+        }
+        return false;
+    }
+
+    // A registered remote clears its student with D D, the second D after the program's short
+    // guard: D is pressed at a hand's pace until the screen says the registration was cleared.
+    bool clearInRollCall(const XTestDriver::TopWindow& rollCall, const polling::RollCallLayout& layout,
+                         qint32 registeredRemote, int ms)
+    {
+        const int before = rollCallPicture(rollCall, layout).clearInstructionWidth();
+        const QDeadlineTimer deadline(ms);
+        while (!deadline.hasExpired()) {
+            // "Remote Registration Cleared" is shorter than both the instruction and its
+            // "Press D again" form.
+            if (rollCallPicture(rollCall, layout).clearInstructionWidth() * 100 < before * 85)
+                return true;
+            press(registeredRemote, 'D');
+            XTestDriver::pause(300);
+        }
+        return false;
     }
 
     // The list takes the focus with its window; Home and Space select its first course.

@@ -495,6 +495,36 @@ TEST_F(ZantavoxProgramTest, TheCourseListIsCentredAndTheBarStaysAboveTheResultsW
     ASSERT_TRUE(waitFor([&] { return exitCode_.has_value(); }));
 }
 
+// The bar's menu opened over the results windows stays above them when one of them is raised
+// while it is up, as an activation that the stop's windows left waiting does on a busy machine:
+// a choice clicked then lands on the menu, not on the chart that covers it.
+TEST_F(ZantavoxProgramTest, TheBarsMenuStaysAboveTheResultsWindowsRaisedWhileItIsUp)
+{
+    testsupport::StackingOrder stacking;
+    const std::unique_ptr<polling::ZantavoxProgram> program = makeProgram();
+    program->start();
+    polling::PollingSession* session = chooseCourseAndStart(*program);
+    ASSERT_NE(session, nullptr);
+    clickBar(*session, "cmdStart");
+    ASSERT_TRUE(waitFor([&] { return session->state.polling; }));
+    stopPoll(*session);
+    // The stop may have shown the chart by itself; DISPLAY shows it otherwise.
+    ASSERT_TRUE(waitFor([&] { return !session->core.controller.finalVoteWait().isEnabled(); }));
+    if (!session->histogram.isVisible())
+        clickBar(*session, "cmdDisplay");
+    ASSERT_TRUE(waitFor([&] { return session->histogram.isVisible(); }));
+
+    QWidget* menu = openMenu(*session);
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(waitFor([&] { return stacking.above(menu, &session->histogram); }));
+    session->histogram.raise();
+    EXPECT_TRUE(waitFor([&] { return stacking.above(menu, &session->histogram); }, 2000))
+        << "the chart raised over the open menu";
+
+    clickBar(*session, "cmdLoan"); // closes the menu
+    exitProgram(*session);
+}
+
 } // namespace
 
 namespace {

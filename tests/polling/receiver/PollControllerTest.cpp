@@ -257,13 +257,17 @@ TEST_F(PollControlTest, ASatelliteNeverShowsTheQuestionBoxAndItsStartButtonDoesN
     EXPECT_EQ(pollState.startButtonCaption(), QStringLiteral("STOP"));
 }
 
-TEST_F(PollControlTest, AToggleInTheStartingStateSetsUpASecondQuestion)
+// The button reads STOP before the tick has told the receiver: a press then stops the poll and
+// drops the start, rather than setting up a second question.
+TEST_F(PollControlTest, AToggleInTheStartingStateStopsThePollItStarted)
 {
     controller.togglePolling();
     controller.togglePolling();
 
-    EXPECT_EQ(model.questionCounter, 3);
-    EXPECT_EQ(pollState.startButtonCaption(), QStringLiteral("STOP"));
+    EXPECT_EQ(model.questionCounter, 2);
+    EXPECT_EQ(pollState.startButtonCaption(), QStringLiteral("START"));
+    EXPECT_FALSE(link.state().baseStartRequested);
+    EXPECT_TRUE(link.state().baseStopRequested);
     EXPECT_TRUE(controls.loanEnabled);
 }
 

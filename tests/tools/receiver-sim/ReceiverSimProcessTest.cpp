@@ -163,6 +163,25 @@ TEST_F(ReceiverSimProcess, AReplayedVoteIsReadThroughTheSeam)
     EXPECT_TRUE(receiver->isPresent());
 }
 
+// A test presses the remotes when the program is ready for them: each line on the simulator's
+// input is a press at once, and a bad line is told and skipped.
+TEST_F(ReceiverSimProcess, APressOnItsInputIsReadThroughTheSeam)
+{
+    start({}, {QStringLiteral("--presses-from-stdin")});
+    const std::unique_ptr<platform::HidEnumerator> hid = seam();
+    const std::unique_ptr<platform::HidDevice> receiver = openReceiver(*hid);
+    ASSERT_TRUE(receiver);
+    startVoting(*receiver);
+    ASSERT_TRUE(waitForOutput("voting on")) << output_.constData();
+
+    sim_.write("12AB348D Q\n12AB348D c\n");
+    ASSERT_TRUE(waitForOutput("press 12AB348D C")) << output_.constData();
+    const QList<QByteArray> votes = collectVotes(*receiver, 1);
+    ASSERT_EQ(votes.size(), 1) << output_.constData();
+    EXPECT_EQ(votes.front(), QByteArray::fromHex("63 12 ab 34")); // "c", then the ID
+    EXPECT_TRUE(sim_.readAllStandardError().contains("not a press \"12AB348D Q\""));
+}
+
 TEST_F(ReceiverSimProcess, AClassOfRemotesAnswersOnceEachWhileVotingIsOn)
 {
     start("", {QStringLiteral("--class"), QStringLiteral("20"), QStringLiteral("--answer-within"), QStringLiteral("0.2"),
