@@ -1,0 +1,184 @@
+// The polling program's windows under a window manager, as the teacher meets them in class: the
+// command bar stays above the program's other windows whatever is clicked or opened, and a window
+// without a minimise box that the manager minimises anyway comes back. The stacking and the
+// windows' states are read from the X server.
+#include "tests/polling/program/ZantavoxProcessFixture.h"
+
+#include <algorithm>
+
+namespace {
+
+using namespace zantavoxprocess;
+
+bool isChart(const XTestDriver::TopWindow& w)
+{
+    return w.title == QStringLiteral("Zantavox Results");
+}
+
+class WindowsOnTopTest : public ZantavoxProcessTest {
+protected:
+    void SetUp() override
+    {
+        if (!qEnvironmentVariableIsSet("ZV_E2E_WINDOW_MANAGER"))
+            GTEST_SKIP() << "the stacking, the frames and their minimise are the window manager's";
+        ZantavoxProcessTest::SetUp();
+    }
+
+    // The course's bar, on a course whose remotes are not on the usual frequency when asked.
+    void openBarOfCourse(bool otherFrequency = false)
+    {
+        ASSERT_TRUE(QDir(root_.path()).mkpath(QStringLiteral("Classes/") + kCourse + QStringLiteral("/SessionData")));
+        if (otherFrequency) {
+            QFile config(QDir(courseFolder()).filePath(QStringLiteral("SessionData/Config.csv")));
+            ASSERT_TRUE(config.open(QIODevice::WriteOnly));
+            config.write("\"FREQUENCY1\",\"B\",\"\"\r\n\"FREQUENCY2\",\"B\",\"\"\r\n");
+        }
+        startSimulatedClass(1);
+        startProgram();
+        bar_ = openBar();
+        ASSERT_TRUE(bar_.has_value()) << driver_.describeWindows().toStdString();
+        layout_ = commandBarLayout(bar_->geometry.size());
+    }
+
+    // DISPLAY on the bar, then the chart once the manager has framed it and it stands still.
+    void openChart()
+    {
+        driver_.click(*bar_, centre(layout_.display));
+        ASSERT_TRUE(driver_.waitForWindow(isChart, kPatienceMs)) << driver_.describeWindows().toStdString();
+        XTestDriver::pause(1000);
+        chart_ = driver_.waitForWindow(isChart, kPatienceMs);
+        ASSERT_TRUE(chart_.has_value());
+    }
+
+    // Where the window stands among the viewable windows, bottom first; -1 when it is not up.
+    int stackPlace(unsigned long id) const
+    {
+        const std::vector<XTestDriver::TopWindow> windows = driver_.windows();
+        const auto found = std::find_if(windows.begin(), windows.end(), [id](const auto& w) { return w.id == id; });
+        return found == windows.end() ? -1 : static_cast<int>(found - windows.begin());
+    }
+
+    // True once the upper window stands above the lower one, as the manager has stacked them.
+    bool waitUntilAbove(unsigned long upper, unsigned long lower)
+    {
+        const QDeadlineTimer deadline(kPatienceMs);
+        while (!deadline.hasExpired()) {
+            const int up = stackPlace(upper);
+            if (up >= 0 && up > stackPlace(lower))
+                return true;
+            XTestDriver::pause(50);
+        }
+        return false;
+    }
+
+    // A choice of the bar's pop-up menu, by its place in twips within the menu.
+    std::optional<XTestDriver::TopWindow> chooseFromMenu(const polling::TwipsRect& choice)
+    {
+        const std::set<unsigned long> before = windowIds();
+        driver_.click(*bar_, centre(layout_.loan));
+        std::optional<XTestDriver::TopWindow> menu = waitForNewWindow(before);
+        if (!menu)
+            return std::nullopt;
+        const std::set<unsigned long> withMenu = windowIds();
+        driver_.click(*menu, QPoint(1 + px(choice.left + choice.width / 2), 1 + px(choice.top + choice.height / 2)));
+        return waitForNewWindow(withMenu);
+    }
+
+    std::optional<XTestDriver::TopWindow> bar_;
+    polling::CommandBarGeometry layout_;
+    std::optional<XTestDriver::TopWindow> chart_;
+};
+
+// --- The bar above the program's own windows ---
+
+struct TitleBarRow {
+    const char* name;
+    int clicks;
+};
+
+class BarAboveTheChart : public WindowsOnTopTest, public ::testing::WithParamInterface<TitleBarRow> {};
+
+// The chart shown, the bar given the keyboard, then a click (or a double click) on the chart's
+// title bar: the manager raises the chart, and the bar goes back above it.
+TEST_P(BarAboveTheChart, AClickOnTheChartsTitleBarLeavesTheBarOnTop)
+{
+    openBarOfCourse();
+    if (HasFatalFailure())
+        return;
+    openChart();
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(waitUntilAbove(bar_->id, chart_->id)) << "the bar stands above the chart it showed\n"
+                                                      << driver_.describeWindows().toStdString();
+    driver_.focus(*bar_);
+    const QPoint titleBar(chart_->frame.center().x(), (chart_->frame.top() + chart_->geometry.top()) / 2);
+    for (int click = 0; click < GetParam().clicks; ++click)
+        driver_.click(titleBar);
+    // The manager gives the chart the keyboard as it raises it.
+    const QDeadlineTimer deadline(kPatienceMs);
+    while (!driver_.hasFocus(*chart_) && !deadline.hasExpired())
+        XTestDriver::pause(50);
+    ASSERT_TRUE(driver_.hasFocus(*chart_)) << "the click reached the chart's frame";
+    shot(QStringLiteral("chart-title-clicked"));
+    EXPECT_TRUE(waitUntilAbove(bar_->id, chart_->id)) << "the chart buries the bar\n"
+                                                      << driver_.describeWindows().toStdString();
+    // START, where the bar stands, still answers.
+    EXPECT_EQ(program_.state(), QProcess::Running);
+}
+
+INSTANTIATE_TEST_SUITE_P(TitleBar, BarAboveTheChart,
+                         ::testing::Values(TitleBarRow{"OneClick", 1}, TitleBarRow{"DoubleClick", 2}),
+                         [](const ::testing::TestParamInfo<TitleBarRow>& info) { return std::string(info.param.name); });
+
+// --- A minimise the window has no box for ---
+
+enum class Opening { FrequencyWarningAfterStart, QuestionOnTheFly, RemoteIdDialog };
+
+struct MinimiseRow {
+    const char* name;
+    Opening opening;
+};
+
+class MinimiseTakenBack : public WindowsOnTopTest, public ::testing::WithParamInterface<MinimiseRow> {};
+
+// The window opened as the teacher opens it, then minimised through the manager as its frame's
+// button would: it is on the screen again, where the program still waits on it.
+TEST_P(MinimiseTakenBack, TheWindowComesBack)
+{
+    const Opening opening = GetParam().opening;
+    openBarOfCourse(opening == Opening::FrequencyWarningAfterStart);
+    if (HasFatalFailure())
+        return;
+    std::optional<XTestDriver::TopWindow> window;
+    switch (opening) {
+    case Opening::FrequencyWarningAfterStart:
+        driver_.click(*bar_, centre(layout_.start));
+        window = driver_.waitForTitle(QStringLiteral("Clicker Frequency Warning"), kPatienceMs);
+        break;
+    case Opening::QuestionOnTheFly:
+        window = chooseFromMenu({-30, 540, 3390, 495});
+        break;
+    case Opening::RemoteIdDialog:
+        window = openRemoteIdDialog(*bar_, layout_);
+        break;
+    }
+    ASSERT_TRUE(window.has_value()) << driver_.describeWindows().toStdString();
+    // Framed and still.
+    XTestDriver::pause(500);
+    const XTestDriver::AfterMinimise after = driver_.minimiseAndFollow(*window, kPatienceMs);
+    shot(QStringLiteral("minimise-taken-back"));
+    EXPECT_NE(after, XTestDriver::AfterMinimise::NeverMinimised) << "the manager took the minimise";
+    EXPECT_EQ(after, XTestDriver::AfterMinimise::CameBack) << window->title.toStdString() << " stays hidden\n"
+                                                           << driver_.describeWindows().toStdString();
+    EXPECT_TRUE(driver_.isViewable(*window));
+    EXPECT_EQ(program_.state(), QProcess::Running);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    NoMinimiseBox, MinimiseTakenBack,
+    ::testing::Values(MinimiseRow{"FrequencyWarningAfterStart", Opening::FrequencyWarningAfterStart},
+                      MinimiseRow{"QuestionOnTheFly", Opening::QuestionOnTheFly},
+                      MinimiseRow{"RemoteIdDialog", Opening::RemoteIdDialog}),
+    [](const ::testing::TestParamInfo<MinimiseRow>& info) { return std::string(info.param.name); });
+
+} // namespace
