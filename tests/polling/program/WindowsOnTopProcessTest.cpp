@@ -130,6 +130,63 @@ INSTANTIATE_TEST_SUITE_P(TitleBar, BarAboveTheChart,
                          ::testing::Values(TitleBarRow{"OneClick", 1}, TitleBarRow{"DoubleClick", 2}),
                          [](const ::testing::TestParamInfo<TitleBarRow>& info) { return std::string(info.param.name); });
 
+// --- A question of the program above its top-most windows ---
+
+enum class TopMost { Bar, Chart };
+enum class Question { ModalDialog, MessageBox };
+
+struct QuestionRow {
+    const char* name;
+    TopMost window;
+    Question question;
+};
+
+class QuestionAboveTopMost : public WindowsOnTopTest, public ::testing::WithParamInterface<QuestionRow> {};
+
+// The top-most window up (the bar alone, or the chart shown from it), then a question of the
+// program: the remote-ID dialog from the bar's menu, or the message box that Exit (with the chart
+// shown, Minimise) asks. It stands above every top-most window that is up and takes the keyboard.
+TEST_P(QuestionAboveTopMost, TheQuestionStandsAboveAndTakesTheKeyboard)
+{
+    const QuestionRow& row = GetParam();
+    openBarOfCourse();
+    if (HasFatalFailure())
+        return;
+    std::vector<XTestDriver::TopWindow> topMost{*bar_};
+    if (row.window == TopMost::Chart) {
+        openChart();
+        if (HasFatalFailure())
+            return;
+        topMost.push_back(*chart_);
+        // The chart given the keyboard, as the teacher reads it.
+        driver_.focus(*chart_);
+    }
+    std::optional<XTestDriver::TopWindow> question;
+    if (row.question == Question::ModalDialog) {
+        question = openRemoteIdDialog(*bar_, layout_);
+    } else {
+        const std::set<unsigned long> before = windowIds();
+        driver_.click(*bar_, centre(row.window == TopMost::Chart ? layout_.minimise : layout_.quit));
+        question = waitForNewWindow(before);
+    }
+    ASSERT_TRUE(question.has_value()) << driver_.describeWindows().toStdString();
+    for (const XTestDriver::TopWindow& window : topMost) {
+        EXPECT_TRUE(waitUntilAbove(question->id, window.id))
+            << question->title.toStdString() << " lies beneath " << window.title.toStdString() << "\n"
+            << driver_.describeWindows().toStdString();
+    }
+    EXPECT_TRUE(driver_.takeFirstFocus(*question, kPatienceMs)) << question->title.toStdString();
+    shot(QStringLiteral("question-above-top-most"));
+    EXPECT_EQ(program_.state(), QProcess::Running);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TopMostWindows, QuestionAboveTopMost,
+    ::testing::Values(QuestionRow{"BarUnderAModalDialog", TopMost::Bar, Question::ModalDialog},
+                      QuestionRow{"BarUnderAMessageBox", TopMost::Bar, Question::MessageBox},
+                      QuestionRow{"ChartUnderAMessageBox", TopMost::Chart, Question::MessageBox}),
+    [](const ::testing::TestParamInfo<QuestionRow>& info) { return std::string(info.param.name); });
+
 // --- A minimise the window has no box for ---
 
 enum class Opening { FrequencyWarningAfterStart, QuestionOnTheFly, RemoteIdDialog };
