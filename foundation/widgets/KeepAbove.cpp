@@ -88,6 +88,13 @@ void KeepAbove::raiseAgain()
     if (!window_.isVisible())
         return;
     window_.raise();
+    // Its own pop-up stays over it.
+    if (everyOther_) {
+        for (QWidget* other : QApplication::topLevelWidgets()) {
+            if (other->isVisible() && names_.contains(other->objectName()))
+                other->raise();
+        }
+    }
     // A question asked meanwhile must stay reachable.
     if (QWidget* modal = QApplication::activeModalWidget(); modal != nullptr && modal->isVisible())
         modal->raise();

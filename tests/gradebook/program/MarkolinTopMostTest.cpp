@@ -17,8 +17,9 @@ const QString kHistogramTitle = QStringLiteral("View histogram screen shot");
 
 // The top-most windows: Set Scores alone, or the chart picture it opens over it.
 enum class TopMost { SetScores, Histogram };
-// What is opened over it from the main window: the export dialog, or a message box.
-enum class Question { ModalDialog, MessageBox };
+// What is opened over it from the main window: Export All's options, then its Save File As; the
+// HTML reports' preferences; a message box.
+enum class Question { ExportOptions, SaveFileAs, ReportPreferences, MessageBox };
 
 struct Row {
     const char* name;
@@ -56,6 +57,35 @@ protected:
         return false;
     }
 
+    // Set Scores on the first session, and the chart picture over it when asked.
+    void openTopMost(TopMost window)
+    {
+        writeChartPicture();
+        if (HasFatalFailure())
+            return;
+        startProgram();
+        openCourseFromChooser();
+        main_ = waitForMainWindow();
+        ASSERT_TRUE(main_.has_value());
+        const gradebook::MainWindowLayout& layout = gradebook::mainWindowLayout(gradebook::MainLayout::Normal);
+        driver_.click(*main_, QPoint(px(layout.editLeft[0] + layout.editWidth / 2), px(layout.editTop + layout.editHeight / 2)));
+        setScores_ = driver_.waitForTitle(kSetScoresTitle, kPatienceMs);
+        ASSERT_TRUE(setScores_.has_value());
+        topMost_ = *setScores_;
+        if (window == TopMost::Histogram) {
+            // VIEW HISTOGRAM IMAGE, at 2880, 5100 twips, 2640 by 420.
+            driver_.click(*setScores_, QPoint(px(2880 + 2640 / 2), px(5100 + 420 / 2)));
+            const auto histogram = driver_.waitForTitle(kHistogramTitle, kPatienceMs);
+            ASSERT_TRUE(histogram.has_value()) << driver_.describeWindows().toStdString();
+            ASSERT_TRUE(waitUntilAbove(histogram->id, setScores_->id)) << driver_.describeWindows().toStdString();
+            topMost_ = *histogram;
+        }
+    }
+
+    std::optional<XTestDriver::TopWindow> main_;
+    std::optional<XTestDriver::TopWindow> setScores_;
+    XTestDriver::TopWindow topMost_;
+
     // The pictures of each session's first question, where Set Scores opens.
     void writeChartPicture()
     {
@@ -76,39 +106,42 @@ protected:
 TEST_P(MarkolinTopMostTest, AQuestionStandsAboveTheWindowAndTakesTheKeyboard)
 {
     const Row& row = GetParam();
-    writeChartPicture();
+    openTopMost(row.window);
     if (HasFatalFailure())
         return;
-    startProgram();
-    openCourseFromChooser();
-    auto main = waitForMainWindow();
-    ASSERT_TRUE(main.has_value());
+    const XTestDriver::TopWindow topMost = topMost_;
+    const std::optional<XTestDriver::TopWindow>& setScores = setScores_;
+    const std::optional<XTestDriver::TopWindow>& main = main_;
     const gradebook::MainWindowLayout& layout = gradebook::mainWindowLayout(gradebook::MainLayout::Normal);
-    driver_.click(*main, QPoint(px(layout.editLeft[0] + layout.editWidth / 2), px(layout.editTop + layout.editHeight / 2)));
-    auto setScores = driver_.waitForTitle(kSetScoresTitle, kPatienceMs);
-    ASSERT_TRUE(setScores.has_value());
-    XTestDriver::TopWindow topMost = *setScores;
-    if (row.window == TopMost::Histogram) {
-        // VIEW HISTOGRAM IMAGE, at 2880, 5100 twips, 2640 by 420.
-        driver_.click(*setScores, QPoint(px(2880 + 2640 / 2), px(5100 + 420 / 2)));
-        auto histogram = driver_.waitForTitle(kHistogramTitle, kPatienceMs);
-        ASSERT_TRUE(histogram.has_value()) << driver_.describeWindows().toStdString();
-        ASSERT_TRUE(waitUntilAbove(histogram->id, setScores->id)) << driver_.describeWindows().toStdString();
-        topMost = *histogram;
-    }
-
-    // Export All opens its dialog; Export Selected with no session ticked says so in a message box.
-    const bool dialog = row.question == Question::ModalDialog;
-    const QPoint button = main->geometry.topLeft() + centre(dialog ? layout.exportAllButton : layout.exportSelectedButton);
+    // Export All and the HTML reports open their dialogs; Export Selected with no session ticked
+    // says so in a message box.
+    const QPoint button = main->geometry.topLeft() + centre(row.question == Question::MessageBox ? layout.exportSelectedButton
+                                                            : row.question == Question::ReportPreferences ? layout.reportsButton
+                                                                                                          : layout.exportAllButton);
     ASSERT_FALSE(topMost.frame.contains(button) || setScores->frame.contains(button)) << driver_.describeWindows().toStdString();
     driver_.click(button);
-    const std::optional<XTestDriver::TopWindow> question =
-        dialog ? driver_.waitForTitle(QStringLiteral("Select Export Options"), kPatienceMs)
-               : driver_.waitForWindow(
-                     [](const XTestDriver::TopWindow& w) {
-                         return w.title.compare(QStringLiteral("Markolin"), Qt::CaseInsensitive) == 0;
-                     },
-                     kPatienceMs);
+    std::optional<XTestDriver::TopWindow> question;
+    switch (row.question) {
+    case Question::ExportOptions:
+        question = driver_.waitForTitle(QStringLiteral("Select Export Options"), kPatienceMs);
+        break;
+    case Question::SaveFileAs: {
+        const auto options = driver_.waitForTitle(QStringLiteral("Select Export Options"), kPatienceMs);
+        ASSERT_TRUE(options.has_value()) << driver_.describeWindows().toStdString();
+        ASSERT_TRUE(driver_.takeFirstFocus(*options, kPatienceMs));
+        driver_.key("Return"); // Export, the dialog's default button
+        question = driver_.waitForTitle(QStringLiteral("Save File As"), kPatienceMs);
+        break;
+    }
+    case Question::ReportPreferences:
+        question = driver_.waitForTitle(QStringLiteral("HTML Report Display Preferences"), kPatienceMs);
+        break;
+    case Question::MessageBox:
+        question = driver_.waitForWindow(
+            [](const XTestDriver::TopWindow& w) { return w.title.compare(QStringLiteral("Markolin"), Qt::CaseInsensitive) == 0; },
+            kPatienceMs);
+        break;
+    }
     ASSERT_TRUE(question.has_value()) << driver_.describeWindows().toStdString();
     EXPECT_TRUE(waitUntilAbove(question->id, topMost.id))
         << question->title.toStdString() << " lies beneath " << topMost.title.toStdString() << "\n"
@@ -122,10 +155,34 @@ TEST_P(MarkolinTopMostTest, AQuestionStandsAboveTheWindowAndTakesTheKeyboard)
 
 INSTANTIATE_TEST_SUITE_P(
     TopMostWindows, MarkolinTopMostTest,
-    ::testing::Values(Row{"SetScoresUnderAModalDialog", TopMost::SetScores, Question::ModalDialog},
+    ::testing::Values(Row{"SetScoresUnderExportOptions", TopMost::SetScores, Question::ExportOptions},
                       Row{"SetScoresUnderAMessageBox", TopMost::SetScores, Question::MessageBox},
-                      Row{"HistogramUnderAModalDialog", TopMost::Histogram, Question::ModalDialog},
+                      Row{"HistogramUnderExportOptions", TopMost::Histogram, Question::ExportOptions},
+                      Row{"HistogramUnderSaveFileAs", TopMost::Histogram, Question::SaveFileAs},
+                      Row{"HistogramUnderReportPreferences", TopMost::Histogram, Question::ReportPreferences},
                       Row{"HistogramUnderAMessageBox", TopMost::Histogram, Question::MessageBox}),
     [](const ::testing::TestParamInfo<Row>& info) { return std::string(info.param.name); });
+
+// Neither window has a minimise box; a minimise the manager makes anyway is taken back, and the
+// window stands where the teacher works it.
+class MarkolinMinimiseTakenBack : public MarkolinTopMostTest {};
+
+TEST_P(MarkolinMinimiseTakenBack, TheWindowComesBack)
+{
+    openTopMost(GetParam().window);
+    if (HasFatalFailure())
+        return;
+    const XTestDriver::AfterMinimise after = driver_.minimiseAndFollow(topMost_, kPatienceMs);
+    EXPECT_NE(after, XTestDriver::AfterMinimise::NeverMinimised) << "the manager took the minimise";
+    EXPECT_EQ(after, XTestDriver::AfterMinimise::CameBack) << topMost_.title.toStdString() << " stays hidden\n"
+                                                           << driver_.describeWindows().toStdString();
+    EXPECT_TRUE(driver_.isViewable(topMost_));
+    EXPECT_EQ(program_.state(), QProcess::Running);
+}
+
+INSTANTIATE_TEST_SUITE_P(NoMinimiseBox, MarkolinMinimiseTakenBack,
+                         ::testing::Values(Row{"SetScores", TopMost::SetScores, Question::MessageBox},
+                                           Row{"Histogram", TopMost::Histogram, Question::MessageBox}),
+                         [](const ::testing::TestParamInfo<Row>& info) { return std::string(info.param.name); });
 
 } // namespace
