@@ -491,6 +491,8 @@ XTestDriver::AfterMinimise XTestDriver::minimiseAndFollow(const TopWindow& windo
     if (display_ == nullptr)
         return AfterMinimise::NeverMinimised;
     const ::Atom wmState = atom(display_, "WM_STATE");
+    // A window that goes away meanwhile is not fatal: it never comes back.
+    const auto ignore = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
     // Every change of the state comes as an event, however quickly one follows another.
     XSelectInput(display_, window.id, PropertyChangeMask);
     sync();
@@ -534,6 +536,7 @@ XTestDriver::AfterMinimise XTestDriver::minimiseAndFollow(const TopWindow& windo
     }
     XSelectInput(display_, window.id, NoEventMask);
     sync();
+    XSetErrorHandler(ignore);
     if (outcome != AfterMinimise::CameBack && minimised)
         outcome = AfterMinimise::StaysMinimised;
     return outcome;

@@ -24,14 +24,14 @@ protected:
         ZantavoxProcessTest::SetUp();
     }
 
-    // The course's bar, on a course whose remotes are not on the usual frequency when asked.
-    void openBarOfCourse(bool otherFrequency = false)
+    // The course's bar, the course set up by the lines of its settings file given.
+    void openBarOfCourse(const QByteArray& settings = {})
     {
         ASSERT_TRUE(QDir(root_.path()).mkpath(QStringLiteral("Classes/") + kCourse + QStringLiteral("/SessionData")));
-        if (otherFrequency) {
+        if (!settings.isEmpty()) {
             QFile config(QDir(courseFolder()).filePath(QStringLiteral("SessionData/Config.csv")));
             ASSERT_TRUE(config.open(QIODevice::WriteOnly));
-            config.write("\"FREQUENCY1\",\"B\",\"\"\r\n\"FREQUENCY2\",\"B\",\"\"\r\n");
+            config.write(settings);
         }
         startSimulatedClass(1);
         startProgram();
@@ -189,7 +189,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 // --- A minimise the window has no box for ---
 
-enum class Opening { FrequencyWarningAfterStart, QuestionOnTheFly, RemoteIdDialog };
+enum class Opening { CommandBar, PopupMenu, FrequencyWarningAfterStart, QuestionWindowAfterStart, QuestionOnTheFly, RemoteIdDialog };
+
+// The course's remotes on another frequency than the usual one: START warns of it.
+const QByteArray kOtherFrequency = "\"FREQUENCY1\",\"B\",\"\"\r\n\"FREQUENCY2\",\"B\",\"\"\r\n";
+// START asks for the question's title and answer first.
+const QByteArray kQuestionBox = "\"SHOWQUESTIONBOX\",\"TRUE\",\"\"\r\n";
 
 struct MinimiseRow {
     const char* name;
@@ -203,11 +208,25 @@ class MinimiseTakenBack : public WindowsOnTopTest, public ::testing::WithParamIn
 TEST_P(MinimiseTakenBack, TheWindowComesBack)
 {
     const Opening opening = GetParam().opening;
-    openBarOfCourse(opening == Opening::FrequencyWarningAfterStart);
+    openBarOfCourse(opening == Opening::FrequencyWarningAfterStart ? kOtherFrequency
+                    : opening == Opening::QuestionWindowAfterStart ? kQuestionBox
+                                                                   : QByteArray());
     if (HasFatalFailure())
         return;
     std::optional<XTestDriver::TopWindow> window;
+    const std::set<unsigned long> before = windowIds();
     switch (opening) {
+    case Opening::CommandBar:
+        window = bar_;
+        break;
+    case Opening::PopupMenu:
+        driver_.click(*bar_, centre(layout_.loan));
+        window = waitForNewWindow(before);
+        break;
+    case Opening::QuestionWindowAfterStart:
+        driver_.click(*bar_, centre(layout_.start));
+        window = waitForNewWindow(before);
+        break;
     case Opening::FrequencyWarningAfterStart:
         driver_.click(*bar_, centre(layout_.start));
         window = driver_.waitForTitle(QStringLiteral("Clicker Frequency Warning"), kPatienceMs);
@@ -233,7 +252,9 @@ TEST_P(MinimiseTakenBack, TheWindowComesBack)
 
 INSTANTIATE_TEST_SUITE_P(
     NoMinimiseBox, MinimiseTakenBack,
-    ::testing::Values(MinimiseRow{"FrequencyWarningAfterStart", Opening::FrequencyWarningAfterStart},
+    ::testing::Values(MinimiseRow{"CommandBar", Opening::CommandBar}, MinimiseRow{"PopupMenu", Opening::PopupMenu},
+                      MinimiseRow{"FrequencyWarningAfterStart", Opening::FrequencyWarningAfterStart},
+                      MinimiseRow{"QuestionWindowAfterStart", Opening::QuestionWindowAfterStart},
                       MinimiseRow{"QuestionOnTheFly", Opening::QuestionOnTheFly},
                       MinimiseRow{"RemoteIdDialog", Opening::RemoteIdDialog}),
     [](const ::testing::TestParamInfo<MinimiseRow>& info) { return std::string(info.param.name); });
