@@ -130,6 +130,27 @@ INSTANTIATE_TEST_SUITE_P(TitleBar, BarAboveTheChart,
                          ::testing::Values(TitleBarRow{"OneClick", 1}, TitleBarRow{"DoubleClick", 2}),
                          [](const ::testing::TestParamInfo<TitleBarRow>& info) { return std::string(info.param.name); });
 
+// Compare, opened from the chart with the keyboard (its button has the chart's focus): the
+// manager maps it on top of its layer, and the bar goes back above it and the chart.
+TEST_F(WindowsOnTopTest, CompareOpensBeneathTheBar)
+{
+    openBarOfCourse();
+    if (HasFatalFailure())
+        return;
+    openChart();
+    if (HasFatalFailure())
+        return;
+    driver_.focus(*chart_);
+    const std::set<unsigned long> before = windowIds();
+    driver_.key("space");
+    const auto compare =
+        driver_.waitForWindow([&](const XTestDriver::TopWindow& w) { return isChart(w) && !before.contains(w.id); }, kPatienceMs);
+    ASSERT_TRUE(compare.has_value()) << driver_.describeWindows().toStdString();
+    shot(QStringLiteral("compare-opened"));
+    EXPECT_TRUE(waitUntilAbove(bar_->id, compare->id)) << "Compare buries the bar\n" << driver_.describeWindows().toStdString();
+    EXPECT_TRUE(waitUntilAbove(bar_->id, chart_->id)) << driver_.describeWindows().toStdString();
+}
+
 // --- A question of the program above its top-most windows ---
 
 enum class TopMost { Bar, Chart };
