@@ -130,6 +130,37 @@ INSTANTIATE_TEST_SUITE_P(TitleBar, BarAboveTheChart,
                          ::testing::Values(TitleBarRow{"OneClick", 1}, TitleBarRow{"DoubleClick", 2}),
                          [](const ::testing::TestParamInfo<TitleBarRow>& info) { return std::string(info.param.name); });
 
+// The chart dragged over the bar by its title bar (the drag raises it), then its title bar clicked
+// once more while it has the keyboard: the manager raises it each time, and each time the bar
+// goes back above it.
+TEST_F(WindowsOnTopTest, AClickOnTheActiveChartOverTheBarLeavesTheBarOnTop)
+{
+    openBarOfCourse();
+    if (HasFatalFailure())
+        return;
+    openChart();
+    if (HasFatalFailure())
+        return;
+    const QPoint titleBar(chart_->frame.center().x(), (chart_->frame.top() + chart_->geometry.top()) / 2);
+    const QPoint over = titleBar + (bar_->frame.center() - chart_->frame.center());
+    driver_.drag(titleBar, over);
+    const auto moved = driver_.waitForWindow(
+        [&](const XTestDriver::TopWindow& w) { return isChart(w) && w.frame.intersects(bar_->frame); }, kPatienceMs);
+    ASSERT_TRUE(moved.has_value()) << "the chart stands over the bar\n" << driver_.describeWindows().toStdString();
+    ASSERT_TRUE(driver_.hasFocus(*moved));
+    ASSERT_TRUE(waitUntilAbove(bar_->id, moved->id)) << driver_.describeWindows().toStdString();
+
+    // Past the manager's double-click time: a click of its own.
+    XTestDriver::pause(600);
+    driver_.click(QPoint(moved->frame.center().x(), (moved->frame.top() + moved->geometry.top()) / 2));
+    // The manager raises the chart at once; the bar may be back above it before this looks.
+    const QDeadlineTimer raised(1000);
+    while (!raised.hasExpired() && stackPlace(moved->id) < stackPlace(bar_->id))
+        XTestDriver::pause(20);
+    shot(QStringLiteral("active-chart-clicked"));
+    EXPECT_TRUE(waitUntilAbove(bar_->id, moved->id)) << "the chart buries the bar\n" << driver_.describeWindows().toStdString();
+}
+
 // Compare, opened from the chart with the keyboard (its button has the chart's focus): the
 // manager maps it on top of its layer, and the bar goes back above it and the chart.
 TEST_F(WindowsOnTopTest, CompareOpensBeneathTheBar)
