@@ -184,7 +184,7 @@ TEST_F(WindowsOnTopTest, CompareOpensBeneathTheBar)
 
 // --- A question of the program above its top-most windows ---
 
-enum class TopMost { Bar, Chart };
+enum class TopMost { Bar, Chart, PopupMenu, QuestionOnTheFly, VoteGrid, RemoteIdDialog };
 enum class Question { ModalDialog, MessageBox };
 
 struct QuestionRow {
@@ -193,36 +193,75 @@ struct QuestionRow {
     Question question;
 };
 
+// The grid of the remotes' votes, shown as the votes of a poll come in.
+const QByteArray kShowGrid = "\"SHOWGRID\",\"TRUE\",\"\"\r\n";
+
 class QuestionAboveTopMost : public WindowsOnTopTest, public ::testing::WithParamInterface<QuestionRow> {};
 
-// The top-most window up (the bar alone, or the chart shown from it), then a question of the
-// program: the remote-ID dialog from the bar's menu, or the message box that Exit (with the chart
-// shown, Minimise) asks. It stands above every top-most window that is up and takes the keyboard.
+// The top-most window up as the teacher opens it, then a question of the program: the remote-ID
+// dialog from the bar's menu; the message box that Exit asks (with the chart shown, Minimise;
+// over the remote-ID dialog, its own word on an ID that is none). The question stands above every
+// window of the program that was up, and takes the keyboard.
 TEST_P(QuestionAboveTopMost, TheQuestionStandsAboveAndTakesTheKeyboard)
 {
     const QuestionRow& row = GetParam();
-    openBarOfCourse();
+    openBarOfCourse(row.window == TopMost::VoteGrid ? kShowGrid : QByteArray());
     if (HasFatalFailure())
         return;
-    std::vector<XTestDriver::TopWindow> topMost{*bar_};
-    if (row.window == TopMost::Chart) {
+    std::optional<XTestDriver::TopWindow> topMost = bar_;
+    switch (row.window) {
+    case TopMost::Bar:
+        break;
+    case TopMost::Chart:
         openChart();
         if (HasFatalFailure())
             return;
-        topMost.push_back(*chart_);
-        // The chart given the keyboard, as the teacher reads it.
-        driver_.focus(*chart_);
+        topMost = chart_;
+        break;
+    case TopMost::PopupMenu: {
+        const std::set<unsigned long> before = windowIds();
+        driver_.click(*bar_, centre(layout_.loan));
+        topMost = waitForNewWindow(before);
+        break;
     }
+    case TopMost::QuestionOnTheFly:
+        topMost = chooseFromMenu({-30, 540, 3390, 495});
+        break;
+    case TopMost::VoteGrid:
+        driver_.click(*bar_, centre(layout_.start));
+        topMost = driver_.waitForTitle(QStringLiteral("Remote Votes Recorded"), kPatienceMs);
+        break;
+    case TopMost::RemoteIdDialog:
+        topMost = openRemoteIdDialog(*bar_, layout_);
+        break;
+    }
+    ASSERT_TRUE(topMost.has_value()) << driver_.describeWindows().toStdString();
+    // Framed and still; the bar may have moved aside for it.
+    XTestDriver::pause(500);
+    bar_ = driver_.waitForWindow(isCommandBar, kPatienceMs);
+    ASSERT_TRUE(bar_.has_value()) << driver_.describeWindows().toStdString();
+    layout_ = commandBarLayout(bar_->geometry.size());
+    if (row.window != TopMost::PopupMenu && row.window != TopMost::RemoteIdDialog)
+        driver_.focus(*topMost);
+    const std::set<unsigned long> up = windowIds();
+
     std::optional<XTestDriver::TopWindow> question;
     if (row.question == Question::ModalDialog) {
         question = openRemoteIdDialog(*bar_, layout_);
+    } else if (row.window == TopMost::RemoteIdDialog) {
+        driver_.focus(*topMost);
+        driver_.type(QStringLiteral("zz"));
+        driver_.click(*topMost, QPoint(px(75 + 1500 / 2), px(kDialogButtonTop + kDialogButtonHeight / 2)));
+        question = waitForNewWindow(up);
     } else {
-        const std::set<unsigned long> before = windowIds();
         driver_.click(*bar_, centre(row.window == TopMost::Chart ? layout_.minimise : layout_.quit));
-        question = waitForNewWindow(before);
+        question = waitForNewWindow(up);
     }
     ASSERT_TRUE(question.has_value()) << driver_.describeWindows().toStdString();
-    for (const XTestDriver::TopWindow& window : topMost) {
+    for (const XTestDriver::TopWindow& window : driver_.windows()) {
+        // The manager's own helper window stands off the screen.
+        if (!up.contains(window.id) || window.title == QStringLiteral("Openbox"))
+            continue;
         EXPECT_TRUE(waitUntilAbove(question->id, window.id))
             << question->title.toStdString() << " lies beneath " << window.title.toStdString() << "\n"
             << driver_.describeWindows().toStdString();
@@ -236,7 +275,11 @@ INSTANTIATE_TEST_SUITE_P(
     TopMostWindows, QuestionAboveTopMost,
     ::testing::Values(QuestionRow{"BarUnderAModalDialog", TopMost::Bar, Question::ModalDialog},
                       QuestionRow{"BarUnderAMessageBox", TopMost::Bar, Question::MessageBox},
-                      QuestionRow{"ChartUnderAMessageBox", TopMost::Chart, Question::MessageBox}),
+                      QuestionRow{"ChartUnderAMessageBox", TopMost::Chart, Question::MessageBox},
+                      QuestionRow{"PopupMenuUnderAMessageBox", TopMost::PopupMenu, Question::MessageBox},
+                      QuestionRow{"QuestionOnTheFlyUnderAMessageBox", TopMost::QuestionOnTheFly, Question::MessageBox},
+                      QuestionRow{"VoteGridUnderAMessageBox", TopMost::VoteGrid, Question::MessageBox},
+                      QuestionRow{"RemoteIdDialogUnderAMessageBox", TopMost::RemoteIdDialog, Question::MessageBox}),
     [](const ::testing::TestParamInfo<QuestionRow>& info) { return std::string(info.param.name); });
 
 // --- A minimise the window has no box for ---
