@@ -84,6 +84,17 @@ protected:
         return waitForNewWindow(withMenu);
     }
 
+    // The roll call, from the remote-ID dialog's Roll Call button.
+    std::optional<XTestDriver::TopWindow> openRollCall()
+    {
+        const std::optional<XTestDriver::TopWindow> dialog = openRemoteIdDialog(*bar_, layout_);
+        if (!dialog)
+            return std::nullopt;
+        const std::set<unsigned long> before = windowIds();
+        driver_.click(*dialog, QPoint(px(1785 + 1335 / 2), px(kDialogButtonTop + kDialogButtonHeight / 2)));
+        return waitForNewWindow(before);
+    }
+
     std::optional<XTestDriver::TopWindow> bar_;
     polling::CommandBarGeometry layout_;
     std::optional<XTestDriver::TopWindow> chart_;
@@ -184,7 +195,7 @@ TEST_F(WindowsOnTopTest, CompareOpensBeneathTheBar)
 
 // --- A question of the program above its top-most windows ---
 
-enum class TopMost { Bar, Chart, PopupMenu, QuestionOnTheFly, VoteGrid, RemoteIdDialog };
+enum class TopMost { Bar, Chart, PopupMenu, QuestionOnTheFly, VoteGrid, RemoteIdDialog, RollCall };
 enum class Question { ModalDialog, MessageBox };
 
 struct QuestionRow {
@@ -234,6 +245,9 @@ TEST_P(QuestionAboveTopMost, TheQuestionStandsAboveAndTakesTheKeyboard)
     case TopMost::RemoteIdDialog:
         topMost = openRemoteIdDialog(*bar_, layout_);
         break;
+    case TopMost::RollCall:
+        topMost = openRollCall();
+        break;
     }
     ASSERT_TRUE(topMost.has_value()) << driver_.describeWindows().toStdString();
     // Framed and still; the bar may have moved aside for it.
@@ -279,12 +293,13 @@ INSTANTIATE_TEST_SUITE_P(
                       QuestionRow{"PopupMenuUnderAMessageBox", TopMost::PopupMenu, Question::MessageBox},
                       QuestionRow{"QuestionOnTheFlyUnderAMessageBox", TopMost::QuestionOnTheFly, Question::MessageBox},
                       QuestionRow{"VoteGridUnderAMessageBox", TopMost::VoteGrid, Question::MessageBox},
-                      QuestionRow{"RemoteIdDialogUnderAMessageBox", TopMost::RemoteIdDialog, Question::MessageBox}),
+                      QuestionRow{"RemoteIdDialogUnderAMessageBox", TopMost::RemoteIdDialog, Question::MessageBox},
+                      QuestionRow{"RollCallUnderAMessageBox", TopMost::RollCall, Question::MessageBox}),
     [](const ::testing::TestParamInfo<QuestionRow>& info) { return std::string(info.param.name); });
 
 // --- A minimise the window has no box for ---
 
-enum class Opening { CommandBar, PopupMenu, FrequencyWarningAfterStart, QuestionWindowAfterStart, QuestionOnTheFly, RemoteIdDialog };
+enum class Opening { CommandBar, PopupMenu, FrequencyWarningAfterStart, QuestionWindowAfterStart, QuestionOnTheFly, RemoteIdDialog, RollCall };
 
 // The course's remotes on another frequency than the usual one: START warns of it.
 const QByteArray kOtherFrequency = "\"FREQUENCY1\",\"B\",\"\"\r\n\"FREQUENCY2\",\"B\",\"\"\r\n";
@@ -332,6 +347,9 @@ TEST_P(MinimiseTakenBack, TheWindowComesBack)
     case Opening::RemoteIdDialog:
         window = openRemoteIdDialog(*bar_, layout_);
         break;
+    case Opening::RollCall:
+        window = openRollCall();
+        break;
     }
     ASSERT_TRUE(window.has_value()) << driver_.describeWindows().toStdString();
     // Framed and still.
@@ -351,7 +369,7 @@ INSTANTIATE_TEST_SUITE_P(
                       MinimiseRow{"FrequencyWarningAfterStart", Opening::FrequencyWarningAfterStart},
                       MinimiseRow{"QuestionWindowAfterStart", Opening::QuestionWindowAfterStart},
                       MinimiseRow{"QuestionOnTheFly", Opening::QuestionOnTheFly},
-                      MinimiseRow{"RemoteIdDialog", Opening::RemoteIdDialog}),
+                      MinimiseRow{"RemoteIdDialog", Opening::RemoteIdDialog}, MinimiseRow{"RollCall", Opening::RollCall}),
     [](const ::testing::TestParamInfo<MinimiseRow>& info) { return std::string(info.param.name); });
 
 } // namespace
