@@ -299,7 +299,17 @@ INSTANTIATE_TEST_SUITE_P(
 
 // --- A minimise the window has no box for ---
 
-enum class Opening { CommandBar, PopupMenu, FrequencyWarningAfterStart, QuestionWindowAfterStart, QuestionOnTheFly, RemoteIdDialog, RollCall };
+enum class Opening {
+    WelcomeWindow,
+    CommandBar,
+    QuitQuestion,
+    PopupMenu,
+    FrequencyWarningAfterStart,
+    QuestionWindowAfterStart,
+    QuestionOnTheFly,
+    RemoteIdDialog,
+    RollCall
+};
 
 // The course's remotes on another frequency than the usual one: START warns of it.
 const QByteArray kOtherFrequency = "\"FREQUENCY1\",\"B\",\"\"\r\n\"FREQUENCY2\",\"B\",\"\"\r\n";
@@ -318,14 +328,33 @@ class MinimiseTakenBack : public WindowsOnTopTest, public ::testing::WithParamIn
 TEST_P(MinimiseTakenBack, TheWindowComesBack)
 {
     const Opening opening = GetParam().opening;
-    openBarOfCourse(opening == Opening::FrequencyWarningAfterStart ? kOtherFrequency
-                    : opening == Opening::QuestionWindowAfterStart ? kQuestionBox
-                                                                   : QByteArray());
+    std::optional<XTestDriver::TopWindow> window;
+    if (opening == Opening::WelcomeWindow) {
+        // The course chosen from the list: the welcome window, before the bar.
+        ASSERT_TRUE(QDir(root_.path()).mkpath(QStringLiteral("Classes/") + kCourse));
+        startSimulatedClass(1);
+        startProgram();
+        const auto list = driver_.waitForTitle(QStringLiteral("Welcome to Zantavox"), kPatienceMs);
+        ASSERT_TRUE(list.has_value());
+        driver_.focus(*list);
+        driver_.key("Down");
+        driver_.key("c", true);
+        window = driver_.waitForWindow(isWelcomeWindow, kPatienceMs);
+    } else {
+        openBarOfCourse(opening == Opening::FrequencyWarningAfterStart ? kOtherFrequency
+                        : opening == Opening::QuestionWindowAfterStart ? kQuestionBox
+                                                                       : QByteArray());
+    }
     if (HasFatalFailure())
         return;
-    std::optional<XTestDriver::TopWindow> window;
     const std::set<unsigned long> before = windowIds();
     switch (opening) {
+    case Opening::WelcomeWindow:
+        break;
+    case Opening::QuitQuestion:
+        driver_.click(*bar_, centre(layout_.quit));
+        window = waitForNewWindow(before);
+        break;
     case Opening::CommandBar:
         window = bar_;
         break;
@@ -365,7 +394,8 @@ TEST_P(MinimiseTakenBack, TheWindowComesBack)
 
 INSTANTIATE_TEST_SUITE_P(
     NoMinimiseBox, MinimiseTakenBack,
-    ::testing::Values(MinimiseRow{"CommandBar", Opening::CommandBar}, MinimiseRow{"PopupMenu", Opening::PopupMenu},
+    ::testing::Values(MinimiseRow{"WelcomeWindow", Opening::WelcomeWindow}, MinimiseRow{"CommandBar", Opening::CommandBar},
+                      MinimiseRow{"QuitQuestion", Opening::QuitQuestion}, MinimiseRow{"PopupMenu", Opening::PopupMenu},
                       MinimiseRow{"FrequencyWarningAfterStart", Opening::FrequencyWarningAfterStart},
                       MinimiseRow{"QuestionWindowAfterStart", Opening::QuestionWindowAfterStart},
                       MinimiseRow{"QuestionOnTheFly", Opening::QuestionOnTheFly},
