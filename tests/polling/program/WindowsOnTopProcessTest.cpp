@@ -252,9 +252,12 @@ TEST_P(QuestionAboveTopMost, TheQuestionStandsAboveAndTakesTheKeyboard)
     ASSERT_TRUE(topMost.has_value()) << driver_.describeWindows().toStdString();
     // Framed and still; the bar may have moved aside for it.
     XTestDriver::pause(500);
-    bar_ = driver_.waitForWindow(isCommandBar, kPatienceMs);
+    const unsigned long barId = bar_->id;
+    bar_ = driver_.waitForWindow([barId](const XTestDriver::TopWindow& w) { return w.id == barId; }, kPatienceMs);
     ASSERT_TRUE(bar_.has_value()) << driver_.describeWindows().toStdString();
-    layout_ = commandBarLayout(bar_->geometry.size());
+    // In one of its two layouts (during a poll it shows its clock beside them as it was).
+    if (isCommandBar(*bar_))
+        layout_ = commandBarLayout(bar_->geometry.size());
     if (row.window != TopMost::PopupMenu && row.window != TopMost::RemoteIdDialog)
         driver_.focus(*topMost);
     const std::set<unsigned long> up = windowIds();
