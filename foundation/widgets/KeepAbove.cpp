@@ -87,6 +87,10 @@ void KeepAbove::raiseAgain()
     raisePending_ = false;
     if (!window_.isVisible())
         return;
+    // A drop-down list or menu open in another window closes by itself; the bar raised over it
+    // could hide it meanwhile.
+    if (everyOther_ && QApplication::activePopupWidget() != nullptr)
+        return;
     window_.raise();
     // Its own pop-up stays over it.
     if (everyOther_) {
