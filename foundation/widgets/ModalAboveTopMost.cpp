@@ -50,7 +50,15 @@ void setStaysOnTop(QWidget& window, bool on)
 
 void liftAboveTopMost(QWidget& modal)
 {
-    if (staysOnTop(modal) || !topMostWindowUp(modal))
+    if (!topMostWindowUp(modal))
+        return;
+    // A manager keeps a window above the one it is transient for, and a window transient for the
+    // program as a whole (as Qt makes one without a transient parent) above all of the program's
+    // windows. Transient for its own parent alone, the question stands above that window but may
+    // open beneath a top-most window that has no part in its parent's family.
+    if (QWindow* handle = modal.windowHandle(); handle != nullptr && handle->transientParent() != nullptr)
+        handle->setTransientParent(nullptr);
+    if (staysOnTop(modal))
         return;
     setStaysOnTop(modal, true);
     modal.setProperty(kLiftedProperty, true);

@@ -1,6 +1,7 @@
 // markolin, the gradebook program: builds the program on the real platform and runs the event
 // loop. Everything else lies in GradebookProgram.
 #include "foundation/DataRoot.h"
+#include "foundation/widgets/MinimiseTakenBack.h"
 #include "foundation/widgets/ModalAboveTopMost.h"
 #include "foundation/widgets/StandInFonts.h"
 #include "gradebook/main_window/widgets/CourseWindow.h"
@@ -30,6 +31,8 @@ int main(int argc, char** argv)
     // Set Scores and the progress window keep themselves on top; a question the program asks
     // while one is up must still open where it can be answered.
     const foundation::ModalAboveTopMost modalsAboveTopMost;
+    // A window without a minimise box that the window manager minimises anyway comes back.
+    const foundation::MinimiseTakenBack minimisesTakenBack;
 
     platform::QtMessageBoxes boxes;
     platform::QtDesktop desktop;

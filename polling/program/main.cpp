@@ -3,6 +3,7 @@
 #include "platform/Clock.h"
 #include "foundation/EndedRunFolders.h"
 #include "foundation/WebVotingConfig.h"
+#include "foundation/widgets/MinimiseTakenBack.h"
 #include "foundation/widgets/ModalAboveTopMost.h"
 #include "foundation/widgets/StandInFonts.h"
 #include "platform/Http.h"
@@ -46,6 +47,8 @@ int main(int argc, char** argv)
     // The bar, the results windows and the question windows keep themselves on top; a question
     // the program asks while one is up must still open where it can be answered.
     const foundation::ModalAboveTopMost modalsAboveTopMost;
+    // A window without a minimise box that the window manager minimises anyway comes back.
+    const foundation::MinimiseTakenBack minimisesTakenBack;
 
     platform::SystemClock clock;
     platform::QtMessageBoxes boxes;

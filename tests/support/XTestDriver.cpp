@@ -503,6 +503,62 @@ void XTestDriver::maximise(const TopWindow& window)
     pause(kStepMs);
 }
 
+XTestDriver::AfterMinimise XTestDriver::minimiseAndFollow(const TopWindow& window, int ms)
+{
+    if (display_ == nullptr)
+        return AfterMinimise::NeverMinimised;
+    const ::Atom wmState = atom(display_, "WM_STATE");
+    // A window that goes away meanwhile is not fatal: it never comes back.
+    const auto ignore = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    // Every change of the state comes as an event, however quickly one follows another.
+    XSelectInput(display_, window.id, PropertyChangeMask);
+    sync();
+    const auto stateNow = [&]() -> long {
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0;
+        unsigned long after = 0;
+        unsigned char* data = nullptr;
+        long state = WithdrawnState;
+        if (XGetWindowProperty(display_, window.id, wmState, 0, 2, False, wmState, &type, &format, &count, &after,
+                               &data) == Success &&
+            data != nullptr && format == 32 && count >= 1)
+            state = *reinterpret_cast<long*>(data);
+        if (data != nullptr)
+            XFree(data);
+        return state;
+    };
+    minimise(window);
+    bool minimised = stateNow() == IconicState;
+    AfterMinimise outcome = AfterMinimise::NeverMinimised;
+    // Two changes read as normal: iconic and back again before the first was read.
+    int changes = 0;
+    const QDeadlineTimer deadline(ms);
+    while (!deadline.hasExpired()) {
+        while (XPending(display_) > 0) {
+            XEvent event{};
+            XNextEvent(display_, &event);
+            if (event.type != PropertyNotify || event.xproperty.atom != wmState)
+                continue;
+            ++changes;
+            const long state = stateNow();
+            if (state == IconicState)
+                minimised = true;
+            else if (state == NormalState && (minimised || changes >= 2))
+                outcome = AfterMinimise::CameBack;
+        }
+        if (outcome == AfterMinimise::CameBack)
+            break;
+        pause(20);
+    }
+    XSelectInput(display_, window.id, NoEventMask);
+    sync();
+    XSetErrorHandler(ignore);
+    if (outcome != AfterMinimise::CameBack && minimised)
+        outcome = AfterMinimise::StaysMinimised;
+    return outcome;
+}
+
 bool XTestDriver::isViewable(const TopWindow& window) const
 {
     if (display_ == nullptr)

@@ -78,6 +78,11 @@ public:
     // buttons ask (ICCCM WM_CHANGE_STATE; EWMH _NET_WM_STATE).
     void minimise(const TopWindow& window);
     void maximise(const TopWindow& window);
+    // What became of a minimise asked as minimise() asks it, as the window's WM_STATE tells.
+    enum class AfterMinimise { NeverMinimised, StaysMinimised, CameBack };
+    // Minimises the window and follows its state: CameBack as soon as it is back on the screen
+    // after the manager minimised it; otherwise what it was when the time ran out.
+    AfterMinimise minimiseAndFollow(const TopWindow& window, int ms);
     // True while the window is on the screen (mapped), minimised or not.
     [[nodiscard]] bool isViewable(const TopWindow& window) const;
 

@@ -8,6 +8,7 @@
 #include "foundation/IniFiles.h"
 #include "foundation/OpenCourse.h"
 #include "foundation/widgets/FramePlacement.h"
+#include "foundation/widgets/MinimiseTakenBack.h"
 #include "foundation/widgets/WindowHelpers.h"
 #include "platform/Screen.h"
 #include "polling/model/PollState.h"
@@ -198,6 +199,8 @@ ResultsChartWindow::ResultsChartWindow(ChartVariant variant, const ResultsChartS
     setObjectName(windowName());
     setWindowTitle(QStringLiteral("Zantavox Results"));
     frame_ = new foundation::FramePlacement(*this);
+    // Minimised through its frame, the bar's DISPLAY shows it again.
+    foundation::letMinimise(*this);
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, Qt::white);
     setPalette(palette);

@@ -2,6 +2,7 @@
 
 #include "foundation/Text.h"
 #include "foundation/widgets/FramePlacement.h"
+#include "foundation/widgets/MinimiseTakenBack.h"
 #include "foundation/widgets/WindowHelpers.h"
 #include "platform/Clock.h"
 #include "platform/Screen.h"
@@ -101,6 +102,8 @@ VoteGridWidget::VoteGridWidget(Services services, ClosedHook closed)
 {
     setObjectName(kWindowName);
     setWindowTitle(kCaption);
+    // Minimised through its frame, the bar's DISPLAY shows it again.
+    foundation::letMinimise(*this);
     setAutoFillBackground(true);
     QPalette background = palette();
     background.setColor(QPalette::Window, Qt::white);

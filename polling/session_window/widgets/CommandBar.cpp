@@ -82,9 +82,10 @@ CommandBar::CommandBar(const CommandBarCommands::Services& services, CommandBarC
         connect(button, &CustomButton::mouseMoved, this, [this] { commands_.onStartOrDisplayMouseMoved(); });
     clockLabel_->installEventFilter(this);
     countLabel_->installEventFilter(this);
-    // The bar stays reachable over the results windows, which are top-most as well.
-    new foundation::KeepAbove(*this, {QStringLiteral("frmHistogram"), QStringLiteral("frmHistogram_second"),
-                                      QStringLiteral("frmGrid"), QStringLiteral("frmAnswer")});
+    // The bar is the teacher's only control during a class: it stays above the program's other
+    // windows, the results windows and the question windows that are top-most as well, whatever
+    // is clicked or opened. Its own pop-up opens over it, and a question is answered first.
+    new foundation::KeepAbove(*this, foundation::KeepAbove::EveryOtherWindow{{kMenuName}});
 
     startButton_->setText(services.state.startButtonCaption());
     applyGeometry();

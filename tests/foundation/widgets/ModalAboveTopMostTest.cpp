@@ -68,4 +68,26 @@ TEST(ModalAboveTopMost, ATopMostWindowShownOrRaisedWhileAQuestionIsUpGoesBelowIt
     EXPECT_TRUE(testsupport::waitFor([&] { return w.order.above(&w.question, &w.topMost); }));
 }
 
+// The question's own parent is an ordinary window: transient for that window alone, a manager
+// would keep the question above it but not above a top-most window outside its family. It is
+// made transient for the program as a whole while a top-most window is up, and only then.
+TEST(ModalAboveTopMost, AQuestionOverATopMostWindowIsTransientForTheWholeProgram)
+{
+    for (const bool topMostUp : {true, false}) {
+        Windows w;
+        QWidget main;
+        main.resize(300, 200);
+        main.show();
+        QDialog question(&main);
+        question.setModal(true);
+        question.resize(150, 80);
+        if (topMostUp)
+            w.topMost.show();
+        question.show();
+        ASSERT_TRUE(testsupport::waitForExposed(question));
+        ASSERT_NE(question.windowHandle(), nullptr);
+        EXPECT_EQ(question.windowHandle()->transientParent() == nullptr, topMostUp) << "top-most window up: " << topMostUp;
+    }
+}
+
 } // namespace

@@ -242,6 +242,53 @@ TEST(WindowHelpers, KeepAboveRaisesTheWindowOverTheNamedOnes)
     EXPECT_TRUE(questionAbove);
 }
 
+// The bar kept above every other window of the program: one shown, raised or activated ends
+// below it; a question and the window named aside (its own pop-up) are left above it.
+TEST(WindowHelpers, KeepAboveEveryOtherWindowLeavesQuestionsAndTheNamedOnesAbove)
+{
+    testsupport::StackingOrder stacking;
+    QWidget bar(nullptr, Qt::FramelessWindowHint);
+    bar.setGeometry(100, 100, 200, 80);
+    new foundation::KeepAbove(bar, foundation::KeepAbove::EveryOtherWindow{{QStringLiteral("menu")}});
+    bar.show();
+    QWidget chart;
+    chart.setGeometry(50, 50, 400, 300);
+    QWidget menu;
+    menu.setObjectName(QStringLiteral("menu"));
+    menu.setGeometry(50, 50, 100, 100);
+
+    chart.show();
+    EXPECT_TRUE(testsupport::waitFor([&] { return stacking.above(&bar, &chart); })) << "shown";
+    chart.raise();
+    EXPECT_TRUE(testsupport::waitFor([&] { return stacking.above(&bar, &chart); })) << "raised";
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(55, 55), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(&chart, &press);
+    EXPECT_TRUE(testsupport::waitFor([&] { return stacking.above(&bar, &chart); })) << "clicked";
+
+    menu.show();
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(stacking.above(&menu, &bar));
+
+    QDialog question;
+    question.setModal(true);
+    bool questionAbove = false;
+    QTimer::singleShot(0, &question, [&] {
+        chart.raise();
+        QTimer::singleShot(0, &question, [&] {
+            QTimer::singleShot(0, &question, [&] {
+                questionAbove = stacking.above(&question, &bar) && stacking.above(&bar, &chart);
+                question.reject();
+            });
+        });
+    });
+    // Gone after at most five seconds whatever happened.
+    QTimer::singleShot(5000, &question, &QDialog::reject);
+    question.exec();
+    EXPECT_TRUE(questionAbove);
+}
+
 struct AlphaRow {
     const char* name;
     int alpha;

@@ -1,0 +1,188 @@
+// The gradebook's windows that keep themselves on top, each with a question of the program opened
+// over it on a real display under a window manager: a modal dialog and a message box stand above
+// the window and take the keyboard, and the window's frame cannot hide them. The stacking is read
+// from the X server.
+#include "tests/gradebook/program/MarkolinProcessFixture.h"
+
+#include <QImage>
+
+#include <algorithm>
+
+namespace {
+
+using namespace markolinprocess;
+
+const QString kSetScoresTitle = QStringLiteral("Markolin - Set Scores");
+const QString kHistogramTitle = QStringLiteral("View histogram screen shot");
+
+// The top-most windows: Set Scores alone, or the chart picture it opens over it.
+enum class TopMost { SetScores, Histogram };
+// What is opened over it from the main window: Export All's options, then its Save File As; the
+// HTML reports' preferences; a message box.
+enum class Question { ExportOptions, SaveFileAs, ReportPreferences, MessageBox };
+
+struct Row {
+    const char* name;
+    TopMost window;
+    Question question;
+};
+
+class MarkolinTopMostTest : public MarkolinProcessTest, public ::testing::WithParamInterface<Row> {
+protected:
+    void SetUp() override
+    {
+        if (!qEnvironmentVariableIsSet("ZV_E2E_WINDOW_MANAGER"))
+            GTEST_SKIP() << "the stacking of top-most windows is the window manager's";
+        MarkolinProcessTest::SetUp();
+    }
+
+    // Where the window stands among the viewable windows, bottom first; -1 when it is not up.
+    int stackPlace(unsigned long id) const
+    {
+        const std::vector<XTestDriver::TopWindow> windows = driver_.windows();
+        const auto found = std::find_if(windows.begin(), windows.end(), [id](const auto& w) { return w.id == id; });
+        return found == windows.end() ? -1 : static_cast<int>(found - windows.begin());
+    }
+
+    // True once the upper window stands above the lower one, as the manager has stacked them.
+    bool waitUntilAbove(unsigned long upper, unsigned long lower)
+    {
+        const QDeadlineTimer deadline(kPatienceMs);
+        while (!deadline.hasExpired()) {
+            const int up = stackPlace(upper);
+            if (up >= 0 && up > stackPlace(lower))
+                return true;
+            XTestDriver::pause(50);
+        }
+        return false;
+    }
+
+    // Set Scores on the first session, and the chart picture over it when asked.
+    void openTopMost(TopMost window)
+    {
+        writeChartPicture();
+        if (HasFatalFailure())
+            return;
+        startProgram();
+        openCourseFromChooser();
+        main_ = waitForMainWindow();
+        ASSERT_TRUE(main_.has_value());
+        const gradebook::MainWindowLayout& layout = gradebook::mainWindowLayout(gradebook::MainLayout::Normal);
+        driver_.click(*main_, QPoint(px(layout.editLeft[0] + layout.editWidth / 2), px(layout.editTop + layout.editHeight / 2)));
+        setScores_ = driver_.waitForTitle(kSetScoresTitle, kPatienceMs);
+        ASSERT_TRUE(setScores_.has_value());
+        topMost_ = *setScores_;
+        if (window == TopMost::Histogram) {
+            // VIEW HISTOGRAM IMAGE, at 2880, 5100 twips, 2640 by 420.
+            driver_.click(*setScores_, QPoint(px(2880 + 2640 / 2), px(5100 + 420 / 2)));
+            const auto histogram = driver_.waitForTitle(kHistogramTitle, kPatienceMs);
+            ASSERT_TRUE(histogram.has_value()) << driver_.describeWindows().toStdString();
+            ASSERT_TRUE(waitUntilAbove(histogram->id, setScores_->id)) << driver_.describeWindows().toStdString();
+            topMost_ = *histogram;
+        }
+    }
+
+    std::optional<XTestDriver::TopWindow> main_;
+    std::optional<XTestDriver::TopWindow> setScores_;
+    XTestDriver::TopWindow topMost_;
+
+    // The pictures of each session's first question, where Set Scores opens.
+    void writeChartPicture()
+    {
+        ASSERT_TRUE(QDir(courseFolder()).mkpath(QStringLiteral("Images")));
+        // Large enough to stand over the middle of the screen, where the dialogs open.
+        QImage picture(900, 700, QImage::Format_RGB32);
+        picture.fill(Qt::darkCyan);
+        // Set Scores offers the chart once the question's own picture is there.
+        for (const char* session : {"L1009010900", "L1009020900", "L1009030900"}) {
+            for (const char* kind : {"Q", "C"}) {
+                const QString name = QStringLiteral("Images/") + QLatin1StringView(session) + u'_' + QLatin1StringView(kind) + u'1' + QStringLiteral(".jpg");
+                ASSERT_TRUE(picture.save(coursePath(name), "JPG"));
+            }
+        }
+    }
+};
+
+TEST_P(MarkolinTopMostTest, AQuestionStandsAboveTheWindowAndTakesTheKeyboard)
+{
+    const Row& row = GetParam();
+    openTopMost(row.window);
+    if (HasFatalFailure())
+        return;
+    const XTestDriver::TopWindow topMost = topMost_;
+    const std::optional<XTestDriver::TopWindow>& setScores = setScores_;
+    const std::optional<XTestDriver::TopWindow>& main = main_;
+    const gradebook::MainWindowLayout& layout = gradebook::mainWindowLayout(gradebook::MainLayout::Normal);
+    // Export All and the HTML reports open their dialogs; Export Selected with no session ticked
+    // says so in a message box.
+    const QPoint button = main->geometry.topLeft() + centre(row.question == Question::MessageBox ? layout.exportSelectedButton
+                                                            : row.question == Question::ReportPreferences ? layout.reportsButton
+                                                                                                          : layout.exportAllButton);
+    ASSERT_FALSE(topMost.frame.contains(button) || setScores->frame.contains(button)) << driver_.describeWindows().toStdString();
+    driver_.click(button);
+    std::optional<XTestDriver::TopWindow> question;
+    switch (row.question) {
+    case Question::ExportOptions:
+        question = driver_.waitForTitle(QStringLiteral("Select Export Options"), kPatienceMs);
+        break;
+    case Question::SaveFileAs: {
+        const auto options = driver_.waitForTitle(QStringLiteral("Select Export Options"), kPatienceMs);
+        ASSERT_TRUE(options.has_value()) << driver_.describeWindows().toStdString();
+        ASSERT_TRUE(driver_.takeFirstFocus(*options, kPatienceMs));
+        driver_.key("Return"); // Export, the dialog's default button
+        question = driver_.waitForTitle(QStringLiteral("Save File As"), kPatienceMs);
+        break;
+    }
+    case Question::ReportPreferences:
+        question = driver_.waitForTitle(QStringLiteral("HTML Report Display Preferences"), kPatienceMs);
+        break;
+    case Question::MessageBox:
+        question = driver_.waitForWindow(
+            [](const XTestDriver::TopWindow& w) { return w.title.compare(QStringLiteral("Markolin"), Qt::CaseInsensitive) == 0; },
+            kPatienceMs);
+        break;
+    }
+    ASSERT_TRUE(question.has_value()) << driver_.describeWindows().toStdString();
+    EXPECT_TRUE(waitUntilAbove(question->id, topMost.id))
+        << question->title.toStdString() << " lies beneath " << topMost.title.toStdString() << "\n"
+        << driver_.describeWindows().toStdString();
+    EXPECT_TRUE(waitUntilAbove(question->id, setScores->id)) << driver_.describeWindows().toStdString();
+    EXPECT_TRUE(driver_.takeFirstFocus(*question, kPatienceMs)) << question->title.toStdString();
+    driver_.key("Escape");
+    EXPECT_TRUE(driver_.waitUntilGone([&](const XTestDriver::TopWindow& w) { return w.id == question->id; }, kPatienceMs));
+    EXPECT_EQ(program_.state(), QProcess::Running);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TopMostWindows, MarkolinTopMostTest,
+    ::testing::Values(Row{"SetScoresUnderExportOptions", TopMost::SetScores, Question::ExportOptions},
+                      Row{"SetScoresUnderAMessageBox", TopMost::SetScores, Question::MessageBox},
+                      Row{"HistogramUnderExportOptions", TopMost::Histogram, Question::ExportOptions},
+                      Row{"HistogramUnderSaveFileAs", TopMost::Histogram, Question::SaveFileAs},
+                      Row{"HistogramUnderReportPreferences", TopMost::Histogram, Question::ReportPreferences},
+                      Row{"HistogramUnderAMessageBox", TopMost::Histogram, Question::MessageBox}),
+    [](const ::testing::TestParamInfo<Row>& info) { return std::string(info.param.name); });
+
+// Neither window has a minimise box; a minimise the manager makes anyway is taken back, and the
+// window stands where the teacher works it.
+class MarkolinMinimiseTakenBack : public MarkolinTopMostTest {};
+
+TEST_P(MarkolinMinimiseTakenBack, TheWindowComesBack)
+{
+    openTopMost(GetParam().window);
+    if (HasFatalFailure())
+        return;
+    const XTestDriver::AfterMinimise after = driver_.minimiseAndFollow(topMost_, kPatienceMs);
+    EXPECT_NE(after, XTestDriver::AfterMinimise::NeverMinimised) << "the manager took the minimise";
+    EXPECT_EQ(after, XTestDriver::AfterMinimise::CameBack) << topMost_.title.toStdString() << " stays hidden\n"
+                                                           << driver_.describeWindows().toStdString();
+    EXPECT_TRUE(driver_.isViewable(topMost_));
+    EXPECT_EQ(program_.state(), QProcess::Running);
+}
+
+INSTANTIATE_TEST_SUITE_P(NoMinimiseBox, MarkolinMinimiseTakenBack,
+                         ::testing::Values(Row{"SetScores", TopMost::SetScores, Question::MessageBox},
+                                           Row{"Histogram", TopMost::Histogram, Question::MessageBox}),
+                         [](const ::testing::TestParamInfo<Row>& info) { return std::string(info.param.name); });
+
+} // namespace

@@ -1,0 +1,408 @@
+// The polling program's windows under a window manager, as the teacher meets them in class: the
+// command bar stays above the program's other windows whatever is clicked or opened, and a window
+// without a minimise box that the manager minimises anyway comes back. The stacking and the
+// windows' states are read from the X server.
+#include "tests/polling/program/ZantavoxProcessFixture.h"
+
+#include <algorithm>
+
+namespace {
+
+using namespace zantavoxprocess;
+
+bool isChart(const XTestDriver::TopWindow& w)
+{
+    return w.title == QStringLiteral("Zantavox Results");
+}
+
+class WindowsOnTopTest : public ZantavoxProcessTest {
+protected:
+    void SetUp() override
+    {
+        if (!qEnvironmentVariableIsSet("ZV_E2E_WINDOW_MANAGER"))
+            GTEST_SKIP() << "the stacking, the frames and their minimise are the window manager's";
+        ZantavoxProcessTest::SetUp();
+    }
+
+    // The course's bar, the course set up by the lines of its settings file given.
+    void openBarOfCourse(const QByteArray& settings = {})
+    {
+        ASSERT_TRUE(QDir(root_.path()).mkpath(QStringLiteral("Classes/") + kCourse + QStringLiteral("/SessionData")));
+        if (!settings.isEmpty()) {
+            QFile config(QDir(courseFolder()).filePath(QStringLiteral("SessionData/Config.csv")));
+            ASSERT_TRUE(config.open(QIODevice::WriteOnly));
+            config.write(settings);
+        }
+        startSimulatedClass(1);
+        startProgram();
+        bar_ = openBar();
+        ASSERT_TRUE(bar_.has_value()) << driver_.describeWindows().toStdString();
+        layout_ = commandBarLayout(bar_->geometry.size());
+    }
+
+    // DISPLAY on the bar, then the chart once the manager has framed it and it stands still.
+    void openChart()
+    {
+        driver_.click(*bar_, centre(layout_.display));
+        ASSERT_TRUE(driver_.waitForWindow(isChart, kPatienceMs)) << driver_.describeWindows().toStdString();
+        XTestDriver::pause(1000);
+        chart_ = driver_.waitForWindow(isChart, kPatienceMs);
+        ASSERT_TRUE(chart_.has_value());
+    }
+
+    // Where the window stands among the viewable windows, bottom first; -1 when it is not up.
+    int stackPlace(unsigned long id) const
+    {
+        const std::vector<XTestDriver::TopWindow> windows = driver_.windows();
+        const auto found = std::find_if(windows.begin(), windows.end(), [id](const auto& w) { return w.id == id; });
+        return found == windows.end() ? -1 : static_cast<int>(found - windows.begin());
+    }
+
+    // True once the upper window stands above the lower one, as the manager has stacked them.
+    bool waitUntilAbove(unsigned long upper, unsigned long lower)
+    {
+        const QDeadlineTimer deadline(kPatienceMs);
+        while (!deadline.hasExpired()) {
+            const int up = stackPlace(upper);
+            if (up >= 0 && up > stackPlace(lower))
+                return true;
+            XTestDriver::pause(50);
+        }
+        return false;
+    }
+
+    // A choice of the bar's pop-up menu, by its place in twips within the menu.
+    std::optional<XTestDriver::TopWindow> chooseFromMenu(const polling::TwipsRect& choice)
+    {
+        const std::set<unsigned long> before = windowIds();
+        driver_.click(*bar_, centre(layout_.loan));
+        std::optional<XTestDriver::TopWindow> menu = waitForNewWindow(before);
+        if (!menu)
+            return std::nullopt;
+        const std::set<unsigned long> withMenu = windowIds();
+        driver_.click(*menu, QPoint(1 + px(choice.left + choice.width / 2), 1 + px(choice.top + choice.height / 2)));
+        return waitForNewWindow(withMenu);
+    }
+
+    // The roll call, from the remote-ID dialog's Roll Call button.
+    std::optional<XTestDriver::TopWindow> openRollCall()
+    {
+        const std::optional<XTestDriver::TopWindow> dialog = openRemoteIdDialog(*bar_, layout_);
+        if (!dialog)
+            return std::nullopt;
+        const std::set<unsigned long> before = windowIds();
+        driver_.click(*dialog, QPoint(px(1785 + 1335 / 2), px(kDialogButtonTop + kDialogButtonHeight / 2)));
+        return waitForNewWindow(before);
+    }
+
+    std::optional<XTestDriver::TopWindow> bar_;
+    polling::CommandBarGeometry layout_;
+    std::optional<XTestDriver::TopWindow> chart_;
+};
+
+// --- The bar above the program's own windows ---
+
+struct TitleBarRow {
+    const char* name;
+    int clicks;
+};
+
+class BarAboveTheChart : public WindowsOnTopTest, public ::testing::WithParamInterface<TitleBarRow> {};
+
+// The chart shown, the bar given the keyboard, then a click (or a double click) on the chart's
+// title bar: the manager raises the chart, and the bar goes back above it.
+TEST_P(BarAboveTheChart, AClickOnTheChartsTitleBarLeavesTheBarOnTop)
+{
+    openBarOfCourse();
+    if (HasFatalFailure())
+        return;
+    openChart();
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(waitUntilAbove(bar_->id, chart_->id)) << "the bar stands above the chart it showed\n"
+                                                      << driver_.describeWindows().toStdString();
+    driver_.focus(*bar_);
+    const QPoint titleBar(chart_->frame.center().x(), (chart_->frame.top() + chart_->geometry.top()) / 2);
+    for (int click = 0; click < GetParam().clicks; ++click)
+        driver_.click(titleBar);
+    // The manager gives the chart the keyboard as it raises it.
+    const QDeadlineTimer deadline(kPatienceMs);
+    while (!driver_.hasFocus(*chart_) && !deadline.hasExpired())
+        XTestDriver::pause(50);
+    ASSERT_TRUE(driver_.hasFocus(*chart_)) << "the click reached the chart's frame";
+    shot(QStringLiteral("chart-title-clicked"));
+    EXPECT_TRUE(waitUntilAbove(bar_->id, chart_->id)) << "the chart buries the bar\n"
+                                                      << driver_.describeWindows().toStdString();
+    // START, where the bar stands, still answers.
+    EXPECT_EQ(program_.state(), QProcess::Running);
+}
+
+INSTANTIATE_TEST_SUITE_P(TitleBar, BarAboveTheChart,
+                         ::testing::Values(TitleBarRow{"OneClick", 1}, TitleBarRow{"DoubleClick", 2}),
+                         [](const ::testing::TestParamInfo<TitleBarRow>& info) { return std::string(info.param.name); });
+
+// The chart dragged over the bar by its title bar (the drag raises it), then its title bar clicked
+// once more while it has the keyboard: the manager raises it each time, and each time the bar
+// goes back above it.
+TEST_F(WindowsOnTopTest, AClickOnTheActiveChartOverTheBarLeavesTheBarOnTop)
+{
+    openBarOfCourse();
+    if (HasFatalFailure())
+        return;
+    openChart();
+    if (HasFatalFailure())
+        return;
+    const QPoint titleBar(chart_->frame.center().x(), (chart_->frame.top() + chart_->geometry.top()) / 2);
+    const QPoint over = titleBar + (bar_->frame.center() - chart_->frame.center());
+    driver_.drag(titleBar, over);
+    const auto moved = driver_.waitForWindow(
+        [&](const XTestDriver::TopWindow& w) { return isChart(w) && w.frame.intersects(bar_->frame); }, kPatienceMs);
+    ASSERT_TRUE(moved.has_value()) << "the chart stands over the bar\n" << driver_.describeWindows().toStdString();
+    ASSERT_TRUE(driver_.hasFocus(*moved));
+    ASSERT_TRUE(waitUntilAbove(bar_->id, moved->id)) << driver_.describeWindows().toStdString();
+
+    // Past the manager's double-click time: a click of its own.
+    XTestDriver::pause(600);
+    driver_.click(QPoint(moved->frame.center().x(), (moved->frame.top() + moved->geometry.top()) / 2));
+    // The manager raises the chart at once; the bar may be back above it before this looks.
+    const QDeadlineTimer raised(1000);
+    while (!raised.hasExpired() && stackPlace(moved->id) < stackPlace(bar_->id))
+        XTestDriver::pause(20);
+    shot(QStringLiteral("active-chart-clicked"));
+    EXPECT_TRUE(waitUntilAbove(bar_->id, moved->id)) << "the chart buries the bar\n" << driver_.describeWindows().toStdString();
+}
+
+// Compare, opened from the chart with the keyboard (its button has the chart's focus): the
+// manager maps it on top of its layer, and the bar goes back above it and the chart.
+TEST_F(WindowsOnTopTest, CompareOpensBeneathTheBar)
+{
+    openBarOfCourse();
+    if (HasFatalFailure())
+        return;
+    openChart();
+    if (HasFatalFailure())
+        return;
+    driver_.focus(*chart_);
+    const std::set<unsigned long> before = windowIds();
+    driver_.key("space");
+    const auto compare =
+        driver_.waitForWindow([&](const XTestDriver::TopWindow& w) { return isChart(w) && !before.contains(w.id); }, kPatienceMs);
+    ASSERT_TRUE(compare.has_value()) << driver_.describeWindows().toStdString();
+    shot(QStringLiteral("compare-opened"));
+    EXPECT_TRUE(waitUntilAbove(bar_->id, compare->id)) << "Compare buries the bar\n" << driver_.describeWindows().toStdString();
+    EXPECT_TRUE(waitUntilAbove(bar_->id, chart_->id)) << driver_.describeWindows().toStdString();
+}
+
+// --- A question of the program above its top-most windows ---
+
+enum class TopMost { Bar, Chart, PopupMenu, QuestionOnTheFly, VoteGrid, RemoteIdDialog, RollCall };
+enum class Question { ModalDialog, MessageBox };
+
+struct QuestionRow {
+    const char* name;
+    TopMost window;
+    Question question;
+};
+
+// The grid of the remotes' votes, shown as the votes of a poll come in.
+const QByteArray kShowGrid = "\"SHOWGRID\",\"TRUE\",\"\"\r\n";
+
+class QuestionAboveTopMost : public WindowsOnTopTest, public ::testing::WithParamInterface<QuestionRow> {};
+
+// The top-most window up as the teacher opens it, then a question of the program: the remote-ID
+// dialog from the bar's menu; the message box that Exit asks (with the chart shown, Minimise;
+// over the remote-ID dialog, its own word on an ID that is none). The question stands above every
+// window of the program that was up, and takes the keyboard.
+TEST_P(QuestionAboveTopMost, TheQuestionStandsAboveAndTakesTheKeyboard)
+{
+    const QuestionRow& row = GetParam();
+    openBarOfCourse(row.window == TopMost::VoteGrid ? kShowGrid : QByteArray());
+    if (HasFatalFailure())
+        return;
+    std::optional<XTestDriver::TopWindow> topMost = bar_;
+    switch (row.window) {
+    case TopMost::Bar:
+        break;
+    case TopMost::Chart:
+        openChart();
+        if (HasFatalFailure())
+            return;
+        topMost = chart_;
+        break;
+    case TopMost::PopupMenu: {
+        const std::set<unsigned long> before = windowIds();
+        driver_.click(*bar_, centre(layout_.loan));
+        topMost = waitForNewWindow(before);
+        break;
+    }
+    case TopMost::QuestionOnTheFly:
+        topMost = chooseFromMenu({-30, 540, 3390, 495});
+        break;
+    case TopMost::VoteGrid:
+        driver_.click(*bar_, centre(layout_.start));
+        topMost = driver_.waitForTitle(QStringLiteral("Remote Votes Recorded"), kPatienceMs);
+        break;
+    case TopMost::RemoteIdDialog:
+        topMost = openRemoteIdDialog(*bar_, layout_);
+        break;
+    case TopMost::RollCall:
+        topMost = openRollCall();
+        break;
+    }
+    ASSERT_TRUE(topMost.has_value()) << driver_.describeWindows().toStdString();
+    // Framed and still; the bar may have moved aside for it.
+    XTestDriver::pause(500);
+    const unsigned long barId = bar_->id;
+    bar_ = driver_.waitForWindow([barId](const XTestDriver::TopWindow& w) { return w.id == barId; }, kPatienceMs);
+    ASSERT_TRUE(bar_.has_value()) << driver_.describeWindows().toStdString();
+    // In one of its two layouts (during a poll it shows its clock beside them as it was).
+    if (isCommandBar(*bar_))
+        layout_ = commandBarLayout(bar_->geometry.size());
+    if (row.window != TopMost::PopupMenu && row.window != TopMost::RemoteIdDialog)
+        driver_.focus(*topMost);
+    const std::set<unsigned long> up = windowIds();
+
+    std::optional<XTestDriver::TopWindow> question;
+    if (row.question == Question::ModalDialog) {
+        question = openRemoteIdDialog(*bar_, layout_);
+    } else if (row.window == TopMost::RemoteIdDialog) {
+        driver_.focus(*topMost);
+        driver_.type(QStringLiteral("zz"));
+        driver_.click(*topMost, QPoint(px(75 + 1500 / 2), px(kDialogButtonTop + kDialogButtonHeight / 2)));
+        question = waitForNewWindow(up);
+    } else {
+        driver_.click(*bar_, centre(row.window == TopMost::Chart ? layout_.minimise : layout_.quit));
+        question = waitForNewWindow(up);
+    }
+    ASSERT_TRUE(question.has_value()) << driver_.describeWindows().toStdString();
+    for (const XTestDriver::TopWindow& window : driver_.windows()) {
+        // The manager's own helper window stands off the screen.
+        if (!up.contains(window.id) || window.title == QStringLiteral("Openbox"))
+            continue;
+        EXPECT_TRUE(waitUntilAbove(question->id, window.id))
+            << question->title.toStdString() << " lies beneath " << window.title.toStdString() << "\n"
+            << driver_.describeWindows().toStdString();
+    }
+    EXPECT_TRUE(driver_.takeFirstFocus(*question, kPatienceMs)) << question->title.toStdString();
+    shot(QStringLiteral("question-above-top-most"));
+    EXPECT_EQ(program_.state(), QProcess::Running);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TopMostWindows, QuestionAboveTopMost,
+    ::testing::Values(QuestionRow{"BarUnderAModalDialog", TopMost::Bar, Question::ModalDialog},
+                      QuestionRow{"BarUnderAMessageBox", TopMost::Bar, Question::MessageBox},
+                      QuestionRow{"ChartUnderAMessageBox", TopMost::Chart, Question::MessageBox},
+                      QuestionRow{"PopupMenuUnderAMessageBox", TopMost::PopupMenu, Question::MessageBox},
+                      QuestionRow{"QuestionOnTheFlyUnderAMessageBox", TopMost::QuestionOnTheFly, Question::MessageBox},
+                      QuestionRow{"VoteGridUnderAMessageBox", TopMost::VoteGrid, Question::MessageBox},
+                      QuestionRow{"RemoteIdDialogUnderAMessageBox", TopMost::RemoteIdDialog, Question::MessageBox},
+                      QuestionRow{"RollCallUnderAMessageBox", TopMost::RollCall, Question::MessageBox}),
+    [](const ::testing::TestParamInfo<QuestionRow>& info) { return std::string(info.param.name); });
+
+// --- A minimise the window has no box for ---
+
+enum class Opening {
+    WelcomeWindow,
+    CommandBar,
+    QuitQuestion,
+    PopupMenu,
+    FrequencyWarningAfterStart,
+    QuestionWindowAfterStart,
+    QuestionOnTheFly,
+    RemoteIdDialog,
+    RollCall
+};
+
+// The course's remotes on another frequency than the usual one: START warns of it.
+const QByteArray kOtherFrequency = "\"FREQUENCY1\",\"B\",\"\"\r\n\"FREQUENCY2\",\"B\",\"\"\r\n";
+// START asks for the question's title and answer first.
+const QByteArray kQuestionBox = "\"SHOWQUESTIONBOX\",\"TRUE\",\"\"\r\n";
+
+struct MinimiseRow {
+    const char* name;
+    Opening opening;
+};
+
+class MinimiseTakenBack : public WindowsOnTopTest, public ::testing::WithParamInterface<MinimiseRow> {};
+
+// The window opened as the teacher opens it, then minimised through the manager as its frame's
+// button would: it is on the screen again, where the program still waits on it.
+TEST_P(MinimiseTakenBack, TheWindowComesBack)
+{
+    const Opening opening = GetParam().opening;
+    std::optional<XTestDriver::TopWindow> window;
+    if (opening == Opening::WelcomeWindow) {
+        // The course chosen from the list: the welcome window, before the bar.
+        ASSERT_TRUE(QDir(root_.path()).mkpath(QStringLiteral("Classes/") + kCourse));
+        startSimulatedClass(1);
+        startProgram();
+        const auto list = driver_.waitForTitle(QStringLiteral("Welcome to Zantavox"), kPatienceMs);
+        ASSERT_TRUE(list.has_value());
+        driver_.focus(*list);
+        driver_.key("Down");
+        driver_.key("c", true);
+        window = driver_.waitForWindow(isWelcomeWindow, kPatienceMs);
+    } else {
+        openBarOfCourse(opening == Opening::FrequencyWarningAfterStart ? kOtherFrequency
+                        : opening == Opening::QuestionWindowAfterStart ? kQuestionBox
+                                                                       : QByteArray());
+    }
+    if (HasFatalFailure())
+        return;
+    const std::set<unsigned long> before = windowIds();
+    switch (opening) {
+    case Opening::WelcomeWindow:
+        break;
+    case Opening::QuitQuestion:
+        driver_.click(*bar_, centre(layout_.quit));
+        window = waitForNewWindow(before);
+        break;
+    case Opening::CommandBar:
+        window = bar_;
+        break;
+    case Opening::PopupMenu:
+        driver_.click(*bar_, centre(layout_.loan));
+        window = waitForNewWindow(before);
+        break;
+    case Opening::QuestionWindowAfterStart:
+        driver_.click(*bar_, centre(layout_.start));
+        window = waitForNewWindow(before);
+        break;
+    case Opening::FrequencyWarningAfterStart:
+        driver_.click(*bar_, centre(layout_.start));
+        window = driver_.waitForTitle(QStringLiteral("Clicker Frequency Warning"), kPatienceMs);
+        break;
+    case Opening::QuestionOnTheFly:
+        window = chooseFromMenu({-30, 540, 3390, 495});
+        break;
+    case Opening::RemoteIdDialog:
+        window = openRemoteIdDialog(*bar_, layout_);
+        break;
+    case Opening::RollCall:
+        window = openRollCall();
+        break;
+    }
+    ASSERT_TRUE(window.has_value()) << driver_.describeWindows().toStdString();
+    // Framed and still.
+    XTestDriver::pause(500);
+    const XTestDriver::AfterMinimise after = driver_.minimiseAndFollow(*window, kPatienceMs);
+    shot(QStringLiteral("minimise-taken-back"));
+    EXPECT_NE(after, XTestDriver::AfterMinimise::NeverMinimised) << "the manager took the minimise";
+    EXPECT_EQ(after, XTestDriver::AfterMinimise::CameBack) << window->title.toStdString() << " stays hidden\n"
+                                                           << driver_.describeWindows().toStdString();
+    EXPECT_TRUE(driver_.isViewable(*window));
+    EXPECT_EQ(program_.state(), QProcess::Running);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    NoMinimiseBox, MinimiseTakenBack,
+    ::testing::Values(MinimiseRow{"WelcomeWindow", Opening::WelcomeWindow}, MinimiseRow{"CommandBar", Opening::CommandBar},
+                      MinimiseRow{"QuitQuestion", Opening::QuitQuestion}, MinimiseRow{"PopupMenu", Opening::PopupMenu},
+                      MinimiseRow{"FrequencyWarningAfterStart", Opening::FrequencyWarningAfterStart},
+                      MinimiseRow{"QuestionWindowAfterStart", Opening::QuestionWindowAfterStart},
+                      MinimiseRow{"QuestionOnTheFly", Opening::QuestionOnTheFly},
+                      MinimiseRow{"RemoteIdDialog", Opening::RemoteIdDialog}, MinimiseRow{"RollCall", Opening::RollCall}),
+    [](const ::testing::TestParamInfo<MinimiseRow>& info) { return std::string(info.param.name); });
+
+} // namespace
