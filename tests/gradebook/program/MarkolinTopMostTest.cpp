@@ -21,10 +21,14 @@ enum class TopMost { SetScores, Histogram };
 // HTML reports' preferences; a message box.
 enum class Question { ExportOptions, SaveFileAs, ReportPreferences, MessageBox };
 
+// Which window a minimise row minimises: the top-most window, or the question opened over it.
+enum class Minimised { TopMost, Question };
+
 struct Row {
     const char* name;
     TopMost window;
     Question question;
+    Minimised minimised = Minimised::TopMost;
 };
 
 class MarkolinTopMostTest : public MarkolinProcessTest, public ::testing::WithParamInterface<Row> {
@@ -82,6 +86,43 @@ protected:
         }
     }
 
+    // The question opened from the main window, clicked where neither top-most window stands.
+    void openQuestion(Question kind, std::optional<XTestDriver::TopWindow>& question)
+    {
+        const XTestDriver::TopWindow& topMost = topMost_;
+        const std::optional<XTestDriver::TopWindow>& setScores = setScores_;
+        const std::optional<XTestDriver::TopWindow>& main = main_;
+        const gradebook::MainWindowLayout& layout = gradebook::mainWindowLayout(gradebook::MainLayout::Normal);
+        // Export All and the HTML reports open their dialogs; Export Selected with no session ticked
+        // says so in a message box.
+        const QPoint button = main->geometry.topLeft() + centre(kind == Question::MessageBox          ? layout.exportSelectedButton
+                                                                : kind == Question::ReportPreferences ? layout.reportsButton
+                                                                                                      : layout.exportAllButton);
+        ASSERT_FALSE(topMost.frame.contains(button) || setScores->frame.contains(button)) << driver_.describeWindows().toStdString();
+        driver_.click(button);
+        switch (kind) {
+        case Question::ExportOptions:
+            question = driver_.waitForTitle(QStringLiteral("Select Export Options"), kPatienceMs);
+            break;
+        case Question::SaveFileAs: {
+            const auto options = driver_.waitForTitle(QStringLiteral("Select Export Options"), kPatienceMs);
+            ASSERT_TRUE(options.has_value()) << driver_.describeWindows().toStdString();
+            ASSERT_TRUE(driver_.takeFirstFocus(*options, kPatienceMs));
+            driver_.key("Return"); // Export, the dialog's default button
+            question = driver_.waitForTitle(QStringLiteral("Save File As"), kPatienceMs);
+            break;
+        }
+        case Question::ReportPreferences:
+            question = driver_.waitForTitle(QStringLiteral("HTML Report Display Preferences"), kPatienceMs);
+            break;
+        case Question::MessageBox:
+            question = driver_.waitForWindow(
+                [](const XTestDriver::TopWindow& w) { return w.title.compare(QStringLiteral("Markolin"), Qt::CaseInsensitive) == 0; },
+                kPatienceMs);
+            break;
+        }
+    }
+
     std::optional<XTestDriver::TopWindow> main_;
     std::optional<XTestDriver::TopWindow> setScores_;
     XTestDriver::TopWindow topMost_;
@@ -111,37 +152,10 @@ TEST_P(MarkolinTopMostTest, AQuestionStandsAboveTheWindowAndTakesTheKeyboard)
         return;
     const XTestDriver::TopWindow topMost = topMost_;
     const std::optional<XTestDriver::TopWindow>& setScores = setScores_;
-    const std::optional<XTestDriver::TopWindow>& main = main_;
-    const gradebook::MainWindowLayout& layout = gradebook::mainWindowLayout(gradebook::MainLayout::Normal);
-    // Export All and the HTML reports open their dialogs; Export Selected with no session ticked
-    // says so in a message box.
-    const QPoint button = main->geometry.topLeft() + centre(row.question == Question::MessageBox ? layout.exportSelectedButton
-                                                            : row.question == Question::ReportPreferences ? layout.reportsButton
-                                                                                                          : layout.exportAllButton);
-    ASSERT_FALSE(topMost.frame.contains(button) || setScores->frame.contains(button)) << driver_.describeWindows().toStdString();
-    driver_.click(button);
     std::optional<XTestDriver::TopWindow> question;
-    switch (row.question) {
-    case Question::ExportOptions:
-        question = driver_.waitForTitle(QStringLiteral("Select Export Options"), kPatienceMs);
-        break;
-    case Question::SaveFileAs: {
-        const auto options = driver_.waitForTitle(QStringLiteral("Select Export Options"), kPatienceMs);
-        ASSERT_TRUE(options.has_value()) << driver_.describeWindows().toStdString();
-        ASSERT_TRUE(driver_.takeFirstFocus(*options, kPatienceMs));
-        driver_.key("Return"); // Export, the dialog's default button
-        question = driver_.waitForTitle(QStringLiteral("Save File As"), kPatienceMs);
-        break;
-    }
-    case Question::ReportPreferences:
-        question = driver_.waitForTitle(QStringLiteral("HTML Report Display Preferences"), kPatienceMs);
-        break;
-    case Question::MessageBox:
-        question = driver_.waitForWindow(
-            [](const XTestDriver::TopWindow& w) { return w.title.compare(QStringLiteral("Markolin"), Qt::CaseInsensitive) == 0; },
-            kPatienceMs);
-        break;
-    }
+    openQuestion(row.question, question);
+    if (HasFatalFailure())
+        return;
     ASSERT_TRUE(question.has_value()) << driver_.describeWindows().toStdString();
     EXPECT_TRUE(waitUntilAbove(question->id, topMost.id))
         << question->title.toStdString() << " lies beneath " << topMost.title.toStdString() << "\n"
@@ -163,26 +177,41 @@ INSTANTIATE_TEST_SUITE_P(
                       Row{"HistogramUnderAMessageBox", TopMost::Histogram, Question::MessageBox}),
     [](const ::testing::TestParamInfo<Row>& info) { return std::string(info.param.name); });
 
-// Neither window has a minimise box; a minimise the manager makes anyway is taken back, and the
-// window stands where the teacher works it.
+// Neither window, nor a dialog opened over them, has a minimise box; a minimise the manager makes
+// anyway is taken back, and the window stands where the teacher works it.
 class MarkolinMinimiseTakenBack : public MarkolinTopMostTest {};
 
 TEST_P(MarkolinMinimiseTakenBack, TheWindowComesBack)
 {
-    openTopMost(GetParam().window);
+    const Row& row = GetParam();
+    openTopMost(row.window);
     if (HasFatalFailure())
         return;
-    const XTestDriver::AfterMinimise after = driver_.minimiseAndFollow(topMost_, kPatienceMs);
+    XTestDriver::TopWindow minimised = topMost_;
+    if (row.minimised == Minimised::Question) {
+        std::optional<XTestDriver::TopWindow> question;
+        openQuestion(row.question, question);
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(question.has_value()) << driver_.describeWindows().toStdString();
+        minimised = *question;
+    }
+    const XTestDriver::AfterMinimise after = driver_.minimiseAndFollow(minimised, kPatienceMs);
     EXPECT_NE(after, XTestDriver::AfterMinimise::NeverMinimised) << "the manager took the minimise";
-    EXPECT_EQ(after, XTestDriver::AfterMinimise::CameBack) << topMost_.title.toStdString() << " stays hidden\n"
+    EXPECT_EQ(after, XTestDriver::AfterMinimise::CameBack) << minimised.title.toStdString() << " stays hidden\n"
                                                            << driver_.describeWindows().toStdString();
-    EXPECT_TRUE(driver_.isViewable(topMost_));
+    EXPECT_TRUE(driver_.isViewable(minimised));
     EXPECT_EQ(program_.state(), QProcess::Running);
 }
 
 INSTANTIATE_TEST_SUITE_P(NoMinimiseBox, MarkolinMinimiseTakenBack,
                          ::testing::Values(Row{"SetScores", TopMost::SetScores, Question::MessageBox},
-                                           Row{"Histogram", TopMost::Histogram, Question::MessageBox}),
+                                           Row{"Histogram", TopMost::Histogram, Question::MessageBox},
+                                           Row{"ExportOptions", TopMost::SetScores, Question::ExportOptions, Minimised::Question},
+                                           Row{"SaveFileAs", TopMost::SetScores, Question::SaveFileAs, Minimised::Question},
+                                           Row{"ReportPreferences", TopMost::SetScores, Question::ReportPreferences,
+                                               Minimised::Question},
+                                           Row{"MessageBox", TopMost::SetScores, Question::MessageBox, Minimised::Question}),
                          [](const ::testing::TestParamInfo<Row>& info) { return std::string(info.param.name); });
 
 } // namespace
