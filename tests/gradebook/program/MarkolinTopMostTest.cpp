@@ -15,11 +15,15 @@ using namespace markolinprocess;
 const QString kSetScoresTitle = QStringLiteral("Markolin - Set Scores");
 const QString kHistogramTitle = QStringLiteral("View histogram screen shot");
 
-// The top-most windows: Set Scores alone, or the chart picture it opens over it.
-enum class TopMost { SetScores, Histogram };
+const QString kDuplicatesTitle = QStringLiteral("Warning - Multiple clickers Registered with one Student");
+
+// The top-most windows: Set Scores alone, or the chart picture it opens over it; the progress
+// window, while the course opens.
+enum class TopMost { SetScores, Histogram, Progress };
 // What is opened over it from the main window: Export All's options, then its Save File As; the
-// HTML reports' preferences; a message box.
-enum class Question { ExportOptions, SaveFileAs, ReportPreferences, MessageBox };
+// HTML reports' preferences; a message box. Over the progress window, the warning the course's
+// opening gives of two remotes registered to one student.
+enum class Question { ExportOptions, SaveFileAs, ReportPreferences, MessageBox, DuplicatesWarning };
 
 // Which window a minimise row minimises: the top-most window, or the question opened over it.
 enum class Minimised { TopMost, Question };
@@ -61,9 +65,14 @@ protected:
         return false;
     }
 
-    // Set Scores on the first session, and the chart picture over it when asked.
+    // Set Scores on the first session, and the chart picture over it when asked; or the progress
+    // window, up as the course opens, with the program's warning over it.
     void openTopMost(TopMost window)
     {
+        if (window == TopMost::Progress) {
+            openProgressUnderWarning();
+            return;
+        }
         writeChartPicture();
         if (HasFatalFailure())
             return;
@@ -86,9 +95,41 @@ protected:
         }
     }
 
+    // S002's remote registered to S001 as well: both voted in the first session, and the opening
+    // of the course warns of it while its progress window is still up.
+    void openProgressUnderWarning()
+    {
+        QFile remoteIds(coursePath(QStringLiteral("SessionData/RemoteID.csv")));
+        ASSERT_TRUE(remoteIds.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        remoteIds.write("#1A2B3C,\"S001\"\r\n#2B3C4D,\"S001\"\r\n");
+        remoteIds.close();
+        // The session's log names no student for the votes: the registrations say whose they are.
+        QFile log(coursePath(QStringLiteral("SessionData/L1009010900.csv")));
+        ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+        QByteArray lines = log.readAll();
+        log.close();
+        lines.replace("\"S001\"", "\"\"").replace("\"S002\"", "\"\"");
+        ASSERT_TRUE(log.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        log.write(lines);
+        log.close();
+        startProgram();
+        openCourseFromChooser();
+        warning_ = driver_.waitForTitle(kDuplicatesTitle, kPatienceMs);
+        ASSERT_TRUE(warning_.has_value()) << driver_.describeWindows().toStdString();
+        const auto progress = driver_.waitForWindow(
+            [](const XTestDriver::TopWindow& w) { return w.title.startsWith(QStringLiteral("This might take several minutes")); },
+            kPatienceMs);
+        ASSERT_TRUE(progress.has_value()) << driver_.describeWindows().toStdString();
+        topMost_ = *progress;
+    }
+
     // The question opened from the main window, clicked where neither top-most window stands.
     void openQuestion(Question kind, std::optional<XTestDriver::TopWindow>& question)
     {
+        if (kind == Question::DuplicatesWarning) {
+            question = warning_;
+            return;
+        }
         const XTestDriver::TopWindow& topMost = topMost_;
         const std::optional<XTestDriver::TopWindow>& setScores = setScores_;
         const std::optional<XTestDriver::TopWindow>& main = main_;
@@ -115,6 +156,8 @@ protected:
         case Question::ReportPreferences:
             question = driver_.waitForTitle(QStringLiteral("HTML Report Display Preferences"), kPatienceMs);
             break;
+        case Question::DuplicatesWarning:
+            break;
         case Question::MessageBox:
             question = driver_.waitForWindow(
                 [](const XTestDriver::TopWindow& w) { return w.title.compare(QStringLiteral("Markolin"), Qt::CaseInsensitive) == 0; },
@@ -125,6 +168,7 @@ protected:
 
     std::optional<XTestDriver::TopWindow> main_;
     std::optional<XTestDriver::TopWindow> setScores_;
+    std::optional<XTestDriver::TopWindow> warning_;
     XTestDriver::TopWindow topMost_;
 
     // The pictures of each session's first question, where Set Scores opens.
@@ -160,7 +204,8 @@ TEST_P(MarkolinTopMostTest, AQuestionStandsAboveTheWindowAndTakesTheKeyboard)
     EXPECT_TRUE(waitUntilAbove(question->id, topMost.id))
         << question->title.toStdString() << " lies beneath " << topMost.title.toStdString() << "\n"
         << driver_.describeWindows().toStdString();
-    EXPECT_TRUE(waitUntilAbove(question->id, setScores->id)) << driver_.describeWindows().toStdString();
+    if (setScores)
+        EXPECT_TRUE(waitUntilAbove(question->id, setScores->id)) << driver_.describeWindows().toStdString();
     EXPECT_TRUE(driver_.takeFirstFocus(*question, kPatienceMs)) << question->title.toStdString();
     driver_.key("Escape");
     EXPECT_TRUE(driver_.waitUntilGone([&](const XTestDriver::TopWindow& w) { return w.id == question->id; }, kPatienceMs));
@@ -170,7 +215,10 @@ TEST_P(MarkolinTopMostTest, AQuestionStandsAboveTheWindowAndTakesTheKeyboard)
 INSTANTIATE_TEST_SUITE_P(
     TopMostWindows, MarkolinTopMostTest,
     ::testing::Values(Row{"SetScoresUnderExportOptions", TopMost::SetScores, Question::ExportOptions},
+                      Row{"SetScoresUnderSaveFileAs", TopMost::SetScores, Question::SaveFileAs},
+                      Row{"SetScoresUnderReportPreferences", TopMost::SetScores, Question::ReportPreferences},
                       Row{"SetScoresUnderAMessageBox", TopMost::SetScores, Question::MessageBox},
+                      Row{"ProgressUnderAMessageBox", TopMost::Progress, Question::DuplicatesWarning},
                       Row{"HistogramUnderExportOptions", TopMost::Histogram, Question::ExportOptions},
                       Row{"HistogramUnderSaveFileAs", TopMost::Histogram, Question::SaveFileAs},
                       Row{"HistogramUnderReportPreferences", TopMost::Histogram, Question::ReportPreferences},
@@ -207,6 +255,9 @@ TEST_P(MarkolinMinimiseTakenBack, TheWindowComesBack)
 INSTANTIATE_TEST_SUITE_P(NoMinimiseBox, MarkolinMinimiseTakenBack,
                          ::testing::Values(Row{"SetScores", TopMost::SetScores, Question::MessageBox},
                                            Row{"Histogram", TopMost::Histogram, Question::MessageBox},
+                                           Row{"Progress", TopMost::Progress, Question::DuplicatesWarning},
+                                           Row{"DuplicatesWarning", TopMost::Progress, Question::DuplicatesWarning,
+                                               Minimised::Question},
                                            Row{"ExportOptions", TopMost::SetScores, Question::ExportOptions, Minimised::Question},
                                            Row{"SaveFileAs", TopMost::SetScores, Question::SaveFileAs, Minimised::Question},
                                            Row{"ReportPreferences", TopMost::SetScores, Question::ReportPreferences,
