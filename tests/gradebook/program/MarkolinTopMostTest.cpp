@@ -7,6 +7,7 @@
 #include <QImage>
 
 #include <algorithm>
+#include <set>
 
 namespace {
 
@@ -18,12 +19,22 @@ const QString kHistogramTitle = QStringLiteral("View histogram screen shot");
 const QString kDuplicatesTitle = QStringLiteral("Warning - Multiple clickers Registered with one Student");
 
 // The top-most windows: Set Scores alone, or the chart picture it opens over it; the progress
-// window, while the course opens.
-enum class TopMost { SetScores, Histogram, Progress };
+// window, while the course opens. None: the main window alone, for a dialog opened where Set
+// Scores would stand.
+enum class TopMost { SetScores, Histogram, Progress, None };
 // What is opened over it from the main window: Export All's options, then its Save File As; the
-// HTML reports' preferences; a message box. Over the progress window, the warning the course's
-// opening gives of two remotes registered to one student.
-enum class Question { ExportOptions, SaveFileAs, ReportPreferences, MessageBox, DuplicatesWarning };
+// HTML reports' preferences, then the Report Summary their export ends with; the first session's
+// edit dialog, from its header; a message box. Over the progress window, the warning the
+// course's opening gives of two remotes registered to one student.
+enum class Question {
+    ExportOptions,
+    SaveFileAs,
+    ReportPreferences,
+    ReportSummary,
+    SessionEdit,
+    MessageBox,
+    DuplicatesWarning
+};
 
 // Which window a minimise row minimises: the top-most window, or the question opened over it.
 enum class Minimised { TopMost, Question };
@@ -80,6 +91,9 @@ protected:
         openCourseFromChooser();
         main_ = waitForMainWindow();
         ASSERT_TRUE(main_.has_value());
+        topMost_ = *main_;
+        if (window == TopMost::None)
+            return;
         const gradebook::MainWindowLayout& layout = gradebook::mainWindowLayout(gradebook::MainLayout::Normal);
         driver_.click(*main_, QPoint(px(layout.editLeft[0] + layout.editWidth / 2), px(layout.editTop + layout.editHeight / 2)));
         setScores_ = driver_.waitForTitle(kSetScoresTitle, kPatienceMs);
@@ -136,10 +150,19 @@ protected:
         const gradebook::MainWindowLayout& layout = gradebook::mainWindowLayout(gradebook::MainLayout::Normal);
         // Export All and the HTML reports open their dialogs; Export Selected with no session ticked
         // says so in a message box.
-        const QPoint button = main->geometry.topLeft() + centre(kind == Question::MessageBox          ? layout.exportSelectedButton
-                                                                : kind == Question::ReportPreferences ? layout.reportsButton
-                                                                                                      : layout.exportAllButton);
-        ASSERT_FALSE(topMost.frame.contains(button) || setScores->frame.contains(button)) << driver_.describeWindows().toStdString();
+        const bool reports = kind == Question::ReportPreferences || kind == Question::ReportSummary;
+        // The first session's header, a little within its left end (the label is as wide as its text).
+        const QPoint header(px(layout.headerLeft[0] + 150), px(layout.headerTop + std::max(layout.headerHeight, 240) / 2));
+        const QPoint button = main->geometry.topLeft() + (kind == Question::SessionEdit ? header
+                                                          : kind == Question::MessageBox ? centre(layout.exportSelectedButton)
+                                                          : reports                      ? centre(layout.reportsButton)
+                                                                                         : centre(layout.exportAllButton));
+        std::set<unsigned long> before;
+        for (const XTestDriver::TopWindow& w : driver_.windows())
+            before.insert(w.id);
+        const auto isNew = [&before](const XTestDriver::TopWindow& w) { return !before.contains(w.id); };
+        ASSERT_FALSE((topMost != main && topMost.frame.contains(button)) || (setScores && setScores->frame.contains(button)))
+            << driver_.describeWindows().toStdString();
         driver_.click(button);
         switch (kind) {
         case Question::ExportOptions:
@@ -155,6 +178,25 @@ protected:
         }
         case Question::ReportPreferences:
             question = driver_.waitForTitle(QStringLiteral("HTML Report Display Preferences"), kPatienceMs);
+            break;
+        case Question::ReportSummary: {
+            const auto preferences = driver_.waitForTitle(QStringLiteral("HTML Report Display Preferences"), kPatienceMs);
+            ASSERT_TRUE(preferences.has_value()) << driver_.describeWindows().toStdString();
+            ASSERT_TRUE(driver_.takeFirstFocus(*preferences, kPatienceMs));
+            driver_.key("Return"); // its export button, the default
+            ASSERT_TRUE(driver_.waitUntilGone([&](const XTestDriver::TopWindow& w) { return w.id == preferences->id; },
+                                              kPatienceMs));
+            before.insert(preferences->id);
+            // The progress window comes and goes before the summary.
+            question = driver_.waitForWindow(
+                [&](const XTestDriver::TopWindow& w) {
+                    return isNew(w) && !w.title.startsWith(QStringLiteral("This might take several minutes"));
+                },
+                kPatienceMs);
+            break;
+        }
+        case Question::SessionEdit:
+            question = driver_.waitForWindow(isNew, kPatienceMs);
             break;
         case Question::DuplicatesWarning:
             break;
@@ -217,11 +259,13 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Row{"SetScoresUnderExportOptions", TopMost::SetScores, Question::ExportOptions},
                       Row{"SetScoresUnderSaveFileAs", TopMost::SetScores, Question::SaveFileAs},
                       Row{"SetScoresUnderReportPreferences", TopMost::SetScores, Question::ReportPreferences},
+                      Row{"SetScoresUnderReportSummary", TopMost::SetScores, Question::ReportSummary},
                       Row{"SetScoresUnderAMessageBox", TopMost::SetScores, Question::MessageBox},
                       Row{"ProgressUnderAMessageBox", TopMost::Progress, Question::DuplicatesWarning},
                       Row{"HistogramUnderExportOptions", TopMost::Histogram, Question::ExportOptions},
                       Row{"HistogramUnderSaveFileAs", TopMost::Histogram, Question::SaveFileAs},
                       Row{"HistogramUnderReportPreferences", TopMost::Histogram, Question::ReportPreferences},
+                      Row{"HistogramUnderReportSummary", TopMost::Histogram, Question::ReportSummary},
                       Row{"HistogramUnderAMessageBox", TopMost::Histogram, Question::MessageBox}),
     [](const ::testing::TestParamInfo<Row>& info) { return std::string(info.param.name); });
 
@@ -262,6 +306,8 @@ INSTANTIATE_TEST_SUITE_P(NoMinimiseBox, MarkolinMinimiseTakenBack,
                                            Row{"SaveFileAs", TopMost::SetScores, Question::SaveFileAs, Minimised::Question},
                                            Row{"ReportPreferences", TopMost::SetScores, Question::ReportPreferences,
                                                Minimised::Question},
+                                           Row{"ReportSummary", TopMost::SetScores, Question::ReportSummary, Minimised::Question},
+                                           Row{"SessionEdit", TopMost::None, Question::SessionEdit, Minimised::Question},
                                            Row{"MessageBox", TopMost::SetScores, Question::MessageBox, Minimised::Question}),
                          [](const ::testing::TestParamInfo<Row>& info) { return std::string(info.param.name); });
 
