@@ -24,7 +24,7 @@ const QString kDuplicatesTitle = QStringLiteral("Warning - Multiple clickers Reg
 enum class TopMost { SetScores, Histogram, Progress, None };
 // What is opened over it from the main window: Export All's options, then its Save File As; the
 // HTML reports' preferences, then the Report Summary their export ends with; the first session's
-// edit dialog, from its header; a message box. Over the progress window, the warning the
+// edit dialog, from its header; the first student's clickers, from the name; a message box. Over the progress window, the warning the
 // course's opening gives of two remotes registered to one student.
 enum class Question {
     ExportOptions,
@@ -32,6 +32,7 @@ enum class Question {
     ReportPreferences,
     ReportSummary,
     SessionEdit,
+    StudentClickers,
     MessageBox,
     DuplicatesWarning
 };
@@ -153,7 +154,9 @@ protected:
         const bool reports = kind == Question::ReportPreferences || kind == Question::ReportSummary;
         // The first session's header, a little within its left end (the label is as wide as its text).
         const QPoint header(px(layout.headerLeft[0] + 150), px(layout.headerTop + std::max(layout.headerHeight, 240) / 2));
-        const QPoint button = main->geometry.topLeft() + (kind == Question::SessionEdit ? header
+        const QPoint name(px(layout.nameLeft[0] + 300), px(layout.nameTop[0] + 120));
+        const QPoint button = main->geometry.topLeft() + (kind == Question::SessionEdit       ? header
+                                                          : kind == Question::StudentClickers ? name
                                                           : kind == Question::MessageBox ? centre(layout.exportSelectedButton)
                                                           : reports                      ? centre(layout.reportsButton)
                                                                                          : centre(layout.exportAllButton));
@@ -197,6 +200,9 @@ protected:
         }
         case Question::SessionEdit:
             question = driver_.waitForWindow(isNew, kPatienceMs);
+            break;
+        case Question::StudentClickers:
+            question = driver_.waitForTitle(QStringLiteral("Student Clickers"), kPatienceMs);
             break;
         case Question::DuplicatesWarning:
             break;
@@ -308,6 +314,7 @@ INSTANTIATE_TEST_SUITE_P(NoMinimiseBox, MarkolinMinimiseTakenBack,
                                                Minimised::Question},
                                            Row{"ReportSummary", TopMost::SetScores, Question::ReportSummary, Minimised::Question},
                                            Row{"SessionEdit", TopMost::None, Question::SessionEdit, Minimised::Question},
+                                           Row{"StudentClickers", TopMost::None, Question::StudentClickers, Minimised::Question},
                                            Row{"MessageBox", TopMost::SetScores, Question::MessageBox, Minimised::Question}),
                          [](const ::testing::TestParamInfo<Row>& info) { return std::string(info.param.name); });
 
