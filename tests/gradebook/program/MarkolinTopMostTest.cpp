@@ -249,6 +249,9 @@ TEST_P(MarkolinTopMostTest, AQuestionStandsAboveTheWindowAndTakesTheKeyboard)
     if (HasFatalFailure())
         return;
     ASSERT_TRUE(question.has_value()) << driver_.describeWindows().toStdString();
+    // The question is to stand above the window, not to have closed it.
+    ASSERT_GE(stackPlace(topMost.id), 0) << topMost.title.toStdString() << " went as the question opened\n"
+                                         << driver_.describeWindows().toStdString();
     EXPECT_TRUE(waitUntilAbove(question->id, topMost.id))
         << question->title.toStdString() << " lies beneath " << topMost.title.toStdString() << "\n"
         << driver_.describeWindows().toStdString();

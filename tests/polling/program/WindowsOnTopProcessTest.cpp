@@ -230,9 +230,11 @@ const QByteArray kShowGrid = "\"SHOWGRID\",\"TRUE\",\"\"\r\n";
 class QuestionAboveTopMost : public WindowsOnTopTest, public ::testing::WithParamInterface<QuestionRow> {};
 
 // The top-most window up as the teacher opens it, then a question of the program: the remote-ID
-// dialog from the bar's menu; the message box that Exit asks (with the chart shown, Minimise;
-// over the remote-ID dialog, its own word on an ID that is none). The question stands above every
-// window of the program that was up, and takes the keyboard.
+// dialog from the bar's menu (after the poll, for the vote grid); the message box that Exit asks
+// (with the chart shown, Minimise; over the remote-ID dialog, its own word on an ID that is none).
+// The question stands above every window of the program that was up, and takes the keyboard.
+// The menu's dialogs close the chart, Compare, the answer strip and Question On The Fly first,
+// so those windows meet only the message box.
 TEST_P(QuestionAboveTopMost, TheQuestionStandsAboveAndTakesTheKeyboard)
 {
     const QuestionRow& row = GetParam();
@@ -322,6 +324,9 @@ TEST_P(QuestionAboveTopMost, TheQuestionStandsAboveAndTakesTheKeyboard)
         question = waitForNewWindow(up);
     }
     ASSERT_TRUE(question.has_value()) << driver_.describeWindows().toStdString();
+    // The question is to stand above the window, not to have closed it.
+    ASSERT_GE(stackPlace(topMost->id), 0) << topMost->title.toStdString() << " went as the question opened\n"
+                                          << driver_.describeWindows().toStdString();
     for (const XTestDriver::TopWindow& window : driver_.windows()) {
         // The manager's own helper window stands off the screen.
         if (!up.contains(window.id) || window.title == QStringLiteral("Openbox"))
@@ -339,11 +344,8 @@ INSTANTIATE_TEST_SUITE_P(
     TopMostWindows, QuestionAboveTopMost,
     ::testing::Values(QuestionRow{"BarUnderAModalDialog", TopMost::Bar, Question::ModalDialog},
                       QuestionRow{"BarUnderAMessageBox", TopMost::Bar, Question::MessageBox},
-                      QuestionRow{"ChartUnderAModalDialog", TopMost::Chart, Question::ModalDialog},
                       QuestionRow{"ChartUnderAMessageBox", TopMost::Chart, Question::MessageBox},
-                      QuestionRow{"CompareUnderAModalDialog", TopMost::Compare, Question::ModalDialog},
                       QuestionRow{"CompareUnderAMessageBox", TopMost::Compare, Question::MessageBox},
-                      QuestionRow{"AnswerStripUnderAModalDialog", TopMost::AnswerStrip, Question::ModalDialog},
                       QuestionRow{"AnswerStripUnderAMessageBox", TopMost::AnswerStrip, Question::MessageBox},
                       QuestionRow{"PopupMenuUnderAMessageBox", TopMost::PopupMenu, Question::MessageBox},
                       QuestionRow{"QuestionOnTheFlyUnderAMessageBox", TopMost::QuestionOnTheFly, Question::MessageBox},
