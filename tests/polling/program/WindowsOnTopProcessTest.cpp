@@ -71,6 +71,26 @@ protected:
         return false;
     }
 
+    // Compare, opened from the chart with the keyboard (its button has the chart's focus).
+    std::optional<XTestDriver::TopWindow> openCompare()
+    {
+        driver_.focus(*chart_);
+        const std::set<unsigned long> before = windowIds();
+        driver_.key("space");
+        return driver_.waitForWindow([&](const XTestDriver::TopWindow& w) { return isChart(w) && !before.contains(w.id); },
+                                     kPatienceMs);
+    }
+
+    // The answer strip, which the chart shows over itself once the pointer moves over its picture.
+    std::optional<XTestDriver::TopWindow> openAnswerStrip()
+    {
+        const std::set<unsigned long> before = windowIds();
+        driver_.focus(*chart_);
+        const QSize strip(px(4335), px(1155));
+        return driver_.waitForWindow(
+            [&](const XTestDriver::TopWindow& w) { return !before.contains(w.id) && w.geometry.size() == strip; }, kPatienceMs);
+    }
+
     // A choice of the bar's pop-up menu, by its place in twips within the menu.
     std::optional<XTestDriver::TopWindow> chooseFromMenu(const polling::TwipsRect& choice)
     {
@@ -195,7 +215,7 @@ TEST_F(WindowsOnTopTest, CompareOpensBeneathTheBar)
 
 // --- A question of the program above its top-most windows ---
 
-enum class TopMost { Bar, Chart, PopupMenu, QuestionOnTheFly, VoteGrid, RemoteIdDialog, RollCall };
+enum class TopMost { Bar, Chart, Compare, AnswerStrip, PopupMenu, QuestionOnTheFly, VoteGrid, RemoteIdDialog, RollCall };
 enum class Question { ModalDialog, MessageBox };
 
 struct QuestionRow {
@@ -210,9 +230,11 @@ const QByteArray kShowGrid = "\"SHOWGRID\",\"TRUE\",\"\"\r\n";
 class QuestionAboveTopMost : public WindowsOnTopTest, public ::testing::WithParamInterface<QuestionRow> {};
 
 // The top-most window up as the teacher opens it, then a question of the program: the remote-ID
-// dialog from the bar's menu; the message box that Exit asks (with the chart shown, Minimise;
-// over the remote-ID dialog, its own word on an ID that is none). The question stands above every
-// window of the program that was up, and takes the keyboard.
+// dialog from the bar's menu (after the poll, for the vote grid); the message box that Exit asks
+// (with the chart shown, Minimise; over the remote-ID dialog, its own word on an ID that is none).
+// The question stands above every window of the program that was up, and takes the keyboard.
+// The menu's dialogs close the chart, Compare, the answer strip and Question On The Fly first,
+// so those windows meet only the message box.
 TEST_P(QuestionAboveTopMost, TheQuestionStandsAboveAndTakesTheKeyboard)
 {
     const QuestionRow& row = GetParam();
@@ -229,6 +251,13 @@ TEST_P(QuestionAboveTopMost, TheQuestionStandsAboveAndTakesTheKeyboard)
             return;
         topMost = chart_;
         break;
+    case TopMost::Compare:
+    case TopMost::AnswerStrip:
+        openChart();
+        if (HasFatalFailure())
+            return;
+        topMost = row.window == TopMost::Compare ? openCompare() : openAnswerStrip();
+        break;
     case TopMost::PopupMenu: {
         const std::set<unsigned long> before = windowIds();
         driver_.click(*bar_, centre(layout_.loan));
@@ -241,6 +270,24 @@ TEST_P(QuestionAboveTopMost, TheQuestionStandsAboveAndTakesTheKeyboard)
     case TopMost::VoteGrid:
         driver_.click(*bar_, centre(layout_.start));
         topMost = driver_.waitForTitle(QStringLiteral("Remote Votes Recorded"), kPatienceMs);
+        // LOAN/REGISTER does nothing while the poll runs: the dialog is asked for once it has
+        // stopped and its final-vote wait is over, the grid still up.
+        if (topMost && row.question == Question::ModalDialog) {
+            const unsigned long barId = bar_->id;
+            const auto polling =
+                driver_.waitForWindow([barId](const XTestDriver::TopWindow& w) { return w.id == barId; }, kPatienceMs);
+            ASSERT_TRUE(polling.has_value());
+            const polling::CommandBarGeometry pollLayout = commandBarLayout(polling->geometry.size());
+            const qsizetype simSaid = simOutput_.size();
+            ASSERT_TRUE(waitUntilStartButtonEnabled(*polling, pollLayout));
+            const int statisticsBefore = statisticsLines();
+            driver_.click(*polling, centre(pollLayout.start));
+            ASSERT_TRUE(simSays("voting off", simSaid));
+            waitUntilStopped(statisticsBefore);
+            if (HasFatalFailure())
+                return;
+            XTestDriver::pause(polling::PollController::kFinalVoteWaitMs);
+        }
         break;
     case TopMost::RemoteIdDialog:
         topMost = openRemoteIdDialog(*bar_, layout_);
@@ -258,7 +305,8 @@ TEST_P(QuestionAboveTopMost, TheQuestionStandsAboveAndTakesTheKeyboard)
     // In one of its two layouts (during a poll it shows its clock beside them as it was).
     if (isCommandBar(*bar_))
         layout_ = commandBarLayout(bar_->geometry.size());
-    if (row.window != TopMost::PopupMenu && row.window != TopMost::RemoteIdDialog)
+    // The strip never takes the keyboard.
+    if (row.window != TopMost::PopupMenu && row.window != TopMost::RemoteIdDialog && row.window != TopMost::AnswerStrip)
         driver_.focus(*topMost);
     const std::set<unsigned long> up = windowIds();
 
@@ -271,10 +319,14 @@ TEST_P(QuestionAboveTopMost, TheQuestionStandsAboveAndTakesTheKeyboard)
         driver_.click(*topMost, QPoint(px(75 + 1500 / 2), px(kDialogButtonTop + kDialogButtonHeight / 2)));
         question = waitForNewWindow(up);
     } else {
-        driver_.click(*bar_, centre(row.window == TopMost::Chart ? layout_.minimise : layout_.quit));
+        const bool chartShown = row.window == TopMost::Chart || row.window == TopMost::Compare || row.window == TopMost::AnswerStrip;
+        driver_.click(*bar_, centre(chartShown ? layout_.minimise : layout_.quit));
         question = waitForNewWindow(up);
     }
     ASSERT_TRUE(question.has_value()) << driver_.describeWindows().toStdString();
+    // The question is to stand above the window, not to have closed it.
+    ASSERT_GE(stackPlace(topMost->id), 0) << topMost->title.toStdString() << " went as the question opened\n"
+                                          << driver_.describeWindows().toStdString();
     for (const XTestDriver::TopWindow& window : driver_.windows()) {
         // The manager's own helper window stands off the screen.
         if (!up.contains(window.id) || window.title == QStringLiteral("Openbox"))
@@ -293,10 +345,14 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(QuestionRow{"BarUnderAModalDialog", TopMost::Bar, Question::ModalDialog},
                       QuestionRow{"BarUnderAMessageBox", TopMost::Bar, Question::MessageBox},
                       QuestionRow{"ChartUnderAMessageBox", TopMost::Chart, Question::MessageBox},
+                      QuestionRow{"CompareUnderAMessageBox", TopMost::Compare, Question::MessageBox},
+                      QuestionRow{"AnswerStripUnderAMessageBox", TopMost::AnswerStrip, Question::MessageBox},
                       QuestionRow{"PopupMenuUnderAMessageBox", TopMost::PopupMenu, Question::MessageBox},
                       QuestionRow{"QuestionOnTheFlyUnderAMessageBox", TopMost::QuestionOnTheFly, Question::MessageBox},
+                      QuestionRow{"VoteGridUnderAModalDialog", TopMost::VoteGrid, Question::ModalDialog},
                       QuestionRow{"VoteGridUnderAMessageBox", TopMost::VoteGrid, Question::MessageBox},
                       QuestionRow{"RemoteIdDialogUnderAMessageBox", TopMost::RemoteIdDialog, Question::MessageBox},
+                      QuestionRow{"RollCallUnderAModalDialog", TopMost::RollCall, Question::ModalDialog},
                       QuestionRow{"RollCallUnderAMessageBox", TopMost::RollCall, Question::MessageBox}),
     [](const ::testing::TestParamInfo<QuestionRow>& info) { return std::string(info.param.name); });
 
@@ -311,7 +367,9 @@ enum class Opening {
     QuestionWindowAfterStart,
     QuestionOnTheFly,
     RemoteIdDialog,
-    RollCall
+    RollCall,
+    SettingsWindow,
+    AnswerStrip
 };
 
 // The course's remotes on another frequency than the usual one: START warns of it.
@@ -382,6 +440,15 @@ TEST_P(MinimiseTakenBack, TheWindowComesBack)
     case Opening::RollCall:
         window = openRollCall();
         break;
+    case Opening::SettingsWindow:
+        window = chooseFromMenu({-45, 1080, 3420, 450});
+        break;
+    case Opening::AnswerStrip:
+        openChart();
+        if (HasFatalFailure())
+            return;
+        window = openAnswerStrip();
+        break;
     }
     ASSERT_TRUE(window.has_value()) << driver_.describeWindows().toStdString();
     // Framed and still.
@@ -402,7 +469,8 @@ INSTANTIATE_TEST_SUITE_P(
                       MinimiseRow{"FrequencyWarningAfterStart", Opening::FrequencyWarningAfterStart},
                       MinimiseRow{"QuestionWindowAfterStart", Opening::QuestionWindowAfterStart},
                       MinimiseRow{"QuestionOnTheFly", Opening::QuestionOnTheFly},
-                      MinimiseRow{"RemoteIdDialog", Opening::RemoteIdDialog}, MinimiseRow{"RollCall", Opening::RollCall}),
+                      MinimiseRow{"RemoteIdDialog", Opening::RemoteIdDialog}, MinimiseRow{"RollCall", Opening::RollCall},
+                      MinimiseRow{"SettingsWindow", Opening::SettingsWindow}, MinimiseRow{"AnswerStrip", Opening::AnswerStrip}),
     [](const ::testing::TestParamInfo<MinimiseRow>& info) { return std::string(info.param.name); });
 
 } // namespace
