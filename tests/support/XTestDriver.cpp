@@ -11,6 +11,8 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kStepMs = 40;  // between synthesised events: the program's event loop catches up
@@ -274,6 +276,25 @@ bool XTestDriver::waitUntilGone(const std::function<bool(const TopWindow&)>& mat
             return true;
         pause(kPollMs);
     } while (!deadline.hasExpired());
+    return false;
+}
+
+int XTestDriver::stackPlace(unsigned long id) const
+{
+    const std::vector<TopWindow> all = windows();
+    const auto found = std::find_if(all.begin(), all.end(), [id](const TopWindow& w) { return w.id == id; });
+    return found == all.end() ? -1 : static_cast<int>(found - all.begin());
+}
+
+bool XTestDriver::waitUntilAbove(unsigned long upper, unsigned long lower, int ms) const
+{
+    const QDeadlineTimer deadline(ms);
+    while (!deadline.hasExpired()) {
+        const int up = stackPlace(upper);
+        if (up >= 0 && up > stackPlace(lower))
+            return true;
+        pause(50);
+    }
     return false;
 }
 

@@ -48,6 +48,11 @@ public:
     std::optional<TopWindow> waitForSize(QSize size, int ms);
     // True once no viewable window matches, within the time.
     bool waitUntilGone(const std::function<bool(const TopWindow&)>& matches, int ms);
+    // Where the window stands among the viewable windows, bottom first; -1 when it is not up.
+    [[nodiscard]] int stackPlace(unsigned long id) const;
+    // True once the upper window stands above the lower one as the manager has stacked them,
+    // within the time.
+    bool waitUntilAbove(unsigned long upper, unsigned long lower, int ms) const;
 
     void click(QPoint onScreen);
     void click(const TopWindow& window, QPoint inside) { click(window.geometry.topLeft() + inside); }

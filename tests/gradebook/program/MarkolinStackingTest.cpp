@@ -12,14 +12,6 @@ const QString kSetScoresTitle = QStringLiteral("Markolin - Set Scores");
 
 class MarkolinStackingTest : public MarkolinProcessTest {
 protected:
-    // Where the window stands among the viewable windows, bottom first; -1 when it is not up.
-    int stackPlace(unsigned long id) const
-    {
-        const std::vector<XTestDriver::TopWindow> windows = driver_.windows();
-        const auto found = std::find_if(windows.begin(), windows.end(), [id](const auto& w) { return w.id == id; });
-        return found == windows.end() ? -1 : static_cast<int>(found - windows.begin());
-    }
-
     // The modal window of that title, once shown, stands above Set Scores and takes the keyboard.
     std::optional<XTestDriver::TopWindow> aboveSetScores(const QString& title, const XTestDriver::TopWindow& setScores)
     {
@@ -29,7 +21,7 @@ protected:
             return std::nullopt;
         // The manager stacks a window a moment after it maps it.
         XTestDriver::pause(500);
-        EXPECT_GT(stackPlace(modal->id), stackPlace(setScores.id))
+        EXPECT_GT(driver_.stackPlace(modal->id), driver_.stackPlace(setScores.id))
             << title.toStdString() << " opens beneath Set Scores\n"
             << driver_.describeWindows().toStdString();
         EXPECT_TRUE(driver_.takeFirstFocus(*modal, kPatienceMs)) << title.toStdString();
@@ -61,7 +53,7 @@ TEST_F(MarkolinStackingTest, AnExportStartedWhileSetScoresIsOpenAsksAboveIt)
     ASSERT_TRUE(saveAs.has_value());
     driver_.key("Escape");
     EXPECT_TRUE(driver_.waitUntilGone([&](const XTestDriver::TopWindow& w) { return w.id == saveAs->id; }, kPatienceMs));
-    EXPECT_GE(stackPlace(setScores->id), 0) << "Set Scores stays open";
+    EXPECT_GE(driver_.stackPlace(setScores->id), 0) << "Set Scores stays open";
     EXPECT_EQ(program_.state(), QProcess::Running);
 }
 

@@ -56,27 +56,6 @@ protected:
         MarkolinProcessTest::SetUp();
     }
 
-    // Where the window stands among the viewable windows, bottom first; -1 when it is not up.
-    int stackPlace(unsigned long id) const
-    {
-        const std::vector<XTestDriver::TopWindow> windows = driver_.windows();
-        const auto found = std::find_if(windows.begin(), windows.end(), [id](const auto& w) { return w.id == id; });
-        return found == windows.end() ? -1 : static_cast<int>(found - windows.begin());
-    }
-
-    // True once the upper window stands above the lower one, as the manager has stacked them.
-    bool waitUntilAbove(unsigned long upper, unsigned long lower)
-    {
-        const QDeadlineTimer deadline(kPatienceMs);
-        while (!deadline.hasExpired()) {
-            const int up = stackPlace(upper);
-            if (up >= 0 && up > stackPlace(lower))
-                return true;
-            XTestDriver::pause(50);
-        }
-        return false;
-    }
-
     // Set Scores on the first session, and the chart picture over it when asked; or the progress
     // window, up as the course opens, with the program's warning over it.
     void openTopMost(TopMost window)
@@ -105,7 +84,7 @@ protected:
             driver_.click(*setScores_, QPoint(px(2880 + 2640 / 2), px(5100 + 420 / 2)));
             const auto histogram = driver_.waitForTitle(kHistogramTitle, kPatienceMs);
             ASSERT_TRUE(histogram.has_value()) << driver_.describeWindows().toStdString();
-            ASSERT_TRUE(waitUntilAbove(histogram->id, setScores_->id)) << driver_.describeWindows().toStdString();
+            ASSERT_TRUE(driver_.waitUntilAbove(histogram->id, setScores_->id, kPatienceMs)) << driver_.describeWindows().toStdString();
             topMost_ = *histogram;
         }
     }
@@ -250,13 +229,13 @@ TEST_P(MarkolinTopMostTest, AQuestionStandsAboveTheWindowAndTakesTheKeyboard)
         return;
     ASSERT_TRUE(question.has_value()) << driver_.describeWindows().toStdString();
     // The question is to stand above the window, not to have closed it.
-    ASSERT_GE(stackPlace(topMost.id), 0) << topMost.title.toStdString() << " went as the question opened\n"
+    ASSERT_GE(driver_.stackPlace(topMost.id), 0) << topMost.title.toStdString() << " went as the question opened\n"
                                          << driver_.describeWindows().toStdString();
-    EXPECT_TRUE(waitUntilAbove(question->id, topMost.id))
+    EXPECT_TRUE(driver_.waitUntilAbove(question->id, topMost.id, kPatienceMs))
         << question->title.toStdString() << " lies beneath " << topMost.title.toStdString() << "\n"
         << driver_.describeWindows().toStdString();
     if (setScores)
-        EXPECT_TRUE(waitUntilAbove(question->id, setScores->id)) << driver_.describeWindows().toStdString();
+        EXPECT_TRUE(driver_.waitUntilAbove(question->id, setScores->id, kPatienceMs)) << driver_.describeWindows().toStdString();
     EXPECT_TRUE(driver_.takeFirstFocus(*question, kPatienceMs)) << question->title.toStdString();
     driver_.key("Escape");
     EXPECT_TRUE(driver_.waitUntilGone([&](const XTestDriver::TopWindow& w) { return w.id == question->id; }, kPatienceMs));

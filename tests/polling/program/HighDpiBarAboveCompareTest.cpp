@@ -42,25 +42,6 @@ protected:
         });
     }
 
-    int stackPlace(unsigned long id) const
-    {
-        const std::vector<XTestDriver::TopWindow> windows = driver_.windows();
-        const auto found = std::find_if(windows.begin(), windows.end(), [id](const auto& w) { return w.id == id; });
-        return found == windows.end() ? -1 : static_cast<int>(found - windows.begin());
-    }
-
-    // True once the upper window stands above the lower one, as the manager has stacked them.
-    bool waitUntilAbove(unsigned long upper, unsigned long lower)
-    {
-        const QDeadlineTimer deadline(kPatienceMs);
-        while (!deadline.hasExpired()) {
-            const int up = stackPlace(upper);
-            if (up >= 0 && up > stackPlace(lower))
-                return true;
-            XTestDriver::pause(50);
-        }
-        return false;
-    }
 };
 
 TEST_F(BarAboveCompareAt120Dpi, CompareOpensBeneathTheCentredBar)
@@ -100,8 +81,8 @@ TEST_F(BarAboveCompareAt120Dpi, CompareOpensBeneathTheCentredBar)
         driver_.waitForWindow([&](const XTestDriver::TopWindow& w) { return isChart(w) && !before.contains(w.id); }, kPatienceMs);
     ASSERT_TRUE(compare.has_value()) << driver_.describeWindows().toStdString();
     shot(QStringLiteral("compare-at-120-dpi"));
-    EXPECT_TRUE(waitUntilAbove(bar->id, compare->id)) << "Compare buries the bar\n" << driver_.describeWindows().toStdString();
-    EXPECT_TRUE(waitUntilAbove(bar->id, chart->id)) << driver_.describeWindows().toStdString();
+    EXPECT_TRUE(driver_.waitUntilAbove(bar->id, compare->id, kPatienceMs)) << "Compare buries the bar\n" << driver_.describeWindows().toStdString();
+    EXPECT_TRUE(driver_.waitUntilAbove(bar->id, chart->id, kPatienceMs)) << driver_.describeWindows().toStdString();
 }
 
 } // namespace

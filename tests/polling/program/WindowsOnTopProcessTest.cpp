@@ -50,27 +50,6 @@ protected:
         ASSERT_TRUE(chart_.has_value());
     }
 
-    // Where the window stands among the viewable windows, bottom first; -1 when it is not up.
-    int stackPlace(unsigned long id) const
-    {
-        const std::vector<XTestDriver::TopWindow> windows = driver_.windows();
-        const auto found = std::find_if(windows.begin(), windows.end(), [id](const auto& w) { return w.id == id; });
-        return found == windows.end() ? -1 : static_cast<int>(found - windows.begin());
-    }
-
-    // True once the upper window stands above the lower one, as the manager has stacked them.
-    bool waitUntilAbove(unsigned long upper, unsigned long lower)
-    {
-        const QDeadlineTimer deadline(kPatienceMs);
-        while (!deadline.hasExpired()) {
-            const int up = stackPlace(upper);
-            if (up >= 0 && up > stackPlace(lower))
-                return true;
-            XTestDriver::pause(50);
-        }
-        return false;
-    }
-
     // Compare, opened from the chart with the keyboard (its button has the chart's focus).
     std::optional<XTestDriver::TopWindow> openCompare()
     {
@@ -139,7 +118,7 @@ TEST_P(BarAboveTheChart, AClickOnTheChartsTitleBarLeavesTheBarOnTop)
     openChart();
     if (HasFatalFailure())
         return;
-    ASSERT_TRUE(waitUntilAbove(bar_->id, chart_->id)) << "the bar stands above the chart it showed\n"
+    ASSERT_TRUE(driver_.waitUntilAbove(bar_->id, chart_->id, kPatienceMs)) << "the bar stands above the chart it showed\n"
                                                       << driver_.describeWindows().toStdString();
     driver_.focus(*bar_);
     const QPoint titleBar(chart_->frame.center().x(), (chart_->frame.top() + chart_->geometry.top()) / 2);
@@ -151,7 +130,7 @@ TEST_P(BarAboveTheChart, AClickOnTheChartsTitleBarLeavesTheBarOnTop)
         XTestDriver::pause(50);
     ASSERT_TRUE(driver_.hasFocus(*chart_)) << "the click reached the chart's frame";
     shot(QStringLiteral("chart-title-clicked"));
-    EXPECT_TRUE(waitUntilAbove(bar_->id, chart_->id)) << "the chart buries the bar\n"
+    EXPECT_TRUE(driver_.waitUntilAbove(bar_->id, chart_->id, kPatienceMs)) << "the chart buries the bar\n"
                                                       << driver_.describeWindows().toStdString();
     // START, where the bar stands, still answers.
     EXPECT_EQ(program_.state(), QProcess::Running);
@@ -179,17 +158,17 @@ TEST_F(WindowsOnTopTest, AClickOnTheActiveChartOverTheBarLeavesTheBarOnTop)
         [&](const XTestDriver::TopWindow& w) { return isChart(w) && w.frame.intersects(bar_->frame); }, kPatienceMs);
     ASSERT_TRUE(moved.has_value()) << "the chart stands over the bar\n" << driver_.describeWindows().toStdString();
     ASSERT_TRUE(driver_.hasFocus(*moved));
-    ASSERT_TRUE(waitUntilAbove(bar_->id, moved->id)) << driver_.describeWindows().toStdString();
+    ASSERT_TRUE(driver_.waitUntilAbove(bar_->id, moved->id, kPatienceMs)) << driver_.describeWindows().toStdString();
 
     // Past the manager's double-click time: a click of its own.
     XTestDriver::pause(600);
     driver_.click(QPoint(moved->frame.center().x(), (moved->frame.top() + moved->geometry.top()) / 2));
     // The manager raises the chart at once; the bar may be back above it before this looks.
     const QDeadlineTimer raised(1000);
-    while (!raised.hasExpired() && stackPlace(moved->id) < stackPlace(bar_->id))
+    while (!raised.hasExpired() && driver_.stackPlace(moved->id) < driver_.stackPlace(bar_->id))
         XTestDriver::pause(20);
     shot(QStringLiteral("active-chart-clicked"));
-    EXPECT_TRUE(waitUntilAbove(bar_->id, moved->id)) << "the chart buries the bar\n" << driver_.describeWindows().toStdString();
+    EXPECT_TRUE(driver_.waitUntilAbove(bar_->id, moved->id, kPatienceMs)) << "the chart buries the bar\n" << driver_.describeWindows().toStdString();
 }
 
 // Compare, opened from the chart with the keyboard (its button has the chart's focus): the
@@ -209,8 +188,8 @@ TEST_F(WindowsOnTopTest, CompareOpensBeneathTheBar)
         driver_.waitForWindow([&](const XTestDriver::TopWindow& w) { return isChart(w) && !before.contains(w.id); }, kPatienceMs);
     ASSERT_TRUE(compare.has_value()) << driver_.describeWindows().toStdString();
     shot(QStringLiteral("compare-opened"));
-    EXPECT_TRUE(waitUntilAbove(bar_->id, compare->id)) << "Compare buries the bar\n" << driver_.describeWindows().toStdString();
-    EXPECT_TRUE(waitUntilAbove(bar_->id, chart_->id)) << driver_.describeWindows().toStdString();
+    EXPECT_TRUE(driver_.waitUntilAbove(bar_->id, compare->id, kPatienceMs)) << "Compare buries the bar\n" << driver_.describeWindows().toStdString();
+    EXPECT_TRUE(driver_.waitUntilAbove(bar_->id, chart_->id, kPatienceMs)) << driver_.describeWindows().toStdString();
 }
 
 // --- A question of the program above its top-most windows ---
@@ -325,13 +304,13 @@ TEST_P(QuestionAboveTopMost, TheQuestionStandsAboveAndTakesTheKeyboard)
     }
     ASSERT_TRUE(question.has_value()) << driver_.describeWindows().toStdString();
     // The question is to stand above the window, not to have closed it.
-    ASSERT_GE(stackPlace(topMost->id), 0) << topMost->title.toStdString() << " went as the question opened\n"
+    ASSERT_GE(driver_.stackPlace(topMost->id), 0) << topMost->title.toStdString() << " went as the question opened\n"
                                           << driver_.describeWindows().toStdString();
     for (const XTestDriver::TopWindow& window : driver_.windows()) {
         // The manager's own helper window stands off the screen.
         if (!up.contains(window.id) || window.title == QStringLiteral("Openbox"))
             continue;
-        EXPECT_TRUE(waitUntilAbove(question->id, window.id))
+        EXPECT_TRUE(driver_.waitUntilAbove(question->id, window.id, kPatienceMs))
             << question->title.toStdString() << " lies beneath " << window.title.toStdString() << "\n"
             << driver_.describeWindows().toStdString();
     }
