@@ -68,7 +68,7 @@ cleanup() { cat "$out"/.server-* 2>/dev/null | xargs -r kill 2>/dev/null || true
 trap cleanup EXIT
 run_slot() {
   local slot="$1" display
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$out/.display-$slot" >/dev/null 2>&1 &
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$out/.display-$slot" >/dev/null 2>&1 &
   echo $! >"$out/.server-$slot"
   for _ in $(seq 100); do
     display="$(cat "$out/.display-$slot")"
