@@ -139,6 +139,21 @@ protected:
             [&](const XTestDriver::TopWindow& w) { return !before.contains(w.id) && w.geometry.size() == notice; }, kPatienceMs);
     }
 
+    // The settings window from the bar's menu, then its General tab's Nimbuvo/Orbela Setup
+    // button, reached with the keyboard from the course name that has the focus: past the
+    // instructor's remote and its help, the checked toolbar size, Reset and its help, the checked
+    // letter of each subfrequency, the checked alert and its help (a group of options is one stop).
+    std::optional<XTestDriver::TopWindow> openWebVotingSetup()
+    {
+        const std::optional<XTestDriver::TopWindow> settings = chooseFromMenu({-45, 1080, 3420, 450});
+        if (!settings || !driver_.takeFirstFocus(*settings, kPatienceMs))
+            return std::nullopt;
+        for (int tab = 0; tab < 10; ++tab)
+            driver_.key("Tab");
+        driver_.key("space");
+        return driver_.waitForTitle(QStringLiteral("Nimbuvo and Orbela Setup"), kPatienceMs);
+    }
+
     std::optional<XTestDriver::TopWindow> bar_;
     polling::CommandBarGeometry layout_;
     std::optional<XTestDriver::TopWindow> chart_;
@@ -254,7 +269,8 @@ enum class TopMost {
     VoteGrid,
     RemoteIdDialog,
     RollCall,
-    FinalVoteNotice
+    FinalVoteNotice,
+    WebVotingSetup
 };
 enum class Question { ModalDialog, MessageBox };
 
@@ -274,11 +290,13 @@ class QuestionAboveTopMost : public WindowsOnTopTest, public ::testing::WithPara
 // (with the chart shown, Minimise; over the remote-ID dialog, its own word on an ID that is none).
 // The question stands above every window of the program that was up, and takes the keyboard.
 // The menu's dialogs close the chart, Compare, the answer strip and Question On The Fly first,
-// so those windows meet only the message box.
+// so those windows meet only the message box. In a course with web voting, the final-vote notice
+// meets Exit's box during its wait (the bar's menu does nothing then), and the settings' Nimbuvo
+// and Orbela set-up meets its own word on a form submitted empty.
 TEST_P(QuestionAboveTopMost, TheQuestionStandsAboveAndTakesTheKeyboard)
 {
     const QuestionRow& row = GetParam();
-    if (row.window == TopMost::FinalVoteNotice)
+    if (row.window == TopMost::FinalVoteNotice || row.window == TopMost::WebVotingSetup)
         runWithWebService();
     if (HasFatalFailure())
         return;
@@ -344,16 +362,21 @@ TEST_P(QuestionAboveTopMost, TheQuestionStandsAboveAndTakesTheKeyboard)
     case TopMost::FinalVoteNotice:
         topMost = showFinalVoteNotice();
         break;
+    case TopMost::WebVotingSetup:
+        topMost = openWebVotingSetup();
+        break;
     }
     ASSERT_TRUE(topMost.has_value()) << driver_.describeWindows().toStdString();
-    // Framed and still; the bar may have moved aside for it.
+    // Framed and still; the bar may have moved aside for it (the settings window hides it).
     XTestDriver::pause(500);
-    const unsigned long barId = bar_->id;
-    bar_ = driver_.waitForWindow([barId](const XTestDriver::TopWindow& w) { return w.id == barId; }, kPatienceMs);
-    ASSERT_TRUE(bar_.has_value()) << driver_.describeWindows().toStdString();
-    // In one of its two layouts (during a poll it shows its clock beside them as it was).
-    if (isCommandBar(*bar_))
-        layout_ = commandBarLayout(bar_->geometry.size());
+    if (row.window != TopMost::WebVotingSetup) {
+        const unsigned long barId = bar_->id;
+        bar_ = driver_.waitForWindow([barId](const XTestDriver::TopWindow& w) { return w.id == barId; }, kPatienceMs);
+        ASSERT_TRUE(bar_.has_value()) << driver_.describeWindows().toStdString();
+        // In one of its two layouts (during a poll it shows its clock beside them as it was).
+        if (isCommandBar(*bar_))
+            layout_ = commandBarLayout(bar_->geometry.size());
+    }
     // The strip and the notice never take the keyboard.
     if (row.window != TopMost::PopupMenu && row.window != TopMost::RemoteIdDialog && row.window != TopMost::AnswerStrip
         && row.window != TopMost::FinalVoteNotice)
@@ -361,7 +384,11 @@ TEST_P(QuestionAboveTopMost, TheQuestionStandsAboveAndTakesTheKeyboard)
     const std::set<unsigned long> up = windowIds();
 
     std::optional<XTestDriver::TopWindow> question;
-    if (row.question == Question::ModalDialog) {
+    if (row.window == TopMost::WebVotingSetup) {
+        // Submit with the form empty: the set-up's word on what is missing.
+        driver_.key("s", true);
+        question = waitForNewWindow(up);
+    } else if (row.question == Question::ModalDialog) {
         question = openRemoteIdDialog(*bar_, layout_);
     } else if (row.window == TopMost::RemoteIdDialog) {
         driver_.focus(*topMost);
@@ -404,7 +431,8 @@ INSTANTIATE_TEST_SUITE_P(
                       QuestionRow{"RemoteIdDialogUnderAMessageBox", TopMost::RemoteIdDialog, Question::MessageBox},
                       QuestionRow{"RollCallUnderAModalDialog", TopMost::RollCall, Question::ModalDialog},
                       QuestionRow{"RollCallUnderAMessageBox", TopMost::RollCall, Question::MessageBox},
-                      QuestionRow{"FinalVoteNoticeUnderAMessageBox", TopMost::FinalVoteNotice, Question::MessageBox}),
+                      QuestionRow{"FinalVoteNoticeUnderAMessageBox", TopMost::FinalVoteNotice, Question::MessageBox},
+                      QuestionRow{"WebVotingSetupUnderAMessageBox", TopMost::WebVotingSetup, Question::MessageBox}),
     [](const ::testing::TestParamInfo<QuestionRow>& info) { return std::string(info.param.name); });
 
 // --- A minimise the window has no box for ---
@@ -421,7 +449,8 @@ enum class Opening {
     RollCall,
     SettingsWindow,
     AnswerStrip,
-    FinalVoteNotice
+    FinalVoteNotice,
+    WebVotingSetup
 };
 
 // The course's remotes on another frequency than the usual one: START warns of it.
@@ -454,7 +483,7 @@ TEST_P(MinimiseTakenBack, TheWindowComesBack)
         driver_.key("c", true);
         window = driver_.waitForWindow(isWelcomeWindow, kPatienceMs);
     } else {
-        if (opening == Opening::FinalVoteNotice)
+        if (opening == Opening::FinalVoteNotice || opening == Opening::WebVotingSetup)
             runWithWebService();
         if (HasFatalFailure())
             return;
@@ -509,6 +538,9 @@ TEST_P(MinimiseTakenBack, TheWindowComesBack)
     case Opening::FinalVoteNotice:
         window = showFinalVoteNotice();
         break;
+    case Opening::WebVotingSetup:
+        window = openWebVotingSetup();
+        break;
     }
     ASSERT_TRUE(window.has_value()) << driver_.describeWindows().toStdString();
     // Framed and still.
@@ -531,7 +563,8 @@ INSTANTIATE_TEST_SUITE_P(
                       MinimiseRow{"QuestionOnTheFly", Opening::QuestionOnTheFly},
                       MinimiseRow{"RemoteIdDialog", Opening::RemoteIdDialog}, MinimiseRow{"RollCall", Opening::RollCall},
                       MinimiseRow{"SettingsWindow", Opening::SettingsWindow}, MinimiseRow{"AnswerStrip", Opening::AnswerStrip},
-                      MinimiseRow{"FinalVoteNotice", Opening::FinalVoteNotice}),
+                      MinimiseRow{"FinalVoteNotice", Opening::FinalVoteNotice},
+                      MinimiseRow{"WebVotingSetup", Opening::WebVotingSetup}),
     [](const ::testing::TestParamInfo<MinimiseRow>& info) { return std::string(info.param.name); });
 
 } // namespace
