@@ -3,8 +3,11 @@
 // without a minimise box that the manager minimises anyway comes back. The stacking and the
 // windows' states are read from the X server.
 #include "tests/polling/program/ZantavoxProcessFixture.h"
+#include "tests/support/FakeWebService.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <memory>
 
 namespace {
 
@@ -94,10 +97,72 @@ protected:
         return waitForNewWindow(before);
     }
 
+    // The program run from a folder of its own whose Resources name the stand-in web service:
+    // web voting is set up for the program, and a course that has it on offers its windows.
+    void runWithWebService()
+    {
+        service_ = std::make_unique<testsupport::FakeWebService>();
+        ASSERT_TRUE(service_->isListening());
+        ASSERT_TRUE(programFolder_.isValid());
+        const QString program = QDir(programFolder_.path()).filePath(QStringLiteral("zantavox"));
+        std::error_code linkFailed;
+        std::filesystem::create_hard_link(ZV_POLLING_PROGRAM, program.toStdString(), linkFailed);
+        if (linkFailed)
+            ASSERT_TRUE(QFile::copy(QStringLiteral(ZV_POLLING_PROGRAM), program));
+        programPath_ = program;
+        ASSERT_TRUE(QDir(programFolder_.path()).mkpath(QStringLiteral("Resources")));
+        QFile config(QDir(programFolder_.path()).filePath(QStringLiteral("Resources/web_voting_config.ini")));
+        ASSERT_TRUE(config.open(QIODevice::WriteOnly));
+        config.write("[WebVoting]\r\nwsHost=" + service_->wsHost().toLatin1() + "\r\n");
+    }
+
+    // A poll started and stopped in a course with web voting on: the final-vote notice under
+    // the bar, up for the wait.
+    std::optional<XTestDriver::TopWindow> showFinalVoteNotice()
+    {
+        const qsizetype simSaid = simOutput_.size();
+        driver_.click(*bar_, centre(layout_.start));
+        if (!simSays("voting on", simSaid) || !waitForPollClock(simSaid))
+            return std::nullopt;
+        const unsigned long barId = bar_->id;
+        const auto polling = driver_.waitForWindow([barId](const XTestDriver::TopWindow& w) { return w.id == barId; }, kPatienceMs);
+        if (!polling)
+            return std::nullopt;
+        const polling::CommandBarGeometry pollLayout = commandBarLayout(polling->geometry.size());
+        if (!waitUntilStartButtonEnabled(*polling, pollLayout))
+            return std::nullopt;
+        const std::set<unsigned long> before = windowIds();
+        driver_.click(*polling, centre(pollLayout.start));
+        // frmMessage: 5955 by 915 twips, without a frame.
+        const QSize notice(px(5955), px(915));
+        return driver_.waitForWindow(
+            [&](const XTestDriver::TopWindow& w) { return !before.contains(w.id) && w.geometry.size() == notice; }, kPatienceMs);
+    }
+
+    // The settings window from the bar's menu, then its General tab's Nimbuvo/Orbela Setup
+    // button, reached with the keyboard from the course name that has the focus: past the
+    // instructor's remote and its help, the checked toolbar size, Reset and its help, the checked
+    // letter of each subfrequency, the checked alert and its help (a group of options is one stop).
+    std::optional<XTestDriver::TopWindow> openWebVotingSetup()
+    {
+        const std::optional<XTestDriver::TopWindow> settings = chooseFromMenu({-45, 1080, 3420, 450});
+        if (!settings || !driver_.takeFirstFocus(*settings, kPatienceMs))
+            return std::nullopt;
+        for (int tab = 0; tab < 10; ++tab)
+            driver_.key("Tab");
+        driver_.key("space");
+        return driver_.waitForTitle(QStringLiteral("Nimbuvo and Orbela Setup"), kPatienceMs);
+    }
+
     std::optional<XTestDriver::TopWindow> bar_;
     polling::CommandBarGeometry layout_;
     std::optional<XTestDriver::TopWindow> chart_;
+    std::unique_ptr<testsupport::FakeWebService> service_;
+    QTemporaryDir programFolder_;
 };
+
+// A course with web voting on.
+const QByteArray kWebVoting = "\"ENABLEWEBVOTING\",\"TRUE\",\"\"\r\n";
 
 // --- The bar above the program's own windows ---
 
@@ -194,7 +259,19 @@ TEST_F(WindowsOnTopTest, CompareOpensBeneathTheBar)
 
 // --- A question of the program above its top-most windows ---
 
-enum class TopMost { Bar, Chart, Compare, AnswerStrip, PopupMenu, QuestionOnTheFly, VoteGrid, RemoteIdDialog, RollCall };
+enum class TopMost {
+    Bar,
+    Chart,
+    Compare,
+    AnswerStrip,
+    PopupMenu,
+    QuestionOnTheFly,
+    VoteGrid,
+    RemoteIdDialog,
+    RollCall,
+    FinalVoteNotice,
+    WebVotingSetup
+};
 enum class Question { ModalDialog, MessageBox };
 
 struct QuestionRow {
@@ -213,11 +290,19 @@ class QuestionAboveTopMost : public WindowsOnTopTest, public ::testing::WithPara
 // (with the chart shown, Minimise; over the remote-ID dialog, its own word on an ID that is none).
 // The question stands above every window of the program that was up, and takes the keyboard.
 // The menu's dialogs close the chart, Compare, the answer strip and Question On The Fly first,
-// so those windows meet only the message box.
+// so those windows meet only the message box. In a course with web voting, the final-vote notice
+// meets Exit's box during its wait (the bar's menu does nothing then), and the settings' Nimbuvo
+// and Orbela set-up meets its own word on a form submitted empty.
 TEST_P(QuestionAboveTopMost, TheQuestionStandsAboveAndTakesTheKeyboard)
 {
     const QuestionRow& row = GetParam();
-    openBarOfCourse(row.window == TopMost::VoteGrid ? kShowGrid : QByteArray());
+    if (row.window == TopMost::FinalVoteNotice || row.window == TopMost::WebVotingSetup)
+        runWithWebService();
+    if (HasFatalFailure())
+        return;
+    openBarOfCourse(row.window == TopMost::VoteGrid          ? kShowGrid
+                    : row.window == TopMost::FinalVoteNotice ? kWebVoting
+                                                             : QByteArray());
     if (HasFatalFailure())
         return;
     std::optional<XTestDriver::TopWindow> topMost = bar_;
@@ -274,23 +359,36 @@ TEST_P(QuestionAboveTopMost, TheQuestionStandsAboveAndTakesTheKeyboard)
     case TopMost::RollCall:
         topMost = openRollCall();
         break;
+    case TopMost::FinalVoteNotice:
+        topMost = showFinalVoteNotice();
+        break;
+    case TopMost::WebVotingSetup:
+        topMost = openWebVotingSetup();
+        break;
     }
     ASSERT_TRUE(topMost.has_value()) << driver_.describeWindows().toStdString();
-    // Framed and still; the bar may have moved aside for it.
+    // Framed and still; the bar may have moved aside for it (the settings window hides it).
     XTestDriver::pause(500);
-    const unsigned long barId = bar_->id;
-    bar_ = driver_.waitForWindow([barId](const XTestDriver::TopWindow& w) { return w.id == barId; }, kPatienceMs);
-    ASSERT_TRUE(bar_.has_value()) << driver_.describeWindows().toStdString();
-    // In one of its two layouts (during a poll it shows its clock beside them as it was).
-    if (isCommandBar(*bar_))
-        layout_ = commandBarLayout(bar_->geometry.size());
-    // The strip never takes the keyboard.
-    if (row.window != TopMost::PopupMenu && row.window != TopMost::RemoteIdDialog && row.window != TopMost::AnswerStrip)
+    if (row.window != TopMost::WebVotingSetup) {
+        const unsigned long barId = bar_->id;
+        bar_ = driver_.waitForWindow([barId](const XTestDriver::TopWindow& w) { return w.id == barId; }, kPatienceMs);
+        ASSERT_TRUE(bar_.has_value()) << driver_.describeWindows().toStdString();
+        // In one of its two layouts (during a poll it shows its clock beside them as it was).
+        if (isCommandBar(*bar_))
+            layout_ = commandBarLayout(bar_->geometry.size());
+    }
+    // The strip and the notice never take the keyboard.
+    if (row.window != TopMost::PopupMenu && row.window != TopMost::RemoteIdDialog && row.window != TopMost::AnswerStrip
+        && row.window != TopMost::FinalVoteNotice)
         driver_.focus(*topMost);
     const std::set<unsigned long> up = windowIds();
 
     std::optional<XTestDriver::TopWindow> question;
-    if (row.question == Question::ModalDialog) {
+    if (row.window == TopMost::WebVotingSetup) {
+        // Submit with the form empty: the set-up's word on what is missing.
+        driver_.key("s", true);
+        question = waitForNewWindow(up);
+    } else if (row.question == Question::ModalDialog) {
         question = openRemoteIdDialog(*bar_, layout_);
     } else if (row.window == TopMost::RemoteIdDialog) {
         driver_.focus(*topMost);
@@ -332,7 +430,9 @@ INSTANTIATE_TEST_SUITE_P(
                       QuestionRow{"VoteGridUnderAMessageBox", TopMost::VoteGrid, Question::MessageBox},
                       QuestionRow{"RemoteIdDialogUnderAMessageBox", TopMost::RemoteIdDialog, Question::MessageBox},
                       QuestionRow{"RollCallUnderAModalDialog", TopMost::RollCall, Question::ModalDialog},
-                      QuestionRow{"RollCallUnderAMessageBox", TopMost::RollCall, Question::MessageBox}),
+                      QuestionRow{"RollCallUnderAMessageBox", TopMost::RollCall, Question::MessageBox},
+                      QuestionRow{"FinalVoteNoticeUnderAMessageBox", TopMost::FinalVoteNotice, Question::MessageBox},
+                      QuestionRow{"WebVotingSetupUnderAMessageBox", TopMost::WebVotingSetup, Question::MessageBox}),
     [](const ::testing::TestParamInfo<QuestionRow>& info) { return std::string(info.param.name); });
 
 // --- A minimise the window has no box for ---
@@ -348,7 +448,9 @@ enum class Opening {
     RemoteIdDialog,
     RollCall,
     SettingsWindow,
-    AnswerStrip
+    AnswerStrip,
+    FinalVoteNotice,
+    WebVotingSetup
 };
 
 // The course's remotes on another frequency than the usual one: START warns of it.
@@ -381,8 +483,13 @@ TEST_P(MinimiseTakenBack, TheWindowComesBack)
         driver_.key("c", true);
         window = driver_.waitForWindow(isWelcomeWindow, kPatienceMs);
     } else {
+        if (opening == Opening::FinalVoteNotice || opening == Opening::WebVotingSetup)
+            runWithWebService();
+        if (HasFatalFailure())
+            return;
         openBarOfCourse(opening == Opening::FrequencyWarningAfterStart ? kOtherFrequency
                         : opening == Opening::QuestionWindowAfterStart ? kQuestionBox
+                        : opening == Opening::FinalVoteNotice          ? kWebVoting
                                                                        : QByteArray());
     }
     if (HasFatalFailure())
@@ -428,6 +535,12 @@ TEST_P(MinimiseTakenBack, TheWindowComesBack)
             return;
         window = openAnswerStrip();
         break;
+    case Opening::FinalVoteNotice:
+        window = showFinalVoteNotice();
+        break;
+    case Opening::WebVotingSetup:
+        window = openWebVotingSetup();
+        break;
     }
     ASSERT_TRUE(window.has_value()) << driver_.describeWindows().toStdString();
     // Framed and still.
@@ -449,7 +562,9 @@ INSTANTIATE_TEST_SUITE_P(
                       MinimiseRow{"QuestionWindowAfterStart", Opening::QuestionWindowAfterStart},
                       MinimiseRow{"QuestionOnTheFly", Opening::QuestionOnTheFly},
                       MinimiseRow{"RemoteIdDialog", Opening::RemoteIdDialog}, MinimiseRow{"RollCall", Opening::RollCall},
-                      MinimiseRow{"SettingsWindow", Opening::SettingsWindow}, MinimiseRow{"AnswerStrip", Opening::AnswerStrip}),
+                      MinimiseRow{"SettingsWindow", Opening::SettingsWindow}, MinimiseRow{"AnswerStrip", Opening::AnswerStrip},
+                      MinimiseRow{"FinalVoteNotice", Opening::FinalVoteNotice},
+                      MinimiseRow{"WebVotingSetup", Opening::WebVotingSetup}),
     [](const ::testing::TestParamInfo<MinimiseRow>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -219,7 +219,7 @@ protected:
         environment.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
         process.setProcessEnvironment(environment);
         endWithThisProcess(process);
-        process.setProgram(QStringLiteral(ZV_POLLING_PROGRAM));
+        process.setProgram(programPath_);
         process.setProcessChannelMode(QProcess::MergedChannels);
         process.start();
         ASSERT_TRUE(process.waitForStarted(kPatienceMs));
@@ -457,6 +457,8 @@ protected:
         return driver_.waitForWindow(isCommandBar, kPatienceMs);
     }
 
+    // The build's program, or a copy of it in a folder of its own with its own Resources.
+    QString programPath_ = QStringLiteral(ZV_POLLING_PROGRAM);
     QTemporaryDir root_;
     QTemporaryDir home_;
     QString shots_;
