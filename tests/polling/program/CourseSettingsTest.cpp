@@ -60,52 +60,6 @@ QString courseSettingsOnlyFile(const QDir& folder, const QString& pattern)
     return names.size() == 1 ? folder.filePath(names.front()) : QString();
 }
 
-// Steps that run from the event loop while the program's start-up holds it (the welcome
-// window's modal loop, the wait for the settings tabs): each runs once its condition holds, in
-// order. When the patience runs out, `rescue` ends whatever still waits, so that no test hangs.
-class Script {
-public:
-    struct Step {
-        std::function<bool()> ready;
-        std::function<void()> act;
-    };
-
-    Script(std::vector<Step> steps, std::function<void()> rescue)
-        : steps_(std::move(steps)), rescue_(std::move(rescue)), deadline_(programtest::kProgramPatienceMs)
-    {
-        timer_.setInterval(20);
-        QObject::connect(&timer_, &QTimer::timeout, [this] { tick(); });
-        timer_.start();
-    }
-    [[nodiscard]] bool done() const { return next_ == steps_.size(); }
-
-private:
-    void tick()
-    {
-        if (done()) {
-            timer_.stop();
-            return;
-        }
-        if (deadline_.hasExpired()) {
-            timer_.stop();
-            if (rescue_)
-                rescue_();
-            return;
-        }
-        Step& step = steps_[next_];
-        if (!step.ready())
-            return;
-        ++next_;
-        step.act();
-    }
-
-    std::vector<Step> steps_;
-    std::size_t next_ = 0;
-    std::function<void()> rescue_;
-    QDeadlineTimer deadline_;
-    QTimer timer_;
-};
-
 class CourseSettingsTest : public programtest::ProgramHarness {
 protected:
     void SetUp() override
@@ -222,7 +176,7 @@ protected:
                     return widget;
             return static_cast<QWidget*>(nullptr);
         };
-        const Script closeWarning({{[&] { return warning() != nullptr; },
+        const programtest::StepScript closeWarning({{[&] { return warning() != nullptr; },
                                     [&] {
                                         ++frequencyWarnings_;
                                         testsupport::click(warning()->findChild<QWidget*>(QStringLiteral("cmdOK")));
@@ -255,7 +209,7 @@ TEST_F(CourseSettingsTest, SettingsForTheCourseReachTheClassAndTheGradebookAndSe
     // (1) Before the class, from the welcome window's Settings: the frequency, the scoring and
     // the course-management system (Moodle, whose roster the course lacks), Set For Course.
     int rosterMessagesAtReturn = -1;
-    const Script before(
+    const programtest::StepScript before(
         {{[&] { return welcomeVisible(run); },
           [&] { testsupport::click(run.session()->welcome.findChild<QWidget*>(QStringLiteral("cmdSettings"))); }},
          {[&] { return tabVisible(run, SettingsTabId::General); },
@@ -380,7 +334,7 @@ TEST_F(CourseSettingsTest, SettingsForTheCourseReachTheClassAndTheGradebookAndSe
     polling::ZantavoxProgram& next = *program;
     bool shownAsStored = false;
     bool setupEnabled = false;
-    const Script after(
+    const programtest::StepScript after(
         {{[&] { return welcomeVisible(next); },
           [&] { testsupport::click(next.session()->welcome.findChild<QWidget*>(QStringLiteral("cmdSettings"))); }},
          {[&] { return tabVisible(next, SettingsTabId::General); },
@@ -434,7 +388,7 @@ TEST_F(CourseSettingsTest, APastedValueBeyondTheLargestIsNoNumberAndTheLargestTy
     };
     QByteArray pastedStored;
     QStringList shownAfterPaste;
-    const Script script(
+    const programtest::StepScript script(
         {{[&] { return welcomeVisible(run); },
           [&] { testsupport::click(run.session()->welcome.findChild<QWidget*>(QStringLiteral("cmdSettings"))); }},
          {[&] { return tabVisible(run, SettingsTabId::General); },

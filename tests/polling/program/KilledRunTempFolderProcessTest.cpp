@@ -30,20 +30,8 @@ protected:
     // and waits for its course list, which shows once its start has made its own folder.
     void start(QProcess& process)
     {
-        const QByteArray temporaryBefore = qgetenv("TMPDIR");
-        const QByteArray runtimeBefore = qgetenv("XDG_RUNTIME_DIR");
-        const auto restore = qScopeGuard([&] {
-            qputenv("TMPDIR", temporaryBefore);
-            qputenv("XDG_RUNTIME_DIR", runtimeBefore);
-        });
-        const QString runtime = QDir(home_.path()).filePath(QStringLiteral("runtime"));
-        ASSERT_TRUE(QDir().mkpath(runtime));
-        ASSERT_TRUE(QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                       QFileDevice::ExeOwner));
-        qputenv("TMPDIR", QFile::encodeName(temporary()));
-        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
         const std::set<unsigned long> before = windowIds();
-        startProgram(process);
+        startProgramWithTemporaryFolder(process, temporary());
         ASSERT_TRUE(driver_
                         .waitForWindow(
                             [&](const XTestDriver::TopWindow& w) {

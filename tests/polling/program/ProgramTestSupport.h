@@ -28,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 #include <memory>
 #include <optional>
 
@@ -167,6 +168,52 @@ protected:
     // The free space the program finds for a folder; empty: the file system is asked.
     std::function<void(const QString& folder, foundation::DriveSpaceInfo&)> driveSpace_;
     std::optional<int> exitCode_;
+};
+
+// Steps that run from the event loop while the program's start-up holds it (the welcome
+// window's modal loop, the wait for the settings tabs): each runs once its condition holds, in
+// order. When the patience runs out, `rescue` ends whatever still waits, so that no test hangs.
+class StepScript {
+public:
+    struct Step {
+        std::function<bool()> ready;
+        std::function<void()> act;
+    };
+
+    StepScript(std::vector<Step> steps, std::function<void()> rescue)
+        : steps_(std::move(steps)), rescue_(std::move(rescue)), deadline_(programtest::kProgramPatienceMs)
+    {
+        timer_.setInterval(20);
+        QObject::connect(&timer_, &QTimer::timeout, [this] { tick(); });
+        timer_.start();
+    }
+    [[nodiscard]] bool done() const { return next_ == steps_.size(); }
+
+private:
+    void tick()
+    {
+        if (done()) {
+            timer_.stop();
+            return;
+        }
+        if (deadline_.hasExpired()) {
+            timer_.stop();
+            if (rescue_)
+                rescue_();
+            return;
+        }
+        Step& step = steps_[next_];
+        if (!step.ready())
+            return;
+        ++next_;
+        step.act();
+    }
+
+    std::vector<Step> steps_;
+    std::size_t next_ = 0;
+    std::function<void()> rescue_;
+    QDeadlineTimer deadline_;
+    QTimer timer_;
 };
 
 } // namespace programtest

@@ -104,47 +104,6 @@ INSTANTIATE_TEST_SUITE_P(
 // ---------------------------------------------------------------------------------------------
 // The settings' boxes, set for the course from the welcome window before the class.
 
-// Steps run from the event loop while the program's start-up holds it in its loops, each once
-// its condition holds; when the patience runs out, `rescue` ends whatever still waits.
-class TypeAheadSteps {
-public:
-    struct Step {
-        std::function<bool()> ready;
-        std::function<void()> act;
-    };
-
-    TypeAheadSteps(std::vector<Step> steps, std::function<void()> rescue)
-        : steps_(std::move(steps)), rescue_(std::move(rescue)), deadline_(programtest::kProgramPatienceMs)
-    {
-        timer_.setInterval(20);
-        QObject::connect(&timer_, &QTimer::timeout, [this] { tick(); });
-        timer_.start();
-    }
-    [[nodiscard]] bool done() const { return next_ == steps_.size(); }
-
-private:
-    void tick()
-    {
-        if (done() || deadline_.hasExpired()) {
-            timer_.stop();
-            if (!done() && rescue_)
-                rescue_();
-            return;
-        }
-        Step& step = steps_[next_];
-        if (!step.ready())
-            return;
-        ++next_;
-        step.act();
-    }
-
-    std::vector<Step> steps_;
-    std::size_t next_ = 0;
-    std::function<void()> rescue_;
-    QDeadlineTimer deadline_;
-    QTimer timer_;
-};
-
 struct SettingRow {
     const char* name;
     SettingsTabId tab;
@@ -184,7 +143,7 @@ TEST_P(TypeAheadSettings, StoresWhatWasTypedForTheCourse)
         return shown != nullptr && shown->isVisible();
     };
     QString typedText;
-    const TypeAheadSteps steps(
+    const programtest::StepScript steps(
         {{welcomeVisible,
           [&] { testsupport::click(run.session()->welcome.findChild<QWidget*>(QStringLiteral("cmdSettings"))); }},
          {[&] { return tabVisible(SettingsTabId::General); },

@@ -22,24 +22,7 @@ protected:
     // The temporary folder the program is given, to see what it leaves there.
     [[nodiscard]] QString temporary() const { return QDir(home_.path()).filePath(QStringLiteral("tmp")); }
 
-    // Qt keeps its runtime folder in the temporary folder when the session names none: one of
-    // its own is named, so that only the program's files could be left there.
-    void start()
-    {
-        const QByteArray temporaryBefore = qgetenv("TMPDIR");
-        const QByteArray runtimeBefore = qgetenv("XDG_RUNTIME_DIR");
-        const auto restore = qScopeGuard([&] {
-            qputenv("TMPDIR", temporaryBefore);
-            qputenv("XDG_RUNTIME_DIR", runtimeBefore);
-        });
-        const QString runtime = QDir(home_.path()).filePath(QStringLiteral("runtime"));
-        ASSERT_TRUE(QDir().mkpath(runtime));
-        ASSERT_TRUE(QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                       QFileDevice::ExeOwner));
-        qputenv("TMPDIR", QFile::encodeName(temporary()));
-        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
-        startProgram();
-    }
+    void start() { startProgramWithTemporaryFolder(program_, temporary()); }
 
     // Closes the window with the window manager's close key, as its close box does.
     void closeBox(const XTestDriver::TopWindow& window)

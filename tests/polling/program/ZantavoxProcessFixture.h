@@ -17,6 +17,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -206,6 +207,26 @@ protected:
     }
 
     void startProgram() { startProgram(program_); }
+
+    // The program's temporary folder in a folder of the test's own (`temporary`), and Qt's
+    // runtime folder, which it keeps there when the session names none, named apart: only the
+    // program's own files could then be left in it.
+    void startProgramWithTemporaryFolder(QProcess& process, const QString& temporary)
+    {
+        const QByteArray temporaryBefore = qgetenv("TMPDIR");
+        const QByteArray runtimeBefore = qgetenv("XDG_RUNTIME_DIR");
+        const auto restore = qScopeGuard([&] {
+            qputenv("TMPDIR", temporaryBefore);
+            qputenv("XDG_RUNTIME_DIR", runtimeBefore);
+        });
+        const QString runtime = QDir(home_.path()).filePath(QStringLiteral("runtime"));
+        ASSERT_TRUE(QDir().mkpath(runtime));
+        ASSERT_TRUE(QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                       QFileDevice::ExeOwner));
+        qputenv("TMPDIR", QFile::encodeName(temporary));
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
+        startProgram(process);
+    }
 
     void startProgram(QProcess& process)
     {
