@@ -104,10 +104,14 @@ void SatCheckerWindow::showEvent(QShowEvent* event)
 
 void SatCheckerWindow::hideEvent(QHideEvent* event)
 {
+    QWidget::hideEvent(event);
+    // A minimise hides the window from the window system only: the class still waits for its
+    // host, and the window comes back. Only the wait's own hide ends it.
+    if (event->spontaneous())
+        return;
     checkTimer_->stop();
     if (modalLoop_ != nullptr)
         modalLoop_->quit();
-    QWidget::hideEvent(event);
 }
 
 void SatCheckerWindow::closeEvent(QCloseEvent* event)

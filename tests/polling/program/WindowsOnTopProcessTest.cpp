@@ -99,7 +99,7 @@ protected:
 
     // The program run from a folder of its own whose Resources name the stand-in web service:
     // web voting is set up for the program, and a course that has it on offers its windows.
-    void runWithWebService()
+    void runWithWebService(const QByteArray& moreSettings = {})
     {
         service_ = std::make_unique<testsupport::FakeWebService>();
         ASSERT_TRUE(service_->isListening());
@@ -113,7 +113,7 @@ protected:
         ASSERT_TRUE(QDir(programFolder_.path()).mkpath(QStringLiteral("Resources")));
         QFile config(QDir(programFolder_.path()).filePath(QStringLiteral("Resources/web_voting_config.ini")));
         ASSERT_TRUE(config.open(QIODevice::WriteOnly));
-        config.write("[WebVoting]\r\nwsHost=" + service_->wsHost().toLatin1() + "\r\n");
+        config.write("[WebVoting]\r\nwsHost=" + service_->wsHost().toLatin1() + "\r\n" + moreSettings);
     }
 
     // A poll started and stopped in a course with web voting on: the final-vote notice under
@@ -566,5 +566,132 @@ INSTANTIATE_TEST_SUITE_P(
                       MinimiseRow{"FinalVoteNotice", Opening::FinalVoteNotice},
                       MinimiseRow{"WebVotingSetup", Opening::WebVotingSetup}),
     [](const ::testing::TestParamInfo<MinimiseRow>& info) { return std::string(info.param.name); });
+
+// --- A satellite classroom waiting for its host ---
+
+class SatelliteWaitTest : public WindowsOnTopTest {
+protected:
+    static inline const QString kHostInstructor = QStringLiteral("host@example.edu");
+    static inline const QString kZip = QStringLiteral("12345");
+    static inline const QString kCheck = QStringLiteral("CheckStartSession");
+
+    // A course of this computer joined to a host course of the stand-in service through the
+    // course list's Join a Host Course, by the keyboard: the zip code, Lookup, the university,
+    // Course List, the course, Join. The host has no session yet, so the wait comes up.
+    std::optional<XTestDriver::TopWindow> openSatelliteWait()
+    {
+        // The join is offered where the settings offer it and the web link stands beside the
+        // program.
+        runWithWebService("[RemoteBase]\r\nShowRemoteOption=TRUE\r\n");
+        if (HasFatalFailure())
+            return std::nullopt;
+        const QString webLink = QDir(programFolder_.path()).filePath(QStringLiteral("wexlink"));
+        std::error_code linkFailed;
+        std::filesystem::create_hard_link(ZV_WEB_LINK, webLink.toStdString(), linkFailed);
+        if (linkFailed && !QFile::copy(QStringLiteral(ZV_WEB_LINK), webLink))
+            return std::nullopt;
+        service_->addInstructor(kHostInstructor, QStringLiteral("secret"));
+        (void)service_->addCourse(kHostInstructor, QStringLiteral("Bio 101"), QStringLiteral("Test University"), kZip);
+        if (!QDir(root_.path()).mkpath(QStringLiteral("Classes/") + kCourse))
+            return std::nullopt;
+        startSimulatedClass(1);
+        startProgram();
+        const auto list = driver_.waitForTitle(QStringLiteral("Welcome to Zantavox"), kPatienceMs);
+        if (!list)
+            return std::nullopt;
+        driver_.focus(*list);
+        driver_.key("Down");
+        driver_.key("j", true);
+        const auto join = driver_.waitForTitle(QStringLiteral("Join a host course"), kPatienceMs);
+        if (!join || !driver_.takeFirstFocus(*join, kPatienceMs))
+            return std::nullopt;
+        driver_.type(kZip);
+        // Each request is answered before the window takes the next key: the keys wait in the
+        // queue while the lists are filled.
+        driver_.key("l", true);
+        if (!serviceSaw(QStringLiteral("zip"), 1))
+            return std::nullopt;
+        // The university from the list's drop-down, as a hand picks it.
+        driver_.key("Tab");
+        driver_.key("Down", true);
+        driver_.key("Down");
+        driver_.key("Return");
+        driver_.key("s", true);
+        if (!serviceSaw(QStringLiteral("GetUnivDetail"), 1))
+            return std::nullopt;
+        driver_.key("Tab");
+        driver_.key("Down");
+        driver_.key("j", true);
+        return driver_.waitForWindow(isSatelliteWait, kPatienceMs);
+    }
+
+    [[nodiscard]] int requestsFor(const QString& function) const
+    {
+        const QList<testsupport::FakeRequest> seen = service_->requests();
+        return static_cast<int>(std::count_if(seen.begin(), seen.end(),
+                                              [&](const testsupport::FakeRequest& r) { return r.function == function; }));
+    }
+
+    bool serviceSaw(const QString& function, int count)
+    {
+        return waitForFile([&] { return requestsFor(function) >= count; });
+    }
+
+    static bool isSatelliteWait(const XTestDriver::TopWindow& w)
+    {
+        return w.title == QStringLiteral("Waiting for host to start polling");
+    }
+};
+
+// The wait without a host session goes on check after check; minimised through the manager, it
+// comes back and still checks; once the host's session runs, the satellite's class begins.
+TEST_F(SatelliteWaitTest, AMinimisedWaitComesBackWaitsOnAndEndsWhenTheHostStarts)
+{
+    const std::optional<XTestDriver::TopWindow> wait = openSatelliteWait();
+    ASSERT_TRUE(wait.has_value()) << driver_.describeWindows().toStdString();
+    // The welcome window's own check, then the wait's: answered "no session", it waits on.
+    ASSERT_TRUE(serviceSaw(kCheck, requestsFor(kCheck) + 2));
+    ASSERT_TRUE(driver_.waitForWindow(isSatelliteWait, kPatienceMs)) << "the wait ended without a host session\n"
+                                                                      << driver_.describeWindows().toStdString();
+    XTestDriver::pause(500);
+    const XTestDriver::AfterMinimise after = driver_.minimiseAndFollow(*wait, kPatienceMs);
+    shot(QStringLiteral("satellite-wait-minimised"));
+    EXPECT_NE(after, XTestDriver::AfterMinimise::NeverMinimised) << "the manager took the minimise";
+    EXPECT_EQ(after, XTestDriver::AfterMinimise::CameBack) << driver_.describeWindows().toStdString();
+    ASSERT_TRUE(serviceSaw(kCheck, requestsFor(kCheck) + 2)) << "the checks stopped at the minimise";
+    EXPECT_TRUE(driver_.waitForWindow(isSatelliteWait, kPatienceMs)) << "the minimise ended the wait\n"
+                                                                      << driver_.describeWindows().toStdString();
+
+    // The host's instructor starts the session: the satellite's class begins with its bar.
+    service_->scriptReply(kCheck, QStringLiteral("[Session]\r\nStatus=TRUE\r\nSessionID=WS77\r\n"));
+    EXPECT_TRUE(driver_.waitUntilGone(isSatelliteWait, kPatienceMs));
+    EXPECT_TRUE(driver_.waitForWindow(isCommandBar, kPatienceMs)) << driver_.describeWindows().toStdString();
+    EXPECT_EQ(program_.state(), QProcess::Running);
+}
+
+// A check the service does not answer is told of in a box above the wait, which keeps itself on
+// top; the box takes the keyboard, and once it is answered the wait goes on.
+TEST_F(SatelliteWaitTest, AnUnansweredCheckIsToldAboveTheWait)
+{
+    const std::optional<XTestDriver::TopWindow> wait = openSatelliteWait();
+    ASSERT_TRUE(wait.has_value()) << driver_.describeWindows().toStdString();
+    XTestDriver::pause(500);
+    const std::set<unsigned long> up = windowIds();
+    service_->refuseConnections();
+    const std::optional<XTestDriver::TopWindow> box = waitForNewWindow(up);
+    ASSERT_TRUE(box.has_value()) << driver_.describeWindows().toStdString();
+    ASSERT_GE(driver_.stackPlace(wait->id), 0) << driver_.describeWindows().toStdString();
+    EXPECT_TRUE(driver_.waitUntilAbove(box->id, wait->id, kPatienceMs)) << driver_.describeWindows().toStdString();
+    EXPECT_TRUE(driver_.takeFirstFocus(*box, kPatienceMs)) << box->title.toStdString();
+    shot(QStringLiteral("satellite-wait-box"));
+
+    ASSERT_TRUE(service_->acceptConnections());
+    const int checks = requestsFor(kCheck);
+    driver_.key("Return");
+    EXPECT_TRUE(driver_.waitUntilGone([&](const XTestDriver::TopWindow& w) { return w.id == box->id; }, kPatienceMs));
+    EXPECT_TRUE(serviceSaw(kCheck, checks + 1));
+    EXPECT_TRUE(driver_.waitForWindow(isSatelliteWait, kPatienceMs));
+    EXPECT_EQ(program_.state(), QProcess::Running);
+}
 
 } // namespace

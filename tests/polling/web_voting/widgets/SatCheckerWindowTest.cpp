@@ -117,6 +117,31 @@ TEST_F(SatCheckerWindowTest, TheWaitEndsWhenTheHostsSessionRuns)
     EXPECT_TRUE(exitCodes.isEmpty());
 }
 
+// The window system's minimise hides the window without ending the wait: the checks go on, and
+// the wait ends only when the host's session runs.
+TEST_F(SatCheckerWindowTest, AMinimiseNeitherEndsTheWaitNorStopsItsChecks)
+{
+    bool waitingAfterTheMinimise = false;
+    bool checkingWhileMinimised = false;
+    QTimer::singleShot(0, &window(), [this, &waitingAfterTheMinimise, &checkingWhileMinimised] {
+        window().setWindowState(window().windowState() | Qt::WindowMinimized);
+        QTimer::singleShot(0, &window(), [this, &waitingAfterTheMinimise, &checkingWhileMinimised] {
+            waitingAfterTheMinimise = true;
+            checkingWhileMinimised = window().checkTimer().isActive();
+            window().setWindowState(window().windowState() & ~Qt::WindowMinimized);
+            hostSessionRuns();
+            window().checkHostSession();
+        });
+    });
+    window().waitForHost();
+
+    EXPECT_TRUE(waitingAfterTheMinimise) << "the minimise ended the wait";
+    EXPECT_TRUE(checkingWhileMinimised);
+    EXPECT_FALSE(window().isVisible());
+    EXPECT_EQ(satellite.hostSessionId, QStringLiteral("WS42"));
+    EXPECT_TRUE(exitCodes.isEmpty());
+}
+
 TEST_F(SatCheckerWindowTest, ExitEndsTheProgramAtOnce)
 {
     window().show();
