@@ -50,6 +50,8 @@ enum class TopMost { SetScores, Histogram, Progress, None, Opening };
 enum class Question {
     ExportOptions,
     SaveFileAs,
+    // Save File As's New Folder: the box that asks the folder's name.
+    NewFolder,
     ReportPreferences,
     ReportSummary,
     SessionEdit,
@@ -190,12 +192,21 @@ protected:
         case Question::ExportOptions:
             question = driver_.waitForTitle(QStringLiteral("Select Export Options"), kPatienceMs);
             break;
-        case Question::SaveFileAs: {
+        case Question::SaveFileAs:
+        case Question::NewFolder: {
             const auto options = driver_.waitForTitle(QStringLiteral("Select Export Options"), kPatienceMs);
             ASSERT_TRUE(options.has_value()) << driver_.describeWindows().toStdString();
             ASSERT_TRUE(driver_.takeFirstFocus(*options, kPatienceMs));
             driver_.key("Return"); // Export, the dialog's default button
             question = driver_.waitForTitle(QStringLiteral("Save File As"), kPatienceMs);
+            if (kind == Question::SaveFileAs || !question)
+                break;
+            // From the file name, past the folders, to New Folder.
+            ASSERT_TRUE(driver_.takeFirstFocus(*question, kPatienceMs));
+            driver_.key("Tab");
+            driver_.key("Tab");
+            driver_.key("space");
+            question = driver_.waitForTitle(QStringLiteral("New Folder"), kPatienceMs);
             break;
         }
         case Question::ReportPreferences:
@@ -486,6 +497,7 @@ INSTANTIATE_TEST_SUITE_P(NoMinimiseBox, MarkolinMinimiseTakenBack,
                                                Minimised::Question},
                                            Row{"ExportOptions", TopMost::SetScores, Question::ExportOptions, Minimised::Question},
                                            Row{"SaveFileAs", TopMost::SetScores, Question::SaveFileAs, Minimised::Question},
+                                           Row{"NewFolder", TopMost::SetScores, Question::NewFolder, Minimised::Question},
                                            Row{"ReportPreferences", TopMost::SetScores, Question::ReportPreferences,
                                                Minimised::Question},
                                            Row{"ReportSummary", TopMost::SetScores, Question::ReportSummary, Minimised::Question},
