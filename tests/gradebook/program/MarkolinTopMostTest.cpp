@@ -1,7 +1,7 @@
 // The gradebook's windows that keep themselves on top, each with a question of the program opened
 // over it on a real display under a window manager: a modal dialog and a message box stand above
 // the window and take the keyboard, and the window's frame cannot hide them. The stacking is read
-// from the X server.
+// from the X server. The windows that have no minimise box take back a minimise of the manager's.
 #include "tests/gradebook/program/MarkolinProcessFixture.h"
 
 #include "tests/support/FakeRegistrationSite.h"
@@ -58,6 +58,8 @@ enum class Question {
     StudentClickers,
     MessageBox,
     DuplicatesWarning,
+    // From here on, windows opened on roads of their own rather than over a top-most window
+    // (openCommandWindow opens them).
     // The main window's "$": the unregistered remotes' window; its Advanced Search; its tab of
     // the unregistered students.
     UnregisteredRemotes,
