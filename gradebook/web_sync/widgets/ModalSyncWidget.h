@@ -10,7 +10,7 @@ namespace gradebook {
 
 // A sync window that shows itself modally through its own event loop: SyncWindow's exec gives
 // no result code, so the windows cannot be dialogs, whose exec does. The window leaves the
-// loop by hiding itself.
+// loop by hiding itself; a minimise by the window manager does not end it.
 class ModalSyncWidget : public QWidget, public SyncWindow {
 public:
     ModalSyncWidget(QWidget* owner, Qt::WindowFlags flags) : QWidget(owner, flags) {}

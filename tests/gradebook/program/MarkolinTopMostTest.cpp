@@ -1,13 +1,19 @@
 // The gradebook's windows that keep themselves on top, each with a question of the program opened
 // over it on a real display under a window manager: a modal dialog and a message box stand above
 // the window and take the keyboard, and the window's frame cannot hide them. The stacking is read
-// from the X server.
+// from the X server. The windows that have no minimise box take back a minimise of the manager's.
 #include "tests/gradebook/program/MarkolinProcessFixture.h"
+
+#include "tests/support/FakeRegistrationSite.h"
+#include "tests/support/FakeWebService.h"
 
 #include <QImage>
 
 #include <algorithm>
+#include <filesystem>
+#include <memory>
 #include <set>
+#include <system_error>
 
 namespace {
 
@@ -17,11 +23,26 @@ const QString kSetScoresTitle = QStringLiteral("Markolin - Set Scores");
 const QString kHistogramTitle = QStringLiteral("View histogram screen shot");
 
 const QString kDuplicatesTitle = QStringLiteral("Warning - Multiple clickers Registered with one Student");
+const QString kRemotesTitle = QStringLiteral("View and Select Unregistered Zantavoxs to be deleted");
+
+// In the remotes' window at 96 DPI: "Advanced Search", the third of the first row of buttons
+// below the ten list rows; the tab "Unregistered Student(s)", the second at the top.
+const QPoint kAdvancedSearch(px(5352 + 2496 / 2), px(4290 + 375 / 2));
+const QPoint kStudentsTab(px(120 + 2535 + 60 + 2535 / 2), px(120 + 405 / 2));
+// frmWebSync at 96 DPI, without a frame or a title: 9000 by 5640 twips, its Cancel at 7500,
+// 4680, 915 by 405.
+const QSize kRemoteSyncSize(px(9000), px(5640));
+const QPoint kRemoteSyncCancel(px(7500 + 915 / 2), px(4680 + 405 / 2));
+// A remote that voted in a session of its own and that nobody registered.
+const QByteArray kUnregisteredRemote = "#3C4D5E";
+// The bulk sync takes over from the remote-by-remote one from this many unregistered remotes.
+constexpr int kBulkSyncRemotes = 20;
 
 // The top-most windows: Set Scores alone, or the chart picture it opens over it; the progress
 // window, while the course opens. None: the main window alone, for a dialog opened where Set
-// Scores would stand.
-enum class TopMost { SetScores, Histogram, Progress, None };
+// Scores would stand. Opening: the course chosen and opening, for a dialog its opening shows
+// before the main window.
+enum class TopMost { SetScores, Histogram, Progress, None, Opening };
 // What is opened over it from the main window: Export All's options, then its Save File As; the
 // HTML reports' preferences, then the Report Summary their export ends with; the first session's
 // edit dialog, from its header; the first student's clickers, from the name; a message box. Over the progress window, the warning the
@@ -29,12 +50,29 @@ enum class TopMost { SetScores, Histogram, Progress, None };
 enum class Question {
     ExportOptions,
     SaveFileAs,
+    // Save File As's New Folder: the box that asks the folder's name.
+    NewFolder,
     ReportPreferences,
     ReportSummary,
     SessionEdit,
     StudentClickers,
     MessageBox,
-    DuplicatesWarning
+    DuplicatesWarning,
+    // From here on, windows opened on roads of their own rather than over a top-most window
+    // (openCommandWindow opens them).
+    // The main window's "$": the unregistered remotes' window; its Advanced Search; its tab of
+    // the unregistered students.
+    UnregisteredRemotes,
+    RemoteSearch,
+    UnregisteredStudents,
+    // Synchronize Student Web Registrations: remote by remote; in bulk, with many unregistered
+    // remotes and the new sync asked for; the web voters' sync, which follows the first in a
+    // course with web voting once that is left with its Cancel.
+    RemoteSync,
+    BulkSync,
+    WebVoterSync,
+    // The roster's duplicate student IDs, told as the course opens.
+    DuplicateIds
 };
 
 // Which window a minimise row minimises: the top-most window, or the question opened over it.
@@ -69,6 +107,8 @@ protected:
             return;
         startProgram();
         openCourseFromChooser();
+        if (window == TopMost::Opening)
+            return;
         main_ = waitForMainWindow();
         ASSERT_TRUE(main_.has_value());
         topMost_ = *main_;
@@ -124,6 +164,10 @@ protected:
             question = warning_;
             return;
         }
+        if (kind >= Question::UnregisteredRemotes) {
+            openCommandWindow(kind, question);
+            return;
+        }
         const XTestDriver::TopWindow& topMost = topMost_;
         const std::optional<XTestDriver::TopWindow>& setScores = setScores_;
         const std::optional<XTestDriver::TopWindow>& main = main_;
@@ -150,12 +194,21 @@ protected:
         case Question::ExportOptions:
             question = driver_.waitForTitle(QStringLiteral("Select Export Options"), kPatienceMs);
             break;
-        case Question::SaveFileAs: {
+        case Question::SaveFileAs:
+        case Question::NewFolder: {
             const auto options = driver_.waitForTitle(QStringLiteral("Select Export Options"), kPatienceMs);
             ASSERT_TRUE(options.has_value()) << driver_.describeWindows().toStdString();
             ASSERT_TRUE(driver_.takeFirstFocus(*options, kPatienceMs));
             driver_.key("Return"); // Export, the dialog's default button
             question = driver_.waitForTitle(QStringLiteral("Save File As"), kPatienceMs);
+            if (kind == Question::SaveFileAs || !question)
+                break;
+            // From the file name, past the folders, to New Folder.
+            ASSERT_TRUE(driver_.takeFirstFocus(*question, kPatienceMs));
+            driver_.key("Tab");
+            driver_.key("Tab");
+            driver_.key("space");
+            question = driver_.waitForTitle(QStringLiteral("New Folder"), kPatienceMs);
             break;
         }
         case Question::ReportPreferences:
@@ -184,6 +237,13 @@ protected:
             question = driver_.waitForTitle(QStringLiteral("Student Clickers"), kPatienceMs);
             break;
         case Question::DuplicatesWarning:
+        case Question::UnregisteredRemotes:
+        case Question::RemoteSearch:
+        case Question::UnregisteredStudents:
+        case Question::RemoteSync:
+        case Question::BulkSync:
+        case Question::WebVoterSync:
+        case Question::DuplicateIds:
             break;
         case Question::MessageBox:
             question = driver_.waitForWindow(
@@ -193,6 +253,150 @@ protected:
         }
     }
 
+    // What a window of the main window's commands needs of the course, and of the program's
+    // Resources for the web sync, before the program starts.
+    void prepareCourse(Question kind)
+    {
+        switch (kind) {
+        case Question::UnregisteredRemotes:
+        case Question::RemoteSearch:
+        case Question::UnregisteredStudents: {
+            addUnregisteredRemotes({kUnregisteredRemote});
+            // A roster student without a vote: the students' tab has someone to list.
+            QFile roster(coursePath(QStringLiteral("Roster.txt")));
+            ASSERT_TRUE(roster.open(QIODevice::Append));
+            roster.write("Carter,Cara,S003\r\n");
+            break;
+        }
+        case Question::RemoteSync:
+            addUnregisteredRemotes({kUnregisteredRemote});
+            runWithWebServices("");
+            break;
+        case Question::BulkSync: {
+            QList<QByteArray> remotes;
+            for (int k = 1; k <= kBulkSyncRemotes; ++k)
+                remotes.append("#AB" + QByteArray::number(k).rightJustified(4, '0'));
+            addUnregisteredRemotes(remotes);
+            runWithWebServices("UseNewWebSync=TRUE\r\n");
+            break;
+        }
+        case Question::WebVoterSync: {
+            addUnregisteredRemotes({kUnregisteredRemote});
+            QFile config(coursePath(QStringLiteral("SessionData/Config.csv")));
+            ASSERT_TRUE(config.open(QIODevice::Append));
+            config.write("ENABLEWEBVOTING,TRUE\r\n");
+            config.close();
+            // The chooser lists such a course with its mark, and remembers it as listed.
+            QFile options(QDir(root_.path()).filePath(QStringLiteral("Classes/Options.csv")));
+            ASSERT_TRUE(options.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            options.write("\"SelectedClass\",\"Physics (*)\"\r\n");
+            options.close();
+            runWithWebServices("");
+            break;
+        }
+        case Question::DuplicateIds: {
+            QFile roster(coursePath(QStringLiteral("Roster.txt")));
+            ASSERT_TRUE(roster.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            roster.write("Abbot,Ann,S001\r\nBaker,Ben,S001\r\n");
+            break;
+        }
+        default:
+            break;
+        }
+    }
+
+    // A session of its own in which these remotes, registered to nobody, voted.
+    void addUnregisteredRemotes(const QList<QByteArray>& remotes)
+    {
+        const QByteArray log = readFile(coursePath(QStringLiteral("SessionData/L1009010900.csv")));
+        const qsizetype voters = log.indexOf("#1A2B3C");
+        ASSERT_GT(voters, 0);
+        QByteArray session = log.left(voters);
+        for (const QByteArray& remote : remotes)
+            session += remote + ",\"\", 0 ,A, 0 ,1.000, 1 ,A,1.000,\r\n";
+        QFile extra(coursePath(QStringLiteral("SessionData/L1009040900.csv")));
+        ASSERT_TRUE(extra.open(QIODevice::WriteOnly));
+        extra.write(session);
+    }
+
+    // The program from a folder of its own, whose Resources name the stand-in registration
+    // site and web service on loopback: the sync windows reach nothing else.
+    void runWithWebServices(const QByteArray& appSettings)
+    {
+        site_ = std::make_unique<testsupport::FakeRegistrationSite>();
+        service_ = std::make_unique<testsupport::FakeWebService>();
+        ASSERT_TRUE(site_->isListening() && service_->isListening());
+        ASSERT_TRUE(programFolder_.isValid());
+        const QString program = QDir(programFolder_.path()).filePath(QStringLiteral("markolin"));
+        std::error_code linkFailed;
+        std::filesystem::create_hard_link(ZV_GRADEBOOK_PROGRAM, program.toStdString(), linkFailed);
+        if (linkFailed)
+            ASSERT_TRUE(QFile::copy(QStringLiteral(ZV_GRADEBOOK_PROGRAM), program));
+        programPath_ = program;
+        ASSERT_TRUE(QDir(programFolder_.path()).mkpath(QStringLiteral("Resources")));
+        QFile helpIndex(QDir(programFolder_.path()).filePath(QStringLiteral("Resources/helpmaster.ini")));
+        ASSERT_TRUE(helpIndex.open(QIODevice::WriteOnly));
+        helpIndex.write("[AppSettings]\r\nRegistrationServiceHost=" + site_->host().toLatin1() + "\r\n" + appSettings);
+        helpIndex.close();
+        QFile config(QDir(programFolder_.path()).filePath(QStringLiteral("Resources/web_voting_config.ini")));
+        ASSERT_TRUE(config.open(QIODevice::WriteOnly));
+        config.write("[WebVoting]\r\nwsHost=" + service_->wsHost().toLatin1() + "\r\n");
+    }
+
+    // A window of the main window's commands, opened as the teacher opens it; or the dialog of
+    // the course's opening.
+    void openCommandWindow(Question kind, std::optional<XTestDriver::TopWindow>& window)
+    {
+        if (kind == Question::DuplicateIds) {
+            window = driver_.waitForTitle(QStringLiteral("Duplicate Student IDs in Course Roster"), kPatienceMs);
+            return;
+        }
+        const gradebook::MainWindowLayout& layout = gradebook::mainWindowLayout(gradebook::MainLayout::Normal);
+        switch (kind) {
+        case Question::UnregisteredRemotes:
+        case Question::RemoteSearch:
+        case Question::UnregisteredStudents: {
+            driver_.click(*main_, centre(layout.viewAll));
+            const auto remotes = driver_.waitForTitle(kRemotesTitle, kPatienceMs);
+            ASSERT_TRUE(remotes.has_value()) << driver_.describeWindows().toStdString();
+            if (kind == Question::UnregisteredRemotes) {
+                window = remotes;
+            } else if (kind == Question::RemoteSearch) {
+                driver_.click(*remotes, kAdvancedSearch);
+                window = driver_.waitForTitle(QStringLiteral("Advanced Settings Options"), kPatienceMs);
+            } else {
+                driver_.click(*remotes, kStudentsTab);
+                window = driver_.waitForTitle(QStringLiteral("View and Export Unregistered Student(s)"), kPatienceMs);
+            }
+            break;
+        }
+        case Question::RemoteSync:
+        case Question::WebVoterSync: {
+            driver_.click(*main_, centre(layout.syncButton));
+            const auto remoteSync =
+                driver_.waitForWindow([](const XTestDriver::TopWindow& w) { return w.geometry.size() == kRemoteSyncSize; },
+                                      kPatienceMs);
+            ASSERT_TRUE(remoteSync.has_value()) << driver_.describeWindows().toStdString();
+            if (kind == Question::RemoteSync) {
+                window = remoteSync;
+                break;
+            }
+            driver_.click(*remoteSync, kRemoteSyncCancel);
+            window = driver_.waitForTitle(QStringLiteral("Synchronize Nimbuvo Registrations"), kPatienceMs);
+            break;
+        }
+        case Question::BulkSync:
+            driver_.click(*main_, centre(layout.syncButton));
+            window = driver_.waitForTitle(QStringLiteral("Synchronize web registrations"), kPatienceMs);
+            break;
+        default:
+            break;
+        }
+    }
+
+    QTemporaryDir programFolder_;
+    std::unique_ptr<testsupport::FakeRegistrationSite> site_;
+    std::unique_ptr<testsupport::FakeWebService> service_;
     std::optional<XTestDriver::TopWindow> main_;
     std::optional<XTestDriver::TopWindow> setScores_;
     std::optional<XTestDriver::TopWindow> warning_;
@@ -264,6 +468,9 @@ class MarkolinMinimiseTakenBack : public MarkolinTopMostTest {};
 TEST_P(MarkolinMinimiseTakenBack, TheWindowComesBack)
 {
     const Row& row = GetParam();
+    prepareCourse(row.question);
+    if (HasFatalFailure())
+        return;
     openTopMost(row.window);
     if (HasFatalFailure())
         return;
@@ -292,12 +499,22 @@ INSTANTIATE_TEST_SUITE_P(NoMinimiseBox, MarkolinMinimiseTakenBack,
                                                Minimised::Question},
                                            Row{"ExportOptions", TopMost::SetScores, Question::ExportOptions, Minimised::Question},
                                            Row{"SaveFileAs", TopMost::SetScores, Question::SaveFileAs, Minimised::Question},
+                                           Row{"NewFolder", TopMost::SetScores, Question::NewFolder, Minimised::Question},
                                            Row{"ReportPreferences", TopMost::SetScores, Question::ReportPreferences,
                                                Minimised::Question},
                                            Row{"ReportSummary", TopMost::SetScores, Question::ReportSummary, Minimised::Question},
                                            Row{"SessionEdit", TopMost::None, Question::SessionEdit, Minimised::Question},
                                            Row{"StudentClickers", TopMost::None, Question::StudentClickers, Minimised::Question},
-                                           Row{"MessageBox", TopMost::SetScores, Question::MessageBox, Minimised::Question}),
+                                           Row{"MessageBox", TopMost::SetScores, Question::MessageBox, Minimised::Question},
+                                           Row{"UnregisteredRemotes", TopMost::None, Question::UnregisteredRemotes,
+                                               Minimised::Question},
+                                           Row{"RemoteSearch", TopMost::None, Question::RemoteSearch, Minimised::Question},
+                                           Row{"UnregisteredStudents", TopMost::None, Question::UnregisteredStudents,
+                                               Minimised::Question},
+                                           Row{"RemoteSync", TopMost::None, Question::RemoteSync, Minimised::Question},
+                                           Row{"BulkSync", TopMost::None, Question::BulkSync, Minimised::Question},
+                                           Row{"WebVoterSync", TopMost::None, Question::WebVoterSync, Minimised::Question},
+                                           Row{"DuplicateIds", TopMost::Opening, Question::DuplicateIds, Minimised::Question}),
                          [](const ::testing::TestParamInfo<Row>& info) { return std::string(info.param.name); });
 
 } // namespace
