@@ -54,6 +54,13 @@ struct MinimiseRow {
     Opening opening;
 };
 
+// The questions that the program asks while the bar stands on top of every window.
+bool isQuestionOverTheBar(Opening opening)
+{
+    return opening == Opening::QuitQuestion || opening == Opening::FrequencyWarningAfterStart
+           || opening == Opening::QuestionWindowAfterStart || opening == Opening::RemoteIdDialog;
+}
+
 class MinimiseTakenBack : public WindowsOnTopTest, public ::testing::WithParamInterface<MinimiseRow> {
 protected:
     // The course list, the course's folder made first; nothing is chosen yet.
@@ -268,6 +275,11 @@ TEST_P(MinimiseTakenBack, TheWindowComesBack)
     EXPECT_EQ(after, XTestDriver::AfterMinimise::CameBack) << window->title.toStdString() << " stays hidden\n"
                                                            << driver_.describeWindows().toStdString();
     EXPECT_TRUE(driver_.isViewable(*window));
+    // A question asked over the bar comes back above it, where it can be answered.
+    if (isQuestionOverTheBar(opening)) {
+        EXPECT_TRUE(driver_.waitUntilAbove(window->id, bar_->id, kPatienceMs))
+            << window->title.toStdString() << " came back beneath the bar\n" << driver_.describeWindows().toStdString();
+    }
     EXPECT_EQ(program_.state(), QProcess::Running);
 }
 
