@@ -33,6 +33,7 @@ enum class Opening {
     DeleteCourseQuestion,
     HostCourseJoin,
     WebCourseList,
+    InstructorRegistrationWord,
     MinimisedBar,
     PollingSessionTab,
     ScoringTab,
@@ -145,6 +146,7 @@ TEST_P(MinimiseTakenBack, TheWindowComesBack)
     case Opening::FinalVoteNotice:
     case Opening::WebVotingSetup:
     case Opening::WebCourseList:
+    case Opening::InstructorRegistrationWord:
         runWithWebService();
         if (HasFatalFailure())
             return;
@@ -249,6 +251,17 @@ TEST_P(MinimiseTakenBack, TheWindowComesBack)
         window = driver_.waitForTitle(QStringLiteral("Edit course list"), kPatienceMs);
         break;
     }
+    case Opening::InstructorRegistrationWord: {
+        // Submit with the set-up's form empty: its word on what is missing, over the set-up.
+        const std::optional<XTestDriver::TopWindow> setup = openWebVotingSetup();
+        ASSERT_TRUE(setup.has_value()) << driver_.describeWindows().toStdString();
+        XTestDriver::pause(500);
+        driver_.focus(*setup);
+        const std::set<unsigned long> withSetup = windowIds();
+        driver_.key("s", true);
+        window = waitForNewWindow(withSetup);
+        break;
+    }
     case Opening::MinimisedBar:
         // No chart is up: the bar's minimise button goes straight to the small window.
         driver_.click(*bar_, centre(layout_.minimise));
@@ -297,7 +310,9 @@ INSTANTIATE_TEST_SUITE_P(
                       MinimiseRow{"EditCourse", Opening::EditCourse},
                       MinimiseRow{"DeleteCourseQuestion", Opening::DeleteCourseQuestion},
                       MinimiseRow{"HostCourseJoin", Opening::HostCourseJoin},
-                      MinimiseRow{"WebCourseList", Opening::WebCourseList}, MinimiseRow{"MinimisedBar", Opening::MinimisedBar},
+                      MinimiseRow{"WebCourseList", Opening::WebCourseList},
+                      MinimiseRow{"InstructorRegistrationWord", Opening::InstructorRegistrationWord},
+                      MinimiseRow{"MinimisedBar", Opening::MinimisedBar},
                       MinimiseRow{"PollingSessionTab", Opening::PollingSessionTab},
                       MinimiseRow{"ScoringTab", Opening::ScoringTab},
                       MinimiseRow{"RegistrationExportTab", Opening::RegistrationExportTab}),
