@@ -62,6 +62,30 @@ bool isQuestionOverTheBar(Opening opening)
            || opening == Opening::QuestionWindowAfterStart || opening == Opening::RemoteIdDialog;
 }
 
+// The windows the program waits on: back from a minimise, they take the keyboard back.
+bool isModal(Opening opening)
+{
+    switch (opening) {
+    case Opening::WelcomeWindow:
+    case Opening::QuitQuestion:
+    case Opening::FrequencyWarningAfterStart:
+    case Opening::QuestionWindowAfterStart:
+    case Opening::RemoteIdDialog:
+    case Opening::RollCall:
+    case Opening::WebVotingSetup:
+    case Opening::AddCourse:
+    case Opening::EditCourse:
+    case Opening::DeleteCourseQuestion:
+    case Opening::HostCourseJoin:
+    case Opening::WebCourseList:
+    case Opening::InstructorRegistrationWord:
+    case Opening::MinimisedBar:
+        return true;
+    default:
+        return false;
+    }
+}
+
 class MinimiseTakenBack : public WindowsOnTopTest, public ::testing::WithParamInterface<MinimiseRow> {
 protected:
     // The course list, the course's folder made first; nothing is chosen yet.
@@ -292,6 +316,12 @@ TEST_P(MinimiseTakenBack, TheWindowComesBack)
     if (isQuestionOverTheBar(opening)) {
         EXPECT_TRUE(driver_.waitUntilAbove(window->id, bar_->id, kPatienceMs))
             << window->title.toStdString() << " came back beneath the bar\n" << driver_.describeWindows().toStdString();
+    }
+    if (isModal(opening)) {
+        const QDeadlineTimer deadline(kPatienceMs);
+        while (!driver_.hasFocus(*window) && !deadline.hasExpired())
+            XTestDriver::pause(50);
+        EXPECT_TRUE(driver_.hasFocus(*window)) << window->title.toStdString() << " came back without the keyboard";
     }
     EXPECT_EQ(program_.state(), QProcess::Running);
 }
