@@ -10,6 +10,8 @@
 #include "platform/OpenSslDataProtection.h"
 #include "polling/session_window/MinimisedBar.h"
 
+#include <algorithm>
+
 namespace {
 
 using namespace zantavoxprocess;
@@ -273,6 +275,10 @@ TEST_P(MinimiseTakenBack, TheWindowComesBack)
         driver_.focus(*setup);
         driver_.key("e", true);
         window = driver_.waitForTitle(QStringLiteral("Edit course list"), kPatienceMs);
+        // The list was asked of the service with the stored account.
+        EXPECT_TRUE(std::ranges::any_of(service_->requests(), [](const testsupport::FakeRequest& request) {
+            return request.function == QStringLiteral("courselist") && request.fields.value(0) == kInstructorEmail;
+        }));
         break;
     }
     case Opening::InstructorRegistrationWord: {
