@@ -6,14 +6,13 @@
 
 #include "tests/support/FakeRegistrationSite.h"
 #include "tests/support/FakeWebService.h"
+#include "tests/support/ProgramCopy.h"
 
 #include <QImage>
 
 #include <algorithm>
-#include <filesystem>
 #include <memory>
 #include <set>
-#include <system_error>
 
 namespace {
 
@@ -327,12 +326,9 @@ protected:
         service_ = std::make_unique<testsupport::FakeWebService>();
         ASSERT_TRUE(site_->isListening() && service_->isListening());
         ASSERT_TRUE(programFolder_.isValid());
-        const QString program = QDir(programFolder_.path()).filePath(QStringLiteral("markolin"));
-        std::error_code linkFailed;
-        std::filesystem::create_hard_link(ZV_GRADEBOOK_PROGRAM, program.toStdString(), linkFailed);
-        if (linkFailed)
-            ASSERT_TRUE(QFile::copy(QStringLiteral(ZV_GRADEBOOK_PROGRAM), program));
-        programPath_ = program;
+        programPath_ = testsupport::placeProgram(QStringLiteral(ZV_GRADEBOOK_PROGRAM), programFolder_.path(),
+                                                 QStringLiteral("markolin"));
+        ASSERT_FALSE(programPath_.isEmpty());
         ASSERT_TRUE(QDir(programFolder_.path()).mkpath(QStringLiteral("Resources")));
         QFile helpIndex(QDir(programFolder_.path()).filePath(QStringLiteral("Resources/helpmaster.ini")));
         ASSERT_TRUE(helpIndex.open(QIODevice::WriteOnly));

@@ -5,12 +5,11 @@
 #include "tests/gradebook/program/MarkolinProcessFixture.h"
 
 #include "tests/support/FakeRegistrationSite.h"
+#include "tests/support/ProgramCopy.h"
 
 #include <QFile>
 
 #include <algorithm>
-#include <filesystem>
-#include <system_error>
 
 namespace {
 
@@ -34,12 +33,9 @@ protected:
         ASSERT_TRUE(site_.isListening());
         // The program reads the site's address from the Resources beside it: it runs from a
         // folder of its own, a link to the build's program where the file system allows one.
-        const QString program = QDir(programFolder_.path()).filePath(QStringLiteral("markolin"));
-        std::error_code linkFailed;
-        std::filesystem::create_hard_link(ZV_GRADEBOOK_PROGRAM, program.toStdString(), linkFailed);
-        if (linkFailed)
-            ASSERT_TRUE(QFile::copy(QStringLiteral(ZV_GRADEBOOK_PROGRAM), program));
-        programPath_ = program;
+        programPath_ = testsupport::placeProgram(QStringLiteral(ZV_GRADEBOOK_PROGRAM), programFolder_.path(),
+                                                 QStringLiteral("markolin"));
+        ASSERT_FALSE(programPath_.isEmpty());
         ASSERT_TRUE(QDir(programFolder_.path()).mkpath(QStringLiteral("Resources")));
         QFile helpIndex(QDir(programFolder_.path()).filePath(QStringLiteral("Resources/helpmaster.ini")));
         ASSERT_TRUE(helpIndex.open(QIODevice::WriteOnly));

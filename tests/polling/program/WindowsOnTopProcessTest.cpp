@@ -300,10 +300,7 @@ protected:
         runWithWebService("[RemoteBase]\r\nShowRemoteOption=TRUE\r\n");
         if (HasFatalFailure())
             return std::nullopt;
-        const QString webLink = QDir(programFolder_.path()).filePath(QStringLiteral("wexlink"));
-        std::error_code linkFailed;
-        std::filesystem::create_hard_link(ZV_WEB_LINK, webLink.toStdString(), linkFailed);
-        if (linkFailed && !QFile::copy(QStringLiteral(ZV_WEB_LINK), webLink))
+        if (testsupport::placeProgram(QStringLiteral(ZV_WEB_LINK), programFolder_.path(), QStringLiteral("wexlink")).isEmpty())
             return std::nullopt;
         service_->addInstructor(kHostInstructor, QStringLiteral("secret"));
         (void)service_->addCourse(kHostInstructor, QStringLiteral("Bio 101"), QStringLiteral("Test University"), kZip);

@@ -5,8 +5,8 @@
 
 #include "tests/polling/program/ZantavoxProcessFixture.h"
 #include "tests/support/FakeWebService.h"
+#include "tests/support/ProgramCopy.h"
 
-#include <filesystem>
 #include <memory>
 
 namespace zantavoxprocess {
@@ -103,12 +103,9 @@ protected:
         service_ = std::make_unique<testsupport::FakeWebService>();
         ASSERT_TRUE(service_->isListening());
         ASSERT_TRUE(programFolder_.isValid());
-        const QString program = QDir(programFolder_.path()).filePath(QStringLiteral("zantavox"));
-        std::error_code linkFailed;
-        std::filesystem::create_hard_link(ZV_POLLING_PROGRAM, program.toStdString(), linkFailed);
-        if (linkFailed)
-            ASSERT_TRUE(QFile::copy(QStringLiteral(ZV_POLLING_PROGRAM), program));
-        programPath_ = program;
+        programPath_ = testsupport::placeProgram(QStringLiteral(ZV_POLLING_PROGRAM), programFolder_.path(),
+                                                 QStringLiteral("zantavox"));
+        ASSERT_FALSE(programPath_.isEmpty());
         ASSERT_TRUE(QDir(programFolder_.path()).mkpath(QStringLiteral("Resources")));
         QFile config(QDir(programFolder_.path()).filePath(QStringLiteral("Resources/web_voting_config.ini")));
         ASSERT_TRUE(config.open(QIODevice::WriteOnly));
