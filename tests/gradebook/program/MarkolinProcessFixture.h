@@ -6,6 +6,8 @@
 
 #include "gradebook/main_window/MainWindowLayout.h"
 #include "platform/Screen.h"
+#include "tests/support/FileBytes.h"
+#include "tests/support/ProgramCopy.h"
 #include "tests/support/XTestDriver.h"
 
 #include <QDeadlineTimer>
@@ -140,8 +142,25 @@ protected:
         roster.write("Abbot,Ann,S001\r\n");
     }
 
+    // The program run from a folder of its own, whose Resources hold the help index's lines and,
+    // when given, the web-voting settings' lines: the stand-in services they name on loopback are
+    // all it reaches.
+    void runFromFolderOfItsOwn(const QByteArray& helpIndex, const QByteArray& webVoting = {})
+    {
+        ASSERT_TRUE(programFolder_.isValid());
+        programPath_ = testsupport::placeProgram(QStringLiteral(ZV_GRADEBOOK_PROGRAM), programFolder_.path(),
+                                                 QStringLiteral("markolin"));
+        ASSERT_FALSE(programPath_.isEmpty());
+        const QDir resources(QDir(programFolder_.path()).filePath(QStringLiteral("Resources")));
+        ASSERT_TRUE(resources.mkpath(QStringLiteral(".")));
+        testsupport::writeFile(resources.filePath(QStringLiteral("helpmaster.ini")), helpIndex);
+        if (!webVoting.isEmpty())
+            testsupport::writeFile(resources.filePath(QStringLiteral("web_voting_config.ini")), webVoting);
+    }
+
     QTemporaryDir root_;
     QTemporaryDir home_;
+    QTemporaryDir programFolder_;
     XTestDriver driver_;
     QProcess program_;
     // The program started: the build's own, or a copy in a folder of its own (whose Resources a

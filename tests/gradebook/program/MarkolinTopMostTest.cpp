@@ -6,7 +6,6 @@
 
 #include "tests/support/FakeRegistrationSite.h"
 #include "tests/support/FakeWebService.h"
-#include "tests/support/ProgramCopy.h"
 
 #include <QImage>
 
@@ -325,18 +324,8 @@ protected:
         site_ = std::make_unique<testsupport::FakeRegistrationSite>();
         service_ = std::make_unique<testsupport::FakeWebService>();
         ASSERT_TRUE(site_->isListening() && service_->isListening());
-        ASSERT_TRUE(programFolder_.isValid());
-        programPath_ = testsupport::placeProgram(QStringLiteral(ZV_GRADEBOOK_PROGRAM), programFolder_.path(),
-                                                 QStringLiteral("markolin"));
-        ASSERT_FALSE(programPath_.isEmpty());
-        ASSERT_TRUE(QDir(programFolder_.path()).mkpath(QStringLiteral("Resources")));
-        QFile helpIndex(QDir(programFolder_.path()).filePath(QStringLiteral("Resources/helpmaster.ini")));
-        ASSERT_TRUE(helpIndex.open(QIODevice::WriteOnly));
-        helpIndex.write("[AppSettings]\r\nRegistrationServiceHost=" + site_->host().toLatin1() + "\r\n" + appSettings);
-        helpIndex.close();
-        QFile config(QDir(programFolder_.path()).filePath(QStringLiteral("Resources/web_voting_config.ini")));
-        ASSERT_TRUE(config.open(QIODevice::WriteOnly));
-        config.write("[WebVoting]\r\nwsHost=" + service_->wsHost().toLatin1() + "\r\n");
+        runFromFolderOfItsOwn("[AppSettings]\r\nRegistrationServiceHost=" + site_->host().toLatin1() + "\r\n" + appSettings,
+                              "[WebVoting]\r\nwsHost=" + service_->wsHost().toLatin1() + "\r\n");
     }
 
     // A window of the main window's commands, opened as the teacher opens it; or the dialog of
@@ -390,7 +379,6 @@ protected:
         }
     }
 
-    QTemporaryDir programFolder_;
     std::unique_ptr<testsupport::FakeRegistrationSite> site_;
     std::unique_ptr<testsupport::FakeWebService> service_;
     std::optional<XTestDriver::TopWindow> main_;

@@ -5,7 +5,6 @@
 #include "tests/gradebook/program/MarkolinProcessFixture.h"
 
 #include "tests/support/FakeRegistrationSite.h"
-#include "tests/support/ProgramCopy.h"
 
 #include <QFile>
 
@@ -29,18 +28,12 @@ protected:
     void SetUp() override
     {
         MarkolinProcessTest::SetUp();
-        ASSERT_TRUE(programFolder_.isValid());
         ASSERT_TRUE(site_.isListening());
         // The program reads the site's address from the Resources beside it: it runs from a
         // folder of its own, a link to the build's program where the file system allows one.
-        programPath_ = testsupport::placeProgram(QStringLiteral(ZV_GRADEBOOK_PROGRAM), programFolder_.path(),
-                                                 QStringLiteral("markolin"));
-        ASSERT_FALSE(programPath_.isEmpty());
-        ASSERT_TRUE(QDir(programFolder_.path()).mkpath(QStringLiteral("Resources")));
-        QFile helpIndex(QDir(programFolder_.path()).filePath(QStringLiteral("Resources/helpmaster.ini")));
-        ASSERT_TRUE(helpIndex.open(QIODevice::WriteOnly));
-        helpIndex.write("[AppSettings]\r\nRegistrationServiceHost=" + site_.host().toLatin1() + "\r\n");
-        helpIndex.close();
+        runFromFolderOfItsOwn("[AppSettings]\r\nRegistrationServiceHost=" + site_.host().toLatin1() + "\r\n");
+        if (HasFatalFailure())
+            return;
 
         // A session with two remotes nobody registered in the course: Ann Abbot registered the
         // first on the web (a sure match, bound by itself); the site never answers about the second.
@@ -79,7 +72,6 @@ protected:
         return driver_.waitUntilGone([&](const XTestDriver::TopWindow& w) { return w.id == window.id; }, kPatienceMs);
     }
 
-    QTemporaryDir programFolder_;
     testsupport::FakeRegistrationSite site_;
 };
 
