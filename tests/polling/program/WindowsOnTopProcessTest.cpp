@@ -318,19 +318,20 @@ protected:
         if (!join || !driver_.takeFirstFocus(*join, kPatienceMs))
             return std::nullopt;
         driver_.type(kZip);
-        // Each request is answered before the window takes the next key: the keys wait in the
-        // queue while the lists are filled.
+        // A button's Alt key presses it and leaves the keyboard where it was. Each request is
+        // answered before the window takes the next key: the keys wait while the lists are filled.
         driver_.key("l", true);
         if (!serviceSaw(QStringLiteral("zip"), 1))
             return std::nullopt;
-        // The university from the list's drop-down, as a hand picks it.
+        // Past Lookup to the universities, the first after the placeholder.
         driver_.key("Tab");
-        driver_.key("Down", true);
+        driver_.key("Tab");
         driver_.key("Down");
-        driver_.key("Return");
         driver_.key("s", true);
         if (!serviceSaw(QStringLiteral("GetUnivDetail"), 1))
             return std::nullopt;
+        // Past Course List to the host courses, the only one.
+        driver_.key("Tab");
         driver_.key("Tab");
         driver_.key("Down");
         driver_.key("j", true);
