@@ -24,10 +24,7 @@ class BarAboveTheChart : public WindowsOnTopTest, public ::testing::WithParamInt
 // title bar: the manager raises the chart, and the bar goes back above it.
 TEST_P(BarAboveTheChart, AClickOnTheChartsTitleBarLeavesTheBarOnTop)
 {
-    openBarOfCourse();
-    if (HasFatalFailure())
-        return;
-    openChart();
+    openBarAndChart();
     if (HasFatalFailure())
         return;
     ASSERT_TRUE(driver_.waitUntilAbove(bar_->id, chart_->id, kPatienceMs)) << "the bar stands above the chart it showed\n"
@@ -57,10 +54,7 @@ INSTANTIATE_TEST_SUITE_P(TitleBar, BarAboveTheChart,
 // goes back above it.
 TEST_F(WindowsOnTopTest, AClickOnTheActiveChartOverTheBarLeavesTheBarOnTop)
 {
-    openBarOfCourse();
-    if (HasFatalFailure())
-        return;
-    openChart();
+    openBarAndChart();
     if (HasFatalFailure())
         return;
     const QPoint titleBar(chart_->frame.center().x(), (chart_->frame.top() + chart_->geometry.top()) / 2);
@@ -87,10 +81,7 @@ TEST_F(WindowsOnTopTest, AClickOnTheActiveChartOverTheBarLeavesTheBarOnTop)
 // manager maps it on top of its layer, and the bar goes back above it and the chart.
 TEST_F(WindowsOnTopTest, CompareOpensBeneathTheBar)
 {
-    openBarOfCourse();
-    if (HasFatalFailure())
-        return;
-    openChart();
+    openBarAndChart();
     if (HasFatalFailure())
         return;
     driver_.focus(*chart_);

@@ -41,6 +41,14 @@ protected:
         layout_ = commandBarLayout(bar_->geometry.size());
     }
 
+    // A new start's bar of the course, then its chart.
+    void openBarAndChart()
+    {
+        openBarOfCourse();
+        if (!HasFatalFailure())
+            openChart();
+    }
+
     // DISPLAY on the bar, then the chart once the manager has framed it and it stands still.
     void openChart()
     {
