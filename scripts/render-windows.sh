@@ -12,7 +12,7 @@
 # -b: a configured build (default build-asan, built first when missing); -o: where the pictures
 # go (default <build>/renders); -n: build nothing and install nothing (the test run's use).
 # ZV_RENDER_JOBS: how many suites draw at once (default every core).
-# The suites' own results are not judged here: ctest does that.
+# Only the tests that draw run here, and a suite that fails or runs out of time fails the check.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 . "$here/scripts/test-build.sh"
@@ -44,25 +44,134 @@ export ZV_RENDER_PLATFORM=xcb
 # The X libraries under the virtual display trip the test run's strict string checks inside
 # themselves (libxkbcommon's strndup); pictures are all that is judged here.
 export ASAN_OPTIONS="detect_leaks=0"
-# The suites run side by side, one virtual display per slot: each display picks a free number
-# itself (-displayfd), so runs of this script never race for one. A slot takes the next suite no
-# other slot has claimed, the largest first.
-mapfile -t suites < <(find "$build/tests" -maxdepth 1 -type f -executable -name '*window_tests' -printf '%s %p\n' |
-  sort -rn | cut -d' ' -f2-)
-# Each suite once at 96 DPI, and its tests of the layouts that only a 1024 x 768 screen above
-# 96 DPI gets once more at the desktop's 120 DPI (ZV_DESKTOP_DPI: every screen the windows are
-# shown on has it, and their fonts are drawn at it). The other windows draw at 120 DPI what they
-# draw at 96, places and fonts alike a quarter larger.
-dpi120_tests='*LargeFont*:*Dpi120*:*dpi120*:*Compact*:*HighDpi*:OnTheFlyWindowTest.*'
-dpi144_tests='ChartLabelsAtAnyDpi.*'
-jobs=()
-for suite in "${suites[@]}"; do jobs+=("96 $suite"); done
-for suite in "${suites[@]}"; do jobs+=("120 $suite"); done
-for suite in "${suites[@]}"; do
-  [ "$(basename "$suite")" != results_window_tests ] || jobs+=("144 $suite")
-done
+# The tests that draw, each under its suite and the desktop DPI it draws at: only they run under
+# the virtual display. There no window manager frames, places or focuses a window, and the X11
+# seams (XTest keys) are live: the other tests, held by the test run offscreen and by the
+# whole-program journeys under openbox, would tell nothing here of what the pictures show. At 96
+# DPI each test keeps the screen it asks for; at 120 and 144 every screen has the desktop's DPI
+# (ZV_DESKTOP_DPI: every screen the windows are shown on has it, and their fonts are drawn at it),
+# and only the layouts that only such a desktop gets are drawn again. A name ending in * takes
+# each row of a test with rows.
+drawing_tests="
+96  courses_window_tests                  *CourseListWindowTest.AddCourseFiltersTypedAndPastedTextAndListsTheNewCourse*
+96  courses_window_tests                  *CourseListWindowTest.AnEmptyListShowsTheGreyPlaceholder*
+96  courses_window_tests                  *CourseListWindowTest.EditFillsTheBoxesFromTheCourseName*
+96  courses_window_tests                  *CourseListWindowTest.ListsTheCoursesAsPlainText*
+96  courses_window_tests                  *RemoteIdWindowTest.ShowsItsControlsOnAFramelessTopMostWindow*
+96  courses_window_tests                  *RollCallScreenTest.RendersWithOneRowPending*
+96  courses_window_tests                  *RollCallScreenTest.TheCompactLayoutOnASmallHighDpiScreen*
+96  foundation_window_tests               *BalloonToolTipTest.CentredTipPointsAtTheMiddleOfTheControlsLowerEdge*
+96  foundation_window_tests               *BalloonToolTipTest.DrawsTheHouseStyle*
+96  foundation_window_tests               *BalloonToolTipTest.PlainTipIsARectangleWithoutStem*
+96  gradebook_course_data_window_tests    *ProgressWindowOnScreen.IsHeldToTheAvailableAreaOfA1024By768ScreenAtDpi120*
+96  gradebook_course_data_window_tests    *ProgressWindowTest.TheWindowAndItsBarHaveTheirTwipSizesAt96Dpi*
+96  gradebook_course_data_window_tests    *ReportSummary.ShowsTheCourseFolderOnceAtEveryLoad*
+96  gradebook_main_window_window_tests    *CourseChooserWindowTest.AnEmptyListDisablesOpenAndADoubleClickSaysSelectACourse*
+96  gradebook_main_window_window_tests    *CourseChooserWindowTest.ShowsTheCoursesWithTheRememberedOneSelected*
+96  gradebook_main_window_window_tests    *DialogLayouts.PlaceTheControlsFromTwips*
+96  gradebook_main_window_window_tests    *MainWindowFocusCue.EveryTealButtonShowsWhenItHasTheKeyboard*
+96  gradebook_main_window_window_tests    *MainWindowTest.AnEmptyCourseKeepsOnlyExitSyncHelpAndReturn*
+96  gradebook_main_window_window_tests    *MainWindowTest.CutHeadersAndNamesEndInAMarkAndShowTheirWholeTextAsToolTip*
+96  gradebook_main_window_window_tests    *MainWindowTest.OpensOnTheLastFourSessionsWithTheGridDrawn*
+96  gradebook_main_window_window_tests    *SessionEditDialogFocusCue.SaveCancelAndRemoveShowWhenTheyHaveTheKeyboard*
+96  gradebook_main_window_window_tests    *SetScoresOverTheMainWindow.DrawsEveryControlInItsOwnFontAndEveryTextWhole*
+96  gradebook_reports_export_window_tests *DuplicateIdsDialog.ShowsItsTextsAndTheSortedIds*
+96  gradebook_reports_export_window_tests *ExportColumnsWindow.OpensWithItsTextsAndDefaultBoxes*
+96  gradebook_reports_export_window_tests *ExportColumnsWindow.SelectAllTicksEveryBoxAndUntickingLeavesTheDefaults*
+96  gradebook_reports_export_window_tests *ExportFilterWindow.ShowsItsTextsWithStudentIdOnlyChosen*
+96  gradebook_reports_export_window_tests *ExportFilterWindow.TheReportRunSetsItsTextsThroughTheLoader*
+96  gradebook_reports_export_window_tests *SaveAsWindow.OpensAtTheCourseFolderWithTheNameAndSavesThere*
+96  gradebook_web_sync_window_tests       *BulkSyncWindow.ADeadSiteEndsTheRunWithTheUnansweredCount*
+96  gradebook_web_sync_window_tests       *BulkSyncWindow.LoadsWithEmptyLabelsAndStartAndExit*
+96  gradebook_web_sync_window_tests       *BulkSyncWindow.StartBindsEveryPacketAndDoneIsTheOnlyWayOut*
+96  gradebook_web_sync_window_tests       *ConflictDialog.OpensBorderlessWithTheDesignTextsAndTheRosterList*
+96  gradebook_web_sync_window_tests       *VoterWindow.OpensReadyWithStartAndCancelOnly*
+96  gradebook_web_sync_window_tests       *VoterWindow.StartStopsAtTheChoiceAndAcceptLeadsToDone*
+96  gradebook_web_sync_window_tests       *VoterWindow.WithoutBindingsOnlyCancelLeadsOut*
+96  gradebook_web_sync_window_tests       *WebSyncWindowTest.ARunEndedByALookUpWithoutAnswerSaysItEndedEarly*
+96  gradebook_web_sync_window_tests       *WebSyncWindowTest.LoadsBorderlessOverItsOwnerInTheWelcomeState*
+96  gradebook_web_sync_window_tests       *WebSyncWindowTest.RunsOnItsTimerBindsTheSureMatchAndStopsOnTheDoubtfulOne*
+96  gradebook_windows_window_tests        *ClickersWindow.ARegisteredStudentSeesTheRemotesAndTheRemoveButton*
+96  gradebook_windows_window_tests        *ClickersWindow.AStudentWithoutRemotesSeesOnlyAddAndCancel*
+96  gradebook_windows_window_tests        *ClickersWindow.AnUnregisteredRowShowsItsRemoteAndTheDeleteButton*
+96  gradebook_windows_window_tests        *GhostRemoteWindowTest.AnEmptyListShowsOneEmptyRowAndDisablesEverythingButTheStudentsTab*
+96  gradebook_windows_window_tests        *GhostRemoteWindowTest.RowsShowTheEntriesFromTheScrollPosition*
+96  gradebook_windows_window_tests        *GhostRemoteWindowTest.TheSearchDialogTicksWhatItFinds*
+96  gradebook_windows_window_tests        *GhostRemoteWindowTest.TheStudentsTabGoesThereAndBack*
+96  gradebook_windows_window_tests        *SetScoresDialogTest.APictureQuestionShowsItsScreenOverTheSummary*
+96  gradebook_windows_window_tests        *SetScoresDialogTest.AnExcludedQuestionRendersDisabled*
+96  gradebook_windows_window_tests        *UnregisteredStudentsWindowTest.OneStudentOneRowAndItsExports*
+96  platform_window_tests                 *MessageBoxTable.TheHeadingStandsOverTheRowsColumns*
+96  platform_window_tests                 *MessageBoxWidth.EveryHardLineStaysOnOneLine*
+96  platform_window_tests                 *QtMessageBoxes.ATableKeepsItsLinesWholeAndItsColumnsInLine*
+96  results_window_tests                  *ChartLabelsAtAnyDpi.EachLetterStandsClearAboveItsPercentage*
+96  results_window_tests                  *ChartWindowFixture.EnlargedChartGrowsItsTextsAndControlsWithoutOverlap*
+96  results_window_tests                  *ChartWindowFixture.RenderShots*
+96  results_window_tests                  *VoteGridWindowTest.PagesTurnWithTheButtonsAndTheLabelFollows*
+96  results_window_tests                  *VoteGridWindowTest.RendersBothKeys*
+96  session_window_window_tests           *CommandBarPixelsTest.TheBarAt96Dpi*
+96  session_window_window_tests           *CommandBarStartTextTest.TheStartButtonsTextIsNotCut*
+96  session_window_window_tests           *CommandBarTest.MinimiseAndRestore*
+96  session_window_window_tests           *CommandBarTest.TheMenuOpensBelowTheLoanButtonAndItsChoicesReachTheBar*
+96  session_window_window_tests           *CommandBarTest.TheMenuTakesTheKeyboardAsAMenuDoes*
+96  session_window_window_tests           *ControlFocusCue.ShowsWhenTheControlHasTheKeyboard*
+96  session_window_window_tests           *FinalVoteNoticeTest.StandsTranslucentUnderTheBarUntilUnloaded*
+96  session_window_window_tests           *FrequencyWarningWindowTest.TellsTheKeysCentredOnTheScreenAndIgnoresTheCloseRequest*
+96  session_window_window_tests           *OnTheFlyWindowTest.OpensEmptyCentredAndFeedsTheNextPoll*
+96  session_window_window_tests           *QuestionDialogTest.OpensUnderTheBarWithTheFileQuestionsInOrder*
+96  session_window_window_tests           *WelcomeDialogTest.CompactLayoutOnALargeFontSmallScreen*
+96  session_window_window_tests           *WelcomeDialogTest.MouseMovesShowTheFrames*
+96  session_window_window_tests           *WelcomeDialogTest.ShowsModallyUntilASessionStarts*
+96  session_window_window_tests           *WelcomeResumeLookTest.TheTileShowsWhetherThereIsASessionToResume*
+96  settings_window_tests                 *GeneralBodyTest.Render*
+96  settings_window_tests                 *PollingSessionTabBodyTest.AFillShowsTheTimerAndGridRulesResults*
+96  settings_window_tests                 *PollingSessionTabBodyTest.CountingUpGreysTheListAndCountingDownBringsItBackWithTheFocus*
+96  settings_window_tests                 *RegistrationExportBody.AFillShowsTheStoredChoices*
+96  settings_window_tests                 *ScoringTabBodyTest.RendersWithNothingCutOffOrOverlapping*
+96  settings_window_tests                 *SettingsDialogWindowsTest.RenderEveryTabWindow*
+96  settings_window_tests                 *SettingsTabWindowTest.EachTabWindowCarriesTheFrameWithItsOwnTabButtonDisabled*
+96  web_link_window_tests                 *CourseListJoinTest.JoinOpensTheLocalCourseAsASatelliteOfTheHostCourse*
+96  web_link_window_tests                 *CoursesWindowFixture.ListsTheCoursesUntickedAsPlainText*
+96  web_link_window_tests                 *OrbelaLinkWindowTest.LookupCourseListAndJoin*
+96  web_link_window_tests                 *OrbelaLinkWindowTest.OpensEmptyWithoutACloseButton*
+96  web_link_window_tests                 *SatCheckerWindowTest.IsAToolWindowOnTopWithoutACloseButton*
+96  web_link_window_tests                 *WindowFixture.OpensFilledFromTheServiceWithPlainTexts*
+96  web_link_window_tests                 *WindowFixture.ShowsTheSatelliteBoxWhenTheOptionSaysSo*
+120 courses_window_tests                  RollCallScreenTest.TheCompactLayoutOnASmallHighDpiScreen
+120 gradebook_course_data_window_tests    ProgressWindowOnScreen.IsHeldToTheAvailableAreaOfA1024By768ScreenAtDpi120
+120 gradebook_main_window_window_tests    *DialogLayouts.PlaceTheControlsFromTwips/dpi120
+120 gradebook_main_window_window_tests    *MainWindowFocusCue.EveryTealButtonShowsWhenItHasTheKeyboard/dpi120
+120 gradebook_main_window_window_tests    *MainWindowTest.AnEmptyCourseKeepsOnlyExitSyncHelpAndReturn/dpi120
+120 gradebook_main_window_window_tests    *MainWindowTest.CutHeadersAndNamesEndInAMarkAndShowTheirWholeTextAsToolTip/dpi120
+120 gradebook_main_window_window_tests    *MainWindowTest.OpensOnTheLastFourSessionsWithTheGridDrawn/dpi120
+120 gradebook_main_window_window_tests    *SetScoresOverTheMainWindow.DrawsEveryControlInItsOwnFontAndEveryTextWhole/Dpi120
+120 gradebook_windows_window_tests        *SetScoresDialogTest.APictureQuestionShowsItsScreenOverTheSummary/Dpi120
+120 gradebook_windows_window_tests        *SetScoresDialogTest.AnExcludedQuestionRendersDisabled/Dpi120
+120 session_window_window_tests           OnTheFlyWindowTest.OpensEmptyCentredAndFeedsTheNextPoll
+120 session_window_window_tests           WelcomeDialogTest.CompactLayoutOnALargeFontSmallScreen
+120 settings_window_tests                 *GeneralBodyTest.Render/LargeFonts
+120 settings_window_tests                 *PollingSessionTabBodyTest.AFillShowsTheTimerAndGridRulesResults/LargeFonts
+120 settings_window_tests                 *PollingSessionTabBodyTest.CountingUpGreysTheListAndCountingDownBringsItBackWithTheFocus/LargeFonts
+120 settings_window_tests                 *RegistrationExportBody.AFillShowsTheStoredChoices/LargeFonts
+120 settings_window_tests                 *SettingsDialogWindowsTest.RenderEveryTabWindow/LargeFonts
+120 settings_window_tests                 *SettingsTabWindowTest.EachTabWindowCarriesTheFrameWithItsOwnTabButtonDisabled/LargeFonts
+144 results_window_tests                  ChartLabelsAtAnyDpi.*
+"
+# One job per suite and DPI, the largest suites first; a job runs its suite once, with a filter
+# of its tests.
+mapfile -t jobs < <(
+  awk 'NF == 3 { key = $1 " " $2; if (!(key in tests)) order[++n] = key; tests[key] = tests[key] (tests[key] ? ":" : "") $3 }
+       END { for (i = 1; i <= n; ++i) print order[i] " " tests[order[i]] }' <<<"$drawing_tests" |
+    while read -r dpi suite filter; do
+      echo "$(stat -c %s "$build/tests/$suite" 2>/dev/null || echo 0) $dpi $suite $filter"
+    done | sort -k1,1rn -k2,2n | cut -d' ' -f2-)
 slots="${ZV_RENDER_JOBS:-$(nproc 2>/dev/null || echo 1)}"
 [ "$slots" -le "${#jobs[@]}" ] || slots=${#jobs[@]}
+# A suite that fails or runs out of time under the virtual display fails the check by its name.
+suite_time=300
+# The suites run side by side, one virtual display per slot: each display picks a free number
+# itself (-displayfd), so runs of this script never race for one. A slot takes the next job no
+# other slot has claimed.
 # Stopped early, the script leaves no display behind.
 cleanup() { cat "$out"/.server-* 2>/dev/null | xargs -r kill 2>/dev/null || true; }
 trap cleanup EXIT
@@ -75,28 +184,37 @@ run_slot() {
     [ -z "$display" ] || break
     sleep 0.1
   done
-  local job dpi suite pictures desktop only
+  local job dpi suite filter name pictures desktop log result
   for job in "${jobs[@]}"; do
-    dpi="${job%% *}"
-    suite="${job#* }"
-    mkdir "$out/.claim-$dpi-$(basename "$suite")" 2>/dev/null || continue
-    if [ -z "$display" ]; then
-      echo "note: no virtual display for $(basename "$suite")"
-      continue
-    fi
-    # At 96 DPI each test keeps the screen it asks for; at 120 every screen has the desktop's DPI.
+    read -r dpi suite filter <<<"$job"
+    mkdir "$out/.claim-$dpi-$suite" 2>/dev/null || continue
+    name="$suite at $dpi DPI"
     pictures="$out"
     desktop=(-u ZV_DESKTOP_DPI)
-    only=()
     if [ "$dpi" != 96 ]; then
       pictures="$out/dpi$dpi"
       desktop=("ZV_DESKTOP_DPI=$dpi")
-      only=("--gtest_filter=$dpi120_tests")
-      [ "$dpi" != 144 ] || only=("--gtest_filter=$dpi144_tests")
     fi
-    DISPLAY=":$display" ZV_RENDER_DIR="$pictures" env "${desktop[@]}" timeout 300 "$suite" --gtest_brief=1 "${only[@]}" \
-      >"$pictures/$(basename "$suite").log" 2>&1 ||
-      echo "note: $(basename "$suite") did not pass under the virtual display at $dpi DPI (see $pictures/$(basename "$suite").log)"
+    log="$pictures/$suite.log"
+    if [ -z "$display" ]; then
+      echo "$name: no virtual display" | tee "$out/.failed-$dpi-$suite"
+      continue
+    fi
+    if [ ! -x "$build/tests/$suite" ]; then
+      echo "$name: not built ($build/tests/$suite)" | tee "$out/.failed-$dpi-$suite"
+      continue
+    fi
+    result=0
+    DISPLAY=":$display" ZV_RENDER_DIR="$pictures" env "${desktop[@]}" timeout "$suite_time" \
+      "$build/tests/$suite" --gtest_brief=0 "--gtest_filter=$filter" >"$log" 2>&1 || result=$?
+    if [ "$result" -eq 124 ]; then
+      # The test that started last and never ended is the one that held the suite.
+      echo "$name: ran out of time ($suite_time s) in $(grep '^\[ RUN      \]' "$log" | tail -n 1 | cut -c14- || true) (see $log)" |
+        tee "$out/.failed-$dpi-$suite"
+    elif [ "$result" -ne 0 ]; then
+      { echo "$name: failed under the virtual display (see $log)"; grep '^\[  FAILED  \] [^ ]*\.' "$log" | sort -u || true; } |
+        tee "$out/.failed-$dpi-$suite"
+    fi
   done
   kill "$(cat "$out/.server-$slot")" 2>/dev/null || true
 }
@@ -104,7 +222,11 @@ for slot in $(seq "$slots"); do
   run_slot "$slot" &
 done
 wait
-rm -rf "$out"/.claim-* "$out"/.display-* "$out"/.server-*
+status=0
+if compgen -G "$out/.failed-*" >/dev/null; then
+  status=1
+fi
+rm -rf "$out"/.claim-* "$out"/.display-* "$out"/.server-* "$out"/.failed-*
 
 # The pictures a human should look at after a change to a window.
 pictures=(
@@ -142,7 +264,6 @@ dpi120_pictures=(
 )
 # The chart as a 144-DPI desktop draws it.
 dpi144_pictures=(chart-labels)
-status=0
 "$build/tools/render-check/render-check" "$out" "${pictures[@]}" || status=1
 "$build/tools/render-check/render-check" "$out/dpi120" "${dpi120_pictures[@]}" || status=1
 "$build/tools/render-check/render-check" "$out/dpi144" "${dpi144_pictures[@]}" || status=1

@@ -9,6 +9,14 @@
 
 namespace testsupport {
 
+// Whether the run's desktop has 96 DPI, for which the tests give their places in pixels. The
+// render run draws some windows once more on a 120-DPI desktop, where they are a quarter larger.
+inline bool desktopAt96Dpi()
+{
+    const int desktop = qEnvironmentVariableIntValue("ZV_DESKTOP_DPI");
+    return desktop <= 0 || desktop == 96;
+}
+
 // A screen of fixed size, DPI and picture. The default is the 1024 by 768 screen at 96 DPI
 // that gives no picture, as an offscreen or Wayland session does, and that shows translucent
 // windows as a composing desktop does.

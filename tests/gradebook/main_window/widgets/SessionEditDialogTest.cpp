@@ -4,6 +4,7 @@
 
 #include "tests/gradebook/main_window/CommandsFixture.h"
 #include "tests/support/FirstFocus.h"
+#include "tests/support/FixedScreen.h"
 #include "tests/support/NamedRows.h"
 #include "tests/support/RenderShots.h"
 #include "tests/support/WidgetInput.h"
@@ -70,18 +71,20 @@ TEST_P(DialogLayouts, PlaceTheControlsFromTwips)
 
     EXPECT_EQ(d.dialog.objectName(), QStringLiteral("frmEditSession"));
     EXPECT_TRUE(d.dialog.windowFlags() & Qt::FramelessWindowHint);
-    EXPECT_EQ(d.dialog.size(), QSize(321, 101));
-    EXPECT_EQ(d.titleBox()->geometry(), QRect(95, 32, 133, 19));
+    if (testsupport::desktopAt96Dpi()) {
+        EXPECT_EQ(d.dialog.size(), QSize(321, 101));
+        EXPECT_EQ(d.titleBox()->geometry(), QRect(95, 32, 133, 19));
+        EXPECT_EQ(d.child<QPushButton>("cmdSave")->geometry(), row.save);
+        EXPECT_EQ(d.child<QPushButton>("cmdCancel")->geometry(), row.cancel);
+        EXPECT_EQ(d.child<QPushButton>("cmdRemove")->geometry(), row.remove);
+        EXPECT_EQ(d.child<QWidget>("Shape1")->geometry(), QRect(303, 7, 12, 20));
+    }
     EXPECT_EQ(d.titleBox()->text(), QStringLiteral("Week 3"));
     EXPECT_EQ(d.titleBox()->maxLength(), 15);
     EXPECT_FALSE(d.titleBox()->hasFrame());
-    EXPECT_EQ(d.child<QPushButton>("cmdSave")->geometry(), row.save);
     EXPECT_EQ(d.child<QPushButton>("cmdSave")->text(), QStringLiteral("Save"));
-    EXPECT_EQ(d.child<QPushButton>("cmdCancel")->geometry(), row.cancel);
     EXPECT_EQ(d.child<QPushButton>("cmdCancel")->text(), QStringLiteral("Cancel"));
-    EXPECT_EQ(d.child<QPushButton>("cmdRemove")->geometry(), row.remove);
     EXPECT_EQ(d.child<QPushButton>("cmdRemove")->text(), QStringLiteral("Remove Session"));
-    EXPECT_EQ(d.child<QWidget>("Shape1")->geometry(), QRect(303, 7, 12, 20));
     EXPECT_EQ(d.child<QWidget>("Shape1")->palette().color(QPalette::Window), QColor(210, 210, 210));
     EXPECT_EQ(d.dialog.palette().color(QPalette::Window), QColor(249, 250, 248));
     QLabel* fileName = d.child<QLabel>("lblFileName");

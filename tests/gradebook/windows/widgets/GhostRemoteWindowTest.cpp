@@ -8,6 +8,7 @@
 #include "tests/support/RecordingDesktop.h"
 #include "tests/support/RenderShots.h"
 #include "tests/support/WidgetInput.h"
+#include "tests/support/WindowSteps.h"
 #include "tests/support/TitleBar.h"
 
 #include "foundation/ContextHelp.h"
@@ -20,7 +21,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -180,12 +180,16 @@ TEST(GhostRemoteWindowTest, DeleteWithoutTicksSaysSoAndCancelShowsTheSameTicksAg
 
     click(f.child<QCheckBox>(*window, QStringLiteral("ChkSelect(1)")), {testsupport::ClickFocus::Untouched, testsupport::ClickAt::DrawnPart});
     f.boxes.answerNext(platform::MsgAnswer::Cancel);
-    QTimer::singleShot(0, window.get(), [&] { click(f.child<QPushButton>(*window, QStringLiteral("CmdDelete"))); });
     // The cancelled deletion shows the window again; the next close ends the run.
-    QTimer::singleShot(50, window.get(), [&] {
-        EXPECT_TRUE(window->isVisible());
-        EXPECT_TRUE(f.child<QCheckBox>(*window, QStringLiteral("ChkSelect(1)"))->isChecked());
-        window->close();
+    testsupport::WindowSteps steps({
+        {QStringLiteral("the remotes window"), [&] { return window->isVisible(); },
+         [&] { click(f.child<QPushButton>(*window, QStringLiteral("CmdDelete"))); }},
+        {QStringLiteral("the remotes window after the cancelled deletion"),
+         [&] { return window->isVisible() && f.boxes.shown().size() == 2; },
+         [&] {
+             EXPECT_TRUE(f.child<QCheckBox>(*window, QStringLiteral("ChkSelect(1)"))->isChecked());
+             window->close();
+         }},
     });
     window->run();
     EXPECT_EQ(f.boxes.shown().last().title, QStringLiteral("Markolin|Confirm delete clicker log(s)"));
@@ -197,7 +201,7 @@ TEST(GhostRemoteWindowTest, TheSearchDialogTicksWhatItFinds)
     WindowFixture f;
     f.addGhosts(4); // totals 37..40 over 3 sessions
     auto window = f.open();
-    QTimer::singleShot(0, window.get(), [&] {
+    const auto inSearch = [&] {
         auto* search = window->findChild<gradebook::GhostRemoteSearchDialog*>(QStringLiteral("frmFilterGhostRemote"));
         ASSERT_NE(search, nullptr);
         EXPECT_EQ(search->windowTitle(), QStringLiteral("Advanced Settings Options"));
@@ -214,7 +218,10 @@ TEST(GhostRemoteWindowTest, TheSearchDialogTicksWhatItFinds)
         remote->clear();
         testsupport::saveRender(*search, QStringLiteral("frmFilterGhostRemote.png"));
         click(search->findChild<QPushButton*>(QStringLiteral("CmdSelect")));
-    });
+    };
+    testsupport::WindowSteps steps({{QStringLiteral("the search dialog"),
+                                     [] { return testsupport::shownWindow(QStringLiteral("frmFilterGhostRemote")) != nullptr; },
+                                     inSearch}});
     click(f.child<QPushButton>(*window, QStringLiteral("CmdCustomSelect")));
     EXPECT_EQ(window->page().list().tickedRemotes(), QStringList{QStringLiteral("A00003")});
     EXPECT_TRUE(f.child<QCheckBox>(*window, QStringLiteral("ChkSelect(3)"))->isChecked());
@@ -264,43 +271,41 @@ TEST(GhostRemoteWindowTest, TheStudentsTabGoesThereAndBack)
     fillStudents(f.state.unregisteredStudents, 25);
     auto window = f.open();
     window->page().list().setRemoteSelected(2, true);
+    const auto students = [] { return testsupport::shownWindow(QStringLiteral("frmUnRegisteredStudents")); };
+    const auto remotesAlone = [&] { return window->isVisible() && students() == nullptr; };
+    const auto toStudents = [&] { click(f.child<QPushButton>(*window, QStringLiteral("CmdUnRegisteredStudents"))); };
     int visits = 0;
-    std::function<void()> onStudents = [&] {
-        QWidget* students = nullptr;
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (w->objectName() == QStringLiteral("frmUnRegisteredStudents") && w->isVisible())
-                students = w;
-        }
-        ASSERT_NE(students, nullptr);
-        ++visits;
-        EXPECT_FALSE(window->isVisible());
-        if (visits == 1) {
-            EXPECT_EQ(students->windowTitle(), QStringLiteral("View and Export Unregistered Student(s)"));
-            testsupport::expectTitleBar(*students, testsupport::Bar::Close, testsupport::Border::Fixed);
-            auto* scroll = students->findChild<QScrollBar*>(QStringLiteral("VsScr"));
-            EXPECT_EQ(scroll->maximum(), 15);
-            EXPECT_TRUE(pressKey(students->findChild<QLineEdit*>(QStringLiteral("TxtLastName(0)")), Qt::Key_PageDown));
-            EXPECT_EQ(scroll->value(), 15);
-            EXPECT_EQ(students->findChild<QLineEdit*>(QStringLiteral("TxtSerial(9)"))->text(), QStringLiteral("25"));
-            EXPECT_EQ(students->findChild<QLineEdit*>(QStringLiteral("TxtSerial(0)"))->text(), QStringLiteral("16"));
-            testsupport::saveRender(*students, QStringLiteral("frmUnRegisteredStudents.png"));
-            click(students->findChild<QPushButton*>(QStringLiteral("CmdUnRegisteredClickers")));
-        } else {
-            students->close(); // its close box closes both windows
-        }
-    };
-    std::function<void()> onRemotes = [&] {
-        EXPECT_TRUE(window->isVisible());
-        EXPECT_TRUE(window->page().list().at(2).selected);
-        QTimer::singleShot(0, window.get(), onStudents);
-        click(f.child<QPushButton>(*window, QStringLiteral("CmdUnRegisteredStudents")));
-    };
-    QTimer::singleShot(0, window.get(), [&] {
-        QTimer::singleShot(0, window.get(), onStudents);
-        click(f.child<QPushButton>(*window, QStringLiteral("CmdUnRegisteredStudents")));
+    // There and back, the window shows again with its ticks; then a second visit closes both.
+    testsupport::WindowSteps steps({
+        {QStringLiteral("the remotes window"), remotesAlone, toStudents},
+        {QStringLiteral("the students window"), [&] { return students() != nullptr; },
+         [&] {
+             ++visits;
+             QWidget* shown = students();
+             EXPECT_FALSE(window->isVisible());
+             EXPECT_EQ(shown->windowTitle(), QStringLiteral("View and Export Unregistered Student(s)"));
+             testsupport::expectTitleBar(*shown, testsupport::Bar::Close, testsupport::Border::Fixed);
+             auto* scroll = shown->findChild<QScrollBar*>(QStringLiteral("VsScr"));
+             EXPECT_EQ(scroll->maximum(), 15);
+             EXPECT_TRUE(pressKey(shown->findChild<QLineEdit*>(QStringLiteral("TxtLastName(0)")), Qt::Key_PageDown));
+             EXPECT_EQ(scroll->value(), 15);
+             EXPECT_EQ(shown->findChild<QLineEdit*>(QStringLiteral("TxtSerial(9)"))->text(), QStringLiteral("25"));
+             EXPECT_EQ(shown->findChild<QLineEdit*>(QStringLiteral("TxtSerial(0)"))->text(), QStringLiteral("16"));
+             testsupport::saveRender(*shown, QStringLiteral("frmUnRegisteredStudents.png"));
+             click(shown->findChild<QPushButton*>(QStringLiteral("CmdUnRegisteredClickers")));
+         }},
+        {QStringLiteral("the remotes window again"), remotesAlone,
+         [&] {
+             EXPECT_TRUE(window->page().list().at(2).selected);
+             toStudents();
+         }},
+        {QStringLiteral("the students window again"), [&] { return students() != nullptr; },
+         [&] {
+             ++visits;
+             EXPECT_FALSE(window->isVisible());
+             students()->close(); // its close box closes both windows
+         }},
     });
-    // After the first visit the window shows again; then a second visit closes both.
-    QTimer::singleShot(100, window.get(), onRemotes);
     window->run();
     EXPECT_EQ(visits, 2);
     EXPECT_FALSE(window->isVisible());

@@ -12,6 +12,7 @@
 #include "tests/support/RenderShots.h"
 #include "tests/support/WidgetInput.h"
 #include "tests/support/TitleBar.h"
+#include "tests/support/WindowSteps.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -19,7 +20,6 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -262,15 +262,14 @@ TEST_F(ClickersWindow, TheOpenerRunsTheDialogModallyForTheRow)
 {
     gradebook::StudentClickersOpener opener(fx.state, services, fx.grid, icon);
     QStringList seen;
-    QTimer::singleShot(0, [&seen] {
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            if (widget->objectName() == QLatin1String("frmEditStudent") && widget->isVisible()) {
-                seen.append(widget->findChild<QLabel*>(QStringLiteral("lblClickerID"))->text());
-                seen.append(widget->findChild<QLabel*>(QStringLiteral("lbliStudent"))->text());
-                testsupport::click(widget->findChild<QPushButton*>(QStringLiteral("cmdCancel")));
-            }
-        }
-    });
+    testsupport::WindowSteps steps({{QStringLiteral("the student's remotes dialog"),
+                                     [] { return testsupport::shownWindow(QStringLiteral("frmEditStudent")) != nullptr; },
+                                     [&seen] {
+                                         QWidget* dialog = testsupport::shownWindow(QStringLiteral("frmEditStudent"));
+                                         seen.append(dialog->findChild<QLabel*>(QStringLiteral("lblClickerID"))->text());
+                                         seen.append(dialog->findChild<QLabel*>(QStringLiteral("lbliStudent"))->text());
+                                         testsupport::click(dialog->findChild<QPushButton*>(QStringLiteral("cmdCancel")));
+                                     }}});
     opener.showStudentClickers(7, QString(), QStringLiteral("2C3D4E5F"));
     EXPECT_EQ(seen, (QStringList{QStringLiteral("2C3D4E5F"), QStringLiteral("7")}));
     for (QWidget* widget : QApplication::topLevelWidgets())

@@ -31,8 +31,10 @@ TEST_F(OnTheFlyWindowTest, OpensEmptyCentredAndFeedsTheNextPoll)
     EXPECT_EQ(window()->objectName(), QStringLiteral("frmNewOnTheFlyQuestion"));
     EXPECT_EQ(window()->windowTitle(), QStringLiteral("Question on the Fly"));
     testsupport::expectTitleBar(*window(), testsupport::Bar::TitleOnly, testsupport::Border::Fixed);
-    EXPECT_EQ(window()->size(), QSize(677, 505));
-    EXPECT_EQ(window()->pos(), QPoint(173, 131));
+    if (testsupport::desktopAt96Dpi()) {
+        EXPECT_EQ(window()->size(), QSize(677, 505));
+        EXPECT_EQ(window()->pos(), QPoint(173, 131));
+    }
     EXPECT_TRUE(window()->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     EXPECT_TRUE(loadedWindows.isLoaded(QStringLiteral("frmNewOnTheFlyQuestion")));
 
