@@ -22,7 +22,8 @@ QString keyPressScriptFormat()
 {
     return QStringLiteral(
         "Replay file: one key press a line, \"SECONDS REMOTE KEY\" separated by blanks:\n"
-        "  SECONDS  time after voting is first switched on, e.g. 2 or 2.5\n"
+        "  SECONDS  time after voting is first switched on, e.g. 2 or 2.5; a press that falls\n"
+        "           while voting is off again is not taken\n"
         "  REMOTE   the remote's ID as the program shows it (ID and check digits), e.g. 12AB348D\n"
         "  KEY      A, B, C, D, E or F\n"
         "Blank lines and lines starting with # are skipped. Example:\n"

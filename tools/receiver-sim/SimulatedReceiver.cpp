@@ -438,11 +438,17 @@ void SimulatedReceiver::addForeignDevice(const platform::HidDeviceInfo& device, 
     (beforeReceiver ? core_->before : core_->after).append({device, openable});
 }
 
-void SimulatedReceiver::press(qint32 remoteId, char key)
+bool SimulatedReceiver::press(qint32 remoteId, char key)
 {
     core_->tick();
     if (!core_->isPlugged)
-        return;
+        return false;
+    // A receiver that is not voting takes no press, save the instructor remote's: its keys
+    // start the next poll.
+    const quint32 id = static_cast<quint32>(remoteId) & 0xFFFFFF;
+    const bool instructor = core_->instructor != 0 && id == static_cast<quint32>(core_->instructor);
+    if (!core_->voting && !instructor)
+        return false;
     const quint8 byte = (key >= 'A' && key <= 'Z') ? static_cast<quint8>(key - 'A' + 'a') : static_cast<quint8>(key);
     ++core_->presses;
     auto& buffers = core_->buffers;
@@ -451,7 +457,8 @@ void SimulatedReceiver::press(qint32 remoteId, char key)
         buffers.push_back({number, {}, false});
         core_->nextNumber = (number + 1) & 0xFF;
     }
-    buffers.back().votes.append({byte, static_cast<quint32>(remoteId) & 0xFFFFFF});
+    buffers.back().votes.append({byte, id});
+    return true;
 }
 
 void SimulatedReceiver::inject(const QByteArray& report)

@@ -56,8 +56,10 @@ public:
 
     // --- Remotes ---
     // A key press of a remote: 'A' to 'F' (either case) as the receiver reports them; any
-    // other character is reported as its own byte, for out-of-range entries.
-    void press(qint32 remoteId, char key);
+    // other character is reported as its own byte, for out-of-range entries. Taken only while
+    // voting is on (after the start command, until the stop, a reset or a power loss), or
+    // from the instructor remote, whose keys start a poll; false when it was not taken.
+    bool press(qint32 remoteId, char key);
     // Puts any report into the ring as it stands (short, corrupt, unexpected).
     void inject(const QByteArray& report);
 

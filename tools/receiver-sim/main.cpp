@@ -53,7 +53,8 @@ int main(int argc, char** argv)
         QStringLiteral("The simulated Zantavox receiver, reached through a local socket. Start the polling\n"
                        "program with ZANTAVOX_RECEIVER set to the same socket name to use it. It prints the\n"
                        "display lines and frequency bytes it is sent and can replay timed key presses or play a\n"
-                       "class of remotes.\n\n")
+                       "class of remotes. Like a receiver, it takes a key press only while voting is on (the\n"
+                       "instructor remote's keys always); a press at another time is printed as not taken.\n\n")
         + receiversim::keyPressScriptFormat());
     parser.addHelpOption();
     parser.addPositionalArgument(QStringLiteral("socket"),
@@ -76,7 +77,8 @@ int main(int argc, char** argv)
     const QCommandLineOption pressesOption(
         QStringLiteral("presses-from-stdin"),
         QStringLiteral("Press keys as lines \"REMOTE KEY\" come on standard input, each at once: a test\n"
-                       "presses the remotes when the program shows what a student would wait for."));
+                       "presses the remotes when the program shows what a student would wait for. As with\n"
+                       "the replay, a press while voting is off is not taken."));
     parser.addOptions({replayOption, classOption, withinOption, seedOption, pressesOption});
     parser.process(app);
 
@@ -116,8 +118,10 @@ int main(int argc, char** argv)
     say(QStringLiteral("receiver-sim listening on %1").arg(server.fullServerName()));
 
     const auto press = [&receiver, &server](const receiversim::KeyPress& p) {
-        receiver.press(p.remoteId, p.key);
-        say(QStringLiteral("press %1 %2").arg(foundation::formatRemoteId(p.remoteId), QChar::fromLatin1(p.key)));
+        const bool taken = receiver.press(p.remoteId, p.key);
+        say(QStringLiteral("press %1 %2%3")
+                .arg(foundation::formatRemoteId(p.remoteId), QChar::fromLatin1(p.key),
+                     taken ? QString() : QStringLiteral(" not taken: voting is off")));
         server.pump();
     };
 

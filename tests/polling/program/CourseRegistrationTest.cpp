@@ -1,7 +1,8 @@
-// A course's life in the polling program, on an empty data root with receiver-sim replaying the
-// class's key presses over its socket: the course is added and chosen with a three-student
-// roster, remotes are bound in the remote-ID dialog and by a roll call, a poll records the votes,
-// and a second run of the program renames the course and deletes it.
+// A course's life in the polling program, on an empty data root with receiver-sim over its
+// socket, whose remotes are pressed when the program shows what the students wait for: the
+// course is added and chosen with a three-student roster, remotes are bound in the remote-ID
+// dialog and by a roll call, a poll records the votes, and a second run of the program renames
+// the course and deletes it.
 #include "platform/Clock.h"
 #include "platform/Http.h"
 #include "platform/Keys.h"
@@ -54,16 +55,46 @@ constexpr int kCourseRegistrationPatienceMs = 10000;
 
 class CourseRegistrationTest : public programtest::ProgramHarness {
 protected:
-    // Starts receiver-sim replaying the presses, whose times count from the first time voting
-    // goes on: the roll call's start.
-    void startReceiver(const QByteArray& presses)
+    // Starts receiver-sim with the class's remotes in the test's hands: press() presses one.
+    void startReceiver() { startSimulator({QStringLiteral("--presses-from-stdin")}); }
+
+    // A remote's key, pressed as a student presses it, and done once the program has read it.
+    // A press the receiver did not take (its voting was off), or lost when it stopped voting
+    // before the program read it, is pressed again once voting is on again.
+    bool press(const polling::PollingSession& session, qint32 id, char key)
     {
-        const QString replay = QDir(temp_.path()).filePath(QStringLiteral("presses.txt"));
-        QFile file(replay);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(presses);
-        file.close();
-        startSimulator({QStringLiteral("--replay"), replay});
+        const QByteArray pressed = "press " + remote(id).toLatin1() + ' ' + key;
+        const auto simOutput = [this] {
+            sim_.waitForReadyRead(20);
+            output_ += sim_.readAll();
+        };
+        for (int tries = 0; tries < 5; ++tries) {
+            const int read = session.state.receivedVoteCount;
+            const qsizetype from = output_.size();
+            sim_.write(remote(id).toLatin1() + ' ' + key + '\n');
+            qsizetype end = -1;
+            const bool told = waitFor([&] {
+                simOutput();
+                const qsizetype at = output_.indexOf(pressed, from);
+                end = at < 0 ? -1 : output_.indexOf('\n', at);
+                return end >= 0;
+            });
+            if (!told)
+                return false;
+            if (!output_.mid(from, end - from).contains("not taken")) {
+                const bool settled = waitFor([&] {
+                    simOutput();
+                    return session.state.receivedVoteCount > read || output_.indexOf("voting off", end) >= 0;
+                });
+                if (session.state.receivedVoteCount > read)
+                    return true;
+                if (!settled)
+                    return false;
+            }
+            if (!simSays("voting on", end))
+                return false;
+        }
+        return false;
     }
 
     // Opens the remote-ID dialog from the bar's menu (Loan/Register Clickers) and runs `act`
@@ -106,26 +137,7 @@ protected:
 
 TEST_F(CourseRegistrationTest, ACourseIsAddedRegisteredPolledRenamedAndDeleted)
 {
-    // The class's presses, in seconds from the roll call's start. The term remote clears its
-    // registration with D D; then each new remote presses the first letter beside its student
-    // and the confirming letter. From the poll on, every bound remote keeps voting.
-    QByteArray presses = QStringLiteral("# roll call\n"
-                                        "0.6 %1 D\n"
-                                        "1.4 %1 D\n"
-                                        "2.6 %2 E\n"
-                                        "2.9 %2 B\n"
-                                        "3.2 %3 D\n"
-                                        "3.5 %3 A\n"
-                                        "# the poll\n")
-                             .arg(remote(kTermRemote), remote(kFirstNewRemote), remote(kSecondNewRemote))
-                             .toLatin1();
-    for (int tenth = 45; tenth <= 120; tenth += 3) {
-        const QString at = QString::number(tenth / 10.0, 'f', 1);
-        presses += QStringLiteral("%1 %2 A\n%1 %3 B\n%1 %4 C\n")
-                       .arg(at, remote(kFirstNewRemote), remote(kSecondNewRemote), remote(kLoanRemote))
-                       .toLatin1();
-    }
-    startReceiver(presses);
+    startReceiver();
 
     const QDir classes(QDir(root_.path()).filePath(QStringLiteral("Classes")));
     const QString courseFolder = classes.filePath(kCourse);
@@ -214,8 +226,12 @@ TEST_F(CourseRegistrationTest, ACourseIsAddedRegisteredPolledRenamedAndDeleted)
     ASSERT_TRUE(simSays("voting on", beforeRollCall)) << output_.constData();
     ASSERT_TRUE(simSays("Reg Status", beforeRollCall)) << output_.constData();
 
-    // D D: the term remote's student is free again.
-    ASSERT_TRUE(waitFor([&] { return rollCall.clearState() == 3; })) << output_.constData();
+    // D D: the term remote's student is free again. The second D counts only after the
+    // program's short guard: D is pressed, each time once the program has read the last, until
+    // the screen says the registration was cleared.
+    for (int d = 0; d < 50 && rollCall.clearState() != 3; ++d)
+        ASSERT_TRUE(press(*session, kTermRemote, 'D')) << output_.constData();
+    ASSERT_EQ(rollCall.clearState(), 3) << output_.constData();
     EXPECT_EQ(rollCall.clearStatus(), QStringLiteral("Cleared ") + remote(kTermRemote));
     EXPECT_EQ(registrations.getRemoteForStudent(QStringLiteral("s1")), QStringLiteral("Not Registered"));
 
@@ -231,16 +247,17 @@ TEST_F(CourseRegistrationTest, ACourseIsAddedRegisteredPolledRenamedAndDeleted)
     ASSERT_EQ(rollCall.row(18).studentId, QStringLiteral("s3"));
     ASSERT_EQ(rollCall.row(19).firstLetter.caption, QStringLiteral("E"));
     ASSERT_EQ(rollCall.row(18).firstLetter.caption, QStringLiteral("D"));
-    bool pendingShown = false;
-    ASSERT_TRUE(waitFor([&] {
-        // The screen as the class sees it while a first press waits for its confirmation.
-        if (!pendingShown && rollCall.row(19).pendingRemote != 0 && rollCall.row(19).confirmLetter.enabled) {
-            pendingShown = true;
-            testsupport::saveRender(screen, QStringLiteral("course_life_roll_call_pending.png"));
-        }
-        return registrations.getRemoteForStudent(QStringLiteral("s1")) == remote(kFirstNewRemote) &&
-               registrations.getRemoteForStudent(QStringLiteral("s3")) == remote(kSecondNewRemote);
-    })) << output_.constData();
+    // Each new remote presses the first letter beside its student and then the confirming one.
+    ASSERT_TRUE(press(*session, kFirstNewRemote, 'E')) << output_.constData();
+    // The screen as the class sees it while a first press waits for its confirmation.
+    EXPECT_EQ(rollCall.row(19).pendingRemote, kFirstNewRemote);
+    EXPECT_TRUE(rollCall.row(19).confirmLetter.enabled);
+    testsupport::saveRender(screen, QStringLiteral("course_life_roll_call_pending.png"));
+    ASSERT_TRUE(press(*session, kFirstNewRemote, 'B')) << output_.constData();
+    ASSERT_TRUE(press(*session, kSecondNewRemote, 'D')) << output_.constData();
+    ASSERT_TRUE(press(*session, kSecondNewRemote, 'A')) << output_.constData();
+    EXPECT_EQ(registrations.getRemoteForStudent(QStringLiteral("s1")), remote(kFirstNewRemote));
+    EXPECT_EQ(registrations.getRemoteForStudent(QStringLiteral("s3")), remote(kSecondNewRemote));
     EXPECT_EQ(registrations.getRemoteForStudent(QStringLiteral("s2")), remote(kLoanRemote));
 
     // (4) Close: the receiver stops, and the permanent bindings are written once.
@@ -257,10 +274,11 @@ TEST_F(CourseRegistrationTest, ACourseIsAddedRegisteredPolledRenamedAndDeleted)
     ASSERT_TRUE(waitFor([&] { return !session->state.polling; }));
     testsupport::click(session->commandBar.findChild<QWidget*>(QStringLiteral("cmdStart")));
     ASSERT_TRUE(waitFor([&] { return session->state.polling; })) << output_.constData();
-    ASSERT_TRUE(waitFor([&] {
-        const auto& counts = session->model.question(1).counts;
-        return counts[1] == 1 && counts[2] == 1 && counts[3] == 1;
-    })) << output_.constData();
+    ASSERT_TRUE(press(*session, kFirstNewRemote, 'A')) << output_.constData();
+    ASSERT_TRUE(press(*session, kSecondNewRemote, 'B')) << output_.constData();
+    ASSERT_TRUE(press(*session, kLoanRemote, 'C')) << output_.constData();
+    const auto& counts = session->model.question(1).counts;
+    EXPECT_TRUE(counts[1] == 1 && counts[2] == 1 && counts[3] == 1) << output_.constData();
     testsupport::click(session->commandBar.findChild<QWidget*>(QStringLiteral("cmdStart")));
     ASSERT_TRUE(waitFor([&] { return !session->state.polling && !session->core.controller.finalVoteWait().isEnabled(); }));
 

@@ -105,10 +105,10 @@ TEST_F(ZantavoxProcessTest, ACourseIsAddedRegisteredPolledRenamedAndDeleted)
     ASSERT_TRUE(simSays("voting on", beforeRollCall));
     ASSERT_TRUE(simSays("Reg Status", beforeRollCall));
     shot(QStringLiteral("08-roll-call"));
-    // The students press as they read the screen. Carter (s3), the only one without a remote,
-    // takes the second new remote; then the term remote clears Abbot (s1), whose name comes
-    // round again, and the first new remote takes her. A row takes 20 s to come round at the
-    // nominal speed, longer on a busy machine.
+    // The students press as they read the screen, and see their registration taken there.
+    // Carter (s3), the only one without a remote, takes the second new remote; then the term
+    // remote clears Abbot (s1), whose name comes round again, and the first new remote takes
+    // her. A row takes 20 s to come round at the nominal speed, longer on a busy machine.
     constexpr int kRollCallPatienceMs = 120000;
     ASSERT_TRUE(registerInRollCall(*rollCall, rollCallLayout, kSecondNewRemote, kRollCallPatienceMs)) << "Carter";
     shot(QStringLiteral("09-roll-call-carter"));
@@ -132,9 +132,12 @@ TEST_F(ZantavoxProcessTest, ACourseIsAddedRegisteredPolledRenamedAndDeleted)
     driver_.click(*bar, centre(barLayout.start));
     ASSERT_TRUE(simSays("voting on", beforePoll));
     const qsizetype pollOn = simOutput_.indexOf("voting on", beforePoll);
-    press(kFirstNewRemote, 'A');
-    press(kSecondNewRemote, 'B');
-    press(kLoanRemote, 'C');
+    for (const auto& [id, key] : {std::pair{kFirstNewRemote, "A"}, std::pair{kSecondNewRemote, "B"}, std::pair{kLoanRemote, "C"}}) {
+        bool taken = false;
+        for (int tries = 0; tries < 3 && !taken; ++tries)
+            taken = pressAllTaken(id, key);
+        ASSERT_TRUE(taken) << remote(id).toStdString();
+    }
     ASSERT_TRUE(waitForVoters(3, pollOn)) << "the receiver's display counts the three voters";
     ASSERT_TRUE(waitUntilStartButtonEnabled(*bar, barLayout));
     shot(QStringLiteral("10-poll"));

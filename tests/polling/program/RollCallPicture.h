@@ -42,6 +42,49 @@ public:
         return std::nullopt;
     }
 
+    // A row's name as it stands on the screen: the top of its text and how far the text, set
+    // to the right, reaches to the left. A first press that was taken puts the remote's ID in
+    // front of the name, so the text reaches further.
+    struct NameRow {
+        int top = 0;
+        int left = 0;
+    };
+
+    // The first row with a name whose text starts at or below `from` (pixels on the screen).
+    [[nodiscard]] std::optional<NameRow> nameRowFrom(int from) const
+    {
+        const int left = window_.x() + px(layout_.rowsArea.left() + layout_.rowLeft);
+        const int right = left + px(layout_.rowWidth) - 1;
+        const int bottom = window_.y() + px(layout_.bottomPanel.top());
+        std::optional<NameRow> row;
+        for (int y = std::max(from, window_.y() + px(layout_.rowsArea.top())); y < bottom; ++y) {
+            int reach = -1;
+            for (int x = left; x <= right && reach < 0; ++x)
+                reach = ink(x, y) ? x : -1;
+            if (reach < 0) {
+                if (row)
+                    return row; // the text's last pixel row is passed
+                continue;
+            }
+            if (!row)
+                row = NameRow{y, reach};
+            row->left = std::min(row->left, reach);
+        }
+        return row;
+    }
+
+    // Whether the confirming letter's box stands beside a name whose text starts at `textTop`:
+    // the remote is pending there, its second press not taken yet.
+    [[nodiscard]] bool confirmBoxBeside(int textTop) const
+    {
+        const int left = window_.x() + px(layout_.rowsArea.left() + layout_.confirmLetterLeft);
+        for (int y = textTop - px(60); y <= textTop + px(270); ++y) {
+            if (rowHasInk(y, left, left + px(layout_.letterSize) - 1))
+                return true;
+        }
+        return false;
+    }
+
     // The bottom of the letter band on the screen: a box whose top passes it is gone.
     [[nodiscard]] int bandBottom() const
     {

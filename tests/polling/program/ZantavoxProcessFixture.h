@@ -382,39 +382,76 @@ protected:
     // box stands beside it, high enough in the band, the new remote presses the letters in an
     // order that gives every row's first letter and then its confirming one, with D (which a
     // registered remote would take as the start of a clear) never after a confirming letter.
-    // The box goes while the row is still well inside the band once the press is taken; a row
-    // that leaves the band first comes back at its next turn and is tried again. True once taken.
+    // The student then watches her row: the registration was taken once her remote's ID stands
+    // in front of her name and no confirming letter waits beside it. A press the receiver did
+    // not take (its voting was off, as while the program resets it) is pressed again once voting
+    // is on again; a row that leaves the band without the registration comes back at its next
+    // turn and is tried again. True once taken.
     bool registerInRollCall(const XTestDriver::TopWindow& rollCall, const polling::RollCallLayout& layout,
                             qint32 newRemote, int ms)
     {
         // The band is 2050 twips high; a row moves through it in 4 s at the nominal speed.
         constexpr int kEnoughBandLeft = 1000;
-        constexpr int kLastStretch = 300;
+        // The remote's ID and " = " take far more than this in front of the name.
+        constexpr int kIdTwips = 600;
         const QDeadlineTimer deadline(ms);
         while (!deadline.hasExpired()) {
             const RollCallPicture seen = rollCallPicture(rollCall, layout);
-            std::optional<int> top = seen.firstLetterBoxTop();
-            if (!top || *top > seen.bandBottom() - px(kEnoughBandLeft)) {
+            const std::optional<int> top = seen.firstLetterBoxTop();
+            std::optional<RollCallPicture::NameRow> row;
+            if (top && *top <= seen.bandBottom() - px(kEnoughBandLeft))
+                row = seen.nameRowFrom(*top);
+            if (!row) {
                 XTestDriver::pause(50);
                 continue;
             }
-            for (const char key : {'B', 'D', 'A', 'C', 'E', 'B'})
-                press(newRemote, key);
-            int bandBottom = seen.bandBottom();
+            const int nameLeft = row->left;
+            while (!pressAllTaken(newRemote, "BDACEB")) {
+                if (deadline.hasExpired())
+                    return false;
+            }
             for (;;) {
                 const RollCallPicture picture = rollCallPicture(rollCall, layout);
-                const std::optional<int> now = picture.firstLetterBoxTop();
+                // The row moves down only; its text is the first one from where it last stood.
+                const std::optional<RollCallPicture::NameRow> now = picture.nameRowFrom(row->top - px(120));
                 if (!now)
                     break;
-                top = now;
+                row = now;
+                if (row->left < nameLeft - px(kIdTwips) && !picture.confirmBoxBeside(row->top))
+                    return true;
+                if (row->top > picture.bandBottom() + px(2 * layout.rowHeight))
+                    break; // out of the band without it: its next turn
                 if (deadline.hasExpired())
                     return false;
                 XTestDriver::pause(20);
             }
-            if (*top < bandBottom - px(kLastStretch))
-                return true;
         }
         return false;
+    }
+
+    // A press as the simulator tells it: false when the receiver did not take it.
+    bool pressTaken(qint32 id, char key)
+    {
+        const qsizetype from = simOutput_.size();
+        press(id, key);
+        const QRegularExpression told(QStringLiteral("^press %1 %2([^\\n]*)\\n").arg(remote(id)).arg(QChar::fromLatin1(key)),
+                                      QRegularExpression::MultilineOption);
+        if (!simSaysMatching(told, from))
+            return false;
+        return !told.match(QString::fromLatin1(simOutput_.mid(from))).captured(1).contains(QStringLiteral("not taken"));
+    }
+
+    // The keys in turn; when the receiver did not take one, the rest are still pressed, as a
+    // student does, and the call returns false once voting is on again.
+    bool pressAllTaken(qint32 id, const char* keys)
+    {
+        const qsizetype from = simOutput_.size();
+        bool all = true;
+        for (const char* key = keys; *key != '\0'; ++key)
+            all = pressTaken(id, *key) && all;
+        if (!all)
+            (void)simSays("voting on", from);
+        return all;
     }
 
     // A registered remote clears its student with D D, the second D after the program's short

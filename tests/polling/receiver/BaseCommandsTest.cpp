@@ -203,6 +203,7 @@ TEST_F(ReceiverFixture, DisplayLinesReachTheReceiver)
 TEST_F(ReceiverFixture, ClearAndRequestDropWhatWasWaiting)
 {
     openReceiver();
+    startVoting();
     receiver.inject(wire("00 02 18 00 00 00 01 01 61 000001"));
     receiver.inject(wire("00 01 10"));
     link.state().expectedBufferSeq = 3;
@@ -220,6 +221,7 @@ TEST_F(ReceiverFixture, ClearAndRequestDropWhatWasWaiting)
 TEST_F(ReceiverFixture, ClearEmptiesTheReceiversBuffers)
 {
     openReceiver();
+    startVoting();
     receiver.press(0x10, 'a');
     link.requestVoteBuffer();
     link.clearBaseBuffer();
@@ -286,6 +288,9 @@ TEST_F(ReceiverFixture, ResetOpensTheReceiverAgainAndAsksForAStartInAPoll)
     EXPECT_EQ(course.read(QStringLiteral("SessionData/usbdat.log")),
               QByteArray("wrote,  1 , 34200 , 1 , 24 , 1 , 0 , 0 \r\nReset Base  34201.5 \r\n"));
 
+    // The reset stopped the receiver's voting; the next tick starts it again, as asked.
+    EXPECT_FALSE(receiver.votingOn());
+    link.startBaseVoting();
     receiver.press(0x31, 'd');
     link.requestVoteBuffer();
     EXPECT_EQ(readVotes(), QList<VoteEntry>{(VoteEntry{4, 0x31})}) << "the new handle reads";

@@ -42,6 +42,14 @@ protected:
         pollState.foundBase = 1;
     }
 
+    // The receiver voting, as a poll or a roll call has it: it takes presses from now on. The
+    // start's commands are left out of the receiver's list.
+    void startVoting()
+    {
+        link.startBaseVoting();
+        receiver.clearCommands();
+    }
+
     // The texts of the debug log's records, without their date and time.
     QStringList debugLines() const { return testsupport::debugLogTexts(course); }
 

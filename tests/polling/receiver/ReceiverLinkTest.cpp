@@ -187,6 +187,7 @@ TEST_F(ReceiverFixture, MissedAcknowledgementTakesTenPassesOfThreeReads)
 TEST_F(ReceiverFixture, VoteReportConsumedByAnAcknowledgementWaitIsServedAgain)
 {
     openReceiver();
+    startVoting();
     instructorRemote = QStringLiteral("12AB348D");
     receiver.press(0x000150, 'A');
     receiver.press(0x0A0B0C, 'c');
@@ -209,6 +210,7 @@ TEST_F(ReceiverFixture, VoteReportConsumedByAnAcknowledgementWaitIsServedAgain)
 TEST_F(ReceiverFixture, ManyBuffersInOneRequestAndADroppedOneIsAskedForAgain)
 {
     openReceiver();
+    startVoting();
     for (int id = 1; id <= 30; ++id)
         receiver.press(id, 'B');
     receiver.wrongBufferNumberOnce(); // the first report carries the wrong number

@@ -54,8 +54,12 @@ TEST_F(StopAtThePressTest, AVoteTheReceiverHandsOverAfterTheStopCountsForNoQuest
     controller.togglePolling();
     tick(); // the stop: receiver stopped, last votes read, log written
 
-    receiver.press(kAfterStop, 'D');
-    receiver.press(kBeforeStop, 'C');
+    // The stopped receiver takes no press; a vote that one still hands over counts nowhere.
+    EXPECT_FALSE(receiver.press(kAfterStop, 'D'));
+    link.drainBaseReports(); // the answer to the tick's last request, which the next tick reads first
+    const int number = pollState.expectedBufferSeq;
+    receiver.inject(polling::reportBytes(
+        polling::encodeVoteBuffer(polling::makeVoteBuffer(false, number, (number + 1) & 0xFF, {{3, kBeforeStop}})), 65));
     tickTwice();
     tickTwice();
 

@@ -164,7 +164,8 @@ TEST_F(ReceiverSimProcess, AReplayedVoteIsReadThroughTheSeam)
 }
 
 // A test presses the remotes when the program is ready for them: each line on the simulator's
-// input is a press at once, and a bad line is told and skipped.
+// input is a press at once, and a bad line is told and skipped. Once voting is stopped, a press
+// is told as not taken and never comes.
 TEST_F(ReceiverSimProcess, APressOnItsInputIsReadThroughTheSeam)
 {
     start({}, {QStringLiteral("--presses-from-stdin")});
@@ -180,6 +181,17 @@ TEST_F(ReceiverSimProcess, APressOnItsInputIsReadThroughTheSeam)
     ASSERT_EQ(votes.size(), 1) << output_.constData();
     EXPECT_EQ(votes.front(), QByteArray::fromHex("63 12 ab 34")); // "c", then the ID
     EXPECT_TRUE(sim_.readAllStandardError().contains("not a press \"12AB348D Q\""));
+
+    ASSERT_TRUE(receiver->write(command({0, 1, 22})));
+    ASSERT_TRUE(waitForOutput("voting off")) << output_.constData();
+    sim_.write("12AB348D d\n");
+    ASSERT_TRUE(waitForOutput("press 12AB348D D not taken: voting is off\n")) << output_.constData();
+    // Buffer 1 comes empty: the press after the stop is in no buffer.
+    ASSERT_TRUE(receiver->write(command({0, 1, 23, 1, 1, 4})));
+    bool emptyBufferOne = false;
+    while (const std::optional<QByteArray> report = receiver->read())
+        emptyBufferOne = emptyBufferOne || (report->left(8) == QByteArray::fromHex("00 02 18 00 00 01 01 00"));
+    EXPECT_TRUE(emptyBufferOne);
 }
 
 TEST_F(ReceiverSimProcess, AClassOfRemotesAnswersOnceEachWhileVotingIsOn)

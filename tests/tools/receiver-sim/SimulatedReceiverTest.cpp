@@ -38,6 +38,14 @@ protected:
         ASSERT_TRUE(device->write(command));
     }
 
+    // The start command and its acknowledgement: from now on presses are taken.
+    void startVoting()
+    {
+        ASSERT_TRUE(device->write(bytes("00 01 11 00 05")));
+        (void)drain();
+        receiver.clearCommands();
+    }
+
     testsupport::FakeClock clock;
     receiversim::SimulatedReceiver receiver{clock};
     std::unique_ptr<platform::HidDevice> device;
@@ -66,6 +74,7 @@ TEST_F(SimulatedReceiverTest, AcknowledgesWithTheCommandCode)
 
 TEST_F(SimulatedReceiverTest, OneVoteBufferByteForByte)
 {
+    startVoting();
     receiver.press(0x12AB34, 'A');
     receiver.press(0x000150, 'f');
     request(0);
@@ -77,6 +86,7 @@ TEST_F(SimulatedReceiverTest, OneVoteBufferByteForByte)
 
 TEST_F(SimulatedReceiverTest, FourteenVotesABufferAndTheMoreFlag)
 {
+    startVoting();
     for (int id = 1; id <= 15; ++id)
         receiver.press(id, 'b');
     request(0);
@@ -92,6 +102,7 @@ TEST_F(SimulatedReceiverTest, FourteenVotesABufferAndTheMoreFlag)
 
 TEST_F(SimulatedReceiverTest, BufferAskedForAgainIsServedUnchangedUntilALaterOneIsAskedFor)
 {
+    startVoting();
     receiver.press(7, 'c');
     request(0);
     const QList<QByteArray> first = drain();
@@ -111,6 +122,7 @@ TEST_F(SimulatedReceiverTest, BufferAskedForAgainIsServedUnchangedUntilALaterOne
 
 TEST_F(SimulatedReceiverTest, FaultsOnTheVoteReport)
 {
+    startVoting();
     receiver.press(1, 'a');
     receiver.wrongBufferNumberOnce();
     receiver.badChecksumOnce();
@@ -169,6 +181,7 @@ TEST_F(SimulatedReceiverTest, UnplugKillsTheHandleAndReplugNeedsANewOne)
 
 TEST_F(SimulatedReceiverTest, ResetRestartsTheReceiver)
 {
+    startVoting();
     receiver.press(1, 'a');
     ASSERT_TRUE(device->write(bytes("00 01 18 01 00")));
     EXPECT_FALSE(device->isPresent());
@@ -186,6 +199,7 @@ TEST_F(SimulatedReceiverTest, RingHoldsTwoHundredFiftySixReports)
 
 TEST_F(SimulatedReceiverTest, StatisticsFollowTheirAcknowledgement)
 {
+    startVoting();
     receiver.press(1, 'a');
     receiver.press(2, 'b');
     request(0);
@@ -194,9 +208,36 @@ TEST_F(SimulatedReceiverTest, StatisticsFollowTheirAcknowledgement)
     const QList<QByteArray> reports = drain();
     ASSERT_EQ(reports.size(), 2);
     EXPECT_EQ(reports[0], bytes("00 01 17").toHex(' '));
-    // 2 key presses, 1 acknowledgement, 2 entries sent.
+    // 2 key presses, 2 acknowledgements (the start's and this one), 2 entries sent.
     EXPECT_EQ(QByteArray::fromHex(reports[1]).left(20).toHex(' '),
-              QByteArray("00 02 18 16 00 02 00 00 00 00 00 00 00 01 00 00 00 00 00 02"));
+              QByteArray("00 02 18 16 00 02 00 00 00 00 00 00 00 02 00 00 00 00 00 02"));
+}
+
+// A receiver takes presses only while it votes: none before the start, none after the stop
+// command or a reset, though the buffers of the votes it took are still served. The
+// instructor remote's keys come at any time, since they start the next poll.
+TEST_F(SimulatedReceiverTest, APressWhileVotingIsOffIsNeverTaken)
+{
+    ASSERT_TRUE(device->write(bytes("00 01 17 06 12 ab 34"))); // the instructor remote
+    (void)drain();
+    EXPECT_FALSE(receiver.press(0x21, 'a')) << "before the start";
+    EXPECT_TRUE(receiver.press(0x12AB34, 'a')) << "the instructor's, between polls";
+    startVoting();
+    EXPECT_TRUE(receiver.press(0x22, 'b'));
+    ASSERT_TRUE(device->write(bytes("00 01 16"))); // stop
+    (void)drain();
+    EXPECT_FALSE(receiver.press(0x23, 'c')) << "after the stop";
+    request(0);
+    const QByteArray report = QByteArray::fromHex(drain().value(0));
+    EXPECT_EQ(report.left(16).toHex(' '), QByteArray("00 02 18 00 00 00 01 02 61 12 ab 34 62 00 00 22"));
+    request(1);
+    EXPECT_EQ(QByteArray::fromHex(drain().value(0)).left(8).toHex(' '), QByteArray("00 02 18 00 00 01 01 00"));
+
+    startVoting();
+    ASSERT_TRUE(device->write(bytes("00 01 18 01 00"))); // reset
+    EXPECT_FALSE(receiver.votingOn());
+    EXPECT_FALSE(receiver.press(0x24, 'd')) << "after a reset";
+    EXPECT_EQ(receiver.queuedVotes(), 0);
 }
 
 } // namespace
