@@ -21,6 +21,10 @@
 #include "polling/session_records/CourseConfig.h"
 #include "polling/web_voting/WebVotingHooks.h"
 
+#include <QScopeGuard>
+
+#include <utility>
+
 namespace polling {
 
 using foundation::Logs;
@@ -56,12 +60,29 @@ void PollController::onStartClicked()
 
 void PollController::togglePolling()
 {
+    // The start lets events run (the question's screen is captured with the button already
+    // reading STOP), and a stop in the middle of it would be undone by its last steps: a stop
+    // asked in that time is kept, at the time it was asked, and served once the start is done.
+    // Whatever the receiver hands over after it counts for no question.
+    if (starting_) {
+        if (!stopAskedAt_ && s_.state.pollRunning()) {
+            stopAskedAt_ = timeOfDay();
+            s_.state.stopKept = true;
+        }
+        return;
+    }
+    toggleAt(timeOfDay());
+}
+
+void PollController::toggleAt(double askedAt)
+{
     CourseSettings& settings = s_.course.settings();
     s_.views.dialogs.unloadMenu();
     s_.state.showQuestionBox = settings.showQuestionBox() && !s_.web.satellite.satelliteMode;
+    const bool stopping = s_.state.polling || s_.state.pollRunning();
 
     // Question records end at 1000: a start that would need record 1001 is refused.
-    if (!s_.state.polling && !s_.model.canStartQuestion()) {
+    if (!stopping && !s_.model.canStartQuestion()) {
         s_.boxes.inform(questionCapacityText(), QStringLiteral("Zantavox"), platform::MsgIcon::Information);
         return;
     }
@@ -80,9 +101,12 @@ void PollController::togglePolling()
     // The button reads STOP from the moment a start is asked for, while the receiver is told
     // only at the next tick, which waits for its answer with events running: a press in that
     // time stops the poll the button shows, as it would once the receiver had answered.
-    if (s_.state.polling || s_.state.pollRunning()) {
-        stopPoll();
+    if (stopping) {
+        stopPoll(askedAt);
     } else if (!startPoll()) {
+        return;
+    } else if (stopAskedAt_) {
+        toggleAt(*std::exchange(stopAskedAt_, std::nullopt));
         return;
     }
 
@@ -143,12 +167,12 @@ void PollController::warnAboutFrequency()
     }
 }
 
-void PollController::stopPoll()
+void PollController::stopPoll(double askedAt)
 {
     // The poll ends at the press, whatever the web service does: the stop time is the press's
     // and the next tick stops the receiver. EndPolling goes to the service after that, from
     // the tick (webPollEndDue), so that a slow or silent service holds no vote open.
-    s_.model.question(s_.model.runningQuestion()).stopTime = timeOfDayText(timeOfDay());
+    s_.model.question(s_.model.runningQuestion()).stopTime = timeOfDayText(askedAt);
     s_.state.polling = false;
     s_.state.baseStopRequested = true;
     // A start the tick has not served yet is dropped with the poll it was for.
@@ -251,10 +275,15 @@ void PollController::setNewQuestion()
 
 void PollController::startVoting()
 {
-    s_.views.bar.setStartEnabled(false);
+    // The button is not disabled while the start runs: it reads STOP from here on, and a press
+    // on it is kept until the start is done (togglePolling) rather than lost.
+    starting_ = true;
+    const auto started = qScopeGuard([this] { starting_ = false; });
+    s_.state.stopKept = false;
     s_.logs.debugAbove(Logs::kStepTraces, QStringLiteral("BaseCommunications:StartVoting"));
     s_.tickStatistics.reset(timeOfDay());
     setPhase(PollPhase::Running, s_.web.satellite.anonymousQuestion);
+    s_.views.bar.setStartEnabled(true);
     s_.views.bar.setCountVisible(true);
     s_.recorder.clearVotes();
     // The start waits for the frequency warning to close.
@@ -284,7 +313,6 @@ void PollController::startVoting()
     s_.views.records.captScreen();
     if (s_.state.showGrid)
         s_.views.grid.setVisible(true);
-    s_.views.bar.setStartEnabled(true);
     s_.web.hooks.setVoteTimerEnabled(true);
 }
 

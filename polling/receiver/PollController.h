@@ -6,6 +6,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <optional>
+
 namespace foundation {
 class Logs;
 }
@@ -83,7 +85,10 @@ private:
     [[nodiscard]] bool prepareStart();
     void hideAnswerColoursForAnonymousPoll();
     void warnAboutFrequency();
-    void stopPoll();
+    // Carries out a toggle asked at the time of day given (seconds): a stop takes it as its
+    // stop time.
+    void toggleAt(double askedAt);
+    void stopPoll(double askedAt);
     [[nodiscard]] bool startPoll();
     void restoreAnswerColours();
 
@@ -96,6 +101,9 @@ private:
     BarTimer finalVoteWait_;
     bool finalVoteWaitDue_ = false;
     QString savedShowGridVotes_;
+    // StartVoting runs; a stop asked meanwhile waits in stopAskedAt_ (time of day, seconds).
+    bool starting_ = false;
+    std::optional<double> stopAskedAt_;
 };
 
 // What a poll start at the session's question capacity shows.

@@ -313,6 +313,17 @@ void XTestDriver::click(QPoint onScreen)
     pause(kStepMs);
 }
 
+void XTestDriver::clickWhereItStands()
+{
+    if (display_ == nullptr)
+        return;
+    XTestFakeButtonEvent(display_, 1, True, CurrentTime);
+    sync();
+    pause(kStepMs);
+    XTestFakeButtonEvent(display_, 1, False, CurrentTime);
+    sync();
+}
+
 void XTestDriver::focus(const TopWindow& window)
 {
     if (display_ == nullptr)

@@ -56,6 +56,8 @@ public:
 
     void click(QPoint onScreen);
     void click(const TopWindow& window, QPoint inside) { click(window.geometry.topLeft() + inside); }
+    // A click where the pointer stands, without moving it first: a hand's second click.
+    void clickWhereItStands();
     // Gives the window the input focus, with the pointer resting inside it: through the window
     // manager where one runs, as a task bar would.
     void focus(const TopWindow& window);

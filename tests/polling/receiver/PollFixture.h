@@ -181,7 +181,12 @@ public:
         if (onWriteSessionLog)
             onWriteSessionLog();
     }
-    void captScreen() override { calls << QStringLiteral("Capt_Screen"); }
+    void captScreen() override
+    {
+        calls << QStringLiteral("Capt_Screen");
+        if (onCaptScreen)
+            onCaptScreen();
+    }
     void saveChartImage() override { calls << QStringLiteral("SaveChartImage"); }
     void terminateProgram() override
     {
@@ -194,6 +199,8 @@ public:
     // A suite that wires the real session log and exit behind the recording.
     std::function<void()> onWriteSessionLog;
     std::function<void()> onTerminateProgram;
+    // The capture lets events run: what a press or a tick does meanwhile.
+    std::function<void()> onCaptScreen;
 
 private:
     const polling::PollState& state_;

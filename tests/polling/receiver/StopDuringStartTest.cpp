@@ -52,4 +52,94 @@ INSTANTIATE_TEST_SUITE_P(Presses, StopDuringStartTest,
                                            StopRow{"BeforeTheTickSendsTheStart", false}),
                          polltest::RowName<StopRow>);
 
+// A STOP asked while the start itself still runs: the button reads STOP from the start's first
+// steps, and the start lets events run while it captures the question's screen. The stop is not
+// lost and does not cut the start in two: it is served once the start is done, with the time it
+// was asked as its stop time, and nothing the receiver hands over after it counts.
+constexpr qint32 kEarlyVoter = 0x1B0001;
+constexpr qint32 kLateVoter = 0x1B0002;
+constexpr qint32 kInstructor = 0x12AB34; // text 12AB348D, the course's instructor remote
+
+struct KeptStopRow {
+    std::string name;
+    // The receiver was started by a tick during the capture, before the stop was asked.
+    bool receiverStarted = false;
+    // The stop comes from the instructor remote's A, read by that tick, rather than the button.
+    bool instructorRemote = false;
+};
+
+class StopDuringTheStartTest : public PollFixture, public ::testing::WithParamInterface<KeptStopRow> {};
+
+TEST_P(StopDuringTheStartTest, TheStopIsKeptAndServedOnceTheStartIsDone)
+{
+    const KeptStopRow& row = GetParam();
+    const int questionsBefore = model.questionCounter;
+    int captures = 0;
+    QString askedAt;
+    records.onCaptScreen = [&] {
+        if (++captures > 1)
+            return;
+        EXPECT_EQ(pollState.startButtonCaption(), QStringLiteral("STOP"));
+        EXPECT_TRUE(controls.startEnabled) << "the button takes a click while it reads STOP";
+        if (row.receiverStarted) {
+            tick();
+            ASSERT_TRUE(receiver.votingOn());
+            receiver.press(kEarlyVoter, 'A');
+            tickTwice();
+            ASSERT_EQ(model.voteTally[0], 1);
+        }
+        askedAt = clock.now().time().toString(QStringLiteral("hh:mm:ss"));
+        if (row.instructorRemote) {
+            receiver.press(kInstructor, 'A');
+            tickTwice();
+        } else {
+            controller.onStartClicked();
+        }
+        EXPECT_EQ(pollState.startButtonCaption(), QStringLiteral("STOP")) << "the start goes on";
+        if (row.receiverStarted) {
+            receiver.press(kLateVoter, 'B');
+            tickTwice();
+        }
+        clock.advance(1000); // the capture takes its time, into the next second
+    };
+
+    controller.onStartClicked();
+
+    EXPECT_EQ(pollState.startButtonCaption(), QStringLiteral("START"));
+    EXPECT_EQ(model.questionCounter, questionsBefore + 1) << "one question, started and stopped";
+    EXPECT_EQ(model.sessionQuestions(questionsBefore).stopTime, askedAt);
+    EXPECT_FALSE(pollState.polling);
+    EXPECT_FALSE(controls.startEnabled) << "until the tick has stopped the receiver";
+    EXPECT_FALSE(web.voteTimer);
+    EXPECT_EQ(records.calls.filter(QStringLiteral("Capt_Screen")).size(), 2) << "the start's capture, then the stop's";
+    EXPECT_EQ(controls.timer, QStringLiteral("Done"));
+
+    if (row.receiverStarted)
+        receiver.press(kLateVoter, 'C');
+    tickTwice();
+    tickTwice();
+
+    EXPECT_FALSE(receiver.votingOn());
+    EXPECT_TRUE(controls.startEnabled);
+    EXPECT_EQ(model.sessionQuestions(questionsBefore).stopTime, askedAt);
+    EXPECT_EQ(model.voteTally[0], row.receiverStarted ? 1 : 0) << "only the vote given before the stop";
+    EXPECT_EQ(model.sessionQuestions(questionsBefore).counts[2], 0);
+    EXPECT_EQ(model.sessionQuestions(questionsBefore).counts[3], 0);
+
+    // The next START starts a poll whose votes count again.
+    controller.onStartClicked();
+    tick();
+    ASSERT_TRUE(pollState.polling);
+    receiver.press(kLateVoter, 'D');
+    tickTwice();
+    EXPECT_EQ(model.voteTally[0], 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stops, StopDuringTheStartTest,
+    ::testing::Values(KeptStopRow{"ButtonBeforeTheReceiverStarts", false, false},
+                      KeptStopRow{"ButtonOnceTheReceiverTakesVotes", true, false},
+                      KeptStopRow{"InstructorRemoteOnceTheReceiverTakesVotes", true, true}),
+    polltest::RowName<KeptStopRow>);
+
 } // namespace

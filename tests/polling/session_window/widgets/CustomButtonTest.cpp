@@ -6,6 +6,9 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <QMouseEvent>
+#include <QStyleHints>
+#include <QTest>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -264,5 +267,86 @@ INSTANTIATE_TEST_SUITE_P(Texts, CustomButtonNarrowingTest,
                                            NarrowRow{"AnonymousStop", QStringLiteral("STOP (*)"), true},
                                            NarrowRow{"FarTooLong", QStringLiteral("START START START"), false}),
                          rowName<NarrowRow>);
+
+// The pointer rests on the button, as a hand that clicks twice leaves it: a click that comes
+// while the button is disabled is lost, and the next one, at the same place without a move, is
+// taken once it is enabled again, whether or not the window system makes a double click of it.
+// The presses go through the window system's road (its double clicks and its pointer), not
+// straight to the button.
+enum class After { Never, WithinTheDoubleClickTime, PastTheDoubleClickTime };
+
+struct RestingPointerRow {
+    std::string name;
+    // A press while the button is disabled, after the first one.
+    After disabledPress;
+    // The press once the button is enabled again, after the press before it.
+    After nextPress;
+    // The window system makes a double click of that press.
+    bool doubleClick;
+};
+
+class CustomButtonRestingPointerTest : public CustomButtonTest,
+                                       public ::testing::WithParamInterface<RestingPointerRow> {
+protected:
+    void pressAndRelease(int at)
+    {
+        QWindow* window = parent.windowHandle();
+        const QPointF global = window->mapToGlobal(QPointF(here));
+        qt_handleMouseEvent(window, QPointF(here), global, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress,
+                            Qt::NoModifier, at);
+        qt_handleMouseEvent(window, QPointF(here), global, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease,
+                            Qt::NoModifier, at + 20);
+        QCoreApplication::processEvents();
+    }
+
+    // Within the start button, in the parent window.
+    const QPoint here{30, 14};
+};
+
+TEST_P(CustomButtonRestingPointerTest, TheClickAfterADisabledTimeIsTakenWithoutAMove)
+{
+    const RestingPointerRow& row = GetParam();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&parent));
+    int clicks = 0;
+    int doubleClicks = 0;
+    QObject::connect(start(), &CustomButton::clicked, &parent, [&clicks] { ++clicks; });
+    QObject::connect(start(), &CustomButton::doubleClicked, &parent, [&doubleClicks] { ++doubleClicks; });
+    const int doubleClickMs = QGuiApplication::styleHints()->mouseDoubleClickInterval();
+    const auto gap = [doubleClickMs](After after) {
+        return after == After::WithinTheDoubleClickTime ? doubleClickMs / 2 : doubleClickMs + 100;
+    };
+    // Each test's presses come well after the last test's.
+    static int at = 100000;
+    at += 10 * doubleClickMs;
+    pressAndRelease(at);
+    ASSERT_EQ(clicks, 1) << "the START";
+
+    start()->setEnabled(false);
+    if (row.disabledPress != After::Never) {
+        at += gap(row.disabledPress);
+        pressAndRelease(at);
+    }
+    EXPECT_EQ(clicks, 1) << "a disabled button takes no click";
+    start()->setEnabled(true);
+    at += gap(row.nextPress);
+    pressAndRelease(at);
+
+    EXPECT_EQ(clicks, 2) << "the STOP, where the pointer stands";
+    EXPECT_EQ(doubleClicks, row.doubleClick ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Clicks, CustomButtonRestingPointerTest,
+    ::testing::Values(
+        RestingPointerRow{"NoPressMeanwhileThenADoubleClick", After::Never, After::WithinTheDoubleClickTime, true},
+        RestingPointerRow{"NoPressMeanwhileThenALaterClick", After::Never, After::PastTheDoubleClickTime, false},
+        // A double click ends with its second press: the next press starts anew.
+        RestingPointerRow{"ALostDoubleClickMeanwhileThenAClick", After::WithinTheDoubleClickTime,
+                          After::WithinTheDoubleClickTime, false},
+        RestingPointerRow{"ALostClickMeanwhileThenADoubleClick", After::PastTheDoubleClickTime,
+                          After::WithinTheDoubleClickTime, true},
+        RestingPointerRow{"ALostClickMeanwhileThenALaterClick", After::PastTheDoubleClickTime,
+                          After::PastTheDoubleClickTime, false}),
+    rowName<RestingPointerRow>);
 
 } // namespace
