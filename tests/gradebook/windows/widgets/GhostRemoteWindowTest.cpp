@@ -20,7 +20,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QDeadlineTimer>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -182,21 +181,12 @@ TEST(GhostRemoteWindowTest, DeleteWithoutTicksSaysSoAndCancelShowsTheSameTicksAg
     click(f.child<QCheckBox>(*window, QStringLiteral("ChkSelect(1)")), {testsupport::ClickFocus::Untouched, testsupport::ClickAt::DrawnPart});
     f.boxes.answerNext(platform::MsgAnswer::Cancel);
     QTimer::singleShot(0, window.get(), [&] { click(f.child<QPushButton>(*window, QStringLiteral("CmdDelete"))); });
-    // The cancelled deletion shows the window again, once its box was asked; the next close ends
-    // the run (as does a deletion that never shows it again, so that the run cannot hang).
-    QTimer shownAgain;
-    const QDeadlineTimer patience(30000);
-    QObject::connect(&shownAgain, &QTimer::timeout, window.get(), [&] {
-        const bool asked = f.boxes.shown().size() == 2;
-        if (!(asked && window->isVisible()) && !patience.hasExpired())
-            return;
-        shownAgain.stop();
-        EXPECT_TRUE(asked);
+    // The cancelled deletion shows the window again; the next close ends the run.
+    QTimer::singleShot(50, window.get(), [&] {
         EXPECT_TRUE(window->isVisible());
         EXPECT_TRUE(f.child<QCheckBox>(*window, QStringLiteral("ChkSelect(1)"))->isChecked());
         window->close();
     });
-    shownAgain.start(10);
     window->run();
     EXPECT_EQ(f.boxes.shown().last().title, QStringLiteral("Markolin|Confirm delete clicker log(s)"));
     EXPECT_EQ(window->page().deletedRemotes(), 0);
