@@ -39,8 +39,7 @@ protected:
     std::optional<XTestDriver::TopWindow> pressDisplay()
     {
         driver_.click(*bar_, centre(layout_.display));
-        chart_ = driver_.waitForWindow([](const XTestDriver::TopWindow& w) { return isChart(w) && w.frame != w.geometry; },
-                                       kPatienceMs);
+        chart_ = driver_.waitForFramed(isChart, kPatienceMs);
         return chart_;
     }
 
