@@ -35,8 +35,10 @@ using programtest::waitFor;
 using programtest::WhenShown;
 using namespace webscenario;
 
-// What a step may cost beyond its one time-out on a loaded machine under the sanitizers.
-constexpr int kStepMarginMs = 1200;
+// What a step may cost beyond its one time-out on a loaded machine under the sanitizers: anything
+// short of a second time-out, which a step that waited twice in a row would cost on top. A busy
+// computer took 1.23 s beyond the one time-out.
+constexpr int kStepMarginMs = kTotalTimeoutMs - 1;
 
 // Remote IDs of three bytes with a high first byte: their text forms have eight characters.
 constexpr qint32 kFirst = 0x1A0001;
