@@ -28,10 +28,11 @@ mkdir -p "$data/Classes/$course/SessionData"
 # The chooser selects the remembered course when it shows.
 printf '"SelectedClass","%s"\r\n' "$course" >"$data/Classes/Options.csv"
 
-# Waits up to 20 seconds for a window of exactly this title and prints its id.
+# Waits for a window of exactly this title and prints its id: up to 50 seconds, as a busy
+# computer under the sanitizers may need to show it; both waits stay within the run's limit.
 wait_for_window() {
   local title="$1" id=""
-  for _ in $(seq 1 100); do
+  for _ in $(seq 1 250); do
     id="$(xdotool search --onlyvisible --name "^${title}\$" 2>/dev/null | head -n 1 || true)"
     if [ -n "$id" ]; then
       echo "$id"

@@ -9,10 +9,14 @@
 
 namespace testsupport {
 
-// Lets events run until the shown window is exposed, for at most five seconds.
+// How long a wait on the window system may take before it counts as a hang: a busy computer under
+// the sanitizers may take seconds, and a test that holds only fails later.
+inline constexpr int kWindowPatienceMs = 30000;
+
+// Lets events run until the shown window is exposed.
 inline bool waitForExposed(QWidget& window)
 {
-    const QDeadlineTimer deadline(5000);
+    const QDeadlineTimer deadline(kWindowPatienceMs);
     while (!deadline.hasExpired()) {
         if (window.windowHandle() && window.windowHandle()->isExposed())
             return true;
@@ -21,10 +25,10 @@ inline bool waitForExposed(QWidget& window)
     return false;
 }
 
-// Lets events run until the condition holds, for at most five seconds.
+// Lets events run until the condition holds.
 inline bool waitFor(const std::function<bool()>& condition)
 {
-    const QDeadlineTimer deadline(5000);
+    const QDeadlineTimer deadline(kWindowPatienceMs);
     while (!condition()) {
         if (deadline.hasExpired())
             return false;

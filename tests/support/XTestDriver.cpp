@@ -265,6 +265,13 @@ std::optional<XTestDriver::TopWindow> XTestDriver::waitForSize(QSize size, int m
     return waitForWindow([&](const TopWindow& w) { return w.geometry.size() == size; }, ms);
 }
 
+std::optional<XTestDriver::TopWindow> XTestDriver::waitForFramed(const std::function<bool(const TopWindow&)>& matches,
+                                                                 int ms)
+{
+    const bool framing = managed();
+    return waitForWindow([&](const TopWindow& w) { return matches(w) && (!framing || w.frame != w.geometry); }, ms);
+}
+
 bool XTestDriver::waitUntilGone(const std::function<bool(const TopWindow&)>& matches, int ms)
 {
     const QDeadlineTimer deadline(ms);

@@ -46,6 +46,9 @@ public:
     std::optional<TopWindow> waitForWindow(const std::function<bool(const TopWindow&)>& matches, int ms);
     std::optional<TopWindow> waitForTitle(const QString& title, int ms);
     std::optional<TopWindow> waitForSize(QSize size, int ms);
+    // As waitForWindow, once a window manager that runs has framed the window: a manager frames
+    // a window a moment after it shows, and a busy one a while later.
+    std::optional<TopWindow> waitForFramed(const std::function<bool(const TopWindow&)>& matches, int ms);
     // True once no viewable window matches, within the time.
     bool waitUntilGone(const std::function<bool(const TopWindow&)>& matches, int ms);
     // Where the window stands among the viewable windows, bottom first; -1 when it is not up.

@@ -31,8 +31,16 @@ TEST_P(FramePlacementTest, AWindowStandsWhereItWasPlacedAndTellsThatPlaceBack)
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     EXPECT_EQ(placement.outer(), outer);
-    // Past the longest wait for a frame.
-    QTest::qWait(1700);
+    if (GetParam().flags.testFlag(Qt::FramelessWindowHint)) {
+        // No frame comes: looked for past the longest wait for one.
+        QTest::qWait(1700);
+    } else {
+        // The frame the display gave, once the placement has taken it.
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            const QMargins given = window.windowHandle()->frameMargins();
+            return !given.isNull() && placement.frame() == given && window.geometry() == outer.marginsRemoved(given);
+        }, 30000)) << placement.frame().left() << " " << placement.frame().top();
+    }
     const QMargins frame = placement.frame();
     EXPECT_EQ(frame.isNull(), GetParam().flags.testFlag(Qt::FramelessWindowHint));
     EXPECT_EQ(window.geometry(), outer.marginsRemoved(frame));

@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QCursor>
+#include <QDeadlineTimer>
 #include <QDialog>
 #include <QTest>
 #include <QTimer>
@@ -26,9 +27,29 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using testsupport::FixedScreen;
 
 namespace {
+
+// Rejects the running dialog once the condition holds (`held`), looked at while its modal loop
+// runs, or once the patience a busy computer needs has run out, so that the loop cannot hold the
+// suite.
+void rejectOnceOrAfterPatience(QDialog& dialog, std::function<bool()> condition, bool& held)
+{
+    auto* look = new QTimer(&dialog);
+    const QDeadlineTimer patience(testsupport::kWindowPatienceMs);
+    QObject::connect(look, &QTimer::timeout, &dialog,
+                     [&dialog, &held, look, patience, condition = std::move(condition)] {
+                         held = condition();
+                         if (held || patience.hasExpired()) {
+                             look->stop();
+                             dialog.reject();
+                         }
+                     });
+    look->start(10);
+}
 
 void sendMouse(QWidget& window, QEvent::Type type, QPoint global, Qt::MouseButtons buttons)
 {
@@ -231,13 +252,9 @@ TEST(WindowHelpers, KeepAboveRaisesTheWindowOverTheNamedOnes)
     bool questionAbove = false;
     QTimer::singleShot(0, &question, [&] {
         covering.raise();
-        QTimer::singleShot(0, &question, [&] {
-            questionAbove = stacking.above(&question, &bar) && stacking.above(&bar, &covering);
-            question.reject();
-        });
+        rejectOnceOrAfterPatience(
+            question, [&] { return stacking.above(&question, &bar) && stacking.above(&bar, &covering); }, questionAbove);
     });
-    // Gone after at most five seconds whatever happened.
-    QTimer::singleShot(5000, &question, &QDialog::reject);
     question.exec();
     EXPECT_TRUE(questionAbove);
 }
@@ -276,15 +293,9 @@ TEST(WindowHelpers, KeepAboveEveryOtherWindowLeavesQuestionsAndTheNamedOnesAbove
     bool questionAbove = false;
     QTimer::singleShot(0, &question, [&] {
         chart.raise();
-        QTimer::singleShot(0, &question, [&] {
-            QTimer::singleShot(0, &question, [&] {
-                questionAbove = stacking.above(&question, &bar) && stacking.above(&bar, &chart);
-                question.reject();
-            });
-        });
+        rejectOnceOrAfterPatience(
+            question, [&] { return stacking.above(&question, &bar) && stacking.above(&bar, &chart); }, questionAbove);
     });
-    // Gone after at most five seconds whatever happened.
-    QTimer::singleShot(5000, &question, &QDialog::reject);
     question.exec();
     EXPECT_TRUE(questionAbove);
 }

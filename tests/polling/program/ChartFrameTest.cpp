@@ -34,15 +34,12 @@ protected:
         ASSERT_TRUE(pressDisplay().has_value()) << driver_.describeWindows().toStdString();
     }
 
-    // DISPLAY (or HIDE) on the bar; the chart once it is framed and still, if it is shown.
+    // DISPLAY on the bar; the chart once the manager has framed it (a moment after it shows) and
+    // it stands still.
     std::optional<XTestDriver::TopWindow> pressDisplay()
     {
         driver_.click(*bar_, centre(layout_.display));
-        if (!driver_.waitForWindow(isChart, 3000))
-            return std::nullopt;
-        // The manager frames a window a moment after it shows.
-        XTestDriver::pause(1000);
-        chart_ = driver_.waitForWindow(isChart, kPatienceMs);
+        chart_ = driver_.waitForFramed(isChart, kPatienceMs);
         return chart_;
     }
 
@@ -80,8 +77,10 @@ TEST_F(ChartFrameTest, ADragOfTheCornerStopsAtTheLeastSize)
     const QSize least(px(polling::ChartPlacement::kMinWidth), px(polling::ChartPlacement::kMinHeight));
     const QPoint corner = chart_->frame.bottomRight() - QPoint(1, 1);
     driver_.drag(corner, corner - QPoint(200, 200));
-    XTestDriver::pause(500);
-    const auto dragged = driver_.waitForWindow(isChart, kPatienceMs);
+    auto dragged = driver_.waitForWindow([&](const XTestDriver::TopWindow& w) { return isChart(w) && w.frame.size() == least; },
+                                         kPatienceMs);
+    if (!dragged)
+        dragged = driver_.waitForWindow(isChart, kPatienceMs);
     ASSERT_TRUE(dragged.has_value());
     shot(QStringLiteral("chart-dragged"));
     EXPECT_EQ(dragged->frame.size(), least) << driver_.describeWindows().toStdString();

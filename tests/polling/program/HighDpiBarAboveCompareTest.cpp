@@ -54,9 +54,7 @@ TEST_F(BarAboveCompareAt120Dpi, CompareOpensBeneathTheCentredBar)
     driver_.focus(*list);
     driver_.key("Down");
     driver_.key("c", true);
-    ASSERT_TRUE(driver_.waitForWindow(isWelcomeWindow, kPatienceMs).has_value());
-    XTestDriver::pause(500);
-    auto welcome = driver_.waitForWindow(isWelcomeWindow, kPatienceMs);
+    auto welcome = driver_.waitForFramed(isWelcomeWindow, kPatienceMs);
     ASSERT_TRUE(welcome.has_value());
     driver_.click(*welcome, welcome->geometry.center() - welcome->geometry.topLeft());
     auto bar = driver_.waitForWindow(isCommandBar120, kPatienceMs);
@@ -68,11 +66,8 @@ TEST_F(BarAboveCompareAt120Dpi, CompareOpensBeneathTheCentredBar)
 
     driver_.click(*bar, QPoint(px120(layout.display.left + layout.display.width / 2.0),
                                px120(layout.display.top + layout.display.height / 2.0)));
-    ASSERT_TRUE(driver_.waitForWindow(isChart, kPatienceMs).has_value()) << driver_.describeWindows().toStdString();
-    // Framed and still.
-    XTestDriver::pause(1000);
-    const auto chart = driver_.waitForWindow(isChart, kPatienceMs);
-    ASSERT_TRUE(chart.has_value());
+    const auto chart = driver_.waitForFramed(isChart, kPatienceMs);
+    ASSERT_TRUE(chart.has_value()) << driver_.describeWindows().toStdString();
     // Compare has the chart's focus: Space presses it.
     driver_.focus(*chart);
     const std::set<unsigned long> before = windowIds();

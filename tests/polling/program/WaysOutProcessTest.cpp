@@ -59,9 +59,7 @@ TEST_F(ZantavoxWaysOut, LeaveNoLockAndNoTemporaryFiles)
     driver_.focus(*list);
     driver_.key("Down");
     driver_.key("c", true);
-    ASSERT_TRUE(driver_.waitForWindow(isWelcome, kPatienceMs).has_value());
-    XTestDriver::pause(500);
-    auto welcome = driver_.waitForWindow(isWelcome, kPatienceMs);
+    auto welcome = driver_.waitForFramed(isWelcome, kPatienceMs);
     ASSERT_TRUE(welcome.has_value());
     closeBox(*welcome);
     expectNothingLeft("the welcome window's close box");

@@ -116,7 +116,7 @@ TEST_F(WebVoterToGradebookTest, ABrowserVoterVotesIsLoggedAndIsBoundToItsStudent
 {
     ASSERT_TRUE(writeFile(coursePath(QStringLiteral("Roster.txt")), "Abbot,Ann,S001\r\nCole,Cid,S003\r\n"));
     service_.addWebRegistration(kBrowserVoter, QStringLiteral("Cid"), QStringLiteral("Cole"), QStringLiteral("S003"));
-    startReceiver(QStringLiteral("0.5 %1 A\n").arg(remote(kFirst)).toLatin1());
+    startReceiver();
     {
         const std::unique_ptr<polling::ZantavoxProgram> program = makeProgram();
         program->start();
@@ -125,8 +125,10 @@ TEST_F(WebVoterToGradebookTest, ABrowserVoterVotesIsLoggedAndIsBoundToItsStudent
         const QString webSession = service_.sessionOf(courseId_);
         ASSERT_FALSE(webSession.isEmpty());
 
+        const qsizetype beforePoll = simMark();
         pressStart(session);
         ASSERT_TRUE(waitFor([&] { return session.state.polling; })) << output_.constData();
+        ASSERT_TRUE(pressOnceVotingOn(beforePoll, {{kFirst, 'A'}})) << output_.constData();
         ASSERT_TRUE(waitFor([&] { return votersOf(session) == 1; })) << output_.constData();
         service_.addWebVote(webSession, kBrowserVoter, 1, QStringLiteral("B"), 1);
         ASSERT_TRUE(waitFor([&] { return votersOf(session) == 2; })) << functions(service_).join(u' ').toStdString();

@@ -8,9 +8,17 @@
 #include "tests/polling/program/WebVotingScenario.h"
 #include "tools/wexlink/RunBudget.h"
 
+#include <QScopeGuard>
 #include <QTime>
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -38,16 +46,31 @@ protected:
 
 TEST_F(SlowEndPollingTest, AStopStopsAtThePressWhileTheServiceHoldsEndPolling)
 {
-    // The second remote presses while EndPolling is held, after the STOP.
-    startReceiver(QStringLiteral("0.5 %1 A\n2.5 %2 B\n").arg(remote(kFirst), remote(kSecond)).toLatin1());
+    // The second remote presses while EndPolling is held, after the STOP. The stop holds the
+    // event loop then, so the remotes are pressed through a pipe of the test's own, which a
+    // thread can write: the second press goes in once the service has the stop's EndPolling,
+    // which the program sends only after the receiver took its stop.
+    int presses[2];
+    ASSERT_EQ(::pipe2(presses, O_CLOEXEC), 0);
+    const auto closePresses = qScopeGuard([&] { ::close(presses[1]); });
+    const auto press = [&presses](qint32 id, char key) {
+        const QByteArray line = remote(id).toLatin1() + ' ' + key + '\n';
+        return ::write(presses[1], line.constData(), static_cast<size_t>(line.size())) == line.size();
+    };
+    sim_.setStandardInputFile(QStringLiteral("/proc/self/fd/%1").arg(presses[0]));
+    startReceiver();
+    ::close(presses[0]);
     const std::unique_ptr<polling::ZantavoxProgram> program = makeProgram();
     program->start();
     chooseAndStart(*program);
     polling::PollingSession& session = *program->session();
     ASSERT_FALSE(session.webState.webSessionId.isEmpty());
 
+    const qsizetype beforePoll = simMark();
     pressStart(session);
     ASSERT_TRUE(waitFor([&] { return session.state.polling; })) << output_.constData();
+    ASSERT_TRUE(simSays("voting on", beforePoll)) << output_.constData();
+    ASSERT_TRUE(press(kFirst, 'A'));
     ASSERT_TRUE(waitFor([&] { return votersOf(session) == 1; })) << output_.constData();
     // The test presses STOP before the second remote's press.
     output_ += sim_.readAll();
@@ -56,6 +79,17 @@ TEST_F(SlowEndPollingTest, AStopStopsAtThePressWhileTheServiceHoldsEndPolling)
     service_.setSlowDelayMs(kEndPollingMs);
     service_.queueFault(testsupport::FakeWebService::Fault::Slow, 1, foundation::ServiceFunction::kEndPolling);
     const qsizetype from = functions(service_).size();
+    std::atomic<bool> leaving{false};
+    std::thread secondRemote([&] {
+        while (!leaving && !functionsFrom(service_, from).contains(QStringLiteral("EndPolling")))
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        if (!leaving)
+            press(kSecond, 'B');
+    });
+    const auto joinSecondRemote = qScopeGuard([&] {
+        leaving = true;
+        secondRemote.join();
+    });
     const QTime pressed = QTime::currentTime();
     pressStart(session);
     ASSERT_TRUE(stoppedAndWaited(session));
@@ -84,12 +118,14 @@ TEST_F(SlowEndPollingTest, AStopStopsAtThePressWhileTheServiceHoldsEndPolling)
 
 TEST_F(WebVotingTest, AStopAgainstAWhollySilentServiceHoldsTheClassOneTimeOutAtATime)
 {
-    startReceiver(QStringLiteral("0.5 %1 A\n").arg(remote(kFirst)).toLatin1());
+    startReceiver();
     const std::unique_ptr<polling::ZantavoxProgram> program = makeProgram();
     program->start();
     chooseAndStart(*program);
     polling::PollingSession& session = *program->session();
+    const qsizetype beforePoll = simMark();
     pressStart(session);
+    ASSERT_TRUE(pressOnceVotingOn(beforePoll, {{kFirst, 'A'}})) << output_.constData();
     ASSERT_TRUE(waitFor([&] { return votersOf(session) == 1; })) << output_.constData();
 
     // Every request from now on is answered long after the time-out.
@@ -112,13 +148,15 @@ TEST_F(WebVotingTest, AStopAgainstAWhollySilentServiceHoldsTheClassOneTimeOutAtA
 
 TEST_F(WebVotingTest, AQuitWhileTheServiceHoldsEndPollingStillEndsTheWebSessionWithinOneTimeOut)
 {
-    startReceiver(QStringLiteral("0.5 %1 A\n").arg(remote(kFirst)).toLatin1());
+    startReceiver();
     const std::unique_ptr<polling::ZantavoxProgram> program = makeProgram();
     program->start();
     chooseAndStart(*program);
     polling::PollingSession& session = *program->session();
     ASSERT_FALSE(service_.sessionOf(courseId_).isEmpty());
+    const qsizetype beforePoll = simMark();
     pressStart(session);
+    ASSERT_TRUE(pressOnceVotingOn(beforePoll, {{kFirst, 'A'}})) << output_.constData();
     ASSERT_TRUE(waitFor([&] { return votersOf(session) == 1; })) << output_.constData();
     pressStart(session);
     ASSERT_TRUE(stoppedAndWaited(session));
@@ -138,14 +176,16 @@ TEST_F(WebVotingTest, AQuitWhileTheServiceHoldsEndPollingStillEndsTheWebSessionW
 
 TEST_F(WebVotingTest, AnEndPollingLostWhileTheServiceWasOutOfReachGoesOutOnceItAnswersBeforeTheNextStart)
 {
-    startReceiver(QStringLiteral("0.5 %1 A\n").arg(remote(kFirst)).toLatin1());
+    startReceiver();
     const std::unique_ptr<polling::ZantavoxProgram> program = makeProgram();
     program->start();
     chooseAndStart(*program);
     polling::PollingSession& session = *program->session();
     const QString webSession = session.webState.webSessionId;
     ASSERT_FALSE(webSession.isEmpty());
+    const qsizetype beforePoll = simMark();
     pressStart(session);
+    ASSERT_TRUE(pressOnceVotingOn(beforePoll, {{kFirst, 'A'}})) << output_.constData();
     ASSERT_TRUE(waitFor([&] { return votersOf(session) == 1; })) << output_.constData();
 
     // The service is out of reach across the STOP and the final-vote wait.
@@ -181,10 +221,8 @@ TEST_F(SatelliteTest, EveryVoteOfASatelliteReachesTheHostThoughTheServiceAnswers
     constexpr qint32 kSatThird = 0x2B0003;
     constexpr qint32 kSatFourth = 0x2B0004;
     const QList<qint32> satellites{kSatFirst, kSatSecond, kSatThird, kSatFourth};
-    startReceiver(QStringLiteral("0.5 %1 A\n").arg(remote(kFirst)).toLatin1());
-    startSatelliteReceiver(QStringLiteral("0.3 %1 C\n0.4 %2 E\n0.5 %3 A\n0.6 %4 B\n")
-                               .arg(remote(kSatFirst), remote(kSatSecond), remote(kSatThird), remote(kSatFourth))
-                               .toLatin1());
+    startReceiver();
+    startSatelliteReceiver();
     const std::unique_ptr<polling::ZantavoxProgram> host = makeProgram();
     host->start();
     const std::unique_ptr<polling::ZantavoxProgram> satellite = makeSatellite();
@@ -196,8 +234,13 @@ TEST_F(SatelliteTest, EveryVoteOfASatelliteReachesTheHostThoughTheServiceAnswers
     polling::PollingSession& satSession = *satellite->session();
     const QString webSession = service_.sessionOf(courseId_);
 
+    const qsizetype beforePoll = simMark();
+    const qsizetype satBeforePoll = sat_.said.size();
     pressStart(hostSession);
+    ASSERT_TRUE(pressOnceVotingOn(beforePoll, {{kFirst, 'A'}})) << output_.constData();
     ASSERT_TRUE(waitFor([&] { return satSession.state.polling; })) << functions(service_).join(u' ').toStdString();
+    ASSERT_TRUE(satPressOnceVotingOn(satBeforePoll, {{kSatFirst, 'C'}, {kSatSecond, 'E'}, {kSatThird, 'A'}, {kSatFourth, 'B'}}))
+        << sat_.said.constData();
     ASSERT_TRUE(waitFor([&] { return satSession.model.voterCount == 4; })) << satSession.model.voterCount;
 
     // The service takes each vote at once and answers it only after the link has given up.

@@ -79,7 +79,7 @@ protected:
 
 TEST_F(WexlinkRoadTest, TheHostsTimedFetchRunsTheWebLinkWhichReadsTheSealedAccountAndTheVotesMerge)
 {
-    startReceiver(QStringLiteral("0.5 %1 A\n").arg(remote(kFirst)).toLatin1());
+    startReceiver();
     const std::unique_ptr<polling::ZantavoxProgram> program = makeProgram();
     program->start();
     chooseAndStart(*program);
@@ -87,8 +87,10 @@ TEST_F(WexlinkRoadTest, TheHostsTimedFetchRunsTheWebLinkWhichReadsTheSealedAccou
     const QString webSession = service_.sessionOf(courseId_);
     ASSERT_FALSE(webSession.isEmpty());
 
+    const qsizetype beforePoll = simMark();
     pressStart(session);
     ASSERT_TRUE(waitFor([&] { return session.state.polling; })) << output_.constData();
+    ASSERT_TRUE(pressOnceVotingOn(beforePoll, {{kFirst, 'A'}})) << output_.constData();
     ASSERT_TRUE(waitFor([&] { return votersOf(session) == 1; })) << output_.constData();
     service_.addWebVote(webSession, kWebVoter, 1, QStringLiteral("B"), 1);
     // While the poll runs only the vote timer fetches, and with the web link installed it never
@@ -145,8 +147,8 @@ class SatelliteOutageTest : public SatelliteTest {};
 
 TEST_F(SatelliteOutageTest, ASatelliteThatLosesTheServiceMidPollKeepsItsClassAndClosesWhenTheSessionIsGone)
 {
-    startReceiver(QStringLiteral("0.5 %1 A\n").arg(remote(kFirst)).toLatin1());
-    startSatelliteReceiver(QStringLiteral("0.3 %1 C\n0.4 %2 E\n").arg(remote(kSatFirst), remote(kSatSecond)).toLatin1());
+    startReceiver();
+    startSatelliteReceiver();
     const std::unique_ptr<polling::ZantavoxProgram> host = makeProgram();
     host->start();
     const std::unique_ptr<polling::ZantavoxProgram> satellite = makeSatellite();
@@ -161,8 +163,12 @@ TEST_F(SatelliteOutageTest, ASatelliteThatLosesTheServiceMidPollKeepsItsClassAnd
     // Without the web link beside it the satellite sends its votes itself, one request each.
     ASSERT_TRUE(QFile::rename(QDir(sat_.programFolder.path()).filePath(QStringLiteral("wexlink")),
                               QDir(sat_.programFolder.path()).filePath(QStringLiteral("wexlink.away"))));
+    const qsizetype beforePoll = simMark();
+    const qsizetype satBeforePoll = sat_.said.size();
     pressStart(hostSession);
+    ASSERT_TRUE(pressOnceVotingOn(beforePoll, {{kFirst, 'A'}})) << output_.constData();
     ASSERT_TRUE(waitFor([&] { return satSession.state.polling; })) << functions(service_).join(u' ').toStdString();
+    ASSERT_TRUE(satPressOnceVotingOn(satBeforePoll, {{kSatFirst, 'C'}, {kSatSecond, 'E'}})) << sat_.said.constData();
     ASSERT_TRUE(waitFor([&] { return satSession.model.voterCount == 2; })) << output_.constData();
 
     // The service turns slow for the satellite's votes: the step's first "AcceptVotes" gets no

@@ -27,14 +27,18 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace webvotingtest {
 
 using programtest::waitFor;
 using programtest::WhenShown;
 using namespace webscenario;
 
-// What a step may cost beyond its one time-out on a loaded machine under the sanitizers.
-constexpr int kStepMarginMs = 1200;
+// What a step may cost beyond its one time-out on a loaded machine under the sanitizers: anything
+// short of a second time-out, which a step that waited twice in a row would cost on top. A busy
+// computer took 1.23 s beyond the one time-out.
+constexpr int kStepMarginMs = kTotalTimeoutMs - 1;
 
 // Remote IDs of three bytes with a high first byte: their text forms have eight characters.
 constexpr qint32 kFirst = 0x1A0001;
@@ -109,12 +113,29 @@ protected:
         return "[WebVoting]\r\nwsHost=" + fakeWsHost_.toLatin1() + "\r\n[RemoteBase]\r\nShowRemoteOption=TRUE\r\n";
     }
 
-    // The receiver-sim presses, in seconds from the first time voting goes on.
-    void startReceiver(const QByteArray& presses)
+    // The host's receiver-sim with its remotes in the test's hands: they press when the test has
+    // seen the receiver put voting on, as students answer once the question is up, never at a
+    // time a busy computer may not have reached yet.
+    void startReceiver() { startSimulator({QStringLiteral("--presses-from-stdin")}); }
+
+    // Where the simulator's output stands now: a later "voting on" is the next poll's.
+    qsizetype simMark()
     {
-        const QString replay = QDir(temp_.path()).filePath(QStringLiteral("host-presses.txt"));
-        ASSERT_TRUE(writeFile(replay, presses));
-        startSimulator({QStringLiteral("--replay"), replay});
+        output_ += sim_.readAll();
+        return output_.size();
+    }
+
+    // Waits until the receiver says "voting on" after `from`, then presses each remote's key.
+    // True once the simulator has told the last press.
+    bool pressOnceVotingOn(qsizetype from, const QList<std::pair<qint32, char>>& presses)
+    {
+        if (!simSays("voting on", from))
+            return false;
+        const qsizetype pressed = simMark();
+        for (const auto& [id, key] : presses)
+            sim_.write(remote(id).toLatin1() + ' ' + key + '\n');
+        return sim_.waitForBytesWritten(programtest::kProgramPatienceMs)
+            && simSays(QByteArray("press ") + remote(presses.back().first).toLatin1(), pressed);
     }
 
     // Chooses the only course and presses Start Session in the welcome window that the bar's
@@ -179,6 +200,7 @@ struct SatelliteClassroom {
     QTemporaryDir programFolder;
     QString socket = QDir(root.path()).filePath(QStringLiteral("receiver"));
     QProcess sim;
+    QByteArray said; // what its simulator printed
     std::unique_ptr<platform::HidEnumerator> hid = std::make_unique<platform::SocketHidEnumerator>(socket);
     testsupport::ScriptedMessageBoxes boxes;
     testsupport::RecordingDesktop desktop;
@@ -208,21 +230,38 @@ protected:
         ASSERT_TRUE(QDir(sat_.root.path()).mkpath(QStringLiteral("Classes/Lab A/SessionData")));
     }
 
-    void startSatelliteReceiver(const QByteArray& presses)
+    // The satellite's receiver-sim, its remotes in the test's hands as the host's are.
+    void startSatelliteReceiver()
     {
-        const QString replay = QDir(temp_.path()).filePath(QStringLiteral("satellite-presses.txt"));
-        ASSERT_TRUE(writeFile(replay, presses));
         sat_.sim.setProgram(QStringLiteral(ZV_RECEIVER_SIM));
-        sat_.sim.setArguments({sat_.socket, QStringLiteral("--replay"), replay});
+        sat_.sim.setArguments({sat_.socket, QStringLiteral("--presses-from-stdin")});
         sat_.sim.setProcessChannelMode(QProcess::MergedChannels);
         sat_.sim.start();
         ASSERT_TRUE(sat_.sim.waitForStarted(programtest::kProgramPatienceMs));
-        QByteArray said;
-        ASSERT_TRUE(waitFor([&] {
+        ASSERT_TRUE(satSimSays("receiver-sim listening on")) << sat_.said.constData();
+    }
+
+    // Waits until the satellite's simulator has printed the text since the given place.
+    bool satSimSays(const QByteArray& text, qsizetype from = 0)
+    {
+        return waitFor([&] {
             sat_.sim.waitForReadyRead(20);
-            said += sat_.sim.readAll();
-            return said.contains("receiver-sim listening on");
-        })) << said.constData();
+            sat_.said += sat_.sim.readAll();
+            return sat_.said.indexOf(text, from) >= 0;
+        });
+    }
+
+    // As pressOnceVotingOn, on the satellite's receiver.
+    bool satPressOnceVotingOn(qsizetype from, const QList<std::pair<qint32, char>>& presses)
+    {
+        if (!satSimSays("voting on", from))
+            return false;
+        sat_.said += sat_.sim.readAll();
+        const qsizetype pressed = sat_.said.size();
+        for (const auto& [id, key] : presses)
+            sat_.sim.write(remote(id).toLatin1() + ' ' + key + '\n');
+        return sat_.sim.waitForBytesWritten(programtest::kProgramPatienceMs)
+            && satSimSays(QByteArray("press ") + remote(presses.back().first).toLatin1(), pressed);
     }
 
     std::unique_ptr<polling::ZantavoxProgram> makeSatellite()

@@ -14,7 +14,7 @@ using namespace webvotingtest;
 
 TEST_F(WebVotingTest, AHostPollMergesWebVotesWithTheReceiversAndReportsToTheService)
 {
-    startReceiver(QStringLiteral("0.5 %1 A\n0.7 %2 B\n0.9 %3 C\n").arg(remote(kFirst), remote(kSecond), remote(kThird)).toLatin1());
+    startReceiver();
     const std::unique_ptr<polling::ZantavoxProgram> program = makeProgram();
     program->start();
     chooseAndStart(*program);
@@ -23,8 +23,10 @@ TEST_F(WebVotingTest, AHostPollMergesWebVotesWithTheReceiversAndReportsToTheServ
     ASSERT_FALSE(webSession.isEmpty());
     EXPECT_EQ(session.webState.webSessionId, webSession);
 
+    const qsizetype beforePoll = simMark();
     pressStart(session);
     ASSERT_TRUE(waitFor([&] { return session.state.polling; })) << output_.constData();
+    ASSERT_TRUE(pressOnceVotingOn(beforePoll, {{kFirst, 'A'}, {kSecond, 'B'}, {kThird, 'C'}})) << output_.constData();
     ASSERT_TRUE(waitFor([&] { return votersOf(session) == 3; })) << output_.constData();
     // A browser voter, and the first remote again by the web with a changed answer.
     service_.addWebVote(webSession, kWebVoter, 1, QStringLiteral("B"), 1);
@@ -62,21 +64,20 @@ TEST_F(WebVotingTest, AHostPollMergesWebVotesWithTheReceiversAndReportsToTheServ
 
 TEST_F(WebVotingTest, AServiceThatStopsAnsweringMidPollCostsTheClassNoVoteAndOneTimeOutPerStep)
 {
-    // The three remotes keep voting through the poll.
-    QByteArray presses;
-    for (int tenth = 5; tenth <= 140; tenth += 5) {
-        const QString at = QString::number(tenth / 10.0, 'f', 1);
-        presses += QStringLiteral("%1 %2 A\n%1 %3 B\n%1 %4 C\n").arg(at, remote(kFirst), remote(kSecond), remote(kThird)).toLatin1();
-    }
-    startReceiver(presses);
+    // The three remotes keep voting through the poll: once it is on, while the service slows
+    // down, and once it is gone.
+    const QList<std::pair<qint32, char>> classPresses{{kFirst, 'A'}, {kSecond, 'B'}, {kThird, 'C'}};
+    startReceiver();
     const std::unique_ptr<polling::ZantavoxProgram> program = makeProgram();
     program->start();
     chooseAndStart(*program);
     polling::PollingSession& session = *program->session();
     ASSERT_FALSE(session.webState.webSessionId.isEmpty());
 
+    const qsizetype beforePoll = simMark();
     pressStart(session);
     ASSERT_TRUE(waitFor([&] { return session.state.polling; })) << output_.constData();
+    ASSERT_TRUE(pressOnceVotingOn(beforePoll, classPresses)) << output_.constData();
     ASSERT_TRUE(waitFor([&] { return votersOf(session) >= 1; })) << output_.constData();
 
     // Slow first: each answer comes after the time-out. Then the service is gone.
@@ -84,9 +85,11 @@ TEST_F(WebVotingTest, AServiceThatStopsAnsweringMidPollCostsTheClassNoVoteAndOne
     service_.setSlowDelayMs(3 * kTotalTimeoutMs);
     service_.queueFault(testsupport::FakeWebService::Fault::Slow, 3);
     const int before = service_.requestCount();
+    ASSERT_TRUE(pressOnceVotingOn(beforePoll, classPresses)) << output_.constData();
     ASSERT_TRUE(waitFor([&] { return service_.requestCount() >= before + 2; }, 4 * polling::HostLink::kVoteTimerMs))
         << functions(service_).join(u' ').toStdString();
     service_.refuseConnections();
+    ASSERT_TRUE(pressOnceVotingOn(beforePoll, classPresses)) << output_.constData();
     const qint32 pollStart = session.model.pollStartTime;
     // The class goes on: the receiver's votes keep coming in, and the clock runs.
     ASSERT_TRUE(waitFor([&] { return votersOf(session) == 3; })) << output_.constData();
@@ -124,7 +127,7 @@ protected:
 // its votes lets events run: the stopped question's totals still go out before the wait's fetch.
 TEST_F(SlowServiceTest, AfterAStopTheStopsTotalsGoOutBeforeTheFinalVoteWaitsFetch)
 {
-    startReceiver(QStringLiteral("0.5 %1 A\n").arg(remote(kFirst)).toLatin1());
+    startReceiver();
     const std::unique_ptr<polling::ZantavoxProgram> program = makeProgram();
     program->start();
     chooseAndStart(*program);
@@ -132,8 +135,10 @@ TEST_F(SlowServiceTest, AfterAStopTheStopsTotalsGoOutBeforeTheFinalVoteWaitsFetc
     const QString webSession = session.webState.webSessionId;
     ASSERT_FALSE(webSession.isEmpty());
 
+    const qsizetype beforePoll = simMark();
     pressStart(session);
     ASSERT_TRUE(waitFor([&] { return session.state.polling; })) << output_.constData();
+    ASSERT_TRUE(pressOnceVotingOn(beforePoll, {{kFirst, 'A'}})) << output_.constData();
     service_.addWebVote(webSession, kWebVoter, 1, QStringLiteral("B"), 1);
     ASSERT_TRUE(waitFor([&] { return votersOf(session) == 2; })) << functions(service_).join(u' ').toStdString();
 
@@ -154,9 +159,10 @@ TEST_F(SlowServiceTest, AfterAStopTheStopsTotalsGoOutBeforeTheFinalVoteWaitsFetc
 
 TEST_F(SatelliteTest, ASatelliteJoinsWaitsForTheHostFollowsItsPollAndItsVotesReachTheHostsLog)
 {
-    // The host's class votes at once; the satellite's first remote early, its second late.
-    startReceiver(QStringLiteral("0.5 %1 A\n").arg(remote(kFirst)).toLatin1());
-    startSatelliteReceiver(QStringLiteral("0.3 %1 C\n6.0 %2 E\n").arg(remote(kSatFirst), remote(kSatSecond)).toLatin1());
+    // The host's class votes at once; the satellite's first remote early, its second once the
+    // first has gone out through the web link.
+    startReceiver();
+    startSatelliteReceiver();
     const std::unique_ptr<polling::ZantavoxProgram> host = makeProgram();
     host->start();
     const std::unique_ptr<polling::ZantavoxProgram> satellite = makeSatellite();
@@ -170,9 +176,13 @@ TEST_F(SatelliteTest, ASatelliteJoinsWaitsForTheHostFollowsItsPollAndItsVotesRea
     const QString webSession = service_.sessionOf(courseId_);
 
     // The host starts its poll; the satellite follows within its check interval.
+    const qsizetype beforePoll = simMark();
+    const qsizetype satBeforePoll = sat_.said.size();
     pressStart(*hostSession);
     ASSERT_TRUE(waitFor([&] { return hostSession->state.polling; }));
+    ASSERT_TRUE(pressOnceVotingOn(beforePoll, {{kFirst, 'A'}})) << output_.constData();
     ASSERT_TRUE(waitFor([&] { return satSession->state.polling; })) << functions(service_).join(u' ').toStdString();
+    ASSERT_TRUE(satPressOnceVotingOn(satBeforePoll, {{kSatFirst, 'C'}})) << sat_.said.constData();
 
     // First road, the web link: the satellite starts it with its votes; it is run here.
     const auto linkStartWith = [&](const QString& id) -> std::optional<testsupport::RecordingProcesses::Start> {
@@ -190,6 +200,7 @@ TEST_F(SatelliteTest, ASatelliteJoinsWaitsForTheHostFollowsItsPollAndItsVotesRea
     // Second road: without the web link the satellite sends its votes itself.
     ASSERT_TRUE(QFile::rename(QDir(sat_.programFolder.path()).filePath(QStringLiteral("wexlink")),
                               QDir(sat_.programFolder.path()).filePath(QStringLiteral("wexlink.away"))));
+    ASSERT_TRUE(satPressOnceVotingOn(satBeforePoll, {{kSatSecond, 'E'}})) << sat_.said.constData();
     ASSERT_TRUE(waitFor([&] { return service_.votes(webSession).join(u' ').contains(remote(kSatSecond)); }))
         << service_.votes(webSession).join(u' ').toStdString();
     ASSERT_TRUE(waitFor([&] { return hostSession->model.voterCount == 3; })) << hostSession->model.voterCount;

@@ -53,10 +53,8 @@ protected:
     void openChart()
     {
         driver_.click(*bar_, centre(layout_.display));
-        ASSERT_TRUE(driver_.waitForWindow(isChart, kPatienceMs)) << driver_.describeWindows().toStdString();
-        XTestDriver::pause(1000);
-        chart_ = driver_.waitForWindow(isChart, kPatienceMs);
-        ASSERT_TRUE(chart_.has_value());
+        chart_ = driver_.waitForFramed(isChart, kPatienceMs);
+        ASSERT_TRUE(chart_.has_value()) << driver_.describeWindows().toStdString();
     }
 
     // Compare, opened from the chart with the keyboard (its button has the chart's focus).

@@ -247,7 +247,9 @@ TEST_F(SaveAsWindow, OpensAtTheCourseFolderWithTheNameAndSavesThere)
     EXPECT_EQ(child<QLineEdit>(dialog, QStringLiteral("txtFileName"))->text(), QStringLiteral("UploadFile.csv"));
     EXPECT_EQ(dialog.selectedFolder(), QDir::cleanPath(course.folder()));
     EXPECT_EQ(child<QPushButton>(dialog, QStringLiteral("cmdNewFolder"))->text(), QStringLiteral("New Folder"));
-    QTest::qWait(50); // the folder model lists the course folder
+    // The picture once the folder model lists the course folder.
+    const auto* tree = child<QTreeView>(dialog, QStringLiteral("dirFolders"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return tree->model()->rowCount(tree->currentIndex()) >= 1; }, 30000));
     testsupport::saveRender(dialog, QStringLiteral("frmSaveAs.png"));
     child<QLineEdit>(dialog, QStringLiteral("txtFileName"))->setText(QStringLiteral(" Mine.csv "));
     child<QPushButton>(dialog, QStringLiteral("cmdSave"))->click();
@@ -297,12 +299,12 @@ TEST_F(SaveAsWindow, OpensExpandedAtACourseUnderAHiddenFolder)
     EXPECT_GE(depth, 5);
     EXPECT_EQ(dialog.selectedFolder(), QDir::cleanPath(folder));
     // Listing the folders on the way keeps the course folder in view.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return tree->model()->rowCount(current) == 1; }, 2000));
-    QTest::qWait(50);
-    EXPECT_TRUE(tree->viewport()->rect().intersects(tree->visualRect(tree->currentIndex())));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return tree->model()->rowCount(current) == 1; }, 30000));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return tree->viewport()->rect().intersects(tree->visualRect(tree->currentIndex())); }, 30000));
     // The other hidden folders stay out of the tree.
     const QPersistentModelIndex root(current.parent().parent().parent().parent().parent());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return tree->model()->rowCount(root) >= 2; }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return tree->model()->rowCount(root) >= 2; }, 30000));
     QStringList names;
     for (int row = 0; row < tree->model()->rowCount(root); ++row)
         names.append(tree->model()->index(row, 0, root).data().toString());

@@ -70,7 +70,7 @@ protected:
     bool shows(const char* name) const { return child<QWidget>(name)->isVisible(); }
     bool waitFor(WebSyncState state) const
     {
-        return QTest::qWaitFor([&] { return window->sync().state() == state && !window->sync().timerOn(); }, 5000);
+        return QTest::qWaitFor([&] { return window->sync().state() == state && !window->sync().timerOn(); }, 30000);
     }
 
     gradebooktest::SyncFixture fx;

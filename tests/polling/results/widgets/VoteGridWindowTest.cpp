@@ -48,11 +48,11 @@ QColor toColor(Rgb rgb)
     return QColor(rgb.red, rgb.green, rgb.blue);
 }
 
-// Lets events run until the condition holds, for at most five seconds.
+// Lets events run until the condition holds, for as long as a busy computer may need.
 template <typename Condition>
 bool waitFor(Condition condition)
 {
-    const QDeadlineTimer deadline(5000);
+    const QDeadlineTimer deadline(30000);
     while (!condition() && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     return condition();
