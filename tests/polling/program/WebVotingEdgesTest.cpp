@@ -82,32 +82,69 @@ TEST_F(SlowEndPollingTest, AStopStopsAtThePressWhileTheServiceHoldsEndPolling)
     EXPECT_EQ(timesInLog(log, remote(kSecond)), 0) << log.constData();
 }
 
-TEST_F(WebVotingTest, AStopAgainstAWhollySilentServiceHoldsTheClassOneTimeOutAtATime)
+TEST_F(WebVotingTest, AStopAgainstAWhollySilentServiceWaitsOnOneRequestAndWhatWaitsGoesOutBeforeTheNextStart)
 {
-    startReceiver(QStringLiteral("0.5 %1 A\n").arg(remote(kFirst)).toLatin1());
+    startReceiver(QStringLiteral("0.5 %1 A\n0.7 %2 B\n").arg(remote(kFirst), remote(kSecond)).toLatin1());
     const std::unique_ptr<polling::ZantavoxProgram> program = makeProgram();
     program->start();
     chooseAndStart(*program);
     polling::PollingSession& session = *program->session();
+    const QString webSession = service_.sessionOf(courseId_);
+    ASSERT_FALSE(webSession.isEmpty());
     pressStart(session);
-    ASSERT_TRUE(waitFor([&] { return votersOf(session) == 1; })) << output_.constData();
+    ASSERT_TRUE(waitFor([&] { return votersOf(session) == 2; })) << output_.constData();
+    service_.addWebVote(webSession, kWebVoter, 1, QStringLiteral("C"), 1);
+    ASSERT_TRUE(waitFor([&] { return votersOf(session) == 3; })) << functions(service_).join(u' ').toStdString();
 
     // Every request from now on is answered long after the time-out.
     service_.setSlowDelayMs(30 * kTotalTimeoutMs);
     service_.queueFault(testsupport::FakeWebService::Fault::Slow, 1000);
     const qsizetype from = functions(service_).size();
+    // While the stop waits on EndPolling the teacher clicks the bar's exit, and answers No.
+    QWidget* exitButton = session.commandBar.findChild<QWidget*>(QStringLiteral("CmdQuit"));
+    ASSERT_NE(exitButton, nullptr);
+    service_.onRequest([exitButton](const testsupport::FakeRequest& request) {
+        if (request.function == u"EndPolling")
+            QMetaObject::invokeMethod(exitButton, [exitButton] { testsupport::click(exitButton); }, Qt::QueuedConnection);
+    });
+    qsizetype seenAtQuitBox = -1;
+    boxes_.onShow([&](const platform::MessageRequest&) { seenAtQuitBox = functionsFrom(service_, from).size(); });
+    boxes_.answerNext(platform::MsgAnswer::No);
     const StallMeter meter;
     pressStart(session);
     EXPECT_EQ(session.state.phase, polling::PollPhase::Idle);
     ASSERT_TRUE(stoppedAndWaited(session));
+    service_.onRequest({});
 
-    // The stop's requests and the final-vote wait's each cost at most one time-out.
-    EXPECT_EQ(functionsFrom(service_, from).mid(0, 2), (QStringList{"EndPolling", "Votes"}))
+    // The stop, its log writes and its final-vote wait waited on EndPolling alone, and the exit
+    // click was taken once that one request had been given up.
+    EXPECT_EQ(functionsFrom(service_, from), QStringList{QStringLiteral("EndPolling")})
         << functionsFrom(service_, from).join(u' ').toStdString();
+    ASSERT_TRUE(waitFor([&] { return seenAtQuitBox >= 0; }));
+    EXPECT_EQ(seenAtQuitBox, 1);
+    EXPECT_EQ(session.state.phase, polling::PollPhase::Idle);
     EXPECT_LE(meter.longestMs(), kTotalTimeoutMs + kStepMarginMs);
+
+    // The service answers again: the next START sends the question's totals, which waited, and
+    // only then its own StartPolling.
     service_.clearFaults();
+    pressStart(session);
+    ASSERT_TRUE(waitFor([&] { return session.state.polling; })) << output_.constData();
+    ASSERT_TRUE(waitFor([&] { return functionsFrom(service_, from).contains(QStringLiteral("StartPolling")); }))
+        << functionsFrom(service_, from).join(u' ').toStdString();
+    const QStringList after = functionsFrom(service_, from);
+    EXPECT_EQ(after.mid(0, 3), (QStringList{"EndPolling", "PostTotal", "StartPolling"})) << after.join(u' ').toStdString();
+    // A the first remote, B the second, C the browser voter.
+    EXPECT_TRUE(service_.postedTotals().last().contains(QStringLiteral("|1|1|1|0|0|")))
+        << service_.postedTotals().join(u'\n').toStdString();
+    EXPECT_EQ(service_.requests().at(from + 2).fields.value(1), QStringLiteral("2"));
+    pressStart(session);
+    ASSERT_TRUE(stoppedAndWaited(session));
     quit(session);
-    EXPECT_EQ(timesInLog(hostLog(), remote(kFirst)), 1);
+
+    const QByteArray log = hostLog();
+    for (const QString& id : {remote(kFirst), remote(kSecond), kWebVoter})
+        EXPECT_EQ(timesInLog(log, id), 1) << id.toStdString() << "\n" << log.constData();
 }
 
 TEST_F(WebVotingTest, AQuitWhileTheServiceHoldsEndPollingStillEndsTheWebSessionWithinOneTimeOut)
