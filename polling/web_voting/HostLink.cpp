@@ -325,7 +325,9 @@ void HostLink::onVoteTimerTick()
     beginRoad();
     setVoteTimerEnabled(false);
     getFromServer(true);
-    setVoteTimerEnabled(true);
+    // The merge lets events run: a stop taken then switched the timer off, and it stays off.
+    if (s_.poll.pollRunning())
+        setVoteTimerEnabled(true);
 }
 
 } // namespace polling

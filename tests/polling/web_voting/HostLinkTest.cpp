@@ -350,6 +350,20 @@ TEST_F(HostLinkFixture, TheVoteTimerFetchesOnlyWhileThePollRunsAndStaysOn)
     EXPECT_TRUE(link->voteTimerEnabled());
 }
 
+TEST_F(HostLinkFixture, AStopTakenWhileTheTicksVotesAreMergedLeavesTheVoteTimerOff)
+{
+    http.replies.insert(QStringLiteral("Votes"), voteReply(QStringLiteral("abc12,1,B,3")));
+    link->setVoteTimerEnabled(true);
+    // The merge re-captions the grid, letting events run: the STOP press comes then.
+    captionEvent = [this] {
+        poll.phase = polling::PollPhase::Idle;
+        link->setVoteTimerEnabled(false);
+    };
+    link->onVoteTimerTick();
+    EXPECT_EQ(model.voterCount, 1);
+    EXPECT_FALSE(link->voteTimerEnabled());
+}
+
 struct IntervalRow {
     const char* name;
     const char* count;
