@@ -7,6 +7,8 @@
 #include <QCoreApplication>
 #include <QSet>
 
+#include <utility>
+
 namespace hostlinktest {
 namespace {
 
@@ -446,14 +448,17 @@ TEST_F(HostLinkFixture, AStartOrAnExitRunInsideASilentRoadsWaitSendsOnlyTheSessi
 {
     http.silent << QStringLiteral("Votes");
     link->getFromServer(false);
-    // A click taken while the road waits: a start, then an exit.
-    clock.onProcessEvents([this] {
-        clock.onProcessEvents({});
+    clock.waitUpTo(100);
+    // A click taken while the road waits again: a start, then an exit.
+    bool clicked = false;
+    clock.onProcessEvents([this, &clicked] {
+        if (std::exchange(clicked, true))
+            return;
         model.questionCounter = 5;
         link->startWebPoll();
         link->endWebPollAndSession();
     });
-    waitInsideTheRoad(clock);
+    clock.processEvents();
     EXPECT_EQ(http.functions(), (QStringList{QStringLiteral("Votes"), QStringLiteral("EndSession")}));
 }
 
