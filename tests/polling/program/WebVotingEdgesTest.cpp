@@ -1,5 +1,6 @@
 // The edges of a poll and of a session when the web service is slow, silent or out of reach for
-// a while, in the whole program against the fake service: a STOP stops at the press, an exit
+// a while, in the whole program against the fake service: a STOP stops at the press and, with
+// a silent service, waits on one request only and takes a click soon after, an exit
 // ends the web session whatever EndPolling does, an EndPolling lost while the service was out of
 // reach goes out once it answers, before the next poll's StartPolling, and a satellite's votes
 // all reach a service that answers them only after the web link's budget.
