@@ -1,4 +1,5 @@
 #include "platform/Clock.h"
+#include "platform/NestedWait.h"
 
 #include <QCoreApplication>
 #include <QThread>
@@ -9,6 +10,8 @@
 namespace platform {
 
 namespace {
+
+thread_local int nestedWaits = 0;
 
 qint64 monotonicMs()
 {
@@ -21,6 +24,30 @@ qint64 monotonicMs()
 }
 
 } // namespace
+
+NestedWait::NestedWait()
+{
+    ++nestedWaits;
+}
+
+NestedWait::~NestedWait()
+{
+    --nestedWaits;
+}
+
+int NestedWait::depth()
+{
+    return nestedWaits;
+}
+
+bool atTopOfEventLoop()
+{
+    if (NestedWait::depth() > 0)
+        return false;
+    // The program's own loop is the first; a test that runs none pumps events at level 0.
+    const QThread* thread = QThread::currentThread();
+    return thread == nullptr || thread->loopLevel() <= 1;
+}
 
 SystemClock::SystemClock() : startMs_(monotonicMs()) {}
 
@@ -49,8 +76,10 @@ quint32 SystemClock::tickCount() const
 
 void SystemClock::processEvents()
 {
-    if (QCoreApplication::instance())
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    if (!QCoreApplication::instance())
+        return;
+    const NestedWait nested;
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
 void SystemClock::waitUpTo(int ms)
@@ -61,6 +90,7 @@ void SystemClock::waitUpTo(int ms)
         QThread::msleep(static_cast<unsigned long>(ms));
         return;
     }
+    const NestedWait nested;
     QEventLoop loop;
     QTimer timer;
     timer.setSingleShot(true);

@@ -328,6 +328,7 @@ void PollController::onFinalVoteWaitElapsed()
     finalVoteWait_.setEnabled(false);
     // The question's second write, now with the votes that came during the wait.
     s_.views.records.writeSessionLog();
+    s_.web.hooks.endFinalVoteWait();
     s_.views.dialogs.unloadNotice();
     s_.clock.processEvents();
     s_.views.bar.setClockVisible(false);

@@ -4,6 +4,7 @@
 #include "foundation/ServiceIds.h"
 #include "foundation/Text.h"
 #include "foundation/WebServiceClient.h"
+#include "platform/NestedWait.h"
 #include "polling/model/PollState.h"
 #include "polling/model/SessionModel.h"
 #include "polling/session_records/CourseConfig.h"
@@ -23,11 +24,11 @@ HostLink::HostLink(Services services, Options options)
     : s_(std::move(services)),
       collector_({s_.client, s_.processes, s_.tempFolder}),
       merge_({s_.model, s_.course, s_.registrations, s_.grid, s_.logs}),
-      unansweredReset_(std::make_unique<QTimer>())
+      unansweredReset_(std::make_unique<QTimer>()), roadRecheckMs_(options.roadRecheckMs)
 {
     unansweredReset_->setSingleShot(true);
     unansweredReset_->setInterval(0);
-    QObject::connect(unansweredReset_.get(), &QTimer::timeout, [this] { unanswered_ = false; });
+    QObject::connect(unansweredReset_.get(), &QTimer::timeout, [this] { backInEventLoop(); });
     if (options.liveTimers) {
         resendTimer_ = std::make_unique<QTimer>();
         resendTimer_->setSingleShot(true);
@@ -74,7 +75,21 @@ void HostLink::noteAnswer(bool answered)
     if (answered)
         return;
     unanswered_ = true;
-    unansweredReset_->start();
+    unansweredReset_->start(0);
+}
+
+void HostLink::backInEventLoop()
+{
+    // A timer runs inside a road's waits as well: only at the top of the event loop is the road
+    // over. Looked at again shortly, not at once, so that a wait does not spin on it.
+    if (!platform::atTopOfEventLoop()) {
+        unansweredReset_->start(roadRecheckMs_);
+        return;
+    }
+    // The stop's road goes on until its final-vote wait's write: that ends it (endFinalVoteWait).
+    if (stopUnderWay_)
+        return;
+    unanswered_ = false;
 }
 
 void HostLink::sendMessage(PollMessage message, int question, const foundation::ServiceRequest& request)
@@ -124,6 +139,7 @@ void HostLink::resendUnsent()
 {
     if (unsent_.empty())
         return;
+    beginRoad();
     const std::size_t before = unsent_.size();
     // The retry's wait grows while the service stays out of reach.
     const int waited = resendMs_;
@@ -148,8 +164,19 @@ QList<foundation::ServiceRequest> HostLink::unsentMessages() const
     return requests;
 }
 
+void HostLink::beginRoad()
+{
+    // Called where a road begins, before it sends anything: at the top of the event loop the
+    // road that went unanswered is over, though its reset may not have run yet.
+    if (unanswered_ && !stopUnderWay_ && platform::atTopOfEventLoop())
+        unanswered_ = false;
+}
+
 void HostLink::startWebPoll()
 {
+    // A start comes only after the stop's road: one whose wait was dropped ended then.
+    stopUnderWay_ = false;
+    beginRoad();
     if (!maySend(PollMessage::StartPolling, conditions()))
         return;
     const QString text = pollQuestionText(s_.model.runningQuestion(), s_.poll.showQuestionBox, s_.course.courseFolder(),
@@ -187,6 +214,7 @@ void HostLink::endWebSession()
 
 void HostLink::endWebPollAndSession()
 {
+    beginRoad();
     // Two requests that must both go out within one time-out: each may take half of it.
     timeOutShare_ = 2;
     if (maySend(PollMessage::EndPolling, conditions())) {
@@ -257,6 +285,7 @@ void HostLink::startFinalVoteWait()
     }
     if (!configExists() || !votingModeOn())
         return;
+    stopUnderWay_ = true;
     const QString count = hooks_.voteCountText ? hooks_.voteCountText() : QString();
     if (hooks_.setFinalVoteWaitInterval)
         hooks_.setFinalVoteWaitInterval(FinalVoteWait::intervalForCount(count));
@@ -264,6 +293,16 @@ void HostLink::startFinalVoteWait()
         return;
     if (hooks_.showNotice)
         hooks_.showNotice();
+}
+
+void HostLink::endFinalVoteWait()
+{
+    if (!stopUnderWay_)
+        return;
+    stopUnderWay_ = false;
+    // The write's own handler is the stop's last step: the guard lifts once it has returned.
+    if (unanswered_)
+        unansweredReset_->start(0);
 }
 
 void HostLink::setVoteTimerEnabled(bool enabled)
@@ -283,9 +322,12 @@ void HostLink::onVoteTimerTick()
 {
     if (!s_.poll.pollRunning())
         return;
+    beginRoad();
     setVoteTimerEnabled(false);
     getFromServer(true);
-    setVoteTimerEnabled(true);
+    // The merge lets events run: a stop taken then switched the timer off, and it stays off.
+    if (s_.poll.pollRunning())
+        setVoteTimerEnabled(true);
 }
 
 } // namespace polling

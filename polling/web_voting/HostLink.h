@@ -37,9 +37,11 @@ struct WebVotingState;
 // Every operation does nothing for a satellite, without the web-voting settings file, or for a
 // course with neither voting mode on.
 //
-// A request that gets no answer costs its time-out once per handler: until the program is back
-// in its event loop, the link sends nothing more (the poll goes on; the next tick or log write
-// asks again).
+// A request that gets no answer costs the class its time-out once per road: until the program
+// is back at the top of its event loop, the link sends nothing more, and the waits inside the
+// road (a receiver pause, a picture's settling, a box) do not count as back. A stop's road runs
+// from the press through its final-vote wait's log write: after a silent EndPolling neither the
+// stop's fetch and totals nor the wait's are sent. The poll goes on; the next road asks again.
 //
 // The poll messages (StartPolling, EndPolling, PostTotal) go out in the order they were asked
 // for. One that did not reach the service (it could not be reached, or the handler had already
@@ -54,6 +56,8 @@ public:
     // twice the wait while it stays out of reach, up to the longest.
     static constexpr int kResendMs = 4000;
     static constexpr int kLongestResendMs = 16000;
+    // While a road's wait lets events run, the unanswered guard's reset looks again this often.
+    static constexpr int kRoadRecheckMs = 10;
 
     struct Services {
         foundation::WebServiceClient& client;
@@ -85,6 +89,8 @@ public:
     };
     struct Options {
         bool liveTimers = true; // false: the vote timer only keeps its state; tests tick it
+        // How soon the unanswered guard's reset looks again when it ran inside a road's wait.
+        int roadRecheckMs = kRoadRecheckMs;
     };
 
     HostLink(Services services, Options options);
@@ -116,6 +122,8 @@ public:
     // After a stop: a satellite runs one follower step; a host sets the wait by the vote count
     // and shows the notice. The wait's timer itself is the caller's.
     void startFinalVoteWait();
+    // The final-vote wait's log write is done: the stop's road ends with it.
+    void endFinalVoteWait();
 
     // tmrVote. Its tick fetches while the bar reads STOP, and is off while it fetches.
     void setVoteTimerEnabled(bool enabled);
@@ -148,6 +156,11 @@ private:
     void sendUnsent(int timeOutShare = 1);
     void armResend();
     void noteAnswer(bool answered);
+    // The reset's tick: lifts the unanswered guard when the road is over, else looks again.
+    void backInEventLoop();
+    // A start, an exit or a timer's tick begins a road of its own, unless it runs inside another
+    // road's wait or a stop is under way.
+    void beginRoad();
     [[nodiscard]] bool wexlinkRoad(bool fromTimer, QString& wexlink) const;
 
     Services s_;
@@ -156,9 +169,11 @@ private:
     VoteMerge merge_;
     std::unique_ptr<QTimer> voteTimer_;
     bool voteTimerEnabled_ = false;
-    // Set by a request without an answer, cleared once the event loop runs again.
+    // Set by a request without an answer; cleared once the road is over (backInEventLoop).
     bool unanswered_ = false;
     std::unique_ptr<QTimer> unansweredReset_;
+    // A host's stop, from its press until its final-vote wait's write is done.
+    bool stopUnderWay_ = false;
     std::deque<Unsent> unsent_;
     // The last request without an answer never reached the service (no connection).
     bool serviceOutOfReach_ = false;
@@ -167,6 +182,7 @@ private:
     int resendMs_ = kResendMs;
     // 2 while the exit's two requests share one time-out.
     int timeOutShare_ = 1;
+    int roadRecheckMs_ = kRoadRecheckMs;
     std::unique_ptr<QTimer> resendTimer_;
 };
 

@@ -124,6 +124,11 @@ void WebLink::startFinalVoteWait()
     host_.startFinalVoteWait();
 }
 
+void WebLink::endFinalVoteWait()
+{
+    host_.endFinalVoteWait();
+}
+
 void WebLink::showSatelliteWait()
 {
     if (hooks_.showSatelliteWait)

@@ -60,6 +60,7 @@ public:
     void getFromServer(bool fromTimer) override;
     void postQuestionTotals() override;
     void startFinalVoteWait() override;
+    void endFinalVoteWait() override;
     void showSatelliteWait() override;
 
     [[nodiscard]] HostLink& host() { return host_; }

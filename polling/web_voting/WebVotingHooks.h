@@ -68,6 +68,8 @@ public:
     // Sets the final-vote wait's interval by the vote count and shows the notice window; in
     // satellite mode runs one satellite poll check instead. Does not start the wait's timer.
     virtual void startFinalVoteWait() = 0;
+    // The final-vote wait's log write is done (or the wait was dropped): the stop is over.
+    virtual void endFinalVoteWait() {}
     // frmSatChecker: "Waiting for host to start polling", modal until the host starts.
     virtual void showSatelliteWait() = 0;
 };

@@ -1,11 +1,15 @@
 #include "tests/support/FakeClock.h"
 
+#include "platform/NestedWait.h"
+
 #include <QCoreApplication>
 
 namespace testsupport {
 
 void FakeClock::processEvents()
 {
+    // What runs now runs inside the waiting handler, as under the real clock.
+    const platform::NestedWait nested;
     ++pumps_;
     if (hook_)
         hook_();

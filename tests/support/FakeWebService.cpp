@@ -243,6 +243,12 @@ void FakeWebService::clearFaults()
     functionFaults_.clear();
 }
 
+void FakeWebService::onRequest(std::function<void(const FakeRequest&)> hook)
+{
+    QMutexLocker lock(&mutex_);
+    onRequest_ = std::move(hook);
+}
+
 void FakeWebService::setSlowDelayMs(int ms)
 {
     QMutexLocker lock(&mutex_);
@@ -427,6 +433,12 @@ FakeWebService::Response FakeWebService::respond(const QByteArray& head)
     }
 
     QMutexLocker lock(&mutex_);
+    if (onRequest_) {
+        const std::function<void(const FakeRequest&)> hook = onRequest_;
+        lock.unlock();
+        hook(request);
+        lock.relock();
+    }
     requests_ << request;
     std::optional<Fault> fault;
     if (const auto own = functionFaults_.find(request.function); own != functionFaults_.end() && !own->empty()) {

@@ -11,6 +11,7 @@
 #include "tests/support/HttpListener.h"
 
 #include <deque>
+#include <functional>
 #include <memory>
 
 
@@ -111,6 +112,8 @@ public:
     void setRedirectTarget(const QString& url);
     // 401 answers stop once a request brings this account (Basic).
     void requireAccount(const QString& user, const QString& password);
+    // Runs on the service's thread as each request arrives, before it is answered.
+    void onRequest(std::function<void(const FakeRequest&)> hook);
 
     // The model.
     void addInstructor(const QString& email, const QString& password, const QString& firstName = {},
@@ -187,6 +190,7 @@ private:
     QString redirectTarget_;
     QString requiredUser_;
     QString requiredPassword_;
+    std::function<void(const FakeRequest&)> onRequest_;
     QMap<QString, Instructor> instructors_;
     QList<Course> courses_;
     QList<Session> sessions_;

@@ -7,6 +7,8 @@ namespace testsupport {
 platform::MsgAnswer ScriptedMessageBoxes::show(const platform::MessageRequest& request)
 {
     shown_.append(request);
+    if (onShow_)
+        onShow_(request);
     if (answers_.empty()) {
         ++unanswered_;
         return platform::defaultAnswer(request);

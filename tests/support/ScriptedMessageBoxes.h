@@ -5,6 +5,7 @@
 #include <QList>
 
 #include <deque>
+#include <functional>
 
 namespace testsupport {
 
@@ -20,8 +21,11 @@ public:
     [[nodiscard]] QStringList texts() const;
     [[nodiscard]] int unanswered() const { return unanswered_; }
     void clear();
+    // Runs as each box is shown, before it is answered: what stood then.
+    void onShow(std::function<void(const platform::MessageRequest&)> hook) { onShow_ = std::move(hook); }
 
 private:
+    std::function<void(const platform::MessageRequest&)> onShow_;
     std::deque<platform::MsgAnswer> answers_;
     QList<platform::MessageRequest> shown_;
     int unanswered_ = 0;

@@ -1,5 +1,6 @@
 // The edges of a poll and of a session when the web service is slow, silent or out of reach for
-// a while, in the whole program against the fake service: a STOP stops at the press, an exit
+// a while, in the whole program against the fake service: a STOP stops at the press and, with
+// a silent service, waits on one request only and takes a click soon after, an exit
 // ends the web session whatever EndPolling does, an EndPolling lost while the service was out of
 // reach goes out once it answers, before the next poll's StartPolling, and a satellite's votes
 // all reach a service that answers them only after the web link's budget.
@@ -116,34 +117,69 @@ TEST_F(SlowEndPollingTest, AStopStopsAtThePressWhileTheServiceHoldsEndPolling)
     EXPECT_EQ(timesInLog(log, remote(kSecond)), 0) << log.constData();
 }
 
-TEST_F(WebVotingTest, AStopAgainstAWhollySilentServiceHoldsTheClassOneTimeOutAtATime)
+TEST_F(WebVotingTest, AStopAgainstAWhollySilentServiceWaitsOnOneRequestAndWhatWaitsGoesOutBeforeTheNextStart)
 {
     startReceiver();
     const std::unique_ptr<polling::ZantavoxProgram> program = makeProgram();
     program->start();
     chooseAndStart(*program);
     polling::PollingSession& session = *program->session();
+    const QString webSession = service_.sessionOf(courseId_);
+    ASSERT_FALSE(webSession.isEmpty());
     const qsizetype beforePoll = simMark();
     pressStart(session);
-    ASSERT_TRUE(pressOnceVotingOn(beforePoll, {{kFirst, 'A'}})) << output_.constData();
-    ASSERT_TRUE(waitFor([&] { return votersOf(session) == 1; })) << output_.constData();
+    ASSERT_TRUE(pressOnceVotingOn(beforePoll, {{kFirst, 'A'}, {kSecond, 'B'}})) << output_.constData();
+    ASSERT_TRUE(waitFor([&] { return votersOf(session) == 2; })) << output_.constData();
+    service_.addWebVote(webSession, kWebVoter, 1, QStringLiteral("C"), 1);
+    ASSERT_TRUE(waitFor([&] { return votersOf(session) == 3; })) << functions(service_).join(u' ').toStdString();
 
     // Every request from now on is answered long after the time-out.
     service_.setSlowDelayMs(30 * kTotalTimeoutMs);
     service_.queueFault(testsupport::FakeWebService::Fault::Slow, 1000);
     const qsizetype from = functions(service_).size();
-    const StallMeter meter;
+    // While the stop waits on EndPolling the teacher clicks the bar's exit, and answers No.
+    QWidget* exitButton = session.commandBar.findChild<QWidget*>(QStringLiteral("CmdQuit"));
+    ASSERT_NE(exitButton, nullptr);
+    service_.onRequest([exitButton](const testsupport::FakeRequest& request) {
+        if (request.function == u"EndPolling")
+            QMetaObject::invokeMethod(exitButton, [exitButton] { testsupport::click(exitButton); }, Qt::QueuedConnection);
+    });
+    qsizetype seenAtQuitBox = -1;
+    boxes_.onShow([&](const platform::MessageRequest&) { seenAtQuitBox = functionsFrom(service_, from).size(); });
+    boxes_.answerNext(platform::MsgAnswer::No);
     pressStart(session);
     EXPECT_EQ(session.state.phase, polling::PollPhase::Idle);
     ASSERT_TRUE(stoppedAndWaited(session));
+    service_.onRequest({});
 
-    // The stop's requests and the final-vote wait's each cost at most one time-out.
-    EXPECT_EQ(functionsFrom(service_, from).mid(0, 2), (QStringList{"EndPolling", "Votes"}))
+    // The stop, its log writes and its final-vote wait waited on EndPolling alone, and the exit
+    // click was taken once that one request had been given up.
+    EXPECT_EQ(functionsFrom(service_, from), QStringList{QStringLiteral("EndPolling")})
         << functionsFrom(service_, from).join(u' ').toStdString();
-    EXPECT_LE(meter.longestMs(), kTotalTimeoutMs + kStepMarginMs);
+    ASSERT_TRUE(waitFor([&] { return seenAtQuitBox >= 0; }));
+    EXPECT_EQ(seenAtQuitBox, 1);
+    EXPECT_EQ(session.state.phase, polling::PollPhase::Idle);
+
+    // The service answers again: the next START sends the question's totals, which waited, and
+    // only then its own StartPolling.
     service_.clearFaults();
+    pressStart(session);
+    ASSERT_TRUE(waitFor([&] { return session.state.polling; })) << output_.constData();
+    ASSERT_TRUE(waitFor([&] { return functionsFrom(service_, from).contains(QStringLiteral("StartPolling")); }))
+        << functionsFrom(service_, from).join(u' ').toStdString();
+    const QStringList after = functionsFrom(service_, from);
+    EXPECT_EQ(after.mid(0, 3), (QStringList{"EndPolling", "PostTotal", "StartPolling"})) << after.join(u' ').toStdString();
+    // A the first remote, B the second, C the browser voter.
+    EXPECT_TRUE(service_.postedTotals().last().contains(QStringLiteral("|1|1|1|0|0|")))
+        << service_.postedTotals().join(u'\n').toStdString();
+    EXPECT_EQ(service_.requests().at(from + 2).fields.value(1), QStringLiteral("2"));
+    pressStart(session);
+    ASSERT_TRUE(stoppedAndWaited(session));
     quit(session);
-    EXPECT_EQ(timesInLog(hostLog(), remote(kFirst)), 1);
+
+    const QByteArray log = hostLog();
+    for (const QString& id : {remote(kFirst), remote(kSecond), kWebVoter})
+        EXPECT_EQ(timesInLog(log, id), 1) << id.toStdString() << "\n" << log.constData();
 }
 
 TEST_F(WebVotingTest, AQuitWhileTheServiceHoldsEndPollingStillEndsTheWebSessionWithinOneTimeOut)

@@ -137,7 +137,8 @@ struct HostLinkFixture : ::testing::Test {
                                         .programFolder = programFolder(),
                                         .tempFolder = tempFolder(),
                                         .debugCommandLine = debugCommandLine},
-            polling::HostLink::Options{.liveTimers = false});
+            // The guard's reset looks again at the next pass of events, which a test runs itself.
+            polling::HostLink::Options{.liveTimers = false, .roadRecheckMs = 0});
         link->setHooks({.questionText = questionSources,
                         .showVoteCount = [this](const QString& text) { countCaption = text; },
                         .voteCountText = [this] { return countCaption; },

@@ -7,6 +7,8 @@
 #include <QCoreApplication>
 #include <QSet>
 
+#include <utility>
+
 namespace hostlinktest {
 namespace {
 
@@ -350,6 +352,20 @@ TEST_F(HostLinkFixture, TheVoteTimerFetchesOnlyWhileThePollRunsAndStaysOn)
     EXPECT_TRUE(link->voteTimerEnabled());
 }
 
+TEST_F(HostLinkFixture, AStopTakenWhileTheTicksVotesAreMergedLeavesTheVoteTimerOff)
+{
+    http.replies.insert(QStringLiteral("Votes"), voteReply(QStringLiteral("abc12,1,B,3")));
+    link->setVoteTimerEnabled(true);
+    // The merge re-captions the grid, letting events run: the STOP press comes then.
+    captionEvent = [this] {
+        poll.phase = polling::PollPhase::Idle;
+        link->setVoteTimerEnabled(false);
+    };
+    link->onVoteTimerTick();
+    EXPECT_EQ(model.voterCount, 1);
+    EXPECT_FALSE(link->voteTimerEnabled());
+}
+
 struct IntervalRow {
     const char* name;
     const char* count;
@@ -399,7 +415,85 @@ TEST_F(HostLinkFixture, WithoutWebVotingTheWaitKeepsItsInterval)
     EXPECT_EQ(notices, 0);
 }
 
-// --- One time-out per handler ---
+// --- One time-out per road ---
+
+// A wait inside a road (a receiver pause, a picture's settling) lets events run, the guard's
+// reset among them; the road is not over then.
+void waitInsideTheRoad(testsupport::FakeClock& clock)
+{
+    clock.waitUpTo(100);
+    clock.processEvents();
+}
+
+TEST_F(HostLinkFixture, ASilentRequestHoldsBackTheRestOfItsRoadAcrossTheRoadsWaits)
+{
+    http.silent << QStringLiteral("Votes");
+    link->getFromServer(false);
+    waitInsideTheRoad(clock);
+    link->postQuestionTotals();
+    waitInsideTheRoad(clock);
+    link->getFromServer(false);
+    EXPECT_EQ(http.functions(), QStringList{QStringLiteral("Votes")});
+
+    // Back at the top of the event loop the road is over: the next one asks again, the totals
+    // that waited first.
+    QCoreApplication::processEvents();
+    http.silent.clear();
+    link->getFromServer(true);
+    EXPECT_EQ(http.functions(),
+              (QStringList{QStringLiteral("Votes"), QStringLiteral("Votes"), QStringLiteral("PostTotal")}));
+}
+
+TEST_F(HostLinkFixture, AStartOrAnExitRunInsideASilentRoadsWaitSendsOnlyTheSessionsEnd)
+{
+    http.silent << QStringLiteral("Votes");
+    link->getFromServer(false);
+    clock.waitUpTo(100);
+    // A click taken while the road waits again: a start, then an exit.
+    bool clicked = false;
+    clock.onProcessEvents([this, &clicked] {
+        if (std::exchange(clicked, true))
+            return;
+        model.questionCounter = 5;
+        link->startWebPoll();
+        link->endWebPollAndSession();
+    });
+    clock.processEvents();
+    EXPECT_EQ(http.functions(), (QStringList{QStringLiteral("Votes"), QStringLiteral("EndSession")}));
+}
+
+TEST_F(HostLinkFixture, AStopWhoseEndPollingIsUnansweredSendsNothingMoreUntilItsFinalVoteWaitIsDone)
+{
+    for (const char* function : {"EndPolling", "Votes", "PostTotal", "StartPolling"})
+        http.silent << QLatin1String(function);
+    // The press, then the tick's stop: EndPolling, the log write's fetch and totals, the
+    // statistics and the chart picture, each letting events run.
+    link->startFinalVoteWait();
+    link->stopWebPoll();
+    waitInsideTheRoad(clock);
+    link->getFromServer(false);
+    link->postQuestionTotals();
+    waitInsideTheRoad(clock);
+    // Back at the top while the final-vote wait runs; then the wait's own write.
+    QCoreApplication::processEvents();
+    link->getFromServer(false);
+    link->postQuestionTotals();
+    link->endFinalVoteWait();
+    EXPECT_EQ(http.functions(), QStringList{QStringLiteral("EndPolling")});
+    // The totals wait; a fetch cannot.
+    ASSERT_EQ(link->unsentMessages().size(), 1);
+    EXPECT_EQ(link->unsentMessages().front().function, QStringLiteral("PostTotal"));
+
+    // The stop is over: the next start, a road of its own even before the guard's reset has
+    // run, sends what waited, then its StartPolling.
+    http.silent.clear();
+    model.questionCounter = 5;
+    link->startWebPoll();
+    EXPECT_EQ(http.functions(), (QStringList{QStringLiteral("EndPolling"), QStringLiteral("PostTotal"),
+                                             QStringLiteral("StartPolling")}));
+    EXPECT_EQ(http.requests.at(1).fields.at(1), QStringLiteral("3"));
+    EXPECT_EQ(http.requests.at(2).fields.at(1), QStringLiteral("4"));
+}
 
 TEST_F(HostLinkFixture, AnUnansweredFetchSkipsTheTotalsOfTheSameLogWrite)
 {
