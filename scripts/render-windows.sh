@@ -178,10 +178,14 @@ trap cleanup EXIT
 run_slot() {
   local slot="$1" display
   Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$out/.display-$slot" >/dev/null 2>&1 &
-  echo $! >"$out/.server-$slot"
-  for _ in $(seq 100); do
+  local server=$!
+  echo "$server" >"$out/.server-$slot"
+  # Xvfb tells its number once it listens; on a busy computer that can take a while, so the
+  # look-out ends only when the server has gone or after a minute.
+  for _ in $(seq 600); do
     display="$(cat "$out/.display-$slot")"
     [ -z "$display" ] || break
+    kill -0 "$server" 2>/dev/null || break
     sleep 0.1
   done
   local job dpi suite filter name pictures desktop log result
