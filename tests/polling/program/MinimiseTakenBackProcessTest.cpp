@@ -314,6 +314,9 @@ TEST_P(MinimiseTakenBack, TheWindowComesBack)
     ASSERT_TRUE(window.has_value()) << driver_.describeWindows().toStdString();
     window = framed(*window);
     ASSERT_TRUE(window.has_value()) << driver_.describeWindows().toStdString();
+    // A window the program waits on is minimised once it has the keyboard, as it is to come back.
+    if (isModal(opening))
+        ASSERT_TRUE(driver_.takeFirstFocus(*window, kPatienceMs)) << window->title.toStdString();
     shot(QStringLiteral("minimise-%1-opened").arg(QString::fromLatin1(GetParam().name)));
     const XTestDriver::AfterMinimise after = driver_.minimiseAndFollow(*window, kPatienceMs);
     shot(QStringLiteral("minimise-taken-back"));
