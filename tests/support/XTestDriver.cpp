@@ -265,11 +265,39 @@ std::optional<XTestDriver::TopWindow> XTestDriver::waitForSize(QSize size, int m
     return waitForWindow([&](const TopWindow& w) { return w.geometry.size() == size; }, ms);
 }
 
+bool XTestDriver::undecorated(unsigned long id) const
+{
+    // The Motif hints a toolkit sets on a window that draws no frame of its own: flags, functions,
+    // decorations, ...; decorations counts where flags holds MWM_HINTS_DECORATIONS.
+    constexpr unsigned long kDecorationsGiven = 1UL << 1;
+    const auto ignore = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    ::Atom type = 0;
+    int format = 0;
+    unsigned long items = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    bool none = false;
+    const ::Atom hints = atom(display_, "_MOTIF_WM_HINTS");
+    if (XGetWindowProperty(display_, id, hints, 0, 5, False, hints, &type, &format, &items, &after, &data) == Success &&
+        data != nullptr && format == 32 && items >= 3) {
+        const auto* values = reinterpret_cast<const unsigned long*>(data);
+        none = (values[0] & kDecorationsGiven) != 0 && values[2] == 0;
+    }
+    if (data != nullptr)
+        XFree(data);
+    sync();
+    XSetErrorHandler(ignore);
+    return none;
+}
+
 std::optional<XTestDriver::TopWindow> XTestDriver::waitForFramed(const std::function<bool(const TopWindow&)>& matches,
                                                                  int ms)
 {
+    // A window that asks for no decorations stands in a frame as large as itself: under a
+    // manager it is viewable only once the manager has taken it.
     const bool framing = managed();
-    return waitForWindow([&](const TopWindow& w) { return matches(w) && (!framing || w.frame != w.geometry); }, ms);
+    return waitForWindow(
+        [&](const TopWindow& w) { return matches(w) && (!framing || w.frame != w.geometry || undecorated(w.id)); }, ms);
 }
 
 bool XTestDriver::waitUntilGone(const std::function<bool(const TopWindow&)>& matches, int ms)

@@ -47,7 +47,8 @@ public:
     std::optional<TopWindow> waitForTitle(const QString& title, int ms);
     std::optional<TopWindow> waitForSize(QSize size, int ms);
     // As waitForWindow, once a window manager that runs has framed the window: a manager frames
-    // a window a moment after it shows, and a busy one a while later.
+    // a window a moment after it shows, and a busy one a while later. A window that draws no
+    // frame is taken as soon as the manager has shown it.
     std::optional<TopWindow> waitForFramed(const std::function<bool(const TopWindow&)>& matches, int ms);
     // True once no viewable window matches, within the time.
     bool waitUntilGone(const std::function<bool(const TopWindow&)>& matches, int ms);
@@ -101,6 +102,8 @@ public:
 
 private:
     void sync() const;
+    // True when the window asks the manager for no decorations.
+    [[nodiscard]] bool undecorated(unsigned long id) const;
 
     struct _XDisplay* display_ = nullptr;
 };

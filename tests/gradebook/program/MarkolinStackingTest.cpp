@@ -15,12 +15,11 @@ protected:
     // The modal window of that title, once shown, stands above Set Scores and takes the keyboard.
     std::optional<XTestDriver::TopWindow> aboveSetScores(const QString& title, const XTestDriver::TopWindow& setScores)
     {
-        auto modal = driver_.waitForTitle(title, kPatienceMs);
+        // The manager stacks a window as it frames it.
+        auto modal = driver_.waitForFramed([&](const XTestDriver::TopWindow& w) { return w.title == title; }, kPatienceMs);
         EXPECT_TRUE(modal.has_value()) << title.toStdString();
         if (!modal)
             return std::nullopt;
-        // The manager stacks a window a moment after it maps it.
-        XTestDriver::pause(500);
         EXPECT_GT(driver_.stackPlace(modal->id), driver_.stackPlace(setScores.id))
             << title.toStdString() << " opens beneath Set Scores\n"
             << driver_.describeWindows().toStdString();
@@ -39,9 +38,9 @@ TEST_F(MarkolinStackingTest, AnExportStartedWhileSetScoresIsOpenAsksAboveIt)
     ASSERT_TRUE(main.has_value());
     const gradebook::MainWindowLayout& layout = gradebook::mainWindowLayout(gradebook::MainLayout::Normal);
     driver_.click(*main, QPoint(px(layout.editLeft[0] + layout.editWidth / 2), px(layout.editTop + layout.editHeight / 2)));
-    auto setScores = driver_.waitForTitle(kSetScoresTitle, kPatienceMs);
+    auto setScores = driver_.waitForFramed([](const XTestDriver::TopWindow& w) { return w.title == kSetScoresTitle; },
+                                           kPatienceMs);
     ASSERT_TRUE(setScores.has_value());
-    XTestDriver::pause(500);
     const QPoint exportAll = main->geometry.topLeft() + centre(layout.exportAllButton);
     ASSERT_FALSE(setScores->frame.contains(exportAll)) << "Set Scores leaves Export All to be clicked";
     driver_.click(exportAll);

@@ -74,10 +74,13 @@ TEST_F(ZantavoxOnA120DpiScreen, TheSettingsOpenInTheirLargeFontLayoutWholeOnTheS
     // Scoring, General's last tab button, by its keys: the widest of the tabs in the normal layout.
     driver_.key("Tab", false, true);
     driver_.key("space");
-    XTestDriver::pause(500);
     const auto isSettings = [](const XTestDriver::TopWindow& w) { return w.title == QStringLiteral("Settings And Preferences"); };
-    settings = driver_.waitForWindow(isSettings, kPatienceMs);
-    ASSERT_TRUE(settings.has_value());
+    // Each tab is a window of its own: General goes, Scoring shows.
+    const unsigned long general = settings->id;
+    ASSERT_TRUE(driver_.waitUntilGone([general](const XTestDriver::TopWindow& w) { return w.id == general; }, kPatienceMs));
+    settings = driver_.waitForFramed(
+        [&](const XTestDriver::TopWindow& w) { return isSettings(w) && w.id != general; }, kPatienceMs);
+    ASSERT_TRUE(settings.has_value()) << driver_.describeWindows().toStdString();
     shot(QStringLiteral("dpi120-scoring"));
     EXPECT_TRUE(kScreen.contains(settings->frame)) << "Scoring whole on the screen";
     // The normal layout's Scoring tab stands 1051 pixels wide at 120 DPI, the large-font one 753.

@@ -74,7 +74,7 @@ protected:
         driver_.click(bar, centre(layout.start));
         ASSERT_TRUE(simSays("voting off", before));
         waitUntilStopped(statisticsBefore);
-        XTestDriver::pause(polling::PollController::kFinalVoteWaitMs);
+        ASSERT_TRUE(waitUntilFinalVoteWaitEnds(bar.id)) << driver_.describeWindows().toStdString();
     }
 };
 
@@ -170,19 +170,23 @@ TEST_F(KeyboardJourneyTest, TheRemoteIdDialogAndTheSettingsTabsByTheKeyboard)
     chooseFromMenu(*bar, layout, 2);
     const auto isSettings = [](const XTestDriver::TopWindow& w) { return w.title == QStringLiteral("Settings And Preferences"); };
     int visits = 0;
+    auto shown = driver_.waitForWindow(isSettings, kPatienceMs);
+    ASSERT_TRUE(shown.has_value());
+    ASSERT_TRUE(driver_.takeFirstFocus(*shown, kPatienceMs));
+    // Each tab is a window of its own: the one left goes, the one pressed for shows.
     const auto visit = [&](int shiftTabs) {
         for (int i = 0; i < shiftTabs; ++i)
             driver_.key("Tab", false, true);
         shot(QStringLiteral("keys-settings-%1").arg(++visits));
         driver_.key("space");
-        XTestDriver::pause(500);
-        auto shown = driver_.waitForWindow(isSettings, kPatienceMs);
-        ASSERT_TRUE(shown.has_value());
+        const unsigned long left = shown->id;
+        ASSERT_TRUE(driver_.waitUntilGone([left](const XTestDriver::TopWindow& w) { return w.id == left; }, kPatienceMs))
+            << "Space on the tab button leaves the tab";
+        shown = driver_.waitForFramed(
+            [&](const XTestDriver::TopWindow& w) { return isSettings(w) && w.id != left; }, kPatienceMs);
+        ASSERT_TRUE(shown.has_value()) << driver_.describeWindows().toStdString();
         ASSERT_TRUE(driver_.takeFirstFocus(*shown, kPatienceMs));
     };
-    auto general = driver_.waitForWindow(isSettings, kPatienceMs);
-    ASSERT_TRUE(general.has_value());
-    ASSERT_TRUE(driver_.takeFirstFocus(*general, kPatienceMs));
     visit(1); // General's last tab button, Scoring
     visit(4); // back over Scoring's "?", Polling Session and Registration and Export: General
     visit(1); // General again: Scoring

@@ -191,8 +191,9 @@ TEST_P(MinimiseTakenBack, TheWindowComesBack)
     if (HasFatalFailure())
         return;
     if (courseList) {
-        // The list's first course is selected as it opens; the window stands still once framed.
-        XTestDriver::pause(500);
+        // The list's first course is selected as it opens.
+        courseList = framed(*courseList);
+        ASSERT_TRUE(courseList.has_value()) << driver_.describeWindows().toStdString();
         driver_.focus(*courseList);
     }
     const std::set<unsigned long> before = windowIds();
@@ -269,9 +270,10 @@ TEST_P(MinimiseTakenBack, TheWindowComesBack)
         break;
     case Opening::WebCourseList: {
         // The set-up window's Edit.
-        const std::optional<XTestDriver::TopWindow> setup = openWebVotingSetup();
+        std::optional<XTestDriver::TopWindow> setup = openWebVotingSetup();
         ASSERT_TRUE(setup.has_value()) << driver_.describeWindows().toStdString();
-        XTestDriver::pause(500);
+        setup = framed(*setup);
+        ASSERT_TRUE(setup.has_value()) << driver_.describeWindows().toStdString();
         driver_.focus(*setup);
         driver_.key("e", true);
         window = driver_.waitForTitle(QStringLiteral("Edit course list"), kPatienceMs);
@@ -283,9 +285,10 @@ TEST_P(MinimiseTakenBack, TheWindowComesBack)
     }
     case Opening::InstructorRegistrationWord: {
         // Submit with the set-up's form empty: its word on what is missing, over the set-up.
-        const std::optional<XTestDriver::TopWindow> setup = openWebVotingSetup();
+        std::optional<XTestDriver::TopWindow> setup = openWebVotingSetup();
         ASSERT_TRUE(setup.has_value()) << driver_.describeWindows().toStdString();
-        XTestDriver::pause(500);
+        setup = framed(*setup);
+        ASSERT_TRUE(setup.has_value()) << driver_.describeWindows().toStdString();
         driver_.focus(*setup);
         const std::set<unsigned long> withSetup = windowIds();
         driver_.key("s", true);
@@ -309,8 +312,11 @@ TEST_P(MinimiseTakenBack, TheWindowComesBack)
         break;
     }
     ASSERT_TRUE(window.has_value()) << driver_.describeWindows().toStdString();
-    // Framed and still.
-    XTestDriver::pause(500);
+    window = framed(*window);
+    ASSERT_TRUE(window.has_value()) << driver_.describeWindows().toStdString();
+    // A window the program waits on is minimised once it has the keyboard, as it is to come back.
+    if (isModal(opening))
+        ASSERT_TRUE(driver_.takeFirstFocus(*window, kPatienceMs)) << window->title.toStdString();
     shot(QStringLiteral("minimise-%1-opened").arg(QString::fromLatin1(GetParam().name)));
     const XTestDriver::AfterMinimise after = driver_.minimiseAndFollow(*window, kPatienceMs);
     shot(QStringLiteral("minimise-taken-back"));

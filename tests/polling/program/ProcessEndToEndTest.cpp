@@ -252,11 +252,7 @@ TEST_F(ZantavoxProcessTest, TheResultsChartKeepsItsPlaceAndSizeWhenShownAgainAnd
             EXPECT_TRUE(driver_.waitUntilGone(isChart, kPatienceMs));
             return std::nullopt;
         }
-        if (!driver_.waitForWindow(isChart, kPatienceMs))
-            return std::nullopt;
-        // The manager frames a window a moment after it shows.
-        XTestDriver::pause(1500);
-        return driver_.waitForWindow(isChart, kPatienceMs);
+        return driver_.waitForFramed(isChart, kPatienceMs);
     };
     const auto openBarAndPoll = [&] {
         startProgram();
@@ -273,9 +269,10 @@ TEST_F(ZantavoxProcessTest, TheResultsChartKeepsItsPlaceAndSizeWhenShownAgainAnd
         ASSERT_TRUE(simSays("voting off", beforePoll));
         waitUntilStopped(statisticsBefore);
         // The bar takes no command while it waits for the last votes after a stop.
-        XTestDriver::pause(polling::PollController::kFinalVoteWaitMs);
-        // A chart that the stop showed by itself is hidden first, for one way into it.
-        if (driver_.waitForWindow(isChart, 1000))
+        ASSERT_TRUE(waitUntilFinalVoteWaitEnds(bar->id)) << driver_.describeWindows().toStdString();
+        // A chart that the poll showed by itself (the instructor's remote) is hidden first, for one
+        // way into it: shown before the stop, it is up by the wait's end.
+        if (driver_.waitForWindow(isChart, 0))
             toggleChart(false);
     };
 

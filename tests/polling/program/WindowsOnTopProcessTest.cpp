@@ -188,7 +188,7 @@ TEST_P(QuestionAboveTopMost, TheQuestionStandsAboveAndTakesTheKeyboard)
             waitUntilStopped(statisticsBefore);
             if (HasFatalFailure())
                 return;
-            XTestDriver::pause(polling::PollController::kFinalVoteWaitMs);
+            ASSERT_TRUE(waitUntilFinalVoteWaitEnds(barId)) << driver_.describeWindows().toStdString();
         }
         break;
     case TopMost::RemoteIdDialog:
@@ -351,13 +351,14 @@ protected:
 // comes back and still checks; once the host's session runs, the satellite's class begins.
 TEST_F(SatelliteWaitTest, AMinimisedWaitComesBackWaitsOnAndEndsWhenTheHostStarts)
 {
-    const std::optional<XTestDriver::TopWindow> wait = openSatelliteWait();
+    std::optional<XTestDriver::TopWindow> wait = openSatelliteWait();
     ASSERT_TRUE(wait.has_value()) << driver_.describeWindows().toStdString();
     // The welcome window's own check, then the wait's: answered "no session", it waits on.
     ASSERT_TRUE(serviceSaw(kCheck, requestsFor(kCheck) + 2));
     ASSERT_TRUE(driver_.waitForWindow(isSatelliteWait, kPatienceMs)) << "the wait ended without a host session\n"
                                                                       << driver_.describeWindows().toStdString();
-    XTestDriver::pause(500);
+    wait = framed(*wait);
+    ASSERT_TRUE(wait.has_value()) << driver_.describeWindows().toStdString();
     const XTestDriver::AfterMinimise after = driver_.minimiseAndFollow(*wait, kPatienceMs);
     shot(QStringLiteral("satellite-wait-minimised"));
     EXPECT_NE(after, XTestDriver::AfterMinimise::NeverMinimised) << "the manager took the minimise";
@@ -377,9 +378,10 @@ TEST_F(SatelliteWaitTest, AMinimisedWaitComesBackWaitsOnAndEndsWhenTheHostStarts
 // top; the box takes the keyboard, and once it is answered the wait goes on.
 TEST_F(SatelliteWaitTest, AnUnansweredCheckIsToldAboveTheWait)
 {
-    const std::optional<XTestDriver::TopWindow> wait = openSatelliteWait();
+    std::optional<XTestDriver::TopWindow> wait = openSatelliteWait();
     ASSERT_TRUE(wait.has_value()) << driver_.describeWindows().toStdString();
-    XTestDriver::pause(500);
+    wait = framed(*wait);
+    ASSERT_TRUE(wait.has_value()) << driver_.describeWindows().toStdString();
     const std::set<unsigned long> up = windowIds();
     service_->refuseConnections();
     const std::optional<XTestDriver::TopWindow> box = waitForNewWindow(up);

@@ -49,6 +49,14 @@ protected:
             openChart();
     }
 
+    // The window again, once the manager has framed it and it stands still: where the manager
+    // left it, as a click or a minimise meets it.
+    std::optional<XTestDriver::TopWindow> framed(const XTestDriver::TopWindow& window)
+    {
+        const unsigned long id = window.id;
+        return driver_.waitForFramed([id](const XTestDriver::TopWindow& w) { return w.id == id; }, kPatienceMs);
+    }
+
     // DISPLAY on the bar, then the chart once the manager has framed it and it stands still.
     void openChart()
     {

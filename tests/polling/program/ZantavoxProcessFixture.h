@@ -351,6 +351,15 @@ protected:
         XTestDriver::pause(1000);
     }
 
+    // The final-vote wait after a stop is over once the bar hides its clock and count and takes one
+    // of its two layouts again: through the poll and the wait it stands as tall as its clock.
+    // The bar as it then stands.
+    std::optional<XTestDriver::TopWindow> waitUntilFinalVoteWaitEnds(unsigned long barId)
+    {
+        return driver_.waitForWindow(
+            [barId](const XTestDriver::TopWindow& w) { return w.id == barId && isCommandBar(w); }, kPatienceMs);
+    }
+
     // Add Course from the course list by its keys: Physics, 101, A and Enter; true once the
     // dialog has gone.
     bool addCourseByKeys(const XTestDriver::TopWindow& list)
