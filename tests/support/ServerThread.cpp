@@ -33,6 +33,10 @@ bool ServerThread::listen(const std::function<QTcpServer*()>& makeListener, cons
         [this, &makeListener, &address] {
             listener_ = makeListener();
             listener_->setParent(anchor_);
+            // A web server queues far more connections than QTcpServer's default of 50: a
+            // companion that opens one per vote must not lose some to a short queue on a busy
+            // computer, which a real service would have taken.
+            listener_->setListenBacklogSize(1024);
             if (listener_->listen(address, 0))
                 port_ = listener_->serverPort();
         },
