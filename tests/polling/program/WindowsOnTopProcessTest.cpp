@@ -227,6 +227,10 @@ TEST_P(QuestionAboveTopMost, TheQuestionStandsAboveAndTakesTheKeyboard)
         driver_.key("s", true);
         question = waitForNewWindow(up);
     } else if (row.question == Question::ModalDialog) {
+        // The roll call covers the bar's place: the bar is reached once it stands above it again,
+        // as a teacher clicks it only once it shows.
+        if (row.window == TopMost::RollCall)
+            ASSERT_TRUE(driver_.waitUntilAbove(bar_->id, topMost->id, kPatienceMs)) << driver_.describeWindows().toStdString();
         question = openRemoteIdDialog(*bar_, layout_);
     } else if (row.window == TopMost::RemoteIdDialog) {
         driver_.focus(*topMost);
