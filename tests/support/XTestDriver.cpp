@@ -12,6 +12,7 @@
 #include <X11/extensions/XTest.h>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -132,26 +133,36 @@ QRect onScreen(Display* display, ::Window window)
     return {x, y, attributes.width, attributes.height};
 }
 
+// The first `count` 32-bit items of a window's property of the type given; empty when the
+// window has none (Xlib hands 32-bit items over as longs).
+std::vector<unsigned long> longsOf(Display* display, ::Window window, ::Atom property, ::Atom type, long count)
+{
+    ::Atom actualType = 0;
+    int format = 0;
+    unsigned long items = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    std::vector<unsigned long> values;
+    if (XGetWindowProperty(display, window, property, 0, count, False, type, &actualType, &format, &items, &after,
+                           &data) == Success &&
+        data != nullptr && format == 32) {
+        const auto* longs = reinterpret_cast<const unsigned long*>(data);
+        values.assign(longs, longs + items);
+    }
+    if (data != nullptr)
+        XFree(data);
+    return values;
+}
+
 } // namespace
 
 bool XTestDriver::managed() const
 {
     if (display_ == nullptr)
         return false;
-    ::Atom type = 0;
-    int format = 0;
-    unsigned long items = 0;
-    unsigned long after = 0;
-    unsigned char* data = nullptr;
-    bool found = false;
-    if (XGetWindowProperty(display_, DefaultRootWindow(display_), atom(display_, "_NET_SUPPORTING_WM_CHECK"), 0, 1,
-                           False, XA_WINDOW, &type, &format, &items, &after, &data) == Success &&
-        data != nullptr && items == 1) {
-        found = *reinterpret_cast<::Window*>(data) != 0;
-    }
-    if (data != nullptr)
-        XFree(data);
-    return found;
+    const std::vector<unsigned long> check =
+        longsOf(display_, DefaultRootWindow(display_), atom(display_, "_NET_SUPPORTING_WM_CHECK"), XA_WINDOW, 1);
+    return check.size() == 1 && check[0] != 0;
 }
 
 bool XTestDriver::ready(int ms)
@@ -271,20 +282,9 @@ bool XTestDriver::undecorated(unsigned long id) const
     // decorations, ...; decorations counts where flags holds MWM_HINTS_DECORATIONS.
     constexpr unsigned long kDecorationsGiven = 1UL << 1;
     const auto ignore = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
-    ::Atom type = 0;
-    int format = 0;
-    unsigned long items = 0;
-    unsigned long after = 0;
-    unsigned char* data = nullptr;
-    bool none = false;
     const ::Atom hints = atom(display_, "_MOTIF_WM_HINTS");
-    if (XGetWindowProperty(display_, id, hints, 0, 5, False, hints, &type, &format, &items, &after, &data) == Success &&
-        data != nullptr && format == 32 && items >= 3) {
-        const auto* values = reinterpret_cast<const unsigned long*>(data);
-        none = (values[0] & kDecorationsGiven) != 0 && values[2] == 0;
-    }
-    if (data != nullptr)
-        XFree(data);
+    const std::vector<unsigned long> values = longsOf(display_, id, hints, hints, 5);
+    const bool none = values.size() >= 3 && (values[0] & kDecorationsGiven) != 0 && values[2] == 0;
     sync();
     XSetErrorHandler(ignore);
     return none;
