@@ -290,7 +290,7 @@ PollingSession::PollingSession(const ProgramPlatform& platformIn, const ProgramS
                   .actions = startUp,
                   .settingsFlags = settingsFlags,
                   .neighbours = neighbours},
-                 {.startClicked = [this] { core.controller.onStartClicked(); },
+                 {.startClicked = [this](int madeMsAgo) { core.controller.onStartClicked(madeMsAgo); },
                   .addTimeClicked = [this] { core.pollClock.onAddTimeClicked(); },
                   .subtractTimeClicked = [this] { core.pollClock.onSubtractTimeClicked(); },
                   .countdownLength = [this] { return core.pollClock.countdownLength(); },

@@ -23,6 +23,7 @@
 
 #include <QScopeGuard>
 
+#include <algorithm>
 #include <utility>
 
 namespace polling {
@@ -52,26 +53,32 @@ bool PollController::webOrRemoteVoting() const
     return settings.general.enableWebVoting || settings.general.enableRemoteVoting;
 }
 
-void PollController::onStartClicked()
+void PollController::onStartClicked(int madeMsAgo)
 {
     if (!s_.web.satellite.satelliteMode)
-        togglePolling();
+        togglePolling(madeMsAgo);
 }
 
-void PollController::togglePolling()
+void PollController::togglePolling(int madeMsAgo)
 {
+    // A click the program could handle only after a wait (a silent web service holds its
+    // events) stops the poll at the click's time, never before the poll's start.
+    const double now = timeOfDay();
+    const double askedAt = std::max(now - madeMsAgo / 1000.0, std::min(startedAt_, now));
     // The start lets events run (the question's screen is captured with the button already
     // reading STOP), and a stop in the middle of it would be undone by its last steps: a stop
-    // asked in that time is kept, at the time it was asked, and served once the start is done.
-    // Whatever the receiver hands over after it counts for no question.
+    // asked in that time is kept, at the time it was asked, and served once the start is done,
+    // as any stop is. The receiver does not time its presses: what it hands over until that
+    // stop has read its last votes counts, as for a later stop. A start the tick has not sent
+    // to the receiver yet is dropped, so that it never takes presses for a poll already stopped.
     if (starting_) {
         if (!stopAskedAt_ && s_.state.pollRunning()) {
-            stopAskedAt_ = timeOfDay();
-            s_.state.stopKept = true;
+            stopAskedAt_ = askedAt;
+            s_.state.baseStartRequested = false;
         }
         return;
     }
-    toggleAt(timeOfDay());
+    toggleAt(askedAt);
 }
 
 void PollController::toggleAt(double askedAt)
@@ -279,7 +286,7 @@ void PollController::startVoting()
     // on it is kept until the start is done (togglePolling) rather than lost.
     starting_ = true;
     const auto started = qScopeGuard([this] { starting_ = false; });
-    s_.state.stopKept = false;
+    startedAt_ = timeOfDay();
     s_.logs.debugAbove(Logs::kStepTraces, QStringLiteral("BaseCommunications:StartVoting"));
     s_.tickStatistics.reset(timeOfDay());
     setPhase(PollPhase::Running, s_.web.satellite.anonymousQuestion);
@@ -290,6 +297,9 @@ void PollController::startVoting()
     while (s_.views.dialogs.frequencyWarningVisible())
         s_.clock.waitUpTo(10);
     s_.web.hooks.startWebPoll();
+    // The service's answer holds the program's events while it is awaited: a click made
+    // meanwhile is handled now, before the receiver is told to start for a poll it may stop.
+    s_.clock.processEvents();
 
     s_.model.pollStartTime = static_cast<qint32>(foundation::roundHalfEven(timeOfDay()));
     s_.state.receivedVoteCount = 0;
@@ -303,7 +313,7 @@ void PollController::startVoting()
         s_.views.rollCall.setScrollTimerEnabled(false);
     }
     s_.state.registering = false;
-    s_.state.baseStartRequested = true;
+    s_.state.baseStartRequested = !stopAskedAt_;
 
     s_.pollClock.tstopSet();
     s_.views.bar.setClockBackColor(ClockColors::White);

@@ -59,9 +59,10 @@ public:
     PollController(Services services, Options options);
     Q_DISABLE_COPY_MOVE(PollController)
 
-    // The START/STOP button: the host drives the polls of a satellite.
-    void onStartClicked();
-    void togglePolling();
+    // The START/STOP button: the host drives the polls of a satellite. A click handled after a
+    // wait that held the program's events was made `madeMsAgo` before: a stop takes its time.
+    void onStartClicked(int madeMsAgo = 0);
+    void togglePolling(int madeMsAgo = 0);
     // The countdown's stop, without any dialog.
     void togglePollingNoPrompt();
     void setNewQuestion();
@@ -104,6 +105,8 @@ private:
     // StartVoting runs; a stop asked meanwhile waits in stopAskedAt_ (time of day, seconds).
     bool starting_ = false;
     std::optional<double> stopAskedAt_;
+    // When the running poll's start began (time of day, seconds): no stop is earlier.
+    double startedAt_ = 0;
 };
 
 // What a poll start at the session's question capacity shows.

@@ -202,11 +202,8 @@ void ReceiverTick::dispatchVote(int code, qint32 id)
 bool ReceiverTick::takesVotes() const
 {
     // A poll runs, or its stop still reads the receiver's last votes. A vote the receiver hands
-    // over later was given after the stop: it counts for no question, and so does one handed
-    // over after a stop that was kept while the start ran.
+    // over later was given after the stop: it counts for no question.
     const PollState& state = s_.state;
-    if (state.stopKept)
-        return false;
     return state.phase == PollPhase::Running || state.polling || state.baseStopRequested || state.stopWriting
         || state.baseExitRequested;
 }

@@ -76,10 +76,10 @@ void CommandBarCommands::unloadAnswerStrip()
 
 // --- The bar's buttons ---
 
-void CommandBarCommands::onStartClicked()
+void CommandBarCommands::onStartClicked(int madeMsAgo)
 {
     if (hooks_.startClicked)
-        hooks_.startClicked();
+        hooks_.startClicked(madeMsAgo);
 }
 
 void CommandBarCommands::onAddTimeClicked()

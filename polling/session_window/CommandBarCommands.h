@@ -59,8 +59,9 @@ public:
     };
     // What the bar reaches in the poll logic, which is made after the bar.
     struct Hooks {
-        // cmdStart's click (poll control, which leaves a satellite's polls to its host).
-        std::function<void()> startClicked;
+        // cmdStart's click (poll control, which leaves a satellite's polls to its host), made
+        // this many milliseconds before it is handled.
+        std::function<void(int)> startClicked;
         // cmdAddTime and cmdSubtractTime (the poll clock).
         std::function<void()> addTimeClicked;
         std::function<void()> subtractTimeClicked;
@@ -83,7 +84,9 @@ public:
 
     // --- The bar's buttons and mouse events ---
 
-    void onStartClicked();
+    // A click handled late (the program waited with its events held) was made `madeMsAgo`
+    // before: a stop takes the click's time.
+    void onStartClicked(int madeMsAgo = 0);
     void onDisplayClicked();
     void onLoanClicked();
     void onMinimiseClicked();

@@ -449,6 +449,16 @@ bool SimulatedReceiver::press(qint32 remoteId, char key)
     const bool instructor = core_->instructor != 0 && id == static_cast<quint32>(core_->instructor);
     if (!core_->voting && !instructor)
         return false;
+    holdOverPress(remoteId, key);
+    return true;
+}
+
+void SimulatedReceiver::holdOverPress(qint32 remoteId, char key)
+{
+    core_->tick();
+    if (!core_->isPlugged)
+        return;
+    const quint32 id = static_cast<quint32>(remoteId) & 0xFFFFFF;
     const quint8 byte = (key >= 'A' && key <= 'Z') ? static_cast<quint8>(key - 'A' + 'a') : static_cast<quint8>(key);
     ++core_->presses;
     auto& buffers = core_->buffers;
@@ -458,7 +468,6 @@ bool SimulatedReceiver::press(qint32 remoteId, char key)
         core_->nextNumber = (number + 1) & 0xFF;
     }
     buffers.back().votes.append({byte, id});
-    return true;
 }
 
 void SimulatedReceiver::inject(const QByteArray& report)

@@ -60,6 +60,9 @@ public:
     // voting is on (after the start command, until the stop, a reset or a power loss), or
     // from the instructor remote, whose keys start a poll; false when it was not taken.
     bool press(qint32 remoteId, char key);
+    // A press the receiver took before it was told to stop and still holds: handed over at the
+    // program's next request, whether voting is on now or not.
+    void holdOverPress(qint32 remoteId, char key);
     // Puts any report into the ring as it stands (short, corrupt, unexpected).
     void inject(const QByteArray& report);
 

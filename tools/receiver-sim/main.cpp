@@ -78,7 +78,10 @@ int main(int argc, char** argv)
         QStringLiteral("presses-from-stdin"),
         QStringLiteral("Press keys as lines \"REMOTE KEY\" come on standard input, each at once: a test\n"
                        "presses the remotes when the program shows what a student would wait for. As with\n"
-                       "the replay, a press while voting is off is not taken."));
+                       "the replay, a press while voting is off is not taken. A line \"late REMOTE KEY\" is a\n"
+                       "press the receiver took before its stop and still holds: it is handed over at the\n"
+                       "program's next request, whether voting is on or not, and \"held-over votes read\" is\n"
+                       "printed once the program has asked past the buffer that carried it."));
     parser.addOptions({replayOption, classOption, withinOption, seedOption, pressesOption});
     parser.process(app);
 
@@ -125,6 +128,8 @@ int main(int argc, char** argv)
         server.pump();
     };
 
+    // Held-over presses the program has not yet asked past.
+    bool heldOver = false;
     QString line1;
     QString line2;
     int frequency = -1;
@@ -133,6 +138,10 @@ int main(int argc, char** argv)
     bool replayStarted = false;
     int question = 0;
     QObject::connect(&server, &platform::SocketHidServer::reportWritten, &app, [&](const QByteArray&, bool) {
+        if (heldOver && receiver.queuedVotes() == 0) {
+            heldOver = false;
+            say(QStringLiteral("held-over votes read"));
+        }
         if (receiver.displayLine1() != line1) {
             line1 = receiver.displayLine1();
             say(QStringLiteral("display line 1: %1").arg(line1));
@@ -186,10 +195,21 @@ int main(int argc, char** argv)
                 pendingInput.remove(0, end + 1);
                 if (line.isEmpty() || line.startsWith('#'))
                     continue;
-                const receiversim::KeyPressScript one = receiversim::parseKeyPressScript("0 " + line);
+                const bool late = line.startsWith("late ");
+                const receiversim::KeyPressScript one =
+                    receiversim::parseKeyPressScript("0 " + (late ? line.mid(5).trimmed() : line));
                 if (!one.error.isEmpty() || one.presses.isEmpty()) {
                     QTextStream(stderr) << "receiver-sim: not a press \"" << QString::fromLatin1(line)
                                         << "\": give REMOTE KEY" << Qt::endl;
+                    continue;
+                }
+                if (late) {
+                    const receiversim::KeyPress& p = one.presses.front();
+                    receiver.holdOverPress(p.remoteId, p.key);
+                    heldOver = true;
+                    say(QStringLiteral("press %1 %2 held over")
+                            .arg(foundation::formatRemoteId(p.remoteId), QChar::fromLatin1(p.key)));
+                    server.pump();
                     continue;
                 }
                 press(one.presses.front());

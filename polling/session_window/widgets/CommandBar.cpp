@@ -71,7 +71,7 @@ CommandBar::CommandBar(const CommandBarCommands::Services& services, CommandBarC
     quitButton_->setToolTip(QStringLiteral("Exit"));
     minimiseButton_->setToolTip(QStringLiteral("Minimize"));
 
-    connect(startButton_, &CustomButton::clicked, this, [this] { commands_.onStartClicked(); });
+    connect(startButton_, &CustomButton::clicked, this, [this] { commands_.onStartClicked(startButton_->clickAgeMs().value_or(0)); });
     connect(displayButton_, &CustomButton::clicked, this, [this] { commands_.onDisplayClicked(); });
     connect(loanButton_, &CustomButton::clicked, this, [this] { commands_.onLoanClicked(); });
     connect(minimiseButton_, &CustomButton::clicked, this, [this] { commands_.onMinimiseClicked(); });

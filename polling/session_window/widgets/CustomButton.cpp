@@ -1,12 +1,14 @@
 #include "polling/session_window/widgets/CustomButton.h"
 
 #include "foundation/widgets/FocusCue.h"
+#include "platform/widgets/InputEventAge.h"
 
 #include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScopeGuard>
 
 #include <algorithm>
 
@@ -261,7 +263,7 @@ void CustomButton::press(QMouseEvent* event)
 {
     const QPointF at = event->position();
     if (event->button() == Qt::LeftButton)
-        Q_EMIT clicked();
+        clickFrom(*event);
     Q_EMIT mousePressed(buttonCode(event->button()), modifierMask(event->modifiers()), pixelsToTwips(at.x()),
                         pixelsToTwips(at.y()));
 }
@@ -272,13 +274,21 @@ void CustomButton::click()
         Q_EMIT clicked();
 }
 
+void CustomButton::clickFrom(const QInputEvent& event)
+{
+    clickAgeMs_ = platform::inputEventAgeMs(event.timestamp());
+    const auto handled = qScopeGuard([this] { clickAgeMs_.reset(); });
+    Q_EMIT clicked();
+}
+
 void CustomButton::keyPressEvent(QKeyEvent* event)
 {
     const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
     if (plain && !event->isAutoRepeat() &&
         (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
         event->accept();
-        click();
+        if (isEnabled())
+            clickFrom(*event);
         return;
     }
     QWidget::keyPressEvent(event);

@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+#include <optional>
+
 class QPainter;
 
 namespace polling {
@@ -49,6 +51,10 @@ public:
     Q_INVOKABLE QRectF textRoom() const;
     Q_INVOKABLE qreal drawnTextWidth() const;
 
+    // While clicked() is handled: how long ago the window system took the press or key behind
+    // it, when its stamp tells (a click handled late, after a wait that held the events).
+    [[nodiscard]] std::optional<int> clickAgeMs() const { return clickAgeMs_; }
+
 public Q_SLOTS:
     // Pressed from the keyboard or by a window's Enter or Escape: clicked, as a left press
     // would, while the button is enabled.
@@ -83,11 +89,14 @@ protected:
 private:
     void relayout();
     void press(QMouseEvent* event);
+    // clicked(), with the age of the input event behind it.
+    void clickFrom(const QInputEvent& event);
     [[nodiscard]] double twipsToPixels(double twips) const;
     // How much narrower (width) and smaller (height) the text is drawn to fit its room.
     [[nodiscard]] QSizeF shrinking() const;
 
     CustomButtonLook look_;
+    std::optional<int> clickAgeMs_;
 };
 
 } // namespace polling

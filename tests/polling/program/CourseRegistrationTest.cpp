@@ -59,8 +59,9 @@ protected:
     void startReceiver() { startSimulator({QStringLiteral("--presses-from-stdin")}); }
 
     // A remote's key, pressed as a student presses it, and done once the program has read it.
-    // A press the receiver did not take (its voting was off), or lost when it stopped voting
-    // before the program read it, is pressed again once voting is on again.
+    // Only a press the receiver refused (its voting was off) is pressed again, once voting is on
+    // again, as a student whose press did not show would; a press the receiver took and the
+    // program never read is a lost answer, and fails.
     bool press(const polling::PollingSession& session, qint32 id, char key)
     {
         const QByteArray pressed = "press " + remote(id).toLatin1() + ' ' + key;
@@ -68,7 +69,7 @@ protected:
             sim_.waitForReadyRead(20);
             output_ += sim_.readAll();
         };
-        for (int tries = 0; tries < 5; ++tries) {
+        for (int refused = 0; refused < 5; ++refused) {
             const int read = session.state.receivedVoteCount;
             const qsizetype from = output_.size();
             sim_.write(remote(id).toLatin1() + ' ' + key + '\n');
@@ -82,14 +83,10 @@ protected:
             if (!told)
                 return false;
             if (!output_.mid(from, end - from).contains("not taken")) {
-                const bool settled = waitFor([&] {
-                    simOutput();
-                    return session.state.receivedVoteCount > read || output_.indexOf("voting off", end) >= 0;
-                });
-                if (session.state.receivedVoteCount > read)
-                    return true;
-                if (!settled)
-                    return false;
+                const bool reached = waitFor([&] { return session.state.receivedVoteCount > read; });
+                if (!reached)
+                    ADD_FAILURE() << "the receiver took " << pressed.constData() << " and the program never read it";
+                return reached;
             }
             if (!simSays("voting on", end))
                 return false;
@@ -226,11 +223,13 @@ TEST_F(CourseRegistrationTest, ACourseIsAddedRegisteredPolledRenamedAndDeleted)
     ASSERT_TRUE(simSays("voting on", beforeRollCall)) << output_.constData();
     ASSERT_TRUE(simSays("Reg Status", beforeRollCall)) << output_.constData();
 
-    // D D: the term remote's student is free again. The second D counts only after the
-    // program's short guard: D is pressed, each time once the program has read the last, until
-    // the screen says the registration was cleared.
-    for (int d = 0; d < 50 && rollCall.clearState() != 3; ++d)
-        ASSERT_TRUE(press(*session, kTermRemote, 'D')) << output_.constData();
+    // D D: the term remote's student is free again. The first D asks her to press D again; the
+    // second counts once the program's short guard has passed, as it has for a student who reads
+    // the screen before pressing again.
+    ASSERT_TRUE(press(*session, kTermRemote, 'D')) << output_.constData();
+    ASSERT_EQ(rollCall.clearInstruction(), polling::RollCall::kConfirmClearInstruction);
+    programtest::waitFor([] { return false; }, static_cast<int>(polling::RollCall::kClearGuardMs) + 100);
+    ASSERT_TRUE(press(*session, kTermRemote, 'D')) << output_.constData();
     ASSERT_EQ(rollCall.clearState(), 3) << output_.constData();
     EXPECT_EQ(rollCall.clearStatus(), QStringLiteral("Cleared ") + remote(kTermRemote));
     EXPECT_EQ(registrations.getRemoteForStudent(QStringLiteral("s1")), QStringLiteral("Not Registered"));

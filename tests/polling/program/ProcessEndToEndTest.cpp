@@ -133,10 +133,7 @@ TEST_F(ZantavoxProcessTest, ACourseIsAddedRegisteredPolledRenamedAndDeleted)
     ASSERT_TRUE(simSays("voting on", beforePoll));
     const qsizetype pollOn = simOutput_.indexOf("voting on", beforePoll);
     for (const auto& [id, key] : {std::pair{kFirstNewRemote, "A"}, std::pair{kSecondNewRemote, "B"}, std::pair{kLoanRemote, "C"}}) {
-        bool taken = false;
-        for (int tries = 0; tries < 3 && !taken; ++tries)
-            taken = pressAllTaken(id, key);
-        ASSERT_TRUE(taken) << remote(id).toStdString();
+        ASSERT_TRUE(pressAllTaken(id, key)) << remote(id).toStdString();
     }
     ASSERT_TRUE(waitForVoters(3, pollOn)) << "the receiver's display counts the three voters";
     ASSERT_TRUE(waitUntilStartButtonEnabled(*bar, barLayout));

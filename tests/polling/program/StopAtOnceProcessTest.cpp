@@ -1,15 +1,25 @@
 // A STOP clicked in the first moments of a poll, while the start still captures the question's
 // screen: the real program under a window manager, START and then STOP clicked where the pointer
 // stands, as a hand clicks twice.
+#include "foundation/ServiceRequests.h"
+#include "foundation/WebServiceClient.h"
+#include "platform/Clock.h"
+#include "platform/Http.h"
+#include "platform/OpenSslDataProtection.h"
 #include "tests/polling/program/WindowsUnderManagerFixture.h"
 
+#include <QElapsedTimer>
 #include <QTime>
+
+#include <array>
+#include <iostream>
+#include <vector>
 
 namespace {
 
 using namespace zantavoxprocess;
 
-// The remote pressed once the bar shows the poll stopped.
+// The remote whose press the receiver hands over once it is stopped.
 constexpr qint32 kLateRemote = 0x00C001;
 
 class StopAtOnceTest : public WindowsOnTopTest {
@@ -46,7 +56,8 @@ protected:
 };
 
 // The button reads STOP from the start's first steps: a click on it then ends the poll, at the
-// click's time, and nothing pressed after it counts.
+// click's time, and what the receiver hands over once the stop has read its last votes counts
+// for no question.
 TEST_F(StopAtOnceTest, AStopClickedWhileTheStartRunsEndsThePollAtTheClick)
 {
     ASSERT_TRUE(QDir(root_.path()).mkpath(QStringLiteral("Classes/") + kCourse + QStringLiteral("/SessionData")));
@@ -64,8 +75,14 @@ TEST_F(StopAtOnceTest, AStopClickedWhileTheStartRunsEndsThePollAtTheClick)
 
     ASSERT_TRUE(waitForDoneOnTheBar(*bar_)) << "the STOP was taken";
     const QTime shown = QTime::currentTime();
-    press(kLateRemote, 'A');
     ASSERT_TRUE(waitForFile([&] { return statisticsLines() > statisticsBefore; })) << "the stop was served";
+    // A press the receiver still held, handed over after the stop: the program reads it.
+    simOutput_ += sim_.readAll();
+    const qsizetype off = simOutput_.size();
+    sim_.write("late " + remote(kLateRemote).toLatin1() + " A\n");
+    ASSERT_TRUE(simSays("held-over votes read", off)) << simOutput_.constData();
+    // The log is written again at the final-vote wait's end, with whatever counted by then.
+    ASSERT_TRUE(waitUntilFinalVoteWaitEnds(bar_->id).has_value()) << driver_.describeWindows().toStdString();
 
     // The receiver is left off, whether the start had reached it or not.
     simOutput_ += sim_.readAll();
@@ -86,6 +103,219 @@ TEST_F(StopAtOnceTest, AStopClickedWhileTheStartRunsEndsThePollAtTheClick)
 
     // The bar takes the next START.
     ASSERT_TRUE(waitUntilStartButtonEnabled(*bar_, commandBarLayout(bar_->geometry.size())));
+}
+
+} // namespace
+
+namespace {
+
+// Five students who answer as soon as the receiver shows voting on, and the instructor's remote.
+constexpr std::array<qint32, 5> kClass = {0x00C101, 0x00C102, 0x00C103, 0x00C104, 0x00C105};
+constexpr qint32 kInstructorRemote = 0x12AB34;
+// A student who presses once the receiver shows voting off.
+constexpr qint32 kTooLate = 0x00C106;
+
+enum class StoppingHand {
+    // STOP clicked as soon as the receiver took the class's presses: on a busy computer the start
+    // still captures the question's screen then, and the stop is kept until it is done.
+    ButtonAtOnce,
+    // STOP clicked once the receiver's clock shows the poll past its first second: the start is
+    // done, an ordinary stop.
+    ButtonOnceTheStartIsDone,
+    // The instructor remote's A, pressed as soon as the receiver took the class's presses.
+    InstructorRemoteAtOnce,
+};
+
+struct StoppingRow {
+    std::string name;
+    StoppingHand hand = StoppingHand::ButtonAtOnce;
+};
+
+class AnswersBeforeTheStopTest : public StopAtOnceTest, public ::testing::WithParamInterface<StoppingRow> {};
+
+// The receiver does not time its presses, and hands them over when the program asks: the presses
+// it took before the stop reached it count, however soon after START the stop came, and a press
+// after that is refused.
+TEST_P(AnswersBeforeTheStopTest, EveryAnswerTheReceiverTookBeforeTheStopIsInTheLog)
+{
+    const StoppingHand hand = GetParam().hand;
+    ASSERT_TRUE(QDir(root_.path()).mkpath(QStringLiteral("Classes/") + kCourse + QStringLiteral("/SessionData")));
+    {
+        QFile config(QDir(courseFolder()).filePath(QStringLiteral("SessionData/Config.csv")));
+        ASSERT_TRUE(config.open(QIODevice::WriteOnly));
+        config.write("\"INSTRUCTORREMOTE\",\"" + remote(kInstructorRemote).toLatin1() + "\",\"\"\r\n");
+    }
+    startSimulatorTakingPresses();
+    startProgram();
+    bar_ = openBar();
+    ASSERT_TRUE(bar_.has_value()) << driver_.describeWindows().toStdString();
+    layout_ = commandBarLayout(bar_->geometry.size());
+    const qsizetype simBefore = simOutput_.size();
+    const int statisticsBefore = statisticsLines();
+
+    QElapsedTimer sinceStart;
+    driver_.click(*bar_, centre(layout_.start));
+    sinceStart.start();
+    ASSERT_TRUE(simSays("voting on", simBefore)) << simOutput_.constData();
+    const qsizetype votingOn = simOutput_.indexOf("voting on", simBefore);
+    QByteArray presses;
+    for (std::size_t i = 0; i < kClass.size(); ++i)
+        presses += remote(kClass[i]).toLatin1() + ' ' + static_cast<char>('A' + i) + '\n';
+    sim_.write(presses);
+    sim_.waitForBytesWritten(kPatienceMs);
+    std::vector<QString> taken;
+    std::vector<QString> refused;
+    for (std::size_t i = 0; i < kClass.size(); ++i) {
+        const QRegularExpression told(QStringLiteral("^press %1 %2([^\\n]*)\\n").arg(remote(kClass[i])).arg(QChar(u'A' + int(i))),
+                                      QRegularExpression::MultilineOption);
+        ASSERT_TRUE(simSaysMatching(told, votingOn)) << simOutput_.constData();
+        const bool wasTaken =
+            !told.match(QString::fromLatin1(simOutput_.mid(votingOn))).captured(1).contains(QStringLiteral("not taken"));
+        (wasTaken ? taken : refused).push_back(remote(kClass[i]));
+    }
+    if (hand == StoppingHand::ButtonOnceTheStartIsDone)
+        ASSERT_TRUE(waitForPollClock(votingOn)) << simOutput_.constData();
+    if (hand == StoppingHand::InstructorRemoteAtOnce)
+        press(kInstructorRemote, 'A');
+    else
+        driver_.clickWhereItStands();
+    const qint64 stoppedAfterMs = sinceStart.elapsed();
+    std::cout << "stop " << stoppedAfterMs << " ms after START; taken " << taken.size() << ", refused "
+              << refused.size() << std::endl;
+
+    // Once the receiver is off, a press is refused and counts nowhere.
+    ASSERT_TRUE(simSays("voting off", votingOn)) << simOutput_.constData();
+    ASSERT_FALSE(pressTaken(kTooLate, 'A')) << simOutput_.constData();
+    ASSERT_TRUE(waitForFile([&] { return statisticsLines() > statisticsBefore; })) << "the stop was served";
+
+    const QByteArray log = sessionLog();
+    int lost = 0;
+    for (const QString& id : taken) {
+        if (!log.contains(id.toLatin1())) {
+            ++lost;
+            ADD_FAILURE() << "the receiver took " << id.toStdString() << "'s answer before the stop; the log lost it";
+        }
+    }
+    for (const QString& id : refused)
+        EXPECT_FALSE(log.contains(id.toLatin1())) << id.toStdString() << " was refused by the receiver";
+    EXPECT_FALSE(log.contains(remote(kTooLate).toLatin1())) << log.constData();
+    std::cout << "answers lost " << lost << " of " << taken.size() << std::endl;
+    EXPECT_EQ(simOutput_.mid(simBefore).count("voting on"), simOutput_.mid(simBefore).count("voting off"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Stops, AnswersBeforeTheStopTest,
+                         ::testing::Values(StoppingRow{"ButtonAtOnce", StoppingHand::ButtonAtOnce},
+                                           StoppingRow{"ButtonOnceTheStartIsDone", StoppingHand::ButtonOnceTheStartIsDone},
+                                           StoppingRow{"InstructorRemoteAtOnce", StoppingHand::InstructorRemoteAtOnce}),
+                         [](const ::testing::TestParamInfo<StoppingRow>& info) { return info.param.name; });
+
+} // namespace
+
+namespace {
+
+// A STOP clicked while the start waits on a web service that has fallen silent: the program's
+// events are held until the request times out, and the click is handled only then. The stop
+// takes the click's time, and the receiver is not started for the poll already stopped.
+class StopWhileTheServiceIsSilentTest : public StopAtOnceTest {
+protected:
+    static inline const QString kInstructorEmail = QStringLiteral("ada@example.edu");
+    static inline const QString kInstructorPassword = QStringLiteral("secret");
+    // Longer than the program's one time-out (30 s), as a silent service is.
+    static constexpr int kSilentMs = 120000;
+
+    // The instructor's account at the stand-in service, with the course there, and stored in
+    // the program's settings as the set-up window stores it.
+    void storeInstructorAccount()
+    {
+        service_->addInstructor(kInstructorEmail, kInstructorPassword, QStringLiteral("Ada"), QStringLiteral("Byron"));
+        service_->addCourse(kInstructorEmail, kCourse);
+        platform::SystemClock clock;
+        platform::CurlHttp http;
+        platform::OpenSslDataProtection protection(platform::OpenSslDataProtection::keyFolderIn(
+            QDir(home_.path()).filePath(QStringLiteral("config"))));
+        foundation::WebServiceClient store(http, clock, QDir(programFolder_.path()).filePath(QStringLiteral("Resources")));
+        store.setDataProtection(&protection);
+        ASSERT_TRUE(store.storeInstructorAccount(kInstructorEmail, kInstructorPassword));
+    }
+
+    [[nodiscard]] QStringList functionsSeen() const
+    {
+        QStringList seen;
+        for (const testsupport::FakeRequest& request : service_->requests())
+            seen << request.function;
+        return seen;
+    }
+};
+
+TEST_F(StopWhileTheServiceIsSilentTest, AStopClickedWhileStartPollingWaitsTakesTheClicksTime)
+{
+    runWithWebService();
+    ASSERT_FALSE(HasFatalFailure());
+    storeInstructorAccount();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(QDir(root_.path()).mkpath(QStringLiteral("Classes/") + kCourse + QStringLiteral("/SessionData")));
+    {
+        QFile config(QDir(courseFolder()).filePath(QStringLiteral("SessionData/Config.csv")));
+        ASSERT_TRUE(config.open(QIODevice::WriteOnly));
+        config.write(kWebVoting);
+    }
+    startSimulatorTakingPresses();
+    startProgram();
+    bar_ = openBar();
+    ASSERT_TRUE(bar_.has_value()) << driver_.describeWindows().toStdString();
+    layout_ = commandBarLayout(bar_->geometry.size());
+    ASSERT_TRUE(waitForFile([&] { return functionsSeen().contains(QStringLiteral("StartSession")); }))
+        << functionsSeen().join(u' ').toStdString();
+    const qsizetype simBefore = simOutput_.size();
+    const int statisticsBefore = statisticsLines();
+    const qsizetype from = service_->requests().size();
+
+    service_->setSlowDelayMs(kSilentMs);
+    service_->queueFault(testsupport::FakeWebService::Fault::Slow, 1, foundation::ServiceFunction::kStartPolling);
+    driver_.click(*bar_, centre(layout_.start));
+    ASSERT_TRUE(waitForFile([&] { return functionsSeen().mid(from).contains(QStringLiteral("StartPolling")); }))
+        << functionsSeen().join(u' ').toStdString();
+    const QTime clicked = QTime::currentTime();
+    driver_.clickWhereItStands();
+
+    // The stop is served once the request has timed out and the start is done.
+    ASSERT_TRUE(waitForFile([&] { return statisticsLines() > statisticsBefore; }, 3 * kPatienceMs + 30000))
+        << "the stop was served";
+    const QTime served = QTime::currentTime();
+    const QStringList seen = functionsSeen().mid(from);
+    std::cout << "the service saw, from START on: " << seen.join(u' ').toStdString() << std::endl;
+
+    const QByteArray log = sessionLog();
+    const QRegularExpression stopTime(QStringLiteral("^Stop Time,,,(\\d\\d:\\d\\d:\\d\\d),"),
+                                      QRegularExpression::MultilineOption);
+    const QRegularExpressionMatch match = stopTime.match(QString::fromLatin1(log));
+    ASSERT_TRUE(match.hasMatch()) << log.constData();
+    const QTime stopped = QTime::fromString(match.captured(1), QStringLiteral("hh:mm:ss"));
+    std::cout << "clicked " << clicked.toString(QStringLiteral("hh:mm:ss.zzz")).toStdString() << ", stop time "
+              << stopped.toString(QStringLiteral("hh:mm:ss")).toStdString() << ", served "
+              << served.toString(QStringLiteral("hh:mm:ss.zzz")).toStdString() << std::endl;
+    EXPECT_GE(stopped, QTime(clicked.hour(), clicked.minute(), clicked.second())) << log.constData();
+    EXPECT_LE(clicked.secsTo(stopped), 1) << "the stop time is the click's, not the wait's end";
+    EXPECT_GE(clicked.secsTo(served), 20) << "the click was handled only after the wait";
+
+    // The receiver was never started for the poll stopped before it could be.
+    simOutput_ += sim_.readAll();
+    EXPECT_EQ(simOutput_.mid(simBefore).count("voting on"), 0) << simOutput_.mid(simBefore).constData();
+    EXPECT_EQ(seen.value(0), QStringLiteral("StartPolling")) << seen.join(u' ').toStdString();
+
+    // The service answers again: once the final-vote wait is over, the next START.
+    service_->clearFaults();
+    ASSERT_TRUE(driver_.waitForWindow([this](const XTestDriver::TopWindow& w) { return w.id == bar_->id && isCommandBar(w); },
+                                      3 * kPatienceMs))
+        << "the final-vote wait ends";
+    bar_ = driver_.waitForWindow([this](const XTestDriver::TopWindow& w) { return w.id == bar_->id; }, kPatienceMs);
+    ASSERT_TRUE(bar_.has_value());
+    const polling::CommandBarGeometry idle = commandBarLayout(bar_->geometry.size());
+    ASSERT_TRUE(waitUntilStartButtonEnabled(*bar_, idle));
+    driver_.click(*bar_, centre(idle.start));
+    ASSERT_TRUE(waitForFile([&] { return functionsSeen().mid(from).count(QStringLiteral("StartPolling")) == 2; }))
+        << functionsSeen().mid(from).join(u' ').toStdString();
+    std::cout << "then, to the next StartPolling: " << functionsSeen().mid(from).join(u' ').toStdString() << std::endl;
 }
 
 } // namespace

@@ -47,15 +47,16 @@ protected:
 
 TEST_F(SlowEndPollingTest, AStopStopsAtThePressWhileTheServiceHoldsEndPolling)
 {
-    // The second remote presses while EndPolling is held, after the STOP. The stop holds the
-    // event loop then, so the remotes are pressed through a pipe of the test's own, which a
-    // thread can write: the second press goes in once the service has the stop's EndPolling,
-    // which the program sends only after the receiver took its stop.
+    // The receiver hands over a vote while EndPolling is held, after the stop has read its last
+    // votes: a press it still held, as a receiver may. The stop holds the event loop then, so
+    // the remotes are pressed through a pipe of the test's own, which a thread can write: the
+    // held-over press goes in once the service has the stop's EndPolling, which the program
+    // sends only after the receiver took its stop and its last votes were read.
     int presses[2];
     ASSERT_EQ(::pipe2(presses, O_CLOEXEC), 0);
     const auto closePresses = qScopeGuard([&] { ::close(presses[1]); });
-    const auto press = [&presses](qint32 id, char key) {
-        const QByteArray line = remote(id).toLatin1() + ' ' + key + '\n';
+    const auto press = [&presses](qint32 id, char key, const QByteArray& how = {}) {
+        const QByteArray line = how + remote(id).toLatin1() + ' ' + key + '\n';
         return ::write(presses[1], line.constData(), static_cast<size_t>(line.size())) == line.size();
     };
     sim_.setStandardInputFile(QStringLiteral("/proc/self/fd/%1").arg(presses[0]));
@@ -85,7 +86,7 @@ TEST_F(SlowEndPollingTest, AStopStopsAtThePressWhileTheServiceHoldsEndPolling)
         while (!leaving && !functionsFrom(service_, from).contains(QStringLiteral("EndPolling")))
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         if (!leaving)
-            press(kSecond, 'B');
+            press(kSecond, 'B', "late ");
     });
     const auto joinSecondRemote = qScopeGuard([&] {
         leaving = true;
@@ -95,13 +96,14 @@ TEST_F(SlowEndPollingTest, AStopStopsAtThePressWhileTheServiceHoldsEndPolling)
     pressStart(session);
     ASSERT_TRUE(stoppedAndWaited(session));
 
-    // The second press came while the service held EndPolling: the receiver was stopped then.
-    ASSERT_TRUE(simSays(QByteArray("press ") + remote(kSecond).toLatin1())) << output_.constData();
+    // The held-over press came while the service held EndPolling: the receiver was stopped then.
+    ASSERT_TRUE(simSays(QByteArray("press ") + remote(kSecond).toLatin1() + " B held over")) << output_.constData();
     const qsizetype voteOff = output_.indexOf("voting off");
     ASSERT_GE(voteOff, 0);
     EXPECT_LT(voteOff, output_.indexOf(QByteArray("press ") + remote(kSecond).toLatin1())) << output_.constData();
-    // One more tick reads whatever the receiver still hands over: it counts for no question.
-    programtest::waitFor([] { return false; }, 300);
+    // The program reads what the receiver hands over after the stop: it counts for no question.
+    ASSERT_TRUE(simSays("held-over votes read", voteOff)) << output_.constData();
+    EXPECT_EQ(session.state.receivedVoteCount, 2) << "the held-over vote was read";
     EXPECT_EQ(votersOf(session), 1);
     const QTime stopped = QTime::fromString(session.model.sessionQuestions(1).stopTime, QStringLiteral("HH:mm:ss"));
     ASSERT_TRUE(stopped.isValid()) << session.model.sessionQuestions(1).stopTime.toStdString();

@@ -392,10 +392,9 @@ protected:
     // order that gives every row's first letter and then its confirming one, with D (which a
     // registered remote would take as the start of a clear) never after a confirming letter.
     // The student then watches her row: the registration was taken once her remote's ID stands
-    // in front of her name and no confirming letter waits beside it. A press the receiver did
-    // not take (its voting was off, as while the program resets it) is pressed again once voting
-    // is on again; a row that leaves the band without the registration comes back at its next
-    // turn and is tried again. True once taken.
+    // in front of her name and no confirming letter waits beside it. Only a press the receiver
+    // refused is pressed again (pressAllTaken): a row that leaves the band without the
+    // registration, all its presses taken, lost them, and the call fails. True once taken.
     bool registerInRollCall(const XTestDriver::TopWindow& rollCall, const polling::RollCallLayout& layout,
                             qint32 newRemote, int ms)
     {
@@ -415,10 +414,8 @@ protected:
                 continue;
             }
             const int nameLeft = row->left;
-            while (!pressAllTaken(newRemote, "BDACEB")) {
-                if (deadline.hasExpired())
-                    return false;
-            }
+            if (!pressAllTaken(newRemote, "BDACEB"))
+                return false;
             for (;;) {
                 const RollCallPicture picture = rollCallPicture(rollCall, layout);
                 // The row moves down only; its text is the first one from where it last stood.
@@ -428,8 +425,10 @@ protected:
                 row = now;
                 if (row->left < nameLeft - px(kIdTwips) && !picture.confirmBoxBeside(row->top))
                     return true;
-                if (row->top > picture.bandBottom() + px(2 * layout.rowHeight))
-                    break; // out of the band without it: its next turn
+                if (row->top > picture.bandBottom() + px(2 * layout.rowHeight)) {
+                    ADD_FAILURE() << "the receiver took every press, and the row left the band unregistered";
+                    return false;
+                }
                 if (deadline.hasExpired())
                     return false;
                 XTestDriver::pause(20);
@@ -450,35 +449,50 @@ protected:
         return !told.match(QString::fromLatin1(simOutput_.mid(from))).captured(1).contains(QStringLiteral("not taken"));
     }
 
-    // The keys in turn; when the receiver did not take one, the rest are still pressed, as a
-    // student does, and the call returns false once voting is on again.
+    // The keys in turn, as a student presses them: a key the receiver refused (its voting was
+    // off, as while the program resets it) is pressed again once voting is on again, and only
+    // that key; a key the receiver took is never pressed again. False when the receiver keeps
+    // refusing or says nothing.
     bool pressAllTaken(qint32 id, const char* keys)
     {
-        const qsizetype from = simOutput_.size();
-        bool all = true;
-        for (const char* key = keys; *key != '\0'; ++key)
-            all = pressTaken(id, *key) && all;
-        if (!all)
-            (void)simSays("voting on", from);
-        return all;
+        for (const char* key = keys; *key != '\0'; ++key) {
+            for (int refused = 0;; ++refused) {
+                if (refused == 5)
+                    return false;
+                const qsizetype from = simOutput_.size();
+                if (pressTaken(id, *key))
+                    break;
+                const qsizetype refusal = simOutput_.indexOf("not taken", from);
+                if (refusal < 0 || !simSays("voting on", refusal))
+                    return false;
+            }
+        }
+        return true;
     }
 
-    // A registered remote clears its student with D D, the second D after the program's short
-    // guard: D is pressed at a hand's pace until the screen says the registration was cleared.
+    // A registered remote clears its student with D D, as a student does: D, then D again once
+    // the screen asks for it and the program's short guard has passed. True once the screen says
+    // the registration was cleared.
     bool clearInRollCall(const XTestDriver::TopWindow& rollCall, const polling::RollCallLayout& layout,
                          qint32 registeredRemote, int ms)
     {
         const int before = rollCallPicture(rollCall, layout).clearInstructionWidth();
-        const QDeadlineTimer deadline(ms);
-        while (!deadline.hasExpired()) {
-            // "Remote Registration Cleared" is shorter than both the instruction and its
-            // "Press D again" form.
-            if (rollCallPicture(rollCall, layout).clearInstructionWidth() * 100 < before * 85)
-                return true;
-            press(registeredRemote, 'D');
-            XTestDriver::pause(300);
-        }
-        return false;
+        const auto instructionChanged = [&](int percentAtMost, int ms) {
+            return waitForFile(
+                [&] { return rollCallPicture(rollCall, layout).clearInstructionWidth() * 100 <= before * percentAtMost; },
+                ms);
+        };
+        if (!pressAllTaken(registeredRemote, "D"))
+            return false;
+        // "Press D again to confirm clearing remote." takes the instruction's place; "Remote
+        // Registration Cleared" is shorter than both.
+        if (!waitForFile([&] { return std::abs(rollCallPicture(rollCall, layout).clearInstructionWidth() - before) > 2; },
+                         ms))
+            return false;
+        XTestDriver::pause(static_cast<int>(polling::RollCall::kClearGuardMs) + 100);
+        if (!pressAllTaken(registeredRemote, "D"))
+            return false;
+        return instructionChanged(85, ms);
     }
 
     // The list takes the focus with its window; Home and Space select its first course.

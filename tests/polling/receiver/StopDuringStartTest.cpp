@@ -55,9 +55,13 @@ INSTANTIATE_TEST_SUITE_P(Presses, StopDuringStartTest,
 // A STOP asked while the start itself still runs: the button reads STOP from the start's first
 // steps, and the start lets events run while it captures the question's screen. The stop is not
 // lost and does not cut the start in two: it is served once the start is done, with the time it
-// was asked as its stop time, and nothing the receiver hands over after it counts.
+// was asked as its stop time, and ends the poll as any stop does. The receiver does not time its
+// presses: what it hands over until the stop has read its last votes counts, whenever it was
+// pressed; a press after that is refused. A start not yet sent to the receiver is dropped.
 constexpr qint32 kEarlyVoter = 0x1B0001;
 constexpr qint32 kLateVoter = 0x1B0002;
+constexpr qint32 kLastVoter = 0x1B0003;
+constexpr qint32 kRefusedVoter = 0x1B0004;
 constexpr qint32 kInstructor = 0x12AB34; // text 12AB348D, the course's instructor remote
 
 struct KeptStopRow {
@@ -66,6 +70,8 @@ struct KeptStopRow {
     bool receiverStarted = false;
     // The stop comes from the instructor remote's A, read by that tick, rather than the button.
     bool instructorRemote = false;
+    // The click is handled this long after it was made (a wait held the program's events).
+    int madeMsAgo = 0;
 };
 
 class StopDuringTheStartTest : public PollFixture, public ::testing::WithParamInterface<KeptStopRow> {};
@@ -76,6 +82,7 @@ TEST_P(StopDuringTheStartTest, TheStopIsKeptAndServedOnceTheStartIsDone)
     const int questionsBefore = model.questionCounter;
     int captures = 0;
     QString askedAt;
+    bool votingWhenKept = false;
     records.onCaptScreen = [&] {
         if (++captures > 1)
             return;
@@ -89,15 +96,18 @@ TEST_P(StopDuringTheStartTest, TheStopIsKeptAndServedOnceTheStartIsDone)
             ASSERT_EQ(model.voteTally[0], 1);
         }
         askedAt = clock.now().time().toString(QStringLiteral("hh:mm:ss"));
+        clock.advance(row.madeMsAgo);
         if (row.instructorRemote) {
             receiver.press(kInstructor, 'A');
             tickTwice();
         } else {
-            controller.onStartClicked();
+            controller.onStartClicked(row.madeMsAgo);
         }
         EXPECT_EQ(pollState.startButtonCaption(), QStringLiteral("STOP")) << "the start goes on";
+        votingWhenKept = receiver.votingOn();
         if (row.receiverStarted) {
-            receiver.press(kLateVoter, 'B');
+            // Taken by the receiver before the stop reaches it, and handed over meanwhile.
+            EXPECT_TRUE(receiver.press(kLateVoter, 'B'));
             tickTwice();
         }
         clock.advance(1000); // the capture takes its time, into the next second
@@ -113,18 +123,23 @@ TEST_P(StopDuringTheStartTest, TheStopIsKeptAndServedOnceTheStartIsDone)
     EXPECT_FALSE(web.voteTimer);
     EXPECT_EQ(records.calls.filter(QStringLiteral("Capt_Screen")).size(), 2) << "the start's capture, then the stop's";
     EXPECT_EQ(controls.timer, QStringLiteral("Done"));
+    EXPECT_EQ(receiver.votingOn(), row.receiverStarted) << "a start not yet sent is dropped with its poll";
+    EXPECT_EQ(votingWhenKept, row.receiverStarted);
 
-    if (row.receiverStarted)
-        receiver.press(kLateVoter, 'C');
+    // Taken before the next tick tells the receiver to stop: read by the stop, it counts.
+    EXPECT_EQ(receiver.press(kLastVoter, 'C'), row.receiverStarted);
     tickTwice();
-    tickTwice();
-
     EXPECT_FALSE(receiver.votingOn());
+    EXPECT_FALSE(receiver.press(kRefusedVoter, 'D')) << "the stopped receiver takes no press";
+    tickTwice();
+
     EXPECT_TRUE(controls.startEnabled);
     EXPECT_EQ(model.sessionQuestions(questionsBefore).stopTime, askedAt);
-    EXPECT_EQ(model.voteTally[0], row.receiverStarted ? 1 : 0) << "only the vote given before the stop";
-    EXPECT_EQ(model.sessionQuestions(questionsBefore).counts[2], 0);
-    EXPECT_EQ(model.sessionQuestions(questionsBefore).counts[3], 0);
+    EXPECT_EQ(model.voteTally[0], row.receiverStarted ? 3 : 0) << "every press the receiver took";
+    EXPECT_EQ(model.sessionQuestions(questionsBefore).counts[1], row.receiverStarted ? 1 : 0);
+    EXPECT_EQ(model.sessionQuestions(questionsBefore).counts[2], row.receiverStarted ? 1 : 0);
+    EXPECT_EQ(model.sessionQuestions(questionsBefore).counts[3], row.receiverStarted ? 1 : 0);
+    EXPECT_EQ(model.sessionQuestions(questionsBefore).counts[4], 0);
 
     // The next START starts a poll whose votes count again.
     controller.onStartClicked();
@@ -137,9 +152,10 @@ TEST_P(StopDuringTheStartTest, TheStopIsKeptAndServedOnceTheStartIsDone)
 
 INSTANTIATE_TEST_SUITE_P(
     Stops, StopDuringTheStartTest,
-    ::testing::Values(KeptStopRow{"ButtonBeforeTheReceiverStarts", false, false},
-                      KeptStopRow{"ButtonOnceTheReceiverTakesVotes", true, false},
-                      KeptStopRow{"InstructorRemoteOnceTheReceiverTakesVotes", true, true}),
+    ::testing::Values(KeptStopRow{"ButtonBeforeTheReceiverStarts", false, false, 0},
+                      KeptStopRow{"ButtonHandledLateBeforeTheReceiverStarts", false, false, 25000},
+                      KeptStopRow{"ButtonOnceTheReceiverTakesVotes", true, false, 0},
+                      KeptStopRow{"InstructorRemoteOnceTheReceiverTakesVotes", true, true, 0}),
     polltest::RowName<KeptStopRow>);
 
 } // namespace

@@ -53,7 +53,7 @@ protected:
 
     polling::CommandBarCommands::Hooks barHooks()
     {
-        return {.startClicked = [this] { hookCalls << QStringLiteral("startClicked"); },
+        return {.startClicked = [this](int) { hookCalls << QStringLiteral("startClicked"); },
                 .addTimeClicked = [this] { hookCalls << QStringLiteral("addTime"); },
                 .subtractTimeClicked = [this] { hookCalls << QStringLiteral("subtractTime"); },
                 .countdownLength = [this] { return pollClock.countdownLength(); },
