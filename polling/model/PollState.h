@@ -66,9 +66,6 @@ struct PollState {
     // The tick is stopping the receiver and writing the stopped question's log, whose web
     // totals go out before the final-vote wait's.
     bool stopWriting = false;
-    // A stop was asked while the poll's start still ran and is served after it: from the press
-    // on, the receiver's votes count for no question, until the next start.
-    bool stopKept = false;
 
     // --- The windows around the bar ---
 

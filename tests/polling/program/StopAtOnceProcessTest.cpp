@@ -131,6 +131,11 @@ struct StoppingRow {
     StoppingHand hand = StoppingHand::ButtonAtOnce;
 };
 
+void PrintTo(const StoppingRow& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
 class AnswersBeforeTheStopTest : public StopAtOnceTest, public ::testing::WithParamInterface<StoppingRow> {};
 
 // The receiver does not time its presses, and hands them over when the program asks: the presses

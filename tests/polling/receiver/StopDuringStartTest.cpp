@@ -104,6 +104,8 @@ TEST_P(StopDuringTheStartTest, TheStopIsKeptAndServedOnceTheStartIsDone)
             controller.onStartClicked(row.madeMsAgo);
         }
         EXPECT_EQ(pollState.startButtonCaption(), QStringLiteral("STOP")) << "the start goes on";
+        if (!row.receiverStarted)
+            tick(); // a tick during the rest of the capture: the start it would serve is dropped
         votingWhenKept = receiver.votingOn();
         if (row.receiverStarted) {
             // Taken by the receiver before the stop reaches it, and handed over meanwhile.

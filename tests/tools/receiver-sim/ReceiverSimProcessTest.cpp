@@ -165,7 +165,7 @@ TEST_F(ReceiverSimProcess, AReplayedVoteIsReadThroughTheSeam)
 
 // A test presses the remotes when the program is ready for them: each line on the simulator's
 // input is a press at once, and a bad line is told and skipped. Once voting is stopped, a press
-// is told as not taken and never comes.
+// is told as not taken and never comes; a press held over from before the stop still comes.
 TEST_F(ReceiverSimProcess, APressOnItsInputIsReadThroughTheSeam)
 {
     start({}, {QStringLiteral("--presses-from-stdin")});
@@ -192,6 +192,21 @@ TEST_F(ReceiverSimProcess, APressOnItsInputIsReadThroughTheSeam)
     while (const std::optional<QByteArray> report = receiver->read())
         emptyBufferOne = emptyBufferOne || (report->left(8) == QByteArray::fromHex("00 02 18 00 00 01 01 00"));
     EXPECT_TRUE(emptyBufferOne);
+
+    // A press the receiver took before its stop and still holds is handed over all the same,
+    // and the simulator tells once the program has asked past it.
+    sim_.write("late 12AB348D e\n");
+    ASSERT_TRUE(waitForOutput("press 12AB348D E held over\n")) << output_.constData();
+    ASSERT_TRUE(receiver->write(command({0, 1, 23, 1, 1, 4})));
+    bool heldOverInBufferOne = false;
+    while (const std::optional<QByteArray> report = receiver->read()) {
+        heldOverInBufferOne = heldOverInBufferOne
+            || (report->left(12) == QByteArray::fromHex("00 02 18 00 00 01 02 01 65 12 ab 34"));
+    }
+    EXPECT_TRUE(heldOverInBufferOne);
+    EXPECT_FALSE(output_.contains("held-over votes read")) << output_.constData();
+    ASSERT_TRUE(receiver->write(command({0, 1, 23, 1, 2, 4})));
+    EXPECT_TRUE(waitForOutput("held-over votes read\n")) << output_.constData();
 }
 
 TEST_F(ReceiverSimProcess, AClassOfRemotesAnswersOnceEachWhileVotingIsOn)
