@@ -392,9 +392,10 @@ protected:
     // order that gives every row's first letter and then its confirming one, with D (which a
     // registered remote would take as the start of a clear) never after a confirming letter.
     // The student then watches her row: the registration was taken once her remote's ID stands
-    // in front of her name and no confirming letter waits beside it. Only a press the receiver
-    // refused is pressed again (pressAllTaken): a row that leaves the band without the
-    // registration, all its presses taken, lost them, and the call fails. True once taken.
+    // in front of her name and no confirming letter waits beside it. Within a turn only a press
+    // the receiver refused is pressed again (pressAllTaken); a row that leaves the band without
+    // the registration (on a busy computer its presses can be read after its letters moved on)
+    // comes back at its next turn and is tried again. True once taken.
     bool registerInRollCall(const XTestDriver::TopWindow& rollCall, const polling::RollCallLayout& layout,
                             qint32 newRemote, int ms)
     {
@@ -415,7 +416,7 @@ protected:
             }
             const int nameLeft = row->left;
             if (!pressAllTaken(newRemote, "BDACEB"))
-                return false;
+                return false; // the receiver kept refusing or said nothing
             for (;;) {
                 const RollCallPicture picture = rollCallPicture(rollCall, layout);
                 // The row moves down only; its text is the first one from where it last stood.
@@ -425,10 +426,8 @@ protected:
                 row = now;
                 if (row->left < nameLeft - px(kIdTwips) && !picture.confirmBoxBeside(row->top))
                     return true;
-                if (row->top > picture.bandBottom() + px(2 * layout.rowHeight)) {
-                    ADD_FAILURE() << "the receiver took every press, and the row left the band unregistered";
-                    return false;
-                }
+                if (row->top > picture.bandBottom() + px(2 * layout.rowHeight))
+                    break; // out of the band without it, its presses read too late: its next turn
                 if (deadline.hasExpired())
                     return false;
                 XTestDriver::pause(20);
