@@ -5,7 +5,9 @@
 // stays whole: one slot per voter, each voter holding the answer of its last vote taken, the
 // counts of the running question equal to the answers the slots hold, and the voter count equal
 // to the voters who voted (a letter other than A to E gives a slot and no answer). A web voter "0" is the one exception the merge allows: it is
-// never found again, so each of its votes takes a new slot.
+// never found again, so each of its votes takes a new slot. The same votes merged late into that
+// question once the next one runs (a stop's fetch the service answered only then) keep the same
+// rules for it, and leave the running question's tally and counts as they were.
 //
 // No round trip: the polling program writes no vote reply (a satellite's votes go out in the
 // shorter "<remote>,<code>" form of its own list), so each reading is checked against the
@@ -80,7 +82,8 @@ void checkReading(const std::vector<polling::WebVote>& votes)
     }
 }
 
-void mergeAndCheck(const std::vector<polling::WebVote>& votes, int q)
+// `late`: question q has stopped and the next one runs while its votes are merged.
+void mergeAndCheck(const std::vector<polling::WebVote>& votes, int q, bool late)
 {
     fuzz::AnsweringMessageBoxes boxes;
     const foundation::OpenCourse course{QString()};
@@ -106,8 +109,11 @@ void mergeAndCheck(const std::vector<polling::WebVote>& votes, int q)
     }
 
     polling::VoteMerge merge({model, config, registrations, grid, nullptr});
+    if (late)
+        model.questionCounter = static_cast<qint16>(q + 2);
+    const std::array<qint16, 7> tallyBefore = model.voteTally;
     for (int round = 0; round < 2; ++round) {
-        const int merged = merge.mergeReply(votes);
+        const int merged = late ? merge.mergeIntoEarlierQuestion(votes, q) : merge.mergeReply(votes);
         fuzz::check(merged >= 0 && merged <= static_cast<int>(votes.size()), "more votes merged than read");
     }
     for (const polling::WebVote& vote : votes)
@@ -145,7 +151,14 @@ void mergeAndCheck(const std::vector<polling::WebVote>& votes, int q)
     for (int letter = 1; letter <= 5; ++letter)
         fuzz::check(model.sessionQuestions(q).counts[static_cast<std::size_t>(letter)]
                         == counts[static_cast<std::size_t>(letter)],
-                    "the running question's counts differ from the answers held");
+                    "the question's counts differ from the answers its voters hold");
+    if (late) {
+        fuzz::check(model.voteTally == tallyBefore, "a late merge changed the running question's tally");
+        for (int letter = 1; letter <= 5; ++letter)
+            fuzz::check(model.sessionQuestions(q + 1).counts[static_cast<std::size_t>(letter)] == 0,
+                        "a late merge counted a vote for the running question");
+        return;
+    }
     // Each slot holds a voter of the running question, by the receiver or the web, with or
     // without a valid letter, and each is counted once.
     fuzz::check(model.voteTally[0] == model.voterCount, "the voter count differs from the voters who voted");
@@ -189,6 +202,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             oneByOne.push_back(reading.vote);
     }
     fuzz::check(oneByOne == votes, "a reply's votes differ from its records read one by one");
-    mergeAndCheck(votes, q);
+    mergeAndCheck(votes, q, false);
+    mergeAndCheck(votes, q, true);
     return 0;
 }

@@ -319,7 +319,8 @@ PollingSession::PollingSession(const ProgramPlatform& platformIn, const ProgramS
                   .setFinalVoteWaitInterval = [this](int ms) { core.controller.setFinalVoteWaitInterval(ms); },
                   .noticeVisible = [this] { return dialogs.noticeVisible(); },
                   .showNotice = [this] { dialogs.showNotice(); },
-                  .satelliteStep = {}},
+                  .satelliteStep = {},
+                  .rewriteSessionLog = [this](int questions) { (void)writer.rewriteSessionLog(questions); }},
          .togglePolling = [this] { core.controller.togglePolling(); },
          .performExit = [this] { exit.performExit(true, true); },
          .showSatelliteWait =

@@ -528,14 +528,11 @@ int SessionLogWriter::minReply(int questions) const
     return result == 0 ? 1 : result;
 }
 
-FileResult SessionLogWriter::writeSessionLog()
+void SessionLogWriter::takeCorrectAnswers()
 {
-    SessionModel& model = services_.model;
-    if (model.questionCounter <= 1)
-        return {};
-
     // The correct-answer table is the authority: the chart's answer strip and the question
     // dialogs write it.
+    SessionModel& model = services_.model;
     for (int q = 0; q <= SessionModel::kQuestions; ++q) {
         SessionQuestionRecord& question = model.question(q);
         if (trimBlanks(question.title).isEmpty())
@@ -543,15 +540,27 @@ FileResult SessionLogWriter::writeSessionLog()
         const qint16 answer = services_.correctAnswers.getCorrectAnswer(question.title);
         question.correctAnswer = answer >= 1 ? answer : qint16(0);
     }
+}
 
+FileResult SessionLogWriter::saveLog()
+{
+    scoreSession();
+    return services_.saver(sessionLogPath(), [this](QIODevice& device) { return writeLog(device); });
+}
+
+FileResult SessionLogWriter::writeSessionLog()
+{
+    SessionModel& model = services_.model;
+    if (model.questionCounter <= 1)
+        return {};
+
+    takeCorrectAnswers();
     writeTimingFile();
     services_.web.getFromServer(false);
 
     if (hooks_.setExitAndMinimiseEnabled)
         hooks_.setExitAndMinimiseEnabled(false);
-    scoreSession();
-    const FileResult result =
-        services_.saver(sessionLogPath(), [this](QIODevice& device) { return writeLog(device); });
+    const FileResult result = saveLog();
     if (result.ok) {
         services_.web.postQuestionTotals();
     } else {
@@ -563,6 +572,27 @@ FileResult SessionLogWriter::writeSessionLog()
         hooks_.setExitAndMinimiseEnabled(true);
     if (hooks_.endAnonymousQuestion)
         hooks_.endAnonymousQuestion();
+    return result;
+}
+
+FileResult SessionLogWriter::rewriteSessionLog(int questions)
+{
+    SessionModel& model = services_.model;
+    if (questions < 1 || questions >= model.questionCounter)
+        return {};
+
+    takeCorrectAnswers();
+    // A question set up for the poll now starting has not been polled: the log holds it only
+    // from its stop on. The count is lowered for the write alone, which lets no event run, so
+    // the bar's exit and minimise, which a running poll may have off, are left as they are.
+    const qint16 counter = model.questionCounter;
+    model.questionCounter = static_cast<qint16>(questions + 1);
+    const FileResult result = saveLog();
+    model.questionCounter = counter;
+    if (!result.ok)
+        (void)services_.messages.show(platform::MessageRequest{failureText(services_.state.sessionLogName),
+                                                               QStringLiteral("Zantavox"), platform::MsgButtons::Ok,
+                                                               platform::MsgIcon::None});
     return result;
 }
 

@@ -72,6 +72,11 @@ public:
     // Rewrites the session log when a question has been set up. A failed write keeps the old
     // log and shows the failure message; the result goes back to the caller as well.
     foundation::FileResult writeSessionLog();
+    // Writes the log again for its first `questions` questions, the ones polled so far, from
+    // the model as it stands: for votes of a stopped question that came only after its writes.
+    // It fetches nothing and posts nothing, and leaves the timing file and the anonymous mode
+    // to the poll that may be starting.
+    foundation::FileResult rewriteSessionLog(int questions);
     // Writes the timing file of the running question when WriteTimingInfo asks for it, then
     // empties the tick statistics.
     void writeTimingFile();
@@ -86,6 +91,11 @@ public:
     [[nodiscard]] static QString failureText(const QString& sessionLogName);
 
 private:
+    // The correct answers from the table, the authority, into every titled question.
+    void takeCorrectAnswers();
+    // The file written from the model; the failure message when it could not be.
+    foundation::FileResult saveLog();
+
     using VoterList = std::span<const SessionVoterRecord* const>;
 
     [[nodiscard]] int minReply(int questions) const;

@@ -12,6 +12,7 @@
 #include "polling/web_voting/OfflineWebVoting.h"
 #include "polling/web_voting/WebVotingHooks.h"
 
+#include <QScopeGuard>
 #include <QTimer>
 
 #include <algorithm>
@@ -97,7 +98,7 @@ void HostLink::sendMessage(PollMessage message, int question, const foundation::
     // Totals sent later for the same question are newer: they take the place of waiting ones.
     if (message == PollMessage::PostTotal) {
         std::erase_if(unsent_, [question](const Unsent& waiting) {
-            return waiting.message == PollMessage::PostTotal && waiting.question == question;
+            return !waiting.votesFetch && waiting.message == PollMessage::PostTotal && waiting.question == question;
         });
     }
     unsent_.push_back({message, question, request});
@@ -106,16 +107,87 @@ void HostLink::sendMessage(PollMessage message, int question, const foundation::
 
 void HostLink::sendUnsent(int timeOutShare)
 {
+    if (sending_) {
+        armResend();
+        return;
+    }
+    sending_ = true;
+    const auto sent = qScopeGuard([this] { sending_ = false; });
     while (!unsent_.empty() && !unanswered_) {
-        const foundation::ServiceReply reply = s_.client.send(unsent_.front().request, timeOutShare);
-        noteAnswer(reply.arrived());
-        // Out of reach: it waits, and what follows waits behind it. A request held back for
-        // its account would be held back again: it is dropped.
-        if (serviceOutOfReach_)
-            break;
+        // Off the line while it goes: what runs meanwhile may add to the line or end the session.
+        const Unsent waiting = unsent_.front();
         unsent_.pop_front();
+        if (!sendOne(waiting, timeOutShare)) {
+            if (!trimBlanks(s_.state.webSessionId).isEmpty())
+                unsent_.push_front(waiting);
+            break;
+        }
     }
     armResend();
+}
+
+bool HostLink::sendOne(const Unsent& waiting, int timeOutShare)
+{
+    if (waiting.votesFetch)
+        return fetchOwedVotes(waiting.question, timeOutShare);
+    const foundation::ServiceReply reply = s_.client.send(waiting.request, timeOutShare);
+    noteAnswer(reply.arrived());
+    // Out of reach: it waits, and what follows waits behind it. A request held back for its
+    // account would be held back again: it is dropped. One the service got is sent, answered
+    // or not.
+    return !serviceOutOfReach_;
+}
+
+void HostLink::oweFetch(int question)
+{
+    if (question < 1 || !SessionModel::validQuestion(question))
+        return;
+    const bool owed = std::any_of(unsent_.begin(), unsent_.end(), [question](const Unsent& waiting) {
+        return waiting.votesFetch && waiting.question == question;
+    });
+    if (!owed)
+        unsent_.push_back({PollMessage::PostTotal, question, {}, true});
+}
+
+int HostLink::polledQuestions() const
+{
+    const int last = s_.model.runningQuestion();
+    return s_.poll.pollRunning() ? last - 1 : last;
+}
+
+bool HostLink::fetchOwedVotes(int question, int timeOutShare)
+{
+    const QString session = trimBlanks(s_.state.webSessionId);
+    // Nothing can be asked any more: nothing is owed.
+    if (s_.satellite.satelliteMode || !configExists() || !votingModeOn() || session.isEmpty()
+        || !foundation::isServiceId(session))
+        return true;
+    const foundation::InstructorAccount account = s_.client.instructorAccount();
+    const foundation::ServiceReply reply =
+        s_.client.send(foundation::votesRequest(account.email, account.password, session), timeOutShare);
+    const bool answered = reply.arrived();
+    noteAnswer(answered);
+    // Silent or out of reach, it stays owed; held back for its account, it would be again.
+    if (!answered)
+        return s_.client.lastRefused();
+
+    // The service keeps every vote of the session: the question's own go into it. Those already
+    // merged come again and change nothing, a changed answer replaces the old one.
+    const std::vector<WebVote> votes = readVoteReply(reply, s_.state.webSessionId, question, s_.logs);
+    if (question == s_.model.runningQuestion())
+        (void)merge_.mergeReply(votes);
+    else
+        (void)merge_.mergeIntoEarlierQuestion(votes, question);
+    if (hooks_.rewriteSessionLog)
+        hooks_.rewriteSessionLog(polledQuestions());
+    // The question's totals go next, with the merged counts, in place of any that wait.
+    std::erase_if(unsent_, [question](const Unsent& waiting) {
+        return !waiting.votesFetch && waiting.message == PollMessage::PostTotal && waiting.question == question;
+    });
+    if (maySend(PollMessage::PostTotal, conditions()))
+        unsent_.push_front({PollMessage::PostTotal, question,
+                            foundation::postTotalRequest(postTotalFields(s_.model, s_.state.webSessionId, question))});
+    return true;
 }
 
 void HostLink::armResend()
@@ -159,9 +231,21 @@ void HostLink::resendUnsent()
 QList<foundation::ServiceRequest> HostLink::unsentMessages() const
 {
     QList<foundation::ServiceRequest> requests;
-    for (const Unsent& waiting : unsent_)
-        requests << waiting.request;
+    for (const Unsent& waiting : unsent_) {
+        if (!waiting.votesFetch)
+            requests << waiting.request;
+    }
     return requests;
+}
+
+QList<int> HostLink::owedFetches() const
+{
+    QList<int> questions;
+    for (const Unsent& waiting : unsent_) {
+        if (waiting.votesFetch)
+            questions << waiting.question;
+    }
+    return questions;
 }
 
 void HostLink::beginRoad()
@@ -214,13 +298,23 @@ void HostLink::endWebSession()
 
 void HostLink::endWebPollAndSession()
 {
-    beginRoad();
-    // Two requests that must both go out within one time-out: each may take half of it.
+    // The exit comes after the teacher's answer in a box, which ended whatever wait went before,
+    // even a stop's that the box opened inside: what the stop still owes goes now, while the
+    // service answers, within the exit's own time-out.
+    unanswered_ = false;
+    // Two requests that must both go out within one time-out: each may take half of it, and
+    // what waits before EndPolling goes while the service answers, each with half as well. The
+    // first that gets no answer ends the line, so EndSession still has its half.
     timeOutShare_ = 2;
     if (maySend(PollMessage::EndPolling, conditions())) {
         const int question = s_.model.runningQuestion();
-        unsent_.push_back({PollMessage::EndPolling, question,
-                           foundation::endPollingRequest(s_.state.webSessionId, question)});
+        // An EndPolling that waits for the question stands for this one: a message goes once.
+        const bool waiting = std::any_of(unsent_.begin(), unsent_.end(), [question](const Unsent& held) {
+            return !held.votesFetch && held.message == PollMessage::EndPolling && held.question == question;
+        });
+        if (!waiting)
+            unsent_.push_back({PollMessage::EndPolling, question,
+                               foundation::endPollingRequest(s_.state.webSessionId, question)});
         sendUnsent(timeOutShare_);
     }
     endWebSession();
@@ -262,12 +356,24 @@ void HostLink::getFromServer(bool fromTimer)
             collector_.fetch(VoteCollector::Road::Direct, account.email, account.password, session, QString())
             == VoteCollector::Fetched::Answered;
         noteAnswer(answered);
+        // A log write's fetch without an answer leaves its question owed one; with an answer it
+        // pays what its question owed, and the write's totals follow it.
+        if (!fromTimer && !answered && !s_.client.lastRefused())
+            oweFetch(s_.model.runningQuestion());
+        if (!fromTimer && answered)
+            std::erase_if(unsent_, [question = s_.model.runningQuestion()](const Unsent& waiting) {
+                return waiting.votesFetch && waiting.question == question;
+            });
         // The service answers again: what waits goes out now. A log write's fetch is followed
         // by its totals, which take what waits with them.
         if (answered && fromTimer && !unsent_.empty())
             sendUnsent();
         else
             armResend();
+    } else if (!fromTimer) {
+        // A log write's fetch held back behind a request without an answer: its question is
+        // owed one, which goes before its totals. A poll's own tick just asks again later.
+        oweFetch(s_.model.runningQuestion());
     }
 
     // Each reply is off the list before its merge lets events run, so a fetch started by one

@@ -41,7 +41,8 @@ struct WebVotingState;
 // is back at the top of its event loop, the link sends nothing more, and the waits inside the
 // road (a receiver pause, a picture's settling, a box) do not count as back. A stop's road runs
 // from the press through its final-vote wait's log write: after a silent EndPolling neither the
-// stop's fetch and totals nor the wait's are sent. The poll goes on; the next road asks again.
+// stop's fetch and totals nor the wait's are sent then; they wait in line (below). The poll goes
+// on; the next road asks again.
 //
 // The poll messages (StartPolling, EndPolling, PostTotal) go out in the order they were asked
 // for. One that did not reach the service (it could not be reached, or the handler had already
@@ -49,6 +50,15 @@ struct WebVotingState;
 // answers: by a retry while the service cannot be reached, with the next request that gets an
 // answer, and at the latest before the next StartPolling. One that reached the service and got
 // no answer counts as sent: its reply is never read.
+//
+// A stop's log write whose fetch was held back owes its question that fetch: it waits in the
+// same line, before the question's totals. When its turn comes the votes are asked for again,
+// the question's own merged into it (not into a poll running by then), the log is written again
+// and the totals that wait behind it take the merged counts. Until a fetch gets its answer it
+// stays owed. A silence across several stops owes each of their questions, paid in order.
+//
+// The exit is a road of its own, whatever it runs inside: the teacher asked for it in a box,
+// which ended the wait before. It sends what waits, then EndSession, within one time-out.
 class HostLink {
 public:
     static constexpr int kVoteTimerMs = 4000;
@@ -86,6 +96,9 @@ public:
         std::function<void()> showNotice;
         // One step of the satellite follower: a satellite's stop runs it instead of the wait.
         std::function<void()> satelliteStep;
+        // The session log written again for its first questions, the polled ones, with votes
+        // a stop's fetch brought late; no fetch and no totals of its own.
+        std::function<void(int questions)> rewriteSessionLog;
     };
     struct Options {
         bool liveTimers = true; // false: the vote timer only keeps its state; tests tick it
@@ -109,7 +122,8 @@ public:
     void stopWebPoll();
     void endWebSession();
     // The exit: EndPolling for the last question, then EndSession even when EndPolling got no
-    // answer, the two within one time-out. Messages still waiting go first, in that time.
+    // answer, the two within one time-out. What still waits goes first, in that time, and an
+    // EndPolling waiting for the last question stands for the exit's own.
     void endWebPollAndSession();
     // PostTotal: the running question's title, counts and correct answer.
     void postQuestionTotals();
@@ -133,27 +147,42 @@ public:
     // The replies asked for and not merged yet.
     [[nodiscard]] const VoteCollector& collector() const { return collector_; }
 
-    // The poll messages waiting to go out again, oldest first.
+    // The poll messages waiting to go out again, oldest first (an owed fetch is not one).
     [[nodiscard]] QList<foundation::ServiceRequest> unsentMessages() const;
+    // The questions whose stops still owe a fetch of their votes, oldest first.
+    [[nodiscard]] QList<int> owedFetches() const;
     // The retry's tick: sends what waits, while the service answers.
     void resendUnsent();
     [[nodiscard]] bool resendDue() const { return resendDue_; }
     [[nodiscard]] int resendIntervalMs() const { return resendMs_; }
 
 private:
+    // A poll message, or the fetch of a stopped question's votes (with no request of its own:
+    // it is asked with the account and session of the moment it goes).
     struct Unsent {
         PollMessage message;
         int question = 0;
         foundation::ServiceRequest request;
+        bool votesFetch = false;
     };
     [[nodiscard]] SendConditions conditions() const;
     [[nodiscard]] bool votingModeOn() const;
     [[nodiscard]] bool configExists() const;
     // Queues a poll message behind those still waiting and sends what waits.
     void sendMessage(PollMessage message, int question, const foundation::ServiceRequest& request);
-    // Sends the waiting messages in order, each with the share of the time-out given, until one
-    // does not reach the service or the handler's time-out is spent.
+    // Sends what waits in order, each with the share of the time-out given, until one does not
+    // reach the service or the handler's time-out is spent.
     void sendUnsent(int timeOutShare = 1);
+    // Sends one that waits; false when it is to wait on, at the head of the line.
+    [[nodiscard]] bool sendOne(const Unsent& waiting, int timeOutShare);
+    // A stopped question's owed fetch: the votes asked for, the question's merged into it, the
+    // log written again and the question's waiting totals brought up to date. False when the
+    // service did not answer.
+    [[nodiscard]] bool fetchOwedVotes(int question, int timeOutShare);
+    // A log write whose fetch was held back: its question is owed one, once.
+    void oweFetch(int question);
+    // The questions polled so far: a poll that is starting or running is not one yet.
+    [[nodiscard]] int polledQuestions() const;
     void armResend();
     void noteAnswer(bool answered);
     // The reset's tick: lifts the unanswered guard when the road is over, else looks again.
@@ -175,6 +204,9 @@ private:
     // A host's stop, from its press until its final-vote wait's write is done.
     bool stopUnderWay_ = false;
     std::deque<Unsent> unsent_;
+    // What waits is being sent: a road begun inside (a merge's or a box's events) leaves it to
+    // that sending, which keeps the order.
+    bool sending_ = false;
     // The last request without an answer never reached the service (no connection).
     bool serviceOutOfReach_ = false;
     // Messages wait and the service was out of reach: the retry is due.

@@ -64,7 +64,11 @@ foundation::StartPollingFields startPollingFields(const SessionModel& model, con
 
 foundation::PostTotalFields postTotalFields(const SessionModel& model, const QString& webSessionId)
 {
-    const int n = model.runningQuestion();
+    return postTotalFields(model, webSessionId, model.runningQuestion());
+}
+
+foundation::PostTotalFields postTotalFields(const SessionModel& model, const QString& webSessionId, int n)
+{
     const SessionQuestionRecord& question = model.sessionQuestions(n);
     foundation::PostTotalFields fields;
     fields.webSessionId = webSessionId;

@@ -49,5 +49,8 @@ struct QuestionTextSources {
                                                                 const QString& questionText);
 // The running question's title, counts and correct answer.
 [[nodiscard]] foundation::PostTotalFields postTotalFields(const SessionModel& model, const QString& webSessionId);
+// The same of question n, which a stop's late fetch brings up to date after another started.
+[[nodiscard]] foundation::PostTotalFields postTotalFields(const SessionModel& model, const QString& webSessionId,
+                                                          int n);
 
 } // namespace polling

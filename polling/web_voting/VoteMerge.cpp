@@ -184,9 +184,26 @@ bool VoteMerge::refusesUnregistered(const QString& voterId) const
 
 VoteMerge::Outcome VoteMerge::mergeRemoteVote(const WebVote& vote, int q)
 {
-    SessionModel& model = s_.model;
-    if (q != model.runningQuestion() || !SessionModel::validQuestion(q))
+    if (q != s_.model.runningQuestion() || !SessionModel::validQuestion(q))
         return Outcome::OtherQuestion;
+    return recordVote(vote, q, true);
+}
+
+int VoteMerge::mergeIntoEarlierQuestion(const std::vector<WebVote>& votes, int q)
+{
+    if (q < 1 || q >= s_.model.runningQuestion() || !SessionModel::validQuestion(q))
+        return 0;
+    int merged = 0;
+    for (const WebVote& vote : votes) {
+        if (recordVote(vote, q, false) == Outcome::Merged)
+            ++merged;
+    }
+    return merged;
+}
+
+VoteMerge::Outcome VoteMerge::recordVote(const WebVote& vote, int q, bool running)
+{
+    SessionModel& model = s_.model;
     if (refusesUnregistered(vote.voterId))
         return Outcome::Unregistered;
 
@@ -206,9 +223,11 @@ VoteMerge::Outcome VoteMerge::mergeRemoteVote(const WebVote& vote, int q)
     SessionVoterRecord& record = model.voter(slot);
     VoterQuestionEntry& entry = record.editQuestion(q);
     // A voter who has voted on this question already, by the receiver or the web, is counted.
-    if (!model.countedVoter(slot) && entry.answer == AnswerCode::None && entry.attempts == 0)
-        ++model.voteTally[0];
-    model.markCountedVoter(slot);
+    if (running) {
+        if (!model.countedVoter(slot) && entry.answer == AnswerCode::None && entry.attempts == 0)
+            ++model.voteTally[0];
+        model.markCountedVoter(slot);
+    }
     SessionQuestionRecord& question = model.question(q);
     if (entry.answer >= AnswerCode::A && entry.answer <= AnswerCode::E)
         addCount(question.counts, entry.answer, -1);
@@ -226,7 +245,8 @@ VoteMerge::Outcome VoteMerge::mergeRemoteVote(const WebVote& vote, int q)
         model.voterCount = slot;
     if (vote.answer >= AnswerCode::A && vote.answer <= AnswerCode::E)
         addCount(question.counts, vote.answer, 1);
-    model.votesChanged = true;
+    if (running)
+        model.votesChanged = true;
     return Outcome::Merged;
 }
 

@@ -82,9 +82,16 @@ public:
     // A whole reply: every vote into the model, then the grid captioned once (its one event
     // run) and each merged voter's cell coloured. Returns the votes merged.
     int mergeReply(const std::vector<WebVote>& votes);
+    // The votes of a question that is no longer the running one, which a stop could not fetch:
+    // into that question's slots and counts as they would have gone while it ran. The running
+    // question's voter count and the grid, which show the running question, are left alone.
+    // Returns the votes merged.
+    int mergeIntoEarlierQuestion(const std::vector<WebVote>& votes, int q);
 
 private:
     [[nodiscard]] bool refusesUnregistered(const QString& voterId) const;
+    // Records the vote for question q; the voter count of the running question only when q is it.
+    Outcome recordVote(const WebVote& vote, int q, bool running);
     void colourRemoteVoteCell(const QString& caption, qint16 code);
 
     Services s_;

@@ -461,6 +461,9 @@ FakeWebService::Response FakeWebService::respond(const QByteArray& head)
         case Fault::Slow:
             response.delayMs = slowDelayMs_;
             break;
+        case Fault::Silent:
+            response.held = true;
+            return response;
         case Fault::Unauthorized:
             response.status = 401;
             response.extraHeaders = "WWW-Authenticate: Basic realm=\"Nimbuvo\"\r\n";

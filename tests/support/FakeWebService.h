@@ -72,6 +72,7 @@ public:
     enum class Transport { Http, Tls };
     enum class Fault {
         Slow,           // the reply comes after slowDelayMs
+        Silent,         // the request is held open, never answered and never acted on
         Unauthorized,   // 401 with a Basic challenge, unless the required account came
         ProxyAuth,      // 407 with a Basic proxy challenge
         NotFound,       // 404 with an HTML body

@@ -80,6 +80,8 @@ protected:
                 return;
             *answered = true;
             const HttpResponse response = responder_(buffer->left(end));
+            if (response.held)
+                return;
             QByteArray bytes = "HTTP/1.0 " + QByteArray::number(response.status) + ' ' + reason(response.status) +
                                "\r\nContent-Type: text/html\r\nContent-Length: " +
                                QByteArray::number(response.body.size()) + "\r\n" + response.extraHeaders + "\r\n" +

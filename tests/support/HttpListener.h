@@ -15,6 +15,8 @@ struct HttpResponse {
     QByteArray body;
     QByteArray extraHeaders; // whole header lines, each ending in CR LF
     int delayMs = 0;
+    // Never answered: the connection is held open until the caller hangs up.
+    bool held = false;
 };
 
 // Called on the listener's thread with a request's head (request line and headers, without

@@ -162,19 +162,20 @@ TEST_F(WebVotingTest, AStopAgainstAWhollySilentServiceWaitsOnOneRequestAndWhatWa
     EXPECT_EQ(seenAtQuitBox, 1);
     EXPECT_EQ(session.state.phase, polling::PollPhase::Idle);
 
-    // The service answers again: the next START sends the question's totals, which waited, and
-    // only then its own StartPolling.
+    // The service answers again: the next START sends the fetch the stop owes and the question's
+    // totals, which waited, and only then its own StartPolling.
     service_.clearFaults();
     pressStart(session);
     ASSERT_TRUE(waitFor([&] { return session.state.polling; })) << output_.constData();
     ASSERT_TRUE(waitFor([&] { return functionsFrom(service_, from).contains(QStringLiteral("StartPolling")); }))
         << functionsFrom(service_, from).join(u' ').toStdString();
     const QStringList after = functionsFrom(service_, from);
-    EXPECT_EQ(after.mid(0, 3), (QStringList{"EndPolling", "PostTotal", "StartPolling"})) << after.join(u' ').toStdString();
+    EXPECT_EQ(after.mid(0, 4), (QStringList{"EndPolling", "Votes", "PostTotal", "StartPolling"}))
+        << after.join(u' ').toStdString();
     // A the first remote, B the second, C the browser voter.
     EXPECT_TRUE(service_.postedTotals().last().contains(QStringLiteral("|1|1|1|0|0|")))
         << service_.postedTotals().join(u'\n').toStdString();
-    EXPECT_EQ(service_.requests().at(from + 2).fields.value(1), QStringLiteral("2"));
+    EXPECT_EQ(service_.requests().at(from + 3).fields.value(1), QStringLiteral("2"));
     pressStart(session);
     ASSERT_TRUE(stoppedAndWaited(session));
     quit(session);
@@ -233,11 +234,12 @@ TEST_F(WebVotingTest, AnEndPollingLostWhileTheServiceWasOutOfReachGoesOutOnceItA
     ASSERT_TRUE(stoppedAndWaited(session));
     EXPECT_FALSE(functionsFrom(service_, from).contains(QStringLiteral("EndPolling")));
 
-    // Back: the stop's EndPolling and the question's totals go out without a new poll.
+    // Back: the stop's EndPolling, the fetch its log writes could not make and the question's
+    // totals go out without a new poll.
     ASSERT_TRUE(service_.acceptConnections());
     ASSERT_TRUE(waitFor([&] { return functionsFrom(service_, from).contains(QStringLiteral("PostTotal")); }, 40000))
         << functionsFrom(service_, from).join(u' ').toStdString();
-    EXPECT_EQ(functionsFrom(service_, from), (QStringList{"EndPolling", "PostTotal"}))
+    EXPECT_EQ(functionsFrom(service_, from), (QStringList{"EndPolling", "Votes", "PostTotal"}))
         << functionsFrom(service_, from).join(u' ').toStdString();
     const testsupport::FakeRequest endPolling = service_.requests().at(from);
     EXPECT_EQ(endPolling.fields, (QStringList{webSession, QStringLiteral("1")}));
@@ -248,7 +250,7 @@ TEST_F(WebVotingTest, AnEndPollingLostWhileTheServiceWasOutOfReachGoesOutOnceItA
     pressStart(session);
     ASSERT_TRUE(waitFor([&] { return session.state.polling; }));
     const QStringList after = functionsFrom(service_, from);
-    EXPECT_EQ(after.indexOf(QStringLiteral("StartPolling")), 2) << after.join(u' ').toStdString();
+    EXPECT_EQ(after.indexOf(QStringLiteral("StartPolling")), 3) << after.join(u' ').toStdString();
     pressStart(session);
     ASSERT_TRUE(stoppedAndWaited(session));
     quit(session);

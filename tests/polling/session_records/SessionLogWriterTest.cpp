@@ -594,3 +594,30 @@ TEST_F(SessionLogWriterTest, LateWebVotesAreWrittenAndTheMarkedAnswerWins)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SessionLogWriterTest, ARewriteForThePolledQuestionsLeavesOutTheOneStartingAndAsksNothingOfTheWeb)
+{
+    playGoldenSession(s);
+    // A third question is being started, its tick statistics running, its anonymous mode on.
+    s.startQuestion(QStringLiteral("09:34:00"));
+    s.ticks.record(1, 1, 1);
+    s.parameters.setParameter(QStringLiteral("WriteTimingInfo"), QStringLiteral("TRUE"));
+
+    EXPECT_TRUE(s.writer.rewriteSessionLog(2));
+    // The log of the two polled questions, as their stops wrote it; the count stands again.
+    EXPECT_EQ(course.read(kLogFile), fixture("L2609140930.csv"));
+    EXPECT_EQ(s.model.questionCounter, 4);
+    EXPECT_TRUE(s.web.calls.isEmpty());
+    EXPECT_TRUE(s.exitButtons.isEmpty());
+    EXPECT_EQ(s.anonymousEnded, 0);
+    EXPECT_EQ(s.ticks.count, 1);
+    EXPECT_FALSE(course.exists(QStringLiteral("SessionData/L2609140930_Q3.txt")));
+    // Never more questions than were set up, nor none.
+    EXPECT_TRUE(s.writer.rewriteSessionLog(4));
+    EXPECT_TRUE(s.writer.rewriteSessionLog(0));
+    EXPECT_EQ(course.read(kLogFile), fixture("L2609140930.csv"));
+}
+
+} // namespace

@@ -145,7 +145,8 @@ struct HostLinkFixture : ::testing::Test {
                         .setFinalVoteWaitInterval = [this](int ms) { waitIntervals << ms; },
                         .noticeVisible = [this] { return noticeShown; },
                         .showNotice = [this] { noticeShown = true; ++notices; },
-                        .satelliteStep = [this] { ++satelliteSteps; }});
+                        .satelliteStep = [this] { ++satelliteSteps; },
+                        .rewriteSessionLog = [this](int questions) { rewrites << questions; }});
     }
 
     [[nodiscard]] QString resources() const { return QDir(course.root()).filePath(QStringLiteral("Resources")); }
@@ -213,6 +214,8 @@ struct HostLinkFixture : ::testing::Test {
     bool noticeShown = false;
     int notices = 0;
     int satelliteSteps = 0;
+    // The session log written again, with the number of questions it held.
+    QList<int> rewrites;
     std::unique_ptr<polling::HostLink> link;
 };
 

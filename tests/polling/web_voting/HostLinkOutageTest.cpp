@@ -141,10 +141,24 @@ TEST_F(HostLinkOutageTest, AtTheExitWhatWaitsGoesFirstAndTheSessionEndsWhatever)
 
     link->endWebPollAndSession();
 
+    // The stop's EndPolling, which waited, stands for the exit's own: it goes once.
+    EXPECT_EQ(http.functions(), (QStringList{QStringLiteral("EndPolling"), QStringLiteral("PostTotal"),
+                                             QStringLiteral("EndSession")}));
+    EXPECT_EQ(http.shares, (QList<int>{2, 2, 2}));
+    EXPECT_TRUE(link->unsentMessages().isEmpty());
+}
+
+TEST_F(HostLinkOutageTest, AtTheExitAnEndPollingOfAnEarlierQuestionDoesNotStandForTheLastOnes)
+{
+    stopWhileOutOfReach();
+    model.questionCounter = 5; // question 4 started while question 3's messages waited
+
+    link->endWebPollAndSession();
+
     EXPECT_EQ(http.functions(), (QStringList{QStringLiteral("EndPolling"), QStringLiteral("PostTotal"),
                                              QStringLiteral("EndPolling"), QStringLiteral("EndSession")}));
-    EXPECT_EQ(http.shares, (QList<int>{2, 2, 2, 2}));
-    EXPECT_TRUE(link->unsentMessages().isEmpty());
+    EXPECT_EQ(http.requests.at(0).fields.value(1), QStringLiteral("3"));
+    EXPECT_EQ(http.requests.at(2).fields.value(1), QStringLiteral("4"));
 }
 
 TEST_F(HostLinkOutageTest, AnExitWhileTheServiceIsOutOfReachStillTriesEndSessionAndDropsTheRest)

@@ -435,31 +435,42 @@ TEST_F(HostLinkFixture, ASilentRequestHoldsBackTheRestOfItsRoadAcrossTheRoadsWai
     link->getFromServer(false);
     EXPECT_EQ(http.functions(), QStringList{QStringLiteral("Votes")});
 
-    // Back at the top of the event loop the road is over: the next one asks again, the totals
-    // that waited first.
+    // Back at the top of the event loop the road is over: the next one asks again, then sends
+    // what waited: the fetch the write owed, then the totals.
     QCoreApplication::processEvents();
     http.silent.clear();
     link->getFromServer(true);
-    EXPECT_EQ(http.functions(),
-              (QStringList{QStringLiteral("Votes"), QStringLiteral("Votes"), QStringLiteral("PostTotal")}));
+    EXPECT_EQ(http.functions(), (QStringList{QStringLiteral("Votes"), QStringLiteral("Votes"), QStringLiteral("Votes"),
+                                             QStringLiteral("PostTotal")}));
 }
 
-TEST_F(HostLinkFixture, AStartOrAnExitRunInsideASilentRoadsWaitSendsOnlyTheSessionsEnd)
+TEST_F(HostLinkFixture, AStartRunInsideASilentRoadsWaitSendsNothingAndAnExitThereSendsWhatWaitsThenTheSessionsEnd)
 {
     http.silent << QStringLiteral("Votes");
     link->getFromServer(false);
     clock.waitUpTo(100);
-    // A click taken while the road waits again: a start, then an exit.
+    // A click taken while the road waits again: a start. It waits behind the owed fetch.
     bool clicked = false;
     clock.onProcessEvents([this, &clicked] {
         if (std::exchange(clicked, true))
             return;
         model.questionCounter = 5;
         link->startWebPoll();
-        link->endWebPollAndSession();
     });
     clock.processEvents();
-    EXPECT_EQ(http.functions(), (QStringList{QStringLiteral("Votes"), QStringLiteral("EndSession")}));
+    EXPECT_EQ(http.functions(), QStringList{QStringLiteral("Votes")});
+
+    // An exit there too, answered Yes in its box: its own road. The service is still silent:
+    // the owed fetch waits half a time-out, and the session ends with the other half.
+    clicked = false;
+    clock.onProcessEvents([this, &clicked] {
+        if (!std::exchange(clicked, true))
+            link->endWebPollAndSession();
+    });
+    clock.processEvents();
+    EXPECT_EQ(http.functions(), (QStringList{QStringLiteral("Votes"), QStringLiteral("Votes"),
+                                             QStringLiteral("EndSession")}));
+    EXPECT_EQ(http.shares.mid(1), (QList<int>{2, 2}));
 }
 
 TEST_F(HostLinkFixture, AStopWhoseEndPollingIsUnansweredSendsNothingMoreUntilItsFinalVoteWaitIsDone)
@@ -480,19 +491,20 @@ TEST_F(HostLinkFixture, AStopWhoseEndPollingIsUnansweredSendsNothingMoreUntilIts
     link->postQuestionTotals();
     link->endFinalVoteWait();
     EXPECT_EQ(http.functions(), QStringList{QStringLiteral("EndPolling")});
-    // The totals wait; a fetch cannot.
+    // The totals wait, behind the fetch the question is owed, once for the two writes.
     ASSERT_EQ(link->unsentMessages().size(), 1);
     EXPECT_EQ(link->unsentMessages().front().function, QStringLiteral("PostTotal"));
+    EXPECT_EQ(link->owedFetches(), QList<int>{3});
 
     // The stop is over: the next start, a road of its own even before the guard's reset has
     // run, sends what waited, then its StartPolling.
     http.silent.clear();
     model.questionCounter = 5;
     link->startWebPoll();
-    EXPECT_EQ(http.functions(), (QStringList{QStringLiteral("EndPolling"), QStringLiteral("PostTotal"),
-                                             QStringLiteral("StartPolling")}));
-    EXPECT_EQ(http.requests.at(1).fields.at(1), QStringLiteral("3"));
-    EXPECT_EQ(http.requests.at(2).fields.at(1), QStringLiteral("4"));
+    EXPECT_EQ(http.functions(), (QStringList{QStringLiteral("EndPolling"), QStringLiteral("Votes"),
+                                             QStringLiteral("PostTotal"), QStringLiteral("StartPolling")}));
+    EXPECT_EQ(http.requests.at(2).fields.at(1), QStringLiteral("3"));
+    EXPECT_EQ(http.requests.at(3).fields.at(1), QStringLiteral("4"));
 }
 
 TEST_F(HostLinkFixture, AnUnansweredFetchSkipsTheTotalsOfTheSameLogWrite)

@@ -1,0 +1,287 @@
+// A web service that falls silent at a stop, in the whole program against the fake service, whose
+// silent mode holds each request open, never answered nor acted on: a web vote the service took
+// just before it fell silent still reaches its question's log and totals once the service answers
+// again, before the next poll's StartPolling or at a Quit, whenever the Quit was clicked, and
+// every poll message goes to the service once.
+#include "tests/polling/program/WebVotingScenario.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+
+namespace silentstoptest {
+namespace {
+
+using namespace webvotingtest;
+using Fault = testsupport::FakeWebService::Fault;
+
+// Browser voters: their IDs have twelve characters, as the service gives them.
+const QString kEarlyVoter = QStringLiteral("WVOTER000101");
+const QString kLateVoter = QStringLiteral("WVOTER000103");
+const QString kSecondPollVoter = QStringLiteral("WVOTER000104");
+
+QStringList functionsFrom(const testsupport::FakeWebService& service, qsizetype from)
+{
+    return functions(service).mid(from);
+}
+
+// The fields of the last PostTotal the service saw for question n, from its question number
+// on: n, the title, the counts of A to E and the correct answer.
+QStringList lastTotalsOf(const testsupport::FakeWebService& service, int n)
+{
+    const QList<testsupport::FakeRequest> requests = service.requests();
+    for (qsizetype i = requests.size() - 1; i >= 0; --i) {
+        if (requests.at(i).function == u"PostTotal" && requests.at(i).fields.value(1) == QString::number(n))
+            return requests.at(i).fields.mid(1);
+    }
+    return {};
+}
+
+// A voter's answer to question q in the session log: the first of the question's six cells.
+QString answerInLog(const QByteArray& log, const QString& id, int q)
+{
+    for (const QByteArray& line : log.split('\n')) {
+        if (line.startsWith('#' + id.toLatin1() + ','))
+            return QString::fromLatin1(line.split(',').value(3 + 6 * (q - 1))).trimmed();
+    }
+    return QStringLiteral("(not in the log)");
+}
+
+class SilentStopTest : public WebVotingTest {
+protected:
+    // Question 1: two remotes answer A and B and a browser voter C, all fetched and merged;
+    // then a second browser voter answers D, which the service takes, and it falls silent.
+    void pollUntilTheServiceFallsSilent(polling::PollingSession& session)
+    {
+        webSession_ = service_.sessionOf(courseId_);
+        ASSERT_FALSE(webSession_.isEmpty());
+        const qsizetype beforePoll = simMark();
+        pressStart(session);
+        ASSERT_TRUE(pressOnceVotingOn(beforePoll, {{kFirst, 'A'}, {kSecond, 'B'}})) << output_.constData();
+        ASSERT_TRUE(waitFor([&] { return votersOf(session) == 2; })) << output_.constData();
+        service_.addWebVote(webSession_, kEarlyVoter, 1, QStringLiteral("C"), 1);
+        ASSERT_TRUE(waitFor([&] { return votersOf(session) == 3; })) << functions(service_).join(u' ').toStdString();
+        // The program runs no event between these: no fetch of its own comes in between.
+        service_.addWebVote(webSession_, kLateVoter, 1, QStringLiteral("D"), 1);
+        service_.queueFault(Fault::Silent, 1000);
+    }
+
+    // Question 1's totals with every answer in: A, B, C and D once each; no correct answer.
+    static QStringList allOfQuestionOne()
+    {
+        return {"1", "Question 1", "1", "1", "1", "1", "0", "0"};
+    }
+
+    void expectEveryVoterOnceWithTheLateOneInQuestionOne()
+    {
+        const QByteArray log = hostLog();
+        for (const QString& id : {remote(kFirst), remote(kSecond), kEarlyVoter, kLateVoter})
+            EXPECT_EQ(timesInLog(log, id), 1) << id.toStdString() << "\n" << log.constData();
+        EXPECT_EQ(answerInLog(log, kLateVoter, 1), QStringLiteral("D")) << log.constData();
+        EXPECT_EQ(answerInLog(log, kEarlyVoter, 1), QStringLiteral("C")) << log.constData();
+    }
+
+    QString webSession_;
+};
+
+TEST_F(SilentStopTest, AWebVoteTakenJustBeforeTheServiceFellSilentAtTheStopReachesTheLogAndTotalsBeforeTheNextStart)
+{
+    startReceiver();
+    const std::unique_ptr<polling::ZantavoxProgram> program = makeProgram();
+    program->start();
+    chooseAndStart(*program);
+    polling::PollingSession& session = *program->session();
+    pollUntilTheServiceFallsSilent(session);
+    if (HasFatalFailure())
+        return;
+
+    const qsizetype from = functions(service_).size();
+    pressStart(session);
+    ASSERT_TRUE(stoppedAndWaited(session));
+    // One request went unanswered; the stop's and its wait's fetches and totals were held back.
+    EXPECT_EQ(functionsFrom(service_, from), QStringList{QStringLiteral("EndPolling")})
+        << functionsFrom(service_, from).join(u' ').toStdString();
+
+    // The service answers again. The next START first fetches what question 1 is owed, writes
+    // its log again and posts its totals with the late vote, then starts question 2.
+    service_.clearFaults();
+    pressStart(session);
+    ASSERT_TRUE(waitFor([&] { return functionsFrom(service_, from).contains(QStringLiteral("StartPolling")); }))
+        << functionsFrom(service_, from).join(u' ').toStdString();
+    EXPECT_EQ(functionsFrom(service_, from).mid(0, 4), (QStringList{"EndPolling", "Votes", "PostTotal", "StartPolling"}))
+        << functionsFrom(service_, from).join(u' ').toStdString();
+    EXPECT_EQ(lastTotalsOf(service_, 1), allOfQuestionOne()) << service_.postedTotals().join(u'\n').toStdString();
+    // The log holds it before question 2 is polled, and question 2 not yet.
+    EXPECT_EQ(answerInLog(hostLog(), kLateVoter, 1), QStringLiteral("D")) << hostLog().constData();
+    EXPECT_FALSE(hostLog().contains("Question 2")) << hostLog().constData();
+    ASSERT_TRUE(waitFor([&] { return session.state.polling; })) << output_.constData();
+    // Question 2 takes none of question 1's votes.
+    EXPECT_EQ(session.model.voteTally[0], 0);
+
+    pressStart(session);
+    ASSERT_TRUE(stoppedAndWaited(session));
+    quit(session);
+    expectEveryVoterOnceWithTheLateOneInQuestionOne();
+    EXPECT_EQ(lastTotalsOf(service_, 1), allOfQuestionOne());
+    EXPECT_EQ(answerInLog(hostLog(), kLateVoter, 2), QString()) << hostLog().constData();
+}
+
+// When the teacher clicks the bar's exit after a stop the service was silent at.
+struct QuitRow {
+    const char* name;
+    // The exit is clicked while the stop waits on EndPolling, and the Quit box opens once that
+    // wait is over; otherwise it is clicked once the final-vote wait has ended.
+    bool duringTheStopsWait;
+};
+
+class SilentStopQuitTest : public SilentStopTest, public ::testing::WithParamInterface<QuitRow> {};
+
+TEST_P(SilentStopQuitTest, AQuitSendsWhatTheStopOwesBeforeEndSessionOnceTheServiceAnswers)
+{
+    startReceiver();
+    const std::unique_ptr<polling::ZantavoxProgram> program = makeProgram();
+    program->start();
+    chooseAndStart(*program);
+    polling::PollingSession& session = *program->session();
+    pollUntilTheServiceFallsSilent(session);
+    if (HasFatalFailure())
+        return;
+
+    const qsizetype from = functions(service_).size();
+    qsizetype seenAtQuitBox = -1;
+    // The service answers again by the time the teacher answers the Quit box: Yes.
+    boxes_.onShow([&](const platform::MessageRequest&) {
+        seenAtQuitBox = functionsFrom(service_, from).size();
+        service_.clearFaults();
+    });
+    boxes_.answerNext(platform::MsgAnswer::Yes);
+    if (GetParam().duringTheStopsWait) {
+        QWidget* exitButton = session.commandBar.findChild<QWidget*>(QStringLiteral("CmdQuit"));
+        ASSERT_NE(exitButton, nullptr);
+        // Clicked once, at the stop's EndPolling (the service's thread sees the requests).
+        service_.onRequest([exitButton, clicked = std::make_shared<std::atomic<bool>>(false)](
+                               const testsupport::FakeRequest& request) {
+            if (request.function == u"EndPolling" && !clicked->exchange(true))
+                QMetaObject::invokeMethod(exitButton, [exitButton] { testsupport::click(exitButton); },
+                                          Qt::QueuedConnection);
+        });
+        pressStart(session);
+    } else {
+        pressStart(session);
+        ASSERT_TRUE(stoppedAndWaited(session));
+        EXPECT_EQ(functionsFrom(service_, from), QStringList{QStringLiteral("EndPolling")});
+        testsupport::click(session.commandBar.findChild<QWidget*>(QStringLiteral("CmdQuit")));
+    }
+    ASSERT_TRUE(waitFor([&] { return exitCode_.has_value(); })) << functionsFrom(service_, from).join(u' ').toStdString();
+    service_.onRequest({});
+    EXPECT_EQ(*exitCode_, 0);
+    EXPECT_EQ(seenAtQuitBox, 1);
+
+    // The fetch and its merge, the totals and EndPolling once, then the session's end.
+    EXPECT_EQ(functionsFrom(service_, from), (QStringList{"EndPolling", "Votes", "PostTotal", "EndPolling", "EndSession"}))
+        << functionsFrom(service_, from).join(u' ').toStdString();
+    EXPECT_EQ(lastTotalsOf(service_, 1), allOfQuestionOne()) << service_.postedTotals().join(u'\n').toStdString();
+    EXPECT_TRUE(service_.sessionOf(courseId_).isEmpty());
+    expectEveryVoterOnceWithTheLateOneInQuestionOne();
+}
+
+INSTANTIATE_TEST_SUITE_P(Exits, SilentStopQuitTest,
+                         ::testing::Values(QuitRow{"ClickedDuringTheStopsWait", true},
+                                           QuitRow{"ClickedAfterTheFinalVoteWait", false}),
+                         [](const ::testing::TestParamInfo<QuitRow>& info) { return std::string(info.param.name); });
+
+TEST_F(SilentStopTest, AnEndPollingHeldBehindASilentStartPollingGoesOnceAtTheQuit)
+{
+    startReceiver();
+    const std::unique_ptr<polling::ZantavoxProgram> program = makeProgram();
+    program->start();
+    chooseAndStart(*program);
+    polling::PollingSession& session = *program->session();
+    ASSERT_FALSE(service_.sessionOf(courseId_).isEmpty());
+
+    // The service is silent from the START on; STOP is clicked while the start waits on it.
+    service_.queueFault(Fault::Silent, 1000);
+    QWidget* startButton = session.commandBar.findChild<QWidget*>(QStringLiteral("cmdStart"));
+    ASSERT_NE(startButton, nullptr);
+    service_.onRequest([startButton, clicked = std::make_shared<std::atomic<bool>>(false)](
+                           const testsupport::FakeRequest& request) {
+        if (request.function == u"StartPolling" && !clicked->exchange(true))
+            QMetaObject::invokeMethod(startButton, [startButton] { testsupport::click(startButton); },
+                                      Qt::QueuedConnection);
+    });
+    const qsizetype from = functions(service_).size();
+    pressStart(session);
+    ASSERT_TRUE(waitFor([&] { return functionsFrom(service_, from).contains(QStringLiteral("StartPolling")); }));
+    ASSERT_TRUE(stoppedAndWaited(session));
+    service_.onRequest({});
+    EXPECT_EQ(functionsFrom(service_, from), QStringList{QStringLiteral("StartPolling")})
+        << functionsFrom(service_, from).join(u' ').toStdString();
+
+    service_.clearFaults();
+    quit(session);
+    const QStringList seen = functionsFrom(service_, from);
+    EXPECT_EQ(seen, (QStringList{"StartPolling", "EndPolling", "Votes", "PostTotal", "EndSession"}))
+        << seen.join(u' ').toStdString();
+    EXPECT_EQ(seen.count(QStringLiteral("EndPolling")), 1);
+}
+
+TEST_F(SilentStopTest, ASilenceAcrossTwoStopsPaysEachQuestionInOrderWithItsOwnVotes)
+{
+    startReceiver();
+    const std::unique_ptr<polling::ZantavoxProgram> program = makeProgram();
+    program->start();
+    chooseAndStart(*program);
+    polling::PollingSession& session = *program->session();
+    pollUntilTheServiceFallsSilent(session);
+    if (HasFatalFailure())
+        return;
+    const qsizetype from = functions(service_).size();
+    pressStart(session);
+    ASSERT_TRUE(stoppedAndWaited(session));
+
+    // Question 2 while the service stays silent: a remote answers E, and a browser voter B,
+    // which the service takes.
+    const qsizetype beforeSecond = simMark();
+    pressStart(session);
+    ASSERT_TRUE(pressOnceVotingOn(beforeSecond, {{kThird, 'E'}})) << output_.constData();
+    ASSERT_TRUE(waitFor([&] { return session.model.voteTally[0] == 1; })) << output_.constData();
+    service_.addWebVote(webSession_, kSecondPollVoter, 1, QStringLiteral("B"), 2);
+    pressStart(session);
+    ASSERT_TRUE(stoppedAndWaited(session));
+    const QStringList silent = functionsFrom(service_, from);
+    EXPECT_FALSE(silent.contains(QStringLiteral("PostTotal"))) << silent.join(u' ').toStdString();
+    EXPECT_EQ(service_.postedTotals().size(), 0);
+
+    // The service answers again: the third START pays question 1, then question 2, each with
+    // its own votes, in the order they were owed, then starts question 3.
+    service_.clearFaults();
+    const qsizetype back = functions(service_).size();
+    pressStart(session);
+    ASSERT_TRUE(waitFor([&] { return functionsFrom(service_, back).count(QStringLiteral("StartPolling")) == 2; }))
+        << functionsFrom(service_, back).join(u' ').toStdString();
+    const QList<testsupport::FakeRequest> requests = service_.requests().mid(back);
+    QStringList paid;
+    for (const testsupport::FakeRequest& request : requests)
+        paid << request.function + (request.function == u"Votes" ? QString() : u' ' + request.fields.value(1));
+    EXPECT_EQ(paid.mid(0, 7), (QStringList{"Votes", "PostTotal 1", "StartPolling 2", "EndPolling 2", "Votes",
+                                           "PostTotal 2", "StartPolling 3"}))
+        << paid.join(u", ").toStdString();
+    EXPECT_EQ(lastTotalsOf(service_, 1), allOfQuestionOne());
+    EXPECT_EQ(lastTotalsOf(service_, 2), (QStringList{"2", "Question 2", "0", "1", "0", "0", "1", "0"}));
+    ASSERT_TRUE(waitFor([&] { return session.state.polling; }));
+    EXPECT_EQ(session.model.voteTally[0], 0);
+
+    pressStart(session);
+    ASSERT_TRUE(stoppedAndWaited(session));
+    quit(session);
+    expectEveryVoterOnceWithTheLateOneInQuestionOne();
+    const QByteArray log = hostLog();
+    EXPECT_EQ(timesInLog(log, kSecondPollVoter), 1) << log.constData();
+    EXPECT_EQ(answerInLog(log, kSecondPollVoter, 2), QStringLiteral("B")) << log.constData();
+    EXPECT_EQ(answerInLog(log, kSecondPollVoter, 1), QString()) << log.constData();
+    EXPECT_EQ(answerInLog(log, remote(kThird), 2), QStringLiteral("E")) << log.constData();
+}
+
+} // namespace
+} // namespace silentstoptest
