@@ -52,14 +52,15 @@ public:
                 ledger_.markTried(votes_.at(index), nowMs());
                 changed_ = true;
             }
-            const auto sent = std::chrono::steady_clock::now();
+            // Timed on the budget's own clock, which the start of the next request is held to.
+            const qint64 leftBefore = budgetLeftMs();
             const bool arrived = client.send(request(votes_.at(index))).arrived();
-            const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - sent);
+            const qint64 took = leftBefore - budgetLeftMs();
             {
                 const std::lock_guard lock(mutex_);
                 if (arrived) {
                     ++answered_;
-                    slowestAnswerMs_ = std::max<qint64>(slowestAnswerMs_, took.count());
+                    slowestAnswerMs_ = std::max(slowestAnswerMs_, took);
                     anyAnswer_ = true;
                     ledger_.markTaken(votes_.at(index), nowMs());
                     changed_ = true;
@@ -111,6 +112,8 @@ private:
     // run and a quarter more: one that could not be answered in time would be given up, and a
     // strict server drops a request whose caller has gone. Before the first answer each goes
     // out with whatever is left.
+    [[nodiscard]] qint64 budgetLeftMs() const { return budgetLeftMs_ ? budgetLeftMs_() : 0; }
+
     [[nodiscard]] bool fits() const
     {
         if (!budgetLeftMs_)
