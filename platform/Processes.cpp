@@ -1,6 +1,7 @@
 #include "platform/Processes.h"
 
 #include <QProcess>
+#include <QProcessEnvironment>
 
 #include <utility>
 
@@ -19,6 +20,8 @@ constexpr int kEndWaitMs = 2000;
 
 } // namespace
 
+CompanionProcesses::CompanionProcesses(QString tempFolder) : tempFolder_(std::move(tempFolder)) {}
+
 CompanionProcesses::~CompanionProcesses()
 {
     endRunning();
@@ -29,6 +32,11 @@ bool CompanionProcesses::startDetached(const QString& program, const QStringList
     auto* process = new QProcess;
     process->setProcessChannelMode(QProcess::ForwardedChannels);
     process->setStandardInputFile(QProcess::nullDevice());
+    if (!tempFolder_.isEmpty()) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("TMPDIR"), tempFolder_);
+        process->setProcessEnvironment(environment);
+    }
     process->start(program, arguments);
     if (!process->waitForStarted(kStartWaitMs)) {
         delete process;

@@ -28,9 +28,13 @@ public:
 // Companions that belong to the program's run: each runs on its own, not waited for, with the
 // program's standard output and error, and those still running when the program ends are ended
 // with it (endRunning), so that none works on for a program that is gone.
+//
+// Given the program's private temporary folder, they get it as their TMPDIR: what a companion
+// keeps for its next run (the web link's vote ledger of a satellite's poll) is then this user's
+// alone and goes with the program's run.
 class CompanionProcesses final : public Processes {
 public:
-    CompanionProcesses() = default;
+    explicit CompanionProcesses(QString tempFolder = {});
     ~CompanionProcesses() override;
     CompanionProcesses(const CompanionProcesses&) = delete;
     CompanionProcesses& operator=(const CompanionProcesses&) = delete;
@@ -41,6 +45,7 @@ public:
     [[nodiscard]] int runningCount() const;
 
 private:
+    QString tempFolder_;
     std::vector<QProcess*> running_;
 };
 

@@ -66,7 +66,7 @@ int main(int argc, char** argv)
     foundation::clearEndedRunFolders(QDir::tempPath(), platform::TempFolder::kNamePrefix,
                                      platform::TempFolder::kLockName, tempFolder.path());
     // The web link's runs belong to this run: none outlives the program.
-    platform::CompanionProcesses processes;
+    platform::CompanionProcesses processes(tempFolder.isValid() ? tempFolder.path() : QString());
     platform::OpenSslDataProtection protection(
         platform::OpenSslDataProtection::keyFolderIn(foundation::userConfigHome()));
     const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();

@@ -65,6 +65,25 @@ TEST(CompanionProcesses, ForgetsTheOnesThatEndedOnTheirOwn)
     EXPECT_EQ(companions.runningCount(), 0);
 }
 
+// What a companion keeps between its runs goes into the program's own temporary folder.
+TEST(CompanionProcesses, GiveTheirCompanionsTheProgramsTemporaryFolder)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString told = folder.filePath(QStringLiteral("told"));
+    platform::CompanionProcesses companions(folder.path());
+
+    ASSERT_TRUE(companions.startDetached(QStringLiteral("/bin/sh"),
+                                         {QStringLiteral("-c"), QStringLiteral("echo \"$TMPDIR\" > \"$0.part\"; mv \"$0.part\" \"$0\""),
+                                          told}));
+    const QDeadlineTimer deadline(10000);
+    while (!QFile::exists(told) && !deadline.hasExpired())
+        QThread::msleep(10);
+    QFile file(told);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll().trimmed(), QFile::encodeName(folder.path()));
+}
+
 TEST(CompanionProcesses, TellsAProgramThatCannotStart)
 {
     platform::CompanionProcesses companions;

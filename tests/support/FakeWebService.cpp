@@ -249,6 +249,12 @@ void FakeWebService::onRequest(std::function<void(const FakeRequest&)> hook)
     onRequest_ = std::move(hook);
 }
 
+void FakeWebService::setStrict(bool strict)
+{
+    QMutexLocker lock(&mutex_);
+    strict_ = strict;
+}
+
 void FakeWebService::setSlowDelayMs(int ms)
 {
     QMutexLocker lock(&mutex_);
@@ -498,6 +504,20 @@ FakeWebService::Response FakeWebService::respond(const QByteArray& head)
             break;
         }
     }
+    if (strict_ && response.delayMs > 0) {
+        // Done only once the answer goes out to a caller that still waits for it.
+        response.bodyOnAnswer = [this, request, fault] {
+            QMutexLocker later(&mutex_);
+            return replyBody(request, fault);
+        };
+        return response;
+    }
+    response.body = replyBody(request, fault);
+    return response;
+}
+
+QByteArray FakeWebService::replyBody(const FakeRequest& request, std::optional<Fault> fault)
+{
     QString text = scripted_.contains(request.function) ? scripted_.value(request.function) : answer(request);
     if (fault == Fault::StatusMissing || fault == Fault::StatusLower || fault == Fault::StatusPadded) {
         QStringList kept;
@@ -511,8 +531,7 @@ FakeWebService::Response FakeWebService::respond(const QByteArray& head)
         }
         text = kept.join(QStringLiteral("\r\n"));
     }
-    response.body = encodeReply(text);
-    return response;
+    return encodeReply(text);
 }
 
 bool FakeWebService::accountOk(const QString& email, const QString& password) const

@@ -13,6 +13,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 
 
 namespace testsupport {
@@ -110,6 +111,10 @@ public:
     // Drops every queued fault: the service answers again.
     void clearFaults();
     void setSlowDelayMs(int ms);
+    // Strict, as many web servers are: a slow request does its work (a vote taken, a poll
+    // started) only as its answer goes out, and not at all when its caller has hung up by then.
+    // Otherwise it is done on arrival and finished whoever still waits.
+    void setStrict(bool strict);
     void setRedirectTarget(const QString& url);
     // 401 answers stop once a request brings this account (Basic).
     void requireAccount(const QString& user, const QString& password);
@@ -174,6 +179,8 @@ private:
     };
 
     [[nodiscard]] QString answer(const FakeRequest& request);
+    // What the request does, and the reply's body; called with the mutex held.
+    [[nodiscard]] QByteArray replyBody(const FakeRequest& request, std::optional<Fault> fault);
     [[nodiscard]] bool accountOk(const QString& email, const QString& password) const;
     [[nodiscard]] Course* findCourse(const QString& instructor, const QString& name);
     [[nodiscard]] Session* findSession(const QString& id);
@@ -188,6 +195,7 @@ private:
     std::deque<Fault> faults_;
     QMap<QString, std::deque<Fault>> functionFaults_;
     int slowDelayMs_ = 1000;
+    bool strict_ = false;
     QString redirectTarget_;
     QString requiredUser_;
     QString requiredPassword_;

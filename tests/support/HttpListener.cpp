@@ -82,12 +82,20 @@ protected:
             const HttpResponse response = responder_(buffer->left(end));
             if (response.held)
                 return;
-            QByteArray bytes = "HTTP/1.0 " + QByteArray::number(response.status) + ' ' + reason(response.status) +
-                               "\r\nContent-Type: text/html\r\nContent-Length: " +
-                               QByteArray::number(response.body.size()) + "\r\n" + response.extraHeaders + "\r\n" +
-                               response.body;
-            auto send = [socket, bytes] {
-                socket->write(bytes);
+            // A socket whose caller hung up is gone before this runs (disconnected, deleteLater),
+            // and its timer with it.
+            auto send = [socket, response] {
+                QByteArray body = response.body;
+                if (response.bodyOnAnswer) {
+                    if (socket->state() != QAbstractSocket::ConnectedState) {
+                        socket->abort();
+                        return;
+                    }
+                    body = response.bodyOnAnswer();
+                }
+                socket->write("HTTP/1.0 " + QByteArray::number(response.status) + ' ' + reason(response.status) +
+                              "\r\nContent-Type: text/html\r\nContent-Length: " + QByteArray::number(body.size()) +
+                              "\r\n" + response.extraHeaders + "\r\n" + body);
                 socket->disconnectFromHost();
             };
             if (response.delayMs > 0)

@@ -17,6 +17,10 @@ struct HttpResponse {
     int delayMs = 0;
     // Never answered: the connection is held open until the caller hangs up.
     bool held = false;
+    // A strict server's answer after the delay: the request's work is done, and its body made,
+    // only as the answer goes out, on the listener's thread; a caller that has hung up by then
+    // gets nothing done, as a web server that drops such a request does nothing of it.
+    std::function<QByteArray()> bodyOnAnswer;
 };
 
 // Called on the listener's thread with a request's head (request line and headers, without

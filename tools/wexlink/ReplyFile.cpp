@@ -24,6 +24,8 @@ bool isPendingName(const QString& name)
     return pattern.match(name).hasMatch();
 }
 
+} // namespace
+
 bool isPrivateFolder(const QString& folder)
 {
     struct stat status {};
@@ -31,8 +33,6 @@ bool isPrivateFolder(const QString& folder)
         return false;
     return S_ISDIR(status.st_mode) && status.st_uid == ::geteuid() && (status.st_mode & (S_IRWXG | S_IRWXO)) == 0;
 }
-
-} // namespace
 
 bool isPendingReplyPath(const QString& path)
 {

@@ -13,8 +13,12 @@ namespace wexlink {
 // belongs to this user and that no one else may enter: an absolute, clean path.
 [[nodiscard]] bool isPendingReplyPath(const QString& path);
 
-// Writes the reply whole: a temporary file in the same folder, mode 0600, renamed onto the
-// path, so that the polling program never reads half a reply.
+// A folder (not a link to one) that belongs to this user and that no one else may enter.
+[[nodiscard]] bool isPrivateFolder(const QString& folder);
+
+// Writes a file whole: a temporary file in the same folder, mode 0600, renamed onto the path,
+// so that no reader (the polling program reading a reply, a run reading the vote ledger) ever
+// reads half of it.
 foundation::FileResult writeReplyFile(const QString& path, const QByteArray& bytes);
 
 } // namespace wexlink

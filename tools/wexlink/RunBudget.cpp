@@ -12,9 +12,14 @@ BudgetHttp::BudgetHttp(Send send, Elapsed elapsed, int budgetMs)
 {
 }
 
+qint64 BudgetHttp::leftMs() const
+{
+    return budgetMs_ - elapsed_();
+}
+
 platform::HttpResult BudgetHttp::get(const platform::HttpRequest& request)
 {
-    const qint64 left = budgetMs_ - elapsed_();
+    const qint64 left = leftMs();
     if (left <= 0) {
         platform::HttpResult spent;
         spent.failedStep = platform::HttpStep::Send;

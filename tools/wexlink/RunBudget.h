@@ -14,9 +14,10 @@ namespace wexlink {
 // service stays silent.
 constexpr int kRunBudgetMs = 2500;
 
-// The web link's road to the service: every request gets only what is left of the run's budget
-// as its time-out, and once the budget is spent nothing more is sent (the request fails as one
-// that timed out).
+// The web link's road to the service: every request gets what is left of the run's budget as
+// its time-out, whole (a request needs the time the service takes, however many go out beside
+// it), and once the budget is spent nothing more is sent (the request fails as one that timed
+// out).
 class BudgetHttp final : public platform::Http {
 public:
     // One GET with the time-outs given; the real one is a CurlHttp made with those options.
@@ -27,6 +28,8 @@ public:
     BudgetHttp(Send send, Elapsed elapsed, int budgetMs = kRunBudgetMs);
 
     [[nodiscard]] platform::HttpResult get(const platform::HttpRequest& request) override;
+    // What is left of the budget now; 0 or less once it is spent.
+    [[nodiscard]] qint64 leftMs() const;
 
     // The real road: libcurl, timed from the moment this is made.
     [[nodiscard]] static BudgetHttp forThisRun(int budgetMs = kRunBudgetMs);

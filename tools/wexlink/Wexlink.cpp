@@ -4,14 +4,141 @@
 #include "foundation/ServiceRequests.h"
 #include "foundation/WebVotingConfig.h"
 #include "tools/wexlink/ReplyFile.h"
+#include "tools/wexlink/VoteLedger.h"
 
+#include <QDateTime>
 #include <QFileInfo>
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 #include <vector>
 
 namespace wexlink {
+
+namespace {
+
+qint64 nowMs()
+{
+    return QDateTime::currentMSecsSinceEpoch();
+}
+
+// A satellite's votes on their way: the senders take the next vote of the ledger's order while
+// the run's budget still holds the slowest answer seen so far, and note what went out and what
+// the service took.
+class VotesSending {
+public:
+    using Request = std::function<foundation::ServiceRequest(const VoteEntry&)>;
+
+    VotesSending(const QList<VoteEntry>& votes, VoteLedger ledger, std::function<qint64()> budgetLeftMs,
+                 qsizetype senders)
+        : votes_(votes), ledger_(std::move(ledger)), order_(ledger_.sendingOrder(votes)),
+          budgetLeftMs_(std::move(budgetLeftMs)), senders_(senders)
+    {
+    }
+
+    // One sender: votes one after the other on its own client until none is left or none fits.
+    void sendOn(foundation::WebServiceClient& client, const Request& request)
+    {
+        for (;;) {
+            qsizetype index = 0;
+            {
+                const std::lock_guard lock(mutex_);
+                if (next_ == order_.size() || !fits())
+                    break;
+                index = order_.at(next_++);
+                ledger_.markTried(votes_.at(index), nowMs());
+                changed_ = true;
+            }
+            // Timed on the budget's own clock, which the start of the next request is held to.
+            const qint64 leftBefore = budgetLeftMs();
+            const bool arrived = client.send(request(votes_.at(index))).arrived();
+            const qint64 took = leftBefore - budgetLeftMs();
+            {
+                const std::lock_guard lock(mutex_);
+                if (arrived) {
+                    ++answered_;
+                    slowestAnswerMs_ = std::max(slowestAnswerMs_, took);
+                    anyAnswer_ = true;
+                    ledger_.markTaken(votes_.at(index), nowMs());
+                    changed_ = true;
+                }
+            }
+        }
+        {
+            const std::lock_guard lock(mutex_);
+            --senders_;
+        }
+        done_.notify_all();
+    }
+
+    // Until every sender has ended, and then once more: writes the ledger into its file whenever
+    // it changed, at most every kKeepEveryMs, so that the next step's run, which may start
+    // before this one ends, already finds the votes this one has sent.
+    void keepLedger(const VoteLedgerFile& file)
+    {
+        const bool kept = file.isKept();
+        auto lastKept = std::chrono::steady_clock::now();
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            const bool ended = senders_ == 0;
+            const auto now = std::chrono::steady_clock::now();
+            if (kept && changed_ && (ended || now - lastKept >= std::chrono::milliseconds(kKeepEveryMs))) {
+                changed_ = false;
+                lastKept = now;
+                VoteLedger copy = ledger_;
+                lock.unlock();
+                (void)file.save(copy);
+                lock.lock();
+            }
+            if (ended)
+                return;
+            done_.wait_for(lock, std::chrono::milliseconds(kKeepEveryMs));
+        }
+    }
+
+    [[nodiscard]] qsizetype answered() const
+    {
+        const std::lock_guard lock(mutex_);
+        return answered_;
+    }
+
+private:
+    static constexpr int kKeepEveryMs = 200;
+
+    // A request starts only when what is left of the budget holds the slowest answer of this
+    // run and a quarter more: one that could not be answered in time would be given up, and a
+    // strict server drops a request whose caller has gone. Before the first answer each goes
+    // out with whatever is left.
+    [[nodiscard]] qint64 budgetLeftMs() const { return budgetLeftMs_ ? budgetLeftMs_() : 0; }
+
+    [[nodiscard]] bool fits() const
+    {
+        if (!budgetLeftMs_)
+            return true;
+        const qint64 left = budgetLeftMs_();
+        if (left <= 0)
+            return false;
+        return !anyAnswer_ || left >= slowestAnswerMs_ + slowestAnswerMs_ / 4;
+    }
+
+    const QList<VoteEntry>& votes_;
+    mutable std::mutex mutex_;
+    std::condition_variable done_;
+    VoteLedger ledger_;
+    QList<qsizetype> order_;
+    std::function<qint64()> budgetLeftMs_;
+    qsizetype next_ = 0;
+    qsizetype answered_ = 0;
+    qint64 slowestAnswerMs_ = 0;
+    bool anyAnswer_ = false;
+    bool changed_ = false;
+    qsizetype senders_;
+};
+
+} // namespace
 
 QString settingsFolder(const QString& programFolder, const QString& configHome)
 {
@@ -73,27 +200,26 @@ ExitCode Wexlink::putVotes(const WexlinkCommand& command)
         return ExitCode::Done;
     }
 
+    const VoteLedgerFile ledgerFile(services_.ledgerFolder, command.sessionId, command.pollIndex);
     const qsizetype count = command.votes.size();
-    // A long list goes out in groups, each with its share of the run's time: a service slower
-    // than the budget keeps no group from being sent.
-    const int groups = static_cast<int>((count + kVotesAtOnce - 1) / kVotesAtOnce);
-    std::vector<char> answered(static_cast<std::size_t>(count), 0);
-    for (qsizetype first = 0; first < count; first += kVotesAtOnce) {
-        const qsizetype end = std::min<qsizetype>(first + kVotesAtOnce, count);
-        std::vector<std::thread> senders;
-        senders.reserve(static_cast<std::size_t>(end - first));
-        for (qsizetype i = first; i < end; ++i) {
-            std::unique_ptr<foundation::WebServiceClient> client = services_.voteClient();
-            senders.emplace_back([&answered, &request, &command, i, groups, client = std::move(client)] {
-                answered[static_cast<std::size_t>(i)] =
-                    client->send(request(command.votes.at(i)), groups).arrived() ? 1 : 0;
-            });
-        }
-        for (std::thread& sender : senders)
-            sender.join();
+    const qsizetype atOnce = std::min<qsizetype>(kVotesAtOnce, count);
+    VotesSending sending(command.votes, ledgerFile.load(), services_.budgetLeftMs, atOnce);
+    std::vector<std::thread> senders;
+    senders.reserve(static_cast<std::size_t>(atOnce));
+    for (qsizetype i = 0; i < atOnce; ++i) {
+        senders.emplace_back([&sending, &request, client = services_.voteClient()] {
+            sending.sendOn(*client, request);
+        });
     }
-    if (std::count(answered.begin(), answered.end(), 0) > 0)
-        return fail(ExitCode::NoAnswer, QStringLiteral("the web service did not answer"));
+    sending.keepLedger(ledgerFile);
+    for (std::thread& sender : senders)
+        sender.join();
+    const qsizetype answered = sending.answered();
+    if (answered < count) {
+        return fail(ExitCode::NoAnswer, QStringLiteral("the web service did not answer %1 of %2 votes within the run's time")
+                                            .arg(count - answered)
+                                            .arg(count));
+    }
     return ExitCode::Done;
 }
 

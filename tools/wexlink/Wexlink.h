@@ -14,7 +14,7 @@ namespace wexlink {
 // running the web link by hand reads them.
 enum class ExitCode : int {
     Done = 0,        // the reply is written, or every vote was answered
-    NoAnswer = 1,    // the service did not answer (for PutVotes: the first unanswered vote ends the run)
+    NoAnswer = 1,    // the service did not answer (for PutVotes: a vote got no answer within the run)
     Usage = 2,       // the argument is neither command
     Refused = 3,     // no settings file, no stored account, another e-mail, or a reply path not allowed
     WriteFailed = 4, // the reply arrived but could not be written
@@ -30,10 +30,13 @@ enum class ExitCode : int {
 // nothing is repeated, since the polling program's next step fetches or sends again. Nothing it
 // reports holds the account.
 //
-// A satellite's votes go out all at once, each on a client of its own, so that a service that
-// needs longer than the budget to answer still takes every one of them: one after the other, a
-// run would hand it only the first. A vote that got no answer goes out again with the
-// satellite's next step, which sends its whole list while the host's poll runs.
+// A satellite's votes go out many at once, each on a client of its own and each with the whole
+// of what is left of the run's budget as its time-out: a request needs the time the service
+// takes to answer it, however long the list. A request starts only while the budget still
+// holds the slowest answer of the run so far; what did not fit is left to the runs of the
+// satellite's next steps, which hand over the whole list again. Through the poll's vote ledger
+// (VoteLedger.h) those runs start with the votes the service has not taken yet, so that every
+// vote of a long list is tried in turn.
 class Wexlink {
 public:
     struct Services {
@@ -45,10 +48,16 @@ public:
         // link's client. Without it the votes go one after another, and the first that gets
         // no answer ends the run.
         std::function<std::unique_ptr<foundation::WebServiceClient>()> voteClient;
+        // What is left of the run's budget (ms); a vote's request starts only while this holds
+        // the slowest answer of the run so far. None: no budget.
+        std::function<qint64()> budgetLeftMs;
+        // The folder that keeps the host poll's vote ledger between runs, one of this user's
+        // alone (the polling program's temporary folder); empty or not private: none is kept,
+        // and every run sends in the list's order.
+        QString ledgerFolder;
     };
 
-    // The most votes in flight at once; a longer list goes out in groups of this many, each
-    // group's requests with an equal share of the time-outs.
+    // The most votes in flight at once; as each is answered the next goes out.
     static constexpr int kVotesAtOnce = 64;
 
     Wexlink(foundation::WebServiceClient& client, Services services);

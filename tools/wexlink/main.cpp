@@ -10,6 +10,7 @@
 #include "tools/wexlink/Wexlink.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QTextStream>
 
 #include <memory>
@@ -40,6 +41,12 @@ int main(int argc, char** argv)
     const auto voteClient = [&http, &clock, &settings] {
         return std::make_unique<foundation::WebServiceClient>(http, clock, settings);
     };
-    wexlink::Wexlink link(client, {.account = {}, .report = report, .voteClient = voteClient});
+    // The polling program starts its companions with its own private temporary folder as their
+    // TMPDIR: a satellite's runs keep their host poll's vote ledger there.
+    wexlink::Wexlink link(client, {.account = {},
+                                   .report = report,
+                                   .voteClient = voteClient,
+                                   .budgetLeftMs = [&http] { return http.leftMs(); },
+                                   .ledgerFolder = QDir::tempPath()});
     return static_cast<int>(link.run(arguments.at(1)));
 }

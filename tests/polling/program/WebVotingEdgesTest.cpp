@@ -283,7 +283,9 @@ TEST_F(SatelliteTest, EveryVoteOfASatelliteReachesTheHostThoughTheServiceAnswers
         << sat_.said.constData();
     ASSERT_TRUE(waitFor([&] { return satSession.model.voterCount == 4; })) << satSession.model.voterCount;
 
-    // The service takes each vote at once and answers it only after the link has given up.
+    // The service takes each vote at once and answers it only after the link has given up: a
+    // lenient one, which finishes a request whose caller has gone.
+    service_.setStrict(false);
     service_.setSlowDelayMs(wexlink::kRunBudgetMs + 1000);
     service_.queueFault(testsupport::FakeWebService::Fault::Slow, 1000, foundation::ServiceFunction::kAcceptVotes);
     const auto startWithAll = [&]() -> std::optional<testsupport::RecordingProcesses::Start> {

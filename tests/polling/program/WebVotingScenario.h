@@ -205,6 +205,8 @@ struct SatelliteClassroom {
     testsupport::ScriptedMessageBoxes boxes;
     testsupport::RecordingDesktop desktop;
     testsupport::RecordingProcesses processes;
+    // Put in before makeSatellite: the satellite starts its companions through this instead.
+    platform::Processes* companionProcesses = nullptr;
     std::optional<int> exitCode;
 
     ~SatelliteClassroom()
@@ -223,6 +225,8 @@ protected:
         WebVotingTest::SetUp();
         if (HasFatalFailure())
             return;
+        // Strict, as many web servers are: a slow request whose caller has hung up is dropped.
+        service_.setStrict(true);
         const QDir folder(sat_.programFolder.path());
         ASSERT_TRUE(writeFile(folder.filePath(QStringLiteral("Resources/web_voting_config.ini")), settingsText()));
         // The web link beside the program, as installed: the course list offers Join only then.
@@ -230,11 +234,12 @@ protected:
         ASSERT_TRUE(QDir(sat_.root.path()).mkpath(QStringLiteral("Classes/Lab A/SessionData")));
     }
 
-    // The satellite's receiver-sim, its remotes in the test's hands as the host's are.
-    void startSatelliteReceiver()
+    // The satellite's receiver-sim, its remotes in the test's hands as the host's are (or, with
+    // other arguments, a class of its own).
+    void startSatelliteReceiver(const QStringList& arguments = {QStringLiteral("--presses-from-stdin")})
     {
         sat_.sim.setProgram(QStringLiteral(ZV_RECEIVER_SIM));
-        sat_.sim.setArguments({sat_.socket, QStringLiteral("--presses-from-stdin")});
+        sat_.sim.setArguments(QStringList{sat_.socket} + arguments);
         sat_.sim.setProcessChannelMode(QProcess::MergedChannels);
         sat_.sim.start();
         ASSERT_TRUE(sat_.sim.waitForStarted(programtest::kProgramPatienceMs));
@@ -276,7 +281,8 @@ protected:
                                      .keys = keys_,
                                      .slides = slides_,
                                      .images = images_,
-                                     .processes = sat_.processes,
+                                     .processes = sat_.companionProcesses != nullptr ? *sat_.companionProcesses
+                                                                                     : sat_.processes,
                                      .protection = dataProtection(),
                                      .tempFolder = temp_.path(),
                                      .exitProcess = [this](int code) { sat_.exitCode = code; }},

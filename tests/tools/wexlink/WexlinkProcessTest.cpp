@@ -35,6 +35,8 @@ protected:
         QProcess process;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome());
+        // As the polling program starts it: its private temporary folder is the link's.
+        environment.insert(QStringLiteral("TMPDIR"), pending.path());
         process.setProcessEnvironment(environment);
         process.start(program_, arguments);
         EXPECT_TRUE(process.waitForFinished(kPatienceMs)) << process.errorString().toStdString();
@@ -48,6 +50,24 @@ protected:
             EXPECT_FALSE(output_.contains(secret, Qt::CaseInsensitive)) << output_.toStdString();
             EXPECT_FALSE(output_.contains(QString::fromLatin1(secret.toLatin1().toBase64()))) << output_.toStdString();
         }
+    }
+
+    // `count` remotes, each answering A: the list as the satellite sends it, and the records
+    // the service keeps of it (sorted).
+    static QString voteList(int count)
+    {
+        QStringList entries;
+        for (int n = 1; n <= count; ++n)
+            entries << foundation::formatRemoteId(0x300000 + n) + QStringLiteral(",1");
+        return entries.join(u'|');
+    }
+    static QStringList expectedVotes(int count)
+    {
+        QStringList votes;
+        for (int n = 1; n <= count; ++n)
+            votes << foundation::formatRemoteId(0x300000 + n) + QStringLiteral(",1,A,1");
+        votes.sort();
+        return votes;
     }
 
     QString program_;
@@ -87,29 +107,78 @@ TEST_F(WexlinkProcess, PutVotesHandsEveryVoteToAServiceSlowerThanTheRunsBudget)
     EXPECT_TRUE(output_.contains(QStringLiteral("wexlink: the web service did not answer"))) << output_.toStdString();
 }
 
-// A list longer than the link sends at once goes out in groups, and every group reaches a
-// service that answers only after the run's budget.
-TEST_F(WexlinkProcess, PutVotesHandsEveryGroupOfALongListToAServiceSlowerThanTheRunsBudget)
+// A list longer than one run can hand to a service that answers only after the run's budget
+// goes out over the satellite's next steps: each run starts with the votes the runs before left
+// out, so that every vote reaches the service.
+TEST_F(WexlinkProcess, PutVotesHandsEveryVoteOfALongListOverTheStepsToAServiceSlowerThanTheRunsBudget)
 {
     const QString session = startHostPoll();
     const int count = 2 * wexlink::Wexlink::kVotesAtOnce + 2;
     service.setSlowDelayMs(wexlink::kRunBudgetMs + 1000);
-    service.queueFault(FakeWebService::Fault::Slow, count, QStringLiteral("AcceptVotes"));
-    QStringList entries;
-    QStringList expected;
-    for (int n = 1; n <= count; ++n) {
-        const QString id = foundation::formatRemoteId(0x300000 + n);
-        entries << id + QStringLiteral(",1");
-        expected << id + QStringLiteral(",1,A,1");
-    }
+    service.queueFault(FakeWebService::Fault::Slow, 10 * count, QStringLiteral("AcceptVotes"));
+    const QString argument = QStringLiteral("PutVotes_") + session + QStringLiteral("_1_") + voteList(count);
 
-    EXPECT_EQ(start({QStringLiteral("PutVotes_") + session + QStringLiteral("_1_") + entries.join(u'|')}), 1)
-        << output_.toStdString();
+    for (int step = 1; step <= 3; ++step)
+        EXPECT_EQ(start({argument}), 1) << step << ": " << output_.toStdString();
 
     QStringList received = service.votes(session);
+    received.removeDuplicates();
     received.sort();
-    expected.sort();
-    EXPECT_EQ(received, expected);
+    EXPECT_TRUE(received == expectedVotes(count)) << received.size() << " of " << count << " received";
+}
+
+// A strict service that takes a second to answer each vote, and drops a request whose caller has
+// gone: a run sends what fits in its budget, each request with the time it needs, and the next
+// run starts with what was left.
+TEST_F(WexlinkProcess, PutVotesLeavesWhatDoesNotFitInTheRunToTheNextWhichSendsItFirst)
+{
+    const QString session = startHostPoll();
+    const int count = 3 * wexlink::Wexlink::kVotesAtOnce + 2;
+    service.setStrict(true);
+    service.setSlowDelayMs(1000);
+    service.queueFault(FakeWebService::Fault::Slow, 10 * count, QStringLiteral("AcceptVotes"));
+    const QString argument = QStringLiteral("PutVotes_") + session + QStringLiteral("_1_") + voteList(count);
+
+    EXPECT_EQ(start({argument}), 1) << output_.toStdString();
+    // The run's first votes had the time they needed (a share of the budget would have left
+    // each less than the service's second).
+    const QStringList firstTaken = service.votes(session);
+    EXPECT_FALSE(firstTaken.isEmpty()) << output_.toStdString();
+
+    // The next run's first votes out are those the first did not get taken.
+    QStringList left = expectedVotes(count);
+    for (const QString& vote : firstTaken)
+        left.removeAll(vote);
+    const int before = service.requestCount();
+    int step = 2;
+    EXPECT_EQ(start({argument}), left.isEmpty() ? 0 : 1) << output_.toStdString();
+    // Its first 64 go out together, the next only once one of them is answered, a second later.
+    QStringList nextFirst;
+    for (const testsupport::FakeRequest& request : service.requests().mid(before)) {
+        if (nextFirst.size() < wexlink::Wexlink::kVotesAtOnce)
+            nextFirst << request.fields.value(2).section(u',', 0, 0) + QStringLiteral(",1,A,1");
+    }
+    if (left.size() >= wexlink::Wexlink::kVotesAtOnce) {
+        // Half of them, should a busy computer let a request of the first 64 go out late.
+        for (const QString& vote : nextFirst.mid(0, wexlink::Wexlink::kVotesAtOnce / 2))
+            EXPECT_TRUE(left.contains(vote)) << vote.toStdString();
+    } else {
+        for (const QString& vote : left)
+            EXPECT_TRUE(nextFirst.contains(vote)) << vote.toStdString();
+    }
+
+    // Step by step, every vote is taken.
+    const auto taken = [&] {
+        QStringList votes = service.votes(session);
+        votes.removeDuplicates();
+        votes.sort();
+        return votes;
+    };
+    while (taken() != expectedVotes(count) && step < 8) {
+        ++step;
+        (void)start({argument});
+    }
+    EXPECT_TRUE(taken() == expectedVotes(count)) << taken().size() << " of " << count << " taken in " << step << " runs";
 }
 
 TEST_F(WexlinkProcess, GetVotesWithoutAStoredAccountIsRefused)

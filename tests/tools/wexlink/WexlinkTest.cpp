@@ -3,10 +3,19 @@
 #include "tests/tools/wexlink/WexlinkFixture.h"
 
 #include "foundation/Ansi.h"
+#include "foundation/RemoteId.h"
 #include "tests/support/NamedRows.h"
 
+#include "platform/Clock.h"
+
+#include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QUrl>
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 #include <sys/stat.h>
 
@@ -228,5 +237,110 @@ TEST_F(WexlinkPutVotes, SendsNothingWithoutTheSettingsFile)
 
     EXPECT_EQ(service.requestCount(), before);
 }
+
+// A transport that holds every request until the test lets it through, and answers it then as
+// the service does an AcceptVotes.
+class GatedHttp final : public platform::Http {
+public:
+    [[nodiscard]] platform::HttpResult get(const platform::HttpRequest& request) override
+    {
+        std::unique_lock lock(mutex_);
+        targets_ << request.target;
+        changed_.notify_all();
+        changed_.wait(lock, [this] { return open_ > 0; });
+        --open_;
+        platform::HttpResult result;
+        result.status = 200;
+        result.delivered = true;
+        result.body = FakeWebService::encodeReply(QStringLiteral("[Vote]\r\nStatus=TRUE\r\n"));
+        return result;
+    }
+
+    // Lets `requests` more through, now or as they come.
+    void letThrough(int requests)
+    {
+        const std::lock_guard lock(mutex_);
+        open_ += requests;
+        changed_.notify_all();
+    }
+
+    // True once `count` requests have come (bounded: a link that sends fewer fails the test).
+    bool waitForRequests(qsizetype count)
+    {
+        std::unique_lock lock(mutex_);
+        return changed_.wait_for(lock, std::chrono::seconds(20), [&] { return targets_.size() >= count; });
+    }
+
+    [[nodiscard]] QList<QByteArray> targets() const
+    {
+        const std::lock_guard lock(mutex_);
+        return targets_;
+    }
+
+private:
+    mutable std::mutex mutex_;
+    std::condition_variable changed_;
+    QList<QByteArray> targets_;
+    int open_ = 0;
+};
+
+// When the first answer comes, what is left of the run's budget decides whether the next vote
+// goes out: it must hold the time that answer took, and a quarter more.
+struct LeftBudgetRow {
+    const char* name;
+    qint64 leftAtTheAnswerMs; // of 2500 at the start; the answer took the difference
+    bool nextGoesOut;
+};
+
+class WexlinkPutVotesBudget : public WexlinkFixture, public ::testing::WithParamInterface<LeftBudgetRow> {};
+
+TEST_P(WexlinkPutVotesBudget, StartsAVoteOnlyWhenTheBudgetHoldsTheTimeAnAnswerTakes)
+{
+    GatedHttp gated;
+    platform::SystemClock systemClock;
+    std::atomic<qint64> left{2500};
+    const int count = wexlink::Wexlink::kVotesAtOnce + 1;
+    QStringList entries;
+    for (int n = 1; n <= count; ++n)
+        entries << foundation::formatRemoteId(0x300000 + n) + QStringLiteral(",1");
+    const QString settings = wexlink::settingsFolder(programFolder(), configHome());
+    wexlink::Wexlink link(*client, {.account = [this] { return account; },
+                                    .report = [this](const QString& line) { reported << line; },
+                                    .voteClient =
+                                        [&] {
+                                            return std::make_unique<foundation::WebServiceClient>(gated, systemClock,
+                                                                                                  settings);
+                                        },
+                                    .budgetLeftMs = [&left] { return left.load(); },
+                                    .ledgerFolder = {}});
+    std::atomic<int> exitCode{-1};
+    std::thread run([&] {
+        exitCode = static_cast<int>(link.run(QStringLiteral("PutVotes_S-1_1_") + entries.join(u'|')));
+    });
+
+    // The first 64 go out at once, each with the whole budget.
+    ASSERT_TRUE(gated.waitForRequests(wexlink::Wexlink::kVotesAtOnce));
+    left = GetParam().leftAtTheAnswerMs;
+    gated.letThrough(1);
+    if (GetParam().nextGoesOut)
+        EXPECT_TRUE(gated.waitForRequests(count));
+    gated.letThrough(count);
+    run.join();
+
+    const QList<QByteArray> targets = gated.targets();
+    EXPECT_EQ(targets.size(), GetParam().nextGoesOut ? count : wexlink::Wexlink::kVotesAtOnce);
+    EXPECT_EQ(exitCode, static_cast<int>(GetParam().nextGoesOut ? ExitCode::Done : ExitCode::NoAnswer));
+    if (!GetParam().nextGoesOut) {
+        EXPECT_EQ(reported, QStringList{QStringLiteral("wexlink: the web service did not answer 1 of %1 votes within "
+                                                       "the run's time")
+                                            .arg(count)});
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Budgets, WexlinkPutVotesBudget,
+                         ::testing::Values(LeftBudgetRow{"HoldsTheAnswersTimeAndAQuarter", 1400, true},
+                                           LeftBudgetRow{"HoldsTheAnswersTimeButNotAQuarterMore", 1350, false},
+                                           LeftBudgetRow{"Spent", 0, false}),
+                         rowName<LeftBudgetRow>);
 
 } // namespace

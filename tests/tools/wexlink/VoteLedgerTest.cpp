@@ -1,0 +1,180 @@
+// The vote ledger that the web link's runs for one host poll carry on from each other through.
+#include "tools/wexlink/VoteLedger.h"
+
+#include "tests/support/NamedRows.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using wexlink::VoteEntry;
+using wexlink::VoteLedger;
+using wexlink::VoteLedgerFile;
+using wexlink::VoteMark;
+
+const QString kSession = QStringLiteral("S-17");
+const QString kPoll = QStringLiteral("3");
+
+const QList<VoteEntry> kVotes{{QStringLiteral("1A0001B1"), 1}, {QStringLiteral("1a0002b2"), 2},
+                              {QStringLiteral("1A0003B3"), 3}, {QStringLiteral("1A0004B4"), 0}};
+
+struct OrderRow {
+    const char* name;
+    QMap<QString, VoteMark> marks;
+    QList<qsizetype> order;
+};
+
+class SendingOrder : public ::testing::TestWithParam<OrderRow> {};
+
+TEST_P(SendingOrder, PutsTheVotesNotTakenFirstTheLongestWaitingFirst)
+{
+    const VoteLedger ledger{kSession, kPoll, GetParam().marks};
+    EXPECT_EQ(ledger.sendingOrder(kVotes), GetParam().order);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ledgers, SendingOrder,
+    ::testing::Values(
+        OrderRow{"NothingSentYetGoesInTheListsOrder", {}, {0, 1, 2, 3}},
+        // The first run answered the first two; the last two were left out.
+        OrderRow{"WhatWasLeftOutComesFirst",
+                 {{QStringLiteral("1A0001B1"), {1, 110, 100}}, {QStringLiteral("1A0002B2"), {2, 120, 100}}},
+                 {2, 3, 0, 1}},
+        // Sent and not answered: after the never-sent, before the taken.
+        OrderRow{"WhatWasNotTakenComesBeforeWhatWas",
+                 {{QStringLiteral("1A0001B1"), {1, 110, 100}},
+                  {QStringLiteral("1A0002B2"), {-1, 0, 100}},
+                  {QStringLiteral("1A0003B3"), {3, 130, 100}}},
+                 {3, 1, 0, 2}},
+        // The service took another answer of the remote than the one it holds now.
+        OrderRow{"AChangedAnswerIsNotTaken",
+                 {{QStringLiteral("1A0001B1"), {4, 510, 500}},
+                  {QStringLiteral("1A0002B2"), {2, 120, 100}},
+                  {QStringLiteral("1A0003B3"), {3, 130, 100}},
+                  {QStringLiteral("1A0004B4"), {0, 140, 100}}},
+                 {0, 1, 2, 3}},
+        // Everything taken: the ones whose request is oldest go again first.
+        OrderRow{"TakenVotesGoAgainInTurn",
+                 {{QStringLiteral("1A0001B1"), {1, 410, 400}},
+                  {QStringLiteral("1A0002B2"), {2, 310, 300}},
+                  {QStringLiteral("1A0003B3"), {3, 510, 500}},
+                  {QStringLiteral("1A0004B4"), {0, 210, 200}}},
+                 {3, 1, 0, 2}}),
+    rowName<OrderRow>);
+
+TEST(VoteLedger, MarksAreKeptByTheRemoteWithoutLetterCase)
+{
+    VoteLedger ledger{kSession, kPoll, {}};
+    ledger.markTried({QStringLiteral("1a0002b2"), 2}, 100);
+    ledger.markTaken({QStringLiteral("1A0002B2"), 2}, 150);
+    ledger.markTried({QStringLiteral("1A0002B2"), 2}, 90); // an earlier note does not take it back
+
+    EXPECT_EQ(ledger.marks, (QMap<QString, VoteMark>{{QStringLiteral("1A0002B2"), {2, 150, 100}}}));
+}
+
+TEST(VoteLedger, MergeKeepsTheLaterOfEachMark)
+{
+    VoteLedger mine{kSession, kPoll,
+                    {{QStringLiteral("1A0001B1"), {1, 200, 190}}, {QStringLiteral("1A0002B2"), {-1, 0, 300}}}};
+    const VoteLedger other{kSession, kPoll,
+                           {{QStringLiteral("1A0001B1"), {4, 250, 180}},
+                            {QStringLiteral("1A0002B2"), {2, 150, 140}},
+                            {QStringLiteral("1A0003B3"), {3, 400, 390}}}};
+    mine.merge(other);
+
+    EXPECT_EQ(mine.marks, (QMap<QString, VoteMark>{{QStringLiteral("1A0001B1"), {4, 250, 190}},
+                                                   {QStringLiteral("1A0002B2"), {2, 150, 300}},
+                                                   {QStringLiteral("1A0003B3"), {3, 400, 390}}}));
+
+    // Another poll's ledger has nothing to say about this one.
+    const VoteLedger before = mine;
+    mine.merge(VoteLedger{kSession, QStringLiteral("4"), {{QStringLiteral("1A0004B4"), {1, 900, 900}}}});
+    EXPECT_EQ(mine, before);
+}
+
+TEST(VoteLedger, ReadsBackWhatItWrites)
+{
+    const VoteLedger ledger{kSession, kPoll,
+                            {{QStringLiteral("1A0001B1"), {1, 1765900000123, 1765900000001}},
+                             {QStringLiteral("186A15F"), {-1, 0, 1765900000002}}}};
+    EXPECT_EQ(VoteLedger::fromText(ledger.toText()), ledger);
+    EXPECT_EQ(VoteLedger::fromText(VoteLedger{kSession, kPoll, {}}.toText()), (VoteLedger{kSession, kPoll, {}}));
+}
+
+struct DamagedRow {
+    const char* name;
+    QByteArray text;
+};
+
+class DamagedLedger : public ::testing::TestWithParam<DamagedRow> {};
+
+TEST_P(DamagedLedger, IsNoLedger)
+{
+    EXPECT_EQ(VoteLedger::fromText(GetParam().text), std::nullopt);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, DamagedLedger,
+    ::testing::Values(DamagedRow{"Empty", ""}, DamagedRow{"HeaderOnly", "wexlink votes 1\n"},
+                      DamagedRow{"OtherHeader", "wexlink votes 2\nS 1\n"},
+                      DamagedRow{"CutOff", "wexlink votes 1\nS 1\n1A0001B1 1 10"},
+                      DamagedRow{"NoPoll", "wexlink votes 1\nS\n"},
+                      DamagedRow{"NoRemoteText", "wexlink votes 1\nS 1\n1A0001G1 1 10 10\n"},
+                      DamagedRow{"LowerCaseRemote", "wexlink votes 1\nS 1\n1a0001b1 1 10 10\n"},
+                      DamagedRow{"CodeAboveFive", "wexlink votes 1\nS 1\n1A0001B1 6 10 10\n"},
+                      DamagedRow{"CodeBelowNone", "wexlink votes 1\nS 1\n1A0001B1 -2 10 10\n"},
+                      DamagedRow{"NegativeTime", "wexlink votes 1\nS 1\n1A0001B1 1 -10 10\n"},
+                      DamagedRow{"NotANumber", "wexlink votes 1\nS 1\n1A0001B1 1 1e3 10\n"},
+                      DamagedRow{"LeadingZero", "wexlink votes 1\nS 1\n1A0001B1 01 10 10\n"},
+                      DamagedRow{"TwoBlanks", "wexlink votes 1\nS 1\n1A0001B1  1 10 10\n"},
+                      DamagedRow{"RemoteTwice", "wexlink votes 1\nS 1\n1A0001B1 1 10 10\n1A0001B1 2 20 20\n"}),
+    rowName<DamagedRow>);
+
+TEST(VoteLedgerFile, KeepsTheLedgerOfAPollBetweenRunsAndMergesRunsSideBySide)
+{
+    QTemporaryDir folder; // 0700, as the polling program's temporary folder
+    ASSERT_TRUE(folder.isValid());
+    const VoteLedgerFile file(folder.path(), kSession, kPoll);
+    ASSERT_TRUE(file.isKept());
+    EXPECT_EQ(file.load(), (VoteLedger{kSession, kPoll, {}}));
+
+    VoteLedger first = file.load();
+    VoteLedger second = file.load();
+    first.markTaken(kVotes.at(0), 100);
+    ASSERT_TRUE(file.save(first));
+    second.markTried(kVotes.at(2), 120);
+    ASSERT_TRUE(file.save(second));
+
+    // The second run's write holds the first run's too.
+    EXPECT_EQ(file.load().marks, (QMap<QString, VoteMark>{{QStringLiteral("1A0001B1"), {1, 100, 0}},
+                                                          {QStringLiteral("1A0003B3"), {-1, 0, 120}}}));
+    EXPECT_EQ(QFile(file.path()).permissions() & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
+
+    // The next poll's first run clears the ledger of the one before.
+    const VoteLedgerFile next(folder.path(), kSession, QStringLiteral("4"));
+    EXPECT_EQ(next.load(), (VoteLedger{kSession, QStringLiteral("4"), {}}));
+    EXPECT_FALSE(QFile::exists(file.path()));
+}
+
+TEST(VoteLedgerFile, KeepsNothingInAFolderOthersMayEnter)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    ASSERT_TRUE(QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                                         QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther |
+                                                         QFile::ExeOther));
+    const VoteLedgerFile file(folder.path(), kSession, kPoll);
+    EXPECT_FALSE(file.isKept());
+    VoteLedger ledger = file.load();
+    ledger.markTaken(kVotes.at(0), 100);
+    EXPECT_FALSE(file.save(ledger));
+    EXPECT_TRUE(QDir(folder.path()).isEmpty());
+
+    EXPECT_FALSE(VoteLedgerFile(QString(), kSession, kPoll).isKept());
+}
+
+} // namespace
