@@ -115,16 +115,6 @@ std::optional<QString> InstanceLock::takeOverReason(const QString& path)
     return std::nullopt;
 }
 
-bool InstanceLock::leftByEndedRun(const QString& path)
-{
-    if (!QFileInfo(path).isFile())
-        return false;
-    const std::optional<Holder> holder = readHolder(path);
-    if (!holder || holder->host != QSysInfo::machineHostName() || holder->pid == ::getpid())
-        return false;
-    return !processLives(holder->pid) || !runsThisProgram(holder->pid);
-}
-
 bool InstanceLock::removeStale() const
 {
     if (QFileInfo(path_).isDir())
