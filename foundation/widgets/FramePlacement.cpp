@@ -1,5 +1,7 @@
 #include "foundation/widgets/FramePlacement.h"
 
+#include "platform/widgets/FrameChanges.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QTimer>
@@ -17,8 +19,6 @@ constexpr int kWatchStepMs = 20;
 constexpr int kWatchSteps = 75;
 // A manager tells a window it is maximised a moment after it gave it the screen.
 constexpr int kMaximiseTellsMs = 1000;
-// A manager gives a window back its frame within this after a maximise is undone.
-constexpr int kFrameBackMs = 300;
 
 // What the window system says of the window's frame: nothing yet for a window that is not on
 // the screen under a manager, the frame it gives otherwise.
@@ -41,10 +41,14 @@ QSize inner(QSize outer, const QMargins& frame)
 
 } // namespace
 
-FramePlacement::FramePlacement(QWidget& window) : QObject(&window), window_(window)
+FramePlacement::FramePlacement(QWidget& window)
+    : QObject(&window), window_(window),
+      frameChanges_(std::make_unique<platform::FrameChanges>(window, [this] { frameChanged(); }))
 {
     window_.installEventFilter(this);
 }
+
+FramePlacement::~FramePlacement() = default;
 
 std::optional<QMargins> FramePlacement::knownFrame() const
 {
@@ -83,6 +87,8 @@ void FramePlacement::place(const QRect& outer)
     // A display that frames its windows by itself tells the frame as soon as the window exists.
     if (window_.windowHandle() == nullptr)
         window_.createWinId();
+    back_.reset();
+    unframed_.reset();
     const std::optional<QMargins> known = knownFrame();
     guessed_ = known ? *known : frame();
     tellLimits(guessed_);
@@ -131,21 +137,42 @@ void FramePlacement::undoMaximise()
     if (held == 0 || window_.windowHandle() == nullptr)
         return;
     const QRect own = outer();
+    // While maximised the frame told is the one the window had at its own place.
+    const QMargins ownFrame = frame();
     // The window system's own record of the state may have missed the manager's change: it is
     // told first, so that the way back is asked of the manager. The manager leaves the window as
     // large as the screen: it goes back to its own place itself, and once more when the manager
-    // has given back the frame it takes from a maximised window.
+    // has given back the frame it takes from a maximised window (which it does when it gets to
+    // it: at once on a quiet computer, a second or more later on a busy one).
     window_.windowHandle()->setWindowStates(held);
     window_.setWindowState(window_.windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
+    if (marginsOf(window_) != ownFrame && frameChanges_->told()) {
+        // Placed with the maximised window's frame, it would stand off its place by the frame's
+        // difference; asked before the manager has taken the way back, the manager might
+        // even take the place for the maximised window's.
+        back_ = Back{.place = own, .frame = ownFrame};
+        return;
+    }
     place(own);
-    QTimer::singleShot(kFrameBackMs, this, [this, own] {
-        if (window_.isVisible() && window_.windowState() == Qt::WindowNoState && outer() != own)
-            place(own);
-    });
+}
+
+void FramePlacement::frameChanged()
+{
+    takeFrame();
+    if (!back_ || !window_.isVisible() || window_.windowState() != Qt::WindowNoState)
+        return;
+    // Each frame the manager gives on the way back: the window stands at its own place with it.
+    const Back back = *back_;
+    place(back.place);
+    if (marginsOf(window_) != back.frame)
+        back_ = back;
 }
 
 QRect FramePlacement::outer() const
 {
+    // On its way back from a maximise the window's place is its own.
+    if (back_)
+        return back_->place;
     // A place asked for while the frame was still a guess stands until the frame is known.
     if (pending_) {
         // Asked while shown, the frame is kept for the next place given while hidden.
@@ -167,8 +194,11 @@ void FramePlacement::watchFrame()
         watch_->setInterval(kWatchStepMs);
         connect(watch_, &QTimer::timeout, this, [this] {
             if (++watchSteps_ >= kWatchSteps) {
-                // No manager framed it: the window's place is its outer place as it stands.
+                // No manager framed it yet: the window's place is its outer place as it stands,
+                // and a frame a busy manager gives later still moves it there.
                 watch_->stop();
+                if (frameChanges_->told())
+                    unframed_ = pending_;
                 pending_.reset();
                 return;
             }
@@ -189,6 +219,8 @@ void FramePlacement::takeFrame()
     tellLimits(frame);
     if (watch_ != nullptr)
         watch_->stop();
+    if (!pending_ && unframed_ && frame != guessed_)
+        pending_ = std::exchange(unframed_, std::nullopt);
     if (!pending_)
         return;
     const QRect outer = *pending_;
@@ -202,11 +234,12 @@ void FramePlacement::takeFrame()
 void FramePlacement::takePlace()
 {
     // Where the user or the window system moved it to.
-    if (pending_ || heldByManager(window_))
+    if (pending_ || back_ || heldByManager(window_))
         return;
     const QRect now = window_.geometry().marginsAdded(frame());
     if (now == placed_)
         return;
+    unframed_.reset();
     placedBefore_ = placed_;
     placed_ = now;
     placedAt_.start();
@@ -244,6 +277,10 @@ bool FramePlacement::eventFilter(QObject* watched, QEvent* event)
             break;
         case QEvent::WindowStateChange:
             stateChanged();
+            break;
+        case QEvent::Hide:
+            // A place given later is the window's own again.
+            back_.reset();
             break;
         default:
             break;

@@ -8,6 +8,10 @@ namespace {
 
 using namespace zantavoxprocess;
 
+// How late the manager answers: well past the moment a program that guessed its speed would
+// have given up waiting for it.
+constexpr int kManagerLateMs = 1500;
+
 bool isChart(const XTestDriver::TopWindow& w)
 {
     return w.title == QStringLiteral("Zantavox Results");
@@ -96,12 +100,15 @@ TEST_F(ChartFrameTest, MaximiseAndMinimiseLeaveTheChartWithinTheBarsReach)
         return;
     const XTestDriver::TopWindow shown = *chart_;
 
-    driver_.maximise(shown);
-    XTestDriver::pause(1500);
-    const auto afterMaximise = driver_.waitForWindow(isChart, kPatienceMs);
-    ASSERT_TRUE(afterMaximise.has_value());
+    // The manager answers the program's way back from the maximise late, as on a busy computer:
+    // the chart stands at its own place once the manager has given it back its frame.
+    ASSERT_TRUE(driver_.maximiseAndFollow(shown, kPatienceMs, kManagerLateMs))
+        << "maximised, and the maximise taken back\n" << driver_.describeWindows().toStdString();
+    const auto afterMaximise = driver_.waitForWindow(
+        [&](const XTestDriver::TopWindow& w) { return isChart(w) && w.frame == shown.frame; }, kPatienceMs);
     shot(QStringLiteral("chart-maximised"));
-    EXPECT_EQ(afterMaximise->frame, shown.frame) << "the chart keeps its own place";
+    ASSERT_TRUE(afterMaximise.has_value() && afterMaximise->frame == shown.frame)
+        << "the chart keeps its own place\n" << driver_.describeWindows().toStdString();
     // HIDE, where the bar stands.
     driver_.click(*bar_, centre(layout_.display));
     ASSERT_TRUE(driver_.waitUntilGone(isChart, kPatienceMs)) << "HIDE was within reach";
