@@ -140,32 +140,42 @@ void FramePlacement::undoMaximise()
     // While maximised the frame told is the one the window had at its own place.
     const QMargins ownFrame = frame();
     // The window system's own record of the state may have missed the manager's change: it is
-    // told first, so that the way back is asked of the manager. The manager leaves the window as
-    // large as the screen: it goes back to its own place itself, and once more when the manager
-    // has given back the frame it takes from a maximised window (which it does when it gets to
-    // it: at once on a quiet computer, a second or more later on a busy one).
+    // told first, so that the way back is asked of the manager.
     window_.windowHandle()->setWindowStates(held);
     window_.setWindowState(window_.windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
-    if (marginsOf(window_) != ownFrame && frameChanges_->told()) {
-        // Placed with the maximised window's frame, it would stand off its place by the frame's
-        // difference; asked before the manager has taken the way back, the manager might
-        // even take the place for the maximised window's.
-        back_ = Back{.place = own, .frame = ownFrame};
+    // Where no frame's change is told, no manager gives one: the window goes back at once.
+    if (!frameChanges_->told()) {
+        place(own);
         return;
     }
-    place(own);
+    // The manager takes the way back when it gets to it: at once on a quiet computer, a second
+    // or more later on a busy one, maybe only after it has finished the maximise itself. Until
+    // it has, whatever it does to the window is no place of the window's own; once it has, the
+    // window stands at its own place with each frame the manager gives it, the maximised
+    // window's thinner one too, until its own frame is back.
+    back_ = Back{.place = own, .frame = ownFrame};
+    window_.windowHandle()->installEventFilter(this);
+}
+
+void FramePlacement::goBack()
+{
+    if (!back_ || !back_->answered || !window_.isVisible())
+        return;
+    const Back back = *back_;
+    place(back.place);
+    if (marginsOf(window_) != back.frame)
+        back_ = back;
 }
 
 void FramePlacement::frameChanged()
 {
     takeFrame();
-    if (!back_ || !window_.isVisible() || window_.windowState() != Qt::WindowNoState)
+    if (!back_)
         return;
-    // Each frame the manager gives on the way back: the window stands at its own place with it.
-    const Back back = *back_;
-    place(back.place);
-    if (marginsOf(window_) != back.frame)
-        back_ = back;
+    // Its own frame given back: the manager has taken the way back.
+    if (marginsOf(window_) == back_->frame)
+        back_->answered = true;
+    goBack();
 }
 
 QRect FramePlacement::outer() const
@@ -262,6 +272,12 @@ void FramePlacement::stateChanged()
 
 bool FramePlacement::eventFilter(QObject* watched, QEvent* event)
 {
+    // The manager's own word that the window is no longer maximised.
+    if (watched == window_.windowHandle() && event->type() == QEvent::WindowStateChange && event->spontaneous() &&
+        back_ && (window_.windowHandle()->windowStates() & (Qt::WindowMaximized | Qt::WindowFullScreen)) == 0) {
+        back_->answered = true;
+        goBack();
+    }
     if (watched == &window_) {
         switch (event->type()) {
         case QEvent::Show:

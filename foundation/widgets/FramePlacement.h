@@ -63,6 +63,7 @@ private:
     void tellLimits(const QMargins& frame);
     void stateChanged();
     void frameChanged();
+    void goBack();
 
     QWidget& window_;
     std::unique_ptr<platform::FrameChanges> frameChanges_;
@@ -84,11 +85,12 @@ private:
     mutable std::optional<QMargins> lastKnown_;
     // The frame before the last change of lastKnown_: a maximised window's may be thinner.
     mutable std::optional<QMargins> knownBefore_;
-    // A maximise taken back: the window's own place, and the frame it had there, which the
-    // manager has still to give back.
+    // A maximise taken back: the window's own place, the frame it had there, which the manager
+    // has still to give back, and whether the manager has taken the way back yet.
     struct Back {
         QRect place;
         QMargins frame;
+        bool answered = false;
     };
     std::optional<Back> back_;
 };

@@ -74,9 +74,11 @@ bool FrameChanges::nativeEventFilter(const QByteArray& eventType, void* message,
     const auto* event = static_cast<const xcb_generic_event_t*>(message);
     if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
         return false;
+    // Whichever of the program's windows it names: the X window Qt keeps for a top-level
+    // widget is not always the one its id tells, and a look at a frame that has not changed
+    // costs nothing.
     const auto* property = static_cast<const xcb_property_notify_event_t*>(message);
-    if (property->atom != atom_ || !window_.testAttribute(Qt::WA_WState_Created) ||
-        property->window != static_cast<xcb_window_t>(window_.internalWinId()))
+    if (property->atom != atom_ || !window_.testAttribute(Qt::WA_WState_Created))
         return false;
     // Qt reads the new frame once it has taken the event itself, after this filter.
     QMetaObject::invokeMethod(

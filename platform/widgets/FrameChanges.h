@@ -12,7 +12,8 @@ namespace platform {
 // window's _NET_FRAME_EXTENTS, the one change of a window that no Qt event reports (a frame
 // put round a window that stays where it is moves nothing). A manager may do it at once or,
 // on a busy computer, seconds later; `changed` runs once the change is the window's, in the
-// event loop. Elsewhere it never runs.
+// event loop, and at a change of another of the program's windows' frames too. Elsewhere it
+// never runs.
 class FrameChanges : public QAbstractNativeEventFilter {
 public:
     FrameChanges(QWidget& window, std::function<void()> changed);
