@@ -161,20 +161,28 @@ void FramePlacement::goBack()
 {
     if (!back_ || !back_->answered || !window_.isVisible())
         return;
+    // Placed with the frame it had there, which the manager gives back: with the maximised
+    // window's thinner one it would stand off its place once its own is back, and what the window
+    // system tells of the frame may lag behind the manager.
     const Back back = *back_;
-    place(back.place);
+    tellLimits(back.frame);
+    window_.setGeometry(QRect(back.place.topLeft() + QPoint(back.frame.left(), back.frame.top()),
+                              inner(back.place.size(), back.frame)));
     if (marginsOf(window_) != back.frame)
-        back_ = back;
+        return;
+    back_.reset();
+    pending_.reset();
+    guessed_ = back.frame;
+    placedBefore_ = placed_;
+    placed_ = back.place;
 }
 
 void FramePlacement::frameChanged()
 {
     takeFrame();
-    if (!back_)
-        return;
-    // Its own frame given back: the manager has taken the way back.
-    if (marginsOf(window_) == back_->frame)
-        back_->answered = true;
+    // Only the manager's word that the window is no longer maximised tells that it has taken
+    // the way back: a frame like the window's own may still be the one from before the maximise,
+    // which a busy manager has not finished yet.
     goBack();
 }
 
@@ -286,7 +294,11 @@ bool FramePlacement::eventFilter(QObject* watched, QEvent* event)
             break;
         case QEvent::Move:
         case QEvent::Resize:
-            if (window_.isVisible()) {
+            // On the way back from a maximise the window system may learn the frame the manager
+            // gave only with a move.
+            if (window_.isVisible() && back_) {
+                frameChanged();
+            } else if (window_.isVisible()) {
                 takeFrame();
                 takePlace();
             }

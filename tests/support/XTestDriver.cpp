@@ -603,6 +603,8 @@ bool XTestDriver::maximiseAndFollow(const TopWindow& window, int ms, int manager
     sync();
     bool maximised = false;
     bool letGo = false;
+    // Two changes read as normal: maximised and taken back before the first was read.
+    int changes = 0;
     const QDeadlineTimer deadline(ms);
     while (!letGo && !deadline.hasExpired()) {
         // Woken by the next event at once rather than at the next look: the manager is held up
@@ -615,6 +617,7 @@ bool XTestDriver::maximiseAndFollow(const TopWindow& window, int ms, int manager
             XNextEvent(display_, &event);
             if (event.type != PropertyNotify || event.xproperty.atom != netState)
                 continue;
+            ++changes;
             if (maximisedNow()) {
                 if (!maximised && manager != 0) {
                     ::kill(manager, SIGSTOP);
@@ -622,7 +625,7 @@ bool XTestDriver::maximiseAndFollow(const TopWindow& window, int ms, int manager
                     ::kill(manager, SIGCONT);
                 }
                 maximised = true;
-            } else if (maximised) {
+            } else if (maximised || changes >= 2) {
                 letGo = true;
             }
         }

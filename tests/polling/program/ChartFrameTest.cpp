@@ -98,7 +98,18 @@ TEST_F(ChartFrameTest, MaximiseAndMinimiseLeaveTheChartWithinTheBarsReach)
     openChart();
     if (HasFatalFailure())
         return;
-    const XTestDriver::TopWindow shown = *chart_;
+    // The chart's own place, as the program stores it at HIDE; once DISPLAY has brought it back,
+    // the chart stands there, framed (on a busy computer the manager frames it late, and the
+    // program moves it to that place only then).
+    driver_.click(*bar_, centre(layout_.display));
+    ASSERT_TRUE(driver_.waitUntilGone(isChart, kPatienceMs));
+    const QByteArray own = storedPlace();
+    driver_.click(*bar_, centre(layout_.display));
+    const auto atItsPlace = driver_.waitForFramed(
+        [&](const XTestDriver::TopWindow& w) { return isChart(w) && placeOf(w.frame) == own; }, kPatienceMs);
+    ASSERT_TRUE(atItsPlace.has_value() && placeOf(atItsPlace->frame) == own)
+        << own.toStdString() << driver_.describeWindows().toStdString();
+    const XTestDriver::TopWindow shown = *atItsPlace;
 
     // The manager answers the program's way back from the maximise late, as on a busy computer:
     // the chart stands at its own place once the manager has given it back its frame.
