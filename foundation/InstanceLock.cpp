@@ -22,8 +22,6 @@ Q_LOGGING_CATEGORY(lockLog, "zantavox.lock")
 // A start that finds the place taken tries again after taking it over; a copy that starts in
 // the same moment may take it first, and is then found on the next round.
 constexpr int kRounds = 3;
-// Two copies starting together take turns at looking into a lock before either removes it.
-constexpr int kTurnWaitMs = 2000;
 
 struct Holder {
     qint64 pid = 0;
@@ -115,16 +113,6 @@ std::optional<QString> InstanceLock::takeOverReason(const QString& path)
     return std::nullopt;
 }
 
-bool InstanceLock::leftByEndedRun(const QString& path)
-{
-    if (!QFileInfo(path).isFile())
-        return false;
-    const std::optional<Holder> holder = readHolder(path);
-    if (!holder || holder->host != QSysInfo::machineHostName() || holder->pid == ::getpid())
-        return false;
-    return !processLives(holder->pid) || !runsThisProgram(holder->pid);
-}
-
 bool InstanceLock::removeStale() const
 {
     if (QFileInfo(path_).isDir())
@@ -139,9 +127,12 @@ InstanceLock::Outcome InstanceLock::take()
         return Outcome::Taken;
     for (int round = 0; round < kRounds; ++round) {
         if (QFileInfo::exists(path_)) {
+            // Two copies starting together take turns at looking into a lock before either
+            // removes it. The other's turn lasts a few file reads, however slowly a busy computer
+            // runs them; it ends with its start, or, left by a start that was killed, is stale.
             QLockFile turn(path_ + QStringLiteral(".rmlock"));
-            if (!turn.tryLock(kTurnWaitMs)) {
-                qCDebug(lockLog) << "Starting without the lock" << path_ << "- its turn lock stays taken";
+            if (!turn.lock()) {
+                qCDebug(lockLog) << "Starting without the lock" << path_ << "- its turn lock cannot be taken";
                 return Outcome::Unavailable;
             }
             const std::optional<QString> reason = takeOverReason(path_);

@@ -39,11 +39,6 @@ public:
     // Why the lock at `path` may be taken over, in words for the debug line; nothing when a
     // living copy of this program on this host holds it.
     [[nodiscard]] static std::optional<QString> takeOverReason(const QString& path);
-    // Whether the lock at `path` is plainly one of a run of this program that has ended: it
-    // names this host and a process that is gone or runs another program now. A lock that
-    // cannot be read (one being written in this moment, say) or was written elsewhere is no
-    // proof and tells false.
-    [[nodiscard]] static bool leftByEndedRun(const QString& path);
 
 private:
     [[nodiscard]] bool removeStale() const;

@@ -1,9 +1,14 @@
 #include "platform/TempFolder.h"
 
+#include "platform/FileLock.h"
+
 #include <QDir>
 #include <QFile>
-#include <QLockFile>
+#include <QFileInfo>
+#include <QSysInfo>
 #include <QTemporaryDir>
+
+#include <unistd.h>
 
 namespace platform {
 
@@ -13,15 +18,16 @@ TempFolder::TempFolder()
     if (!dir_->isValid())
         return;
     QFile::setPermissions(dir_->path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    lock_ = std::make_unique<QLockFile>(QDir(dir_->path()).filePath(kLockName));
-    // Held for the whole run, however long: age alone never makes it stale.
-    lock_->setStaleLockTime(0);
-    if (!lock_->tryLock(0))
-        lock_.reset();
+    const QString program = QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/self/exe"))).fileName();
+    lock_ = FileLock::create(QDir(dir_->path()).filePath(kLockName),
+                             QByteArray::number(::getpid()) + '\n' + QFile::encodeName(program) + '\n' +
+                                 QSysInfo::machineHostName().toUtf8() + '\n');
 }
 
 TempFolder::~TempFolder()
 {
+    // Held while the folder goes: a start that looks in meanwhile leaves it to this process.
+    dir_->remove();
     lock_.reset();
 }
 

@@ -4,15 +4,17 @@
 
 #include <memory>
 
-class QLockFile;
 class QTemporaryDir;
 
 namespace platform {
 
+class FileLock;
+
 // A folder of the program's own for temporary files, readable by this user only (0700),
-// removed with everything in it when the object goes. It holds a lock file naming this process
-// for as long as the folder lives, so that a later start can tell the folder of a run that was
-// killed (and could not remove it) from the folder of a copy that still runs.
+// removed with everything in it when the object goes. For as long as the folder lives this
+// process holds a lock on a file in it (naming the process, its program and its host for a
+// person who looks), so that a later start can tell the folder of a run that was killed (and
+// could not remove it) from the folder of a process that still runs, of whatever program.
 class TempFolder {
 public:
     // The folder is <temporary root>/zantavox-XXXXXX; its lock is kLockName in it.
@@ -29,8 +31,8 @@ public:
 
 private:
     std::unique_ptr<QTemporaryDir> dir_;
-    // Released before the folder goes.
-    std::unique_ptr<QLockFile> lock_;
+    // Let go of once the folder has gone.
+    std::unique_ptr<FileLock> lock_;
 };
 
 } // namespace platform

@@ -1,5 +1,7 @@
 #include "foundation/widgets/FramePlacement.h"
 
+#include "platform/widgets/FrameChanges.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QTimer>
@@ -17,8 +19,6 @@ constexpr int kWatchStepMs = 20;
 constexpr int kWatchSteps = 75;
 // A manager tells a window it is maximised a moment after it gave it the screen.
 constexpr int kMaximiseTellsMs = 1000;
-// A manager gives a window back its frame within this after a maximise is undone.
-constexpr int kFrameBackMs = 300;
 
 // What the window system says of the window's frame: nothing yet for a window that is not on
 // the screen under a manager, the frame it gives otherwise.
@@ -41,10 +41,14 @@ QSize inner(QSize outer, const QMargins& frame)
 
 } // namespace
 
-FramePlacement::FramePlacement(QWidget& window) : QObject(&window), window_(window)
+FramePlacement::FramePlacement(QWidget& window)
+    : QObject(&window), window_(window),
+      frameChanges_(std::make_unique<platform::FrameChanges>(window, [this] { frameChanged(); }))
 {
     window_.installEventFilter(this);
 }
+
+FramePlacement::~FramePlacement() = default;
 
 std::optional<QMargins> FramePlacement::knownFrame() const
 {
@@ -83,6 +87,8 @@ void FramePlacement::place(const QRect& outer)
     // A display that frames its windows by itself tells the frame as soon as the window exists.
     if (window_.windowHandle() == nullptr)
         window_.createWinId();
+    back_.reset();
+    unframed_.reset();
     const std::optional<QMargins> known = knownFrame();
     guessed_ = known ? *known : frame();
     tellLimits(guessed_);
@@ -131,21 +137,60 @@ void FramePlacement::undoMaximise()
     if (held == 0 || window_.windowHandle() == nullptr)
         return;
     const QRect own = outer();
+    // While maximised the frame told is the one the window had at its own place.
+    const QMargins ownFrame = frame();
     // The window system's own record of the state may have missed the manager's change: it is
-    // told first, so that the way back is asked of the manager. The manager leaves the window as
-    // large as the screen: it goes back to its own place itself, and once more when the manager
-    // has given back the frame it takes from a maximised window.
+    // told first, so that the way back is asked of the manager.
     window_.windowHandle()->setWindowStates(held);
     window_.setWindowState(window_.windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
-    place(own);
-    QTimer::singleShot(kFrameBackMs, this, [this, own] {
-        if (window_.isVisible() && window_.windowState() == Qt::WindowNoState && outer() != own)
-            place(own);
-    });
+    // Where no frame's change is told, no manager gives one: the window goes back at once.
+    if (!frameChanges_->told()) {
+        place(own);
+        return;
+    }
+    // The manager takes the way back when it gets to it: at once on a quiet computer, a second
+    // or more later on a busy one, maybe only after it has finished the maximise itself. Until
+    // it has, whatever it does to the window is no place of the window's own; once it has, the
+    // window stands at its own place with each frame the manager gives it, the maximised
+    // window's thinner one too, until its own frame is back.
+    back_ = Back{.place = own, .frame = ownFrame};
+    window_.windowHandle()->installEventFilter(this);
+}
+
+void FramePlacement::goBack()
+{
+    if (!back_ || !back_->answered || !window_.isVisible())
+        return;
+    // Placed with the frame it had there, which the manager gives back: with the maximised
+    // window's thinner one it would stand off its place once its own is back, and what the window
+    // system tells of the frame may lag behind the manager.
+    const Back back = *back_;
+    tellLimits(back.frame);
+    window_.setGeometry(QRect(back.place.topLeft() + QPoint(back.frame.left(), back.frame.top()),
+                              inner(back.place.size(), back.frame)));
+    if (marginsOf(window_) != back.frame)
+        return;
+    back_.reset();
+    pending_.reset();
+    guessed_ = back.frame;
+    placedBefore_ = placed_;
+    placed_ = back.place;
+}
+
+void FramePlacement::frameChanged()
+{
+    takeFrame();
+    // Only the manager's word that the window is no longer maximised tells that it has taken
+    // the way back: a frame like the window's own may still be the one from before the maximise,
+    // which a busy manager has not finished yet.
+    goBack();
 }
 
 QRect FramePlacement::outer() const
 {
+    // On its way back from a maximise the window's place is its own.
+    if (back_)
+        return back_->place;
     // A place asked for while the frame was still a guess stands until the frame is known.
     if (pending_) {
         // Asked while shown, the frame is kept for the next place given while hidden.
@@ -167,8 +212,11 @@ void FramePlacement::watchFrame()
         watch_->setInterval(kWatchStepMs);
         connect(watch_, &QTimer::timeout, this, [this] {
             if (++watchSteps_ >= kWatchSteps) {
-                // No manager framed it: the window's place is its outer place as it stands.
+                // No manager framed it yet: the window's place is its outer place as it stands,
+                // and a frame a busy manager gives later still moves it there.
                 watch_->stop();
+                if (frameChanges_->told())
+                    unframed_ = pending_;
                 pending_.reset();
                 return;
             }
@@ -189,6 +237,8 @@ void FramePlacement::takeFrame()
     tellLimits(frame);
     if (watch_ != nullptr)
         watch_->stop();
+    if (!pending_ && unframed_ && frame != guessed_)
+        pending_ = std::exchange(unframed_, std::nullopt);
     if (!pending_)
         return;
     const QRect outer = *pending_;
@@ -202,11 +252,12 @@ void FramePlacement::takeFrame()
 void FramePlacement::takePlace()
 {
     // Where the user or the window system moved it to.
-    if (pending_ || heldByManager(window_))
+    if (pending_ || back_ || heldByManager(window_))
         return;
     const QRect now = window_.geometry().marginsAdded(frame());
     if (now == placed_)
         return;
+    unframed_.reset();
     placedBefore_ = placed_;
     placed_ = now;
     placedAt_.start();
@@ -229,6 +280,12 @@ void FramePlacement::stateChanged()
 
 bool FramePlacement::eventFilter(QObject* watched, QEvent* event)
 {
+    // The manager's own word that the window is no longer maximised.
+    if (watched == window_.windowHandle() && event->type() == QEvent::WindowStateChange && event->spontaneous() &&
+        back_ && (window_.windowHandle()->windowStates() & (Qt::WindowMaximized | Qt::WindowFullScreen)) == 0) {
+        back_->answered = true;
+        goBack();
+    }
     if (watched == &window_) {
         switch (event->type()) {
         case QEvent::Show:
@@ -237,13 +294,21 @@ bool FramePlacement::eventFilter(QObject* watched, QEvent* event)
             break;
         case QEvent::Move:
         case QEvent::Resize:
-            if (window_.isVisible()) {
+            // On the way back from a maximise the window system may learn the frame the manager
+            // gave only with a move.
+            if (window_.isVisible() && back_) {
+                frameChanged();
+            } else if (window_.isVisible()) {
                 takeFrame();
                 takePlace();
             }
             break;
         case QEvent::WindowStateChange:
             stateChanged();
+            break;
+        case QEvent::Hide:
+            // A place given later is the window's own again.
+            back_.reset();
             break;
         default:
             break;

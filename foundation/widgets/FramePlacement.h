@@ -5,11 +5,16 @@
 #include <QObject>
 #include <QRect>
 
+#include <memory>
 #include <optional>
 #include <utility>
 
 class QTimer;
 class QWidget;
+
+namespace platform {
+class FrameChanges;
+}
 
 namespace foundation {
 
@@ -27,6 +32,7 @@ namespace foundation {
 class FramePlacement : public QObject {
 public:
     explicit FramePlacement(QWidget& window);
+    ~FramePlacement() override;
 
     // Puts the window's outer rectangle (pixels on the screen) here.
     void place(const QRect& outer);
@@ -37,8 +43,9 @@ public:
     // Gives the window this outer size, its outer top-left corner kept.
     void resizeOuter(QSize outer);
     // Takes back a maximise (or full screen) the window manager made: the window goes back to
-    // its own place and size. For windows whose maximised frame would cover the controls the
-    // user needs in other windows.
+    // its own place and size, and stands there once the manager has given back the frame it
+    // takes from a maximised window, however late. For windows whose maximised frame would
+    // cover the controls the user needs in other windows.
     void undoMaximise();
     // The window's outer rectangle now.
     [[nodiscard]] QRect outer() const;
@@ -55,12 +62,18 @@ private:
     void takePlace();
     void tellLimits(const QMargins& frame);
     void stateChanged();
+    void frameChanged();
+    void goBack();
 
     QWidget& window_;
+    std::unique_ptr<platform::FrameChanges> frameChanges_;
     QTimer* watch_ = nullptr;
     int watchSteps_ = 0;
     // A place given while the frame was a guess, given again once the frame is known.
     std::optional<QRect> pending_;
+    // Such a place, once the watch for the frame has ended without one: given again when a
+    // manager frames the window after all.
+    std::optional<QRect> unframed_;
     QMargins guessed_;
     // The outer place last given or last stood at.
     std::optional<QRect> placed_;
@@ -72,6 +85,14 @@ private:
     mutable std::optional<QMargins> lastKnown_;
     // The frame before the last change of lastKnown_: a maximised window's may be thinner.
     mutable std::optional<QMargins> knownBefore_;
+    // A maximise taken back: the window's own place, the frame it had there, which the manager
+    // has still to give back, and whether the manager has taken the way back yet.
+    struct Back {
+        QRect place;
+        QMargins frame;
+        bool answered = false;
+    };
+    std::optional<Back> back_;
 };
 
 } // namespace foundation

@@ -40,13 +40,25 @@ void withPictureIn(const QString& folder)
     writeLock(QDir(folder).filePath(QStringLiteral("Screen.bmp")), QByteArray(4096, 'B'));
 }
 
+// A lock in the folder that a living process holds: the one its lines name, or (`namesHolder`
+// false) a process that has ended.
+void holdLock(LockHolders& holders, const QString& folder, bool otherProgram, bool namesHolder)
+{
+    const QString lock = QDir(folder).filePath(kRunLock);
+    writeLock(lock, {});
+    holders.holder.emplace(lock, otherProgram);
+    ASSERT_TRUE(holders.holder->holds());
+    writeLock(lock, lockLines(namesHolder ? holders.holder->pid() : testsupport::endedProcessId()));
+    withPictureIn(folder);
+}
+
 class EndedRunFoldersTest : public ::testing::TestWithParam<TempFolderRow> {
 protected:
     QTemporaryDir root;
     LockHolders holders;
 };
 
-TEST_P(EndedRunFoldersTest, OnlyTheFolderOfAnEndedRunOfThisProgramGoes)
+TEST_P(EndedRunFoldersTest, OnlyTheFolderOfAnEndedRunGoes)
 {
     const TempFolderRow& row = GetParam();
     ASSERT_TRUE(root.isValid());
@@ -76,13 +88,14 @@ INSTANTIATE_TEST_SUITE_P(
                       withPictureIn(folder);
                   },
                   true},
-        TempFolderRow{"ALivingCopy", "zantavox-g7H8i9",
-                  [](LockHolders& holders, const QString& folder) {
-                      holders.copy.emplace();
-                      writeLock(QDir(folder).filePath(kRunLock), lockLines(holders.copy->pid()));
-                      withPictureIn(folder);
-                  },
-                  false},
+        TempFolderRow{"HeldByALivingCopy", "zantavox-g7H8i9",
+                  [](LockHolders& holders, const QString& folder) { holdLock(holders, folder, false, true); }, false},
+        // The gradebook's workbook writer, or a test that writes a workbook.
+        TempFolderRow{"HeldByALivingProcessOfAnotherProgram", "zantavox-v4W5x6",
+                  [](LockHolders& holders, const QString& folder) { holdLock(holders, folder, true, true); }, false},
+        // A lock is the test of a run's life, not the process id it names.
+        TempFolderRow{"HeldThoughItsProcessIdHasEnded", "zantavox-y7Z8a9",
+                  [](LockHolders& holders, const QString& folder) { holdLock(holders, folder, false, false); }, false},
         TempFolderRow{"NoLock", "zantavox-j1K2l3", [](LockHolders&, const QString& folder) { withPictureIn(folder); },
                   false},
         TempFolderRow{"ALockBeingWritten", "zantavox-m4N5o6",

@@ -5,9 +5,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <optional>
+#include <thread>
 
 namespace {
 
@@ -48,6 +53,25 @@ TEST_F(InstanceLockTest, ALivingCopyOfThisProgramOnThisHostKeepsItsLock)
     EXPECT_FALSE(lock.isTaken());
     EXPECT_EQ(lockBytes(), held);
     EXPECT_EQ(InstanceLock::takeOverReason(path()), std::nullopt);
+}
+
+// A copy starting in the same moment looks into the lock first, and takes its time on a busy
+// computer: this start waits for its turn, however long, and then meets the living copy.
+TEST_F(InstanceLockTest, AStartWaitsItsTurnBehindASlowStartAndThenMeetsTheLivingCopy)
+{
+    testsupport::LivingCopy copy;
+    testsupport::writeLock(path(), testsupport::lockLines(copy.pid()));
+    QLockFile otherStartsTurn(path() + QStringLiteral(".rmlock"));
+    ASSERT_TRUE(otherStartsTurn.tryLock(0));
+
+    std::optional<InstanceLock::Outcome> outcome;
+    std::thread start([&] { outcome = InstanceLock(path()).take(); });
+    // The other start's look, slowed down well past anything a start could guess at.
+    std::this_thread::sleep_for(std::chrono::milliseconds(3000));
+    otherStartsTurn.unlock();
+    start.join();
+
+    EXPECT_EQ(outcome, InstanceLock::Outcome::HeldByLivingCopy);
 }
 
 TEST_F(InstanceLockTest, AFolderWithFilesInItsPlaceIsKeptAndTheStartGoesOnWithoutTheLock)

@@ -2,8 +2,8 @@
 
 // What a program may find where its lock belongs: the lock of a living copy of this program (a
 // child of the test process runs the same executable), of a process that has ended, of a
-// living process of another program, written on another host, or no lock at all. And the
-// debug lines a program writes meanwhile.
+// living process of another program, written on another host, or no lock at all; and a lock
+// file that a living process holds locked. And the debug lines a program writes meanwhile.
 
 #include <QByteArray>
 #include <QDir>
@@ -23,6 +23,8 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -86,6 +88,60 @@ private:
     QProcess process_;
 };
 
+// A living process that holds a lock on a file (flock, as any program may) until the object goes
+// or the test process ends: a copy of this program, or, with `otherProgram`, a process that
+// runs another program (`sleep`) once it holds the lock.
+class FileHolder {
+public:
+    FileHolder(const QString& path, bool otherProgram)
+    {
+        const QByteArray file = QFile::encodeName(path);
+        int ready[2] = {-1, -1};
+        if (::pipe(ready) != 0)
+            return;
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+            ::close(ready[0]);
+            const int fd = ::open(file.constData(), O_RDONLY);
+            if (fd < 0 || ::flock(fd, LOCK_EX) != 0)
+                ::_exit(1);
+            // Told only once the lock is held; the descriptor stays open across the exec.
+            if (::write(ready[1], "1", 1) != 1)
+                ::_exit(1);
+            ::close(ready[1]);
+            if (otherProgram) {
+                ::execl("/usr/bin/sleep", "sleep", "600", static_cast<char*>(nullptr));
+                ::execl("/bin/sleep", "sleep", "600", static_cast<char*>(nullptr));
+                ::_exit(1);
+            }
+            for (;;)
+                ::pause();
+        }
+        ::close(ready[1]);
+        char byte = 0;
+        holds_ = pid_ > 0 && ::read(ready[0], &byte, 1) == 1;
+        ::close(ready[0]);
+    }
+    ~FileHolder()
+    {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, nullptr, 0);
+        }
+    }
+    FileHolder(const FileHolder&) = delete;
+    FileHolder& operator=(const FileHolder&) = delete;
+
+    // Whether it took the lock.
+    [[nodiscard]] bool holds() const { return holds_; }
+    [[nodiscard]] qint64 pid() const { return pid_; }
+
+private:
+    pid_t pid_ = -1;
+    bool holds_ = false;
+};
+
 // The lock's lines as a program writes them: its process id, its name and its host's name.
 inline QByteArray lockLines(qint64 pid, const QString& host = QSysInfo::machineHostName())
 {
@@ -96,6 +152,7 @@ inline QByteArray lockLines(qint64 pid, const QString& host = QSysInfo::machineH
 struct LockHolders {
     std::optional<LivingCopy> copy;
     std::optional<OtherProgram> other;
+    std::optional<FileHolder> holder;
 };
 
 inline void writeLock(const QString& path, const QByteArray& bytes)

@@ -12,7 +12,11 @@
 #include <X11/extensions/XTest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <vector>
+
+#include <poll.h>
+#include <sys/types.h>
 
 namespace {
 
@@ -568,6 +572,68 @@ void XTestDriver::maximise(const TopWindow& window)
                static_cast<long>(atom(display_, "_NET_WM_STATE_MAXIMIZED_HORZ")));
     sync();
     pause(kStepMs);
+}
+
+bool XTestDriver::maximiseAndFollow(const TopWindow& window, int ms, int managerLateMs)
+{
+    if (display_ == nullptr)
+        return false;
+    const ::Atom netState = atom(display_, "_NET_WM_STATE");
+    const ::Atom vertical = atom(display_, "_NET_WM_STATE_MAXIMIZED_VERT");
+    const ::Atom horizontal = atom(display_, "_NET_WM_STATE_MAXIMIZED_HORZ");
+    pid_t manager = 0;
+    if (managerLateMs > 0) {
+        const std::vector<unsigned long> pid =
+            longsOf(display_, DefaultRootWindow(display_), atom(display_, "_OPENBOX_PID"), XA_CARDINAL, 1);
+        if (pid.empty() || pid.front() == 0)
+            return false;
+        manager = static_cast<pid_t>(pid.front());
+    }
+    const auto ignore = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    // Every change of the state comes as an event, however quickly one follows another.
+    XSelectInput(display_, window.id, PropertyChangeMask);
+    sync();
+    const auto maximisedNow = [&] {
+        const std::vector<unsigned long> states = longsOf(display_, window.id, netState, XA_ATOM, 32);
+        return std::find(states.begin(), states.end(), vertical) != states.end() &&
+               std::find(states.begin(), states.end(), horizontal) != states.end();
+    };
+    constexpr long kAdd = 1;
+    sendToRoot(display_, window.id, "_NET_WM_STATE", kAdd, static_cast<long>(vertical), static_cast<long>(horizontal));
+    sync();
+    bool maximised = false;
+    bool letGo = false;
+    // Two changes read as normal: maximised and taken back before the first was read.
+    int changes = 0;
+    const QDeadlineTimer deadline(ms);
+    while (!letGo && !deadline.hasExpired()) {
+        // Woken by the next event at once rather than at the next look: the manager is held up
+        // before it can take the program's request.
+        pollfd connection{.fd = ConnectionNumber(display_), .events = POLLIN, .revents = 0};
+        if (XPending(display_) == 0)
+            ::poll(&connection, 1, 20);
+        while (XPending(display_) > 0) {
+            XEvent event{};
+            XNextEvent(display_, &event);
+            if (event.type != PropertyNotify || event.xproperty.atom != netState)
+                continue;
+            ++changes;
+            if (maximisedNow()) {
+                if (!maximised && manager != 0) {
+                    ::kill(manager, SIGSTOP);
+                    pause(managerLateMs);
+                    ::kill(manager, SIGCONT);
+                }
+                maximised = true;
+            } else if (maximised || changes >= 2) {
+                letGo = true;
+            }
+        }
+    }
+    XSelectInput(display_, window.id, NoEventMask);
+    sync();
+    XSetErrorHandler(ignore);
+    return letGo;
 }
 
 XTestDriver::AfterMinimise XTestDriver::minimiseAndFollow(const TopWindow& window, int ms)

@@ -89,6 +89,13 @@ public:
     // buttons ask (ICCCM WM_CHANGE_STATE; EWMH _NET_WM_STATE).
     void minimise(const TopWindow& window);
     void maximise(const TopWindow& window);
+    // Maximises the window as maximise() does and follows its _NET_WM_STATE: true as soon as the
+    // manager has maximised it and then, the program having taken the maximise back, let it go;
+    // false when the time runs out first. With `managerLateMs`, the manager (openbox, found by the
+    // process id it puts on the screen's root) is held up that long right after it has maximised
+    // the window, as a busy computer holds it: whatever the program asks of it meanwhile is
+    // answered late.
+    bool maximiseAndFollow(const TopWindow& window, int ms, int managerLateMs = 0);
     // What became of a minimise asked as minimise() asks it, as the window's WM_STATE tells.
     enum class AfterMinimise { NeverMinimised, StaysMinimised, CameBack };
     // Minimises the window and follows its state: CameBack as soon as it is back on the screen

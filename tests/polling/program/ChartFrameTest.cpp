@@ -8,6 +8,10 @@ namespace {
 
 using namespace zantavoxprocess;
 
+// How late the manager answers: well past the moment a program that guessed its speed would
+// have given up waiting for it.
+constexpr int kManagerLateMs = 1500;
+
 bool isChart(const XTestDriver::TopWindow& w)
 {
     return w.title == QStringLiteral("Zantavox Results");
@@ -94,14 +98,28 @@ TEST_F(ChartFrameTest, MaximiseAndMinimiseLeaveTheChartWithinTheBarsReach)
     openChart();
     if (HasFatalFailure())
         return;
-    const XTestDriver::TopWindow shown = *chart_;
+    // The chart's own place, as the program stores it at HIDE; once DISPLAY has brought it back,
+    // the chart stands there, framed (on a busy computer the manager frames it late, and the
+    // program moves it to that place only then).
+    driver_.click(*bar_, centre(layout_.display));
+    ASSERT_TRUE(driver_.waitUntilGone(isChart, kPatienceMs));
+    const QByteArray own = storedPlace();
+    driver_.click(*bar_, centre(layout_.display));
+    const auto atItsPlace = driver_.waitForFramed(
+        [&](const XTestDriver::TopWindow& w) { return isChart(w) && placeOf(w.frame) == own; }, kPatienceMs);
+    ASSERT_TRUE(atItsPlace.has_value() && placeOf(atItsPlace->frame) == own)
+        << own.toStdString() << driver_.describeWindows().toStdString();
+    const XTestDriver::TopWindow shown = *atItsPlace;
 
-    driver_.maximise(shown);
-    XTestDriver::pause(1500);
-    const auto afterMaximise = driver_.waitForWindow(isChart, kPatienceMs);
-    ASSERT_TRUE(afterMaximise.has_value());
+    // The manager answers the program's way back from the maximise late, as on a busy computer:
+    // the chart stands at its own place once the manager has given it back its frame.
+    ASSERT_TRUE(driver_.maximiseAndFollow(shown, kPatienceMs, kManagerLateMs))
+        << "maximised, and the maximise taken back\n" << driver_.describeWindows().toStdString();
+    const auto afterMaximise = driver_.waitForWindow(
+        [&](const XTestDriver::TopWindow& w) { return isChart(w) && w.frame == shown.frame; }, kPatienceMs);
     shot(QStringLiteral("chart-maximised"));
-    EXPECT_EQ(afterMaximise->frame, shown.frame) << "the chart keeps its own place";
+    ASSERT_TRUE(afterMaximise.has_value() && afterMaximise->frame == shown.frame)
+        << "the chart keeps its own place\n" << driver_.describeWindows().toStdString();
     // HIDE, where the bar stands.
     driver_.click(*bar_, centre(layout_.display));
     ASSERT_TRUE(driver_.waitUntilGone(isChart, kPatienceMs)) << "HIDE was within reach";

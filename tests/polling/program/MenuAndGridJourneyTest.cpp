@@ -101,9 +101,13 @@ TEST_F(MenuAndGridJourneyTest, AMaximisedGridComesBackWithItsOwnSize)
     ASSERT_TRUE(shown.has_value());
     shot(QStringLiteral("grid-before-maximise"));
 
-    driver_.maximise(*shown);
-    XTestDriver::pause(2500);
-    const std::optional<XTestDriver::TopWindow> back = driver_.waitForWindow(isGrid, kPatienceMs);
+    ASSERT_TRUE(driver_.maximiseAndFollow(*shown, kPatienceMs))
+        << "maximised, and the maximise taken back\n" << driver_.describeWindows().toStdString();
+    const std::optional<XTestDriver::TopWindow> back = driver_.waitForWindow(
+        [&](const XTestDriver::TopWindow& w) {
+            return isGrid(w) && w.frame == shown->frame && w.geometry.size() == shown->geometry.size();
+        },
+        kPatienceMs);
     ASSERT_TRUE(back.has_value());
     shot(QStringLiteral("grid-after-maximise"));
     EXPECT_EQ(back->geometry.size(), shown->geometry.size()) << driver_.describeWindows().toStdString();
