@@ -80,6 +80,12 @@ void VoteLedger::merge(const VoteLedger& other)
     if (other.sessionId != sessionId || other.pollIndex != pollIndex)
         return;
     for (auto it = other.marks.constBegin(); it != other.marks.constEnd(); ++it) {
+        // A remote new here takes the other run's marks whole: a fresh mark would tie with one
+        // taken at the clock's start and hide it.
+        if (!marks.contains(it.key())) {
+            marks.insert(it.key(), *it);
+            continue;
+        }
         VoteMark& mark = marks[it.key()];
         mark.triedAt = std::max(mark.triedAt, it->triedAt);
         if (it->takenAt > mark.takenAt) {

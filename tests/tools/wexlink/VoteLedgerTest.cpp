@@ -96,6 +96,16 @@ TEST(VoteLedger, MergeKeepsTheLaterOfEachMark)
     EXPECT_EQ(mine, before);
 }
 
+// A remote that only the other run marked comes whole, even a mark taken at the clock's start,
+// which a fresh mark here would otherwise tie with and hide.
+TEST(VoteLedger, MergeTakesARemoteNewHereWhole)
+{
+    VoteLedger mine{kSession, kPoll, {}};
+    mine.merge(VoteLedger{kSession, kPoll, {{QStringLiteral("1A0001B1"), {3, 0, 50}}}});
+
+    EXPECT_EQ(mine.marks, (QMap<QString, VoteMark>{{QStringLiteral("1A0001B1"), {3, 0, 50}}}));
+}
+
 TEST(VoteLedger, ReadsBackWhatItWrites)
 {
     const VoteLedger ledger{kSession, kPoll,

@@ -1,0 +1,154 @@
+// The web link's vote ledger, the file each run of a satellite's web link reads and writes back:
+// the input is "<ledger text> FF <other ledger text> FF <votes>", where each two bytes of <votes>
+// name a remote (often one the first ledger holds, in either case) and an answer code.
+//
+// - Any text reads or is refused without harm; one that reads writes back to a text that reads
+//   to the same ledger and writes the same text again. Through the file, a text that does not
+//   read as this poll's ledger gives a fresh, empty ledger of the poll.
+// - Merging keeps, for each remote, the later taken mark (its own on a tie) and the later tried
+//   time, drops no remote, leaves another poll's ledger out, and merging either ledger again
+//   changes nothing.
+// - The sending order is a permutation of the votes: the votes whose answer the service has not
+//   taken before those it has, the oldest tried first within each, the list's order among equals.
+
+#include "fuzz/FuzzSupport.h"
+
+#include "tools/wexlink/VoteLedger.h"
+
+#include <QSet>
+
+#include <optional>
+
+namespace {
+
+const QString kSession = QStringLiteral("SES1");
+const QString kPoll = QStringLiteral("7");
+
+void checkRoundTrip(const std::optional<wexlink::VoteLedger>& read)
+{
+    if (!read)
+        return;
+    const QByteArray written = read->toText();
+    const std::optional<wexlink::VoteLedger> again = wexlink::VoteLedger::fromText(written);
+    if (!again)
+        fuzz::fail("a ledger that was read writes a text that does not read", written);
+    fuzz::check(*again == *read, "a ledger written and read again differs");
+    fuzz::checkEqual(written, again->toText(), "a ledger read again writes another text");
+}
+
+void checkFile(const fuzz::Scratch& scratch, const QByteArray& text, const std::optional<wexlink::VoteLedger>& read)
+{
+    const wexlink::VoteLedgerFile file(scratch.path(), kSession, kPoll);
+    fuzz::check(file.isKept(), "the scratch folder keeps no ledger");
+    fuzz::Scratch::writeFile(file.path(), text);
+    const wexlink::VoteLedger loaded = file.load();
+    const bool ours = read && read->sessionId == kSession && read->pollIndex == kPoll;
+    const wexlink::VoteLedger expected = ours ? *read : wexlink::VoteLedger{kSession, kPoll, {}};
+    fuzz::check(loaded == expected, ours ? "the file's ledger loads otherwise than its text reads"
+                                         : "a text that is not this poll's ledger does not give a fresh one");
+}
+
+void checkMerge(const wexlink::VoteLedger& own, const wexlink::VoteLedger& other)
+{
+    wexlink::VoteLedger merged = own;
+    merged.merge(other);
+    if (other.sessionId != own.sessionId || other.pollIndex != own.pollIndex) {
+        fuzz::check(merged == own, "another poll's ledger was merged");
+        return;
+    }
+    fuzz::check(merged.sessionId == own.sessionId && merged.pollIndex == own.pollIndex, "the merge changed the poll");
+    QSet<QString> remotes;
+    for (auto it = own.marks.constBegin(); it != own.marks.constEnd(); ++it)
+        remotes.insert(it.key());
+    for (auto it = other.marks.constBegin(); it != other.marks.constEnd(); ++it)
+        remotes.insert(it.key());
+    fuzz::check(merged.marks.size() == remotes.size(), "the merge lost or made up a remote");
+    for (const QString& remote : remotes) {
+        fuzz::check(merged.marks.contains(remote), "the merge lost a remote");
+        const wexlink::VoteMark mine = own.marks.value(remote);
+        const wexlink::VoteMark theirs = other.marks.value(remote);
+        const wexlink::VoteMark got = merged.marks.value(remote);
+        fuzz::check(got.triedAt == std::max(mine.triedAt, theirs.triedAt), "the merge kept an earlier tried time");
+        const bool theirsLater = theirs.takenAt > mine.takenAt;
+        if (!own.marks.contains(remote)) {
+            // A remote only the other run marked: its marks come whole.
+            fuzz::check(got.takenAt == theirs.takenAt && got.takenCode == theirs.takenCode,
+                        "the merge lost the other run's taken mark of a remote new here");
+            continue;
+        }
+        const wexlink::VoteMark& later = theirsLater ? theirs : mine;
+        fuzz::check(got.takenAt == later.takenAt && got.takenCode == later.takenCode,
+                    "the merge kept an earlier taken mark");
+    }
+    wexlink::VoteLedger again = merged;
+    again.merge(other);
+    fuzz::check(again == merged, "merging the other ledger twice changed it");
+    again.merge(own);
+    fuzz::check(again == merged, "merging one's own ledger back changed it");
+}
+
+void checkOrder(const wexlink::VoteLedger& ledger, const QList<wexlink::VoteEntry>& votes)
+{
+    const QList<qsizetype> order = ledger.sendingOrder(votes);
+    fuzz::check(order.size() == votes.size(), "the sending order is not as long as the votes");
+    QList<bool> seen(votes.size(), false);
+    for (const qsizetype i : order) {
+        fuzz::check(i >= 0 && i < votes.size() && !seen.at(i), "the sending order is no permutation of the votes");
+        seen[i] = true;
+    }
+    const auto rank = [&](qsizetype i) {
+        const wexlink::VoteMark mark = ledger.marks.value(votes.at(i).remoteId.toUpper());
+        return std::pair{mark.takenCode == votes.at(i).answerCode, mark.triedAt};
+    };
+    for (qsizetype k = 1; k < order.size(); ++k) {
+        const auto before = rank(order.at(k - 1));
+        const auto after = rank(order.at(k));
+        if (before.first && !after.first)
+            fuzz::fail("a taken vote is sent before one not taken");
+        if (before.first == after.first && before.second > after.second)
+            fuzz::fail("a vote tried later is sent before one tried earlier");
+        if (before == after && order.at(k - 1) > order.at(k))
+            fuzz::fail("equal votes are sent out of the list's order");
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    fuzz::ensureApplication();
+    static const fuzz::Scratch scratch;
+    const QList<QByteArray> parts = fuzz::bytesOf(data, size).split('\xff');
+    const QByteArray text = parts.value(0);
+    const QByteArray otherText = parts.value(1);
+    const QByteArray voteBytes = parts.value(2);
+
+    const std::optional<wexlink::VoteLedger> read = wexlink::VoteLedger::fromText(text);
+    checkRoundTrip(read);
+    checkFile(scratch, text, read);
+    const std::optional<wexlink::VoteLedger> otherRead = wexlink::VoteLedger::fromText(otherText);
+    checkRoundTrip(otherRead);
+
+    const wexlink::VoteLedger own = read.value_or(wexlink::VoteLedger{kSession, kPoll, {}});
+    // Another text of no poll stands for another run of the same poll, so that merges are met.
+    wexlink::VoteLedger other = otherRead.value_or(wexlink::VoteLedger{own.sessionId, own.pollIndex, {}});
+    checkMerge(own, other);
+    checkMerge(other, own);
+
+    QList<wexlink::VoteEntry> votes;
+    const QStringList remotes = own.marks.keys();
+    for (qsizetype i = 0; i + 1 < voteBytes.size(); i += 2) {
+        const auto pick = static_cast<unsigned char>(voteBytes.at(i));
+        const auto codeByte = static_cast<unsigned char>(voteBytes.at(i + 1));
+        QString remote = (pick < 0x80 && !remotes.isEmpty()) ? remotes.at(pick % remotes.size())
+                                                              : QString::number(pick, 16).toUpper();
+        if (pick & 0x40)
+            remote = remote.toLower();
+        votes.append({remote, codeByte % 6});
+    }
+    checkOrder(own, votes);
+    wexlink::VoteLedger merged = own;
+    merged.merge(other);
+    checkOrder(merged, votes);
+    return 0;
+}
