@@ -51,9 +51,7 @@ seeds_for() {
   return 0
 }
 
-export ASAN_OPTIONS="abort_on_error=1:detect_leaks=1:strict_string_checks=1"
-export LSAN_OPTIONS="suppressions=$here/tests/lsan.supp:print_suppressions=0"
-export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+. "$here/scripts/sanitizer-options.sh"
 
 run_one() {
   local t="$1"

@@ -18,7 +18,5 @@ fi
 "$here/scripts/install-deps.sh" "${test_build_packages[@]}"
 build="$test_build"
 "$here/scripts/build.sh" "$build" -j "$jobs" "${test_build_options[@]}"
-export ASAN_OPTIONS="halt_on_error=1:abort_on_error=1:detect_leaks=1:strict_string_checks=1"
-export LSAN_OPTIONS="suppressions=$here/tests/lsan.supp:print_suppressions=0"
-export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+. "$here/scripts/sanitizer-options.sh"
 ctest --test-dir "$build" --output-on-failure --parallel "$jobs" --timeout 300
