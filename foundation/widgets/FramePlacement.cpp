@@ -54,6 +54,10 @@ std::optional<QMargins> FramePlacement::knownFrame() const
 {
     if (window_.windowFlags().testFlag(Qt::FramelessWindowHint))
         return QMargins();
+    // On the way back from a maximise the frame the manager shows may still be the maximised
+    // one, though the window no longer counts itself maximised.
+    if (back_)
+        return back_->frame;
     const QMargins frame = marginsOf(window_);
     // A maximised window may have a thinner frame than its own place has.
     if (heldByManager(window_) && lastKnown_)
@@ -230,7 +234,10 @@ void FramePlacement::watchFrame()
 void FramePlacement::takeFrame()
 {
     const QMargins frame = marginsOf(window_);
-    if (frame.isNull() || heldByManager(window_))
+    // Neither a maximised frame nor one the manager shows before it has finished the way back
+    // is the window's own: told as the window's limits, the thinner one would have the manager
+    // hold a window at its least size larger than its own place.
+    if (frame.isNull() || heldByManager(window_) || back_)
         return;
     if (frame != lastKnown_)
         knownBefore_ = std::exchange(lastKnown_, frame);
