@@ -4,10 +4,6 @@
 // window's state is read from the X server.
 #include "tests/polling/program/WindowsUnderManagerFixture.h"
 
-#include "foundation/WebServiceClient.h"
-#include "platform/Clock.h"
-#include "platform/Http.h"
-#include "platform/OpenSslDataProtection.h"
 #include "polling/session_window/MinimisedBar.h"
 
 #include <algorithm>
@@ -111,21 +107,6 @@ protected:
         ASSERT_TRUE(link.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     }
 
-    // The instructor's account at the stand-in service, with the course enabled there, and the
-    // account stored in the program's settings as the set-up window stores it.
-    void storeInstructorAccount()
-    {
-        service_->addInstructor(kInstructorEmail, kInstructorPassword, QStringLiteral("Ada"), QStringLiteral("Byron"));
-        service_->addCourse(kInstructorEmail, kCourse);
-        platform::SystemClock clock;
-        platform::CurlHttp http;
-        platform::OpenSslDataProtection protection(platform::OpenSslDataProtection::keyFolderIn(
-            QDir(home_.path()).filePath(QStringLiteral("config"))));
-        foundation::WebServiceClient store(http, clock, QDir(programFolder_.path()).filePath(QStringLiteral("Resources")));
-        store.setDataProtection(&protection);
-        ASSERT_TRUE(store.storeInstructorAccount(kInstructorEmail, kInstructorPassword));
-    }
-
     // Another tab of the settings from the bar's menu: from the General tab's first box,
     // Shift+Tab goes back over the tab buttons from the last one (Scoring, Polling Session,
     // Registration and Export), and Space presses the one reached.
@@ -177,7 +158,7 @@ TEST_P(MinimiseTakenBack, TheWindowComesBack)
         if (HasFatalFailure())
             return;
         if (opening == Opening::WebCourseList)
-            storeInstructorAccount();
+            storeInstructorAccount(kInstructorEmail, kInstructorPassword);
         if (HasFatalFailure())
             return;
         [[fallthrough]];

@@ -82,19 +82,13 @@ protected:
 
 TEST_P(SatelliteClassTest, EverySatelliteVoterReachesTheHostsLog)
 {
-    startReceiver();
-    startSatelliteReceiver({QStringLiteral("--class"), QString::number(kClassSize), QStringLiteral("--answer-within"),
-                            QString::number(kAnswerWithinSeconds), QStringLiteral("--seed"), QStringLiteral("61")});
-    const std::unique_ptr<polling::ZantavoxProgram> host = makeProgram();
-    host->start();
-    const std::unique_ptr<polling::ZantavoxProgram> satellite = makeSatellite();
-    satellite->start();
-    joinHostCourse(*host, *satellite);
+    const JoinedClassrooms joined =
+        startAndJoin({QStringLiteral("--class"), QString::number(kClassSize), QStringLiteral("--answer-within"),
+                      QString::number(kAnswerWithinSeconds), QStringLiteral("--seed"), QStringLiteral("61")});
     if (HasFatalFailure())
         return;
-    polling::PollingSession& hostSession = *host->session();
-    polling::PollingSession& satSession = *satellite->session();
-    const QString webSession = service_.sessionOf(courseId_);
+    polling::PollingSession& hostSession = *joined.hostSession;
+    polling::PollingSession& satSession = *joined.satSession;
 
     pressStart(hostSession);
     ASSERT_TRUE(waitFor([&] { return satSession.state.polling; })) << functions(service_).join(u' ').toStdString();
@@ -103,7 +97,7 @@ TEST_P(SatelliteClassTest, EverySatelliteVoterReachesTheHostsLog)
 
     // The satellite's steps hand its votes to the service until the host has every one.
     const bool delivered = waitFor([&] { return votersOf(hostSession) == kClassSize; }, kDeliveryPatienceMs);
-    const QString figures = acceptVotesFigures(webSession) + QStringLiteral(", satellite voters at the host %1 of %2")
+    const QString figures = acceptVotesFigures(joined.webSession) + QStringLiteral(", satellite voters at the host %1 of %2")
                                                                  .arg(votersOf(hostSession))
                                                                  .arg(kClassSize);
     RecordProperty("figures", figures.toStdString());

@@ -2,10 +2,6 @@
 // screen: the real program under a window manager, START and then STOP clicked where the pointer
 // stands, as a hand clicks twice.
 #include "foundation/ServiceRequests.h"
-#include "foundation/WebServiceClient.h"
-#include "platform/Clock.h"
-#include "platform/Http.h"
-#include "platform/OpenSslDataProtection.h"
 #include "tests/polling/program/WindowsUnderManagerFixture.h"
 
 #include <QElapsedTimer>
@@ -13,6 +9,7 @@
 
 #include <array>
 #include <iostream>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -53,6 +50,17 @@ protected:
         const QStringList logs = data.entryList({QStringLiteral("L*.csv")}, QDir::Files);
         return logs.size() == 1 ? readFile(data.filePath(logs.front())) : QByteArray();
     }
+
+    // The poll's stop time as the session log states it, to the second; none where the log has none.
+    static std::optional<QTime> stopTimeIn(const QByteArray& log)
+    {
+        const QRegularExpression stopTime(QStringLiteral("^Stop Time,,,(\\d\\d:\\d\\d:\\d\\d),"),
+                                          QRegularExpression::MultilineOption);
+        const QRegularExpressionMatch match = stopTime.match(QString::fromLatin1(log));
+        if (!match.hasMatch())
+            return std::nullopt;
+        return QTime::fromString(match.captured(1), QStringLiteral("hh:mm:ss"));
+    }
 };
 
 // The button reads STOP from the start's first steps: a click on it then ends the poll, at the
@@ -60,12 +68,9 @@ protected:
 // for no question.
 TEST_F(StopAtOnceTest, AStopClickedWhileTheStartRunsEndsThePollAtTheClick)
 {
-    ASSERT_TRUE(QDir(root_.path()).mkpath(QStringLiteral("Classes/") + kCourse + QStringLiteral("/SessionData")));
-    startSimulatorTakingPresses();
-    startProgram();
-    bar_ = openBar();
-    ASSERT_TRUE(bar_.has_value()) << driver_.describeWindows().toStdString();
-    layout_ = commandBarLayout(bar_->geometry.size());
+    openBarOfCourse({}, Remotes::PressedByTheTest);
+    if (HasFatalFailure())
+        return;
     const qsizetype simBefore = simOutput_.size();
     const int statisticsBefore = statisticsLines();
 
@@ -90,11 +95,9 @@ TEST_F(StopAtOnceTest, AStopClickedWhileTheStartRunsEndsThePollAtTheClick)
     EXPECT_EQ(said.count("voting on"), said.count("voting off")) << said.constData();
 
     const QByteArray log = sessionLog();
-    const QRegularExpression stopTime(QStringLiteral("^Stop Time,,,(\\d\\d:\\d\\d:\\d\\d),"),
-                                      QRegularExpression::MultilineOption);
-    const QRegularExpressionMatch match = stopTime.match(QString::fromLatin1(log));
-    ASSERT_TRUE(match.hasMatch()) << log.constData();
-    const QTime stopped = QTime::fromString(match.captured(1), QStringLiteral("hh:mm:ss"));
+    const std::optional<QTime> stopTime = stopTimeIn(log);
+    ASSERT_TRUE(stopTime.has_value()) << log.constData();
+    const QTime stopped = *stopTime;
     EXPECT_GE(stopped, QTime(clicked.hour(), clicked.minute(), clicked.second())) << log.constData();
     EXPECT_LE(stopped, shown) << "the stop time is the click's, not a later one's";
     EXPECT_FALSE(log.contains(remote(kLateRemote).toLatin1())) << log.constData();
@@ -144,17 +147,10 @@ class AnswersBeforeTheStopTest : public StopAtOnceTest, public ::testing::WithPa
 TEST_P(AnswersBeforeTheStopTest, EveryAnswerTheReceiverTookBeforeTheStopIsInTheLog)
 {
     const StoppingHand hand = GetParam().hand;
-    ASSERT_TRUE(QDir(root_.path()).mkpath(QStringLiteral("Classes/") + kCourse + QStringLiteral("/SessionData")));
-    {
-        QFile config(QDir(courseFolder()).filePath(QStringLiteral("SessionData/Config.csv")));
-        ASSERT_TRUE(config.open(QIODevice::WriteOnly));
-        config.write("\"INSTRUCTORREMOTE\",\"" + remote(kInstructorRemote).toLatin1() + "\",\"\"\r\n");
-    }
-    startSimulatorTakingPresses();
-    startProgram();
-    bar_ = openBar();
-    ASSERT_TRUE(bar_.has_value()) << driver_.describeWindows().toStdString();
-    layout_ = commandBarLayout(bar_->geometry.size());
+    openBarOfCourse("\"INSTRUCTORREMOTE\",\"" + remote(kInstructorRemote).toLatin1() + "\",\"\"\r\n",
+                    Remotes::PressedByTheTest);
+    if (HasFatalFailure())
+        return;
     const qsizetype simBefore = simOutput_.size();
     const int statisticsBefore = statisticsLines();
 
@@ -228,21 +224,6 @@ protected:
     // Longer than the program's one time-out (30 s), as a silent service is.
     static constexpr int kSilentMs = 120000;
 
-    // The instructor's account at the stand-in service, with the course there, and stored in
-    // the program's settings as the set-up window stores it.
-    void storeInstructorAccount()
-    {
-        service_->addInstructor(kInstructorEmail, kInstructorPassword, QStringLiteral("Ada"), QStringLiteral("Byron"));
-        service_->addCourse(kInstructorEmail, kCourse);
-        platform::SystemClock clock;
-        platform::CurlHttp http;
-        platform::OpenSslDataProtection protection(platform::OpenSslDataProtection::keyFolderIn(
-            QDir(home_.path()).filePath(QStringLiteral("config"))));
-        foundation::WebServiceClient store(http, clock, QDir(programFolder_.path()).filePath(QStringLiteral("Resources")));
-        store.setDataProtection(&protection);
-        ASSERT_TRUE(store.storeInstructorAccount(kInstructorEmail, kInstructorPassword));
-    }
-
     [[nodiscard]] QStringList functionsSeen() const
     {
         QStringList seen;
@@ -256,19 +237,10 @@ TEST_F(StopWhileTheServiceIsSilentTest, AStopClickedWhileStartPollingWaitsTakesT
 {
     runWithWebService();
     ASSERT_FALSE(HasFatalFailure());
-    storeInstructorAccount();
+    storeInstructorAccount(kInstructorEmail, kInstructorPassword);
     ASSERT_FALSE(HasFatalFailure());
-    ASSERT_TRUE(QDir(root_.path()).mkpath(QStringLiteral("Classes/") + kCourse + QStringLiteral("/SessionData")));
-    {
-        QFile config(QDir(courseFolder()).filePath(QStringLiteral("SessionData/Config.csv")));
-        ASSERT_TRUE(config.open(QIODevice::WriteOnly));
-        config.write(kWebVoting);
-    }
-    startSimulatorTakingPresses();
-    startProgram();
-    bar_ = openBar();
-    ASSERT_TRUE(bar_.has_value()) << driver_.describeWindows().toStdString();
-    layout_ = commandBarLayout(bar_->geometry.size());
+    openBarOfCourse(kWebVoting, Remotes::PressedByTheTest);
+    ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(waitForFile([&] { return functionsSeen().contains(QStringLiteral("StartSession")); }))
         << functionsSeen().join(u' ').toStdString();
     const qsizetype simBefore = simOutput_.size();
@@ -291,11 +263,9 @@ TEST_F(StopWhileTheServiceIsSilentTest, AStopClickedWhileStartPollingWaitsTakesT
     std::cout << "the service saw, from START on: " << seen.join(u' ').toStdString() << std::endl;
 
     const QByteArray log = sessionLog();
-    const QRegularExpression stopTime(QStringLiteral("^Stop Time,,,(\\d\\d:\\d\\d:\\d\\d),"),
-                                      QRegularExpression::MultilineOption);
-    const QRegularExpressionMatch match = stopTime.match(QString::fromLatin1(log));
-    ASSERT_TRUE(match.hasMatch()) << log.constData();
-    const QTime stopped = QTime::fromString(match.captured(1), QStringLiteral("hh:mm:ss"));
+    const std::optional<QTime> stopTime = stopTimeIn(log);
+    ASSERT_TRUE(stopTime.has_value()) << log.constData();
+    const QTime stopped = *stopTime;
     std::cout << "clicked " << clicked.toString(QStringLiteral("hh:mm:ss.zzz")).toStdString() << ", stop time "
               << stopped.toString(QStringLiteral("hh:mm:ss")).toStdString() << ", served "
               << served.toString(QStringLiteral("hh:mm:ss.zzz")).toStdString() << std::endl;

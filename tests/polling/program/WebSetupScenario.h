@@ -108,4 +108,10 @@ inline QStringList functions(const testsupport::FakeWebService& service)
     return names;
 }
 
+// The functions of the requests the fake saw since `from`, in order.
+inline QStringList functionsFrom(const testsupport::FakeWebService& service, qsizetype from)
+{
+    return functions(service).mid(from);
+}
+
 } // namespace webscenario

@@ -25,12 +25,6 @@ namespace {
 
 using namespace webvotingtest;
 
-// The requests the fake saw since `from`, by function.
-QStringList functionsFrom(const testsupport::FakeWebService& service, qsizetype from)
-{
-    return functions(service).mid(from);
-}
-
 // A service whose EndPolling takes seconds, reached through a transport that waits for it.
 class SlowEndPollingTest : public WebVotingTest {
 protected:
@@ -128,12 +122,9 @@ TEST_F(WebVotingTest, AStopAgainstAWhollySilentServiceWaitsOnOneRequestAndWhatWa
     polling::PollingSession& session = *program->session();
     const QString webSession = service_.sessionOf(courseId_);
     ASSERT_FALSE(webSession.isEmpty());
-    const qsizetype beforePoll = simMark();
-    pressStart(session);
-    ASSERT_TRUE(pressOnceVotingOn(beforePoll, {{kFirst, 'A'}, {kSecond, 'B'}})) << output_.constData();
-    ASSERT_TRUE(waitFor([&] { return votersOf(session) == 2; })) << output_.constData();
-    service_.addWebVote(webSession, kWebVoter, 1, QStringLiteral("C"), 1);
-    ASSERT_TRUE(waitFor([&] { return votersOf(session) == 3; })) << functions(service_).join(u' ').toStdString();
+    pollTwoRemotesAndABrowserVoter(session, webSession, kWebVoter);
+    if (HasFatalFailure())
+        return;
 
     // Every request from now on is answered long after the time-out.
     service_.setSlowDelayMs(30 * kTotalTimeoutMs);
@@ -261,18 +252,11 @@ TEST_F(SatelliteTest, EveryVoteOfASatelliteReachesTheHostThoughTheServiceAnswers
     constexpr qint32 kSatThird = 0x2B0003;
     constexpr qint32 kSatFourth = 0x2B0004;
     const QList<qint32> satellites{kSatFirst, kSatSecond, kSatThird, kSatFourth};
-    startReceiver();
-    startSatelliteReceiver();
-    const std::unique_ptr<polling::ZantavoxProgram> host = makeProgram();
-    host->start();
-    const std::unique_ptr<polling::ZantavoxProgram> satellite = makeSatellite();
-    satellite->start();
-    joinHostCourse(*host, *satellite);
+    const JoinedClassrooms joined = startAndJoin();
     if (HasFatalFailure())
         return;
-    polling::PollingSession& hostSession = *host->session();
-    polling::PollingSession& satSession = *satellite->session();
-    const QString webSession = service_.sessionOf(courseId_);
+    polling::PollingSession& hostSession = *joined.hostSession;
+    polling::PollingSession& satSession = *joined.satSession;
 
     const qsizetype beforePoll = simMark();
     const qsizetype satBeforePoll = sat_.said.size();
@@ -301,7 +285,7 @@ TEST_F(SatelliteTest, EveryVoteOfASatelliteReachesTheHostThoughTheServiceAnswers
     EXPECT_FALSE(runStart(*startWithAll())); // no answer within the budget
 
     // One run of the link handed the service every vote of the list.
-    const QString received = service_.votes(webSession).join(u' ');
+    const QString received = service_.votes(joined.webSession).join(u' ');
     for (qint32 id : satellites)
         EXPECT_TRUE(received.contains(remote(id))) << remote(id).toStdString() << ": " << received.toStdString();
     service_.clearFaults();

@@ -147,18 +147,11 @@ class SatelliteOutageTest : public SatelliteTest {};
 
 TEST_F(SatelliteOutageTest, ASatelliteThatLosesTheServiceMidPollKeepsItsClassAndClosesWhenTheSessionIsGone)
 {
-    startReceiver();
-    startSatelliteReceiver();
-    const std::unique_ptr<polling::ZantavoxProgram> host = makeProgram();
-    host->start();
-    const std::unique_ptr<polling::ZantavoxProgram> satellite = makeSatellite();
-    satellite->start();
-    joinHostCourse(*host, *satellite);
+    const JoinedClassrooms joined = startAndJoin();
     if (HasFatalFailure())
         return;
-    polling::PollingSession& hostSession = *host->session();
-    polling::PollingSession& satSession = *satellite->session();
-    const QString webSession = service_.sessionOf(courseId_);
+    polling::PollingSession& hostSession = *joined.hostSession;
+    polling::PollingSession& satSession = *joined.satSession;
 
     // Without the web link beside it the satellite sends its votes itself, one request each.
     ASSERT_TRUE(QFile::rename(QDir(sat_.programFolder.path()).filePath(QStringLiteral("wexlink")),
@@ -183,7 +176,7 @@ TEST_F(SatelliteOutageTest, ASatelliteThatLosesTheServiceMidPollKeepsItsClassAnd
     const QString accept = QStringLiteral("AcceptVotes");
     const QStringList sent = checks + QStringList{accept} + checks + QStringList{accept, accept};
     EXPECT_EQ(satelliteCalls(service_, slowFrom).mid(0, 7), sent);
-    const QString received = service_.votes(webSession).join(u' ');
+    const QString received = service_.votes(joined.webSession).join(u' ');
     EXPECT_TRUE(received.contains(remote(kSatFirst)) && received.contains(remote(kSatSecond))) << received.toStdString();
     EXPECT_TRUE(satSession.state.polling);
     EXPECT_FALSE(sat_.exitCode.has_value());

@@ -160,6 +160,19 @@ protected:
         ASSERT_TRUE(waitFor([&] { return program.session()->commandBar.isVisible(); }));
     }
 
+    // Question 1 polled: the first two remotes answer A and B and a browser voter C, and the
+    // program has fetched and merged all three.
+    void pollTwoRemotesAndABrowserVoter(polling::PollingSession& session, const QString& webSession,
+                                        const QString& browserVoter)
+    {
+        const qsizetype beforePoll = simMark();
+        pressStart(session);
+        ASSERT_TRUE(pressOnceVotingOn(beforePoll, {{kFirst, 'A'}, {kSecond, 'B'}})) << output_.constData();
+        ASSERT_TRUE(waitFor([&] { return votersOf(session) == 2; })) << output_.constData();
+        service_.addWebVote(webSession, browserVoter, 1, QStringLiteral("C"), 1);
+        ASSERT_TRUE(waitFor([&] { return votersOf(session) == 3; })) << functions(service_).join(u' ').toStdString();
+    }
+
     static void pressStart(polling::PollingSession& session)
     {
         testsupport::click(session.commandBar.findChild<QWidget*>(QStringLiteral("cmdStart")));
@@ -216,6 +229,16 @@ struct SatelliteClassroom {
             sim.waitForFinished(programtest::kProgramPatienceMs);
         }
     }
+};
+
+// Both classrooms' programs, the satellite joined to the host course, and the host's web session.
+// The sessions stay null when the joining failed.
+struct JoinedClassrooms {
+    std::unique_ptr<polling::ZantavoxProgram> host;
+    std::unique_ptr<polling::ZantavoxProgram> satellite;
+    polling::PollingSession* hostSession = nullptr;
+    polling::PollingSession* satSession = nullptr;
+    QString webSession;
 };
 
 class SatelliteTest : public WebVotingTest {
@@ -335,6 +358,28 @@ protected:
         const QString webSession = service_.sessionOf(courseId_);
         ASSERT_FALSE(webSession.isEmpty());
         EXPECT_EQ(satSession->satellite.hostSessionId, webSession);
+    }
+
+    // Both receivers and both programs started, and the satellite joined to the host course
+    // (joinHostCourse). The satellite's receiver-sim takes the arguments given, as
+    // startSatelliteReceiver does. Check HasFatalFailure() before using the sessions.
+    [[nodiscard]] JoinedClassrooms startAndJoin(
+        const QStringList& satelliteReceiverArguments = {QStringLiteral("--presses-from-stdin")})
+    {
+        startReceiver();
+        startSatelliteReceiver(satelliteReceiverArguments);
+        JoinedClassrooms classrooms;
+        classrooms.host = makeProgram();
+        classrooms.host->start();
+        classrooms.satellite = makeSatellite();
+        classrooms.satellite->start();
+        joinHostCourse(*classrooms.host, *classrooms.satellite);
+        if (HasFatalFailure())
+            return classrooms;
+        classrooms.hostSession = classrooms.host->session();
+        classrooms.satSession = classrooms.satellite->session();
+        classrooms.webSession = service_.sessionOf(courseId_);
+        return classrooms;
     }
 
     // Runs a web-link start the satellite made, as the system would have: the copy beside the

@@ -21,11 +21,6 @@ const QString kEarlyVoter = QStringLiteral("WVOTER000101");
 const QString kLateVoter = QStringLiteral("WVOTER000103");
 const QString kSecondPollVoter = QStringLiteral("WVOTER000104");
 
-QStringList functionsFrom(const testsupport::FakeWebService& service, qsizetype from)
-{
-    return functions(service).mid(from);
-}
-
 // The fields of the last PostTotal the service saw for question n, from its question number
 // on: n, the title, the counts of A to E and the correct answer.
 QStringList lastTotalsOf(const testsupport::FakeWebService& service, int n)
@@ -50,21 +45,60 @@ QString answerInLog(const QByteArray& log, const QString& id, int q)
 
 class SilentStopTest : public WebVotingTest {
 protected:
-    // Question 1: two remotes answer A and B and a browser voter C, all fetched and merged;
-    // then a second browser voter answers D, which the service takes, and it falls silent.
-    void pollUntilTheServiceFallsSilent(polling::PollingSession& session)
+    void TearDown() override
     {
+        // The program goes before its receiver, as it went at each test's end.
+        program_.reset();
+        WebVotingTest::TearDown();
+    }
+
+    // The receiver and the program started, and the course's session open.
+    void startTheSession()
+    {
+        startReceiver();
+        program_ = makeProgram();
+        program_->start();
+        chooseAndStart(*program_);
+    }
+
+    // The session started, then question 1: two remotes answer A and B and a browser voter C, all
+    // fetched and merged; then a second browser voter answers D, which the service takes, and it
+    // falls silent. silentFrom_ is where the service's requests stood then.
+    void pollUntilTheServiceFallsSilent()
+    {
+        startTheSession();
+        if (HasFatalFailure())
+            return;
         webSession_ = service_.sessionOf(courseId_);
         ASSERT_FALSE(webSession_.isEmpty());
-        const qsizetype beforePoll = simMark();
-        pressStart(session);
-        ASSERT_TRUE(pressOnceVotingOn(beforePoll, {{kFirst, 'A'}, {kSecond, 'B'}})) << output_.constData();
-        ASSERT_TRUE(waitFor([&] { return votersOf(session) == 2; })) << output_.constData();
-        service_.addWebVote(webSession_, kEarlyVoter, 1, QStringLiteral("C"), 1);
-        ASSERT_TRUE(waitFor([&] { return votersOf(session) == 3; })) << functions(service_).join(u' ').toStdString();
+        pollTwoRemotesAndABrowserVoter(*program_->session(), webSession_, kEarlyVoter);
+        if (HasFatalFailure())
+            return;
         // The program runs no event between these: no fetch of its own comes in between.
         service_.addWebVote(webSession_, kLateVoter, 1, QStringLiteral("D"), 1);
         service_.queueFault(Fault::Silent, 1000);
+        silentFrom_ = functions(service_).size();
+    }
+
+    // As pollUntilTheServiceFallsSilent, then STOP, which the silent service holds.
+    void stopOnceTheServiceFellSilent()
+    {
+        pollUntilTheServiceFallsSilent();
+        if (HasFatalFailure())
+            return;
+        pressStart(*program_->session());
+        ASSERT_TRUE(stoppedAndWaited(*program_->session()));
+    }
+
+    // The button is clicked once, from the event loop, when the service first sees a request of
+    // the function (the service's thread sees the requests).
+    void clickOnceAtTheFirst(const QString& function, QWidget* button)
+    {
+        service_.onRequest([function, button, clicked = std::make_shared<std::atomic<bool>>(false)](
+                               const testsupport::FakeRequest& request) {
+            if (request.function == function && !clicked->exchange(true))
+                QMetaObject::invokeMethod(button, [button] { testsupport::click(button); }, Qt::QueuedConnection);
+        });
     }
 
     // Question 1's totals with every answer in: A, B, C and D once each; no correct answer.
@@ -82,23 +116,18 @@ protected:
         EXPECT_EQ(answerInLog(log, kEarlyVoter, 1), QStringLiteral("C")) << log.constData();
     }
 
+    std::unique_ptr<polling::ZantavoxProgram> program_;
     QString webSession_;
+    qsizetype silentFrom_ = 0;
 };
 
 TEST_F(SilentStopTest, AWebVoteTakenJustBeforeTheServiceFellSilentAtTheStopReachesTheLogAndTotalsBeforeTheNextStart)
 {
-    startReceiver();
-    const std::unique_ptr<polling::ZantavoxProgram> program = makeProgram();
-    program->start();
-    chooseAndStart(*program);
-    polling::PollingSession& session = *program->session();
-    pollUntilTheServiceFallsSilent(session);
+    stopOnceTheServiceFellSilent();
     if (HasFatalFailure())
         return;
-
-    const qsizetype from = functions(service_).size();
-    pressStart(session);
-    ASSERT_TRUE(stoppedAndWaited(session));
+    polling::PollingSession& session = *program_->session();
+    const qsizetype from = silentFrom_;
     // One request went unanswered; the stop's and its wait's fetches and totals were held back.
     EXPECT_EQ(functionsFrom(service_, from), QStringList{QStringLiteral("EndPolling")})
         << functionsFrom(service_, from).join(u' ').toStdString();
@@ -139,16 +168,11 @@ class SilentStopQuitTest : public SilentStopTest, public ::testing::WithParamInt
 
 TEST_P(SilentStopQuitTest, AQuitSendsWhatTheStopOwesBeforeEndSessionOnceTheServiceAnswers)
 {
-    startReceiver();
-    const std::unique_ptr<polling::ZantavoxProgram> program = makeProgram();
-    program->start();
-    chooseAndStart(*program);
-    polling::PollingSession& session = *program->session();
-    pollUntilTheServiceFallsSilent(session);
+    pollUntilTheServiceFallsSilent();
     if (HasFatalFailure())
         return;
-
-    const qsizetype from = functions(service_).size();
+    polling::PollingSession& session = *program_->session();
+    const qsizetype from = silentFrom_;
     qsizetype seenAtQuitBox = -1;
     // The service answers again by the time the teacher answers the Quit box: Yes.
     boxes_.onShow([&](const platform::MessageRequest&) {
@@ -159,13 +183,8 @@ TEST_P(SilentStopQuitTest, AQuitSendsWhatTheStopOwesBeforeEndSessionOnceTheServi
     if (GetParam().duringTheStopsWait) {
         QWidget* exitButton = session.commandBar.findChild<QWidget*>(QStringLiteral("CmdQuit"));
         ASSERT_NE(exitButton, nullptr);
-        // Clicked once, at the stop's EndPolling (the service's thread sees the requests).
-        service_.onRequest([exitButton, clicked = std::make_shared<std::atomic<bool>>(false)](
-                               const testsupport::FakeRequest& request) {
-            if (request.function == u"EndPolling" && !clicked->exchange(true))
-                QMetaObject::invokeMethod(exitButton, [exitButton] { testsupport::click(exitButton); },
-                                          Qt::QueuedConnection);
-        });
+        // Clicked once, at the stop's EndPolling.
+        clickOnceAtTheFirst(QStringLiteral("EndPolling"), exitButton);
         pressStart(session);
     } else {
         pressStart(session);
@@ -193,23 +212,17 @@ INSTANTIATE_TEST_SUITE_P(Exits, SilentStopQuitTest,
 
 TEST_F(SilentStopTest, AnEndPollingHeldBehindASilentStartPollingGoesOnceAtTheQuit)
 {
-    startReceiver();
-    const std::unique_ptr<polling::ZantavoxProgram> program = makeProgram();
-    program->start();
-    chooseAndStart(*program);
-    polling::PollingSession& session = *program->session();
+    startTheSession();
+    if (HasFatalFailure())
+        return;
+    polling::PollingSession& session = *program_->session();
     ASSERT_FALSE(service_.sessionOf(courseId_).isEmpty());
 
     // The service is silent from the START on; STOP is clicked while the start waits on it.
     service_.queueFault(Fault::Silent, 1000);
     QWidget* startButton = session.commandBar.findChild<QWidget*>(QStringLiteral("cmdStart"));
     ASSERT_NE(startButton, nullptr);
-    service_.onRequest([startButton, clicked = std::make_shared<std::atomic<bool>>(false)](
-                           const testsupport::FakeRequest& request) {
-        if (request.function == u"StartPolling" && !clicked->exchange(true))
-            QMetaObject::invokeMethod(startButton, [startButton] { testsupport::click(startButton); },
-                                      Qt::QueuedConnection);
-    });
+    clickOnceAtTheFirst(QStringLiteral("StartPolling"), startButton);
     const qsizetype from = functions(service_).size();
     pressStart(session);
     ASSERT_TRUE(waitFor([&] { return functionsFrom(service_, from).contains(QStringLiteral("StartPolling")); }));
@@ -228,17 +241,11 @@ TEST_F(SilentStopTest, AnEndPollingHeldBehindASilentStartPollingGoesOnceAtTheQui
 
 TEST_F(SilentStopTest, ASilenceAcrossTwoStopsPaysEachQuestionInOrderWithItsOwnVotes)
 {
-    startReceiver();
-    const std::unique_ptr<polling::ZantavoxProgram> program = makeProgram();
-    program->start();
-    chooseAndStart(*program);
-    polling::PollingSession& session = *program->session();
-    pollUntilTheServiceFallsSilent(session);
+    stopOnceTheServiceFellSilent();
     if (HasFatalFailure())
         return;
-    const qsizetype from = functions(service_).size();
-    pressStart(session);
-    ASSERT_TRUE(stoppedAndWaited(session));
+    polling::PollingSession& session = *program_->session();
+    const qsizetype from = silentFrom_;
 
     // Question 2 while the service stays silent: a remote answers E, and a browser voter B,
     // which the service takes.

@@ -161,19 +161,11 @@ TEST_F(SatelliteTest, ASatelliteJoinsWaitsForTheHostFollowsItsPollAndItsVotesRea
 {
     // The host's class votes at once; the satellite's first remote early, its second once the
     // first has gone out through the web link.
-    startReceiver();
-    startSatelliteReceiver();
-    const std::unique_ptr<polling::ZantavoxProgram> host = makeProgram();
-    host->start();
-    const std::unique_ptr<polling::ZantavoxProgram> satellite = makeSatellite();
-    satellite->start();
-
-    joinHostCourse(*host, *satellite);
+    const JoinedClassrooms joined = startAndJoin();
     if (HasFatalFailure())
         return;
-    polling::PollingSession* hostSession = host->session();
-    polling::PollingSession* satSession = satellite->session();
-    const QString webSession = service_.sessionOf(courseId_);
+    polling::PollingSession* hostSession = joined.hostSession;
+    polling::PollingSession* satSession = joined.satSession;
 
     // The host starts its poll; the satellite follows within its check interval.
     const qsizetype beforePoll = simMark();
@@ -195,14 +187,14 @@ TEST_F(SatelliteTest, ASatelliteJoinsWaitsForTheHostFollowsItsPollAndItsVotesRea
     ASSERT_TRUE(waitFor([&] { return linkStartWith(remote(kSatFirst)).has_value(); }))
         << satSession->model.voterCount;
     ASSERT_TRUE(runStart(*linkStartWith(remote(kSatFirst))));
-    EXPECT_TRUE(service_.votes(webSession).join(u' ').contains(remote(kSatFirst)));
+    EXPECT_TRUE(service_.votes(joined.webSession).join(u' ').contains(remote(kSatFirst)));
 
     // Second road: without the web link the satellite sends its votes itself.
     ASSERT_TRUE(QFile::rename(QDir(sat_.programFolder.path()).filePath(QStringLiteral("wexlink")),
                               QDir(sat_.programFolder.path()).filePath(QStringLiteral("wexlink.away"))));
     ASSERT_TRUE(satPressOnceVotingOn(satBeforePoll, {{kSatSecond, 'E'}})) << sat_.said.constData();
-    ASSERT_TRUE(waitFor([&] { return service_.votes(webSession).join(u' ').contains(remote(kSatSecond)); }))
-        << service_.votes(webSession).join(u' ').toStdString();
+    ASSERT_TRUE(waitFor([&] { return service_.votes(joined.webSession).join(u' ').contains(remote(kSatSecond)); }))
+        << service_.votes(joined.webSession).join(u' ').toStdString();
     ASSERT_TRUE(waitFor([&] { return hostSession->model.voterCount == 3; })) << hostSession->model.voterCount;
 
     // The host stops; the satellite stops with it.

@@ -3,6 +3,10 @@
 // a manager frames the windows.
 #pragma once
 
+#include "foundation/WebServiceClient.h"
+#include "platform/Clock.h"
+#include "platform/Http.h"
+#include "platform/OpenSslDataProtection.h"
 #include "tests/polling/program/ZantavoxProcessFixture.h"
 #include "tests/support/FakeWebService.h"
 #include "tests/support/ProgramCopy.h"
@@ -18,6 +22,10 @@ inline bool isChart(const XTestDriver::TopWindow& w)
 
 class WindowsOnTopTest : public ZantavoxProcessTest {
 protected:
+    // The receiver-sim that openBarOfCourse starts: a class of one remote that answers by itself,
+    // or remotes that the test presses.
+    enum class Remotes { OneThatAnswers, PressedByTheTest };
+
     void SetUp() override
     {
         if (!qEnvironmentVariableIsSet("ZV_E2E_WINDOW_MANAGER"))
@@ -26,7 +34,7 @@ protected:
     }
 
     // The course's bar, the course set up by the lines of its settings file given.
-    void openBarOfCourse(const QByteArray& settings = {})
+    void openBarOfCourse(const QByteArray& settings = {}, Remotes remotes = Remotes::OneThatAnswers)
     {
         ASSERT_TRUE(QDir(root_.path()).mkpath(QStringLiteral("Classes/") + kCourse + QStringLiteral("/SessionData")));
         if (!settings.isEmpty()) {
@@ -34,7 +42,10 @@ protected:
             ASSERT_TRUE(config.open(QIODevice::WriteOnly));
             config.write(settings);
         }
-        startSimulatedClass(1);
+        if (remotes == Remotes::PressedByTheTest)
+            startSimulatorTakingPresses();
+        else
+            startSimulatedClass(1);
         startProgram();
         bar_ = openBar();
         ASSERT_TRUE(bar_.has_value()) << driver_.describeWindows().toStdString();
@@ -124,6 +135,21 @@ protected:
         QFile config(QDir(programFolder_.path()).filePath(QStringLiteral("Resources/web_voting_config.ini")));
         ASSERT_TRUE(config.open(QIODevice::WriteOnly));
         config.write("[WebVoting]\r\nwsHost=" + service_->wsHost().toLatin1() + "\r\n" + moreSettings);
+    }
+
+    // The instructor's account at the stand-in service, with the course there, and the account
+    // stored in the program's settings as the set-up window stores it.
+    void storeInstructorAccount(const QString& email, const QString& password)
+    {
+        service_->addInstructor(email, password, QStringLiteral("Ada"), QStringLiteral("Byron"));
+        service_->addCourse(email, kCourse);
+        platform::SystemClock clock;
+        platform::CurlHttp http;
+        platform::OpenSslDataProtection protection(platform::OpenSslDataProtection::keyFolderIn(
+            QDir(home_.path()).filePath(QStringLiteral("config"))));
+        foundation::WebServiceClient store(http, clock, QDir(programFolder_.path()).filePath(QStringLiteral("Resources")));
+        store.setDataProtection(&protection);
+        ASSERT_TRUE(store.storeInstructorAccount(email, password));
     }
 
     // A poll started and stopped in a course with web voting on: the final-vote notice under
