@@ -47,13 +47,7 @@ protected:
         return chart_;
     }
 
-    [[nodiscard]] QByteArray storedPlace() const
-    {
-        QByteArray section = readFile(QDir(courseFolder()).filePath(QStringLiteral("SCREENMASTER.INI")));
-        section = section.mid(section.indexOf("[frmHistogram]"));
-        const qsizetype next = section.indexOf("\n[", 1);
-        return next < 0 ? section : section.left(next + 1);
-    }
+    [[nodiscard]] QByteArray storedPlace() const { return storedChartPlace(); }
 
     // The stored place as the frame stood: outer size and place in twips.
     static QByteArray placeOf(const QRect& frame)

@@ -232,14 +232,8 @@ TEST_F(ZantavoxProcessTest, TheResultsChartKeepsItsPlaceAndSizeWhenShownAgainAnd
 {
     ASSERT_TRUE(QDir(root_.path()).mkpath(QStringLiteral("Classes/") + kCourse));
     startSimulatedClass(5);
-    const QString settings = QDir(courseFolder()).filePath(QStringLiteral("SCREENMASTER.INI"));
     const auto isChart = [](const XTestDriver::TopWindow& w) { return w.title == QStringLiteral("Zantavox Results"); };
-    const auto storedPlace = [&] {
-        QByteArray section = readFile(settings);
-        section = section.mid(section.indexOf("[frmHistogram]"));
-        const qsizetype next = section.indexOf("\n[", 1);
-        return next < 0 ? section : section.left(next);
-    };
+    const auto storedPlace = [&] { return storedChartPlace(); };
     std::optional<XTestDriver::TopWindow> bar;
     polling::CommandBarGeometry layout;
     // DISPLAY shows the chart, or hides it when it is up.

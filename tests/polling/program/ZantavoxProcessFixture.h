@@ -264,6 +264,17 @@ protected:
     QString courseFolder() const { return QDir(root_.path()).filePath(QStringLiteral("Classes/") + kCourse); }
     QString remoteIdFile() const { return QDir(courseFolder()).filePath(QStringLiteral("SessionData/RemoteID.csv")); }
 
+    // The chart's section of the course's window settings, each line with its CR LF, whether it
+    // is the file's last section or another one follows it: the order of the sections follows
+    // the order of the program's first writes, which a busy computer may change.
+    QByteArray storedChartPlace() const
+    {
+        QByteArray section = readFile(QDir(courseFolder()).filePath(QStringLiteral("SCREENMASTER.INI")));
+        section = section.mid(section.indexOf("[frmHistogram]"));
+        const qsizetype next = section.indexOf("\n[", 1);
+        return next < 0 ? section : section.left(next + 1);
+    }
+
     static bool isCommandBar(const XTestDriver::TopWindow& w)
     {
         const QSize size = w.geometry.size();
