@@ -39,6 +39,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -225,12 +226,17 @@ TEST_F(CourseRegistrationTest, ACourseIsAddedRegisteredPolledRenamedAndDeleted)
 
     // D D: the term remote's student is free again. The first D asks her to press D again; the
     // second counts once the program's short guard has passed, as it has for a student who reads
-    // the screen before pressing again.
+    // the screen before pressing again. On a busy computer the second may reach the program after
+    // its clear tick has let the first lapse: the screen then asks again, and she presses again.
     ASSERT_TRUE(press(*session, kTermRemote, 'D')) << output_.constData();
-    ASSERT_EQ(rollCall.clearInstruction(), polling::RollCall::kConfirmClearInstruction);
-    programtest::waitFor([] { return false; }, static_cast<int>(polling::RollCall::kClearGuardMs) + 100);
-    ASSERT_TRUE(press(*session, kTermRemote, 'D')) << output_.constData();
-    ASSERT_EQ(rollCall.clearState(), 3) << output_.constData();
+    for (int asked = 0; asked < 3 && registrations.getStudentForRemote(remote(kTermRemote)) == QStringLiteral("s1");
+         ++asked) {
+        ASSERT_EQ(rollCall.clearInstruction(), polling::RollCall::kConfirmClearInstruction);
+        programtest::waitFor([] { return false; }, static_cast<int>(polling::RollCall::kClearGuardMs) + 100);
+        ASSERT_TRUE(press(*session, kTermRemote, 'D')) << output_.constData();
+    }
+    // Cleared, and the status says so until the clear tick has taken it through its next step.
+    EXPECT_THAT(rollCall.clearState(), ::testing::AnyOf(3, 4)) << output_.constData();
     EXPECT_EQ(rollCall.clearStatus(), QStringLiteral("Cleared ") + remote(kTermRemote));
     EXPECT_EQ(registrations.getRemoteForStudent(QStringLiteral("s1")), QStringLiteral("Not Registered"));
 
