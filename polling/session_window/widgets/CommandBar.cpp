@@ -4,6 +4,7 @@
 #include "foundation/widgets/KeepAbove.h"
 #include "foundation/widgets/WindowHelpers.h"
 #include "platform/Clock.h"
+#include "platform/widgets/AboveAllWindows.h"
 #include "platform/Screen.h"
 #include "polling/model/PollState.h"
 #include "polling/session_records/CourseConfig.h"
@@ -86,6 +87,9 @@ CommandBar::CommandBar(const CommandBarCommands::Services& services, CommandBarC
     // windows, the results windows and the question windows that are top-most as well, whatever
     // is clicked or opened. Its own pop-up opens over it, and a question is answered first.
     new foundation::KeepAbove(*this, foundation::KeepAbove::EveryOtherWindow{{kMenuName}});
+    // And above every other program's windows, a full-screen presentation that has the keyboard
+    // included, which the keyboard stays with: the instructor remote steps its slides.
+    new platform::AboveAllWindows(*this, {kMenuName});
 
     startButton_->setText(services.state.startButtonCaption());
     applyGeometry();
@@ -400,6 +404,7 @@ TwipsFrame CommandBar::frame() const
 void CommandBar::setTop(int twips)
 {
     const int top = toPixels(twips);
+    placed_ = true;
     if (keptPlace_)
         keptPlace_->setY(top);
     move(x(), top);
@@ -408,6 +413,7 @@ void CommandBar::setTop(int twips)
 void CommandBar::setLeft(int twips)
 {
     const int left = toPixels(twips);
+    placed_ = true;
     if (keptPlace_)
         keptPlace_->setX(left);
     move(left, y());
@@ -416,6 +422,10 @@ void CommandBar::setLeft(int twips)
 void CommandBar::showBar()
 {
     if (!keptPlace_) {
+        // No window manager places the bar: without a place of the course's it opens in the
+        // middle of the screen, as the course list does.
+        if (!std::exchange(placed_, true))
+            move(centredOn(services().screen, size()));
         show();
         foundation::setTopMost(*this);
         return;

@@ -123,6 +123,9 @@ private:
     QPointer<MinimisedBarWindow> minimised_;
     // Where the bar was when it was hidden, and where it comes back: its place while it is hidden.
     std::optional<QPoint> keptPlace_;
+    // Whether the bar has a place of its own yet: the course's stored one, or the centre of the
+    // screen where it first shows.
+    bool placed_ = false;
 };
 
 } // namespace polling

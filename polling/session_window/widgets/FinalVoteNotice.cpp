@@ -3,6 +3,7 @@
 #include "foundation/widgets/WindowHelpers.h"
 #include "polling/session_window/widgets/TwipsPlacement.h"
 #include "foundation/widgets/OnScreen.h"
+#include "platform/widgets/AboveAllWindows.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -32,6 +33,8 @@ FinalVoteNotice::FinalVoteNotice(platform::MessageBoxes& boxes, int logicalDpi, 
     text->setGeometry(twipsRect({180, 120, 5655, 600}, dpi_));
 
     foundation::setWindowTranslucency(*this, kAlpha, boxes);
+    // Under the bar, over whatever the bar stands over.
+    new platform::AboveAllWindows(*this);
 }
 
 TwipsFrame FinalVoteNotice::frameUnder(const TwipsFrame& bar)

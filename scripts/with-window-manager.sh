@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Runs a command on the current X display under one of the window managers of common Linux
+# desktops, as it frames, places, stacks and focuses windows there, and ends the manager with it.
+# The command learns which manager runs from ZV_E2E_WINDOW_MANAGER (and its process id from
+# ZV_E2E_WINDOW_MANAGER_PID), and waits for it to take the display.
+#
+#   scripts/with-window-manager.sh openbox|xfwm4|metacity|icewm <command> [arguments...]
+#
+# Each manager gets a configuration folder of its own, so that it runs with its defaults whatever
+# the user keeps; xfwm4 and metacity read their settings over a session bus of their own.
+set -euo pipefail
+manager="${1:?usage: $0 openbox|xfwm4|metacity|icewm <command> [arguments...]}"
+shift
+[ -n "${DISPLAY:-}" ] || { echo "no X display: run under xvfb-run" >&2; exit 1; }
+command -v "$manager" >/dev/null || { echo "$manager is missing (scripts/install-deps.sh installs it)" >&2; exit 1; }
+config="$(mktemp -d)"
+export XDG_CONFIG_HOME="$config/config" XDG_CACHE_HOME="$config/cache" XDG_DATA_HOME="$config/data"
+mkdir -p "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$XDG_DATA_HOME"
+case "$manager" in
+  openbox) openbox --sm-disable >/dev/null 2>&1 & ;;
+  xfwm4) dbus-run-session -- xfwm4 --compositor=off --sm-client-disable >/dev/null 2>&1 & ;;
+  metacity) GSETTINGS_BACKEND=memory dbus-run-session -- metacity --replace --sm-disable >/dev/null 2>&1 & ;;
+  icewm) HOME="$config" icewm >/dev/null 2>&1 & ;;
+  *) echo "unknown window manager '$manager'" >&2; rm -rf "$config"; exit 2 ;;
+esac
+started=$!
+stop() {
+  # dbus-run-session ends its manager with the bus; the manager itself is the child otherwise.
+  pkill -TERM -P "$started" 2>/dev/null || true
+  kill "$started" 2>/dev/null || true
+  wait "$started" 2>/dev/null || true
+  rm -rf "$config"
+}
+trap stop EXIT
+ZV_E2E_WINDOW_MANAGER="$manager" ZV_E2E_WINDOW_MANAGER_PID="$started" "$@"

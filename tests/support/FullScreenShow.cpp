@@ -1,0 +1,131 @@
+// Another program's full-screen slide show, as the journeys over a presentation meet it: a window
+// that asks the window manager for the whole screen (_NET_WM_STATE_FULLSCREEN) before it is
+// mapped, as a presentation program does, and steps its slides with the arrow keys.
+//
+// It prints one line per thing a journey waits on, flushed at once:
+//   "shown <window id>"        once it is mapped
+//   "focus in" / "focus out"   as it gains and loses the keyboard
+//   "slide <n>"                after each Right, Left, Down, Up, Page Down or Page Up it is given
+//   "press"                    after each click of the mouse inside it
+// and it ends when its standard input closes or reads "quit".
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/keysym.h>
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+void say(const char* line)
+{
+    std::fputs(line, stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) {
+        std::fputs("fullscreen-show: no X display\n", stderr);
+        return 1;
+    }
+    const char* title = argc > 1 ? argv[1] : "Slide Show";
+    const int screen = DefaultScreen(display);
+    const Window root = RootWindow(display, screen);
+    const unsigned width = DisplayWidth(display, screen);
+    const unsigned height = DisplayHeight(display, screen);
+    XSetWindowAttributes attributes{};
+    attributes.background_pixel = 0x203060;
+    attributes.event_mask = KeyPressMask | ButtonPressMask | FocusChangeMask | StructureNotifyMask | ExposureMask;
+    const Window window = XCreateWindow(display, root, 0, 0, width, height, 0, CopyFromParent, InputOutput,
+                                        CopyFromParent, CWBackPixel | CWEventMask, &attributes);
+    XStoreName(display, window, title);
+    XClassHint classHint{const_cast<char*>("fullscreen-show"), const_cast<char*>("FullScreenShow")};
+    XSetClassHint(display, window, &classHint);
+    XWMHints hints{};
+    hints.flags = InputHint | StateHint;
+    hints.input = True;
+    hints.initial_state = NormalState;
+    XSetWMHints(display, window, &hints);
+    const Atom state = XInternAtom(display, "_NET_WM_STATE", False);
+    const Atom fullScreen = XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False);
+    XChangeProperty(display, window, state, XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&fullScreen), 1);
+    const Atom deleteWindow = XInternAtom(display, "WM_DELETE_WINDOW", False);
+    XSetWMProtocols(display, window, const_cast<Atom*>(&deleteWindow), 1);
+    XMapWindow(display, window);
+    XFlush(display);
+
+    int slide = 1;
+    bool announced = false;
+    pollfd watched[2] = {{ConnectionNumber(display), POLLIN, 0}, {STDIN_FILENO, POLLIN, 0}};
+    char input[256];
+    for (;;) {
+        while (XPending(display) > 0) {
+            XEvent event;
+            XNextEvent(display, &event);
+            switch (event.type) {
+            case MapNotify:
+                if (!announced) {
+                    announced = true;
+                    char line[64];
+                    std::snprintf(line, sizeof line, "shown %lu", static_cast<unsigned long>(window));
+                    say(line);
+                }
+                break;
+            case FocusIn:
+                if (event.xfocus.detail != NotifyPointer)
+                    say("focus in");
+                break;
+            case FocusOut:
+                if (event.xfocus.detail != NotifyPointer)
+                    say("focus out");
+                break;
+            case ButtonPress:
+                say("press");
+                break;
+            case KeyPress: {
+                const KeySym key = XLookupKeysym(&event.xkey, 0);
+                if (key == XK_Right || key == XK_Down || key == XK_Next)
+                    ++slide;
+                else if (key == XK_Left || key == XK_Up || key == XK_Prior)
+                    --slide;
+                else
+                    break;
+                char line[64];
+                std::snprintf(line, sizeof line, "slide %d", slide);
+                say(line);
+                break;
+            }
+            case ClientMessage:
+                if (static_cast<Atom>(event.xclient.data.l[0]) == deleteWindow)
+                    return 0;
+                break;
+            default:
+                break;
+            }
+        }
+        watched[0].revents = watched[1].revents = 0;
+        if (poll(watched, 2, -1) < 0)
+            continue;
+        if (watched[1].revents != 0) {
+            const ssize_t got = read(STDIN_FILENO, input, sizeof input - 1);
+            if (got <= 0)
+                break;
+            input[got] = '\0';
+            if (std::strstr(input, "quit") != nullptr)
+                break;
+        }
+    }
+    XDestroyWindow(display, window);
+    XCloseDisplay(display);
+    return 0;
+}
