@@ -1,0 +1,243 @@
+// A class polled over another program's full-screen slide show, as a teacher runs one: the
+// command bar stays whole on top of the slides and takes its clicks there, the slides keep the
+// keyboard whatever is clicked on the bar, so that the instructor remote's slide keys step them,
+// and the chart the bar opens comes above them. The stacking and the keyboard are read from the X
+// server; the run names the window manager, and CI runs these journeys under each of the managers
+// of common desktops.
+#include "tests/polling/program/WindowsUnderManagerFixture.h"
+
+namespace {
+
+using namespace zantavoxprocess;
+
+constexpr qint32 kInstructorRemote = 0x12AB34;
+constexpr qint32 kStudentRemote = 0x00C101;
+
+// When the slide show starts: before the session, as a teacher who opens the slides first, or
+// once the bar is up.
+enum class ShowStarts { BeforeTheSession, AfterTheBarIsUp };
+
+struct PresentationRow {
+    const char* name;
+    ShowStarts starts;
+};
+
+class PresentationJourney : public WindowsOnTopTest, public ::testing::WithParamInterface<PresentationRow> {
+protected:
+    void TearDown() override
+    {
+        if (show_.state() != QProcess::NotRunning) {
+            show_.write("quit\n");
+            show_.closeWriteChannel();
+            if (!show_.waitForFinished(kPatienceMs))
+                show_.kill();
+        }
+        WindowsOnTopTest::TearDown();
+    }
+
+    // Another program's slide show, full screen, once the manager has given it the screen.
+    void startShow()
+    {
+        endWithThisProcess(show_);
+        show_.setProgram(QStringLiteral(ZV_FULLSCREEN_SHOW));
+        show_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        show_.start();
+        ASSERT_TRUE(show_.waitForStarted(kPatienceMs));
+        ASSERT_TRUE(showSays("shown ")) << "the slide show did not come up";
+        const QSize screen = driver_.grab().size();
+        show_window_ = driver_.waitForWindow(
+            [screen](const XTestDriver::TopWindow& w) {
+                return w.title == QStringLiteral("Slide Show") && w.geometry.size() == screen;
+            },
+            kPatienceMs);
+        ASSERT_TRUE(show_window_.has_value()) << "the manager gives the show the whole screen\n"
+                                              << driver_.describeWindows().toStdString();
+    }
+
+    // Waits until the show has printed the line since the given place in its output.
+    bool showSays(const QByteArray& text, qsizetype from = 0)
+    {
+        const QDeadlineTimer deadline(kPatienceMs);
+        for (;;) {
+            show_.waitForReadyRead(20);
+            showOutput_ += show_.readAllStandardOutput();
+            if (showOutput_.indexOf(text, from) >= 0)
+                return true;
+            if (deadline.hasExpired())
+                return false;
+        }
+    }
+
+    // The teacher clicks the slides, away from the bar: the show has the keyboard.
+    void clickTheSlides()
+    {
+        const qsizetype from = showOutput_.size();
+        const QRect screen(QPoint(0, 0), driver_.grab().size());
+        QPoint away(screen.width() / 4, screen.height() * 3 / 4);
+        if (bar_ && bar_->geometry.adjusted(-40, -40, 40, 40).contains(away))
+            away = QPoint(screen.width() * 3 / 4, screen.height() / 4);
+        driver_.click(away);
+        ASSERT_TRUE(showSays("press", from)) << "the click reached the slides";
+        ASSERT_TRUE(waitForShowFocus()) << "the slides have the keyboard once clicked";
+    }
+
+    bool waitForShowFocus()
+    {
+        const QDeadlineTimer deadline(kPatienceMs);
+        while (!driver_.hasFocus(*show_window_)) {
+            if (deadline.hasExpired())
+                return false;
+            XTestDriver::pause(50);
+        }
+        return true;
+    }
+
+    // The windows above the bar that cover some of it.
+    [[nodiscard]] QStringList coveringTheBar() const
+    {
+        QStringList covering;
+        bool above = false;
+        const QRect bar = bar_->geometry;
+        for (const XTestDriver::TopWindow& w : driver_.windows()) {
+            if (w.id == bar_->id)
+                above = true;
+            else if (above && w.frame.intersects(bar))
+                covering << QStringLiteral("'%1' %2x%3+%4+%5")
+                                .arg(w.title)
+                                .arg(w.frame.width())
+                                .arg(w.frame.height())
+                                .arg(w.frame.x())
+                                .arg(w.frame.y());
+        }
+        return above ? covering : QStringList{QStringLiteral("the bar is not on the screen")};
+    }
+
+    // Nothing covers the bar, within the time the manager and the program take to restack.
+    bool barWholeOnTop()
+    {
+        const QDeadlineTimer deadline(kPatienceMs);
+        while (!coveringTheBar().isEmpty()) {
+            if (deadline.hasExpired())
+                return false;
+            XTestDriver::pause(50);
+        }
+        return true;
+    }
+
+    // The instructor remote's slide keys, C forward and D back: each steps the slides.
+    void stepTheSlidesByTheRemote()
+    {
+        for (const char key : {'C', 'D'}) {
+            const qsizetype from = showOutput_.size();
+            press(kInstructorRemote, key);
+            ASSERT_TRUE(showSays("slide ", from)) << "the remote's " << key << " did not reach the slides";
+        }
+    }
+
+    // A poll started and stopped by the instructor remote's A, as a teacher on the floor runs it.
+    void pollByTheRemote()
+    {
+        const qsizetype from = simOutput_.size();
+        press(kInstructorRemote, 'A');
+        ASSERT_TRUE(simSays("voting on", from)) << simOutput_.constData();
+        ASSERT_TRUE(waitForPollClock(from)) << simOutput_.constData();
+        ASSERT_TRUE(pressTaken(kStudentRemote, 'B')) << simOutput_.constData();
+        const qsizetype stop = simOutput_.size();
+        press(kInstructorRemote, 'A');
+        ASSERT_TRUE(simSays("voting off", stop)) << simOutput_.constData();
+    }
+
+    QString uncovered() const { return coveringTheBar().join(u'\n') + u'\n' + driver_.describeWindows(); }
+
+    QProcess show_;
+    QByteArray showOutput_;
+    std::optional<XTestDriver::TopWindow> show_window_;
+};
+
+// The slides, clicked, keep the keyboard and never cover the bar: the remote steps them before
+// and after the bar is clicked and a poll is run by the remote; START clicked over them starts a
+// poll and leaves them the keyboard; STOP, then DISPLAY shows the chart above them.
+TEST_P(PresentationJourney, TheBarStaysOnTopOfTheSlidesAndTheSlidesKeepTheKeyboard)
+{
+    const bool showFirst = GetParam().starts == ShowStarts::BeforeTheSession;
+    if (showFirst) {
+        startShow();
+        if (HasFatalFailure())
+            return;
+    }
+    openBarOfCourse("\"INSTRUCTORREMOTE\",\"" + remote(kInstructorRemote).toLatin1() + "\",\"\"\r\n",
+                    Remotes::PressedByTheTest);
+    if (HasFatalFailure())
+        return;
+    if (!showFirst) {
+        startShow();
+        if (HasFatalFailure())
+            return;
+    }
+    clickTheSlides();
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(barWholeOnTop()) << "the slides cover the bar\n" << uncovered().toStdString();
+    stepTheSlidesByTheRemote();
+    if (HasFatalFailure())
+        return;
+
+    // START over the slides: a poll starts, the slides keep the keyboard and stay beneath the bar.
+    const qsizetype simBefore = simOutput_.size();
+    driver_.click(*bar_, centre(layout_.start));
+    ASSERT_TRUE(simSays("voting on", simBefore)) << simOutput_.constData();
+    ASSERT_TRUE(waitForPollClock(simBefore)) << simOutput_.constData();
+    shot(QStringLiteral("presentation-polling"));
+    EXPECT_TRUE(driver_.hasFocus(*show_window_)) << "the click on START took the keyboard from the slides";
+    EXPECT_TRUE(barWholeOnTop()) << uncovered().toStdString();
+    ASSERT_TRUE(pressTaken(kStudentRemote, 'A')) << simOutput_.constData();
+
+    // STOP, then DISPLAY: the chart comes above the slides, and the bar above the chart.
+    const auto polling = driver_.waitForWindow([id = bar_->id](const XTestDriver::TopWindow& w) { return w.id == id; },
+                                               kPatienceMs);
+    ASSERT_TRUE(polling.has_value());
+    const polling::CommandBarGeometry pollLayout = commandBarLayout(polling->geometry.size());
+    ASSERT_TRUE(waitUntilStartButtonEnabled(*polling, pollLayout));
+    const qsizetype stop = simOutput_.size();
+    driver_.click(*polling, centre(pollLayout.start));
+    ASSERT_TRUE(simSays("voting off", stop)) << simOutput_.constData();
+    EXPECT_TRUE(driver_.hasFocus(*show_window_)) << "the click on STOP took the keyboard from the slides";
+    EXPECT_TRUE(barWholeOnTop()) << uncovered().toStdString();
+    stepTheSlidesByTheRemote();
+    if (HasFatalFailure())
+        return;
+    // The final-vote wait ignores DISPLAY; at its end the bar takes back its size without the clock.
+    bar_ = driver_.waitForWindow(
+        [id = bar_->id, idle = bar_->geometry.size()](const XTestDriver::TopWindow& w) {
+            return w.id == id && w.geometry.size() == idle;
+        },
+        kPatienceMs);
+    ASSERT_TRUE(bar_.has_value()) << driver_.describeWindows().toStdString();
+    openChart();
+    if (HasFatalFailure())
+        return;
+    EXPECT_TRUE(driver_.waitUntilAbove(chart_->id, show_window_->id, kPatienceMs))
+        << "the chart opened beneath the slides\n" << driver_.describeWindows().toStdString();
+    EXPECT_TRUE(barWholeOnTop()) << uncovered().toStdString();
+    shot(QStringLiteral("presentation-chart"));
+
+    // HIDE, then the slides clicked again: a poll run by the remote leaves them the keyboard.
+    driver_.click(*bar_, centre(layout_.display));
+    ASSERT_TRUE(driver_.waitUntilGone(isChart, kPatienceMs)) << driver_.describeWindows().toStdString();
+    clickTheSlides();
+    if (HasFatalFailure())
+        return;
+    pollByTheRemote();
+    if (HasFatalFailure())
+        return;
+    EXPECT_TRUE(driver_.hasFocus(*show_window_)) << "the remote's stop took the keyboard from the slides";
+    EXPECT_TRUE(barWholeOnTop()) << uncovered().toStdString();
+    stepTheSlidesByTheRemote();
+}
+
+INSTANTIATE_TEST_SUITE_P(Slides, PresentationJourney,
+                         ::testing::Values(PresentationRow{"StartedBeforeTheSession", ShowStarts::BeforeTheSession},
+                                           PresentationRow{"StartedOnceTheBarIsUp", ShowStarts::AfterTheBarIsUp}),
+                         [](const ::testing::TestParamInfo<PresentationRow>& info) { return std::string(info.param.name); });
+
+} // namespace
