@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <utility>
 #include <vector>
 #endif
 
@@ -243,37 +244,47 @@ void AboveAllWindows::restack()
         return;
     const xcb_window_t* children = x.children(tree.get());
     const int count = x.childrenLength(tree.get());
-    int at = -1;
-    for (int i = 0; i < count; ++i) {
-        if (children[i] == self)
-            at = i;
-    }
-    if (at < 0 || at == count - 1)
-        return;
-    // The program's windows that may stand above this one, by the top-level window that holds
-    // each (a manager's frame).
+    // The program's own windows by the top-level window that holds each (a manager's frame): those
+    // that may stand above this one, and those kept above all windows as this one is, which
+    // stand where they stand.
     std::vector<xcb_window_t> above;
+    std::vector<xcb_window_t> kept;
     for (QWidget* other : QApplication::topLevelWidgets()) {
         if (other == &window_ || !other->isVisible() || !other->testAttribute(Qt::WA_WState_Created))
             continue;
-        if (mayCover(*other))
-            above.push_back(topLevelOf(c, static_cast<xcb_window_t>(other->winId())));
+        const bool isKept = other->property(kKeptProperty).toBool();
+        if (!isKept && !mayCover(*other))
+            continue;
+        const xcb_window_t top = topLevelOf(c, static_cast<xcb_window_t>(other->winId()));
+        (isKept ? kept : above).push_back(top);
     }
-    // Asked all at once: one wait for the answers, however many windows stand above.
+    const auto holds = [](const std::vector<xcb_window_t>& list, xcb_window_t window) {
+        return std::find(list.begin(), list.end(), window) != list.end();
+    };
+    // Asked all at once: one wait for the answers, however many windows there are.
     std::vector<xcb_get_window_attributes_cookie_t> asked;
-    for (int i = at + 1; i < count; ++i)
+    asked.reserve(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i)
         asked.push_back(x.getAttributes(c, children[i]));
-    xcb_window_t highest = 0;
+    // Each window that counts, bottom to top: whether it may stand above this one.
+    enum class Place { Self, Above, Below };
+    std::vector<std::pair<xcb_window_t, Place>> stack;
     xcb_atom_t wmState = 0;
-    for (int i = at + 1; i < count; ++i) {
+    for (int i = 0; i < count; ++i) {
         const ReplyPtr<xcb_get_window_attributes_reply_t> attributes(
-            x.getAttributesReply(c, asked[static_cast<size_t>(i - at - 1)], nullptr));
+            x.getAttributesReply(c, asked[static_cast<size_t>(i)], nullptr));
+        if (children[i] == self) {
+            stack.emplace_back(self, Place::Self);
+            continue;
+        }
         // A window that draws nothing takes the pointer only at a screen's edge.
         if (!attributes || attributes->map_state != XCB_MAP_STATE_VIEWABLE ||
-            attributes->_class != XCB_WINDOW_CLASS_INPUT_OUTPUT)
+            attributes->_class != XCB_WINDOW_CLASS_INPUT_OUTPUT || holds(kept, children[i]))
             continue;
-        if (std::find(above.begin(), above.end(), children[i]) != above.end())
+        if (holds(above, children[i])) {
+            stack.emplace_back(children[i], Place::Above);
             continue;
+        }
         // Only what a manager manages covers the window: an unmanaged one of another program is a
         // menu, a tip or a notice that goes by itself, and one that keeps itself on top as this
         // one does would otherwise push it down in turn without end.
@@ -283,12 +294,32 @@ void AboveAllWindows::restack()
             if (!holdsManagedWindow(c, children[i], wmState, 3))
                 continue;
         }
-        highest = children[i];
+        stack.emplace_back(children[i], Place::Below);
     }
-    if (highest == 0)
+    // Where it belongs: just above the highest window that may not cover it, and so beneath the
+    // program's questions and pop-ups above that one.
+    int selfAt = -1;
+    int highestBelow = -1;
+    for (int i = 0; i < static_cast<int>(stack.size()); ++i) {
+        if (stack[static_cast<size_t>(i)].second == Place::Self)
+            selfAt = i;
+        else if (stack[static_cast<size_t>(i)].second == Place::Below)
+            highestBelow = i;
+    }
+    if (selfAt < 0)
         return;
-    const quint32 values[] = {highest, XCB_STACK_MODE_ABOVE};
-    x.configure(c, self, XCB_CONFIG_WINDOW_SIBLING | XCB_CONFIG_WINDOW_STACK_MODE, values);
+    if (highestBelow >= 0) {
+        if (selfAt == highestBelow + 1)
+            return;
+        const quint32 values[] = {stack[static_cast<size_t>(highestBelow)].first, XCB_STACK_MODE_ABOVE};
+        x.configure(c, self, XCB_CONFIG_WINDOW_SIBLING | XCB_CONFIG_WINDOW_STACK_MODE, values);
+    } else {
+        // Nothing that may not cover it: beneath the lowest of those that may.
+        if (selfAt == 0)
+            return;
+        const quint32 values[] = {stack.front().first, XCB_STACK_MODE_BELOW};
+        x.configure(c, self, XCB_CONFIG_WINDOW_SIBLING | XCB_CONFIG_WINDOW_STACK_MODE, values);
+    }
     x.flush(c);
 #endif
 }
