@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QHash>
+#include <QRect>
 #include <QTimer>
 #include <QWidget>
 
@@ -40,6 +41,10 @@ struct Xcb {
     decltype(&xcb_change_window_attributes) changeAttributes = nullptr;
     decltype(&xcb_configure_window) configure = nullptr;
     decltype(&xcb_flush) flush = nullptr;
+    decltype(&xcb_map_window) map = nullptr;
+    decltype(&xcb_unmap_window) unmap = nullptr;
+    decltype(&xcb_get_geometry) getGeometry = nullptr;
+    decltype(&xcb_get_geometry_reply) getGeometryReply = nullptr;
     decltype(&xcb_intern_atom) internAtom = nullptr;
     decltype(&xcb_intern_atom_reply) internAtomReply = nullptr;
     decltype(&xcb_get_property) getProperty = nullptr;
@@ -62,6 +67,10 @@ const Xcb* xcb()
         findSymbol(library, calls.changeAttributes, "xcb_change_window_attributes");
         findSymbol(library, calls.configure, "xcb_configure_window");
         findSymbol(library, calls.flush, "xcb_flush");
+        findSymbol(library, calls.map, "xcb_map_window");
+        findSymbol(library, calls.unmap, "xcb_unmap_window");
+        findSymbol(library, calls.getGeometry, "xcb_get_geometry");
+        findSymbol(library, calls.getGeometryReply, "xcb_get_geometry_reply");
         findSymbol(library, calls.internAtom, "xcb_intern_atom");
         findSymbol(library, calls.internAtomReply, "xcb_intern_atom_reply");
         findSymbol(library, calls.getProperty, "xcb_get_property");
@@ -69,7 +78,8 @@ const Xcb* xcb()
         const bool complete = calls.queryTree && calls.queryTreeReply && calls.children && calls.childrenLength &&
                               calls.getAttributes && calls.getAttributesReply && calls.changeAttributes &&
                               calls.configure && calls.flush && calls.internAtom && calls.internAtomReply &&
-                              calls.getProperty && calls.getPropertyReply;
+                              calls.getProperty && calls.getPropertyReply && calls.getGeometry &&
+                              calls.getGeometryReply && calls.map && calls.unmap;
         return complete ? &calls : nullptr;
     }();
     return found;
@@ -263,23 +273,43 @@ void AboveAllWindows::restack()
     };
     // Asked all at once: one wait for the answers, however many windows there are.
     std::vector<xcb_get_window_attributes_cookie_t> asked;
+    std::vector<xcb_get_geometry_cookie_t> placed;
     asked.reserve(static_cast<size_t>(count));
-    for (int i = 0; i < count; ++i)
+    placed.reserve(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
         asked.push_back(x.getAttributes(c, children[i]));
-    // Each window that counts, bottom to top: whether it may stand above this one.
+        placed.push_back(x.getGeometry(c, children[i]));
+    }
+    std::vector<ReplyPtr<xcb_get_window_attributes_reply_t>> attributesOf;
+    std::vector<QRect> rectOf;
+    attributesOf.reserve(static_cast<size_t>(count));
+    rectOf.reserve(static_cast<size_t>(count));
+    QRect selfRect;
+    for (int i = 0; i < count; ++i) {
+        attributesOf.emplace_back(x.getAttributesReply(c, asked[static_cast<size_t>(i)], nullptr));
+        const ReplyPtr<xcb_get_geometry_reply_t> geometry(x.getGeometryReply(c, placed[static_cast<size_t>(i)], nullptr));
+        rectOf.push_back(geometry ? QRect(geometry->x, geometry->y, geometry->width + 2 * geometry->border_width,
+                                          geometry->height + 2 * geometry->border_width)
+                                  : QRect());
+        if (children[i] == self)
+            selfRect = rectOf.back();
+    }
+    // Each window that counts, bottom to top: whether it may stand above this one. Only a window
+    // that stands over some of it counts: a manager's panel or its helpers at the screen's edges
+    // keep their place among the others.
     enum class Place { Self, Above, Below };
     std::vector<std::pair<xcb_window_t, Place>> stack;
     xcb_atom_t wmState = 0;
     for (int i = 0; i < count; ++i) {
-        const ReplyPtr<xcb_get_window_attributes_reply_t> attributes(
-            x.getAttributesReply(c, asked[static_cast<size_t>(i)], nullptr));
+        const auto& attributes = attributesOf[static_cast<size_t>(i)];
         if (children[i] == self) {
             stack.emplace_back(self, Place::Self);
             continue;
         }
         // A window that draws nothing takes the pointer only at a screen's edge.
         if (!attributes || attributes->map_state != XCB_MAP_STATE_VIEWABLE ||
-            attributes->_class != XCB_WINDOW_CLASS_INPUT_OUTPUT || holds(kept, children[i]))
+            attributes->_class != XCB_WINDOW_CLASS_INPUT_OUTPUT || holds(kept, children[i]) ||
+            !rectOf[static_cast<size_t>(i)].intersects(selfRect))
             continue;
         if (holds(above, children[i])) {
             stack.emplace_back(children[i], Place::Above);
@@ -308,17 +338,51 @@ void AboveAllWindows::restack()
     }
     if (selfAt < 0)
         return;
-    if (highestBelow >= 0) {
-        if (selfAt == highestBelow + 1)
+    // The program's windows above it now, which a manager may not let it stand beneath.
+    std::vector<quint32> aboveNow;
+    for (const auto& [window, place] : stack) {
+        if (place == Place::Above)
+            aboveNow.push_back(window);
+    }
+    if (aboveNow != refusedWith_) {
+        refusedWith_.clear();
+        // Back on the screen once the program's windows above it have changed.
+        if (std::exchange(withdrawn_, false)) {
+            x.map(c, self);
+            x.flush(c);
             return;
+        }
+    }
+    const bool inPlace = highestBelow >= 0 ? selfAt == highestBelow + 1 : selfAt == 0;
+    if (inPlace) {
+        asked_ = false;
+        return;
+    }
+    // A manager that keeps every unmanaged window above the windows it manages puts it back over
+    // them at once, every time: rather than push back without end, the window then leaves the
+    // screen while the program's window above it is up. It has no use meanwhile: the program's
+    // question holds the keyboard and the mouse until it is answered.
+    std::vector<quint32> order;
+    for (const auto& [window, place] : stack)
+        order.push_back(window);
+    if (asked_ && !aboveNow.empty() && order == askedIn_)
+        refusedWith_ = aboveNow;
+    askedIn_ = order;
+    if (!refusedWith_.empty()) {
+        if (!withdrawn_) {
+            withdrawn_ = true;
+            x.unmap(c, self);
+        }
+        asked_ = false;
+    } else if (highestBelow >= 0) {
         const quint32 values[] = {stack[static_cast<size_t>(highestBelow)].first, XCB_STACK_MODE_ABOVE};
         x.configure(c, self, XCB_CONFIG_WINDOW_SIBLING | XCB_CONFIG_WINDOW_STACK_MODE, values);
+        asked_ = true;
     } else {
         // Nothing that may not cover it: beneath the lowest of those that may.
-        if (selfAt == 0)
-            return;
         const quint32 values[] = {stack.front().first, XCB_STACK_MODE_BELOW};
         x.configure(c, self, XCB_CONFIG_WINDOW_SIBLING | XCB_CONFIG_WINDOW_STACK_MODE, values);
+        asked_ = true;
     }
     x.flush(c);
 #endif
@@ -337,6 +401,14 @@ bool AboveAllWindows::nativeEventFilter(const QByteArray& eventType, void* messa
         break;
     case XCB_MAP_NOTIFY:
         if (static_cast<const xcb_map_notify_event_t*>(message)->event == root_)
+            restackSoon();
+        break;
+    case XCB_UNMAP_NOTIFY:
+        if (static_cast<const xcb_unmap_notify_event_t*>(message)->event == root_)
+            restackSoon();
+        break;
+    case XCB_DESTROY_NOTIFY:
+        if (static_cast<const xcb_destroy_notify_event_t*>(message)->event == root_)
             restackSoon();
         break;
     case XCB_CIRCULATE_NOTIFY:

@@ -125,6 +125,20 @@ QString titleOf(Display* display, ::Window window)
     return title;
 }
 
+// The program the window belongs to, as its WM_CLASS names it.
+QString programOf(Display* display, ::Window window)
+{
+    XClassHint hint{};
+    QString program;
+    if (XGetClassHint(display, window, &hint) != 0) {
+        if (hint.res_name != nullptr)
+            program = QString::fromLocal8Bit(hint.res_name);
+        XFree(hint.res_name);
+        XFree(hint.res_class);
+    }
+    return program;
+}
+
 QRect onScreen(Display* display, ::Window window)
 {
     XWindowAttributes attributes{};
@@ -221,6 +235,7 @@ std::vector<XTestDriver::TopWindow> XTestDriver::windows() const
             window.frame = QRect(attributes.x, attributes.y, attributes.width, attributes.height);
             window.geometry = client == children[i] ? window.frame : onScreen(display_, client);
             window.title = titleOf(display_, client);
+            window.program = programOf(display_, client);
             found.push_back(window);
         }
         if (children != nullptr)

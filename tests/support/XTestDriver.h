@@ -22,6 +22,7 @@ public:
         QString title;
         QRect geometry; // the program's window, on the screen
         QRect frame;    // with the window manager's frame, on the screen; the window itself without one
+        QString program; // the program it belongs to (WM_CLASS), blank for a manager's own helpers
         bool operator==(const TopWindow&) const = default;
     };
 

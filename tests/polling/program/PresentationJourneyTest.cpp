@@ -235,6 +235,70 @@ TEST_P(PresentationJourney, TheBarStaysOnTopOfTheSlidesAndTheSlidesKeepTheKeyboa
     stepTheSlidesByTheRemote();
 }
 
+// The windows the bar opens over the clicked slides come above them, the bar above them all but
+// its questions: its pop-up menu, the exit's box, and the vote grid of a course that shows it.
+TEST_F(PresentationJourney, TheWindowsTheBarOpensComeAboveTheSlides)
+{
+    startShow();
+    if (HasFatalFailure())
+        return;
+    openBarOfCourse("\"SHOWGRID\",\"TRUE\",\"\"\r\n", Remotes::PressedByTheTest);
+    if (HasFatalFailure())
+        return;
+    clickTheSlides();
+    if (HasFatalFailure())
+        return;
+    const auto aboveTheSlides = [this](const XTestDriver::TopWindow& w) {
+        return driver_.waitUntilAbove(w.id, show_window_->id, kPatienceMs) &&
+               QRect(QPoint(0, 0), driver_.grab().size()).contains(w.frame);
+    };
+
+    // The pop-up menu, whole above the slides; LOAN/REGISTER again closes it.
+    std::set<unsigned long> before = windowIds();
+    driver_.click(*bar_, centre(layout_.loan));
+    const std::optional<XTestDriver::TopWindow> menu = waitForNewWindow(before);
+    ASSERT_TRUE(menu.has_value()) << driver_.describeWindows().toStdString();
+    EXPECT_TRUE(aboveTheSlides(*menu)) << "the menu opened beneath the slides\n" << driver_.describeWindows().toStdString();
+    EXPECT_TRUE(barWholeOnTop()) << uncovered().toStdString();
+    shot(QStringLiteral("presentation-menu"));
+    driver_.click(*bar_, centre(layout_.loan));
+    ASSERT_TRUE(driver_.waitUntilGone([id = menu->id](const XTestDriver::TopWindow& w) { return w.id == id; }, kPatienceMs));
+
+    // The exit's box above the slides and the bar; No leaves the class running.
+    clickTheSlides();
+    if (HasFatalFailure())
+        return;
+    before = windowIds();
+    driver_.click(*bar_, centre(layout_.quit));
+    const std::optional<XTestDriver::TopWindow> box = driver_.waitForFramed(
+        [&before](const XTestDriver::TopWindow& w) { return !before.contains(w.id) && w.title == QStringLiteral("Quit Zantavox"); },
+        kPatienceMs);
+    ASSERT_TRUE(box.has_value()) << driver_.describeWindows().toStdString();
+    EXPECT_TRUE(aboveTheSlides(*box)) << "the exit's box opened beneath the slides\n" << driver_.describeWindows().toStdString();
+    EXPECT_TRUE(driver_.waitUntilAbove(box->id, bar_->id, kPatienceMs)) << driver_.describeWindows().toStdString();
+    shot(QStringLiteral("presentation-exit-box"));
+    ASSERT_TRUE(driver_.takeFirstFocus(*box, kPatienceMs));
+    driver_.key("Escape"); // No
+    ASSERT_TRUE(driver_.waitUntilGone([id = box->id](const XTestDriver::TopWindow& w) { return w.id == id; }, kPatienceMs));
+    EXPECT_EQ(program_.state(), QProcess::Running);
+
+    // START: the grid comes above the slides, beneath the bar.
+    clickTheSlides();
+    if (HasFatalFailure())
+        return;
+    const qsizetype simBefore = simOutput_.size();
+    driver_.click(*bar_, centre(layout_.start));
+    ASSERT_TRUE(simSays("voting on", simBefore)) << simOutput_.constData();
+    const std::optional<XTestDriver::TopWindow> grid = driver_.waitForFramed(
+        [](const XTestDriver::TopWindow& w) { return w.title == QStringLiteral("Remote Votes Recorded"); }, kPatienceMs);
+    ASSERT_TRUE(grid.has_value()) << driver_.describeWindows().toStdString();
+    EXPECT_TRUE(aboveTheSlides(*grid)) << "the grid opened beneath the slides (keyboard with the grid: "
+                                       << driver_.hasFocus(*grid) << ", the slides: " << driver_.hasFocus(*show_window_)
+                                       << ")\n" << driver_.describeWindows().toStdString();
+    EXPECT_TRUE(barWholeOnTop()) << uncovered().toStdString();
+    shot(QStringLiteral("presentation-grid"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Slides, PresentationJourney,
                          ::testing::Values(PresentationRow{"StartedBeforeTheSession", ShowStarts::BeforeTheSession},
                                            PresentationRow{"StartedOnceTheBarIsUp", ShowStarts::AfterTheBarIsUp}),

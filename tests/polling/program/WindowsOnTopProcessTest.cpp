@@ -247,8 +247,8 @@ TEST_P(QuestionAboveTopMost, TheQuestionStandsAboveAndTakesTheKeyboard)
     ASSERT_GE(driver_.stackPlace(topMost->id), 0) << topMost->title.toStdString() << " went as the question opened\n"
                                           << driver_.describeWindows().toStdString();
     for (const XTestDriver::TopWindow& window : driver_.windows()) {
-        // The manager's own helper window stands off the screen.
-        if (!up.contains(window.id) || window.title == QStringLiteral("Openbox"))
+        // The manager's own windows (its panel, its helpers off the screen) keep their layer.
+        if (!up.contains(window.id) || window.program != QStringLiteral("zantavox"))
             continue;
         EXPECT_TRUE(driver_.waitUntilAbove(question->id, window.id, kPatienceMs))
             << question->title.toStdString() << " lies beneath " << window.title.toStdString() << "\n"
