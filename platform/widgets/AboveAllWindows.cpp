@@ -1,5 +1,7 @@
 #include "platform/widgets/AboveAllWindows.h"
 
+#include "platform/widgets/AboveAllRule.h"
+
 #include "platform/SharedLibrary.h"
 
 #include <QApplication>
@@ -297,13 +299,13 @@ void AboveAllWindows::restack()
     // Each window that counts, bottom to top: whether it may stand above this one. Only a window
     // that stands over some of it counts: a manager's panel or its helpers at the screen's edges
     // keep their place among the others.
-    enum class Place { Self, Above, Below };
-    std::vector<std::pair<xcb_window_t, Place>> stack;
+    using Role = AboveAllRule::Role;
+    AboveAllRule::Stacking stack;
     xcb_atom_t wmState = 0;
     for (int i = 0; i < count; ++i) {
         const auto& attributes = attributesOf[static_cast<size_t>(i)];
         if (children[i] == self) {
-            stack.emplace_back(self, Place::Self);
+            stack.emplace_back(self, Role::Self);
             continue;
         }
         // A window that draws nothing takes the pointer only at a screen's edge.
@@ -312,7 +314,7 @@ void AboveAllWindows::restack()
             !rectOf[static_cast<size_t>(i)].intersects(selfRect))
             continue;
         if (holds(above, children[i])) {
-            stack.emplace_back(children[i], Place::Above);
+            stack.emplace_back(children[i], Role::MayCover);
             continue;
         }
         // Only what a manager manages covers the window: an unmanaged one of another program is a
@@ -324,65 +326,28 @@ void AboveAllWindows::restack()
             if (!holdsManagedWindow(c, children[i], wmState, 3))
                 continue;
         }
-        stack.emplace_back(children[i], Place::Below);
+        stack.emplace_back(children[i], Role::MayNotCover);
     }
     // Where it belongs: just above the highest window that may not cover it, and so beneath the
     // program's questions and pop-ups above that one.
-    int selfAt = -1;
-    int highestBelow = -1;
-    for (int i = 0; i < static_cast<int>(stack.size()); ++i) {
-        if (stack[static_cast<size_t>(i)].second == Place::Self)
-            selfAt = i;
-        else if (stack[static_cast<size_t>(i)].second == Place::Below)
-            highestBelow = i;
-    }
-    if (selfAt < 0)
+    const AboveAllRule::Step step = rule_.next(stack);
+    switch (step.kind) {
+    case AboveAllRule::Step::Kind::None:
         return;
-    // The program's windows above it now, which a manager may not let it stand beneath.
-    std::vector<quint32> aboveNow;
-    for (const auto& [window, place] : stack) {
-        if (place == Place::Above)
-            aboveNow.push_back(window);
-    }
-    if (aboveNow != refusedWith_) {
-        refusedWith_.clear();
-        // Back on the screen once the program's windows above it have changed.
-        if (std::exchange(withdrawn_, false)) {
-            x.map(c, self);
-            x.flush(c);
-            return;
-        }
-    }
-    const bool inPlace = highestBelow >= 0 ? selfAt == highestBelow + 1 : selfAt == 0;
-    if (inPlace) {
-        asked_ = false;
-        return;
-    }
-    // A manager that keeps every unmanaged window above the windows it manages puts it back over
-    // them at once, every time: rather than push back without end, the window then leaves the
-    // screen while the program's window above it is up. It has no use meanwhile: the program's
-    // question holds the keyboard and the mouse until it is answered.
-    std::vector<quint32> order;
-    for (const auto& [window, place] : stack)
-        order.push_back(window);
-    if (asked_ && !aboveNow.empty() && order == askedIn_)
-        refusedWith_ = aboveNow;
-    askedIn_ = order;
-    if (!refusedWith_.empty()) {
-        if (!withdrawn_) {
-            withdrawn_ = true;
-            x.unmap(c, self);
-        }
-        asked_ = false;
-    } else if (highestBelow >= 0) {
-        const quint32 values[] = {stack[static_cast<size_t>(highestBelow)].first, XCB_STACK_MODE_ABOVE};
+    case AboveAllRule::Step::Kind::Above:
+    case AboveAllRule::Step::Kind::Below: {
+        const quint32 values[] = {step.sibling, step.kind == AboveAllRule::Step::Kind::Above
+                                                    ? quint32(XCB_STACK_MODE_ABOVE)
+                                                    : quint32(XCB_STACK_MODE_BELOW)};
         x.configure(c, self, XCB_CONFIG_WINDOW_SIBLING | XCB_CONFIG_WINDOW_STACK_MODE, values);
-        asked_ = true;
-    } else {
-        // Nothing that may not cover it: beneath the lowest of those that may.
-        const quint32 values[] = {stack.front().first, XCB_STACK_MODE_BELOW};
-        x.configure(c, self, XCB_CONFIG_WINDOW_SIBLING | XCB_CONFIG_WINDOW_STACK_MODE, values);
-        asked_ = true;
+        break;
+    }
+    case AboveAllRule::Step::Kind::Withdraw:
+        x.unmap(c, self);
+        break;
+    case AboveAllRule::Step::Kind::Return:
+        x.map(c, self);
+        break;
     }
     x.flush(c);
 #endif

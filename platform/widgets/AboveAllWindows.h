@@ -5,7 +5,7 @@
 
 #include <QStringList>
 
-#include <vector>
+#include "platform/widgets/AboveAllRule.h"
 
 class QWidget;
 
@@ -51,14 +51,7 @@ private:
     bool pending_ = false;
     bool watching_ = false;
     quint32 root_ = 0;
-    // Whether the last look moved the window, and found it out of place: at the next look, out of
-    // place again among the same windows, the manager has put them back over it.
-    bool asked_ = false;
-    std::vector<quint32> askedIn_;
-    // The program's windows above it that the manager would not let it stand beneath.
-    std::vector<quint32> refusedWith_;
-    // Off the screen meanwhile, though shown.
-    bool withdrawn_ = false;
+    AboveAllRule rule_;
 };
 
 } // namespace platform

@@ -64,6 +64,12 @@ void VoteGridWindow::setVisible(bool visible)
     if (visible && widget.isMinimized())
         widget.setWindowState(widget.windowState() & ~Qt::WindowMinimized);
     widget.setVisible(visible);
+    // It opens over whatever the teacher shows, a full-screen presentation too: a manager leaves
+    // a tool window that only shows beneath the window that has the keyboard.
+    if (visible) {
+        widget.raise();
+        widget.activateWindow();
+    }
 }
 
 void VoteGridWindow::unload()

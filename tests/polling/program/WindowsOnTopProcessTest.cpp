@@ -243,20 +243,42 @@ TEST_P(QuestionAboveTopMost, TheQuestionStandsAboveAndTakesTheKeyboard)
         question = waitForNewWindow(up);
     }
     ASSERT_TRUE(question.has_value()) << driver_.describeWindows().toStdString();
-    // The question is to stand above the window, not to have closed it.
-    ASSERT_GE(driver_.stackPlace(topMost->id), 0) << topMost->title.toStdString() << " went as the question opened\n"
-                                          << driver_.describeWindows().toStdString();
+    // The question is to stand above the window, not to have closed it. The bar alone may step
+    // off the screen while a question stands over it, under a manager that keeps every window it
+    // does not manage above those it does: it comes back once the question is answered.
+    const bool barMayStepAside = row.window == TopMost::Bar;
+    if (!barMayStepAside)
+        ASSERT_GE(driver_.stackPlace(topMost->id), 0) << topMost->title.toStdString() << " went as the question opened\n"
+                                                      << driver_.describeWindows().toStdString();
+    // Above each of the program's windows that it meets: one beside it covers none of it. The
+    // manager's own windows (its panel, its helpers off the screen) keep their layer.
+    const auto coveredBy = [&](const XTestDriver::TopWindow& window) {
+        const int under = driver_.stackPlace(question->id);
+        const int over = driver_.stackPlace(window.id);
+        return under >= 0 && over > under && window.frame.intersects(question->frame);
+    };
     for (const XTestDriver::TopWindow& window : driver_.windows()) {
-        // The manager's own windows (its panel, its helpers off the screen) keep their layer.
-        if (!up.contains(window.id) || window.program != QStringLiteral("zantavox"))
+        if (!up.contains(window.id) || window.program != QStringLiteral("zantavox") || window.id == question->id)
             continue;
-        EXPECT_TRUE(driver_.waitUntilAbove(question->id, window.id, kPatienceMs))
-            << question->title.toStdString() << " lies beneath " << window.title.toStdString() << "\n"
-            << driver_.describeWindows().toStdString();
+        const QDeadlineTimer deadline(kPatienceMs);
+        while (coveredBy(window) && !deadline.hasExpired())
+            XTestDriver::pause(50);
+        EXPECT_FALSE(coveredBy(window)) << question->title.toStdString() << " lies beneath " << window.title.toStdString()
+                                        << "\n" << driver_.describeWindows().toStdString();
     }
     EXPECT_TRUE(driver_.takeFirstFocus(*question, kPatienceMs)) << question->title.toStdString();
     shot(QStringLiteral("question-above-top-most"));
     EXPECT_EQ(program_.state(), QProcess::Running);
+    if (barMayStepAside) {
+        // Escape answers the question (the exit's No, the dialog's Cancel): the bar is up again.
+        driver_.key("Escape");
+        const unsigned long questionId = question->id;
+        ASSERT_TRUE(driver_.waitUntilGone([questionId](const XTestDriver::TopWindow& w) { return w.id == questionId; },
+                                          kPatienceMs));
+        const unsigned long barId = bar_->id;
+        EXPECT_TRUE(driver_.waitForWindow([barId](const XTestDriver::TopWindow& w) { return w.id == barId; }, kPatienceMs))
+            << "the bar did not come back once the question was answered\n" << driver_.describeWindows().toStdString();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
