@@ -5,6 +5,7 @@
 #include "foundation/RemoteId.h"
 #include "platform/OpenSslDataProtection.h"
 #include "tools/wexlink/RunBudget.h"
+#include "tools/wexlink/VoteLedger.h"
 
 #include <QElapsedTimer>
 #include <QHostAddress>
@@ -180,6 +181,77 @@ TEST_F(WexlinkProcess, PutVotesLeavesWhatDoesNotFitInTheRunToTheNextWhichSendsIt
     }
     EXPECT_TRUE(taken() == expectedVotes(count)) << taken().size() << " of " << count << " taken in " << step << " runs";
 }
+
+// Only the service's own answer takes a vote: against a reply that is anything else the link
+// ends with a non-zero status and one line saying why, its ledger marks no vote taken, and the
+// next step's run sends those votes before the one the service took earlier.
+struct BrokenReplyRow {
+    const char* name;
+    std::optional<FakeWebService::Fault> fault; // else the reply below
+    const char* reply;
+    int exitCode;
+    const char* why;
+};
+
+class WexlinkAgainstABrokenReply : public WexlinkProcess, public ::testing::WithParamInterface<BrokenReplyRow> {};
+
+TEST_P(WexlinkAgainstABrokenReply, EndsNonZeroAndTakesNoVote)
+{
+    const BrokenReplyRow& row = GetParam();
+    const QString session = startHostPoll();
+    const QString before = QStringLiteral("PutVotes_") + session + QStringLiteral("_1_2B000129,3");
+    ASSERT_EQ(start({before}), 0) << output_.toStdString();
+    if (row.fault)
+        service.queueFault(*row.fault, 3, QStringLiteral("AcceptVotes"));
+    else
+        service.scriptReply(QStringLiteral("AcceptVotes"), QString::fromLatin1(row.reply));
+
+    const QString argument = QStringLiteral("PutVotes_") + session + QStringLiteral("_1_1A2B3C4D,2|186A15F,4|2B000129,3");
+    EXPECT_EQ(start({argument}), row.exitCode) << output_.toStdString();
+
+    const QStringList lines = output_.split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 1) << output_.toStdString();
+    EXPECT_TRUE(lines.at(0).startsWith(QStringLiteral("wexlink: the web service did "))) << output_.toStdString();
+    EXPECT_TRUE(lines.at(0).contains(QString::fromLatin1(row.why))) << output_.toStdString();
+    expectNoAccountPrinted();
+    const wexlink::VoteLedgerFile file(pending.path(), session, QStringLiteral("1"));
+    const wexlink::VoteLedger ledger = file.load();
+    for (const char* remote : {"1A2B3C4D", "186A15F"}) {
+        const wexlink::VoteMark mark = ledger.marks.value(QString::fromLatin1(remote));
+        EXPECT_EQ(mark.takenCode, -1) << remote;
+        EXPECT_GT(mark.triedAt, 0) << remote;
+    }
+    // The vote taken before keeps its mark; the two untaken go first at the next step.
+    EXPECT_EQ(ledger.marks.value(QStringLiteral("2B000129")).takenCode, 3);
+    const QList<wexlink::VoteEntry> votes{{QStringLiteral("1A2B3C4D"), 2}, {QStringLiteral("186A15F"), 4},
+                                          {QStringLiteral("2B000129"), 3}};
+    EXPECT_EQ(ledger.sendingOrder(votes).mid(0, 2), (QList<qsizetype>{0, 1}));
+
+    // The next step, the service answering again: both are taken.
+    service.clearFaults();
+    service.clearScriptedReplies();
+    EXPECT_EQ(start({argument}), 0) << output_.toStdString();
+    const wexlink::VoteLedger next = file.load();
+    EXPECT_EQ(next.marks.value(QStringLiteral("1A2B3C4D")).takenCode, 2);
+    EXPECT_EQ(next.marks.value(QStringLiteral("186A15F")).takenCode, 4);
+    QStringList received = service.votes(session);
+    received.removeDuplicates();
+    received.sort();
+    EXPECT_EQ(received, (QStringList{QStringLiteral("186A15F,1,D,1"), QStringLiteral("1A2B3C4D,1,B,1"),
+                                     QStringLiteral("2B000129,1,C,1")}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Replies, WexlinkAgainstABrokenReply,
+    ::testing::Values(
+        BrokenReplyRow{"ServerError", FakeWebService::Fault::ServerError, "", 5, "answered with HTTP status 500"},
+        BrokenReplyRow{"HtmlPage", FakeWebService::Fault::NotBase64, "", 5,
+                       "answered with a body that is not the service's reply"},
+        BrokenReplyRow{"StatusFalse", std::nullopt, "[Vote]\r\nStatus=FALSE\r\n", 5, "refused by the reply's Status"},
+        BrokenReplyRow{"NotBase64", FakeWebService::Fault::NotEncoded, "", 5,
+                       "answered with a body that is not the service's reply"},
+        BrokenReplyRow{"BreaksOff", FakeWebService::Fault::CutShort, "", 1, "not answer 3 of 3 votes whole"}),
+    [](const ::testing::TestParamInfo<BrokenReplyRow>& row) { return std::string(row.param.name); });
 
 TEST_F(WexlinkProcess, GetVotesWithoutAStoredAccountIsRefused)
 {

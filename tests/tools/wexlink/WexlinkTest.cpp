@@ -212,7 +212,8 @@ TEST_F(WexlinkPutVotes, StopsAtTheFirstUnansweredVote)
     // satellite's next step sends them all again.
     EXPECT_EQ(service.requestCount(), before + 1);
     EXPECT_EQ(service.votes(session), QStringList{QStringLiteral("1A2B3C4D,1,B,1")});
-    EXPECT_EQ(reported, QStringList{QStringLiteral("wexlink: the web service did not answer")});
+    EXPECT_EQ(reported,
+              QStringList{QStringLiteral("wexlink: the web service did not answer 2 of 3 votes whole within the run's time")});
 }
 
 TEST_F(WexlinkPutVotes, SendsNothingForABadEntry)
@@ -331,7 +332,7 @@ TEST_P(WexlinkPutVotesBudget, StartsAVoteOnlyWhenTheBudgetHoldsTheTimeAnAnswerTa
     EXPECT_EQ(targets.size(), GetParam().nextGoesOut ? count : wexlink::Wexlink::kVotesAtOnce);
     EXPECT_EQ(exitCode, static_cast<int>(GetParam().nextGoesOut ? ExitCode::Done : ExitCode::NoAnswer));
     if (!GetParam().nextGoesOut) {
-        EXPECT_EQ(reported, QStringList{QStringLiteral("wexlink: the web service did not answer 1 of %1 votes within "
+        EXPECT_EQ(reported, QStringList{QStringLiteral("wexlink: the web service did not answer 1 of %1 votes whole within "
                                                        "the run's time")
                                             .arg(count)});
     }
