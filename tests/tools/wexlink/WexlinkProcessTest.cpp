@@ -62,6 +62,8 @@ protected:
             entries << foundation::formatRemoteId(0x300000 + n) + QStringLiteral(",1");
         return entries.join(u'|');
     }
+    // The ledger's name of the list's n-th remote.
+    static QString remoteText(int n) { return foundation::formatRemoteId(0x300000 + n).toUpper(); }
     static QStringList expectedVotes(int count)
     {
         QStringList votes;
@@ -109,23 +111,56 @@ TEST_F(WexlinkProcess, PutVotesHandsEveryVoteToAServiceSlowerThanTheRunsBudget)
 }
 
 // A list longer than one run can hand to a service that answers only after the run's budget
-// goes out over the satellite's next steps: each run starts with the votes the runs before left
-// out, so that every vote reaches the service.
+// goes out over the satellite's next steps: each run starts with the votes the runs before it
+// left, the longest waiting first, so that every vote reaches the service, however slowly the
+// computer starts each run and however few votes a run gets out.
 TEST_F(WexlinkProcess, PutVotesHandsEveryVoteOfALongListOverTheStepsToAServiceSlowerThanTheRunsBudget)
 {
+    constexpr int kMostRuns = 20;
     const QString session = startHostPoll();
     const int count = 2 * wexlink::Wexlink::kVotesAtOnce + 2;
     service.setSlowDelayMs(wexlink::kRunBudgetMs + 1000);
-    service.queueFault(FakeWebService::Fault::Slow, 10 * count, QStringLiteral("AcceptVotes"));
+    service.queueFault(FakeWebService::Fault::Slow, kMostRuns * wexlink::Wexlink::kVotesAtOnce,
+                       QStringLiteral("AcceptVotes"));
     const QString argument = QStringLiteral("PutVotes_") + session + QStringLiteral("_1_") + voteList(count);
+    // What the runs leave each other, as the next run finds it.
+    const wexlink::VoteLedgerFile ledger(pending.path(), session, QStringLiteral("1"));
+    const auto received = [&] {
+        QStringList votes = service.votes(session);
+        votes.removeDuplicates();
+        votes.sort();
+        return votes;
+    };
 
-    for (int step = 1; step <= 3; ++step)
-        EXPECT_EQ(start({argument}), 1) << step << ": " << output_.toStdString();
+    int runs = 0;
+    while (received() != expectedVotes(count) && runs < kMostRuns) {
+        const wexlink::VoteLedger before = ledger.load();
+        ++runs;
+        // No vote is ever answered within a run.
+        EXPECT_EQ(start({argument}), 1) << runs << ": " << output_.toStdString();
+        const wexlink::VoteLedger after = ledger.load();
 
-    QStringList received = service.votes(session);
-    received.removeDuplicates();
-    received.sort();
-    EXPECT_TRUE(received == expectedVotes(count)) << received.size() << " of " << count << " received";
+        // A vote that waited longer than one this run sent went out in this run as well.
+        QString skipped;
+        for (int waited = 1; waited <= count && skipped.isEmpty(); ++waited) {
+            const QString longer = remoteText(waited);
+            const qint64 longerTried = before.marks.value(longer).triedAt;
+            if (after.marks.value(longer).triedAt != longerTried)
+                continue;
+            for (int sent = 1; sent <= count && skipped.isEmpty(); ++sent) {
+                const QString other = remoteText(sent);
+                const qint64 otherTried = before.marks.value(other).triedAt;
+                if (after.marks.value(other).triedAt != otherTried && longerTried < otherTried)
+                    skipped = other + QStringLiteral(" again before ") + longer;
+            }
+        }
+        if (!skipped.isEmpty()) {
+            ADD_FAILURE() << "run " << runs << " sent " << skipped.toStdString() << ", which the runs before it left";
+            break;
+        }
+    }
+    EXPECT_TRUE(received() == expectedVotes(count)) << received().size() << " of " << count << " received in "
+                                                     << runs << " runs";
 }
 
 // A strict service that takes a second to answer each vote, and drops a request whose caller has
