@@ -15,7 +15,8 @@ namespace wexlink {
 // running the web link by hand reads them.
 enum class ExitCode : int {
     Done = 0,        // the reply is written, or every vote was answered
-    NoAnswer = 1,    // the service did not answer (for PutVotes: a vote got no answer within the run)
+    NoAnswer = 1,    // no whole answer came (for PutVotes: a vote got none within the run, and no
+                     // vote got an answer that did not take it)
     Usage = 2,       // the argument is neither command
     Refused = 3,     // no settings file, no stored account, another e-mail, or a reply path not allowed
     WriteFailed = 4, // the reply arrived but could not be written
