@@ -105,6 +105,28 @@ QByteArray decodeBase64Bytes(const QString& text)
     return out;
 }
 
+bool isBase64Text(const QString& text)
+{
+    qsizetype count = 0;
+    int padding = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        // Line breaks are CR LF pairs, which the decoder skips.
+        if (text.at(i) == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n') {
+            ++i;
+            continue;
+        }
+        const char16_t u = text.at(i).unicode();
+        const bool alphabet = (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z') || (u >= u'0' && u <= u'9') ||
+                              u == u'+' || u == u'/';
+        if (u == u'=')
+            ++padding;
+        else if (!alphabet || padding > 0)
+            return false; // outside the alphabet, or after the padding
+        ++count;
+    }
+    return count > 0 && count % 4 == 0 && padding <= 2;
+}
+
 QString decodeBase64(const QString& text)
 {
     if (isBlankOnly(text))

@@ -20,6 +20,12 @@ namespace foundation {
 [[nodiscard]] QString decodeBase64(const QString& text);
 [[nodiscard]] QByteArray decodeBase64Bytes(const QString& text);
 
+// Whether the text is whole Base64, as the service writes its replies: characters of the
+// alphabet only, in groups of four, with "=" padding (at most two) only in the last group,
+// and CR LF line breaks anywhere (the decoder skips them). Empty or blank text is none; a text
+// that breaks off inside a group is none.
+[[nodiscard]] bool isBase64Text(const QString& text);
+
 // Copies 0-9, A-Z and a-z; a blank becomes "+" (spaceAsPlus) or "%20"; every other character
 // becomes "%" and the two upper-case hexadecimal digits of its Windows-1252 byte ("?" for a
 // character that code page cannot hold).

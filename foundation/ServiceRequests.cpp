@@ -246,13 +246,16 @@ ServiceRequest webSyncRequest(const QString& remoteTableId)
 
 ServiceReply ServiceReply::fromBody(const QString& body)
 {
-    return fromText(decodeBase64(body));
+    ServiceReply reply = fromText(decodeBase64(body));
+    reply.base64Body_ = isBase64Text(body);
+    return reply;
 }
 
 ServiceReply ServiceReply::fromText(const QString& iniText)
 {
     ServiceReply reply;
     reply.text_ = iniText;
+    reply.base64Body_ = true;
     reply.document_ = IniDocument::fromBytes(toAnsi(iniText));
     return reply;
 }

@@ -153,6 +153,9 @@ public:
 
     // An empty or blank document means that no reply arrived.
     [[nodiscard]] bool arrived() const { return !text_.trimmed().isEmpty(); }
+    // The body was whole Base64 text (isBase64Text), as every reply of the service is: an error
+    // page or any other text is none, whatever it decodes to. A document given as text is; no reply is none.
+    [[nodiscard]] bool base64Body() const { return base64Body_; }
     [[nodiscard]] QString value(const QString& section, const QString& key) const;
     // The value, or the empty text when it reads "NULL".
     [[nodiscard]] QString valueOrEmpty(const QString& section, const QString& key) const;
@@ -162,6 +165,7 @@ public:
 
 private:
     QString text_;
+    bool base64Body_ = false;
     IniDocument document_; // the text parsed once; a reply is read key by key
 };
 

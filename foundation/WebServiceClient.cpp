@@ -274,6 +274,7 @@ QString WebServiceClient::fetch(const Settings& settings, const platform::HttpRe
 {
     lastError_.clear();
     lastAnswered_ = false;
+    lastStatus_ = 0;
     lastDelivered_ = false;
     lastRefused_ = false;
     if (!settings.exists)
@@ -313,6 +314,7 @@ QString WebServiceClient::secureGet(const Settings& settings, platform::HttpRequ
 {
     lastError_.clear();
     lastAnswered_ = false;
+    lastStatus_ = 0;
     lastDelivered_ = false;
     lastRefused_ = false;
     request.connection = {toAnsi(user.trimmed()), toAnsi(password.trimmed())};
@@ -333,6 +335,7 @@ QString WebServiceClient::secureGet(const Settings& settings, platform::HttpRequ
         reportFailure();
         return {};
     }
+    lastStatus_ = result.status;
     lastAnswered_ = result.status >= 200 && result.status < 300;
     return fromAnsi(result.body);
 }
@@ -340,6 +343,7 @@ QString WebServiceClient::secureGet(const Settings& settings, platform::HttpRequ
 ServiceReply WebServiceClient::send(const ServiceRequest& request, int timeOutShare)
 {
     lastAnswered_ = false;
+    lastStatus_ = 0;
     lastDelivered_ = false;
     const Settings settings = readSettings();
     if (!settings.exists)

@@ -109,9 +109,13 @@ public:
     [[nodiscard]] QString secureGet(const QString& hostAndPath, const QString& user, const QString& password,
                                     bool secure);
     [[nodiscard]] const QString& lastError() const { return lastError_; }
-    // Whether the last request got an answer: sent, every step done and a 2xx status. An
-    // empty 2xx body is an answer; a missing settings file, a failed step or a 4xx/5xx is not.
+    // Whether the last request got an answer: sent, every step done, the whole body and a 2xx
+    // status. An empty 2xx body is an answer; a missing settings file, a failed step, a body
+    // that broke off or a 4xx/5xx is not.
     [[nodiscard]] bool lastAnswered() const { return lastAnswered_; }
+    // The HTTP status of the last request's answer, any status; 0 when no whole answer came (not
+    // sent, a failed step, or a body that broke off).
+    [[nodiscard]] int lastStatus() const { return lastStatus_; }
     // Whether the last request reached the service (its bytes went out on a connection),
     // answered or not; false when it was not sent or no connection could be made.
     [[nodiscard]] bool lastDelivered() const { return lastDelivered_; }
@@ -180,6 +184,7 @@ private:
     std::function<bool()> commandBarVisible_;
     QString lastError_;
     bool lastAnswered_ = false;
+    int lastStatus_ = 0;
     bool lastDelivered_ = false;
     bool lastRefused_ = false;
 };

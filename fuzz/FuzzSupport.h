@@ -160,7 +160,8 @@ inline void writeWebVotingConfig(const Scratch& scratch, bool withAccount)
 }
 
 // A web server that answers each request with the next of the prepared replies: the first byte
-// of a reply chooses its status (200, 500 or 407), the rest is its body; with none left, the
+// of a reply chooses its status (200, 500 or 407), the rest is its body; a first byte of 0x7F
+// is a 200 whose body breaks off, which fails as the transport fails it; with none left, the
 // connection fails.
 class ScriptedHttp final : public platform::Http {
 public:
@@ -173,6 +174,14 @@ public:
             return result;
         }
         const QByteArray body = replies.takeFirst();
+        if (body.startsWith(kBreaksOff)) {
+            result.failedStep = platform::HttpStep::Send;
+            result.errorCode = platform::HttpError::kConnectionAborted;
+            result.status = 200;
+            result.sends = 1;
+            result.delivered = true;
+            return result;
+        }
         const int status = body.isEmpty() ? 0 : static_cast<unsigned char>(body.front()) % 3;
         result.status = status == 0 ? 200 : status == 1 ? 500 : 407;
         result.sends = 1;
@@ -180,6 +189,7 @@ public:
         return result;
     }
     QList<QByteArray> replies;
+    static constexpr char kBreaksOff = '\x7f';
 };
 
 } // namespace fuzz

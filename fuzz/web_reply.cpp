@@ -1,6 +1,8 @@
-// The web service's replies: the Base64 INI documents that ServiceReply reads, and the
-// satellite checks of WebServiceClient reading whatever a server answers. Any body reads
-// without harm; a document sent as Base64 is read back as it was sent.
+// The web service's replies: the Base64 INI documents that ServiceReply reads, the satellite
+// checks of WebServiceClient reading whatever a server answers, and the web link's judgement of
+// a satellite's vote. Any body reads without harm; a document sent as Base64 is read back as it
+// was sent and counts as Base64; a body that breaks off is no answer; a vote is taken only on a
+// whole 2xx answer whose body is Base64 text and whose Status says TRUE where it stands.
 
 #include "fuzz/FuzzSupport.h"
 
@@ -9,6 +11,7 @@
 #include "foundation/ServiceRequests.h"
 #include "foundation/WebServiceClient.h"
 #include "platform/Http.h"
+#include "tools/wexlink/VoteAnswer.h"
 
 #include <QDir>
 
@@ -25,6 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const bool blank = text.count(u' ') == text.size();
     fuzz::checkEqual(blank ? QString() : text, sent.text(), "a Base64 reply does not decode to the document sent");
     fuzz::check(sent.arrived() == !text.trimmed().isEmpty(), "arrived() does not follow the document");
+    fuzz::check(sent.base64Body() == !blank, "a document sent as Base64 is not taken as Base64");
     for (const char* section : {"Session", "Polling"}) {
         const QString name = QString::fromLatin1(section);
         const QString value = sent.value(name, QStringLiteral("Status"));
@@ -36,6 +40,48 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // Any body, as the raw response text.
     const foundation::ServiceReply raw = foundation::ServiceReply::fromBody(text);
     (void)raw.value(QStringLiteral("Session"), QStringLiteral("SessionID"));
+    fuzz::check(raw.base64Body() == foundation::isBase64Text(text), "base64Body() does not read the body");
+
+    // A satellite's vote, answered with the input as the scripted reply (its first byte the
+    // status, 0x7F a body that breaks off).
+    {
+        fuzz::ScriptedHttp voteHttp;
+        voteHttp.replies = {bytes};
+        fuzz::StillClock voteClock;
+        foundation::WebServiceClient voteClient(voteHttp, voteClock, scratch.path());
+        const foundation::ServiceReply reply = voteClient.send(
+            foundation::acceptVotesRequest(QStringLiteral("S1"), QStringLiteral("1"), QStringLiteral("1A2B3C4D"), 2));
+        const wexlink::VoteAnswer answer = wexlink::voteAnswer(voteClient, reply);
+        const bool breaksOff = bytes.startsWith(fuzz::ScriptedHttp::kBreaksOff);
+        if (breaksOff) {
+            fuzz::check(!reply.arrived() && !voteClient.lastAnswered() && voteClient.lastStatus() == 0,
+                        "a body that broke off was read as an answer");
+            fuzz::check(answer == wexlink::VoteAnswer::NoAnswer, "a body that broke off is not told as no answer");
+        }
+        if (answer == wexlink::VoteAnswer::Taken) {
+            fuzz::check(!breaksOff && voteClient.lastAnswered() && voteClient.lastStatus() == 200,
+                        "a vote taken without a whole 2xx answer");
+            fuzz::check(foundation::isBase64Text(foundation::fromAnsi(bytes.mid(1))), "a vote taken on a body that is no Base64");
+            fuzz::check(reply.arrived(), "a vote taken on an empty reply");
+            const QString status = reply.value(QStringLiteral("Vote"), QStringLiteral("Status"));
+            fuzz::check(status == u"NULL" || status.trimmed().toUpper() == u"TRUE", "a vote taken on a reply saying no");
+        }
+    }
+    // The service's own reply takes the vote; one saying FALSE does not.
+    for (const bool yes : {true, false}) {
+        fuzz::ScriptedHttp voteHttp;
+        const QString document = QStringLiteral("[Vote]\r\nStatus=") + (yes ? QStringLiteral("TRUE") : QStringLiteral("FALSE")) +
+                                 QStringLiteral("\r\nNote=") + text.left(64).remove(u'\r').remove(u'\n') +
+                                 QStringLiteral("\r\n");
+        voteHttp.replies = {QByteArray(1, '\0') + foundation::toAnsi(foundation::encodeBase64(document))};
+        fuzz::StillClock voteClock;
+        foundation::WebServiceClient voteClient(voteHttp, voteClock, scratch.path());
+        const foundation::ServiceReply reply = voteClient.send(
+            foundation::acceptVotesRequest(QStringLiteral("S1"), QStringLiteral("1"), QStringLiteral("1A2B3C4D"), 2));
+        fuzz::check(wexlink::voteAnswer(voteClient, reply) ==
+                        (yes ? wexlink::VoteAnswer::Taken : wexlink::VoteAnswer::Refused),
+                    "the service's own reply is not judged by its Status");
+    }
 
     // The satellite checks on replies split at 0xFF bytes, one per request.
     fuzz::ScriptedHttp http;

@@ -232,6 +232,7 @@ Failure mapCurlError(CURLcode rc, long verifyResult)
     case CURLE_SEND_ERROR:
         return {HttpStep::Send, HttpError::kConnectionReset};
     case CURLE_RECV_ERROR:
+    case CURLE_PARTIAL_FILE:
         return {HttpStep::Send, HttpError::kConnectionAborted};
     default:
         return {HttpStep::Send, HttpError::kInternal};
@@ -464,17 +465,16 @@ HttpResult CurlHttp::getWaiting(const HttpRequest& request, const HttpWaiting& w
             curl().easyGetinfo(h, CURLINFO_HTTP_CONNECTCODE, &connectStatus);
             if (connectStatus == 407) {
                 status = 407;
-            } else if (status > 0) {
-                // The status line arrived and the body broke off: what was read is the body.
-                result.status = static_cast<int>(status);
-                result.body = exchange.body;
-                return result;
             } else {
+                // A body that broke off (shorter than its length, or cut by a time-out or a
+                // reset) is no answer, whatever its status line said: the request failed
+                // after it reached the server.
                 long verify = 0;
                 curl().easyGetinfo(h, CURLINFO_SSL_VERIFYRESULT, &verify);
                 const Failure failure = mapCurlError(rc, verify);
                 result.failedStep = failure.step;
                 result.errorCode = failure.code;
+                result.status = static_cast<int>(status);
                 return result;
             }
         }

@@ -66,7 +66,8 @@ struct HttpRequest {
 };
 
 struct HttpResult {
-    // The step that failed, with its code; None when a status line arrived.
+    // The step that failed, with its code; None when a status line and the whole body arrived.
+    // A body that broke off fails at Send, its status kept.
     HttpStep failedStep = HttpStep::None;
     quint32 errorCode = 0;
     // Set when the request was not sent because it would have handed an account to a host
@@ -74,10 +75,11 @@ struct HttpResult {
     bool refused = false;
     // The caller gave the request up while it waited (failing at Send, connection aborted).
     bool abandoned = false;
+    // The status line's code; also set when the body then broke off.
     int status = 0;
     // How often the request went out: the first send and each answered challenge.
     int sends = 0;
-    // Whatever body arrived, also with a 4xx or 5xx status.
+    // The whole body, also with a 4xx or 5xx status; empty when the request failed.
     QByteArray body;
     // The request's bytes went out on a connection: the server may have acted on it even when
     // no answer came back. False when no connection could be made.

@@ -9,32 +9,30 @@ namespace polling {
 namespace {
 
 struct WaitStep {
-    double above;
-    double below;
+    double from; // this many voters and more, up to the next step's
     int ms;
 };
 
-// Strict on both sides; the 350..400 step waits 26 s, not 28 s.
+// Each step from its bound on; the 350 step waits 26 s, not 28 s.
 constexpr std::array<WaitStep, 7> kSteps{{
-    {50, 100, 4000},
-    {100, 150, 8000},
-    {150, 200, 12000},
-    {200, 250, 16000},
-    {250, 300, 20000},
-    {300, 350, 24000},
-    {350, 400, 26000},
+    {400, 30000},
+    {350, 26000},
+    {300, 24000},
+    {250, 20000},
+    {200, 16000},
+    {150, 12000},
+    {100, 8000},
 }};
-constexpr double kManyVoters = 400;
 
 } // namespace
 
 int FinalVoteWait::intervalFor(double voters)
 {
     for (const WaitStep& step : kSteps) {
-        if (voters > step.above && voters < step.below)
+        if (voters >= step.from)
             return step.ms;
     }
-    return voters > kManyVoters ? kLongestMs : kShortestMs;
+    return kShortestMs;
 }
 
 int FinalVoteWait::intervalForCount(const QString& countCaption)

@@ -5,7 +5,9 @@
 namespace polling {
 
 // How long the bar waits for the last web and satellite votes after a poll stops: longer
-// with more voters, the bounds of each step themselves falling to the shortest wait.
+// with more voters, and never shorter for more of them. A count on a step's bound waits as
+// the step above it: the wait is there to let late votes in, and a class of exactly 300 has
+// as many of them as one of 301.
 class FinalVoteWait {
 public:
     static constexpr int kShortestMs = 4000;

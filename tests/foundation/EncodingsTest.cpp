@@ -11,6 +11,7 @@ using foundation::decodeHtmlEntities;
 using foundation::encodeBase64;
 using foundation::encodeBase64Bytes;
 using foundation::fromAnsi;
+using foundation::isBase64Text;
 using foundation::urlEncode;
 
 namespace {
@@ -155,6 +156,36 @@ TEST(Base64, EveryAnsiCharacterSurvivesTheRoundTripAtAnyLength)
     EXPECT_TRUE(encoded.contains(QStringLiteral("\r\n")));
     EXPECT_EQ(decodeBase64(encoded), longText);
 }
+
+struct WholeBase64Row {
+    const char* name;
+    const char* text;
+    bool whole;
+};
+
+class WholeBase64 : public ::testing::TestWithParam<WholeBase64Row> {};
+
+TEST_P(WholeBase64, IsTheAlphabetInGroupsOfFourWithItsPaddingAtTheEnd)
+{
+    EXPECT_EQ(isBase64Text(QString::fromLatin1(GetParam().text)), GetParam().whole);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, WholeBase64,
+    ::testing::Values(WholeBase64Row{"Reply", "W1ZvdGVdDQpTdGF0dXM9VFJVRQ0K", true},
+                      WholeBase64Row{"TwoPads", "QQ==", true}, WholeBase64Row{"OnePad", "QUI=", true},
+                      WholeBase64Row{"LinesAndEnd", "QUJD\r\nREVG\r\n", true},
+                      WholeBase64Row{"LoneLineFeed", "QUJD\nREVG", false},
+                      WholeBase64Row{"Empty", "", false}, WholeBase64Row{"LineBreaksOnly", "\r\n", false},
+                      // Cut where a group ends it still reads as Base64: only its announced length tells.
+                      WholeBase64Row{"CutWhereAGroupEnds", "W1ZvdGVdDQpTdGF0", true},
+                      WholeBase64Row{"CutInsideAGroup", "W1ZvdGVdDQpTdGF", false},
+                      WholeBase64Row{"ThreePads", "Q===", false}, WholeBase64Row{"PadInside", "QQ==QUJD", false},
+                      WholeBase64Row{"Blank", "QUJD REVG", false},
+                      WholeBase64Row{"HtmlPage", "<html><body>Error</body></html>", false},
+                      WholeBase64Row{"PlainIni", "[Vote]\r\nStatus=TRUE\r\n", false},
+                      WholeBase64Row{"UrlSafeAlphabet", "QU-_", false}),
+    [](const ::testing::TestParamInfo<WholeBase64Row>& row) { return std::string(row.param.name); });
 
 TEST(UrlEncode, EscapesAllButLettersAndDigits)
 {

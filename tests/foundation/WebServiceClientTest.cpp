@@ -35,6 +35,7 @@ struct ReplyRow {
     bool arrived;
     bool succeeded;
     bool answered; // a 2xx status came, whatever the body
+    bool base64;   // the body was whole Base64 text
 };
 
 void PrintTo(const ReplyRow& row, std::ostream* out)
@@ -58,6 +59,7 @@ TEST_P(ReplyRules, StatusDecidesSuccessAndBadBodiesAreNoSuccess)
     EXPECT_EQ(reply.arrived(), row.arrived);
     EXPECT_EQ(reply.succeeded(QStringLiteral("UnivCourseDetails")), row.succeeded);
     EXPECT_EQ(client->lastAnswered(), row.answered);
+    EXPECT_EQ(reply.base64Body(), row.base64);
     // A status code is no failure of the connection: nothing is shown.
     EXPECT_TRUE(boxes.shown().isEmpty());
     EXPECT_EQ(service->requestCount(), 1);
@@ -65,15 +67,16 @@ TEST_P(ReplyRules, StatusDecidesSuccessAndBadBodiesAreNoSuccess)
 
 INSTANTIATE_TEST_SUITE_P(
     Bodies, ReplyRules,
-    ::testing::Values(ReplyRow{"Upper", std::nullopt, true, true, true},
-                      ReplyRow{"Lower", Fault::StatusLower, true, true, true},
-                      ReplyRow{"Padded", Fault::StatusPadded, true, true, true},
-                      ReplyRow{"Missing", Fault::StatusMissing, true, false, true},
-                      ReplyRow{"Empty", Fault::EmptyBody, false, false, true},
-                      ReplyRow{"NotBase64", Fault::NotBase64, true, false, true},
-                      ReplyRow{"NotFound", Fault::NotFound, true, false, false},
-                      ReplyRow{"ServerError", Fault::ServerError, true, false, false},
-                      ReplyRow{"Unauthorized", Fault::Unauthorized, true, false, false}),
+    ::testing::Values(ReplyRow{"Upper", std::nullopt, true, true, true, true},
+                      ReplyRow{"Lower", Fault::StatusLower, true, true, true, true},
+                      ReplyRow{"Padded", Fault::StatusPadded, true, true, true, true},
+                      ReplyRow{"Missing", Fault::StatusMissing, true, false, true, true},
+                      ReplyRow{"Empty", Fault::EmptyBody, false, false, true, false},
+                      ReplyRow{"NotBase64", Fault::NotBase64, true, false, true, false},
+                      ReplyRow{"NotEncoded", Fault::NotEncoded, true, false, true, false},
+                      ReplyRow{"NotFound", Fault::NotFound, true, false, false, false},
+                      ReplyRow{"ServerError", Fault::ServerError, true, false, false, false},
+                      ReplyRow{"Unauthorized", Fault::Unauthorized, true, false, false, false}),
     [](const ::testing::TestParamInfo<ReplyRow>& tested) { return std::string(tested.param.name); });
 
 TEST_F(WebFixture, AHostAndItsSatelliteFollowOneSessionAndPoll)
@@ -275,6 +278,29 @@ TEST_F(WebFixture, AReplySlowerThanTheTimeOutFails)
     EXPECT_EQ(boxes.texts(),
               QStringList{QStringLiteral(
                   "Unable to connect to Nimbuvo server Error:'HttpSendRequest call failed; Error code: 12002.'")});
+}
+
+// A body shorter than the length its answer announced is no answer: the request reached the
+// service and failed, and outside a class that is told as any failed request is.
+TEST_F(WebFixture, ABodyThatBreaksOffIsNoAnswer)
+{
+    start();
+    barVisible = false;
+    service->queueFault(Fault::CutShort);
+    const ServiceReply reply = client->send(getUnivDetailRequest(QStringLiteral("1"), QStringLiteral("U")));
+    EXPECT_FALSE(reply.arrived());
+    EXPECT_FALSE(client->lastAnswered());
+    EXPECT_EQ(client->lastStatus(), 0);
+    EXPECT_TRUE(client->lastDelivered());
+    EXPECT_EQ(client->lastError(), QStringLiteral("HttpSendRequest call failed; Error code: 12030."));
+    EXPECT_EQ(boxes.texts(),
+              QStringList{QStringLiteral(
+                  "Unable to connect to Nimbuvo server Error:'HttpSendRequest call failed; Error code: 12030.'")});
+
+    // A whole answer after it is read as ever.
+    EXPECT_TRUE(client->send(getUnivDetailRequest(QStringLiteral("1"), QStringLiteral("U"))).arrived());
+    EXPECT_TRUE(client->lastAnswered());
+    EXPECT_EQ(client->lastStatus(), 200);
 }
 
 TEST_F(WebFixture, AMissingHostFailsToConnect)

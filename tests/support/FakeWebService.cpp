@@ -498,6 +498,15 @@ FakeWebService::Response FakeWebService::respond(const QByteArray& head)
         case Fault::NotBase64:
             response.body = "<html><body>Warning: service unavailable!</body></html>";
             return response;
+        case Fault::CutShort:
+            response.breakOff = HttpResponse::Break::Close;
+            break;
+        case Fault::NotEncoded: {
+            const QString text = scripted_.contains(request.function) ? scripted_.value(request.function)
+                                                                       : answer(request);
+            response.body = toCp1252(text);
+            return response;
+        }
         case Fault::StatusMissing:
         case Fault::StatusLower:
         case Fault::StatusPadded:

@@ -84,6 +84,8 @@ public:
         StatusLower,    // Status=true
         StatusPadded,   // Status=" TRUE " (blanks inside quotes)
         Redirect,       // 302 to the redirect target
+        CutShort,       // the reply's body breaks off halfway, under its whole length (its work done)
+        NotEncoded,     // 200 with the reply's INI text as it is, not in Base64 (its work done)
     };
 
     // The certificate is the server's PEM file; its key is the test certificates' key.

@@ -13,6 +13,8 @@
 
 #include <memory>
 
+#include <sys/socket.h>
+
 namespace testsupport {
 
 namespace {
@@ -93,10 +95,28 @@ protected:
                     }
                     body = response.bodyOnAnswer();
                 }
+                using Break = HttpResponse::Break;
+                const QByteArray sent = response.breakOff == Break::None ? body : body.left(body.size() / 2);
                 socket->write("HTTP/1.0 " + QByteArray::number(response.status) + ' ' + reason(response.status) +
                               "\r\nContent-Type: text/html\r\nContent-Length: " + QByteArray::number(body.size()) +
-                              "\r\n" + response.extraHeaders + "\r\n" + body);
-                socket->disconnectFromHost();
+                              "\r\n" + response.extraHeaders + "\r\n" + sent);
+                switch (response.breakOff) {
+                case Break::None:
+                case Break::Close:
+                    socket->disconnectFromHost();
+                    break;
+                case Break::Reset: {
+                    // What was written goes out first; closing with no linger then resets.
+                    socket->flush();
+                    const linger now{1, 0};
+                    ::setsockopt(static_cast<int>(socket->socketDescriptor()), SOL_SOCKET, SO_LINGER, &now,
+                                 sizeof now);
+                    socket->abort();
+                    break;
+                }
+                case Break::Hold:
+                    break; // the caller's time-out ends it
+                }
             };
             if (response.delayMs > 0)
                 QTimer::singleShot(response.delayMs, socket, send);

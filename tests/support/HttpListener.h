@@ -15,6 +15,10 @@ struct HttpResponse {
     QByteArray body;
     QByteArray extraHeaders; // whole header lines, each ending in CR LF
     int delayMs = 0;
+    // How the body breaks off: only its first half goes out, under the whole body's
+    // Content-Length, and then the connection is closed, reset, or held open and silent.
+    enum class Break { None, Close, Reset, Hold };
+    Break breakOff = Break::None;
     // Never answered: the connection is held open until the caller hangs up.
     bool held = false;
     // A strict server's answer after the delay: the request's work is done, and its body made,

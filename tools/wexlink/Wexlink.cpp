@@ -4,6 +4,7 @@
 #include "foundation/ServiceRequests.h"
 #include "foundation/WebVotingConfig.h"
 #include "tools/wexlink/ReplyFile.h"
+#include "tools/wexlink/VoteAnswer.h"
 #include "tools/wexlink/VoteLedger.h"
 
 #include <QDateTime>
@@ -54,16 +55,23 @@ public:
             }
             // Timed on the budget's own clock, which the start of the next request is held to.
             const qint64 leftBefore = budgetLeftMs();
-            const bool arrived = client.send(request(votes_.at(index))).arrived();
+            const foundation::ServiceReply reply = client.send(request(votes_.at(index)));
+            const VoteAnswer answer = voteAnswer(client, reply);
+            const int status = client.lastStatus();
             const qint64 took = leftBefore - budgetLeftMs();
             {
                 const std::lock_guard lock(mutex_);
-                if (arrived) {
-                    ++answered_;
+                // Any whole answer tells how long the service takes, a refusal as well.
+                if (status != 0) {
                     slowestAnswerMs_ = std::max(slowestAnswerMs_, took);
                     anyAnswer_ = true;
+                }
+                if (answer == VoteAnswer::Taken) {
+                    ++taken_;
                     ledger_.markTaken(votes_.at(index), nowMs());
                     changed_ = true;
+                } else {
+                    answers_.add(answer, status);
                 }
             }
         }
@@ -99,10 +107,16 @@ public:
         }
     }
 
-    [[nodiscard]] qsizetype answered() const
+    [[nodiscard]] qsizetype taken() const
     {
         const std::lock_guard lock(mutex_);
-        return answered_;
+        return taken_;
+    }
+    // How the service answered the votes it did not take.
+    [[nodiscard]] VoteAnswers answers() const
+    {
+        const std::lock_guard lock(mutex_);
+        return answers_;
     }
 
 private:
@@ -131,7 +145,8 @@ private:
     QList<qsizetype> order_;
     std::function<qint64()> budgetLeftMs_;
     qsizetype next_ = 0;
-    qsizetype answered_ = 0;
+    qsizetype taken_ = 0;
+    VoteAnswers answers_;
     qint64 slowestAnswerMs_ = 0;
     bool anyAnswer_ = false;
     bool changed_ = false;
@@ -191,17 +206,26 @@ ExitCode Wexlink::putVotes(const WexlinkCommand& command)
     const auto request = [&command](const VoteEntry& vote) {
         return foundation::acceptVotesRequest(command.sessionId, command.pollIndex, vote.remoteId, vote.answerCode);
     };
+    const qsizetype count = command.votes.size();
     if (!services_.voteClient) {
-        // One after the other: going on after a failure would only cost a time-out per vote.
+        // One after the other: going on after no answer would only cost a time-out per vote.
+        qsizetype taken = 0;
+        VoteAnswers answers;
         for (const VoteEntry& vote : command.votes) {
-            if (!client_.send(request(vote)).arrived())
-                return fail(ExitCode::NoAnswer, QStringLiteral("the web service did not answer"));
+            const foundation::ServiceReply reply = client_.send(request(vote));
+            const VoteAnswer answer = voteAnswer(client_, reply);
+            if (answer == VoteAnswer::Taken) {
+                ++taken;
+                continue;
+            }
+            answers.add(answer, client_.lastStatus());
+            if (answer == VoteAnswer::NoAnswer)
+                break;
         }
-        return ExitCode::Done;
+        return votesOutcome(taken, count, answers);
     }
 
     const VoteLedgerFile ledgerFile(services_.ledgerFolder, command.sessionId, command.pollIndex);
-    const qsizetype count = command.votes.size();
     const qsizetype atOnce = std::min<qsizetype>(kVotesAtOnce, count);
     VotesSending sending(command.votes, ledgerFile.load(), services_.budgetLeftMs, atOnce);
     std::vector<std::thread> senders;
@@ -214,13 +238,25 @@ ExitCode Wexlink::putVotes(const WexlinkCommand& command)
     sending.keepLedger(ledgerFile);
     for (std::thread& sender : senders)
         sender.join();
-    const qsizetype answered = sending.answered();
-    if (answered < count) {
-        return fail(ExitCode::NoAnswer, QStringLiteral("the web service did not answer %1 of %2 votes within the run's time")
-                                            .arg(count - answered)
-                                            .arg(count));
+    return votesOutcome(sending.taken(), count, sending.answers());
+}
+
+ExitCode Wexlink::votesOutcome(qsizetype taken, qsizetype count, VoteAnswers answers) const
+{
+    if (taken >= count)
+        return ExitCode::Done;
+    if (!answers.anyWrongAnswer()) {
+        return fail(ExitCode::NoAnswer,
+                    QStringLiteral("the web service did not answer %1 of %2 votes whole within the run's time")
+                        .arg(count - taken)
+                        .arg(count));
     }
-    return ExitCode::Done;
+    // What was neither taken nor answered otherwise got no answer, or did not go out in time.
+    answers.noAnswer = static_cast<int>(count - taken - answers.refused - answers.notReply -
+                                        answers.errorStatuses.size());
+    return fail(ExitCode::NotTaken,
+                QStringLiteral("the web service did not take %1 of %2 votes: ").arg(count - taken).arg(count) +
+                    answers.why());
 }
 
 ExitCode Wexlink::fail(ExitCode code, const QString& why) const

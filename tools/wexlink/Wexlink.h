@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/WebServiceClient.h"
+#include "tools/wexlink/VoteAnswer.h"
 #include "tools/wexlink/WexlinkCommand.h"
 
 #include <QString>
@@ -14,10 +15,13 @@ namespace wexlink {
 // running the web link by hand reads them.
 enum class ExitCode : int {
     Done = 0,        // the reply is written, or every vote was answered
-    NoAnswer = 1,    // the service did not answer (for PutVotes: a vote got no answer within the run)
+    NoAnswer = 1,    // no whole answer came (for PutVotes: a vote got none within the run, and no
+                     // vote got an answer that did not take it)
     Usage = 2,       // the argument is neither command
     Refused = 3,     // no settings file, no stored account, another e-mail, or a reply path not allowed
     WriteFailed = 4, // the reply arrived but could not be written
+    NotTaken = 5,    // PutVotes: the service answered a vote otherwise than by taking it (an error
+                     // status, a body that is not its reply, a Status other than TRUE)
 };
 
 // The folder that holds the web-voting settings file of a program in programFolder: the one
@@ -29,6 +33,9 @@ enum class ExitCode : int {
 // client, once each, and in the program within one budget for the whole run (RunBudget.h);
 // nothing is repeated, since the polling program's next step fetches or sends again. Nothing it
 // reports holds the account.
+//
+// A vote counts as taken only when the service's own reply answers it (VoteAnswer.h); any other
+// leaves it untaken in the ledger, so that the next step's run sends it first again.
 //
 // A satellite's votes go out many at once, each on a client of its own and each with the whole
 // of what is left of the run's budget as its time-out: a request needs the time the service
@@ -67,6 +74,8 @@ public:
 private:
     ExitCode getVotes(const WexlinkCommand& command);
     ExitCode putVotes(const WexlinkCommand& command);
+    // Done when every vote was taken; else the line that says why.
+    ExitCode votesOutcome(qsizetype taken, qsizetype count, VoteAnswers answers) const;
     ExitCode fail(ExitCode code, const QString& why) const;
 
     foundation::WebServiceClient& client_;

@@ -8,6 +8,7 @@
 #include "polling/courses/widgets/CourseListWindow.h"
 #include "polling/program/PollingSession.h"
 #include "polling/program/ZantavoxProgram.h"
+#include "polling/web_voting/FinalVoteWait.h"
 #include "polling/web_voting/widgets/OrbelaLinkWindow.h"
 #include "polling/web_voting/widgets/SatCheckerWindow.h"
 #include "tests/polling/program/ProgramTestSupport.h"
@@ -178,9 +179,11 @@ protected:
         testsupport::click(session.commandBar.findChild<QWidget*>(QStringLiteral("cmdStart")));
     }
 
+    // The final-vote wait of a large class runs up to 30 s: the patience holds it whole.
     static bool stoppedAndWaited(polling::PollingSession& session)
     {
-        return waitFor([&] { return !session.state.polling && !session.core.controller.finalVoteWait().isEnabled(); });
+        return waitFor([&] { return !session.state.polling && !session.core.controller.finalVoteWait().isEnabled(); },
+                       polling::FinalVoteWait::kLongestMs + programtest::kProgramPatienceMs);
     }
 
     void quit(polling::PollingSession& session)

@@ -156,6 +156,52 @@ TEST_F(SilentStopTest, AWebVoteTakenJustBeforeTheServiceFellSilentAtTheStopReach
     EXPECT_EQ(answerInLog(hostLog(), kLateVoter, 2), QString()) << hostLog().constData();
 }
 
+// A stop's vote fetch whose reply breaks off is no answer, though a part of it came: the fetch
+// stays owed with the question's totals behind it, and the next answered fetch pays it, the late
+// vote going into question 1's log and totals before question 2 starts.
+TEST_F(SilentStopTest, AStopsVoteFetchWhoseReplyBreaksOffStaysOwedAndTheNextAnsweredFetchPaysIt)
+{
+    startTheSession();
+    if (HasFatalFailure())
+        return;
+    polling::PollingSession& session = *program_->session();
+    webSession_ = service_.sessionOf(courseId_);
+    ASSERT_FALSE(webSession_.isEmpty());
+    pollTwoRemotesAndABrowserVoter(session, webSession_, kEarlyVoter);
+    if (HasFatalFailure())
+        return;
+    // Every vote reply breaks off halfway from now on; the late vote stands last in it.
+    service_.addWebVote(webSession_, kLateVoter, 1, QStringLiteral("D"), 1);
+    service_.queueFault(Fault::CutShort, 1000, foundation::ServiceFunction::kVotes);
+    const qsizetype from = functions(service_).size();
+    pressStart(session);
+    ASSERT_TRUE(stoppedAndWaited(session));
+
+    // The stop's fetch went out and got half a reply: nothing of it was merged, and the totals
+    // wait behind the fetch it still owes.
+    const QStringList afterStop = functionsFrom(service_, from);
+    EXPECT_TRUE(afterStop.contains(QStringLiteral("Votes"))) << afterStop.join(u' ').toStdString();
+    EXPECT_FALSE(afterStop.contains(QStringLiteral("PostTotal"))) << afterStop.join(u' ').toStdString();
+    EXPECT_EQ(answerInLog(hostLog(), kLateVoter, 1), QStringLiteral("(not in the log)")) << hostLog().constData();
+
+    // The service answers whole again: the next START first pays what question 1 is owed.
+    service_.clearFaults();
+    const qsizetype answered = functions(service_).size();
+    pressStart(session);
+    ASSERT_TRUE(waitFor([&] { return functionsFrom(service_, answered).contains(QStringLiteral("StartPolling")); }))
+        << functionsFrom(service_, answered).join(u' ').toStdString();
+    EXPECT_EQ(functionsFrom(service_, answered).mid(0, 3), (QStringList{"Votes", "PostTotal", "StartPolling"}))
+        << functionsFrom(service_, answered).join(u' ').toStdString();
+    EXPECT_EQ(lastTotalsOf(service_, 1), allOfQuestionOne()) << service_.postedTotals().join(u'\n').toStdString();
+    EXPECT_EQ(answerInLog(hostLog(), kLateVoter, 1), QStringLiteral("D")) << hostLog().constData();
+    ASSERT_TRUE(waitFor([&] { return session.state.polling; })) << output_.constData();
+
+    pressStart(session);
+    ASSERT_TRUE(stoppedAndWaited(session));
+    quit(session);
+    expectEveryVoterOnceWithTheLateOneInQuestionOne();
+}
+
 // When the teacher clicks the bar's exit after a stop the service was silent at.
 struct QuitRow {
     const char* name;

@@ -374,7 +374,7 @@ struct IntervalRow {
 
 class FinalVoteWaitTest : public HostLinkFixture, public ::testing::WithParamInterface<IntervalRow> {};
 
-TEST_P(FinalVoteWaitTest, TheWaitGrowsWithTheVoteCountTheBoundsFallingToTheShortest)
+TEST_P(FinalVoteWaitTest, TheWaitGrowsWithTheVoteCountABoundWaitingAsTheStepAboveIt)
 {
     countCaption = QString::fromLatin1(GetParam().count);
     link->startFinalVoteWait();
@@ -382,16 +382,33 @@ TEST_P(FinalVoteWaitTest, TheWaitGrowsWithTheVoteCountTheBoundsFallingToTheShort
     EXPECT_EQ(notices, 1);
 }
 
+// At, just below and just above every bound.
 INSTANTIATE_TEST_SUITE_P(
     Rows, FinalVoteWaitTest,
-    ::testing::Values(IntervalRow{"None", "", 4000}, IntervalRow{"Fifty", "50", 4000},
-                      IntervalRow{"FiftyOne", "51", 4000}, IntervalRow{"Hundred", "100", 4000},
-                      IntervalRow{"HundredOne", "101", 8000}, IntervalRow{"HundredFiftyOne", "151", 12000},
-                      IntervalRow{"TwoHundredOne", "201", 16000}, IntervalRow{"TwoFiftyOne", "251", 20000},
-                      IntervalRow{"ThreeHundredOne", "301", 24000}, IntervalRow{"ThreeFiftyOne", "351", 26000},
-                      IntervalRow{"FourHundred", "400", 4000}, IntervalRow{"FourHundredOne", "401", 30000},
-                      IntervalRow{"ThreeThousand", "3000", 30000}),
+    ::testing::Values(IntervalRow{"None", "", 4000}, IntervalRow{"FortyNine", "49", 4000},
+                      IntervalRow{"Fifty", "50", 4000}, IntervalRow{"FiftyOne", "51", 4000},
+                      IntervalRow{"NinetyNine", "99", 4000}, IntervalRow{"Hundred", "100", 8000},
+                      IntervalRow{"HundredOne", "101", 8000}, IntervalRow{"HundredFortyNine", "149", 8000},
+                      IntervalRow{"HundredFifty", "150", 12000}, IntervalRow{"HundredFiftyOne", "151", 12000},
+                      IntervalRow{"HundredNinetyNine", "199", 12000}, IntervalRow{"TwoHundred", "200", 16000},
+                      IntervalRow{"TwoHundredOne", "201", 16000}, IntervalRow{"TwoFortyNine", "249", 16000},
+                      IntervalRow{"TwoFifty", "250", 20000}, IntervalRow{"TwoFiftyOne", "251", 20000},
+                      IntervalRow{"TwoNinetyNine", "299", 20000}, IntervalRow{"ThreeHundred", "300", 24000},
+                      IntervalRow{"ThreeHundredOne", "301", 24000}, IntervalRow{"ThreeFortyNine", "349", 24000},
+                      IntervalRow{"ThreeFifty", "350", 26000}, IntervalRow{"ThreeFiftyOne", "351", 26000},
+                      IntervalRow{"ThreeNinetyNine", "399", 26000}, IntervalRow{"FourHundred", "400", 30000},
+                      IntervalRow{"FourHundredOne", "401", 30000}, IntervalRow{"ThreeThousand", "3000", 30000}),
     [](const auto& param) { return std::string(param.param.name); });
+
+TEST(FinalVoteWaitRule, NeverShrinksAsTheCountGrows)
+{
+    int before = polling::FinalVoteWait::intervalFor(0);
+    for (int voters = 1; voters <= 4000; ++voters) {
+        const int wait = polling::FinalVoteWait::intervalFor(voters);
+        EXPECT_GE(wait, before) << voters << " voters";
+        before = wait;
+    }
+}
 
 TEST_F(HostLinkFixture, TheNoticeShowsOnceAndASatelliteStepsInstead)
 {

@@ -5,6 +5,7 @@
 #include "foundation/RemoteId.h"
 #include "platform/OpenSslDataProtection.h"
 #include "tools/wexlink/RunBudget.h"
+#include "tools/wexlink/VoteLedger.h"
 
 #include <QElapsedTimer>
 #include <QHostAddress>
@@ -61,6 +62,8 @@ protected:
             entries << foundation::formatRemoteId(0x300000 + n) + QStringLiteral(",1");
         return entries.join(u'|');
     }
+    // The ledger's name of the list's n-th remote.
+    static QString remoteText(int n) { return foundation::formatRemoteId(0x300000 + n).toUpper(); }
     static QStringList expectedVotes(int count)
     {
         QStringList votes;
@@ -108,23 +111,56 @@ TEST_F(WexlinkProcess, PutVotesHandsEveryVoteToAServiceSlowerThanTheRunsBudget)
 }
 
 // A list longer than one run can hand to a service that answers only after the run's budget
-// goes out over the satellite's next steps: each run starts with the votes the runs before left
-// out, so that every vote reaches the service.
+// goes out over the satellite's next steps: each run starts with the votes the runs before it
+// left, the longest waiting first, so that every vote reaches the service, however slowly the
+// computer starts each run and however few votes a run gets out.
 TEST_F(WexlinkProcess, PutVotesHandsEveryVoteOfALongListOverTheStepsToAServiceSlowerThanTheRunsBudget)
 {
+    constexpr int kMostRuns = 20;
     const QString session = startHostPoll();
     const int count = 2 * wexlink::Wexlink::kVotesAtOnce + 2;
     service.setSlowDelayMs(wexlink::kRunBudgetMs + 1000);
-    service.queueFault(FakeWebService::Fault::Slow, 10 * count, QStringLiteral("AcceptVotes"));
+    service.queueFault(FakeWebService::Fault::Slow, kMostRuns * wexlink::Wexlink::kVotesAtOnce,
+                       QStringLiteral("AcceptVotes"));
     const QString argument = QStringLiteral("PutVotes_") + session + QStringLiteral("_1_") + voteList(count);
+    // What the runs leave each other, as the next run finds it.
+    const wexlink::VoteLedgerFile ledger(pending.path(), session, QStringLiteral("1"));
+    const auto received = [&] {
+        QStringList votes = service.votes(session);
+        votes.removeDuplicates();
+        votes.sort();
+        return votes;
+    };
 
-    for (int step = 1; step <= 3; ++step)
-        EXPECT_EQ(start({argument}), 1) << step << ": " << output_.toStdString();
+    int runs = 0;
+    while (received() != expectedVotes(count) && runs < kMostRuns) {
+        const wexlink::VoteLedger before = ledger.load();
+        ++runs;
+        // No vote is ever answered within a run.
+        EXPECT_EQ(start({argument}), 1) << runs << ": " << output_.toStdString();
+        const wexlink::VoteLedger after = ledger.load();
 
-    QStringList received = service.votes(session);
-    received.removeDuplicates();
-    received.sort();
-    EXPECT_TRUE(received == expectedVotes(count)) << received.size() << " of " << count << " received";
+        // A vote that waited longer than one this run sent went out in this run as well.
+        QString skipped;
+        for (int waited = 1; waited <= count && skipped.isEmpty(); ++waited) {
+            const QString longer = remoteText(waited);
+            const qint64 longerTried = before.marks.value(longer).triedAt;
+            if (after.marks.value(longer).triedAt != longerTried)
+                continue;
+            for (int sent = 1; sent <= count && skipped.isEmpty(); ++sent) {
+                const QString other = remoteText(sent);
+                const qint64 otherTried = before.marks.value(other).triedAt;
+                if (after.marks.value(other).triedAt != otherTried && longerTried < otherTried)
+                    skipped = other + QStringLiteral(" again before ") + longer;
+            }
+        }
+        if (!skipped.isEmpty()) {
+            ADD_FAILURE() << "run " << runs << " sent " << skipped.toStdString() << ", which the runs before it left";
+            break;
+        }
+    }
+    EXPECT_TRUE(received() == expectedVotes(count)) << received().size() << " of " << count << " received in "
+                                                     << runs << " runs";
 }
 
 // A strict service that takes a second to answer each vote, and drops a request whose caller has
@@ -180,6 +216,77 @@ TEST_F(WexlinkProcess, PutVotesLeavesWhatDoesNotFitInTheRunToTheNextWhichSendsIt
     }
     EXPECT_TRUE(taken() == expectedVotes(count)) << taken().size() << " of " << count << " taken in " << step << " runs";
 }
+
+// Only the service's own answer takes a vote: against a reply that is anything else the link
+// ends with a non-zero status and one line saying why, its ledger marks no vote taken, and the
+// next step's run sends those votes before the one the service took earlier.
+struct BrokenReplyRow {
+    const char* name;
+    std::optional<FakeWebService::Fault> fault; // else the reply below
+    const char* reply;
+    int exitCode;
+    const char* why;
+};
+
+class WexlinkAgainstABrokenReply : public WexlinkProcess, public ::testing::WithParamInterface<BrokenReplyRow> {};
+
+TEST_P(WexlinkAgainstABrokenReply, EndsNonZeroAndTakesNoVote)
+{
+    const BrokenReplyRow& row = GetParam();
+    const QString session = startHostPoll();
+    const QString before = QStringLiteral("PutVotes_") + session + QStringLiteral("_1_2B000129,3");
+    ASSERT_EQ(start({before}), 0) << output_.toStdString();
+    if (row.fault)
+        service.queueFault(*row.fault, 3, QStringLiteral("AcceptVotes"));
+    else
+        service.scriptReply(QStringLiteral("AcceptVotes"), QString::fromLatin1(row.reply));
+
+    const QString argument = QStringLiteral("PutVotes_") + session + QStringLiteral("_1_1A2B3C4D,2|186A15F,4|2B000129,3");
+    EXPECT_EQ(start({argument}), row.exitCode) << output_.toStdString();
+
+    const QStringList lines = output_.split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 1) << output_.toStdString();
+    EXPECT_TRUE(lines.at(0).startsWith(QStringLiteral("wexlink: the web service did "))) << output_.toStdString();
+    EXPECT_TRUE(lines.at(0).contains(QString::fromLatin1(row.why))) << output_.toStdString();
+    expectNoAccountPrinted();
+    const wexlink::VoteLedgerFile file(pending.path(), session, QStringLiteral("1"));
+    const wexlink::VoteLedger ledger = file.load();
+    for (const char* remote : {"1A2B3C4D", "186A15F"}) {
+        const wexlink::VoteMark mark = ledger.marks.value(QString::fromLatin1(remote));
+        EXPECT_EQ(mark.takenCode, -1) << remote;
+        EXPECT_GT(mark.triedAt, 0) << remote;
+    }
+    // The vote taken before keeps its mark; the two untaken go first at the next step.
+    EXPECT_EQ(ledger.marks.value(QStringLiteral("2B000129")).takenCode, 3);
+    const QList<wexlink::VoteEntry> votes{{QStringLiteral("1A2B3C4D"), 2}, {QStringLiteral("186A15F"), 4},
+                                          {QStringLiteral("2B000129"), 3}};
+    EXPECT_EQ(ledger.sendingOrder(votes).mid(0, 2), (QList<qsizetype>{0, 1}));
+
+    // The next step, the service answering again: both are taken.
+    service.clearFaults();
+    service.clearScriptedReplies();
+    EXPECT_EQ(start({argument}), 0) << output_.toStdString();
+    const wexlink::VoteLedger next = file.load();
+    EXPECT_EQ(next.marks.value(QStringLiteral("1A2B3C4D")).takenCode, 2);
+    EXPECT_EQ(next.marks.value(QStringLiteral("186A15F")).takenCode, 4);
+    QStringList received = service.votes(session);
+    received.removeDuplicates();
+    received.sort();
+    EXPECT_EQ(received, (QStringList{QStringLiteral("186A15F,1,D,1"), QStringLiteral("1A2B3C4D,1,B,1"),
+                                     QStringLiteral("2B000129,1,C,1")}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Replies, WexlinkAgainstABrokenReply,
+    ::testing::Values(
+        BrokenReplyRow{"ServerError", FakeWebService::Fault::ServerError, "", 5, "answered with HTTP status 500"},
+        BrokenReplyRow{"HtmlPage", FakeWebService::Fault::NotBase64, "", 5,
+                       "answered with a body that is not the service's reply"},
+        BrokenReplyRow{"StatusFalse", std::nullopt, "[Vote]\r\nStatus=FALSE\r\n", 5, "refused by the reply's Status"},
+        BrokenReplyRow{"NotBase64", FakeWebService::Fault::NotEncoded, "", 5,
+                       "answered with a body that is not the service's reply"},
+        BrokenReplyRow{"BreaksOff", FakeWebService::Fault::CutShort, "", 1, "not answer 3 of 3 votes whole"}),
+    [](const ::testing::TestParamInfo<BrokenReplyRow>& row) { return std::string(row.param.name); });
 
 TEST_F(WexlinkProcess, GetVotesWithoutAStoredAccountIsRefused)
 {

@@ -212,7 +212,27 @@ TEST_F(WexlinkPutVotes, StopsAtTheFirstUnansweredVote)
     // satellite's next step sends them all again.
     EXPECT_EQ(service.requestCount(), before + 1);
     EXPECT_EQ(service.votes(session), QStringList{QStringLiteral("1A2B3C4D,1,B,1")});
-    EXPECT_EQ(reported, QStringList{QStringLiteral("wexlink: the web service did not answer")});
+    EXPECT_EQ(reported,
+              QStringList{QStringLiteral("wexlink: the web service did not answer 2 of 3 votes whole within the run's time")});
+}
+
+// An answer that takes no vote costs no time-out: the votes after it still go, and the run
+// ends saying why.
+TEST_F(WexlinkPutVotes, GoesOnPastARefusedVoteAndEndsSayingWhy)
+{
+    const QString session = startHostPoll();
+    const int before = service.requestCount();
+    service.queueFault(FakeWebService::Fault::ServerError, 1, QStringLiteral("AcceptVotes"));
+
+    EXPECT_EQ(run(QStringLiteral("PutVotes_") + session + QStringLiteral("_1_1A2B3C4D,2|186A15F,3|ABCDEF12,5")),
+              ExitCode::NotTaken);
+
+    EXPECT_EQ(service.requestCount(), before + 3);
+    QStringList taken = service.votes(session);
+    taken.sort();
+    EXPECT_EQ(taken, (QStringList{QStringLiteral("186A15F,1,C,1"), QStringLiteral("ABCDEF12,1,E,1")}));
+    EXPECT_EQ(reported, QStringList{QStringLiteral(
+                            "wexlink: the web service did not take 1 of 3 votes: 1 answered with HTTP status 500")});
 }
 
 TEST_F(WexlinkPutVotes, SendsNothingForABadEntry)
@@ -331,7 +351,7 @@ TEST_P(WexlinkPutVotesBudget, StartsAVoteOnlyWhenTheBudgetHoldsTheTimeAnAnswerTa
     EXPECT_EQ(targets.size(), GetParam().nextGoesOut ? count : wexlink::Wexlink::kVotesAtOnce);
     EXPECT_EQ(exitCode, static_cast<int>(GetParam().nextGoesOut ? ExitCode::Done : ExitCode::NoAnswer));
     if (!GetParam().nextGoesOut) {
-        EXPECT_EQ(reported, QStringList{QStringLiteral("wexlink: the web service did not answer 1 of %1 votes within "
+        EXPECT_EQ(reported, QStringList{QStringLiteral("wexlink: the web service did not answer 1 of %1 votes whole within "
                                                        "the run's time")
                                             .arg(count)});
     }
