@@ -415,7 +415,8 @@ HttpResult CurlHttp::getWaiting(const HttpRequest& request, const HttpWaiting& w
     const int limit = request.timeOutMs > 0 ? request.timeOutMs : options_.totalTimeoutMs;
     curl().easySetopt(h, CURLOPT_CONNECTTIMEOUT_MS,
                       static_cast<long>(std::max(std::min(options_.connectTimeoutMs / share, limit), 1)));
-    curl().easySetopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(std::max(std::min(options_.totalTimeoutMs / share, limit), 1)));
+    curl().easySetopt(h, CURLOPT_TIMEOUT_MS,
+                      static_cast<long>(std::max(std::min(options_.totalTimeoutMs / share, limit), 1)));
     curl().easySetopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
     curl().easySetopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
     const QByteArray caFile = options_.caFile.toLocal8Bit();

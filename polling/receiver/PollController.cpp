@@ -31,7 +31,8 @@ namespace polling {
 using foundation::Logs;
 
 PollController::PollController(Services services, Options options, Hooks hooks)
-    : s_(services), hooks_(std::move(hooks)), finalVoteWait_(kFinalVoteWaitMs, [this] { onFinalVoteWaitElapsed(); }, options.liveTimers)
+    : s_(services), hooks_(std::move(hooks)),
+      finalVoteWait_(kFinalVoteWaitMs, [this] { onFinalVoteWaitElapsed(); }, options.liveTimers)
 {
 }
 
@@ -75,7 +76,8 @@ void PollController::togglePolling(int madeMsAgo)
         if (!stopAskedAt_ && s_.state.pollRunning()) {
             stopAskedAt_ = askedAt;
             s_.state.baseStartRequested = false;
-            s_.logs.debugAbove(Logs::kStepTraces, QStringLiteral("frmCommand:TogglePolling. Stop kept until the start is done"));
+            s_.logs.debugAbove(Logs::kStepTraces,
+                               QStringLiteral("frmCommand:TogglePolling. Stop kept until the start is done"));
         }
         return;
     }
