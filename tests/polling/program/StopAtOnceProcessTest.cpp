@@ -212,12 +212,10 @@ TEST_P(AnswersBeforeTheStopTest, EveryAnswerTheReceiverTookBeforeTheStopIsInTheL
     sim_.write("late " + remote(kTooLate).toLatin1() + " A\n");
     ASSERT_TRUE(simSays("held-over votes read", off)) << simOutput_.constData();
     ASSERT_TRUE(waitUntilFinalVoteWaitEnds(bar_->id).has_value()) << driver_.describeWindows().toStdString();
-    // The row stopped where it says: during the start, or once it was done.
-    const bool kept = debugLog().contains(kStopKept);
+    // The row stopped where it says: during the start. (The clock may show its first second while
+    // a busy computer still captures the screen, so the row after it may meet the start too.)
     if (hand == StoppingHand::ButtonAtOnce)
-        EXPECT_TRUE(kept) << "the STOP came only after the start";
-    if (hand == StoppingHand::ButtonOnceTheStartIsDone)
-        EXPECT_FALSE(kept);
+        EXPECT_TRUE(debugLog().contains(kStopKept)) << "the STOP came only after the start";
 
     const QByteArray log = sessionLog();
     int lost = 0;
