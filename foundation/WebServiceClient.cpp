@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <limits>
 #include <optional>
 
@@ -340,7 +341,7 @@ QString WebServiceClient::secureGet(const Settings& settings, platform::HttpRequ
     return fromAnsi(result.body);
 }
 
-ServiceReply WebServiceClient::send(const ServiceRequest& request, int timeOutShare)
+ServiceReply WebServiceClient::send(const ServiceRequest& request, int timeOutMs)
 {
     lastAnswered_ = false;
     lastStatus_ = 0;
@@ -353,8 +354,13 @@ ServiceReply WebServiceClient::send(const ServiceRequest& request, int timeOutSh
     const QString host = settings.host();
     const QString query = requestQuery(request);
     platform::HttpRequest target = ServiceAddress::fromUrl(host).request(query);
-    target.timeOutShare = timeOutShare;
+    target.timeOutMs = std::max(timeOutMs, 0);
     return ServiceReply::fromBody(fetch(settings, target, request.function, host + query));
+}
+
+int WebServiceClient::timeOutMs() const
+{
+    return http_.totalTimeoutMs();
 }
 
 bool WebServiceClient::checkStartSession(SatelliteState& state)

@@ -124,8 +124,10 @@ public:
     [[nodiscard]] bool lastRefused() const { return lastRefused_; }
 
     // One request as every sender makes it; no reply when the settings file is missing. With a
-    // share above 1 the request may take only that part of the transport's time-outs.
-    [[nodiscard]] ServiceReply send(const ServiceRequest& request, int timeOutShare = 1);
+    // time-out above 0 the request may take at most that long, when the transport's own is longer.
+    [[nodiscard]] ServiceReply send(const ServiceRequest& request, int timeOutMs = 0);
+    // How long one request may take in all: the transport's time-out.
+    [[nodiscard]] int timeOutMs() const;
 
     // Satellite checks: is the host course's session running, and which poll is open?
     // checkStartPolling asks about the session first, so it costs two requests. These empty

@@ -413,8 +413,11 @@ HttpResult CurlHttp::getWaiting(const HttpRequest& request, const HttpWaiting& w
     curl().easySetopt(h, CURLOPT_HTTPHEADER, headers.get());
     curl().easySetopt(h, CURLOPT_NOSIGNAL, 1L);
     const int share = std::max(request.timeOutShare, 1);
-    curl().easySetopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(std::max(options_.connectTimeoutMs / share, 1)));
-    curl().easySetopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(std::max(options_.totalTimeoutMs / share, 1)));
+    const int limit = request.timeOutMs > 0 ? request.timeOutMs : options_.totalTimeoutMs;
+    curl().easySetopt(h, CURLOPT_CONNECTTIMEOUT_MS,
+                      static_cast<long>(std::max(std::min(options_.connectTimeoutMs / share, limit), 1)));
+    curl().easySetopt(h, CURLOPT_TIMEOUT_MS,
+                      static_cast<long>(std::max(std::min(options_.totalTimeoutMs / share, limit), 1)));
     curl().easySetopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
     curl().easySetopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
     const QByteArray caFile = options_.caFile.toLocal8Bit();

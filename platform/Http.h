@@ -61,6 +61,9 @@ struct HttpRequest {
     // The request may take this share of the transport's time-outs (1 = all of them, 2 = half):
     // two requests that must both go out within one time-out split it.
     int timeOutShare = 1;
+    // At most this long in all, when shorter than the share (0: no limit of its own): requests
+    // that share one time-out take what is left of it.
+    int timeOutMs = 0;
 
     bool operator==(const HttpRequest&) const = default;
 };
@@ -108,6 +111,8 @@ class Http {
 public:
     virtual ~Http() = default;
     [[nodiscard]] virtual HttpResult get(const HttpRequest& request) = 0;
+    // How long one request may take in all.
+    [[nodiscard]] virtual int totalTimeoutMs() const { return HttpOptions{}.totalTimeoutMs; }
     // The same GET, the same bytes on the wire, with `waiting` called while the answer is
     // awaited; when it returns true the connection is dropped and the result is `abandoned`.
     // A seam that cannot wait that way blocks as get() does.
@@ -138,6 +143,7 @@ public:
     [[nodiscard]] HttpResult getWaiting(const HttpRequest& request, const HttpWaiting& waiting) override;
 
     [[nodiscard]] const HttpOptions& options() const { return options_; }
+    [[nodiscard]] int totalTimeoutMs() const override { return options_.totalTimeoutMs; }
 
 private:
     HttpOptions options_;

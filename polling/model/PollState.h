@@ -66,6 +66,9 @@ struct PollState {
     // The tick is stopping the receiver and writing the stopped question's log, whose web
     // totals go out before the final-vote wait's.
     bool stopWriting = false;
+    // A poll's start runs (StartVoting), letting events run: what is asked meanwhile (a stop,
+    // an exit) waits until it is done.
+    bool pollStarting = false;
 
     // --- The windows around the bar ---
 

@@ -30,8 +30,9 @@ namespace polling {
 
 using foundation::Logs;
 
-PollController::PollController(Services services, Options options)
-    : s_(services), finalVoteWait_(kFinalVoteWaitMs, [this] { onFinalVoteWaitElapsed(); }, options.liveTimers)
+PollController::PollController(Services services, Options options, Hooks hooks)
+    : s_(services), hooks_(std::move(hooks)),
+      finalVoteWait_(kFinalVoteWaitMs, [this] { onFinalVoteWaitElapsed(); }, options.liveTimers)
 {
 }
 
@@ -75,6 +76,8 @@ void PollController::togglePolling(int madeMsAgo)
         if (!stopAskedAt_ && s_.state.pollRunning()) {
             stopAskedAt_ = askedAt;
             s_.state.baseStartRequested = false;
+            s_.logs.debugAbove(Logs::kStepTraces,
+                               QStringLiteral("frmCommand:TogglePolling. Stop kept until the start is done"));
         }
         return;
     }
@@ -112,9 +115,16 @@ void PollController::toggleAt(double askedAt)
         stopPoll(askedAt);
     } else if (!startPoll()) {
         return;
-    } else if (stopAskedAt_) {
-        toggleAt(*std::exchange(stopAskedAt_, std::nullopt));
-        return;
+    } else {
+        // What was asked while the start ran, in its order: a stop first, then an exit.
+        const auto done = qScopeGuard([this] {
+            if (hooks_.startDone)
+                hooks_.startDone();
+        });
+        if (stopAskedAt_) {
+            toggleAt(*std::exchange(stopAskedAt_, std::nullopt));
+            return;
+        }
     }
 
     s_.clock.processEvents();
@@ -285,7 +295,11 @@ void PollController::startVoting()
     // The button is not disabled while the start runs: it reads STOP from here on, and a press
     // on it is kept until the start is done (togglePolling) rather than lost.
     starting_ = true;
-    const auto started = qScopeGuard([this] { starting_ = false; });
+    s_.state.pollStarting = true;
+    const auto started = qScopeGuard([this] {
+        starting_ = false;
+        s_.state.pollStarting = false;
+    });
     startedAt_ = timeOfDay();
     s_.logs.debugAbove(Logs::kStepTraces, QStringLiteral("BaseCommunications:StartVoting"));
     s_.tickStatistics.reset(timeOfDay());
@@ -299,6 +313,7 @@ void PollController::startVoting()
     s_.web.hooks.startWebPoll();
     // The service's answer holds the program's events while it is awaited: a click made
     // meanwhile is handled now, before the receiver is told to start for a poll it may stop.
+    // A stop or an exit asked here is kept until the start is done.
     s_.clock.processEvents();
 
     s_.model.pollStartTime = static_cast<qint32>(foundation::roundHalfEven(timeOfDay()));

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <functional>
 #include <optional>
 
 namespace foundation {
@@ -52,11 +53,15 @@ public:
         // A final-vote wait that fires through the event loop; tests call the handler themselves.
         bool liveTimers = true;
     };
+    struct Hooks {
+        // A start is done, with a stop asked meanwhile served: an exit asked meanwhile goes now.
+        std::function<void()> startDone;
+    };
 
     static constexpr int kFinalVoteWaitMs = 4000;     // the wait's length at design time
     static constexpr int kWebFinalVoteWaitMs = 10000; // once a web session has started
 
-    PollController(Services services, Options options);
+    PollController(Services services, Options options, Hooks hooks = {});
     Q_DISABLE_COPY_MOVE(PollController)
 
     // The START/STOP button: the host drives the polls of a satellite. A click handled after a
@@ -99,6 +104,7 @@ private:
     [[nodiscard]] double timeOfDay() const;
 
     Services s_;
+    Hooks hooks_;
     BarTimer finalVoteWait_;
     bool finalVoteWaitDue_ = false;
     QString savedShowGridVotes_;

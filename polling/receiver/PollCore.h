@@ -62,6 +62,8 @@ struct PollCore {
     struct Hooks {
         // PerformExit without a question, for the receiver's disconnect box.
         std::function<void()> performExit;
+        // A poll's start is done: an exit asked while it ran goes now.
+        std::function<void()> startDone;
     };
 
     PollCore(const Services& services, Options options, Hooks hooks = {});

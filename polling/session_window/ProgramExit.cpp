@@ -14,6 +14,8 @@
 #include "polling/session_window/SessionWindows.h"
 #include "polling/web_voting/WebVotingHooks.h"
 
+#include <utility>
+
 namespace polling {
 
 ProgramExit::ProgramExit(Services services, Hooks hooks, Options options)
@@ -33,11 +35,23 @@ void ProgramExit::onQuitClicked()
 
 void ProgramExit::performExit(bool /*checkTimer*/, bool displayCloseMessage)
 {
+    // A teacher whose program seems slow clicks again: the exit asked already is the one.
+    if (exitUnderWay_ || keptExit_)
+        return;
+    // The start lets events run before it tells the receiver to start: a box opened then would
+    // hold the class's presses, which the receiver refuses until it is started.
+    if (s_.state.pollStarting) {
+        keptExit_ = displayCloseMessage;
+        return;
+    }
+    exitUnderWay_ = true;
     if (!s_.satellite.satelliteMode && displayCloseMessage) {
         const platform::MsgAnswer answer =
             s_.boxes.show({kQuitText, kQuitTitle, platform::MsgButtons::YesNo, platform::MsgIcon::None});
-        if (answer != platform::MsgAnswer::Yes)
+        if (answer != platform::MsgAnswer::Yes) {
+            exitUnderWay_ = false;
             return;
+        }
     }
     // This EndPolling ends a poll still running and stands for one a stop still owes.
     s_.state.webPollEndDue = false;
@@ -50,6 +64,14 @@ void ProgramExit::performExit(bool /*checkTimer*/, bool displayCloseMessage)
                                  QStringLiteral("KillTimerSession"), QStringLiteral("0"));
     s_.state.baseExitRequested = true;
     fallback_.setEnabled(true);
+}
+
+void ProgramExit::serveKeptExit()
+{
+    if (!keptExit_)
+        return;
+    const bool ask = *std::exchange(keptExit_, std::nullopt);
+    performExit(false, ask);
 }
 
 void ProgramExit::onFallbackElapsed()

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 namespace foundation {
 class Logs;
@@ -66,8 +67,14 @@ public:
 
     // The bar's exit button (CmdQuit): the chart goes; a satellite goes on until its host ends.
     void onQuitClicked();
-    // checkTimer is not used. displayCloseMessage asks first (never in satellite mode).
+    // checkTimer is not used. displayCloseMessage asks first (never in satellite mode). One exit
+    // at a time: while one is asked or under way, another does nothing. One asked while a poll's
+    // start runs is kept until the start is done (serveKeptExit).
     void performExit(bool checkTimer, bool displayCloseMessage);
+    // The poll's start is done: an exit asked while it ran goes now.
+    void serveKeptExit();
+    // An exit is asked (its box is up) or under way.
+    [[nodiscard]] bool exitUnderWay() const { return exitUnderWay_; }
     // Timer1: the receiver tick did not end the program in time.
     void onFallbackElapsed();
     [[nodiscard]] const BarTimer& fallbackTimer() const { return fallback_; }
@@ -80,6 +87,9 @@ private:
     Hooks hooks_;
     BarTimer fallback_;
     bool terminateStarted_ = false;
+    bool exitUnderWay_ = false;
+    // An exit asked while a poll's start ran, and whether it asks first.
+    std::optional<bool> keptExit_;
 };
 
 } // namespace polling

@@ -4,6 +4,7 @@
 #include "foundation/ServiceIds.h"
 #include "foundation/Text.h"
 #include "foundation/WebServiceClient.h"
+#include "platform/Clock.h"
 #include "platform/NestedWait.h"
 #include "polling/model/PollState.h"
 #include "polling/model/SessionModel.h"
@@ -12,6 +13,7 @@
 #include "polling/web_voting/OfflineWebVoting.h"
 #include "polling/web_voting/WebVotingHooks.h"
 
+#include <QFileSystemWatcher>
 #include <QScopeGuard>
 #include <QTimer>
 
@@ -25,12 +27,21 @@ HostLink::HostLink(Services services, Options options)
     : s_(std::move(services)),
       collector_({s_.client, s_.processes, s_.tempFolder}),
       merge_({s_.model, s_.course, s_.registrations, s_.grid, s_.logs}),
-      unansweredReset_(std::make_unique<QTimer>()), roadRecheckMs_(options.roadRecheckMs)
+      unansweredReset_(std::make_unique<QTimer>()), backTimer_(std::make_unique<QTimer>()),
+      roadRecheckMs_(options.roadRecheckMs)
 {
     unansweredReset_->setSingleShot(true);
     unansweredReset_->setInterval(0);
     QObject::connect(unansweredReset_.get(), &QTimer::timeout, [this] { backInEventLoop(); });
+    backTimer_->setSingleShot(true);
+    QObject::connect(backTimer_.get(), &QTimer::timeout, [this] { sendWhenBack(); });
     if (options.liveTimers) {
+        // The web link's replies are renamed into the folder whole: each shows in its listing.
+        if (!s_.tempFolder.isEmpty()) {
+            replyFolder_ = std::make_unique<QFileSystemWatcher>(QStringList{s_.tempFolder});
+            QObject::connect(replyFolder_.get(), &QFileSystemWatcher::directoryChanged,
+                             [this] { replyFolderChanged(); });
+        }
         resendTimer_ = std::make_unique<QTimer>();
         resendTimer_->setSingleShot(true);
         QObject::connect(resendTimer_.get(), &QTimer::timeout, [this] { resendUnsent(); });
@@ -75,6 +86,7 @@ void HostLink::noteAnswer(bool answered)
     serviceOutOfReach_ = !answered && !s_.client.lastDelivered() && !s_.client.lastRefused();
     if (answered)
         return;
+    ++silences_;
     unanswered_ = true;
     unansweredReset_->start(0);
 }
@@ -105,7 +117,20 @@ void HostLink::sendMessage(PollMessage message, int question, const foundation::
     sendUnsent();
 }
 
-void HostLink::sendUnsent(int timeOutShare)
+qint64 HostLink::exitTimeLeftMs(bool endSession) const
+{
+    const qint64 spent = static_cast<quint32>(s_.clock.tickCount() - exitBegan_);
+    return (endSession ? exitTimeOut_ : exitTimeOut_ / 2) - spent;
+}
+
+int HostLink::exitTimeOutMs(bool endSession) const
+{
+    if (!exiting_)
+        return 0;
+    return static_cast<int>(std::clamp<qint64>(exitTimeLeftMs(endSession), 1, exitTimeOut_));
+}
+
+void HostLink::sendUnsent()
 {
     if (sending_) {
         armResend();
@@ -114,10 +139,13 @@ void HostLink::sendUnsent(int timeOutShare)
     sending_ = true;
     const auto sent = qScopeGuard([this] { sending_ = false; });
     while (!unsent_.empty() && !unanswered_) {
+        // The exit's first half is spent: what still waits is left, so that EndSession has its time.
+        if (exiting_ && exitTimeLeftMs(false) <= 0)
+            break;
         // Off the line while it goes: what runs meanwhile may add to the line or end the session.
         const Unsent waiting = unsent_.front();
         unsent_.pop_front();
-        if (!sendOne(waiting, timeOutShare)) {
+        if (!sendOne(waiting)) {
             if (!trimBlanks(s_.state.webSessionId).isEmpty())
                 unsent_.push_front(waiting);
             break;
@@ -126,11 +154,11 @@ void HostLink::sendUnsent(int timeOutShare)
     armResend();
 }
 
-bool HostLink::sendOne(const Unsent& waiting, int timeOutShare)
+bool HostLink::sendOne(const Unsent& waiting)
 {
     if (waiting.votesFetch)
-        return fetchOwedVotes(waiting.question, timeOutShare);
-    const foundation::ServiceReply reply = s_.client.send(waiting.request, timeOutShare);
+        return fetchOwedVotes(waiting.question);
+    const foundation::ServiceReply reply = s_.client.send(waiting.request, exitTimeOutMs(false));
     noteAnswer(reply.arrived());
     // Out of reach: it waits, and what follows waits behind it. A request held back for its
     // account would be held back again: it is dropped. One the service got is sent, answered
@@ -155,7 +183,7 @@ int HostLink::polledQuestions() const
     return s_.poll.pollRunning() ? last - 1 : last;
 }
 
-bool HostLink::fetchOwedVotes(int question, int timeOutShare)
+bool HostLink::fetchOwedVotes(int question)
 {
     const QString session = trimBlanks(s_.state.webSessionId);
     // Nothing can be asked any more: nothing is owed.
@@ -164,7 +192,7 @@ bool HostLink::fetchOwedVotes(int question, int timeOutShare)
         return true;
     const foundation::InstructorAccount account = s_.client.instructorAccount();
     const foundation::ServiceReply reply =
-        s_.client.send(foundation::votesRequest(account.email, account.password, session), timeOutShare);
+        s_.client.send(foundation::votesRequest(account.email, account.password, session), exitTimeOutMs(false));
     const bool answered = reply.arrived();
     noteAnswer(answered);
     // Silent or out of reach, it stays owed; held back for its account, it would be again.
@@ -173,21 +201,56 @@ bool HostLink::fetchOwedVotes(int question, int timeOutShare)
 
     // The service keeps every vote of the session: the question's own go into it. Those already
     // merged come again and change nothing, a changed answer replaces the old one.
+    mergeOwedVotes(reply, question);
+    // At the exit no later fetch may get its answer within the time left: this reply pays every
+    // question still owed, so that no answer the service holds is lost to the exit's time-out.
+    // Each one's totals take its place in the line.
+    QList<int> paidLater;
+    if (exiting_) {
+        for (const Unsent& waiting : unsent_) {
+            if (waiting.votesFetch && waiting.question != question && !paidLater.contains(waiting.question))
+                paidLater << waiting.question;
+        }
+        for (const int owed : paidLater)
+            mergeOwedVotes(reply, owed);
+    }
+    if (hooks_.rewriteSessionLog)
+        hooks_.rewriteSessionLog(polledQuestions());
+    const bool totals = maySend(PollMessage::PostTotal, conditions());
+    const auto totalsOf = [this](int owed) {
+        return Unsent{PollMessage::PostTotal, owed,
+                      foundation::postTotalRequest(postTotalFields(s_.model, s_.state.webSessionId, owed))};
+    };
+    for (const int owed : paidLater) {
+        std::erase_if(unsent_, [owed](const Unsent& waiting) {
+            return !waiting.votesFetch && waiting.message == PollMessage::PostTotal && waiting.question == owed;
+        });
+        const auto entry = std::find_if(unsent_.begin(), unsent_.end(), [owed](const Unsent& waiting) {
+            return waiting.votesFetch && waiting.question == owed;
+        });
+        if (entry == unsent_.end())
+            continue;
+        if (totals)
+            *entry = totalsOf(owed);
+        else
+            unsent_.erase(entry);
+    }
+    // The question's totals go next, with the merged counts, in place of any that wait.
+    std::erase_if(unsent_, [question](const Unsent& waiting) {
+        return !waiting.votesFetch && waiting.message == PollMessage::PostTotal && waiting.question == question;
+    });
+    if (totals)
+        unsent_.push_front(totalsOf(question));
+    return true;
+}
+
+void HostLink::mergeOwedVotes(const foundation::ServiceReply& reply, int question)
+{
     const std::vector<WebVote> votes = readVoteReply(reply, s_.state.webSessionId, question, s_.logs);
     if (question == s_.model.runningQuestion())
         (void)merge_.mergeReply(votes);
     else
         (void)merge_.mergeIntoEarlierQuestion(votes, question);
-    if (hooks_.rewriteSessionLog)
-        hooks_.rewriteSessionLog(polledQuestions());
-    // The question's totals go next, with the merged counts, in place of any that wait.
-    std::erase_if(unsent_, [question](const Unsent& waiting) {
-        return !waiting.votesFetch && waiting.message == PollMessage::PostTotal && waiting.question == question;
-    });
-    if (maySend(PollMessage::PostTotal, conditions()))
-        unsent_.push_front({PollMessage::PostTotal, question,
-                            foundation::postTotalRequest(postTotalFields(s_.model, s_.state.webSessionId, question))});
-    return true;
 }
 
 void HostLink::armResend()
@@ -226,6 +289,38 @@ void HostLink::resendUnsent()
         resendTimer_->stop();
         resendTimer_->start(resendMs_);
     }
+}
+
+void HostLink::replyFolderChanged()
+{
+    if (!unsent_.empty() && collector_.answerArrived(silences_))
+        serviceBack();
+}
+
+void HostLink::serviceBack()
+{
+    backAt_ = silences_;
+    sendWhenBack();
+}
+
+void HostLink::sendWhenBack()
+{
+    // A request without an answer since then: the service fell silent again.
+    if (!backAt_ || *backAt_ != silences_ || unsent_.empty() || sending_) {
+        backAt_.reset();
+        return;
+    }
+    // The stop's road ends with its final-vote wait's write (endFinalVoteWait looks again).
+    if (stopUnderWay_)
+        return;
+    // Inside another road's wait: once it is over.
+    if (!platform::atTopOfEventLoop()) {
+        backTimer_->start(roadRecheckMs_);
+        return;
+    }
+    backAt_.reset();
+    beginRoad();
+    sendUnsent();
 }
 
 QList<foundation::ServiceRequest> HostLink::unsentMessages() const
@@ -288,7 +383,7 @@ void HostLink::endWebSession()
     noteAnswer(s_.client
                    .send(foundation::endSessionRequest(account.email, account.password,
                                                        foundation::lastPathPart(s_.course.courseFolder())),
-                         timeOutShare_)
+                         exitTimeOutMs(true))
                    .arrived());
     unsent_.clear();
     armResend();
@@ -302,10 +397,13 @@ void HostLink::endWebPollAndSession()
     // even a stop's that the box opened inside: what the stop still owes goes now, while the
     // service answers, within the exit's own time-out.
     unanswered_ = false;
-    // Two requests that must both go out within one time-out: each may take half of it, and
-    // what waits before EndPolling goes while the service answers, each with half as well. The
-    // first that gets no answer ends the line, so EndSession still has its half.
-    timeOutShare_ = 2;
+    // One time-out in all: what waits and EndPolling go while the service answers, within its
+    // first half, each request given what is left of it; the first that gets no answer ends the
+    // line. EndSession has the rest, at least the second half.
+    exiting_ = true;
+    exitBegan_ = s_.clock.tickCount();
+    exitTimeOut_ = std::max(s_.client.timeOutMs(), 2);
+    const auto exited = qScopeGuard([this] { exiting_ = false; });
     if (maySend(PollMessage::EndPolling, conditions())) {
         const int question = s_.model.runningQuestion();
         // An EndPolling that waits for the question stands for this one: a message goes once.
@@ -315,10 +413,9 @@ void HostLink::endWebPollAndSession()
         if (!waiting)
             unsent_.push_back({PollMessage::EndPolling, question,
                                foundation::endPollingRequest(s_.state.webSessionId, question)});
-        sendUnsent(timeOutShare_);
+        sendUnsent();
     }
     endWebSession();
-    timeOutShare_ = 1;
 }
 
 void HostLink::postQuestionTotals()
@@ -346,10 +443,13 @@ void HostLink::getFromServer(bool fromTimer)
     if (session.isEmpty() || !foundation::isServiceId(session))
         return;
 
+    // A reply the web link wrote for a run started since the last request without an answer:
+    // the service answers again.
+    const bool back = !unsent_.empty() && collector_.answerArrived(silences_);
     QString wexlink;
     if (wexlinkRoad(fromTimer, wexlink)) {
         const foundation::InstructorAccount account = s_.client.instructorAccount();
-        (void)collector_.fetch(VoteCollector::Road::Wexlink, account.email, QString(), session, wexlink);
+        (void)collector_.fetch(VoteCollector::Road::Wexlink, account.email, QString(), session, wexlink, silences_);
     } else if (!unanswered_) {
         const foundation::InstructorAccount account = s_.client.instructorAccount();
         const bool answered =
@@ -380,6 +480,8 @@ void HostLink::getFromServer(bool fromTimer)
     // of those events merges only the others.
     while (std::optional<foundation::ServiceReply> reply = collector_.claimNext())
         (void)merge_.mergeReply(readVoteReply(*reply, s_.state.webSessionId, s_.model.runningQuestion(), s_.logs));
+    if (back)
+        serviceBack();
 }
 
 void HostLink::startFinalVoteWait()
@@ -409,6 +511,9 @@ void HostLink::endFinalVoteWait()
     // The write's own handler is the stop's last step: the guard lifts once it has returned.
     if (unanswered_)
         unansweredReset_->start(0);
+    // An answer that came during the stop: what waits goes once the write is over.
+    if (backAt_)
+        backTimer_->start(0);
 }
 
 void HostLink::setVoteTimerEnabled(bool enabled)

@@ -10,7 +10,9 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 
+class QFileSystemWatcher;
 class QTimer;
 
 namespace foundation {
@@ -20,8 +22,9 @@ struct SatelliteState;
 } // namespace foundation
 
 namespace platform {
+class Clock;
 class Processes;
-}
+} // namespace platform
 
 namespace polling {
 
@@ -47,18 +50,24 @@ struct WebVotingState;
 // The poll messages (StartPolling, EndPolling, PostTotal) go out in the order they were asked
 // for. One that did not reach the service (it could not be reached, or the handler had already
 // spent its time-out) waits, with the ones after it, and goes out again once the service
-// answers: by a retry while the service cannot be reached, with the next request that gets an
-// answer, and at the latest before the next StartPolling. One that reached the service and got
-// no answer counts as sent: its reply is never read.
+// answers: by a retry while the service cannot be reached, and as soon as an answer on any road
+// shows the service back (a direct fetch's, or a reply file the web link wrote for a run it
+// started after the last request without an answer), at the next moment that is not inside
+// another road, and at the latest before the next StartPolling. One that reached the service and
+// got no answer counts as sent: its reply is never read.
 //
 // A stop's log write whose fetch was held back owes its question that fetch: it waits in the
 // same line, before the question's totals. When its turn comes the votes are asked for again,
 // the question's own merged into it (not into a poll running by then), the log is written again
 // and the totals that wait behind it take the merged counts. Until a fetch gets its answer it
-// stays owed. A silence across several stops owes each of their questions, paid in order.
+// stays owed. A silence across several stops owes each of their questions, paid in order; at the
+// exit, whose time is short, the first owed fetch that gets its answer pays every one of them,
+// since the reply holds the whole session's votes.
 //
 // The exit is a road of its own, whatever it runs inside: the teacher asked for it in a box,
-// which ended the wait before. It sends what waits, then EndSession, within one time-out.
+// which ended the wait before. It sends what waits, then EndSession, within one time-out in all:
+// what waits and EndPolling share its first half, each taking what is left of it, and EndSession
+// has the rest.
 class HostLink {
 public:
     static constexpr int kVoteTimerMs = 4000;
@@ -71,6 +80,7 @@ public:
 
     struct Services {
         foundation::WebServiceClient& client;
+        platform::Clock& clock; // the exit's one time-out is measured on it
         platform::Processes& processes;
         const foundation::SatelliteState& satellite;
         WebVotingState& state;
@@ -153,6 +163,9 @@ public:
     [[nodiscard]] QList<int> owedFetches() const;
     // The retry's tick: sends what waits, while the service answers.
     void resendUnsent();
+    // The program's temporary folder changed: a reply the web link wrote there shows the service
+    // back, and what waits goes out at the next moment that is not inside another road.
+    void replyFolderChanged();
     [[nodiscard]] bool resendDue() const { return resendDue_; }
     [[nodiscard]] int resendIntervalMs() const { return resendMs_; }
 
@@ -170,15 +183,25 @@ private:
     [[nodiscard]] bool configExists() const;
     // Queues a poll message behind those still waiting and sends what waits.
     void sendMessage(PollMessage message, int question, const foundation::ServiceRequest& request);
-    // Sends what waits in order, each with the share of the time-out given, until one does not
-    // reach the service or the handler's time-out is spent.
-    void sendUnsent(int timeOutShare = 1);
+    // Sends what waits in order until one does not reach the service, the handler's time-out is
+    // spent, or, at the exit, the first half of its time-out is.
+    void sendUnsent();
     // Sends one that waits; false when it is to wait on, at the head of the line.
-    [[nodiscard]] bool sendOne(const Unsent& waiting, int timeOutShare);
+    [[nodiscard]] bool sendOne(const Unsent& waiting);
     // A stopped question's owed fetch: the votes asked for, the question's merged into it, the
     // log written again and the question's waiting totals brought up to date. False when the
     // service did not answer.
-    [[nodiscard]] bool fetchOwedVotes(int question, int timeOutShare);
+    [[nodiscard]] bool fetchOwedVotes(int question);
+    // The question's votes of a reply merged into it: the running one's as a poll's, an earlier
+    // one's into that question alone.
+    void mergeOwedVotes(const foundation::ServiceReply& reply, int question);
+    // The time-out of the next request: 0 (the transport's own) outside the exit; at the exit,
+    // what is left of its one time-out, or of its first half for what goes before EndSession.
+    [[nodiscard]] int exitTimeOutMs(bool endSession) const;
+    [[nodiscard]] qint64 exitTimeLeftMs(bool endSession) const;
+    // An answer showed the service back: what waits goes once the road it came in is over.
+    void serviceBack();
+    void sendWhenBack();
     // A log write whose fetch was held back: its question is owed one, once.
     void oweFetch(int question);
     // The questions polled so far: a poll that is starting or running is not one yet.
@@ -212,8 +235,17 @@ private:
     // Messages wait and the service was out of reach: the retry is due.
     bool resendDue_ = false;
     int resendMs_ = kResendMs;
-    // 2 while the exit's two requests share one time-out.
-    int timeOutShare_ = 1;
+    // The exit's web part runs: its start on the clock, and its one time-out.
+    bool exiting_ = false;
+    quint32 exitBegan_ = 0;
+    int exitTimeOut_ = 0;
+    // Requests that got no answer so far: an answer to a request asked before the last of them
+    // does not show the service back.
+    int silences_ = 0;
+    // The service answered with silences_ at this count; what waits goes when the road is over.
+    std::optional<int> backAt_;
+    std::unique_ptr<QTimer> backTimer_;
+    std::unique_ptr<QFileSystemWatcher> replyFolder_;
     int roadRecheckMs_ = kRoadRecheckMs;
     std::unique_ptr<QTimer> resendTimer_;
 };

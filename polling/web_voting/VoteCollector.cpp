@@ -9,6 +9,8 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 
+#include <algorithm>
+
 namespace polling {
 
 namespace {
@@ -59,18 +61,18 @@ QString VoteCollector::newReplyPath() const
 }
 
 VoteCollector::Fetched VoteCollector::fetch(Road road, const QString& email, const QString& password,
-                                            const QString& webSessionId, const QString& wexlink)
+                                            const QString& webSessionId, const QString& wexlink, int mark)
 {
     if (road == Road::Wexlink) {
         const QString path = newReplyPath();
         if (path.isEmpty() || !s_.processes.startDetached(wexlink, {getVotesArgument(email, webSessionId, path)}))
             return Fetched::NotStarted; // nothing will write it: the next fetch asks again
-        pending_.push_back({path, std::nullopt});
+        pending_.push_back({path, std::nullopt, mark});
         return Fetched::Started;
     }
     foundation::ServiceReply reply = s_.client.send(foundation::votesRequest(email, password, webSessionId));
     const bool answered = reply.arrived();
-    pending_.push_back({QString(), std::move(reply)});
+    pending_.push_back({QString(), std::move(reply), mark});
     return answered ? Fetched::Answered : Fetched::NoAnswer;
 }
 
@@ -90,6 +92,16 @@ std::optional<foundation::ServiceReply> VoteCollector::claimNext()
         return readReplyFile(path);
     }
     return std::nullopt;
+}
+
+bool VoteCollector::answerArrived(int mark) const
+{
+    return std::any_of(pending_.begin(), pending_.end(), [mark](const PendingReply& entry) {
+        if (entry.mark != mark || entry.path.isEmpty())
+            return false;
+        const QFileInfo info(entry.path);
+        return info.isFile() && !info.isSymLink();
+    });
 }
 
 QStringList VoteCollector::pendingFiles() const

@@ -39,8 +39,12 @@ public:
     // and keeps the reply; the web link's road starts `wexlink` with a "GetVotes_" argument
     // that names the instructor's e-mail but leaves the password for the web link to read
     // from the settings file, and the file it is to write.
+    // `mark` goes with the reply, for answerArrived.
     Fetched fetch(Road road, const QString& email, const QString& password, const QString& webSessionId,
-                  const QString& wexlink);
+                  const QString& wexlink, int mark = 0);
+    // A reply of the web link's road asked with `mark` has arrived and is not claimed yet: the web
+    // link writes one only when the service answered.
+    [[nodiscard]] bool answerArrived(int mark) const;
     // The oldest reply that has arrived, taken off the list (its file deleted); none while
     // every pending reply is still unwritten.
     [[nodiscard]] std::optional<foundation::ServiceReply> claimNext();
@@ -56,6 +60,7 @@ private:
     struct PendingReply {
         QString path; // the web link's reply file; empty for a direct reply
         std::optional<foundation::ServiceReply> reply;
+        int mark = 0;
     };
     // A reply file name the web link accepts, free in the temporary folder; "" when none.
     [[nodiscard]] QString newReplyPath() const;

@@ -9,6 +9,7 @@ namespace polling {
 WebLink::WebLink(Services s)
     : logs_(s.logs), service_(s.client),
       host_({.client = s.client,
+             .clock = s.clock,
              .processes = s.processes,
              .satellite = s.satellite,
              .state = s.state,

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QMutex>
 #include <QMutexLocker>
 
@@ -139,6 +140,32 @@ TEST(HttpWaiting, ARequestTheCallerGivesUpEndsAtOnceAbandoned)
     // The next request goes out and is answered as ever.
     const platform::HttpResult next = http.getWaiting(server.request("/answered"), [] { return false; });
     EXPECT_FALSE(next.failed());
+    EXPECT_EQ(next.status, 200);
+}
+
+// Requests that share one time-out: one given a time-out of its own, shorter than the
+// transport's (a minute here), ends at it, timed out, and the transport's own stays for the next.
+TEST(HttpWaiting, ARequestWithATimeOutOfItsOwnEndsAtItWhenItIsTheShorter)
+{
+    RecordingServer server;
+    ASSERT_TRUE(server.isListening());
+    platform::CurlHttp http({.connectTimeoutMs = 60000, .totalTimeoutMs = 60000});
+    EXPECT_EQ(http.totalTimeoutMs(), 60000);
+    platform::HttpRequest held = server.request("/held");
+    held.timeOutMs = 300;
+
+    // The caller never gives it up: only a time-out ends it, and the transport's would come only
+    // after a minute.
+    QElapsedTimer waited;
+    waited.start();
+    const platform::HttpResult result = http.getWaiting(held, [] { return false; });
+    EXPECT_LT(waited.elapsed(), 30000);
+
+    EXPECT_FALSE(result.abandoned);
+    EXPECT_EQ(result.failedStep, platform::HttpStep::Send);
+    EXPECT_EQ(result.errorCode, platform::HttpError::kTimeout);
+    EXPECT_TRUE(result.delivered);
+    const platform::HttpResult next = http.getWaiting(server.request("/answered"), [] { return false; });
     EXPECT_EQ(next.status, 200);
 }
 

@@ -51,6 +51,14 @@ protected:
         return logs.size() == 1 ? readFile(data.filePath(logs.front())) : QByteArray();
     }
 
+    // The session's debug log (with DiagnosticLevel above 8 it holds the poll's steps).
+    QByteArray debugLog() const
+    {
+        const QDir data(QDir(courseFolder()).filePath(QStringLiteral("SessionData")));
+        const QStringList logs = data.entryList({QStringLiteral("L*.log")}, QDir::Files);
+        return logs.size() == 1 ? readFile(data.filePath(logs.front())) : QByteArray();
+    }
+
     // The poll's stop time as the session log states it, to the second; none where the log has none.
     static std::optional<QTime> stopTimeIn(const QByteArray& log)
     {
@@ -115,12 +123,15 @@ namespace {
 // Five students who answer as soon as the receiver shows voting on, and the instructor's remote.
 constexpr std::array<qint32, 5> kClass = {0x00C101, 0x00C102, 0x00C103, 0x00C104, 0x00C105};
 constexpr qint32 kInstructorRemote = 0x12AB34;
-// A student who presses once the receiver shows voting off.
+// A student whose press the receiver still holds after its stop, and hands over at the program's
+// next request.
 constexpr qint32 kTooLate = 0x00C106;
+// The trace the poll's steps leave when a stop was asked while the start ran.
+constexpr const char* kStopKept = "Stop kept until the start is done";
 
 enum class StoppingHand {
-    // STOP clicked as soon as the receiver took the class's presses: on a busy computer the start
-    // still captures the question's screen then, and the stop is kept until it is done.
+    // STOP clicked as soon as the receiver shows voting on, the class's presses on their way: the
+    // start still captures the question's screen then, and the stop is kept until it is done.
     ButtonAtOnce,
     // STOP clicked once the receiver's clock shows the poll past its first second: the start is
     // done, an ordinary stop.
@@ -142,12 +153,13 @@ void PrintTo(const StoppingRow& row, std::ostream* out)
 class AnswersBeforeTheStopTest : public StopAtOnceTest, public ::testing::WithParamInterface<StoppingRow> {};
 
 // The receiver does not time its presses, and hands them over when the program asks: the presses
-// it took before the stop reached it count, however soon after START the stop came, and a press
-// after that is refused.
+// it took before the stop reached it count, however soon after START the stop came, and one it
+// hands over after the stop has read its last votes counts for no question.
 TEST_P(AnswersBeforeTheStopTest, EveryAnswerTheReceiverTookBeforeTheStopIsInTheLog)
 {
     const StoppingHand hand = GetParam().hand;
-    openBarOfCourse("\"INSTRUCTORREMOTE\",\"" + remote(kInstructorRemote).toLatin1() + "\",\"\"\r\n",
+    openBarOfCourse("\"INSTRUCTORREMOTE\",\"" + remote(kInstructorRemote).toLatin1()
+                        + "\",\"\"\r\n\"DiagnosticLevel\",\"9\",\"\"\r\n",
                     Remotes::PressedByTheTest);
     if (HasFatalFailure())
         return;
@@ -164,6 +176,12 @@ TEST_P(AnswersBeforeTheStopTest, EveryAnswerTheReceiverTookBeforeTheStopIsInTheL
         presses += remote(kClass[i]).toLatin1() + ' ' + static_cast<char>('A' + i) + '\n';
     sim_.write(presses);
     sim_.waitForBytesWritten(kPatienceMs);
+    // At once: the start still captures the question's screen.
+    qint64 stoppedAfterMs = 0;
+    if (hand == StoppingHand::ButtonAtOnce) {
+        driver_.clickWhereItStands();
+        stoppedAfterMs = sinceStart.elapsed();
+    }
     std::vector<QString> taken;
     std::vector<QString> refused;
     for (std::size_t i = 0; i < kClass.size(); ++i) {
@@ -178,16 +196,26 @@ TEST_P(AnswersBeforeTheStopTest, EveryAnswerTheReceiverTookBeforeTheStopIsInTheL
         ASSERT_TRUE(waitForPollClock(votingOn)) << simOutput_.constData();
     if (hand == StoppingHand::InstructorRemoteAtOnce)
         press(kInstructorRemote, 'A');
-    else
+    else if (hand == StoppingHand::ButtonOnceTheStartIsDone)
         driver_.clickWhereItStands();
-    const qint64 stoppedAfterMs = sinceStart.elapsed();
+    if (hand != StoppingHand::ButtonAtOnce)
+        stoppedAfterMs = sinceStart.elapsed();
     std::cout << "stop " << stoppedAfterMs << " ms after START; taken " << taken.size() << ", refused "
               << refused.size() << std::endl;
 
-    // Once the receiver is off, a press is refused and counts nowhere.
+    // Once the receiver is off, a press it still held and hands over counts nowhere, even in the
+    // log's write at the final-vote wait's end.
     ASSERT_TRUE(simSays("voting off", votingOn)) << simOutput_.constData();
-    ASSERT_FALSE(pressTaken(kTooLate, 'A')) << simOutput_.constData();
     ASSERT_TRUE(waitForFile([&] { return statisticsLines() > statisticsBefore; })) << "the stop was served";
+    simOutput_ += sim_.readAll();
+    const qsizetype off = simOutput_.size();
+    sim_.write("late " + remote(kTooLate).toLatin1() + " A\n");
+    ASSERT_TRUE(simSays("held-over votes read", off)) << simOutput_.constData();
+    ASSERT_TRUE(waitUntilFinalVoteWaitEnds(bar_->id).has_value()) << driver_.describeWindows().toStdString();
+    // The row stopped where it says: during the start. (The clock may show its first second while
+    // a busy computer still captures the screen, so the row after it may meet the start too.)
+    if (hand == StoppingHand::ButtonAtOnce)
+        EXPECT_TRUE(debugLog().contains(kStopKept)) << "the STOP came only after the start";
 
     const QByteArray log = sessionLog();
     int lost = 0;

@@ -9,7 +9,12 @@
 #include "platform/Processes.h"
 #include "tests/polling/program/WebVotingScenario.h"
 
+#include <QElapsedTimer>
 #include <QTemporaryDir>
+
+#include <atomic>
+#include <iostream>
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -126,6 +131,110 @@ TEST_F(WexlinkRoadTest, TheHostsTimedFetchRunsTheWebLinkWhichReadsTheSealedAccou
     EXPECT_TRUE(filesHoldingPassword(folders).isEmpty()) << filesHoldingPassword(folders).join(u'\n').toStdString();
     EXPECT_TRUE(commandLinesHoldingPassword(starting_.recorded()).isEmpty())
         << commandLinesHoldingPassword(starting_.recorded()).join(u'\n').toStdString();
+}
+
+// A voter's answer to question q in the session log: the first of the question's six cells.
+QString answerInLog(const QByteArray& log, const QString& id, int q)
+{
+    for (const QByteArray& line : log.split('\n')) {
+        if (line.startsWith('#' + id.toLatin1() + ','))
+            return QString::fromLatin1(line.split(',').value(3 + 6 * (q - 1))).trimmed();
+    }
+    return QStringLiteral("(not in the log)");
+}
+
+// The poll messages the service saw since `from`, with their question (EndSession, which carries
+// the account, without its fields): the fetches of votes, the web link's and the program's alike,
+// left out.
+QStringList pollMessagesFrom(const testsupport::FakeWebService& service, qsizetype from)
+{
+    QStringList messages;
+    for (const testsupport::FakeRequest& request : service.requests().mid(from)) {
+        if (request.function == u"EndSession")
+            messages << request.function;
+        else if (request.function != u"Votes")
+            messages << request.function + u' ' + request.fields.value(1);
+    }
+    return messages;
+}
+
+// The service falls silent at question 1's STOP, is still silent at question 2's START, and
+// answers again during question 2's poll. With the web link installed the poll's own fetches take
+// its road: its first answered reply shows the service back, and question 2's StartPolling, with
+// question 1's owed fetch and totals before it, reach the service within a vote-fetch interval,
+// long before question 2's STOP, so that a browser voter answers question 2.
+TEST_F(WexlinkRoadTest, AServiceBackDuringTheNextPollHearsOfItsStartAndTheOwedTotalsAtTheNextFetch)
+{
+    const QString earlyVoter = QStringLiteral("WVOTER000101");
+    const QString lateVoter = QStringLiteral("WVOTER000103");
+    const QString secondPollVoter = QStringLiteral("WVOTER000104");
+    startReceiver();
+    const std::unique_ptr<polling::ZantavoxProgram> program = makeProgram();
+    program->start();
+    chooseAndStart(*program);
+    polling::PollingSession& session = *program->session();
+    const QString webSession = service_.sessionOf(courseId_);
+    ASSERT_FALSE(webSession.isEmpty());
+    pollTwoRemotesAndABrowserVoter(session, webSession, earlyVoter);
+    if (HasFatalFailure())
+        return;
+    // Taken by the service just before it falls silent.
+    service_.addWebVote(webSession, lateVoter, 1, QStringLiteral("D"), 1);
+    service_.queueFault(testsupport::FakeWebService::Fault::Silent, 1000);
+    const qsizetype silentFrom = functions(service_).size();
+    pressStart(session);
+    ASSERT_TRUE(stoppedAndWaited(session));
+
+    // Question 2 starts while the service is still silent: a remote answers E.
+    const qsizetype beforeSecond = simMark();
+    pressStart(session);
+    ASSERT_TRUE(pressOnceVotingOn(beforeSecond, {{kThird, 'E'}})) << output_.constData();
+    ASSERT_TRUE(waitFor([&] { return session.model.voteTally[0] == 1; })) << output_.constData();
+    ASSERT_FALSE(functionsFrom(service_, silentFrom).contains(QStringLiteral("StartPolling")))
+        << functionsFrom(service_, silentFrom).join(u' ').toStdString();
+    const QStringList silent = functionsFrom(service_, silentFrom);
+
+    // The service answers again.
+    const qsizetype back = functions(service_).size();
+    auto startPollingAfterMs = std::make_shared<std::atomic<qint64>>(-1);
+    auto sinceBack = std::make_shared<QElapsedTimer>();
+    sinceBack->start();
+    service_.onRequest([startPollingAfterMs, sinceBack](const testsupport::FakeRequest& request) {
+        qint64 none = -1;
+        if (request.function == u"StartPolling")
+            startPollingAfterMs->compare_exchange_strong(none, sinceBack->elapsed());
+    });
+    service_.clearFaults();
+    ASSERT_TRUE(waitFor([&] { return functionsFrom(service_, back).contains(QStringLiteral("StartPolling")); }))
+        << functionsFrom(service_, back).join(u' ').toStdString();
+    service_.onRequest({});
+    const QStringList after = functionsFrom(service_, back);
+    std::cout << "silent from question 1's STOP: " << silent.join(u' ').toStdString() << "\nback, to question 2's StartPolling: "
+              << after.join(u' ').toStdString() << " (StartPolling " << startPollingAfterMs->load() << " ms after)" << std::endl;
+    EXPECT_LE(startPollingAfterMs->load(), polling::HostLink::kVoteTimerMs + 1000);
+    EXPECT_TRUE(session.state.polling) << "before question 2's STOP";
+    // Question 1's owed fetch brought the late vote: its totals, then question 2's start.
+    EXPECT_EQ(pollMessagesFrom(service_, back).mid(0, 2), (QStringList{"PostTotal 1", "StartPolling 2"}));
+    EXPECT_EQ(answerInLog(hostLog(), lateVoter, 1), QStringLiteral("D")) << hostLog().constData();
+
+    // A browser voter answers question 2 now that the service knows it runs.
+    service_.addWebVote(webSession, secondPollVoter, 1, QStringLiteral("B"), 2);
+    ASSERT_TRUE(waitFor([&] { return session.model.voteTally[0] == 2; })) << functions(service_).join(u' ').toStdString();
+    pressStart(session);
+    ASSERT_TRUE(stoppedAndWaited(session));
+    quit(session);
+
+    const QByteArray log = hostLog();
+    EXPECT_EQ(answerInLog(log, secondPollVoter, 2), QStringLiteral("B")) << log.constData();
+    EXPECT_EQ(answerInLog(log, lateVoter, 1), QStringLiteral("D")) << log.constData();
+    EXPECT_EQ(answerInLog(log, remote(kThird), 2), QStringLiteral("E")) << log.constData();
+    for (const QString& id : {remote(kFirst), remote(kSecond), earlyVoter, lateVoter, secondPollVoter})
+        EXPECT_EQ(timesInLog(log, id), 1) << id.toStdString() << "\n" << log.constData();
+    // The poll messages in their order: each log write's totals, and the exit's own EndPolling.
+    EXPECT_EQ(pollMessagesFrom(service_, silentFrom),
+              (QStringList{"EndPolling 1", "PostTotal 1", "StartPolling 2", "EndPolling 2", "PostTotal 2",
+                           "PostTotal 2", "EndPolling 2", "EndSession"}))
+        << pollMessagesFrom(service_, silentFrom).join(u", ").toStdString();
 }
 
 // The satellite's own requests among those the fake saw since `from`, in order.

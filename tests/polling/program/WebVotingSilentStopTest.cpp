@@ -5,6 +5,8 @@
 // every poll message goes to the service once.
 #include "tests/polling/program/WebVotingScenario.h"
 
+#include <QCoreApplication>
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -255,6 +257,44 @@ INSTANTIATE_TEST_SUITE_P(Exits, SilentStopQuitTest,
                          ::testing::Values(QuitRow{"ClickedDuringTheStopsWait", true},
                                            QuitRow{"ClickedAfterTheFinalVoteWait", false}),
                          [](const ::testing::TestParamInfo<QuitRow>& info) { return std::string(info.param.name); });
+
+// A teacher whose program seems slow clicks the exit again while the stop waits on the silent
+// service: one Quit box, and the session ends once.
+TEST_F(SilentStopTest, TheExitClickedTwiceDuringASilentWaitAsksOnceAndEndsTheSessionOnce)
+{
+    pollUntilTheServiceFallsSilent();
+    if (HasFatalFailure())
+        return;
+    polling::PollingSession& session = *program_->session();
+    const qsizetype from = silentFrom_;
+    QWidget* exitButton = session.commandBar.findChild<QWidget*>(QStringLiteral("CmdQuit"));
+    ASSERT_NE(exitButton, nullptr);
+    // Both clicks are made while the stop's EndPolling waits; Yes for any box that asks.
+    service_.onRequest([exitButton, clicked = std::make_shared<std::atomic<bool>>(false)](
+                           const testsupport::FakeRequest& request) {
+        if (request.function != u"EndPolling" || clicked->exchange(true))
+            return;
+        for (int click = 0; click < 2; ++click)
+            QMetaObject::invokeMethod(exitButton, [exitButton] { testsupport::click(exitButton); }, Qt::QueuedConnection);
+    });
+    boxes_.answerNext(platform::MsgAnswer::Yes);
+    boxes_.answerNext(platform::MsgAnswer::Yes);
+
+    pressStart(session);
+    ASSERT_TRUE(waitFor([&] { return exitCode_.has_value(); })) << functionsFrom(service_, from).join(u' ').toStdString();
+    // Clicks still queued when the program ended would come after it: none must ask again.
+    QCoreApplication::processEvents();
+    service_.onRequest({});
+
+    EXPECT_EQ(*exitCode_, 0);
+    EXPECT_EQ(boxes_.texts().count(QStringLiteral("Quit Zantavox?")), 1) << boxes_.texts().join(u'|').toStdString();
+    const QStringList seen = functionsFrom(service_, from);
+    EXPECT_EQ(seen.count(QStringLiteral("EndSession")), 1) << seen.join(u' ').toStdString();
+    EXPECT_EQ(seen.constLast(), QStringLiteral("EndSession")) << seen.join(u' ').toStdString();
+    // Silent throughout: the stop's EndPolling, then at the exit question 1's owed fetch, which
+    // gets no answer either, and EndSession.
+    EXPECT_EQ(seen, (QStringList{"EndPolling", "Votes", "EndSession"})) << seen.join(u' ').toStdString();
+}
 
 TEST_F(SilentStopTest, AnEndPollingHeldBehindASilentStartPollingGoesOnceAtTheQuit)
 {

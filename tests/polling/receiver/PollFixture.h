@@ -230,7 +230,11 @@ protected:
     explicit PollFixture(bool debugMode = false, bool k12 = false)
         : config(polling::CourseSettingsEnvironment{k12, 1, 0, 0, {}}, openCourse),
           core(coreServices(), {.debugMode = debugMode, .liveTimers = false},
-               {.performExit = [this] { ++performExits; }})
+               {.performExit = [this] { ++performExits; },
+                .startDone = [this] {
+                    if (startDone)
+                        startDone();
+                }})
     {
         logs.setDebugLogPath(QStringLiteral("SessionData/L2609140930.log"));
         logs.setDiagnosticLevel(5);
@@ -350,6 +354,8 @@ protected:
     polling::InstructorRemote& instructorRemote = core.instructorRemote;
     polling::ReceiverTick& receiverTick = core.tick;
     int performExits = 0;
+    // A poll's start is done (the program serves an exit kept meanwhile).
+    std::function<void()> startDone;
 };
 
 } // namespace polltest

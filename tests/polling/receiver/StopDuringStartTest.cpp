@@ -62,6 +62,7 @@ constexpr qint32 kEarlyVoter = 0x1B0001;
 constexpr qint32 kLateVoter = 0x1B0002;
 constexpr qint32 kLastVoter = 0x1B0003;
 constexpr qint32 kRefusedVoter = 0x1B0004;
+constexpr qint32 kHeldOverVoter = 0x1B0005;
 constexpr qint32 kInstructor = 0x12AB34; // text 12AB348D, the course's instructor remote
 
 struct KeptStopRow {
@@ -133,7 +134,12 @@ TEST_P(StopDuringTheStartTest, TheStopIsKeptAndServedOnceTheStartIsDone)
     tickTwice();
     EXPECT_FALSE(receiver.votingOn());
     EXPECT_FALSE(receiver.press(kRefusedVoter, 'D')) << "the stopped receiver takes no press";
+    // A press the receiver still held, handed over after the stop has read its last votes: the
+    // program reads it, and it counts for no question.
+    receiver.holdOverPress(kHeldOverVoter, 'D');
     tickTwice();
+    tickTwice();
+    ASSERT_EQ(receiver.queuedVotes(), 0) << "the program asked past the buffer that carried it";
 
     EXPECT_TRUE(controls.startEnabled);
     EXPECT_EQ(model.sessionQuestions(questionsBefore).stopTime, askedAt);
@@ -141,7 +147,8 @@ TEST_P(StopDuringTheStartTest, TheStopIsKeptAndServedOnceTheStartIsDone)
     EXPECT_EQ(model.sessionQuestions(questionsBefore).counts[1], row.receiverStarted ? 1 : 0);
     EXPECT_EQ(model.sessionQuestions(questionsBefore).counts[2], row.receiverStarted ? 1 : 0);
     EXPECT_EQ(model.sessionQuestions(questionsBefore).counts[3], row.receiverStarted ? 1 : 0);
-    EXPECT_EQ(model.sessionQuestions(questionsBefore).counts[4], 0);
+    EXPECT_EQ(model.sessionQuestions(questionsBefore).counts[4], 0) << "the held-over D counts nowhere";
+    EXPECT_EQ(model.voterCount, row.receiverStarted ? 3 : 0) << "the held-over press is no voter";
 
     // The next START starts a poll whose votes count again.
     controller.onStartClicked();

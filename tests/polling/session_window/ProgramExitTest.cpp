@@ -82,17 +82,120 @@ TEST_F(ProgramExitTest, TheNextStartPlacesTheBarWhereItWas)
     EXPECT_TRUE(journal.contains(QStringLiteral("bar left 1500")));
 }
 
-TEST_F(ProgramExitTest, WithoutTheQuestionOrInSatelliteModeNoBoxIsShown)
+TEST_F(ProgramExitTest, WithoutTheQuestionNoBoxIsShown)
 {
     programExit.performExit(false, false);
     EXPECT_TRUE(pollState.baseExitRequested);
+    EXPECT_TRUE(boxes.shown().isEmpty());
+}
 
-    pollState.baseExitRequested = false;
+TEST_F(ProgramExitTest, InSatelliteModeNoBoxIsShown)
+{
     satellite.satelliteMode = true;
     programExit.performExit(true, true);
     EXPECT_TRUE(pollState.baseExitRequested);
     EXPECT_TRUE(boxes.shown().isEmpty());
 }
+
+// A teacher whose program seems slow clicks the exit again: while one exit is asked (its box is
+// up) or under way, another opens no box and tells the web service nothing more.
+TEST_F(ProgramExitTest, AnExitAskedAgainWhileOneIsAskedOrUnderWayDoesNothing)
+{
+    int clicksDuringTheBox = 0;
+    boxes.onShow([&](const platform::MessageRequest&) {
+        if (clicksDuringTheBox++ == 0)
+            programExit.onQuitClicked();
+    });
+    boxes.answerNext(MsgAnswer::Yes);
+    programExit.onQuitClicked();
+    ASSERT_TRUE(pollState.baseExitRequested);
+
+    // Clicked again once the exit is under way, and asked by the receiver's disconnect box.
+    programExit.onQuitClicked();
+    programExit.performExit(false, false);
+
+    EXPECT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(journal.filter(QStringLiteral("cmd")), (QStringList{"cmdStopPolling", "cmdEndSession"}));
+}
+
+TEST_F(ProgramExitTest, AnExitAnsweredNoCanBeAskedAgain)
+{
+    boxes.answerNext(MsgAnswer::No);
+    programExit.performExit(false, true);
+    boxes.answerNext(MsgAnswer::Yes);
+    programExit.performExit(false, true);
+
+    EXPECT_EQ(boxes.shown().size(), 2);
+    EXPECT_TRUE(pollState.baseExitRequested);
+    EXPECT_EQ(journal.filter(QStringLiteral("cmd")), (QStringList{"cmdStopPolling", "cmdEndSession"}));
+}
+
+// The start lets events run before it tells the receiver to start (a web service's answer held
+// them). An exit clicked then waits until the start is done, as a STOP does: the receiver is
+// started as the start asks, so that no press the class makes while the box is up is lost.
+struct KeptExitRow {
+    const char* name;
+    MsgAnswer answer;
+};
+
+void PrintTo(const KeptExitRow& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class KeptExitTest : public ProgramExitTest, public ::testing::WithParamInterface<KeptExitRow> {};
+
+TEST_P(KeptExitTest, AnExitClickedWhileAStartRunsIsAskedOnceTheStartIsDone)
+{
+    writeConfig({R"("SHOWQUESTIONBOX","FALSE","")"});
+    startSession();
+    startUp.loadCommandBar();
+    bool clicked = false;
+    clock.onProcessEvents([&] {
+        if (clicked || !pollState.pollStarting)
+            return;
+        clicked = true;
+        // Twice, as a teacher clicks who sees nothing happen.
+        programExit.onQuitClicked();
+        programExit.onQuitClicked();
+        EXPECT_TRUE(boxes.shown().isEmpty()) << "no box while the start runs";
+    });
+    bool receiverAskedAtTheBox = false;
+    bool pressTakenDuringTheBox = false;
+    boxes.onShow([&](const platform::MessageRequest&) {
+        receiverAskedAtTheBox = pollState.baseStartRequested;
+        // The receiver tick runs while the box is up: it starts the receiver, whose presses count.
+        tick();
+        pressTakenDuringTheBox = receiver.press(0x1C0001, 'C');
+        tickTwice();
+    });
+    boxes.answerNext(GetParam().answer);
+
+    controller.togglePolling();
+    clock.onProcessEvents({});
+
+    ASSERT_TRUE(clicked);
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(boxes.shown().first().text, QStringLiteral("Quit Zantavox?"));
+    EXPECT_TRUE(receiverAskedAtTheBox) << "the start had asked for the receiver before the box opened";
+    EXPECT_TRUE(pressTakenDuringTheBox);
+    EXPECT_EQ(model.sessionQuestions(1).counts[3], 1) << "the press made while the box was up counts";
+    const bool yes = GetParam().answer == MsgAnswer::Yes;
+    EXPECT_EQ(pollState.baseExitRequested, yes);
+    EXPECT_EQ(journal.filter(QStringLiteral("cmd")),
+              yes ? (QStringList{"cmdStopPolling", "cmdEndSession"}) : QStringList{});
+    if (!yes) {
+        // The poll goes on, and a later exit asks again.
+        EXPECT_TRUE(pollState.pollRunning());
+        boxes.answerNext(MsgAnswer::No);
+        programExit.onQuitClicked();
+        EXPECT_EQ(boxes.shown().size(), 2);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, KeptExitTest,
+                         ::testing::Values(KeptExitRow{"Yes", MsgAnswer::Yes}, KeptExitRow{"No", MsgAnswer::No}),
+                         [](const ::testing::TestParamInfo<KeptExitRow>& info) { return std::string(info.param.name); });
 
 TEST_F(ProgramExitTest, TheExitButtonHidesTheChartAndAsks)
 {

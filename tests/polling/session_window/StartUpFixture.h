@@ -260,6 +260,7 @@ protected:
         registrations.setRemoteIdFilePath(course.path(QStringLiteral("SessionData/RemoteID.csv")));
         records.onWriteSessionLog = [this] { (void)writer.writeSessionLog(); };
         records.onTerminateProgram = [this] { programExit.terminateProgram(); };
+        startDone = [this] { programExit.serveKeptExit(); };
         // The welcome loop's own waits: the receiver's set-up waits too, after the loop.
         welcome.beforeEachShow = [this] { welcomeWaits = clock.waits().count(polling::SessionStartUp::kWelcomeWaitMs); };
         // A window that unloads takes itself off the list, as the real ones do.

@@ -26,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -52,11 +53,22 @@ public:
             return result;
         }
         requests.append(seen);
-        shares.append(request.timeOutShare);
+        const int timeOut = request.timeOutMs > 0 ? std::min(request.timeOutMs, kTimeOutMs) : kTimeOutMs;
+        timeOuts.append(timeOut);
         if (onRequest)
             onRequest(seen);
         result.delivered = true;
         if (silent.contains(seen.function)) {
+            // A silent service holds the request until its time-out.
+            if (clock != nullptr)
+                clock->advance(timeOut);
+            result.failedStep = platform::HttpStep::Send;
+            result.errorCode = platform::HttpError::kTimeout;
+            return result;
+        }
+        if (clock != nullptr)
+            clock->advance(std::min(answerMs, timeOut));
+        if (answerMs >= timeOut) {
             result.failedStep = platform::HttpStep::Send;
             result.errorCode = platform::HttpError::kTimeout;
             return result;
@@ -75,11 +87,17 @@ public:
         return names;
     }
 
+    [[nodiscard]] int totalTimeoutMs() const override { return kTimeOutMs; }
+
+    static constexpr int kTimeOutMs = 30000;
     QList<FakeRequest> requests;
     QMap<QString, QString> replies;
     QSet<QString> silent;
-    // Each request's share of the time-outs, as sent.
-    QList<int> shares;
+    // Each request's time-out, as sent: the transport's own, or a shorter one the request asked for.
+    QList<int> timeOuts;
+    // The clock that each request moves on by the time it takes: its answer's, or its time-out.
+    testsupport::FakeClock* clock = nullptr;
+    int answerMs = 0;
     // The service cannot be reached: connections fail before any request goes out.
     bool down = false;
     QStringList refusedFunctions;
@@ -106,6 +124,7 @@ struct HostLinkFixture : ::testing::Test {
         config.settings().general.enableWebVoting = true;
         config.settings().pollingSession.showGridText = QStringLiteral("TRUE");
         config.settings().pollingSession.showGridVotesText = QStringLiteral("TRUE");
+        http.clock = &clock;
         client = std::make_unique<foundation::WebServiceClient>(http, clock, resources());
         webState.webSessionId = kSession;
         poll.phase = polling::PollPhase::Running;
@@ -125,6 +144,7 @@ struct HostLinkFixture : ::testing::Test {
     {
         link = std::make_unique<polling::HostLink>(
             polling::HostLink::Services{.client = *client,
+                                        .clock = clock,
                                         .processes = processes,
                                         .satellite = satellite,
                                         .state = webState,

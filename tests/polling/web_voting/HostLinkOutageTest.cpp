@@ -144,7 +144,8 @@ TEST_F(HostLinkOutageTest, AtTheExitWhatWaitsGoesFirstAndTheSessionEndsWhatever)
     // The stop's EndPolling, which waited, stands for the exit's own: it goes once.
     EXPECT_EQ(http.functions(), (QStringList{QStringLiteral("EndPolling"), QStringLiteral("PostTotal"),
                                              QStringLiteral("EndSession")}));
-    EXPECT_EQ(http.shares, (QList<int>{2, 2, 2}));
+    // What waits shares the first half of the one time-out, EndSession has the rest.
+    EXPECT_EQ(http.timeOuts, (QList<int>{15000, 15000, 30000}));
     EXPECT_TRUE(link->unsentMessages().isEmpty());
 }
 

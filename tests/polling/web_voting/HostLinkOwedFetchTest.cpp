@@ -6,6 +6,8 @@
 
 #include <QCoreApplication>
 
+#include <utility>
+
 namespace hostlinktest {
 namespace {
 
@@ -159,8 +161,161 @@ TEST_F(HostLinkOwedFetchTest, AnExitPaysWhatTheStopOwesAndSendsEndPollingOnce)
     EXPECT_EQ(seen(1), (QStringList{QStringLiteral("EndPolling 3"), QStringLiteral("Votes"),
                                     QStringLiteral("PostTotal 3"), QStringLiteral("EndSession")}));
     EXPECT_EQ(postedCounts(3), (QStringList{"0", "0", "0", "1", "0"}));
-    EXPECT_EQ(http.shares.mid(1), (QList<int>{2, 2, 2, 2}));
+    EXPECT_EQ(http.timeOuts.mid(1), (QList<int>{15000, 15000, 15000, 30000}));
     EXPECT_EQ(rewrites, QList<int>{3});
+    EXPECT_TRUE(webState.webSessionId.isEmpty());
+}
+
+// With the web link installed the poll's own fetches take its road, and their answers come as
+// reply files. A service that answers again during the next poll is back for what waits too: the
+// running question's StartPolling that the silence held, and the stopped question's owed fetch
+// and totals before it, go out at once, in order, so that web students vote for the rest of it.
+enum class BackBy {
+    TheReplyFolder, // the reply's file shows in the program's temporary folder
+    TheNextTick,    // the next tick of the vote timer claims it
+};
+
+struct BackRow {
+    const char* name;
+    BackBy by;
+};
+
+void PrintTo(const BackRow& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class ServiceBackTest : public HostLinkOwedFetchTest, public ::testing::WithParamInterface<BackRow> {
+protected:
+    // The web link wrote the reply of its last run: the service answered it.
+    void linkAnswered(const QString& data)
+    {
+        writeReplyFile(lastReplyFile(), voteReply(data));
+        if (GetParam().by == BackBy::TheReplyFolder)
+            link->replyFolderChanged();
+        else
+            link->getFromServer(true);
+    }
+};
+
+TEST_P(ServiceBackTest, AReplyOfTheWebLinkSendsWhatWaitsInOrderDuringThePoll)
+{
+    installWexlink();
+    stopWhileSilent();
+    startNext();
+    // The owed fetch went first at the start and got no answer: the start waits behind it.
+    ASSERT_EQ(seen(), (QStringList{QStringLiteral("EndPolling 3"), QStringLiteral("Votes")}));
+    backAtTheTop();
+    // The poll's tick while the service is still silent: the web link's run gets no answer.
+    link->getFromServer(true);
+    ASSERT_EQ(processes.starts().size(), 1);
+    EXPECT_EQ(http.requests.size(), 2) << "the tick itself asks nothing";
+
+    // Back: the next run's reply arrives.
+    http.silent.clear();
+    http.replies[QStringLiteral("Votes")] = voteReply(kLate + QStringLiteral(",1,D,3"));
+    link->getFromServer(true);
+    const qsizetype from = http.requests.size();
+    linkAnswered(kNext + QStringLiteral(",1,B,4"));
+
+    EXPECT_EQ(seen(from), (QStringList{QStringLiteral("Votes"), QStringLiteral("PostTotal 3"),
+                                       QStringLiteral("StartPolling 4")}));
+    EXPECT_EQ(postedCounts(3), (QStringList{"0", "0", "0", "1", "0"}));
+    EXPECT_TRUE(link->unsentMessages().isEmpty());
+    EXPECT_TRUE(link->owedFetches().isEmpty());
+    // Nothing more goes for a later reply: nothing waits.
+    link->getFromServer(true);
+    linkAnswered(kNext + QStringLiteral(",1,B,4"));
+    EXPECT_EQ(http.requests.size(), from + 3);
+}
+
+TEST_P(ServiceBackTest, AReplyOfARunStartedBeforeTheLastRequestWithoutAnAnswerIsNotTakenForTheServiceBack)
+{
+    installWexlink();
+    // A run started while the service still answered; it writes its reply only after the stop's
+    // EndPolling went unanswered, and the start's owed fetch.
+    link->getFromServer(true);
+    stopWhileSilent();
+    startNext();
+    backAtTheTop();
+    const qsizetype from = http.requests.size();
+
+    linkAnswered(kEarly + QStringLiteral(",1,C,3"));
+
+    EXPECT_EQ(http.requests.size(), from) << seen(from).join(u' ').toStdString();
+    EXPECT_EQ(link->owedFetches(), QList<int>{3});
+}
+
+TEST_P(ServiceBackTest, AReplyThatArrivesInsideAnotherRoadsWaitSendsWhatWaitsOnceThatRoadIsOver)
+{
+    installWexlink();
+    stopWhileSilent();
+    startNext();
+    backAtTheTop();
+    link->getFromServer(true);
+    http.silent.clear();
+    const qsizetype from = http.requests.size();
+
+    // The reply arrives while a road (say the grid's update of a merge) lets events run.
+    bool inside = false;
+    clock.onProcessEvents([&] {
+        if (std::exchange(inside, true))
+            return;
+        linkAnswered(kNext + QStringLiteral(",1,B,4"));
+        EXPECT_EQ(http.requests.size(), from) << "nothing inside another road";
+    });
+    clock.processEvents();
+    clock.onProcessEvents({});
+    ASSERT_TRUE(inside);
+    backAtTheTop();
+
+    EXPECT_EQ(seen(from), (QStringList{QStringLiteral("Votes"), QStringLiteral("PostTotal 3"),
+                                       QStringLiteral("StartPolling 4")}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, ServiceBackTest,
+                         ::testing::Values(BackRow{"ByTheReplyFolder", BackBy::TheReplyFolder},
+                                           BackRow{"ByTheNextTick", BackBy::TheNextTick}),
+                         [](const ::testing::TestParamInfo<BackRow>& info) { return std::string(info.param.name); });
+
+// A service slow but answering, with several questions owed: the exit's web part stays within
+// one time-out in all. What waits takes what is left of the first half, request by request, and
+// the first owed fetch answered pays every question owed; poll messages the half cannot hold are
+// left; EndSession has the rest.
+TEST_F(HostLinkOwedFetchTest, AnExitWithSeveralQuestionsOwedToASlowServiceStaysWithinOneTimeOut)
+{
+    stopWhileSilent();
+    startNext();
+    backAtTheTop();
+    stopWhileSilent();
+    ASSERT_EQ(link->owedFetches(), (QList<int>{3, 4}));
+
+    // Meanwhile a late voter answered question 3 and another question 4. Each answer takes 12 s
+    // of the 30 s time-out: two in a row would spend most of it.
+    http.silent.clear();
+    http.replies[QStringLiteral("Votes")] =
+        voteReply(kLate + QStringLiteral(",1,D,3|") + kNext + QStringLiteral(",1,B,4"));
+    http.answerMs = 12000;
+    const qsizetype from = http.requests.size();
+    const quint32 began = clock.tickCount();
+    link->endWebPollAndSession();
+
+    const QStringList sent = seen(from);
+    ASSERT_FALSE(sent.isEmpty());
+    EXPECT_EQ(sent.constLast(), QStringLiteral("EndSession")) << sent.join(u' ').toStdString();
+    EXPECT_EQ(sent.count(QStringLiteral("EndSession")), 1);
+    // In order, as far as the first half held: question 3's fetch and totals first.
+    EXPECT_EQ(sent.mid(0, 2), (QStringList{QStringLiteral("Votes"), QStringLiteral("PostTotal 3")}));
+    EXPECT_EQ(sent.count(QStringLiteral("Votes")), 1) << sent.join(u' ').toStdString();
+    // The one fetch brought both questions' late votes into the log.
+    EXPECT_EQ(model.sessionQuestions(3).counts[4], 1);
+    EXPECT_EQ(model.sessionQuestions(4).counts[2], 1);
+    EXPECT_EQ(rewrites.constLast(), 4);
+    EXPECT_LE(static_cast<int>(clock.tickCount() - began), ScriptedHttp::kTimeOutMs)
+        << sent.join(u' ').toStdString();
+    for (qsizetype i = from; i < http.timeOuts.size() - 1; ++i)
+        EXPECT_LE(http.timeOuts.at(i), ScriptedHttp::kTimeOutMs / 2) << i;
+    EXPECT_GE(http.timeOuts.constLast(), ScriptedHttp::kTimeOutMs / 2) << "EndSession has at least the second half";
     EXPECT_TRUE(webState.webSessionId.isEmpty());
 }
 

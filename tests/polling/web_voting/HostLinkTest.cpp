@@ -487,7 +487,7 @@ TEST_F(HostLinkFixture, AStartRunInsideASilentRoadsWaitSendsNothingAndAnExitTher
     clock.processEvents();
     EXPECT_EQ(http.functions(), (QStringList{QStringLiteral("Votes"), QStringLiteral("Votes"),
                                              QStringLiteral("EndSession")}));
-    EXPECT_EQ(http.shares.mid(1), (QList<int>{2, 2}));
+    EXPECT_EQ(http.timeOuts.mid(1), (QList<int>{15000, 15000}));
 }
 
 TEST_F(HostLinkFixture, AStopWhoseEndPollingIsUnansweredSendsNothingMoreUntilItsFinalVoteWaitIsDone)
@@ -549,7 +549,7 @@ TEST_F(HostLinkFixture, AnExitWhoseEndPollingGetsNoAnswerStillEndsTheSessionWith
     link->postQuestionTotals();
     // EndSession goes out after the silent EndPolling, each with half of the one time-out.
     EXPECT_EQ(http.functions(), (QStringList{QStringLiteral("EndPolling"), QStringLiteral("EndSession")}));
-    EXPECT_EQ(http.shares, (QList<int>{2, 2}));
+    EXPECT_EQ(http.timeOuts, (QList<int>{15000, 15000}));
     EXPECT_TRUE(webState.webSessionId.isEmpty());
     EXPECT_TRUE(link->unsentMessages().isEmpty());
 }

@@ -1,0 +1,257 @@
+// A web service that falls silent and answers again, with the real program under a window manager
+// and the web link installed beside it, as the README installs it: the teacher's clicks where the
+// pointer stands, the Quit box the real one.
+#include "tests/polling/program/WindowsUnderManagerFixture.h"
+
+#include <QElapsedTimer>
+
+#include <atomic>
+#include <iostream>
+#include <memory>
+
+namespace {
+
+using namespace zantavoxprocess;
+using Fault = testsupport::FakeWebService::Fault;
+
+const QString kInstructorEmail = QStringLiteral("ada@example.edu");
+const QString kInstructorPassword = QStringLiteral("secret");
+// The program's one time-out (30 s), which a silent service costs a step, and a margin.
+constexpr int kTimeOutPatienceMs = 30000 + kPatienceMs;
+// The poll's vote fetch, every 4 s.
+constexpr int kVoteFetchMs = 4000;
+
+constexpr qint32 kFirstRemote = 0x00D001;
+constexpr qint32 kSecondRemote = 0x00D002;
+const QString kLateVoter = QStringLiteral("WVOTER000103");
+const QString kSecondPollVoter = QStringLiteral("WVOTER000104");
+
+class WebSilenceTest : public WindowsOnTopTest {
+protected:
+    // The program beside the web link, with the instructor's account stored, and the bar of a
+    // course with web voting open; the web session started.
+    void openWebVotingBar()
+    {
+        runWithWebService();
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_FALSE(testsupport::placeProgram(QStringLiteral(ZV_WEB_LINK), programFolder_.path(), QStringLiteral("wexlink"))
+                         .isEmpty());
+        storeInstructorAccount(kInstructorEmail, kInstructorPassword);
+        ASSERT_FALSE(HasFatalFailure());
+        openBarOfCourse(kWebVoting, Remotes::PressedByTheTest);
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_TRUE(waitForFile([&] { return functionsSeen().contains(QStringLiteral("StartSession")); }))
+            << functionsSeen().join(u' ').toStdString();
+        webSession_ = service_->sessionOf(service_->courseIdOf(kInstructorEmail, kCourse));
+        ASSERT_FALSE(webSession_.isEmpty());
+    }
+
+    [[nodiscard]] QStringList functionsSeen(qsizetype from = 0) const
+    {
+        QStringList seen;
+        for (const testsupport::FakeRequest& request : service_->requests().mid(from))
+            seen << request.function;
+        return seen;
+    }
+
+    // The poll messages since `from` with their question (EndSession, which carries the account,
+    // without its fields); the fetches of votes, the web link's and the program's, left out.
+    [[nodiscard]] QStringList pollMessages(qsizetype from = 0) const
+    {
+        QStringList seen;
+        for (const testsupport::FakeRequest& request : service_->requests().mid(from)) {
+            if (request.function == u"EndSession")
+                seen << request.function;
+            else if (request.function != u"Votes" && request.function != u"StartSession")
+                seen << request.function + u' ' + request.fields.value(1);
+        }
+        return seen;
+    }
+
+    // The bar as it stands now, in its layout; false when it cannot be found.
+    bool barNow()
+    {
+        const unsigned long barId = bar_->id;
+        bar_ = driver_.waitForWindow([barId](const XTestDriver::TopWindow& w) { return w.id == barId; }, kPatienceMs);
+        if (!bar_)
+            return false;
+        // During a poll its buttons stay where they were, the clock beside them.
+        if (isCommandBar(*bar_))
+            layout_ = commandBarLayout(bar_->geometry.size());
+        return true;
+    }
+
+    // START or STOP, once the bar takes it.
+    bool clickStart(int patienceMs = kPatienceMs)
+    {
+        if (!barNow() || !waitUntilStartButtonEnabled(*bar_, layout_, patienceMs))
+            return false;
+        driver_.click(*bar_, centre(layout_.start));
+        return true;
+    }
+
+    // A poll started, the receiver showing it, and the remotes pressed.
+    bool startPollAndPress(const QList<std::pair<qint32, char>>& presses, int patienceMs = kPatienceMs)
+    {
+        const qsizetype said = simOutput_.size();
+        if (!clickStart(patienceMs) || !simSays("voting on", said, patienceMs) || !waitForPollClock(said))
+            return false;
+        for (const auto& [id, key] : presses) {
+            if (!pressTaken(id, key))
+                return false;
+        }
+        return true;
+    }
+
+    // The final-vote wait is over: the bar is back in its own layout, and takes the next START.
+    bool finalVoteWaitOver()
+    {
+        const unsigned long barId = bar_->id;
+        bar_ = driver_.waitForWindow([barId](const XTestDriver::TopWindow& w) { return w.id == barId && isCommandBar(w); },
+                                     2 * kTimeOutPatienceMs);
+        if (!bar_)
+            return false;
+        layout_ = commandBarLayout(bar_->geometry.size());
+        return true;
+    }
+
+    // The Quit boxes up now.
+    [[nodiscard]] int quitBoxes() const
+    {
+        int boxes = 0;
+        for (const XTestDriver::TopWindow& window : driver_.windows())
+            boxes += window.title == QStringLiteral("Quit Zantavox") ? 1 : 0;
+        return boxes;
+    }
+
+    QByteArray sessionLog() const
+    {
+        const QDir data(QDir(courseFolder()).filePath(QStringLiteral("SessionData")));
+        const QStringList logs = data.entryList({QStringLiteral("L*.csv")}, QDir::Files);
+        return logs.size() == 1 ? readFile(data.filePath(logs.front())) : QByteArray();
+    }
+
+    // A voter's answer to question q in the session log: the first of the question's six cells.
+    static QString answerInLog(const QByteArray& log, const QString& id, int q)
+    {
+        for (const QByteArray& line : log.split('\n')) {
+            if (line.startsWith('#' + id.toLatin1() + ','))
+                return QString::fromLatin1(line.split(',').value(3 + 6 * (q - 1))).trimmed();
+        }
+        return QStringLiteral("(not in the log)");
+    }
+
+    QString webSession_;
+};
+
+// The service falls silent at question 1's STOP and is still silent at question 2's START, then
+// answers again during question 2's poll: question 1's owed fetch and totals and question 2's
+// StartPolling reach it within a vote fetch and a second, long before question 2's STOP, and a
+// browser voter answers question 2.
+TEST_F(WebSilenceTest, AServiceBackDuringThePollHearsOfItsStartWithinAVoteFetch)
+{
+    openWebVotingBar();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(startPollAndPress({{kFirstRemote, 'A'}})) << simOutput_.constData();
+    // A browser voter's D the service takes just before it falls silent.
+    service_->addWebVote(webSession_, kLateVoter, 1, QStringLiteral("D"), 1);
+    service_->queueFault(Fault::Silent, 1000);
+    const qsizetype silentFrom = service_->requests().size();
+    ASSERT_TRUE(clickStart()) << driver_.describeWindows().toStdString();
+    ASSERT_TRUE(waitForFile([&] { return functionsSeen(silentFrom).contains(QStringLiteral("EndPolling")); }))
+        << functionsSeen(silentFrom).join(u' ').toStdString();
+    ASSERT_TRUE(finalVoteWaitOver()) << driver_.describeWindows().toStdString();
+
+    // Question 2, the service still silent: its start waits out the owed fetch's time-out.
+    ASSERT_TRUE(startPollAndPress({{kSecondRemote, 'E'}}, kTimeOutPatienceMs)) << simOutput_.constData();
+    ASSERT_FALSE(functionsSeen(silentFrom).contains(QStringLiteral("StartPolling")))
+        << functionsSeen(silentFrom).join(u' ').toStdString();
+    const QStringList whileSilent = functionsSeen(silentFrom);
+
+    // Back.
+    const qsizetype back = service_->requests().size();
+    auto startPollingAfterMs = std::make_shared<std::atomic<qint64>>(-1);
+    auto sinceBack = std::make_shared<QElapsedTimer>();
+    sinceBack->start();
+    service_->onRequest([startPollingAfterMs, sinceBack](const testsupport::FakeRequest& request) {
+        qint64 none = -1;
+        if (request.function == u"StartPolling")
+            startPollingAfterMs->compare_exchange_strong(none, sinceBack->elapsed());
+    });
+    service_->clearFaults();
+    ASSERT_TRUE(waitForFile([&] { return functionsSeen(back).contains(QStringLiteral("StartPolling")); }))
+        << functionsSeen(back).join(u' ').toStdString();
+    service_->onRequest({});
+    std::cout << "the service saw, silent from question 1's STOP: " << whileSilent.join(u' ').toStdString()
+              << "\nback, to question 2's StartPolling: " << functionsSeen(back).join(u' ').toStdString()
+              << " (StartPolling " << startPollingAfterMs->load() << " ms after)" << std::endl;
+    EXPECT_LE(startPollingAfterMs->load(), kVoteFetchMs + 1000);
+    EXPECT_EQ(pollMessages(back).mid(0, 2), (QStringList{"PostTotal 1", "StartPolling 2"}));
+    // Question 1's totals with the late D the owed fetch brought.
+    for (const testsupport::FakeRequest& request : service_->requests().mid(back)) {
+        if (request.function == u"PostTotal" && request.fields.value(1) == u"1")
+            EXPECT_EQ(request.fields.mid(3, 5), (QStringList{"1", "0", "0", "1", "0"})) << request.parameterText.toStdString();
+    }
+
+    // A browser voter answers question 2, which is still running.
+    EXPECT_TRUE(pollMessages(back).filter(QStringLiteral("EndPolling 2")).isEmpty()) << "before question 2's STOP";
+    service_->addWebVote(webSession_, kSecondPollVoter, 1, QStringLiteral("B"), 2);
+    ASSERT_TRUE(clickStart()) << driver_.describeWindows().toStdString();
+    ASSERT_TRUE(waitForFile([&] { return pollMessages(back).contains(QStringLiteral("EndPolling 2")); }));
+    ASSERT_TRUE(finalVoteWaitOver()) << driver_.describeWindows().toStdString();
+    const std::set<unsigned long> before = windowIds();
+    driver_.click(*bar_, centre(layout_.quit));
+    const std::optional<XTestDriver::TopWindow> box = waitForNewWindow(before);
+    ASSERT_TRUE(box.has_value()) << driver_.describeWindows().toStdString();
+    driver_.focus(*box);
+    driver_.key("y");
+    ASSERT_TRUE(program_.waitForFinished(kTimeOutPatienceMs));
+
+    const QByteArray log = sessionLog();
+    EXPECT_EQ(answerInLog(log, kSecondPollVoter, 2), QStringLiteral("B")) << log.constData();
+    EXPECT_EQ(answerInLog(log, kLateVoter, 1), QStringLiteral("D")) << log.constData();
+    EXPECT_EQ(answerInLog(log, remote(kSecondRemote), 2), QStringLiteral("E")) << log.constData();
+}
+
+// The exit clicked twice while the stop waits on the silent service: one Quit box, answered Yes,
+// and the web session ended once; the program ends within the exit's one time-out.
+TEST_F(WebSilenceTest, TheExitClickedTwiceDuringASilentWaitOpensOneQuitBox)
+{
+    openWebVotingBar();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(startPollAndPress({{kFirstRemote, 'A'}})) << simOutput_.constData();
+    service_->queueFault(Fault::Silent, 1000);
+    const qsizetype silentFrom = service_->requests().size();
+    ASSERT_TRUE(clickStart()) << driver_.describeWindows().toStdString();
+    ASSERT_TRUE(waitForFile([&] { return functionsSeen(silentFrom).contains(QStringLiteral("EndPolling")); }))
+        << functionsSeen(silentFrom).join(u' ').toStdString();
+    // The teacher clicks the exit, and again a second and a half later (not a double click): the
+    // program holds its events while it waits.
+    const std::set<unsigned long> before = windowIds();
+    driver_.click(*bar_, centre(layout_.quit));
+    XTestDriver::pause(1500);
+    driver_.click(*bar_, centre(layout_.quit));
+
+    const std::optional<XTestDriver::TopWindow> box = driver_.waitForWindow(
+        [&](const XTestDriver::TopWindow& w) { return !before.contains(w.id) && w.title == QStringLiteral("Quit Zantavox"); },
+        kTimeOutPatienceMs);
+    ASSERT_TRUE(box.has_value()) << driver_.describeWindows().toStdString();
+    driver_.focus(*box);
+    driver_.key("y");
+    QElapsedTimer sinceYes;
+    sinceYes.start();
+    // Until the program ends, no second box comes up.
+    int mostBoxes = 0;
+    while (program_.state() != QProcess::NotRunning && sinceYes.elapsed() < 2 * kTimeOutPatienceMs) {
+        mostBoxes = std::max(mostBoxes, quitBoxes());
+        program_.waitForFinished(100);
+    }
+    ASSERT_EQ(program_.state(), QProcess::NotRunning) << driver_.describeWindows().toStdString();
+    std::cout << "the program ended " << sinceYes.elapsed() << " ms after Yes; the service saw from STOP on: "
+              << functionsSeen(silentFrom).join(u' ').toStdString() << std::endl;
+    EXPECT_LE(mostBoxes, 1);
+    EXPECT_EQ(functionsSeen(silentFrom).count(QStringLiteral("EndSession")), 1) << functionsSeen(silentFrom).join(u' ').toStdString();
+    EXPECT_EQ(pollMessages(silentFrom).constLast(), QStringLiteral("EndSession"));
+}
+
+} // namespace
