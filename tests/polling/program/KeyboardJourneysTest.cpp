@@ -119,6 +119,10 @@ TEST_F(KeyboardJourneyTest, TheQuestionWindowsAreFinishedByTheKeyboardAlone)
     // (with or without these keys): what the keys typed is checked on a bare display.
     if (!qEnvironmentVariableIsEmpty("ZV_E2E_WINDOW_MANAGER"))
         GTEST_SKIP() << "the bar's START under a window manager while the question on the fly is open";
+    // The question on the fly sends the bar to the screen's corner: START is clicked where it stands.
+    const unsigned long barId = bar->id;
+    bar = driver_.waitForWindow([barId](const XTestDriver::TopWindow& w) { return w.id == barId; }, kPatienceMs);
+    ASSERT_TRUE(bar.has_value()) << driver_.describeWindows().toStdString();
     poll(*bar, layout);
     if (HasFatalFailure())
         return;
