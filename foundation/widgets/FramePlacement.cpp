@@ -98,13 +98,74 @@ void FramePlacement::place(const QRect& outer)
     tellLimits(guessed_);
     placedBefore_ = placed_;
     placed_ = outer;
-    window_.setGeometry(QRect(outer.topLeft() + QPoint(guessed_.left(), guessed_.top()), inner(outer.size(), guessed_)));
-    if (known)
-        pending_.reset();
-    else
-        pending_ = outer;
+    askedAgain_ = false;
+    // Until the manager has framed the window there, whatever the window system tells of its
+    // place is no place of its own.
+    pending_ = outer;
+    ask(outer, guessed_);
+    settle();
     if (pending_ && window_.isVisible())
         watchFrame();
+}
+
+void FramePlacement::ask(const QRect& outer, const QMargins& frame)
+{
+    const QSize size = inner(outer.size(), frame);
+    QWindow* const handle = window_.windowHandle();
+    if (window_.isVisible()) {
+        if (window_.size() != size)
+            window_.resize(size);
+    } else {
+        // A hidden window's own record, which showing it gives the window system again unless
+        // the window system holds it already.
+        window_.setGeometry(QRect(outer.topLeft(), size));
+        handle->setGeometry(QRect(outer.topLeft(), size));
+    }
+    // Asked by the outer corner, the frame's own (north-west gravity): every manager puts the
+    // frame there, whatever frame it gives. Asked by the inside's corner (static gravity), some
+    // managers put the frame's corner there as the window comes on the screen, one title bar
+    // off; and that corner hangs on a frame that is only a guess until the manager has framed
+    // the window.
+    handle->setFramePosition(outer.topLeft());
+}
+
+void FramePlacement::settle()
+{
+    if (!pending_ || !window_.isVisible() || heldByManager(window_) || back_)
+        return;
+    const std::optional<QMargins> frame = framedNow();
+    if (!frame)
+        return;
+    if (*frame != guessed_) {
+        // Framed otherwise than guessed: the outer size holds, the inside gives way.
+        guessed_ = *frame;
+        tellLimits(*frame);
+        ask(*pending_, *frame);
+        return;
+    }
+    if (window_.geometry().marginsAdded(*frame).topLeft() != pending_->topLeft()) {
+        // The inside at the outer corner: the request was read by the inside's corner (showing
+        // a hidden window may give the window system the widget's own record once more). Asked
+        // again, once.
+        if (!askedAgain_ && !frame->isNull() && window_.geometry().topLeft() == pending_->topLeft()) {
+            askedAgain_ = true;
+            ask(*pending_, *frame);
+        }
+        return;
+    }
+    pending_.reset();
+    if (watch_ != nullptr)
+        watch_->stop();
+}
+
+std::optional<QMargins> FramePlacement::framedNow() const
+{
+    if (window_.windowFlags().testFlag(Qt::FramelessWindowHint))
+        return QMargins();
+    const QMargins frame = marginsOf(window_);
+    if (frame.isNull())
+        return std::nullopt;
+    return frame;
 }
 
 void FramePlacement::setOuterLimits(QSize least, QSize largest)
@@ -127,10 +188,23 @@ void FramePlacement::tellLimits(const QMargins& frame)
 
 void FramePlacement::resizeOuter(QSize outer)
 {
+    // A hidden window, or one the manager has still to frame at its place, is asked for its
+    // place whole again: its outer corner holds whatever the frame.
+    if (!window_.isVisible() || pending_) {
+        QRect where = this->outer();
+        where.setSize(outer);
+        if (!window_.isVisible()) {
+            place(where);
+            return;
+        }
+        pending_ = where;
+        placed_ = where;
+        tellLimits(guessed_);
+        ask(where, guessed_);
+        return;
+    }
     tellLimits(frame());
     window_.resize(inner(outer, frame()));
-    if (pending_)
-        pending_->setSize(outer);
     if (placed_)
         placed_->setSize(outer);
 }
@@ -216,9 +290,18 @@ void FramePlacement::watchFrame()
         watch_->setInterval(kWatchStepMs);
         connect(watch_, &QTimer::timeout, this, [this] {
             if (++watchSteps_ >= kWatchSteps) {
-                // No manager framed it yet: the window's place is its outer place as it stands,
-                // and a frame a busy manager gives later still moves it there.
                 watch_->stop();
+                if (!pending_)
+                    return;
+                if (framedNow()) {
+                    // Framed elsewhere than asked: a manager that places windows its own way.
+                    // Where it put the window is the window's place.
+                    pending_.reset();
+                    takePlace();
+                    return;
+                }
+                // No manager framed it yet: the window's place is its outer place as it stands,
+                // and a frame a busy manager gives later still gives it the outer size asked.
                 if (frameChanges_->told())
                     unframed_ = pending_;
                 pending_.reset();
@@ -241,19 +324,13 @@ void FramePlacement::takeFrame()
         return;
     if (frame != lastKnown_)
         knownBefore_ = std::exchange(lastKnown_, frame);
-    tellLimits(frame);
-    if (watch_ != nullptr)
-        watch_->stop();
+    if (!pending_)
+        tellLimits(frame);
+    // A manager that frames the window after the watch for its frame gave up: the place asked
+    // is still the one the window is to stand at.
     if (!pending_ && unframed_ && frame != guessed_)
         pending_ = std::exchange(unframed_, std::nullopt);
-    if (!pending_)
-        return;
-    const QRect outer = *pending_;
-    pending_.reset();
-    if (frame != guessed_) {
-        guessed_ = frame;
-        window_.setGeometry(QRect(outer.topLeft() + QPoint(frame.left(), frame.top()), inner(outer.size(), frame)));
-    }
+    settle();
 }
 
 void FramePlacement::takePlace()
@@ -296,8 +373,13 @@ bool FramePlacement::eventFilter(QObject* watched, QEvent* event)
     if (watched == &window_) {
         switch (event->type()) {
         case QEvent::Show:
-            if (pending_)
+            // Asked again as the window comes on the screen: what was asked while it was hidden
+            // may not hold any more (a change of its flags makes a new native window, placed
+            // by the inside's corner).
+            if (pending_) {
+                ask(*pending_, guessed_);
                 watchFrame();
+            }
             break;
         case QEvent::Move:
         case QEvent::Resize:

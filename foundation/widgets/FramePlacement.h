@@ -57,6 +57,13 @@ public:
 private:
     // The frame the manager gave this window, while it is shown or since it was last shown.
     [[nodiscard]] std::optional<QMargins> knownFrame() const;
+    // The frame the manager gives the window now, once it has framed it; none for a window that
+    // draws no frame.
+    [[nodiscard]] std::optional<QMargins> framedNow() const;
+    // Asks the window system for this outer place, the frame taken to be this one.
+    void ask(const QRect& outer, const QMargins& frame);
+    // Ends the wait for the manager to frame the window at the place asked, once it has.
+    void settle();
     void watchFrame();
     void takeFrame();
     void takePlace();
@@ -69,8 +76,11 @@ private:
     std::unique_ptr<platform::FrameChanges> frameChanges_;
     QTimer* watch_ = nullptr;
     int watchSteps_ = 0;
-    // A place given while the frame was a guess, given again once the frame is known.
+    // A place asked for that the manager has still to frame the window at: asked again with the
+    // frame the manager gives, where that differs from the guess.
     std::optional<QRect> pending_;
+    // Whether that place has been asked again, its request having been read by the inside.
+    bool askedAgain_ = false;
     // Such a place, once the watch for the frame has ended without one: given again when a
     // manager frames the window after all.
     std::optional<QRect> unframed_;

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdlib>
 #include <vector>
 
 #include <poll.h>
@@ -221,6 +222,12 @@ std::vector<XTestDriver::TopWindow> XTestDriver::windows() const
             window.frame = QRect(attributes.x, attributes.y, attributes.width, attributes.height);
             window.geometry = client == children[i] ? window.frame : onScreen(display_, client);
             window.title = titleOf(display_, client);
+            const std::vector<unsigned long> extents =
+                longsOf(display_, client, atom(display_, "_NET_FRAME_EXTENTS"), XA_CARDINAL, 4);
+            window.outer = extents.size() == 4 && client != children[i]
+                               ? window.geometry.marginsAdded(QMargins(static_cast<int>(extents[0]), static_cast<int>(extents[2]),
+                                                                       static_cast<int>(extents[1]), static_cast<int>(extents[3])))
+                               : window.frame;
             found.push_back(window);
         }
         if (children != nullptr)
@@ -235,7 +242,7 @@ QString XTestDriver::describeWindows() const
 {
     QStringList lines;
     for (const TopWindow& w : windows())
-        lines << QStringLiteral("'%1' %2x%3+%4+%5 (frame %6x%7+%8+%9)")
+        lines << QStringLiteral("'%1' %2x%3+%4+%5 (frame %6x%7+%8+%9, outer %10x%11+%12+%13)")
                      .arg(w.title)
                      .arg(w.geometry.width())
                      .arg(w.geometry.height())
@@ -244,7 +251,11 @@ QString XTestDriver::describeWindows() const
                      .arg(w.frame.width())
                      .arg(w.frame.height())
                      .arg(w.frame.x())
-                     .arg(w.frame.y());
+                     .arg(w.frame.y())
+                     .arg(w.outer.width())
+                     .arg(w.outer.height())
+                     .arg(w.outer.x())
+                     .arg(w.outer.y());
     return lines.join(u'\n');
 }
 
@@ -533,6 +544,25 @@ void XTestDriver::drag(QPoint from, QPoint to)
     XTestFakeButtonEvent(display_, 1, False, CurrentTime);
     sync();
     pause(kStepMs);
+}
+
+void XTestDriver::resizeByFrame(const TopWindow& window, QPoint by)
+{
+    if (display_ == nullptr)
+        return;
+    const QPoint border(window.outer.right() - window.geometry.right(), window.outer.bottom() - window.geometry.bottom());
+    if (border.y() > 1) {
+        const QPoint corner = window.outer.bottomRight() - QPoint(1, 1);
+        drag(corner, corner + by);
+        return;
+    }
+    focus(window);
+    key("F8", true);
+    for (int step = 0; step < std::abs(by.x()) / 10; ++step)
+        key(by.x() > 0 ? "Right" : "Left");
+    for (int step = 0; step < std::abs(by.y()) / 10; ++step)
+        key(by.y() > 0 ? "Down" : "Up");
+    key("Return");
 }
 
 namespace {

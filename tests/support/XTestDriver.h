@@ -22,6 +22,10 @@ public:
         QString title;
         QRect geometry; // the program's window, on the screen
         QRect frame;    // with the window manager's frame, on the screen; the window itself without one
+        // The program's window with the frame the manager tells it adds (_NET_FRAME_EXTENTS): the
+        // outer place a program stores. A manager's frame window may reach past it with borders
+        // that only take the pointer.
+        QRect outer;
         bool operator==(const TopWindow&) const = default;
     };
 
@@ -85,6 +89,10 @@ public:
     // The left button held down at one place on the screen and let go at another, the pointer
     // moved between them in steps, as a hand drags a frame's corner.
     void drag(QPoint from, QPoint to);
+    // Resizes the window by the manager's frame, as a hand does: the lower-right corner dragged by
+    // this much where the manager draws a border at the bottom; where it draws none (a title bar
+    // alone), through its keyboard resize (Alt+F8 and the arrow keys, ten pixels a key).
+    void resizeByFrame(const TopWindow& window, QPoint by);
     // The frame's minimise and maximise buttons, asked of the manager as a task bar or the
     // buttons ask (ICCCM WM_CHANGE_STATE; EWMH _NET_WM_STATE).
     void minimise(const TopWindow& window);

@@ -54,9 +54,11 @@ TEST_P(FramePlacementTest, AWindowStandsWhereItWasPlacedAndTellsThatPlaceBack)
     placement.resizeOuter(QSize(500, 300));
     EXPECT_EQ(placement.outer(), QRect(outer.topLeft(), QSize(500, 300)));
 
+    // Asked of the window system, which answers a moment later.
     const QRect moved(10, 0, 300, 200);
     placement.place(moved);
-    EXPECT_EQ(window.geometry(), moved.marginsRemoved(frame));
+    EXPECT_EQ(placement.outer(), moved);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window.geometry() == moved.marginsRemoved(frame); }, 30000));
     EXPECT_EQ(placement.outer(), moved);
 }
 

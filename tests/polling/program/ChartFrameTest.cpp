@@ -31,6 +31,12 @@ protected:
     {
         ASSERT_TRUE(QDir(root_.path()).mkpath(QStringLiteral("Classes/") + kCourse));
         startSimulatedClass(1);
+        openChartOfCourse();
+    }
+
+    // A new start of the program on the course, its bar, then the chart through DISPLAY.
+    void openChartOfCourse()
+    {
         startProgram();
         bar_ = openBar();
         ASSERT_TRUE(bar_.has_value()) << driver_.describeWindows().toStdString();
@@ -49,6 +55,30 @@ protected:
 
     [[nodiscard]] QByteArray storedPlace() const { return storedChartPlace(); }
 
+    // The chart's place as the course stores it, in pixels.
+    [[nodiscard]] QRect storedRect() const
+    {
+        const QByteArray section = storedPlace();
+        const auto value = [&](const char* key) {
+            const QRegularExpression line(QStringLiteral("^%1=(-?\\d+)\r?$").arg(QLatin1String(key)),
+                                          QRegularExpression::MultilineOption);
+            return line.match(QString::fromLatin1(section)).captured(1).toInt() / 15;
+        };
+        return {value("Left"), value("Top"), value("Width"), value("Height")};
+    }
+
+    // Quit from the bar, answered Yes: the program ends.
+    void quitFromBar()
+    {
+        const std::set<unsigned long> before = windowIds();
+        driver_.click(*bar_, centre(layout_.quit));
+        std::optional<XTestDriver::TopWindow> question = waitForNewWindow(before);
+        ASSERT_TRUE(question.has_value()) << driver_.describeWindows().toStdString();
+        ASSERT_TRUE(driver_.takeFirstFocus(*question, kPatienceMs));
+        driver_.key("y");
+        ASSERT_TRUE(program_.waitForFinished(kPatienceMs));
+    }
+
     // The stored place as the frame stood: outer size and place in twips.
     static QByteArray placeOf(const QRect& frame)
     {
@@ -64,6 +94,71 @@ protected:
     polling::CommandBarGeometry layout_;
     std::optional<XTestDriver::TopWindow> chart_;
 };
+
+// Whether two places differ by no more than this many pixels on any side.
+bool near(const QRect& seen, const QRect& wanted, int pixels)
+{
+    return std::abs(seen.left() - wanted.left()) <= pixels && std::abs(seen.top() - wanted.top()) <= pixels
+           && std::abs(seen.right() - wanted.right()) <= pixels && std::abs(seen.bottom() - wanted.bottom()) <= pixels;
+}
+
+std::string text(const QRect& r)
+{
+    return QStringLiteral("%1x%2+%3+%4").arg(r.width()).arg(r.height()).arg(r.x()).arg(r.y()).toStdString();
+}
+
+// Five sessions in a row on one course: the chart opens where the course stores it, and HIDE
+// stores it where it stands, with no title bar's drift from one session to the next. In the
+// second session the user drags the chart just shown by its title bar, then by its lower-right
+// corner: from then on the place stored, and the one it opens at, is where the user left it.
+TEST_F(ChartFrameTest, TheChartOpensWhereItWasLeftSessionAfterSession)
+{
+    ASSERT_TRUE(QDir(root_.path()).mkpath(QStringLiteral("Classes/") + kCourse));
+    {
+        QFile screens(QDir(courseFolder()).filePath(QStringLiteral("SCREENMASTER.INI")));
+        ASSERT_TRUE(screens.open(QIODevice::WriteOnly));
+        screens.write(placeOf(QRect(200, 150, px(polling::ChartPlacement::kMinWidth), px(polling::ChartPlacement::kMinHeight))));
+    }
+    QRect stored = storedRect();
+    startSimulatedClass(1);
+    for (int session = 1; session <= 5; ++session) {
+        SCOPED_TRACE(::testing::Message() << "session " << session);
+        openChartOfCourse();
+        if (HasFatalFailure())
+            return;
+        shot(QStringLiteral("chart-session-%1").arg(session));
+        EXPECT_TRUE(near(chart_->outer, stored, 2))
+            << "opened at " << text(chart_->outer) << ", stored " << text(stored) << "\n"
+            << driver_.describeWindows().toStdString();
+        if (session == 2) {
+            // By the title bar, a moment after it shows, then by the corner.
+            const QRect from = chart_->outer;
+            const QPoint title(chart_->geometry.center().x(), (chart_->outer.top() + chart_->geometry.top()) / 2);
+            driver_.drag(title, title + QPoint(150, 120));
+            const unsigned long id = chart_->id;
+            const auto moved = driver_.waitForWindow(
+                [&](const XTestDriver::TopWindow& w) { return w.id == id && w.outer.topLeft() == from.topLeft() + QPoint(150, 120); },
+                kPatienceMs);
+            ASSERT_TRUE(moved.has_value() && moved->outer.topLeft() == from.topLeft() + QPoint(150, 120))
+                << "the first drag moved the chart\n" << driver_.describeWindows().toStdString();
+            driver_.resizeByFrame(*moved, QPoint(90, 70));
+            const auto resized = driver_.waitForWindow(
+                [&](const XTestDriver::TopWindow& w) { return w.id == id && w.outer.size() != from.size(); }, kPatienceMs);
+            ASSERT_TRUE(resized.has_value() && resized->outer.size() != from.size())
+                << "the drag of the corner resized the chart\n" << driver_.describeWindows().toStdString();
+            stored = resized->outer;
+            shot(QStringLiteral("chart-dragged-and-resized"));
+        }
+        // HIDE stores where it stands.
+        driver_.click(*bar_, centre(layout_.display));
+        ASSERT_TRUE(driver_.waitUntilGone(isChart, kPatienceMs));
+        EXPECT_EQ(text(storedRect()), text(stored)) << storedPlace().toStdString();
+        stored = storedRect();
+        quitFromBar();
+        if (HasFatalFailure())
+            return;
+    }
+}
 
 // Dragged up and left by its lower-right corner, the chart stops at its least size: the bars,
 // letters, Compare and the links stay whole.
