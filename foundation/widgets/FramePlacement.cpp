@@ -112,6 +112,7 @@ void FramePlacement::ask(const QRect& outer, const QMargins& frame)
 {
     const QSize size = inner(outer.size(), frame);
     QWindow* const handle = window_.windowHandle();
+    askedFrom_ = window_.isVisible() ? std::optional(window_.geometry().topLeft()) : std::nullopt;
     if (window_.isVisible()) {
         if (window_.size() != size)
             window_.resize(size);
@@ -137,25 +138,34 @@ void FramePlacement::settle()
     if (!frame)
         return;
     if (*frame != guessed_) {
-        // Framed otherwise than guessed: the outer size holds, the inside gives way.
+        // Framed otherwise than guessed: the outer size holds, the inside gives way. The manager
+        // has put the frame's corner where it was asked, whatever the frame.
         guessed_ = *frame;
         tellLimits(*frame);
-        ask(*pending_, *frame);
-        return;
+        window_.resize(inner(pending_->size(), *frame));
     }
-    if (window_.geometry().marginsAdded(*frame).topLeft() != pending_->topLeft()) {
+    const QPoint corner = window_.geometry().marginsAdded(*frame).topLeft();
+    if (corner != pending_->topLeft() && window_.geometry().topLeft() == pending_->topLeft()) {
         // The inside at the outer corner: the request was read by the inside's corner (showing
-        // a hidden window may give the window system the widget's own record once more). Asked
-        // again, once.
-        if (!askedAgain_ && !frame->isNull() && window_.geometry().topLeft() == pending_->topLeft()) {
+        // a hidden window may give the window system the widget's own record once more), or the
+        // manager has not placed the window yet. Asked again, once.
+        if (!askedAgain_ && !frame->isNull()) {
             askedAgain_ = true;
             ask(*pending_, *frame);
         }
         return;
     }
+    // Where it stood when asked: the window system has not answered yet.
+    const bool elsewhere = corner != pending_->topLeft();
+    if (elsewhere && window_.geometry().topLeft() == askedFrom_)
+        return;
+    // At the place asked; or elsewhere, where the manager or the user put it: the window's own
+    // place from now on.
     pending_.reset();
     if (watch_ != nullptr)
         watch_->stop();
+    if (elsewhere)
+        takePlace();
 }
 
 std::optional<QMargins> FramePlacement::framedNow() const
@@ -231,7 +241,7 @@ void FramePlacement::undoMaximise()
     // it has, whatever it does to the window is no place of the window's own; once it has, the
     // window stands at its own place with each frame the manager gives it, the maximised
     // window's thinner one too, until its own frame is back.
-    back_ = Back{.place = own, .frame = ownFrame};
+    back_ = Back{.place = own, .frame = ownFrame, .maximisedFrame = marginsOf(window_)};
     window_.windowHandle()->installEventFilter(this);
 }
 
@@ -244,15 +254,26 @@ void FramePlacement::goBack()
     // system tells of the frame may lag behind the manager.
     const Back back = *back_;
     tellLimits(back.frame);
-    window_.setGeometry(QRect(back.place.topLeft() + QPoint(back.frame.left(), back.frame.top()),
-                              inner(back.place.size(), back.frame)));
-    if (marginsOf(window_) != back.frame)
+    ask(back.place, back.frame);
+    const QMargins now = marginsOf(window_);
+    // Still the maximised window's frame: the manager has more to give back.
+    if (now != back.frame && (now.isNull() || now == back.maximisedFrame))
         return;
     back_.reset();
-    pending_.reset();
-    guessed_ = back.frame;
     placedBefore_ = placed_;
     placed_ = back.place;
+    askedAgain_ = false;
+    if (now == back.frame) {
+        pending_.reset();
+        guessed_ = back.frame;
+        return;
+    }
+    // A frame of another size than the one before the maximise: a manager may never give that one
+    // back. The window keeps its outer place with the frame it has now.
+    guessed_ = now;
+    pending_ = back.place;
+    tellLimits(now);
+    ask(back.place, now);
 }
 
 void FramePlacement::frameChanged()

@@ -45,8 +45,12 @@ public:
     // Takes back a maximise (or full screen) the window manager made: the window goes back to
     // its own place and size, and stands there once the manager has given back the frame it
     // takes from a maximised window, however late. For windows whose maximised frame would
-    // cover the controls the user needs in other windows.
+    // cover the controls the user needs in other windows. The way back also ends once the
+    // manager gives the window a frame neither its maximised one nor the one it had before.
     void undoMaximise();
+    // Whether the window is on its way back from a maximise: the manager has yet to give it back
+    // its own place and frame.
+    [[nodiscard]] bool returning() const { return back_.has_value(); }
     // The window's outer rectangle now.
     [[nodiscard]] QRect outer() const;
     // What the frame adds to each side of the window: the manager's, where it is known yet.
@@ -81,6 +85,8 @@ private:
     std::optional<QRect> pending_;
     // Whether that place has been asked again, its request having been read by the inside.
     bool askedAgain_ = false;
+    // Where the inside of a shown window stood when its place was asked last.
+    std::optional<QPoint> askedFrom_;
     // Such a place, once the watch for the frame has ended without one: given again when a
     // manager frames the window after all.
     std::optional<QRect> unframed_;
@@ -100,6 +106,8 @@ private:
     struct Back {
         QRect place;
         QMargins frame;
+        // The frame the manager showed on the maximised window.
+        QMargins maximisedFrame;
         bool answered = false;
     };
     std::optional<Back> back_;
