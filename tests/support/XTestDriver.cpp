@@ -2,6 +2,7 @@
 #include "tests/support/XTestDriver.h"
 
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QtGlobal>
 #include <QStringList>
 #include <QThread>
@@ -604,10 +605,41 @@ void XTestDriver::maximise(const TopWindow& window)
     pause(kStepMs);
 }
 
-bool XTestDriver::maximiseAndFollow(const TopWindow& window, int ms, int managerLateMs)
+namespace {
+
+// The name a process runs under, as the kernel keeps it (its first 15 characters).
+QByteArray processName(pid_t pid)
+{
+    QFile comm(QStringLiteral("/proc/%1/comm").arg(pid));
+    if (!comm.open(QIODevice::ReadOnly))
+        return {};
+    return comm.readAll().trimmed();
+}
+
+// The process of that name among the given one and its descendants; 0 when there is none.
+pid_t processNamed(pid_t root, const QByteArray& name, int depth = 3)
+{
+    if (processName(root) == name.left(15))
+        return root;
+    if (depth == 0)
+        return 0;
+    QFile children(QStringLiteral("/proc/%1/task/%1/children").arg(root));
+    if (!children.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& child : children.readAll().split(' ')) {
+        const pid_t pid = static_cast<pid_t>(child.toInt());
+        if (const pid_t found = pid > 0 ? processNamed(pid, name, depth - 1) : 0; found != 0)
+            return found;
+    }
+    return 0;
+}
+
+} // namespace
+
+XTestDriver::AfterMaximise XTestDriver::maximiseAndFollow(const TopWindow& window, int ms, int managerLateMs)
 {
     if (display_ == nullptr)
-        return false;
+        return AfterMaximise::NeverMaximised;
     const ::Atom netState = atom(display_, "_NET_WM_STATE");
     const ::Atom vertical = atom(display_, "_NET_WM_STATE_MAXIMIZED_VERT");
     const ::Atom horizontal = atom(display_, "_NET_WM_STATE_MAXIMIZED_HORZ");
@@ -615,11 +647,28 @@ bool XTestDriver::maximiseAndFollow(const TopWindow& window, int ms, int manager
     if (managerLateMs > 0) {
         const std::vector<unsigned long> pid =
             longsOf(display_, DefaultRootWindow(display_), atom(display_, "_OPENBOX_PID"), XA_CARDINAL, 1);
-        if (pid.empty() || pid.front() == 0)
-            return false;
-        manager = static_cast<pid_t>(pid.front());
+        if (!pid.empty() && pid.front() != 0)
+            manager = static_cast<pid_t>(pid.front());
+        else if (qEnvironmentVariableIsSet("ZV_E2E_WINDOW_MANAGER_PID"))
+            manager = processNamed(static_cast<pid_t>(qEnvironmentVariableIntValue("ZV_E2E_WINDOW_MANAGER_PID")),
+                                   qgetenv("ZV_E2E_WINDOW_MANAGER"));
+        if (manager == 0)
+            return AfterMaximise::NeverMaximised;
     }
     const auto ignore = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    // A manager that allows the window no maximise says so on the window.
+    {
+        const std::vector<unsigned long> allowed =
+            longsOf(display_, window.id, atom(display_, "_NET_WM_ALLOWED_ACTIONS"), XA_ATOM, 64);
+        const auto allows = [&](const char* action) {
+            return std::find(allowed.begin(), allowed.end(), atom(display_, action)) != allowed.end();
+        };
+        if (!allowed.empty() && !allows("_NET_WM_ACTION_MAXIMIZE_HORZ") && !allows("_NET_WM_ACTION_MAXIMIZE_VERT")) {
+            maximise(window);
+            XSetErrorHandler(ignore);
+            return AfterMaximise::NeverMaximised;
+        }
+    }
     // Every change of the state comes as an event, however quickly one follows another.
     XSelectInput(display_, window.id, PropertyChangeMask);
     sync();
@@ -663,7 +712,9 @@ bool XTestDriver::maximiseAndFollow(const TopWindow& window, int ms, int manager
     XSelectInput(display_, window.id, NoEventMask);
     sync();
     XSetErrorHandler(ignore);
-    return letGo;
+    if (letGo)
+        return AfterMaximise::TakenBack;
+    return maximised ? AfterMaximise::StaysMaximised : AfterMaximise::NeverMaximised;
 }
 
 XTestDriver::AfterMinimise XTestDriver::minimiseAndFollow(const TopWindow& window, int ms)
@@ -720,6 +771,18 @@ XTestDriver::AfterMinimise XTestDriver::minimiseAndFollow(const TopWindow& windo
     if (outcome != AfterMinimise::CameBack && minimised)
         outcome = AfterMinimise::StaysMinimised;
     return outcome;
+}
+
+bool XTestDriver::allows(const TopWindow& window, const char* action) const
+{
+    if (display_ == nullptr)
+        return false;
+    const auto ignore = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    const std::vector<unsigned long> allowed =
+        longsOf(display_, window.id, atom(display_, "_NET_WM_ALLOWED_ACTIONS"), XA_ATOM, 64);
+    sync();
+    XSetErrorHandler(ignore);
+    return std::find(allowed.begin(), allowed.end(), atom(display_, action)) != allowed.end();
 }
 
 bool XTestDriver::isViewable(const TopWindow& window) const

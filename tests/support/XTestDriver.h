@@ -97,18 +97,26 @@ public:
     // buttons ask (ICCCM WM_CHANGE_STATE; EWMH _NET_WM_STATE).
     void minimise(const TopWindow& window);
     void maximise(const TopWindow& window);
-    // Maximises the window as maximise() does and follows its _NET_WM_STATE: true as soon as the
-    // manager has maximised it and then, the program having taken the maximise back, let it go;
-    // false when the time runs out first. With `managerLateMs`, the manager (openbox, found by the
-    // process id it puts on the screen's root) is held up that long right after it has maximised
-    // the window, as a busy computer holds it: whatever the program asks of it meanwhile is
-    // answered late.
-    bool maximiseAndFollow(const TopWindow& window, int ms, int managerLateMs = 0);
+    // What became of a maximise asked as maximise() asks it, as the window's _NET_WM_STATE tells.
+    enum class AfterMaximise { NeverMaximised, StaysMaximised, TakenBack };
+    // Maximises the window as maximise() does and follows its _NET_WM_STATE: TakenBack as soon as
+    // the manager has maximised it and then, the program having taken the maximise back, let it
+    // go; NeverMaximised at once where the manager allows the window no maximise
+    // (_NET_WM_ALLOWED_ACTIONS), as xfwm4, metacity and icewm allow none to a window whose largest
+    // size is smaller than the screen or to a tool window. With `managerLateMs`, the manager's
+    // process (openbox's by the process id it puts on the screen's root, another's as the child of
+    // ZV_E2E_WINDOW_MANAGER_PID that bears its name) is held up that long right after it has
+    // maximised the window, as a busy computer holds it: whatever the program asks of it
+    // meanwhile is answered late.
+    AfterMaximise maximiseAndFollow(const TopWindow& window, int ms, int managerLateMs = 0);
     // What became of a minimise asked as minimise() asks it, as the window's WM_STATE tells.
     enum class AfterMinimise { NeverMinimised, StaysMinimised, CameBack };
     // Minimises the window and follows its state: CameBack as soon as it is back on the screen
     // after the manager minimised it; otherwise what it was when the time ran out.
     AfterMinimise minimiseAndFollow(const TopWindow& window, int ms);
+    // Whether the manager allows the window this action, as it tells on the window
+    // (_NET_WM_ALLOWED_ACTIONS: "_NET_WM_ACTION_MINIMIZE", "_NET_WM_ACTION_MAXIMIZE_HORZ", ...).
+    [[nodiscard]] bool allows(const TopWindow& window, const char* action) const;
     // True while the window is on the screen (mapped), minimised or not.
     [[nodiscard]] bool isViewable(const TopWindow& window) const;
 

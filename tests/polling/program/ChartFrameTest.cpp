@@ -90,6 +90,18 @@ protected:
             .toLatin1();
     }
 
+    // Minimised through the manager, as its frame's button or task bar asks: true once the chart
+    // has left the screen. Some managers leave a window without a minimise box of its own where
+    // it is; one that says it allows the minimise must take it.
+    bool minimise(const XTestDriver::TopWindow& chart)
+    {
+        const bool allowed = driver_.allows(chart, "_NET_WM_ACTION_MINIMIZE");
+        driver_.minimise(chart);
+        const bool gone = driver_.waitUntilGone(isChart, kPatienceMs);
+        EXPECT_TRUE(gone || !allowed) << "the manager minimised it";
+        return gone;
+    }
+
     std::optional<XTestDriver::TopWindow> bar_;
     polling::CommandBarGeometry layout_;
     std::optional<XTestDriver::TopWindow> chart_;
@@ -181,49 +193,88 @@ TEST_F(ChartFrameTest, ADragOfTheCornerStopsAtTheLeastSize)
 
 // Maximised, the chart keeps its own place and the bar's HIDE stays within reach; minimised, it
 // is not on show, and the bar's DISPLAY brings it back where it was. Neither frame is stored as
-// the chart's place.
+// the chart's place. (A manager that allows the chart no maximise leaves it where it stands.)
 TEST_F(ChartFrameTest, MaximiseAndMinimiseLeaveTheChartWithinTheBarsReach)
 {
     openChart();
     if (HasFatalFailure())
         return;
     // The chart's own place, as the program stores it at HIDE; once DISPLAY has brought it back,
-    // the chart stands there, framed (on a busy computer the manager frames it late, and the
-    // program moves it to that place only then).
+    // the chart stands there, framed (on a busy computer the manager frames it late).
     driver_.click(*bar_, centre(layout_.display));
     ASSERT_TRUE(driver_.waitUntilGone(isChart, kPatienceMs));
     const QByteArray own = storedPlace();
     driver_.click(*bar_, centre(layout_.display));
     const auto atItsPlace = driver_.waitForFramed(
-        [&](const XTestDriver::TopWindow& w) { return isChart(w) && placeOf(w.frame) == own; }, kPatienceMs);
-    ASSERT_TRUE(atItsPlace.has_value() && placeOf(atItsPlace->frame) == own)
+        [&](const XTestDriver::TopWindow& w) { return isChart(w) && placeOf(w.outer) == own; }, kPatienceMs);
+    ASSERT_TRUE(atItsPlace.has_value() && placeOf(atItsPlace->outer) == own)
         << own.toStdString() << driver_.describeWindows().toStdString();
     const XTestDriver::TopWindow shown = *atItsPlace;
 
     // The manager answers the program's way back from the maximise late, as on a busy computer:
     // the chart stands at its own place once the manager has given it back its frame.
-    ASSERT_TRUE(driver_.maximiseAndFollow(shown, kPatienceMs, kManagerLateMs))
-        << "maximised, and the maximise taken back\n" << driver_.describeWindows().toStdString();
+    EXPECT_NE(driver_.maximiseAndFollow(shown, kPatienceMs, kManagerLateMs), XTestDriver::AfterMaximise::StaysMaximised)
+        << "the maximise taken back\n" << driver_.describeWindows().toStdString();
     const auto afterMaximise = driver_.waitForWindow(
-        [&](const XTestDriver::TopWindow& w) { return isChart(w) && w.frame == shown.frame; }, kPatienceMs);
+        [&](const XTestDriver::TopWindow& w) { return isChart(w) && w.outer == shown.outer; }, kPatienceMs);
     shot(QStringLiteral("chart-maximised"));
-    ASSERT_TRUE(afterMaximise.has_value() && afterMaximise->frame == shown.frame)
+    ASSERT_TRUE(afterMaximise.has_value() && afterMaximise->outer == shown.outer)
         << "the chart keeps its own place\n" << driver_.describeWindows().toStdString();
     // HIDE, where the bar stands.
     driver_.click(*bar_, centre(layout_.display));
     ASSERT_TRUE(driver_.waitUntilGone(isChart, kPatienceMs)) << "HIDE was within reach";
-    EXPECT_EQ(storedPlace().toStdString(), placeOf(shown.frame).toStdString());
+    EXPECT_EQ(storedPlace().toStdString(), placeOf(shown.outer).toStdString());
 
     const auto again = pressDisplay();
     ASSERT_TRUE(again.has_value());
-    driver_.minimise(*again);
-    ASSERT_TRUE(driver_.waitUntilGone(isChart, kPatienceMs)) << "the manager minimised it";
+    if (!minimise(*again))
+        return;
     const auto back = pressDisplay();
     ASSERT_TRUE(back.has_value()) << "DISPLAY brings the minimised chart back";
-    EXPECT_EQ(back->frame, shown.frame);
+    EXPECT_EQ(back->outer, shown.outer);
     driver_.click(*bar_, centre(layout_.display));
     EXPECT_TRUE(driver_.waitUntilGone(isChart, kPatienceMs));
-    EXPECT_EQ(storedPlace().toStdString(), placeOf(shown.frame).toStdString());
+    EXPECT_EQ(storedPlace().toStdString(), placeOf(shown.outer).toStdString());
+}
+
+// The chart moved by the user, hidden and shown again, then dragged over the bar and minimised:
+// the bar's DISPLAY brings it back where the user left it, three times in a row.
+TEST_F(ChartFrameTest, AMinimisedChartComesBackAtDisplay)
+{
+    openChart();
+    if (HasFatalFailure())
+        return;
+    const unsigned long id = chart_->id;
+    const auto dragBy = [&](const XTestDriver::TopWindow& w, QPoint by) {
+        const QPoint title(w.geometry.center().x(), (w.outer.top() + w.geometry.top()) / 2);
+        driver_.drag(title, title + by);
+        const QPoint to = w.outer.topLeft() + by;
+        return driver_.waitForWindow([&](const XTestDriver::TopWindow& c) { return c.id == id && c.outer.topLeft() == to; },
+                                     kPatienceMs);
+    };
+    std::optional<XTestDriver::TopWindow> moved = dragBy(*chart_, QPoint(-120, 140));
+    ASSERT_TRUE(moved.has_value() && isChart(*moved)) << driver_.describeWindows().toStdString();
+    driver_.click(*bar_, centre(layout_.display));
+    ASSERT_TRUE(driver_.waitUntilGone(isChart, kPatienceMs));
+    ASSERT_TRUE(pressDisplay().has_value());
+    // Over the bar: its title bar's middle just below the bar's.
+    const QPoint overBar(bar_->geometry.center().x() - chart_->geometry.center().x(),
+                         bar_->geometry.bottom() + 10 - (chart_->outer.top() + chart_->geometry.top()) / 2);
+    moved = dragBy(*chart_, overBar);
+    ASSERT_TRUE(moved.has_value()) << driver_.describeWindows().toStdString();
+    const QRect left = moved->outer;
+    for (int time = 1; time <= 3; ++time) {
+        SCOPED_TRACE(::testing::Message() << "minimise " << time);
+        const auto shown = driver_.waitForWindow(isChart, kPatienceMs);
+        ASSERT_TRUE(shown.has_value());
+        if (!minimise(*shown))
+            GTEST_SKIP() << "the manager minimises no chart";
+        driver_.click(*bar_, centre(layout_.display));
+        const auto again = driver_.waitForFramed(
+            [&](const XTestDriver::TopWindow& w) { return isChart(w) && w.outer == left; }, kPatienceMs);
+        ASSERT_TRUE(again.has_value()) << "DISPLAY brings the minimised chart back where it was left, " << text(left) << "\n"
+                                       << driver_.describeWindows().toStdString();
+    }
 }
 
 } // namespace
