@@ -142,6 +142,13 @@ void FramePlacement::settle()
         // has put the frame's corner where it was asked, whatever the frame.
         guessed_ = *frame;
         tellLimits(*frame);
+        const QPoint at = window_.geometry().topLeft();
+        if (at == askedFrom_ || at == pending_->topLeft() ||
+            window_.geometry().marginsAdded(*frame).topLeft() == pending_->topLeft()) {
+            ask(*pending_, *frame);
+            return;
+        }
+        // Moved by the user meanwhile: it keeps the place the user gave it.
         window_.resize(inner(pending_->size(), *frame));
     }
     const QPoint corner = window_.geometry().marginsAdded(*frame).topLeft();
@@ -213,8 +220,11 @@ void FramePlacement::resizeOuter(QSize outer)
         ask(where, guessed_);
         return;
     }
+    // Asked by the outer corner as it stands: a resize alone is asked by the inside's corner as
+    // the window system last heard of it, which may still be the outer corner just asked.
+    const QRect where(this->outer().topLeft(), outer);
     tellLimits(frame());
-    window_.resize(inner(outer, frame()));
+    ask(where, frame());
     if (placed_)
         placed_->setSize(outer);
 }
@@ -252,9 +262,12 @@ void FramePlacement::goBack()
     // Placed with the frame it had there, which the manager gives back: with the maximised
     // window's thinner one it would stand off its place once its own is back, and what the window
     // system tells of the frame may lag behind the manager.
+    // Asked by the inside's corner, as the manager reads a request of a window it is taking back
+    // from a maximise: by the outer corner, openbox put the inside there.
     const Back back = *back_;
     tellLimits(back.frame);
-    ask(back.place, back.frame);
+    window_.setGeometry(QRect(back.place.topLeft() + QPoint(back.frame.left(), back.frame.top()),
+                              inner(back.place.size(), back.frame)));
     const QMargins now = marginsOf(window_);
     // Still the maximised window's frame: the manager has more to give back.
     if (now != back.frame && (now.isNull() || now == back.maximisedFrame))
@@ -278,6 +291,12 @@ void FramePlacement::goBack()
 
 void FramePlacement::frameChanged()
 {
+    // Until the manager takes the way back, a frame it gives is the maximised window's: the
+    // window system may tell it only after the maximise itself.
+    if (back_ && !back_->answered) {
+        if (const QMargins now = marginsOf(window_); !now.isNull())
+            back_->maximisedFrame = now;
+    }
     takeFrame();
     // Only the manager's word that the window is no longer maximised tells that it has taken
     // the way back: a frame like the window's own may still be the one from before the maximise,
