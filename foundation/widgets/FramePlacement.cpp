@@ -108,26 +108,33 @@ void FramePlacement::place(const QRect& outer)
         watchFrame();
 }
 
-void FramePlacement::ask(const QRect& outer, const QMargins& frame)
+void FramePlacement::ask(const QRect& outer, const QMargins& frame, bool mapping)
 {
     const QSize size = inner(outer.size(), frame);
     QWindow* const handle = window_.windowHandle();
     askedFrom_ = window_.isVisible() ? std::optional(window_.geometry().topLeft()) : std::nullopt;
+    if (window_.isVisible() && !mapping) {
+        // A window the manager has on the screen: every manager reads a request by the inside's
+        // corner alike.
+        window_.setGeometry(QRect(outer.topLeft() + QPoint(frame.left(), frame.top()), size));
+        return;
+    }
+    // A window that comes on the screen is asked for by the outer corner, the frame's own
+    // (north-west gravity): every manager puts the frame there, whatever frame it gives. Asked
+    // by the inside's corner (static gravity), some managers put the frame's corner there as
+    // the window comes on the screen, one title bar off; and that corner hangs on a frame that
+    // is only a guess until the manager has framed the window.
     if (window_.isVisible()) {
         if (window_.size() != size)
             window_.resize(size);
-    } else {
-        // A hidden window's own record, which showing it gives the window system again unless
-        // the window system holds it already.
-        window_.setGeometry(QRect(outer.topLeft(), size));
-        handle->setGeometry(QRect(outer.topLeft(), size));
+        handle->setFramePosition(outer.topLeft());
+        return;
     }
-    // Asked by the outer corner, the frame's own (north-west gravity): every manager puts the
-    // frame there, whatever frame it gives. Asked by the inside's corner (static gravity), some
-    // managers put the frame's corner there as the window comes on the screen, one title bar
-    // off; and that corner hangs on a frame that is only a guess until the manager has framed
-    // the window.
+    handle->setGeometry(QRect(outer.topLeft(), size));
     handle->setFramePosition(outer.topLeft());
+    // The widget's own record as the window system now holds it, which showing the window would
+    // otherwise give the window system again.
+    window_.setGeometry(handle->geometry());
 }
 
 void FramePlacement::settle()
@@ -220,11 +227,8 @@ void FramePlacement::resizeOuter(QSize outer)
         ask(where, guessed_);
         return;
     }
-    // Asked by the outer corner as it stands: a resize alone is asked by the inside's corner as
-    // the window system last heard of it, which may still be the outer corner just asked.
-    const QRect where(this->outer().topLeft(), outer);
     tellLimits(frame());
-    ask(where, frame());
+    window_.resize(inner(outer, frame()));
     if (placed_)
         placed_->setSize(outer);
 }
@@ -417,7 +421,7 @@ bool FramePlacement::eventFilter(QObject* watched, QEvent* event)
             // may not hold any more (a change of its flags makes a new native window, placed
             // by the inside's corner).
             if (pending_) {
-                ask(*pending_, guessed_);
+                ask(*pending_, guessed_, true);
                 watchFrame();
             }
             break;

@@ -64,8 +64,9 @@ private:
     // The frame the manager gives the window now, once it has framed it; none for a window that
     // draws no frame.
     [[nodiscard]] std::optional<QMargins> framedNow() const;
-    // Asks the window system for this outer place, the frame taken to be this one.
-    void ask(const QRect& outer, const QMargins& frame);
+    // Asks the window system for this outer place, the frame taken to be this one; `mapping`
+    // while the window is coming on the screen.
+    void ask(const QRect& outer, const QMargins& frame, bool mapping = false);
     // Ends the wait for the manager to frame the window at the place asked, once it has.
     void settle();
     void watchFrame();
