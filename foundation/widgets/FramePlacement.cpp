@@ -98,13 +98,98 @@ void FramePlacement::place(const QRect& outer)
     tellLimits(guessed_);
     placedBefore_ = placed_;
     placed_ = outer;
-    window_.setGeometry(QRect(outer.topLeft() + QPoint(guessed_.left(), guessed_.top()), inner(outer.size(), guessed_)));
-    if (known)
-        pending_.reset();
-    else
-        pending_ = outer;
+    askedAgain_ = false;
+    // Until the manager has framed the window there, whatever the window system tells of its
+    // place is no place of its own.
+    pending_ = outer;
+    ask(outer, guessed_);
+    settle();
     if (pending_ && window_.isVisible())
         watchFrame();
+}
+
+void FramePlacement::ask(const QRect& outer, const QMargins& frame, bool mapping)
+{
+    const QSize size = inner(outer.size(), frame);
+    QWindow* const handle = window_.windowHandle();
+    askedFrom_ = window_.isVisible() ? std::optional(window_.geometry().topLeft()) : std::nullopt;
+    if (window_.isVisible() && !mapping) {
+        // A window the manager has on the screen: every manager reads a request by the inside's
+        // corner alike.
+        window_.setGeometry(QRect(outer.topLeft() + QPoint(frame.left(), frame.top()), size));
+        return;
+    }
+    // A window that comes on the screen is asked for by the outer corner, the frame's own
+    // (north-west gravity): every manager puts the frame there, whatever frame it gives. Asked
+    // by the inside's corner (static gravity), some managers put the frame's corner there as
+    // the window comes on the screen, one title bar off; and that corner hangs on a frame that
+    // is only a guess until the manager has framed the window.
+    if (window_.isVisible()) {
+        if (window_.size() != size)
+            window_.resize(size);
+        handle->setFramePosition(outer.topLeft());
+        return;
+    }
+    handle->setGeometry(QRect(outer.topLeft(), size));
+    handle->setFramePosition(outer.topLeft());
+    // The widget's own record as the window system now holds it, which showing the window would
+    // otherwise give the window system again.
+    window_.setGeometry(handle->geometry());
+}
+
+void FramePlacement::settle()
+{
+    if (!pending_ || !window_.isVisible() || heldByManager(window_) || back_)
+        return;
+    const std::optional<QMargins> frame = framedNow();
+    if (!frame)
+        return;
+    if (*frame != guessed_) {
+        // Framed otherwise than guessed: the outer size holds, the inside gives way. The manager
+        // has put the frame's corner where it was asked, whatever the frame.
+        guessed_ = *frame;
+        tellLimits(*frame);
+        const QPoint at = window_.geometry().topLeft();
+        if (at == askedFrom_ || at == pending_->topLeft() ||
+            window_.geometry().marginsAdded(*frame).topLeft() == pending_->topLeft()) {
+            ask(*pending_, *frame);
+            return;
+        }
+        // Moved by the user meanwhile: it keeps the place the user gave it.
+        window_.resize(inner(pending_->size(), *frame));
+    }
+    const QPoint corner = window_.geometry().marginsAdded(*frame).topLeft();
+    if (corner != pending_->topLeft() && window_.geometry().topLeft() == pending_->topLeft()) {
+        // The inside at the outer corner: the request was read by the inside's corner (showing
+        // a hidden window may give the window system the widget's own record once more), or the
+        // manager has not placed the window yet. Asked again, once.
+        if (!askedAgain_ && !frame->isNull()) {
+            askedAgain_ = true;
+            ask(*pending_, *frame);
+        }
+        return;
+    }
+    // Where it stood when asked: the window system has not answered yet.
+    const bool elsewhere = corner != pending_->topLeft();
+    if (elsewhere && window_.geometry().topLeft() == askedFrom_)
+        return;
+    // At the place asked; or elsewhere, where the manager or the user put it: the window's own
+    // place from now on.
+    pending_.reset();
+    if (watch_ != nullptr)
+        watch_->stop();
+    if (elsewhere)
+        takePlace();
+}
+
+std::optional<QMargins> FramePlacement::framedNow() const
+{
+    if (window_.windowFlags().testFlag(Qt::FramelessWindowHint))
+        return QMargins();
+    const QMargins frame = marginsOf(window_);
+    if (frame.isNull())
+        return std::nullopt;
+    return frame;
 }
 
 void FramePlacement::setOuterLimits(QSize least, QSize largest)
@@ -127,10 +212,23 @@ void FramePlacement::tellLimits(const QMargins& frame)
 
 void FramePlacement::resizeOuter(QSize outer)
 {
+    // A hidden window, or one the manager has still to frame at its place, is asked for its
+    // place whole again: its outer corner holds whatever the frame.
+    if (!window_.isVisible() || pending_) {
+        QRect where = this->outer();
+        where.setSize(outer);
+        if (!window_.isVisible()) {
+            place(where);
+            return;
+        }
+        pending_ = where;
+        placed_ = where;
+        tellLimits(guessed_);
+        ask(where, guessed_);
+        return;
+    }
     tellLimits(frame());
     window_.resize(inner(outer, frame()));
-    if (pending_)
-        pending_->setSize(outer);
     if (placed_)
         placed_->setSize(outer);
 }
@@ -157,7 +255,7 @@ void FramePlacement::undoMaximise()
     // it has, whatever it does to the window is no place of the window's own; once it has, the
     // window stands at its own place with each frame the manager gives it, the maximised
     // window's thinner one too, until its own frame is back.
-    back_ = Back{.place = own, .frame = ownFrame};
+    back_ = Back{.place = own, .frame = ownFrame, .maximisedFrame = marginsOf(window_)};
     window_.windowHandle()->installEventFilter(this);
 }
 
@@ -168,21 +266,41 @@ void FramePlacement::goBack()
     // Placed with the frame it had there, which the manager gives back: with the maximised
     // window's thinner one it would stand off its place once its own is back, and what the window
     // system tells of the frame may lag behind the manager.
+    // Asked by the inside's corner, as the manager reads a request of a window it is taking back
+    // from a maximise: by the outer corner, openbox put the inside there.
     const Back back = *back_;
     tellLimits(back.frame);
     window_.setGeometry(QRect(back.place.topLeft() + QPoint(back.frame.left(), back.frame.top()),
                               inner(back.place.size(), back.frame)));
-    if (marginsOf(window_) != back.frame)
+    const QMargins now = marginsOf(window_);
+    // Still the maximised window's frame: the manager has more to give back.
+    if (now != back.frame && (now.isNull() || now == back.maximisedFrame))
         return;
     back_.reset();
-    pending_.reset();
-    guessed_ = back.frame;
     placedBefore_ = placed_;
     placed_ = back.place;
+    askedAgain_ = false;
+    if (now == back.frame) {
+        pending_.reset();
+        guessed_ = back.frame;
+        return;
+    }
+    // A frame of another size than the one before the maximise: a manager may never give that one
+    // back. The window keeps its outer place with the frame it has now.
+    guessed_ = now;
+    pending_ = back.place;
+    tellLimits(now);
+    ask(back.place, now);
 }
 
 void FramePlacement::frameChanged()
 {
+    // Until the manager takes the way back, a frame it gives is the maximised window's: the
+    // window system may tell it only after the maximise itself.
+    if (back_ && !back_->answered) {
+        if (const QMargins now = marginsOf(window_); !now.isNull())
+            back_->maximisedFrame = now;
+    }
     takeFrame();
     // Only the manager's word that the window is no longer maximised tells that it has taken
     // the way back: a frame like the window's own may still be the one from before the maximise,
@@ -216,9 +334,18 @@ void FramePlacement::watchFrame()
         watch_->setInterval(kWatchStepMs);
         connect(watch_, &QTimer::timeout, this, [this] {
             if (++watchSteps_ >= kWatchSteps) {
-                // No manager framed it yet: the window's place is its outer place as it stands,
-                // and a frame a busy manager gives later still moves it there.
                 watch_->stop();
+                if (!pending_)
+                    return;
+                if (framedNow()) {
+                    // Framed elsewhere than asked: a manager that places windows its own way.
+                    // Where it put the window is the window's place.
+                    pending_.reset();
+                    takePlace();
+                    return;
+                }
+                // No manager framed it yet: the window's place is its outer place as it stands,
+                // and a frame a busy manager gives later still gives it the outer size asked.
                 if (frameChanges_->told())
                     unframed_ = pending_;
                 pending_.reset();
@@ -241,19 +368,13 @@ void FramePlacement::takeFrame()
         return;
     if (frame != lastKnown_)
         knownBefore_ = std::exchange(lastKnown_, frame);
-    tellLimits(frame);
-    if (watch_ != nullptr)
-        watch_->stop();
+    if (!pending_)
+        tellLimits(frame);
+    // A manager that frames the window after the watch for its frame gave up: the place asked
+    // is still the one the window is to stand at.
     if (!pending_ && unframed_ && frame != guessed_)
         pending_ = std::exchange(unframed_, std::nullopt);
-    if (!pending_)
-        return;
-    const QRect outer = *pending_;
-    pending_.reset();
-    if (frame != guessed_) {
-        guessed_ = frame;
-        window_.setGeometry(QRect(outer.topLeft() + QPoint(frame.left(), frame.top()), inner(outer.size(), frame)));
-    }
+    settle();
 }
 
 void FramePlacement::takePlace()
@@ -296,8 +417,13 @@ bool FramePlacement::eventFilter(QObject* watched, QEvent* event)
     if (watched == &window_) {
         switch (event->type()) {
         case QEvent::Show:
-            if (pending_)
+            // Asked again as the window comes on the screen: what was asked while it was hidden
+            // may not hold any more (a change of its flags makes a new native window, placed
+            // by the inside's corner).
+            if (pending_) {
+                ask(*pending_, guessed_, true);
                 watchFrame();
+            }
             break;
         case QEvent::Move:
         case QEvent::Resize:

@@ -45,8 +45,12 @@ public:
     // Takes back a maximise (or full screen) the window manager made: the window goes back to
     // its own place and size, and stands there once the manager has given back the frame it
     // takes from a maximised window, however late. For windows whose maximised frame would
-    // cover the controls the user needs in other windows.
+    // cover the controls the user needs in other windows. The way back also ends once the
+    // manager gives the window a frame neither its maximised one nor the one it had before.
     void undoMaximise();
+    // Whether the window is on its way back from a maximise: the manager has yet to give it back
+    // its own place and frame.
+    [[nodiscard]] bool returning() const { return back_.has_value(); }
     // The window's outer rectangle now.
     [[nodiscard]] QRect outer() const;
     // What the frame adds to each side of the window: the manager's, where it is known yet.
@@ -57,6 +61,14 @@ public:
 private:
     // The frame the manager gave this window, while it is shown or since it was last shown.
     [[nodiscard]] std::optional<QMargins> knownFrame() const;
+    // The frame the manager gives the window now, once it has framed it; none for a window that
+    // draws no frame.
+    [[nodiscard]] std::optional<QMargins> framedNow() const;
+    // Asks the window system for this outer place, the frame taken to be this one; `mapping`
+    // while the window is coming on the screen.
+    void ask(const QRect& outer, const QMargins& frame, bool mapping = false);
+    // Ends the wait for the manager to frame the window at the place asked, once it has.
+    void settle();
     void watchFrame();
     void takeFrame();
     void takePlace();
@@ -69,8 +81,13 @@ private:
     std::unique_ptr<platform::FrameChanges> frameChanges_;
     QTimer* watch_ = nullptr;
     int watchSteps_ = 0;
-    // A place given while the frame was a guess, given again once the frame is known.
+    // A place asked for that the manager has still to frame the window at: asked again with the
+    // frame the manager gives, where that differs from the guess.
     std::optional<QRect> pending_;
+    // Whether that place has been asked again, its request having been read by the inside.
+    bool askedAgain_ = false;
+    // Where the inside of a shown window stood when its place was asked last.
+    std::optional<QPoint> askedFrom_;
     // Such a place, once the watch for the frame has ended without one: given again when a
     // manager frames the window after all.
     std::optional<QRect> unframed_;
@@ -90,6 +107,8 @@ private:
     struct Back {
         QRect place;
         QMargins frame;
+        // The frame the manager showed on the maximised window.
+        QMargins maximisedFrame;
         bool answered = false;
     };
     std::optional<Back> back_;

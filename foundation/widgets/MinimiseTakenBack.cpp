@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <QVariant>
 #include <QWidget>
+#include <QWindow>
 
 namespace foundation {
 
@@ -40,6 +41,15 @@ bool hasMinimiseBox(const QWidget& window)
     return window.windowType() == Qt::Window || flags.testFlag(Qt::WindowMinimizeButtonHint);
 }
 
+void bringBack(QWidget& window)
+{
+    if (!window.isMinimized())
+        return;
+    if (QWindow* handle = window.windowHandle())
+        handle->setWindowStates(window.windowState());
+    window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
+}
+
 void letMinimise(QWidget& window)
 {
     window.setProperty(kMayMinimiseProperty, true);
@@ -67,7 +77,7 @@ bool MinimiseTakenBack::eventFilter(QObject* watched, QEvent* event)
     QTimer::singleShot(0, this, [window] {
         if (window.isNull() || !window->isVisible() || !window->isMinimized())
             return;
-        window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+        bringBack(*window);
         window->raise();
         // A question takes the keyboard back with it.
         if (window->isModal())

@@ -27,6 +27,11 @@ protected:
 // Whether the window's frame has a minimise box by its flags.
 [[nodiscard]] bool hasMinimiseBox(const QWidget& window);
 
+// Brings a window the manager minimised back on the screen as it was. The window system's own
+// record of the state may have missed the manager's change, and would then take the window for
+// one on the screen already: it is told first, so that the window is asked back of the manager.
+void bringBack(QWidget& window);
+
 // Leaves the manager's minimise of this window alone: the program shows it again itself when it
 // is needed.
 void letMinimise(QWidget& window);

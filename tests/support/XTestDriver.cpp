@@ -2,6 +2,7 @@
 #include "tests/support/XTestDriver.h"
 
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QtGlobal>
 #include <QStringList>
 #include <QThread>
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdlib>
 #include <vector>
 
 #include <poll.h>
@@ -236,6 +238,12 @@ std::vector<XTestDriver::TopWindow> XTestDriver::windows() const
             window.geometry = client == children[i] ? window.frame : onScreen(display_, client);
             window.title = titleOf(display_, client);
             window.program = programOf(display_, client);
+            const std::vector<unsigned long> extents =
+                longsOf(display_, client, atom(display_, "_NET_FRAME_EXTENTS"), XA_CARDINAL, 4);
+            window.outer = extents.size() == 4 && client != children[i]
+                               ? window.geometry.marginsAdded(QMargins(static_cast<int>(extents[0]), static_cast<int>(extents[2]),
+                                                                       static_cast<int>(extents[1]), static_cast<int>(extents[3])))
+                               : window.frame;
             found.push_back(window);
         }
         if (children != nullptr)
@@ -250,7 +258,7 @@ QString XTestDriver::describeWindows() const
 {
     QStringList lines;
     for (const TopWindow& w : windows())
-        lines << QStringLiteral("'%1' %2x%3+%4+%5 (frame %6x%7+%8+%9)")
+        lines << QStringLiteral("'%1' %2x%3+%4+%5 (frame %6x%7+%8+%9, outer %10x%11+%12+%13)")
                      .arg(w.title)
                      .arg(w.geometry.width())
                      .arg(w.geometry.height())
@@ -259,7 +267,11 @@ QString XTestDriver::describeWindows() const
                      .arg(w.frame.width())
                      .arg(w.frame.height())
                      .arg(w.frame.x())
-                     .arg(w.frame.y());
+                     .arg(w.frame.y())
+                     .arg(w.outer.width())
+                     .arg(w.outer.height())
+                     .arg(w.outer.x())
+                     .arg(w.outer.y());
     return lines.join(u'\n');
 }
 
@@ -550,6 +562,25 @@ void XTestDriver::drag(QPoint from, QPoint to)
     pause(kStepMs);
 }
 
+void XTestDriver::resizeByFrame(const TopWindow& window, QPoint by)
+{
+    if (display_ == nullptr)
+        return;
+    const QPoint border(window.outer.right() - window.geometry.right(), window.outer.bottom() - window.geometry.bottom());
+    if (border.y() > 1) {
+        const QPoint corner = window.outer.bottomRight() - QPoint(1, 1);
+        drag(corner, corner + by);
+        return;
+    }
+    focus(window);
+    key("F8", true);
+    for (int step = 0; step < std::abs(by.x()) / 10; ++step)
+        key(by.x() > 0 ? "Right" : "Left");
+    for (int step = 0; step < std::abs(by.y()) / 10; ++step)
+        key(by.y() > 0 ? "Down" : "Up");
+    key("Return");
+}
+
 namespace {
 
 void sendToRoot(Display* display, ::Window window, const char* message, long first, long second, long third)
@@ -589,10 +620,41 @@ void XTestDriver::maximise(const TopWindow& window)
     pause(kStepMs);
 }
 
-bool XTestDriver::maximiseAndFollow(const TopWindow& window, int ms, int managerLateMs)
+namespace {
+
+// The name a process runs under, as the kernel keeps it (its first 15 characters).
+QByteArray processName(pid_t pid)
+{
+    QFile comm(QStringLiteral("/proc/%1/comm").arg(pid));
+    if (!comm.open(QIODevice::ReadOnly))
+        return {};
+    return comm.readAll().trimmed();
+}
+
+// The process of that name among the given one and its descendants; 0 when there is none.
+pid_t processNamed(pid_t root, const QByteArray& name, int depth = 3)
+{
+    if (processName(root) == name.left(15))
+        return root;
+    if (depth == 0)
+        return 0;
+    QFile children(QStringLiteral("/proc/%1/task/%1/children").arg(root));
+    if (!children.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& child : children.readAll().split(' ')) {
+        const pid_t pid = static_cast<pid_t>(child.toInt());
+        if (const pid_t found = pid > 0 ? processNamed(pid, name, depth - 1) : 0; found != 0)
+            return found;
+    }
+    return 0;
+}
+
+} // namespace
+
+XTestDriver::AfterMaximise XTestDriver::maximiseAndFollow(const TopWindow& window, int ms, int managerLateMs)
 {
     if (display_ == nullptr)
-        return false;
+        return AfterMaximise::NeverMaximised;
     const ::Atom netState = atom(display_, "_NET_WM_STATE");
     const ::Atom vertical = atom(display_, "_NET_WM_STATE_MAXIMIZED_VERT");
     const ::Atom horizontal = atom(display_, "_NET_WM_STATE_MAXIMIZED_HORZ");
@@ -600,11 +662,28 @@ bool XTestDriver::maximiseAndFollow(const TopWindow& window, int ms, int manager
     if (managerLateMs > 0) {
         const std::vector<unsigned long> pid =
             longsOf(display_, DefaultRootWindow(display_), atom(display_, "_OPENBOX_PID"), XA_CARDINAL, 1);
-        if (pid.empty() || pid.front() == 0)
-            return false;
-        manager = static_cast<pid_t>(pid.front());
+        if (!pid.empty() && pid.front() != 0)
+            manager = static_cast<pid_t>(pid.front());
+        else if (qEnvironmentVariableIsSet("ZV_E2E_WINDOW_MANAGER_PID"))
+            manager = processNamed(static_cast<pid_t>(qEnvironmentVariableIntValue("ZV_E2E_WINDOW_MANAGER_PID")),
+                                   qgetenv("ZV_E2E_WINDOW_MANAGER"));
+        if (manager == 0)
+            return AfterMaximise::NeverMaximised;
     }
     const auto ignore = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    // A manager that allows the window no maximise says so on the window.
+    {
+        const std::vector<unsigned long> allowed =
+            longsOf(display_, window.id, atom(display_, "_NET_WM_ALLOWED_ACTIONS"), XA_ATOM, 64);
+        const auto allows = [&](const char* action) {
+            return std::find(allowed.begin(), allowed.end(), atom(display_, action)) != allowed.end();
+        };
+        if (!allowed.empty() && !allows("_NET_WM_ACTION_MAXIMIZE_HORZ") && !allows("_NET_WM_ACTION_MAXIMIZE_VERT")) {
+            maximise(window);
+            XSetErrorHandler(ignore);
+            return AfterMaximise::NeverMaximised;
+        }
+    }
     // Every change of the state comes as an event, however quickly one follows another.
     XSelectInput(display_, window.id, PropertyChangeMask);
     sync();
@@ -648,7 +727,9 @@ bool XTestDriver::maximiseAndFollow(const TopWindow& window, int ms, int manager
     XSelectInput(display_, window.id, NoEventMask);
     sync();
     XSetErrorHandler(ignore);
-    return letGo;
+    if (letGo)
+        return AfterMaximise::TakenBack;
+    return maximised ? AfterMaximise::StaysMaximised : AfterMaximise::NeverMaximised;
 }
 
 XTestDriver::AfterMinimise XTestDriver::minimiseAndFollow(const TopWindow& window, int ms)
@@ -705,6 +786,18 @@ XTestDriver::AfterMinimise XTestDriver::minimiseAndFollow(const TopWindow& windo
     if (outcome != AfterMinimise::CameBack && minimised)
         outcome = AfterMinimise::StaysMinimised;
     return outcome;
+}
+
+bool XTestDriver::allows(const TopWindow& window, const char* action) const
+{
+    if (display_ == nullptr)
+        return false;
+    const auto ignore = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    const std::vector<unsigned long> allowed =
+        longsOf(display_, window.id, atom(display_, "_NET_WM_ALLOWED_ACTIONS"), XA_ATOM, 64);
+    sync();
+    XSetErrorHandler(ignore);
+    return std::find(allowed.begin(), allowed.end(), atom(display_, action)) != allowed.end();
 }
 
 bool XTestDriver::isViewable(const TopWindow& window) const

@@ -23,6 +23,10 @@ public:
         QRect geometry; // the program's window, on the screen
         QRect frame;    // with the window manager's frame, on the screen; the window itself without one
         QString program; // the program it belongs to (WM_CLASS), blank for a manager's own helpers
+        // The program's window with the frame the manager tells it adds (_NET_FRAME_EXTENTS): the
+        // outer place a program stores. A manager's frame window may reach past it with borders
+        // that only take the pointer.
+        QRect outer;
         bool operator==(const TopWindow&) const = default;
     };
 
@@ -86,22 +90,34 @@ public:
     // The left button held down at one place on the screen and let go at another, the pointer
     // moved between them in steps, as a hand drags a frame's corner.
     void drag(QPoint from, QPoint to);
+    // Resizes the window by the manager's frame, as a hand does: the lower-right corner dragged by
+    // this much where the manager draws a border at the bottom; where it draws none (a title bar
+    // alone), through its keyboard resize (Alt+F8 and the arrow keys, ten pixels a key).
+    void resizeByFrame(const TopWindow& window, QPoint by);
     // The frame's minimise and maximise buttons, asked of the manager as a task bar or the
     // buttons ask (ICCCM WM_CHANGE_STATE; EWMH _NET_WM_STATE).
     void minimise(const TopWindow& window);
     void maximise(const TopWindow& window);
-    // Maximises the window as maximise() does and follows its _NET_WM_STATE: true as soon as the
-    // manager has maximised it and then, the program having taken the maximise back, let it go;
-    // false when the time runs out first. With `managerLateMs`, the manager (openbox, found by the
-    // process id it puts on the screen's root) is held up that long right after it has maximised
-    // the window, as a busy computer holds it: whatever the program asks of it meanwhile is
-    // answered late.
-    bool maximiseAndFollow(const TopWindow& window, int ms, int managerLateMs = 0);
+    // What became of a maximise asked as maximise() asks it, as the window's _NET_WM_STATE tells.
+    enum class AfterMaximise { NeverMaximised, StaysMaximised, TakenBack };
+    // Maximises the window as maximise() does and follows its _NET_WM_STATE: TakenBack as soon as
+    // the manager has maximised it and then, the program having taken the maximise back, let it
+    // go; NeverMaximised at once where the manager allows the window no maximise
+    // (_NET_WM_ALLOWED_ACTIONS), as xfwm4, metacity and icewm allow none to a window whose largest
+    // size is smaller than the screen or to a tool window. With `managerLateMs`, the manager's
+    // process (openbox's by the process id it puts on the screen's root, another's as the child of
+    // ZV_E2E_WINDOW_MANAGER_PID that bears its name) is held up that long right after it has
+    // maximised the window, as a busy computer holds it: whatever the program asks of it
+    // meanwhile is answered late.
+    AfterMaximise maximiseAndFollow(const TopWindow& window, int ms, int managerLateMs = 0);
     // What became of a minimise asked as minimise() asks it, as the window's WM_STATE tells.
     enum class AfterMinimise { NeverMinimised, StaysMinimised, CameBack };
     // Minimises the window and follows its state: CameBack as soon as it is back on the screen
     // after the manager minimised it; otherwise what it was when the time ran out.
     AfterMinimise minimiseAndFollow(const TopWindow& window, int ms);
+    // Whether the manager allows the window this action, as it tells on the window
+    // (_NET_WM_ALLOWED_ACTIONS: "_NET_WM_ACTION_MINIMIZE", "_NET_WM_ACTION_MAXIMIZE_HORZ", ...).
+    [[nodiscard]] bool allows(const TopWindow& window, const char* action) const;
     // True while the window is on the screen (mapped), minimised or not.
     [[nodiscard]] bool isViewable(const TopWindow& window) const;
 

@@ -540,8 +540,7 @@ void ResultsChartWindow::openCompare()
 
 void ResultsChartWindow::showActivated()
 {
-    if (isMinimized())
-        setWindowState(windowState() & ~Qt::WindowMinimized);
+    foundation::bringBack(*this);
     show();
     raise();
     activateWindow();

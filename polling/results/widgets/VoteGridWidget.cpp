@@ -299,6 +299,10 @@ void VoteGridWidget::onFitTimerTick()
 {
     if (lastResizeTime_.msecsTo(s_.clock.now()) <= kFitDelayMs)
         return;
+    // On its way back from a maximise the window is the frame placement's: its frame may still
+    // be the maximised window's thinner one, and the manager has yet to give it its own size.
+    if (frame_->returning())
+        return;
     fitTimer_->stop();
     if (windowState() == Qt::WindowNoState) {
         if (const std::optional<std::pair<int, int>> page = std::exchange(pageBeforeMaximise_, std::nullopt);
@@ -312,12 +316,12 @@ void VoteGridWidget::onFitTimerTick()
         fittedPage_ = std::pair{cells_.rows(), cells_.columns()};
         // The fit keeps the rows and columns: its own resize must not lay the page out again.
         skipRelayout_ = true;
-        const QSize frame = frameGeometry().size() - size();
-        const QSize fitted(px(fitWidth_) - frame.width(), px(fitHeight_) - frame.height());
-        if (fitted == size())
+        // By the outer size, with the frame the manager gives the window at its own place.
+        const QSize fitted(px(fitWidth_), px(fitHeight_));
+        if (fitted.shrunkBy(frame_->frame()) == size())
             skipRelayout_ = false; // no resize will come to clear it
         else
-            resize(fitted);
+            frame_->resizeOuter(fitted);
     }
     refreshPageLabel();
 }

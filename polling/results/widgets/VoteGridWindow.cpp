@@ -1,5 +1,7 @@
 #include "polling/results/widgets/VoteGridWindow.h"
 
+#include "foundation/widgets/MinimiseTakenBack.h"
+
 #include "platform/Clock.h"
 #include "polling/model/SessionModel.h"
 #include "polling/results/widgets/VoteGridWidget.h"
@@ -61,8 +63,8 @@ void VoteGridWindow::setVisible(bool visible)
 {
     VoteGridWidget& widget = load();
     // Shown at a poll's start: a grid minimised through its frame comes back.
-    if (visible && widget.isMinimized())
-        widget.setWindowState(widget.windowState() & ~Qt::WindowMinimized);
+    if (visible)
+        foundation::bringBack(widget);
     widget.setVisible(visible);
     // It opens over whatever the teacher shows, a full-screen presentation too: a manager leaves
     // a tool window that only shows beneath the window that has the keyboard.

@@ -51,12 +51,26 @@ TEST_P(FramePlacementTest, AWindowStandsWhereItWasPlacedAndTellsThatPlaceBack)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     EXPECT_EQ(placement.outer(), outer);
 
+    // Placed while hidden, it comes on the screen there, its frame where it was asked.
+    window.hide();
+    const QRect elsewhere(300, 200, 427, 380);
+    placement.place(elsewhere);
+    EXPECT_EQ(placement.outer(), elsewhere);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window.geometry() == elsewhere.marginsRemoved(frame); }, 30000));
+    EXPECT_EQ(placement.outer(), elsewhere);
+    placement.place(outer);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.geometry() == outer.marginsRemoved(frame); }, 30000));
+
     placement.resizeOuter(QSize(500, 300));
     EXPECT_EQ(placement.outer(), QRect(outer.topLeft(), QSize(500, 300)));
 
+    // Asked of the window system, which answers a moment later.
     const QRect moved(10, 0, 300, 200);
     placement.place(moved);
-    EXPECT_EQ(window.geometry(), moved.marginsRemoved(frame));
+    EXPECT_EQ(placement.outer(), moved);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window.geometry() == moved.marginsRemoved(frame); }, 30000));
     EXPECT_EQ(placement.outer(), moved);
 }
 

@@ -49,6 +49,26 @@ TEST_P(MinimiseTakenBackTable, TakesBackOnlyAMinimiseTheWindowHasNoBoxFor)
 
 constexpr Qt::WindowFlags kTitleOnly = Qt::CustomizeWindowHint | Qt::WindowTitleHint;
 
+// A window the program brings back itself (a chart at DISPLAY) is on the screen again, as it was;
+// one that is not minimised is left as it is.
+TEST(BringBack, AMinimisedWindowIsOnTheScreenAgain)
+{
+    QWidget window(nullptr, Qt::Window | kTitleOnly);
+    window.resize(200, 100);
+    foundation::letMinimise(window);
+    window.show();
+    ASSERT_TRUE(testsupport::waitForExposed(window));
+    foundation::bringBack(window);
+    EXPECT_FALSE(window.isMinimized());
+    EXPECT_TRUE(window.isVisible());
+
+    window.setWindowState(window.windowState() | Qt::WindowMinimized);
+    ASSERT_TRUE(testsupport::waitFor([&] { return window.isMinimized(); }));
+    foundation::bringBack(window);
+    EXPECT_TRUE(testsupport::waitFor([&] { return !window.isMinimized(); })) << "the window comes back";
+    EXPECT_TRUE(window.isVisible());
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Windows, MinimiseTakenBackTable,
     ::testing::Values(MinimiseRow{"DialogWithTitleAlone", Qt::Dialog | kTitleOnly, false, false, true},

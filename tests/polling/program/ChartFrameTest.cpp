@@ -31,6 +31,12 @@ protected:
     {
         ASSERT_TRUE(QDir(root_.path()).mkpath(QStringLiteral("Classes/") + kCourse));
         startSimulatedClass(1);
+        openChartOfCourse();
+    }
+
+    // A new start of the program on the course, its bar, then the chart through DISPLAY.
+    void openChartOfCourse()
+    {
         startProgram();
         bar_ = openBar();
         ASSERT_TRUE(bar_.has_value()) << driver_.describeWindows().toStdString();
@@ -49,6 +55,30 @@ protected:
 
     [[nodiscard]] QByteArray storedPlace() const { return storedChartPlace(); }
 
+    // The chart's place as the course stores it, in pixels.
+    [[nodiscard]] QRect storedRect() const
+    {
+        const QByteArray section = storedPlace();
+        const auto value = [&](const char* key) {
+            const QRegularExpression line(QStringLiteral("^%1=(-?\\d+)\r?$").arg(QLatin1String(key)),
+                                          QRegularExpression::MultilineOption);
+            return line.match(QString::fromLatin1(section)).captured(1).toInt() / 15;
+        };
+        return {value("Left"), value("Top"), value("Width"), value("Height")};
+    }
+
+    // Quit from the bar, answered Yes: the program ends.
+    void quitFromBar()
+    {
+        const std::set<unsigned long> before = windowIds();
+        driver_.click(*bar_, centre(layout_.quit));
+        std::optional<XTestDriver::TopWindow> question = waitForNewWindow(before);
+        ASSERT_TRUE(question.has_value()) << driver_.describeWindows().toStdString();
+        ASSERT_TRUE(driver_.takeFirstFocus(*question, kPatienceMs));
+        driver_.key("y");
+        ASSERT_TRUE(program_.waitForFinished(kPatienceMs));
+    }
+
     // The stored place as the frame stood: outer size and place in twips.
     static QByteArray placeOf(const QRect& frame)
     {
@@ -60,10 +90,87 @@ protected:
             .toLatin1();
     }
 
+    // Minimised through the manager, as its frame's button or task bar asks: true once the chart
+    // has left the screen. Some managers leave a window without a minimise box of its own where
+    // it is; one that says it allows the minimise must take it.
+    bool minimise(const XTestDriver::TopWindow& chart)
+    {
+        const bool allowed = driver_.allows(chart, "_NET_WM_ACTION_MINIMIZE");
+        driver_.minimise(chart);
+        const bool gone = driver_.waitUntilGone(isChart, kPatienceMs);
+        EXPECT_TRUE(gone || !allowed) << "the manager minimised it";
+        return gone;
+    }
+
     std::optional<XTestDriver::TopWindow> bar_;
     polling::CommandBarGeometry layout_;
     std::optional<XTestDriver::TopWindow> chart_;
 };
+
+// Whether two places differ by no more than this many pixels on any side.
+bool near(const QRect& seen, const QRect& wanted, int pixels)
+{
+    return std::abs(seen.left() - wanted.left()) <= pixels && std::abs(seen.top() - wanted.top()) <= pixels
+           && std::abs(seen.right() - wanted.right()) <= pixels && std::abs(seen.bottom() - wanted.bottom()) <= pixels;
+}
+
+std::string text(const QRect& r)
+{
+    return QStringLiteral("%1x%2+%3+%4").arg(r.width()).arg(r.height()).arg(r.x()).arg(r.y()).toStdString();
+}
+
+// Five sessions in a row on one course: the chart opens where the course stores it, and HIDE
+// stores it where it stands, with no title bar's drift from one session to the next. In the
+// second session the user drags the chart just shown by its title bar, then by its lower-right
+// corner: from then on the place stored, and the one it opens at, is where the user left it.
+TEST_F(ChartFrameTest, TheChartOpensWhereItWasLeftSessionAfterSession)
+{
+    ASSERT_TRUE(QDir(root_.path()).mkpath(QStringLiteral("Classes/") + kCourse));
+    {
+        QFile screens(QDir(courseFolder()).filePath(QStringLiteral("SCREENMASTER.INI")));
+        ASSERT_TRUE(screens.open(QIODevice::WriteOnly));
+        screens.write(placeOf(QRect(200, 150, px(polling::ChartPlacement::kMinWidth), px(polling::ChartPlacement::kMinHeight))));
+    }
+    QRect stored = storedRect();
+    startSimulatedClass(1);
+    for (int session = 1; session <= 5; ++session) {
+        SCOPED_TRACE(::testing::Message() << "session " << session);
+        openChartOfCourse();
+        if (HasFatalFailure())
+            return;
+        shot(QStringLiteral("chart-session-%1").arg(session));
+        EXPECT_TRUE(near(chart_->outer, stored, 2))
+            << "opened at " << text(chart_->outer) << ", stored " << text(stored) << "\n"
+            << driver_.describeWindows().toStdString();
+        if (session == 2) {
+            // By the title bar, a moment after it shows, then by the corner.
+            const QRect from = chart_->outer;
+            const QPoint title(chart_->geometry.center().x(), (chart_->outer.top() + chart_->geometry.top()) / 2);
+            driver_.drag(title, title + QPoint(150, 120));
+            const unsigned long id = chart_->id;
+            const auto moved = driver_.waitForWindow(
+                [&](const XTestDriver::TopWindow& w) { return w.id == id && w.outer.topLeft() == from.topLeft() + QPoint(150, 120); },
+                kPatienceMs);
+            ASSERT_TRUE(moved.has_value() && moved->outer.topLeft() == from.topLeft() + QPoint(150, 120))
+                << "the first drag moved the chart\n" << driver_.describeWindows().toStdString();
+            driver_.resizeByFrame(*moved, QPoint(90, 70));
+            const auto resized = driver_.waitForWindow(
+                [&](const XTestDriver::TopWindow& w) { return w.id == id && w.outer.size() != from.size(); }, kPatienceMs);
+            ASSERT_TRUE(resized.has_value() && resized->outer.size() != from.size())
+                << "the drag of the corner resized the chart\n" << driver_.describeWindows().toStdString();
+            stored = resized->outer;
+            shot(QStringLiteral("chart-dragged-and-resized"));
+        }
+        // HIDE stores where it stands.
+        driver_.click(*bar_, centre(layout_.display));
+        ASSERT_TRUE(driver_.waitUntilGone(isChart, kPatienceMs));
+        EXPECT_EQ(text(storedRect()), text(stored)) << storedPlace().toStdString();
+        stored = storedRect();
+        quitFromBar();
+        if (HasFatalFailure())
+            return;
+    }
+}
 
 // Dragged up and left by its lower-right corner, the chart stops at its least size: the bars,
 // letters, Compare and the links stay whole.
@@ -86,49 +193,88 @@ TEST_F(ChartFrameTest, ADragOfTheCornerStopsAtTheLeastSize)
 
 // Maximised, the chart keeps its own place and the bar's HIDE stays within reach; minimised, it
 // is not on show, and the bar's DISPLAY brings it back where it was. Neither frame is stored as
-// the chart's place.
+// the chart's place. (A manager that allows the chart no maximise leaves it where it stands.)
 TEST_F(ChartFrameTest, MaximiseAndMinimiseLeaveTheChartWithinTheBarsReach)
 {
     openChart();
     if (HasFatalFailure())
         return;
     // The chart's own place, as the program stores it at HIDE; once DISPLAY has brought it back,
-    // the chart stands there, framed (on a busy computer the manager frames it late, and the
-    // program moves it to that place only then).
+    // the chart stands there, framed (on a busy computer the manager frames it late).
     driver_.click(*bar_, centre(layout_.display));
     ASSERT_TRUE(driver_.waitUntilGone(isChart, kPatienceMs));
     const QByteArray own = storedPlace();
     driver_.click(*bar_, centre(layout_.display));
     const auto atItsPlace = driver_.waitForFramed(
-        [&](const XTestDriver::TopWindow& w) { return isChart(w) && placeOf(w.frame) == own; }, kPatienceMs);
-    ASSERT_TRUE(atItsPlace.has_value() && placeOf(atItsPlace->frame) == own)
+        [&](const XTestDriver::TopWindow& w) { return isChart(w) && placeOf(w.outer) == own; }, kPatienceMs);
+    ASSERT_TRUE(atItsPlace.has_value() && placeOf(atItsPlace->outer) == own)
         << own.toStdString() << driver_.describeWindows().toStdString();
     const XTestDriver::TopWindow shown = *atItsPlace;
 
     // The manager answers the program's way back from the maximise late, as on a busy computer:
     // the chart stands at its own place once the manager has given it back its frame.
-    ASSERT_TRUE(driver_.maximiseAndFollow(shown, kPatienceMs, kManagerLateMs))
-        << "maximised, and the maximise taken back\n" << driver_.describeWindows().toStdString();
+    EXPECT_NE(driver_.maximiseAndFollow(shown, kPatienceMs, kManagerLateMs), XTestDriver::AfterMaximise::StaysMaximised)
+        << "the maximise taken back\n" << driver_.describeWindows().toStdString();
     const auto afterMaximise = driver_.waitForWindow(
-        [&](const XTestDriver::TopWindow& w) { return isChart(w) && w.frame == shown.frame; }, kPatienceMs);
+        [&](const XTestDriver::TopWindow& w) { return isChart(w) && w.outer == shown.outer; }, kPatienceMs);
     shot(QStringLiteral("chart-maximised"));
-    ASSERT_TRUE(afterMaximise.has_value() && afterMaximise->frame == shown.frame)
+    ASSERT_TRUE(afterMaximise.has_value() && afterMaximise->outer == shown.outer)
         << "the chart keeps its own place\n" << driver_.describeWindows().toStdString();
     // HIDE, where the bar stands.
     driver_.click(*bar_, centre(layout_.display));
     ASSERT_TRUE(driver_.waitUntilGone(isChart, kPatienceMs)) << "HIDE was within reach";
-    EXPECT_EQ(storedPlace().toStdString(), placeOf(shown.frame).toStdString());
+    EXPECT_EQ(storedPlace().toStdString(), placeOf(shown.outer).toStdString());
 
     const auto again = pressDisplay();
     ASSERT_TRUE(again.has_value());
-    driver_.minimise(*again);
-    ASSERT_TRUE(driver_.waitUntilGone(isChart, kPatienceMs)) << "the manager minimised it";
+    if (!minimise(*again))
+        return;
     const auto back = pressDisplay();
     ASSERT_TRUE(back.has_value()) << "DISPLAY brings the minimised chart back";
-    EXPECT_EQ(back->frame, shown.frame);
+    EXPECT_EQ(back->outer, shown.outer);
     driver_.click(*bar_, centre(layout_.display));
     EXPECT_TRUE(driver_.waitUntilGone(isChart, kPatienceMs));
-    EXPECT_EQ(storedPlace().toStdString(), placeOf(shown.frame).toStdString());
+    EXPECT_EQ(storedPlace().toStdString(), placeOf(shown.outer).toStdString());
+}
+
+// The chart moved by the user, hidden and shown again, then dragged over the bar and minimised:
+// the bar's DISPLAY brings it back where the user left it, three times in a row.
+TEST_F(ChartFrameTest, AMinimisedChartComesBackAtDisplay)
+{
+    openChart();
+    if (HasFatalFailure())
+        return;
+    const unsigned long id = chart_->id;
+    const auto dragBy = [&](const XTestDriver::TopWindow& w, QPoint by) {
+        const QPoint title(w.geometry.center().x(), (w.outer.top() + w.geometry.top()) / 2);
+        driver_.drag(title, title + by);
+        const QPoint to = w.outer.topLeft() + by;
+        return driver_.waitForWindow([&](const XTestDriver::TopWindow& c) { return c.id == id && c.outer.topLeft() == to; },
+                                     kPatienceMs);
+    };
+    std::optional<XTestDriver::TopWindow> moved = dragBy(*chart_, QPoint(-120, 140));
+    ASSERT_TRUE(moved.has_value() && isChart(*moved)) << driver_.describeWindows().toStdString();
+    driver_.click(*bar_, centre(layout_.display));
+    ASSERT_TRUE(driver_.waitUntilGone(isChart, kPatienceMs));
+    ASSERT_TRUE(pressDisplay().has_value());
+    // Over the bar: its title bar's middle just below the bar's.
+    const QPoint overBar(bar_->geometry.center().x() - chart_->geometry.center().x(),
+                         bar_->geometry.bottom() + 10 - (chart_->outer.top() + chart_->geometry.top()) / 2);
+    moved = dragBy(*chart_, overBar);
+    ASSERT_TRUE(moved.has_value()) << driver_.describeWindows().toStdString();
+    const QRect left = moved->outer;
+    for (int time = 1; time <= 3; ++time) {
+        SCOPED_TRACE(::testing::Message() << "minimise " << time);
+        const auto shown = driver_.waitForWindow(isChart, kPatienceMs);
+        ASSERT_TRUE(shown.has_value());
+        if (!minimise(*shown))
+            GTEST_SKIP() << "the manager minimises no chart";
+        driver_.click(*bar_, centre(layout_.display));
+        const auto again = driver_.waitForFramed(
+            [&](const XTestDriver::TopWindow& w) { return isChart(w) && w.outer == left; }, kPatienceMs);
+        ASSERT_TRUE(again.has_value()) << "DISPLAY brings the minimised chart back where it was left, " << text(left) << "\n"
+                                       << driver_.describeWindows().toStdString();
+    }
 }
 
 } // namespace

@@ -6,6 +6,10 @@ namespace {
 
 using namespace zantavoxprocess;
 
+// How late the manager answers: well past the moment a program that guessed its speed would
+// have given up waiting for it.
+constexpr int kManagerLateMs = 1500;
+
 bool isGrid(const XTestDriver::TopWindow& w)
 {
     return w.title == QStringLiteral("Remote Votes Recorded");
@@ -101,8 +105,9 @@ TEST_F(MenuAndGridJourneyTest, AMaximisedGridComesBackWithItsOwnSize)
     ASSERT_TRUE(shown.has_value());
     shot(QStringLiteral("grid-before-maximise"));
 
-    ASSERT_TRUE(driver_.maximiseAndFollow(*shown, kPatienceMs))
-        << "maximised, and the maximise taken back\n" << driver_.describeWindows().toStdString();
+    // The manager answers the way back late, as on a busy computer.
+    EXPECT_NE(driver_.maximiseAndFollow(*shown, kPatienceMs, kManagerLateMs), XTestDriver::AfterMaximise::StaysMaximised)
+        << "the maximise taken back\n" << driver_.describeWindows().toStdString();
     const std::optional<XTestDriver::TopWindow> back = driver_.waitForWindow(
         [&](const XTestDriver::TopWindow& w) {
             return isGrid(w) && w.frame == shown->frame && w.geometry.size() == shown->geometry.size();

@@ -274,8 +274,8 @@ TEST_F(ZantavoxProcessTest, TheResultsChartKeepsItsPlaceAndSizeWhenShownAgainAnd
     const std::optional<XTestDriver::TopWindow> first = toggleChart(true);
     ASSERT_TRUE(first.has_value()) << driver_.describeWindows().toStdString();
     shot(QStringLiteral("chart-first"));
-    EXPECT_GE(first->frame.top(), 0) << "the title bar is on the screen";
-    EXPECT_GE(first->frame.left(), 0);
+    EXPECT_GE(first->outer.top(), 0) << "the title bar is on the screen";
+    EXPECT_GE(first->outer.left(), 0);
     toggleChart(false);
     const QByteArray firstStored = storedPlace();
     EXPECT_TRUE(firstStored.contains("Height=5700\r\n")) << firstStored.constData();
