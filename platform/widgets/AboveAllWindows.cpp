@@ -8,9 +8,11 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QHash>
+#include <QLoggingCategory>
 #include <QRect>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -27,6 +29,8 @@
 namespace platform {
 
 namespace {
+
+Q_LOGGING_CATEGORY(stackingLog, "zantavox.stacking", QtWarningMsg)
 
 // Set on every window kept this way: two of them never push each other down.
 const char* const kKeptProperty = "keptAboveAllWindows";
@@ -137,6 +141,14 @@ bool holdsManagedWindow(xcb_connection_t* c, xcb_window_t window, xcb_atom_t wmS
     return false;
 }
 
+// The X window of a widget's window: Qt makes its native window anew when the window's flags
+// change after it was first shown, and the widget's own id may still name the first one.
+xcb_window_t nativeWindowOf(const QWidget& widget)
+{
+    const QWindow* handle = widget.windowHandle();
+    return static_cast<xcb_window_t>(handle != nullptr ? handle->winId() : widget.winId());
+}
+
 // The window among the screen's top-level windows that holds this one: its manager's frame, or
 // the window itself where no manager frames it. 0 when it has gone.
 xcb_window_t topLevelOf(xcb_connection_t* c, xcb_window_t window)
@@ -209,7 +221,7 @@ void AboveAllWindows::watchScreen()
     if (c == nullptr)
         return;
     const Xcb& x = *xcb();
-    const auto tree = treeOf(c, static_cast<xcb_window_t>(window_.winId()));
+    const auto tree = treeOf(c, nativeWindowOf(window_));
     if (!tree)
         return;
     root_ = tree->root;
@@ -250,7 +262,7 @@ void AboveAllWindows::restack()
     if (root_ == 0)
         return;
     const Xcb& x = *xcb();
-    const auto self = static_cast<xcb_window_t>(window_.winId());
+    const auto self = nativeWindowOf(window_);
     const auto tree = treeOf(c, root_);
     if (!tree)
         return;
@@ -267,7 +279,7 @@ void AboveAllWindows::restack()
         const bool isKept = other->property(kKeptProperty).toBool();
         if (!isKept && !mayCover(*other))
             continue;
-        const xcb_window_t top = topLevelOf(c, static_cast<xcb_window_t>(other->winId()));
+        const xcb_window_t top = topLevelOf(c, nativeWindowOf(*other));
         (isKept ? kept : above).push_back(top);
     }
     const auto holds = [](const std::vector<xcb_window_t>& list, xcb_window_t window) {
@@ -331,6 +343,13 @@ void AboveAllWindows::restack()
     // Where it belongs: just above the highest window that may not cover it, and so beneath the
     // program's questions and pop-ups above that one.
     const AboveAllRule::Step step = rule_.next(stack);
+    if (stackingLog().isDebugEnabled()) {
+        QStringList line;
+        for (const auto& [window, role] : stack)
+            line << QString::number(window, 16) + QLatin1Char(role == Role::Self ? 'S' : role == Role::MayCover ? '+' : '-');
+        qCDebug(stackingLog) << "stacking" << line.join(u' ') << "step" << static_cast<int>(step.kind)
+                             << Qt::hex << step.sibling;
+    }
     switch (step.kind) {
     case AboveAllRule::Step::Kind::None:
         return;

@@ -60,6 +60,12 @@ bool isQuestionOverTheBar(Opening opening)
            || opening == Opening::QuestionWindowAfterStart || opening == Opening::RemoteIdDialog;
 }
 
+// The windows kept above every other window, which no manager manages.
+bool isKeptAboveAll(Opening opening)
+{
+    return opening == Opening::CommandBar || opening == Opening::FinalVoteNotice;
+}
+
 // The windows the program waits on: back from a minimise, they take the keyboard back.
 bool isModal(Opening opening)
 {
@@ -301,14 +307,33 @@ TEST_P(MinimiseTakenBack, TheWindowComesBack)
     shot(QStringLiteral("minimise-%1-opened").arg(QString::fromLatin1(GetParam().name)));
     const XTestDriver::AfterMinimise after = driver_.minimiseAndFollow(*window, kPatienceMs);
     shot(QStringLiteral("minimise-taken-back"));
-    EXPECT_NE(after, XTestDriver::AfterMinimise::NeverMinimised) << "the manager took the minimise";
-    EXPECT_EQ(after, XTestDriver::AfterMinimise::CameBack) << window->title.toStdString() << " stays hidden\n"
-                                                           << driver_.describeWindows().toStdString();
-    EXPECT_TRUE(driver_.isViewable(*window));
-    // A question asked over the bar comes back above it, where it can be answered.
+    if (isKeptAboveAll(opening)) {
+        // No manager manages the bar and the notice under it: none minimises them.
+        EXPECT_EQ(after, XTestDriver::AfterMinimise::NeverMinimised) << window->title.toStdString();
+    } else {
+        EXPECT_NE(after, XTestDriver::AfterMinimise::NeverMinimised) << "the manager took the minimise";
+        EXPECT_EQ(after, XTestDriver::AfterMinimise::CameBack) << window->title.toStdString() << " stays hidden\n"
+                                                               << driver_.describeWindows().toStdString();
+    }
+    // The notice goes by itself at the end of its wait, which a minimise never took it from.
+    if (opening != Opening::FinalVoteNotice)
+        EXPECT_TRUE(driver_.isViewable(*window));
+    // A question asked over the bar comes back above it where they meet, where it can be answered.
     if (isQuestionOverTheBar(opening)) {
-        EXPECT_TRUE(driver_.waitUntilAbove(window->id, bar_->id, kPatienceMs))
-            << window->title.toStdString() << " came back beneath the bar\n" << driver_.describeWindows().toStdString();
+        const unsigned long barId = bar_->id;
+        const auto barCovers = [&] {
+            const std::optional<XTestDriver::TopWindow> question =
+                driver_.waitForWindow([&](const XTestDriver::TopWindow& w) { return w.id == window->id; }, kPatienceMs);
+            const std::optional<XTestDriver::TopWindow> bar =
+                driver_.waitForWindow([barId](const XTestDriver::TopWindow& w) { return w.id == barId; }, kPatienceMs);
+            return question && bar && bar->frame.intersects(question->frame) &&
+                   driver_.stackPlace(barId) > driver_.stackPlace(question->id);
+        };
+        const QDeadlineTimer deadline(kPatienceMs);
+        while (barCovers() && !deadline.hasExpired())
+            XTestDriver::pause(50);
+        EXPECT_FALSE(barCovers()) << window->title.toStdString() << " came back beneath the bar\n"
+                                  << driver_.describeWindows().toStdString();
     }
     if (isModal(opening)) {
         const QDeadlineTimer deadline(kPatienceMs);

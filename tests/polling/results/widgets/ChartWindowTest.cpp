@@ -260,7 +260,7 @@ TEST_F(ChartWindowFixture, ClosingResultsSavesItsPlaceAndTellsTheBar)
     EXPECT_EQ(results->chart().myQuestion(), 1);
     // Asked of the window system, which answers once the window is on the screen.
     results->chart().setVisible(true);
-    QTest::qWaitFor([&] { return results->frameGeometry() == QRect(100, 50, 600, 500); });
+    static_cast<void>(QTest::qWaitFor([&] { return results->frameGeometry() == QRect(100, 50, 600, 500); }));
     EXPECT_EQ(results->frameGeometry(), QRect(100, 50, 600, 500));
 }
 
