@@ -299,6 +299,43 @@ TEST_F(PresentationJourney, TheWindowsTheBarOpensComeAboveTheSlides)
     shot(QStringLiteral("presentation-grid"));
 }
 
+// The bar stands where the program puts it, whatever the manager: in the middle of the screen
+// the first time, then, dragged by its background and the class ended, where the teacher left
+// it, session after session.
+TEST_F(WindowsOnTopTest, TheBarOpensWhereTheProgramPutsItSessionAfterSession)
+{
+    openBarOfCourse();
+    if (HasFatalFailure())
+        return;
+    const QSize screen = driver_.grab().size();
+    const QPoint centred((screen.width() - bar_->geometry.width()) / 2, (screen.height() - bar_->geometry.height()) / 2);
+    EXPECT_EQ(bar_->geometry.topLeft(), centred) << driver_.describeWindows().toStdString();
+    QPoint left = centred;
+    for (const QPoint by : {QPoint(-300, -260), QPoint(120, 400)}) {
+        // Its background, left of START, takes the drag.
+        const QPoint grip = bar_->geometry.topLeft() + QPoint(2, bar_->geometry.height() / 2);
+        driver_.drag(grip, grip + by);
+        left += by;
+        const unsigned long id = bar_->id;
+        bar_ = driver_.waitForWindow(
+            [id, left](const XTestDriver::TopWindow& w) { return w.id == id && w.geometry.topLeft() == left; }, kPatienceMs);
+        ASSERT_TRUE(bar_.has_value()) << "the drag did not move the bar\n" << driver_.describeWindows().toStdString();
+        // Exit, Yes: the bar's place is stored; the next session opens the bar there.
+        const std::set<unsigned long> before = windowIds();
+        driver_.click(*bar_, centre(layout_.quit));
+        const std::optional<XTestDriver::TopWindow> question = waitForNewWindow(before);
+        ASSERT_TRUE(question.has_value()) << driver_.describeWindows().toStdString();
+        ASSERT_TRUE(driver_.takeFirstFocus(*question, kPatienceMs));
+        driver_.key("y");
+        ASSERT_TRUE(program_.waitForFinished(kPatienceMs));
+        startProgram();
+        bar_ = openBar();
+        ASSERT_TRUE(bar_.has_value()) << driver_.describeWindows().toStdString();
+        EXPECT_EQ(bar_->geometry.topLeft(), left) << "the bar opened off the place it was left at\n"
+                                                  << driver_.describeWindows().toStdString();
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Slides, PresentationJourney,
                          ::testing::Values(PresentationRow{"StartedBeforeTheSession", ShowStarts::BeforeTheSession},
                                            PresentationRow{"StartedOnceTheBarIsUp", ShowStarts::AfterTheBarIsUp}),
