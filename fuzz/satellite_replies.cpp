@@ -35,7 +35,8 @@ public:
     {
         return inner_.checkPolling(state, check);
     }
-    bool acceptVote(const QString& hostSessionId, const QString& hostPollIndex, const QString& entry) override
+    foundation::VoteAnswer acceptVote(const QString& hostSessionId, const QString& hostPollIndex,
+                                      const QString& entry) override
     {
         fuzz::check(polling::SatelliteLink::isVoteEntry(entry), "a vote handed on is no vote list entry");
         fuzz::check(!hostSessionId.isEmpty() && !hostPollIndex.isEmpty(), "a vote handed on to no host poll");

@@ -1,6 +1,6 @@
 // The web service's replies: the Base64 INI documents that ServiceReply reads, the satellite
-// checks of WebServiceClient reading whatever a server answers, and the web link's judgement of
-// a satellite's vote. Any body reads without harm; a document sent as Base64 is read back as it
+// checks of WebServiceClient reading whatever a server answers, and the judgement of a
+// satellite's vote that both its roads (the web link and the program's own requests) share. Any body reads without harm; a document sent as Base64 is read back as it
 // was sent and counts as Base64; a body that breaks off is no answer; a vote is taken only on a
 // whole 2xx answer whose body is Base64 text and whose Status says TRUE where it stands.
 
@@ -9,9 +9,9 @@
 #include "foundation/Ansi.h"
 #include "foundation/Encodings.h"
 #include "foundation/ServiceRequests.h"
+#include "foundation/VoteAnswer.h"
 #include "foundation/WebServiceClient.h"
 #include "platform/Http.h"
-#include "tools/wexlink/VoteAnswer.h"
 
 #include <QDir>
 
@@ -51,14 +51,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         foundation::WebServiceClient voteClient(voteHttp, voteClock, scratch.path());
         const foundation::ServiceReply reply = voteClient.send(
             foundation::acceptVotesRequest(QStringLiteral("S1"), QStringLiteral("1"), QStringLiteral("1A2B3C4D"), 2));
-        const wexlink::VoteAnswer answer = wexlink::voteAnswer(voteClient, reply);
+        const foundation::VoteAnswer answer = foundation::voteAnswer(voteClient, reply);
         const bool breaksOff = bytes.startsWith(fuzz::ScriptedHttp::kBreaksOff);
         if (breaksOff) {
             fuzz::check(!reply.arrived() && !voteClient.lastAnswered() && voteClient.lastStatus() == 0,
                         "a body that broke off was read as an answer");
-            fuzz::check(answer == wexlink::VoteAnswer::NoAnswer, "a body that broke off is not told as no answer");
+            fuzz::check(answer == foundation::VoteAnswer::NoAnswer, "a body that broke off is not told as no answer");
         }
-        if (answer == wexlink::VoteAnswer::Taken) {
+        if (answer == foundation::VoteAnswer::Taken) {
             fuzz::check(!breaksOff && voteClient.lastAnswered() && voteClient.lastStatus() == 200,
                         "a vote taken without a whole 2xx answer");
             fuzz::check(foundation::isBase64Text(foundation::fromAnsi(bytes.mid(1))), "a vote taken on a body that is no Base64");
@@ -78,8 +78,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         foundation::WebServiceClient voteClient(voteHttp, voteClock, scratch.path());
         const foundation::ServiceReply reply = voteClient.send(
             foundation::acceptVotesRequest(QStringLiteral("S1"), QStringLiteral("1"), QStringLiteral("1A2B3C4D"), 2));
-        fuzz::check(wexlink::voteAnswer(voteClient, reply) ==
-                        (yes ? wexlink::VoteAnswer::Taken : wexlink::VoteAnswer::Refused),
+        fuzz::check(foundation::voteAnswer(voteClient, reply) ==
+                        (yes ? foundation::VoteAnswer::Taken : foundation::VoteAnswer::Refused),
                     "the service's own reply is not judged by its Status");
     }
 

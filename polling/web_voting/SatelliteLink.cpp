@@ -11,6 +11,7 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <random>
 
 namespace polling {
@@ -205,10 +206,41 @@ void SatelliteLink::acceptVotesDirect(const QString& command)
         return;
     const QString& session = pieces.at(1);
     const QString& poll = pieces.at(2);
-    // Each request may cost a time-out: the first that gets no reply ends this step's
-    // sending, and the next step sends the whole list again.
-    for (const QString& entry : pieces.at(3).split(u'|')) {
-        if (!s_.service.acceptVote(session, poll, foundation::trimBlanks(entry)))
+    const QString target = session + u'_' + poll;
+    if (target != takenFor_) {
+        takenFor_ = target;
+        takenCodes_.clear();
+    }
+    struct Vote {
+        QString entry;
+        QString remote;
+        QString code;
+    };
+    QList<Vote> votes;
+    for (const QString& piece : pieces.at(3).split(u'|')) {
+        const QString entry = foundation::trimBlanks(piece);
+        const qsizetype comma = entry.indexOf(u',');
+        votes.append({entry, entry.left(comma).toUpper(), comma < 0 ? QString() : entry.mid(comma + 1)});
+    }
+    // As the web link's runs do: the votes whose answer the service has not taken (never sent,
+    // not answered, answered otherwise, or changed since) go first, so that a step that ends
+    // early has still sent them; the list's order stands within each part.
+    const auto taken = [this](const Vote& vote) {
+        const auto known = takenCodes_.constFind(vote.remote);
+        return known != takenCodes_.cend() && *known == vote.code;
+    };
+    std::stable_partition(votes.begin(), votes.end(), [&taken](const Vote& vote) { return !taken(vote); });
+    for (const Vote& vote : votes) {
+        const foundation::VoteAnswer answer = s_.service.acceptVote(session, poll, vote.entry);
+        if (answer == foundation::VoteAnswer::Taken) {
+            takenCodes_.insert(vote.remote, vote.code);
+            continue;
+        }
+        // Only the service's own answer takes a vote: any other leaves it for the next step,
+        // which sends the whole list again, this vote among the first. An answer of any kind
+        // came at once, so the votes after it still go; each request without one may have cost
+        // a time-out, and the first ends this step's sending.
+        if (answer == foundation::VoteAnswer::NoAnswer)
             return;
     }
 }

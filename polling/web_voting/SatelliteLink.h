@@ -2,6 +2,7 @@
 
 #include "polling/receiver/BarTimer.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -112,6 +113,10 @@ private:
     BarTimer checkTimer_;
     QStringList autoVotes_;
     int autoVoteCursor_ = 0;
+    // The direct road's memory of one host poll ("<session>_<poll>"): the answer code the
+    // service last took for each remote (its text in upper case).
+    QString takenFor_;
+    QHash<QString, QString> takenCodes_;
 };
 
 } // namespace polling

@@ -15,8 +15,8 @@ foundation::CheckAnswer ClientSatelliteService::checkPolling(foundation::Satelli
     return client_.checkPolling(state, check);
 }
 
-bool ClientSatelliteService::acceptVote(const QString& hostSessionId, const QString& hostPollIndex,
-                                        const QString& entry)
+foundation::VoteAnswer ClientSatelliteService::acceptVote(const QString& hostSessionId, const QString& hostPollIndex,
+                                                          const QString& entry)
 {
     // The entry is "<remote text>,<answer code>"; the request puts the two back together.
     const qsizetype comma = entry.indexOf(u',');
@@ -24,7 +24,7 @@ bool ClientSatelliteService::acceptVote(const QString& hostSessionId, const QStr
     const int answer = comma < 0 ? 0 : entry.mid(comma + 1).toInt();
     const foundation::ServiceReply reply =
         client_.send(foundation::acceptVotesRequest(hostSessionId, hostPollIndex, remote, answer));
-    return reply.arrived();
+    return foundation::voteAnswer(client_, reply);
 }
 
 std::optional<qint32> ClientSatelliteService::serverTime()

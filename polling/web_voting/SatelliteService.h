@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/VoteAnswer.h"
 #include "foundation/WebServiceClient.h"
 
 #include <QString>
@@ -20,8 +21,10 @@ public:
     // Is the host's poll open? On NoAnswer the state is left as it was.
     [[nodiscard]] virtual foundation::CheckAnswer checkPolling(foundation::SatelliteState& state,
                                                                foundation::PollCheck& check) = 0;
-    // One vote ("<remote text>,<answer code>") for the host's poll; true when a reply arrived.
-    virtual bool acceptVote(const QString& hostSessionId, const QString& hostPollIndex, const QString& entry) = 0;
+    // One vote ("<remote text>,<answer code>") for the host's poll, and how the service answered
+    // it: only Taken means the host has it.
+    virtual foundation::VoteAnswer acceptVote(const QString& hostSessionId, const QString& hostPollIndex,
+                                              const QString& entry) = 0;
     // The service's clock in milliseconds; none when the reply holds no number.
     [[nodiscard]] virtual std::optional<qint32> serverTime() = 0;
 };
@@ -34,7 +37,8 @@ public:
     [[nodiscard]] bool configExists() override;
     [[nodiscard]] foundation::CheckAnswer checkPolling(foundation::SatelliteState& state,
                                                        foundation::PollCheck& check) override;
-    bool acceptVote(const QString& hostSessionId, const QString& hostPollIndex, const QString& entry) override;
+    foundation::VoteAnswer acceptVote(const QString& hostSessionId, const QString& hostPollIndex,
+                                      const QString& entry) override;
     [[nodiscard]] std::optional<qint32> serverTime() override;
 
 private:

@@ -630,9 +630,12 @@ QString FakeWebService::answer(const FakeRequest& r)
         if (!session)
             return section(QStringLiteral("Polling"), {{QStringLiteral("Status"), status(false)}});
         if (f == u"EndPolling") {
+            if (!session->pollIndex.isEmpty())
+                session->endedPollIndex = session->pollIndex;
             session->pollIndex.clear();
         } else {
             session->pollIndex = field(r, 1);
+            session->endedPollIndex.clear();
             session->pollStart = serverTime_;
             session->timerMode = field(r, 9);
             session->anonymous = field(r, 11) == u"TRUE";
@@ -650,10 +653,15 @@ QString FakeWebService::answer(const FakeRequest& r)
     if (f == u"AcceptVotes") {
         Session* session = findSession(field(r, 0));
         const QString vote = field(r, 2);
-        if (!session || session->pollIndex != field(r, 1) || !vote.contains(u','))
+        const QString poll = field(r, 1);
+        // The poll that ended last still takes its satellites' late votes, which the host's
+        // final-vote wait collects, until the next poll starts.
+        const bool open = session != nullptr && !poll.isEmpty()
+            && (poll == session->pollIndex || poll == session->endedPollIndex);
+        if (!session || !open || !vote.contains(u','))
             return section(QStringLiteral("Vote"), {{QStringLiteral("Status"), status(false)}});
         session->votes << vote.section(u',', 0, 0) + QStringLiteral(",1,") + letter(vote.section(u',', 1).toInt()) +
-                              u',' + session->pollIndex;
+                              u',' + poll;
         return section(QStringLiteral("Vote"), {{QStringLiteral("Status"), status(true)}});
     }
     if (f == u"PostTotal") {

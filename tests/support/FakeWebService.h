@@ -166,6 +166,7 @@ private:
         QString id;
         QString courseId;
         QString pollIndex; // empty when no poll runs
+        QString endedPollIndex; // the poll that ended last, until the next starts
         qint32 pollStart = 0;
         QString timerMode;
         bool anonymous = false;

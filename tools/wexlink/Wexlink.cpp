@@ -4,7 +4,7 @@
 #include "foundation/ServiceRequests.h"
 #include "foundation/WebVotingConfig.h"
 #include "tools/wexlink/ReplyFile.h"
-#include "tools/wexlink/VoteAnswer.h"
+#include "tools/wexlink/VoteAnswers.h"
 #include "tools/wexlink/VoteLedger.h"
 
 #include <QDateTime>
@@ -56,7 +56,7 @@ public:
             // Timed on the budget's own clock, which the start of the next request is held to.
             const qint64 leftBefore = budgetLeftMs();
             const foundation::ServiceReply reply = client.send(request(votes_.at(index)));
-            const VoteAnswer answer = voteAnswer(client, reply);
+            const VoteAnswer answer = foundation::voteAnswer(client, reply);
             const int status = client.lastStatus();
             const qint64 took = leftBefore - budgetLeftMs();
             {
@@ -213,7 +213,7 @@ ExitCode Wexlink::putVotes(const WexlinkCommand& command)
         VoteAnswers answers;
         for (const VoteEntry& vote : command.votes) {
             const foundation::ServiceReply reply = client_.send(request(vote));
-            const VoteAnswer answer = voteAnswer(client_, reply);
+            const VoteAnswer answer = foundation::voteAnswer(client_, reply);
             if (answer == VoteAnswer::Taken) {
                 ++taken;
                 continue;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "foundation/WebServiceClient.h"
-#include "tools/wexlink/VoteAnswer.h"
+#include "tools/wexlink/VoteAnswers.h"
 #include "tools/wexlink/WexlinkCommand.h"
 
 #include <QString>
@@ -34,8 +34,8 @@ enum class ExitCode : int {
 // nothing is repeated, since the polling program's next step fetches or sends again. Nothing it
 // reports holds the account.
 //
-// A vote counts as taken only when the service's own reply answers it (VoteAnswer.h); any other
-// leaves it untaken in the ledger, so that the next step's run sends it first again.
+// A vote counts as taken only when the service's own reply answers it (foundation/VoteAnswer.h);
+// any other leaves it untaken in the ledger, so that the next step's run sends it first again.
 //
 // A satellite's votes go out many at once, each on a client of its own and each with the whole
 // of what is left of the run's budget as its time-out: a request needs the time the service

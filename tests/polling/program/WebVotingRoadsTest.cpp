@@ -2,7 +2,8 @@
 // starts the real web link beside it, which reads the account sealed by the real data
 // protection under a key in a configuration home of the test's own. A satellite whose service
 // turns slow mid-poll keeps its class, and closes only once the service answers that the host's
-// session is gone.
+// session is gone. Without the web link a satellite's vote that the service answers with an
+// error page goes first at the next step.
 #include "foundation/ServiceRequests.h"
 #include "foundation/WebVotingConfig.h"
 #include "platform/OpenSslDataProtection.h"
@@ -319,6 +320,83 @@ TEST_F(SatelliteOutageTest, ASatelliteThatLosesTheServiceMidPollKeepsItsClassAnd
     // Every vote of both classes stands in the host's log once.
     const QByteArray log = hostLog();
     for (const QString& id : {remote(kFirst), remote(kSatFirst), remote(kSatSecond)})
+        EXPECT_EQ(timesInLog(log, id), 1) << id.toStdString() << "\n" << log.constData();
+}
+
+// The satellite's own road, without the web link beside it: a student changes an answer and
+// the service answers the changed vote with a 500 page. The next step sends the vote the service
+// did not take before the one it did.
+TEST_F(SatelliteOutageTest, WithoutTheWebLinkAVoteAnsweredWithAnErrorPageGoesFirstAtTheNextStep)
+{
+    const JoinedClassrooms joined = startAndJoin();
+    if (HasFatalFailure())
+        return;
+    polling::PollingSession& hostSession = *joined.hostSession;
+    polling::PollingSession& satSession = *joined.satSession;
+    ASSERT_TRUE(QFile::rename(QDir(sat_.programFolder.path()).filePath(QStringLiteral("wexlink")),
+                              QDir(sat_.programFolder.path()).filePath(QStringLiteral("wexlink.away"))));
+    const qsizetype beforePoll = simMark();
+    const qsizetype satBeforePoll = sat_.said.size();
+    pressStart(hostSession);
+    ASSERT_TRUE(pressOnceVotingOn(beforePoll, {{kFirst, 'A'}})) << output_.constData();
+    ASSERT_TRUE(waitFor([&] { return satSession.state.polling; })) << functions(service_).join(u' ').toStdString();
+    ASSERT_TRUE(satPressOnceVotingOn(satBeforePoll, {{kSatFirst, 'C'}, {kSatSecond, 'E'}})) << sat_.said.constData();
+    ASSERT_TRUE(waitFor([&] { return votersOf(hostSession) == 3; })) << functions(service_).join(u' ').toStdString();
+
+    // The votes of each of the satellite's steps from the request `from` on, by their remote: a
+    // step begins with its check.
+    const auto stepsFrom = [this](int from) {
+        QList<QStringList> steps;
+        const QList<testsupport::FakeRequest> requests = service_.requests();
+        for (int i = from; i < requests.size(); ++i) {
+            const QString& function = requests.at(i).function;
+            if (function == foundation::ServiceFunction::kCheckStartSession)
+                steps.append(QStringList());
+            else if (function == foundation::ServiceFunction::kAcceptVotes && !steps.isEmpty())
+                steps.last() << requests.at(i).parameterText.section(u'|', 2).section(u',', 0, 0);
+        }
+        return steps;
+    };
+    // Both votes taken: each step sends them in the list's order. The second student changes
+    // the answer to B, and its first request gets a 500 page.
+    const QString first = remote(kSatFirst);
+    const QString second = remote(kSatSecond);
+    const QString changed = second + QStringLiteral(",2");
+    std::atomic<bool> faulted = false;
+    std::atomic<int> faultedAt = -1;
+    service_.onRequest([&](const testsupport::FakeRequest& request) {
+        if (request.function != foundation::ServiceFunction::kAcceptVotes || faulted
+            || !request.parameterText.endsWith(changed))
+            return;
+        faulted = true;
+        faultedAt = service_.requestCount();
+        service_.queueFault(testsupport::FakeWebService::Fault::ServerError, 1, foundation::ServiceFunction::kAcceptVotes);
+    });
+    const qsizetype satBeforeChange = sat_.said.size();
+    sat_.sim.write(second.toLatin1() + " B\n");
+    ASSERT_TRUE(sat_.sim.waitForBytesWritten(programtest::kProgramPatienceMs));
+    ASSERT_TRUE(satSimSays(QByteArray("press ") + second.toLatin1() + " B", satBeforeChange)) << sat_.said.constData();
+    ASSERT_TRUE(waitFor([&] { return faulted.load(); }));
+    // The step of the 500 page sent the changed vote first, as one not taken yet, and the other
+    // after it; the next step sends them in the same order, the changed vote still not taken.
+    // The step's two checks come just before its votes, the host's requests perhaps among them.
+    const int stepStart = faultedAt - 3;
+    ASSERT_TRUE(waitFor([&] { return stepsFrom(stepStart).size() >= 3; }));
+    service_.onRequest({});
+    const QList<QStringList> steps = stepsFrom(stepStart);
+    QStringList told;
+    for (const QStringList& step : steps)
+        told << step.join(u' ');
+    const QStringList both{second, first};
+    EXPECT_EQ(steps.value(0), both) << told.join(QStringLiteral(" / ")).toStdString();
+    EXPECT_EQ(steps.value(1), both) << told.join(QStringLiteral(" / ")).toStdString();
+
+    pressStart(hostSession);
+    ASSERT_TRUE(stoppedAndWaited(hostSession));
+    quit(hostSession);
+    EXPECT_TRUE(waitFor([&] { return sat_.exitCode.has_value(); }));
+    const QByteArray log = hostLog();
+    for (const QString& id : {remote(kFirst), first, second})
         EXPECT_EQ(timesInLog(log, id), 1) << id.toStdString() << "\n" << log.constData();
 }
 

@@ -12,7 +12,7 @@ namespace satellitetest {
 
 // The service as a satellite step meets it, scripted: each check answers as the test says and,
 // when it answers, leaves the host fields the test gives; votes are recorded, and only the
-// first `answeredVotes` of them get a reply.
+// first `answeredVotes` of them are taken, the rest get no answer.
 class ScriptedSatelliteService final : public polling::SatelliteService {
 public:
     struct Check {
@@ -37,10 +37,10 @@ public:
             result.timerMode = check.timerMode;
         return check.answer;
     }
-    bool acceptVote(const QString& session, const QString& poll, const QString& entry) override
+    foundation::VoteAnswer acceptVote(const QString& session, const QString& poll, const QString& entry) override
     {
         votes.append(session + u'|' + poll + u'|' + entry);
-        return votes.size() <= answeredVotes;
+        return votes.size() <= answeredVotes ? foundation::VoteAnswer::Taken : foundation::VoteAnswer::NoAnswer;
     }
     std::optional<qint32> serverTime() override
     {
