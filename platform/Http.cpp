@@ -2,6 +2,7 @@
 
 #include "platform/SharedLibrary.h"
 
+#include <QElapsedTimer>
 #include <QStringList>
 
 #include <curl/curl.h>
@@ -414,10 +415,8 @@ HttpResult CurlHttp::getWaiting(const HttpRequest& request, const HttpWaiting& w
     curl().easySetopt(h, CURLOPT_NOSIGNAL, 1L);
     const int share = std::max(request.timeOutShare, 1);
     const int limit = request.timeOutMs > 0 ? request.timeOutMs : options_.totalTimeoutMs;
-    curl().easySetopt(h, CURLOPT_CONNECTTIMEOUT_MS,
-                      static_cast<long>(std::max(std::min(options_.connectTimeoutMs / share, limit), 1)));
-    curl().easySetopt(h, CURLOPT_TIMEOUT_MS,
-                      static_cast<long>(std::max(std::min(options_.totalTimeoutMs / share, limit), 1)));
+    const int connectLimitMs = std::max(std::min(options_.connectTimeoutMs / share, limit), 1);
+    const int totalLimitMs = std::max(std::min(options_.totalTimeoutMs / share, limit), 1);
     curl().easySetopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
     curl().easySetopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
     const QByteArray caFile = options_.caFile.toLocal8Bit();
@@ -446,8 +445,24 @@ HttpResult CurlHttp::getWaiting(const HttpRequest& request, const HttpWaiting& w
         curl().easySetopt(h, CURLOPT_PASSWORD, serverPassword.constData());
     }
 
+    // One deadline for the request's whole life: its connect, every send and every answer to a
+    // challenge share the time-out, so a challenging server or proxy cannot stretch a request
+    // past it. Each send is given what is left.
+    QElapsedTimer life;
+    life.start();
     int answers = 0;
     for (;;) {
+        const qint64 leftMs = totalLimitMs - life.elapsed();
+        if (leftMs <= 0) {
+            // Spent while the last challenge was answered: the request ends as one that timed out.
+            result.failedStep = HttpStep::Send;
+            result.errorCode = HttpError::kTimeout;
+            result.status = 0;
+            result.body.clear();
+            return result;
+        }
+        curl().easySetopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(std::min<qint64>(connectLimitMs, leftMs)));
+        curl().easySetopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(leftMs));
         exchange = Exchange{};
         bool abandoned = false;
         const CURLcode rc = multi ? performWaiting(multi.get(), h, waiting, abandoned) : curl().easyPerform(h);
@@ -478,6 +493,8 @@ HttpResult CurlHttp::getWaiting(const HttpRequest& request, const HttpWaiting& w
                 result.failedStep = failure.step;
                 result.errorCode = failure.code;
                 result.status = static_cast<int>(status);
+                // Not the body of an earlier send's challenge either.
+                result.body.clear();
                 return result;
             }
         }

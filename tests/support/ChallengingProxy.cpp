@@ -4,6 +4,7 @@
 #include <QNetworkInterface>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 
 #include <memory>
 
@@ -33,12 +34,18 @@ protected:
                 return;
             proxy_.record(buffer->left(end));
             buffer->remove(0, end + 4);
-            static const QByteArray body = "<html><body>407 Proxy Authentication Required</body></html>";
-            socket->write("HTTP/1.0 407 Proxy Authentication Required\r\n"
-                          "Proxy-Authenticate: Basic realm=\"proxy\"\r\n"
-                          "Content-Type: text/html\r\nContent-Length: " +
-                          QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
-            socket->disconnectFromHost();
+            const auto challenge = [socket] {
+                static const QByteArray body = "<html><body>407 Proxy Authentication Required</body></html>";
+                socket->write("HTTP/1.0 407 Proxy Authentication Required\r\n"
+                              "Proxy-Authenticate: Basic realm=\"proxy\"\r\n"
+                              "Content-Type: text/html\r\nContent-Length: " +
+                              QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
+                socket->disconnectFromHost();
+            };
+            if (proxy_.delayMs() > 0)
+                QTimer::singleShot(proxy_.delayMs(), socket, challenge);
+            else
+                challenge();
         });
     }
 

@@ -6,6 +6,8 @@
 #include <QMutex>
 #include <QString>
 
+#include <atomic>
+
 #include "tests/support/ServerThread.h"
 
 namespace testsupport {
@@ -29,6 +31,11 @@ public:
     // The first address of this computer that is not a loopback address; null when it has none.
     [[nodiscard]] static QHostAddress outsideAddress();
 
+    // Each challenge goes out this long after its request came (0: at once), as from a proxy
+    // that is slow to answer.
+    void setDelayMs(int ms) { delayMs_ = ms; }
+    [[nodiscard]] int delayMs() const { return delayMs_; }
+
     // Called on the proxy's thread for each request.
     void record(const QByteArray& head);
 
@@ -36,6 +43,7 @@ private:
     QHostAddress address_;
     mutable QMutex mutex_;
     QList<QByteArray> heads_;
+    std::atomic<int> delayMs_ = 0;
     ServerThread server_; // last: it stops before the rest goes
 };
 
