@@ -10,6 +10,9 @@
 //   changes nothing.
 // - The sending order is a permutation of the votes: the votes whose answer the service has not
 //   taken before those it has, the oldest tried first within each, the list's order among equals.
+// - The untaken votes, which alone go again once the host's poll has ended, are exactly the votes
+//   whose answer the ledger does not show taken (a remote's other answer taken is not this one),
+//   in the list's order, and exactly those the sending order puts first.
 
 #include "fuzz/FuzzSupport.h"
 
@@ -112,6 +115,25 @@ void checkOrder(const wexlink::VoteLedger& ledger, const QList<wexlink::VoteEntr
     }
 }
 
+void checkUntaken(const wexlink::VoteLedger& ledger, const QList<wexlink::VoteEntry>& votes)
+{
+    const QList<wexlink::VoteEntry> untaken = ledger.untaken(votes);
+    QList<wexlink::VoteEntry> expected;
+    for (const wexlink::VoteEntry& vote : votes) {
+        if (ledger.marks.value(vote.remoteId.toUpper()).takenCode != vote.answerCode)
+            expected.append(vote);
+    }
+    fuzz::check(untaken == expected, "the untaken votes are not the votes the ledger does not show taken");
+    const QList<qsizetype> order = ledger.sendingOrder(votes);
+    QSet<qsizetype> first;
+    for (qsizetype k = 0; k < untaken.size(); ++k)
+        first.insert(order.at(k));
+    for (qsizetype i = 0; i < votes.size(); ++i) {
+        const bool isUntaken = ledger.marks.value(votes.at(i).remoteId.toUpper()).takenCode != votes.at(i).answerCode;
+        fuzz::check(first.contains(i) == isUntaken, "the sending order does not put the untaken votes first");
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -147,8 +169,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         votes.append({remote, codeByte % 6});
     }
     checkOrder(own, votes);
+    checkUntaken(own, votes);
     wexlink::VoteLedger merged = own;
     merged.merge(other);
     checkOrder(merged, votes);
+    checkUntaken(merged, votes);
     return 0;
 }

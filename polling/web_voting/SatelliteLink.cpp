@@ -8,6 +8,8 @@
 #include "polling/model/PollState.h"
 #include "polling/model/SessionModel.h"
 #include "polling/web_voting/SatelliteService.h"
+#include "tools/wexlink/VoteLedger.h"
+#include "tools/wexlink/WexlinkCommand.h"
 
 #include <QRegularExpression>
 
@@ -72,6 +74,10 @@ void SatelliteLink::step()
 
     if (poll.isEmpty()) {
         // Waiting for the host's next poll.
+        if (hostPollKnown) {
+            // The next poll has started: what the ended one still owed stays with it.
+            ended_.reset();
+        }
         if (answer == CheckAnswer::Yes) {
             if (barReadsStart() && hostPollKnown)
                 hooks_.togglePolling();
@@ -79,21 +85,74 @@ void SatelliteLink::step()
             if (barReadsStop())
                 hooks_.togglePolling();
             hooks_.performExit();
+        } else if (!hostPollKnown) {
+            sendUntakenOfEndedPoll();
         }
         checkTimer_.setEnabled(true);
         return;
     }
 
     // Following host poll `poll`: its end stops the local poll (whose final-vote wait runs a
-    // step of its own), and the local votes still go to the poll that ran when this step began.
+    // step of its own, which may start the next poll), and the local votes of the question
+    // that ran when this step began still go to the poll that ran then.
+    ended_.reset();
+    const int question = s_.model.runningQuestion();
     if (barReadsStop() && !hostPollKnown)
         hooks_.togglePolling();
     if (options_.debug && autoVotesLoaded())
         sendAutoVotes(session, poll, buildAutoVotes());
-    sendLocalVotes(session, poll);
-    if (foundation::trimBlanks(satellite.hostSessionId).isEmpty())
+    const QString list = buildPutVotesList(question);
+    if (!list.isEmpty())
+        sendCommand(putVotesCommand(session, poll, list));
+    const bool sessionKnown = !foundation::trimBlanks(satellite.hostSessionId).isEmpty();
+    if (sessionKnown && foundation::trimBlanks(satellite.hostPollIndex).isEmpty() && !list.isEmpty())
+        ended_ = EndedPoll{session, poll, question};
+    if (!sessionKnown)
         hooks_.performExit();
     checkTimer_.setEnabled(true);
+}
+
+void SatelliteLink::sendUntakenOfEndedPoll()
+{
+    if (!ended_)
+        return;
+    const QString command = putVotesCommand(ended_->session, ended_->poll, buildPutVotesList(ended_->question));
+    if (command.isEmpty()) {
+        ended_.reset();
+        return;
+    }
+    const QString wexlink = hooks_.wexlinkPath ? hooks_.wexlinkPath() : QString();
+    if (wexlink.isEmpty()) {
+        if (acceptVotesDirect(command, true))
+            ended_.reset();
+        return;
+    }
+    const QString untaken = untakenOnWexlink(command);
+    if (untaken.isEmpty()) {
+        ended_.reset();
+        return;
+    }
+    s_.processes.startDetached(wexlink, {untaken});
+}
+
+QString SatelliteLink::untakenOnWexlink(const QString& command) const
+{
+    const QString folder = hooks_.ledgerFolder ? hooks_.ledgerFolder() : QString();
+    const std::optional<wexlink::WexlinkCommand> parsed = wexlink::WexlinkCommand::parse(command);
+    if (folder.isEmpty() || !parsed)
+        return command;
+    // The ledger the web link's runs keep for this poll; a run still sending writes what it has
+    // sent as it goes, so a vote it has in flight may go once more, never one already taken.
+    const std::optional<wexlink::VoteLedger> ledger =
+        wexlink::VoteLedgerFile(folder, parsed->sessionId, parsed->pollIndex).read();
+    if (!ledger)
+        return command;
+    QStringList entries;
+    for (const wexlink::VoteEntry& vote : ledger->untaken(parsed->votes))
+        entries.append(vote.remoteId + u',' + QString::number(vote.answerCode));
+    if (entries.isEmpty())
+        return {};
+    return QStringLiteral("PutVotes_") + parsed->sessionId + u'_' + parsed->pollIndex + u'_' + entries.join(u'|');
 }
 
 void SatelliteLink::setAutoVotes(const QStringList& entries)
@@ -104,8 +163,12 @@ void SatelliteLink::setAutoVotes(const QStringList& entries)
 
 QString SatelliteLink::buildPutVotesList() const
 {
+    return buildPutVotesList(s_.model.runningQuestion());
+}
+
+QString SatelliteLink::buildPutVotesList(int question) const
+{
     const SessionModel& model = s_.model;
-    const int question = model.runningQuestion();
     QStringList entries;
     for (int slot = 0; slot <= SessionModel::kVoterSlots; ++slot) {
         const SessionVoterRecord& voter = model.sessionVoters(slot);
@@ -199,11 +262,11 @@ void SatelliteLink::sendCommand(const QString& command)
     acceptVotesDirect(command);
 }
 
-void SatelliteLink::acceptVotesDirect(const QString& command)
+bool SatelliteLink::acceptVotesDirect(const QString& command, bool onlyUntaken)
 {
     const QStringList pieces = command.split(u'_');
     if (pieces.size() < 4 || !s_.service.configExists())
-        return;
+        return false;
     const QString& session = pieces.at(1);
     const QString& poll = pieces.at(2);
     const QString target = session + u'_' + poll;
@@ -230,6 +293,9 @@ void SatelliteLink::acceptVotesDirect(const QString& command)
         return known != takenCodes_.cend() && *known == vote.code;
     };
     std::stable_partition(votes.begin(), votes.end(), [&taken](const Vote& vote) { return !taken(vote); });
+    if (onlyUntaken)
+        votes.erase(std::find_if(votes.begin(), votes.end(), taken), votes.end());
+    bool allTaken = true;
     for (const Vote& vote : votes) {
         const foundation::VoteAnswer answer = s_.service.acceptVote(session, poll, vote.entry);
         if (answer == foundation::VoteAnswer::Taken) {
@@ -237,12 +303,15 @@ void SatelliteLink::acceptVotesDirect(const QString& command)
             continue;
         }
         // Only the service's own answer takes a vote: any other leaves it for the next step,
-        // which sends the whole list again, this vote among the first. An answer of any kind
+        // which sends it again among the first (the whole list while the host's poll runs,
+        // what is untaken once it has ended). An answer of any kind
         // came at once, so the votes after it still go; each request without one may have cost
         // a time-out, and the first ends this step's sending.
+        allTaken = false;
         if (answer == foundation::VoteAnswer::NoAnswer)
-            return;
+            return false;
     }
+    return allTaken;
 }
 
 } // namespace polling

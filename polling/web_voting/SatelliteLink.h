@@ -8,6 +8,7 @@
 #include <QStringView>
 
 #include <functional>
+#include <optional>
 
 namespace foundation {
 struct SatelliteState;
@@ -29,6 +30,13 @@ struct PollState;
 //
 // Only an answer moves the satellite: a step whose check gets no answer keeps the host fields,
 // changes nothing and sends nothing, and the next step asks again.
+//
+// The step that sees the host's poll end sends the poll's votes once more, as every step of the
+// poll did. What the service has not taken of them by then goes again at each later step, to
+// that poll and from that poll's question, until the service has taken it or the host's next
+// poll starts: a refusal in the host's last seconds (an error page, Status=FALSE) would
+// otherwise leave a student's last answer out of the host's log. A vote the service has taken
+// does not go again; nothing of an ended poll goes to a newer one.
 class SatelliteLink {
 public:
     static constexpr int kCheckIntervalMs = 2000;
@@ -54,6 +62,10 @@ public:
         std::function<QString()> wexlinkPath;
         // One line of the course's web log.
         std::function<void(const QString&)> writeWebLog;
+        // The folder where the web link keeps its runs' vote ledger (the program's private
+        // temporary folder): it tells which votes of an ended poll the service has not taken.
+        // Empty: not known, and the whole list goes again.
+        std::function<QString()> ledgerFolder;
     };
     struct Options {
         // The program runs with DEBUG: only then are the auto votes of the test mode sent.
@@ -82,6 +94,8 @@ public:
     // receiver remote in slot order (0 when it has not voted), joined by "|". Web voters are
     // left out: their slots hold no remote the host could take.
     [[nodiscard]] QString buildPutVotesList() const;
+    // The same list for another question of the session (an ended poll's).
+    [[nodiscard]] QString buildPutVotesList(int question) const;
     // Sends the local votes to the host's poll; nothing when there are none.
     void sendLocalVotes(const QString& hostSessionId, const QString& hostPollIndex);
     // The next 51 test votes from the auto-vote list (each logged), in the vote list's form.
@@ -96,12 +110,30 @@ public:
     // text of a remote, ",", an answer code 0..5.
     [[nodiscard]] static bool isVoteEntry(QStringView entry);
 
+    // The host poll that ended whose untaken votes still go at each step; none once every vote
+    // is taken or the host's next poll has started.
+    struct EndedPoll {
+        QString session;
+        QString poll;
+        int question = 0;
+
+        bool operator==(const EndedPoll&) const = default;
+    };
+    [[nodiscard]] const std::optional<EndedPoll>& endedPoll() const { return ended_; }
+
 private:
     // The "PutVotes" command text for validated IDs and entries, "" when nothing may go.
     [[nodiscard]] static QString putVotesCommand(const QString& hostSessionId, const QString& hostPollIndex,
                                                  const QString& list);
     void sendCommand(const QString& command);
-    void acceptVotesDirect(const QString& command);
+    // Sends the command's votes one "AcceptVotes" each, the untaken first; with onlyUntaken,
+    // those alone. True when every vote of the command is taken at its end.
+    bool acceptVotesDirect(const QString& command, bool onlyUntaken = false);
+    // A step after the host's poll ended: the ended poll's untaken votes go again.
+    void sendUntakenOfEndedPoll();
+    // The command's votes that the web link's ledger does not show taken; the whole command
+    // when the ledger cannot be read.
+    [[nodiscard]] QString untakenOnWexlink(const QString& command) const;
     // The start button reads "START" or "STOP", the anonymous mark aside.
     [[nodiscard]] bool barReadsStart() const;
     [[nodiscard]] bool barReadsStop() const;
@@ -117,6 +149,7 @@ private:
     // service last took for each remote (its text in upper case).
     QString takenFor_;
     QHash<QString, QString> takenCodes_;
+    std::optional<EndedPoll> ended_;
 };
 
 } // namespace polling

@@ -38,7 +38,9 @@ WebLink::WebLink(Services s)
                           course.settings().pollingSession.timerText = mode;
                       },
                       .wexlinkPath = [folder = s.programFolder] { return foundation::wexlinkPath(folder); },
-                      .writeWebLog = [this](const QString& text) { writeWebLog(text); }},
+                      .writeWebLog = [this](const QString& text) { writeWebLog(text); },
+                      // The companions' TMPDIR, where the web link keeps its vote ledger.
+                      .ledgerFolder = [folder = s.tempFolder] { return folder; }},
                      {.debug = s.debugCommandLine, .liveTimer = s.liveTimers})
 {
     setHooks({});

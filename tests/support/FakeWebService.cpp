@@ -249,6 +249,12 @@ void FakeWebService::onRequest(std::function<void(const FakeRequest&)> hook)
     onRequest_ = std::move(hook);
 }
 
+void FakeWebService::answerWith(std::function<std::optional<HttpResponse>(const FakeRequest&)> answer)
+{
+    QMutexLocker lock(&mutex_);
+    answerWith_ = std::move(answer);
+}
+
 void FakeWebService::setStrict(bool strict)
 {
     QMutexLocker lock(&mutex_);
@@ -446,6 +452,14 @@ FakeWebService::Response FakeWebService::respond(const QByteArray& head)
         lock.relock();
     }
     requests_ << request;
+    if (answerWith_) {
+        const auto answer = answerWith_;
+        lock.unlock();
+        std::optional<Response> given = answer(request);
+        lock.relock();
+        if (given)
+            return *given;
+    }
     std::optional<Fault> fault;
     if (const auto own = functionFaults_.find(request.function); own != functionFaults_.end() && !own->empty()) {
         fault = own->front();

@@ -122,6 +122,9 @@ public:
     void requireAccount(const QString& user, const QString& password);
     // Runs on the service's thread as each request arrives, before it is answered.
     void onRequest(std::function<void(const FakeRequest&)> hook);
+    // Runs on the service's thread after onRequest: a response it gives answers the request in
+    // place of the service, which does none of the request's work; none: the service answers.
+    void answerWith(std::function<std::optional<HttpResponse>(const FakeRequest&)> answer);
 
     // The model.
     void addInstructor(const QString& email, const QString& password, const QString& firstName = {},
@@ -203,6 +206,7 @@ private:
     QString requiredUser_;
     QString requiredPassword_;
     std::function<void(const FakeRequest&)> onRequest_;
+    std::function<std::optional<HttpResponse>(const FakeRequest&)> answerWith_;
     QMap<QString, Instructor> instructors_;
     QList<Course> courses_;
     QList<Session> sessions_;

@@ -60,6 +60,16 @@ QList<qsizetype> VoteLedger::sendingOrder(const QList<VoteEntry>& votes) const
     return order;
 }
 
+QList<VoteEntry> VoteLedger::untaken(const QList<VoteEntry>& votes) const
+{
+    QList<VoteEntry> left;
+    for (const VoteEntry& vote : votes) {
+        if (marks.value(key(vote)).takenCode != vote.answerCode)
+            left.append(vote);
+    }
+    return left;
+}
+
 void VoteLedger::markTried(const VoteEntry& vote, qint64 at)
 {
     VoteMark& mark = marks[key(vote)];
@@ -164,6 +174,23 @@ VoteLedger VoteLedgerFile::load() const
     }
     QFile file(path());
     // A ledger is a few kilobytes; anything much larger is not one.
+    if (file.open(QIODevice::ReadOnly) && file.size() < 256 * 1024) {
+        const std::optional<VoteLedger> read = VoteLedger::fromText(file.readAll());
+        if (read && read->sessionId == sessionId_ && read->pollIndex == pollIndex_)
+            ledger = *read;
+    }
+    return ledger;
+}
+
+std::optional<VoteLedger> VoteLedgerFile::read() const
+{
+    if (!isKept())
+        return std::nullopt;
+    QLockFile lock(QDir(folder_).filePath(kLockName));
+    if (!lock.tryLock(kLockWaitMs))
+        return std::nullopt;
+    VoteLedger ledger{sessionId_, pollIndex_, {}};
+    QFile file(path());
     if (file.open(QIODevice::ReadOnly) && file.size() < 256 * 1024) {
         const std::optional<VoteLedger> read = VoteLedger::fromText(file.readAll());
         if (read && read->sessionId == sessionId_ && read->pollIndex == pollIndex_)

@@ -37,6 +37,9 @@ struct VoteLedger {
     // others; within each, the vote whose last request is oldest first (never sent before all),
     // and the list's order among equals.
     [[nodiscard]] QList<qsizetype> sendingOrder(const QList<VoteEntry>& votes) const;
+    // The votes whose answer the service has not taken, in the list's order: after the host's
+    // poll has ended only these go again, until each is taken or the next poll starts.
+    [[nodiscard]] QList<VoteEntry> untaken(const QList<VoteEntry>& votes) const;
     void markTried(const VoteEntry& vote, qint64 at);
     void markTaken(const VoteEntry& vote, qint64 at);
     // Adds what another run of the same poll wrote: the later of each remote's marks.
@@ -63,6 +66,10 @@ public:
     // The poll's ledger as the runs before left it (an empty one when there is none); the
     // ledgers of other polls, which no run needs any more, are removed.
     [[nodiscard]] VoteLedger load() const;
+    // The poll's ledger for a reader that must tell "nothing taken yet" from "not known": none
+    // when the folder keeps no ledger or its lock could not be had; an empty one when no run has
+    // written one. Removes nothing.
+    [[nodiscard]] std::optional<VoteLedger> read() const;
     // Adds the file's ledger to `ledger` and writes the whole back. False when not written.
     bool save(VoteLedger& ledger) const;
 

@@ -6,6 +6,10 @@
 #include "polling/model/PollState.h"
 #include "polling/model/SessionModel.h"
 #include "polling/web_voting/SatelliteLink.h"
+#include "tools/wexlink/VoteLedger.h"
+
+#include <QMap>
+#include <QTemporaryDir>
 
 #include <QRegularExpression>
 
@@ -171,7 +175,11 @@ TEST_F(SatelliteLinkFixture, AStopInsideTheStepRunsTheNextStepFirstAndTheVotesSt
     onToggle = [this] {
         state.phase = PollPhase::Idle;
         service.check = {CheckAnswer::Yes, kSession, QStringLiteral("P8"), QStringLiteral("0")};
-        onToggle = [this] { state.phase = PollPhase::Running; };
+        onToggle = [this] {
+            // The next question runs, not yet answered.
+            state.phase = PollPhase::Running;
+            ++model.questionCounter;
+        };
         link->step();
     };
 
@@ -180,10 +188,233 @@ TEST_F(SatelliteLinkFixture, AStopInsideTheStepRunsTheNextStepFirstAndTheVotesSt
     EXPECT_EQ(service.checks, 2);
     EXPECT_EQ(toggles, 2); // stopped, then started for P8
     EXPECT_EQ(satellite.hostPollIndex, QStringLiteral("P8"));
+    // The ended poll's question, not the one that has just started.
     EXPECT_EQ(service.votes, QStringList{kSession + QStringLiteral("|P7|") + foundation::formatRemoteId(0x100001) +
                                          QStringLiteral(",3")});
+    // The next poll has started: nothing more goes to the ended one.
+    EXPECT_FALSE(link->endedPoll().has_value());
     EXPECT_TRUE(link->checkPollingEnabled());
     EXPECT_EQ(exits, 0);
+}
+
+// --- After the host's stop: what the service did not take goes again ---
+
+struct AfterStopRow {
+    const char* name;
+    bool wexlinkRoad;
+    foundation::VoteAnswer refusal; // the direct road's answer to the refused votes
+};
+
+// Three remotes answered question 2 of host poll P7; the step that sees the host's stop sends
+// them, and the service takes the first alone. The steps after go on while the host has no poll.
+class AfterTheHostsStopTest : public SatelliteLinkFixture, public ::testing::WithParamInterface<AfterStopRow> {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(ledgerFolder.isValid());
+        makeLink(false);
+        wexlink = GetParam().wexlinkRoad ? kWexlink : QString();
+        satellite.hostSessionId = kSession;
+        satellite.hostPollIndex = kPoll;
+        state.phase = PollPhase::Running;
+        addRemote(1, 0x100001, 2);
+        addRemote(2, 0x100002, 4);
+        addRemote(3, 0x100003, 1);
+        // The host's poll has ended; the stop's own step finds no next poll.
+        service.check = {CheckAnswer::No, kSession, QString(), QString()};
+        onToggle = [this] {
+            state.phase = PollPhase::Idle;
+            link->step();
+        };
+        service.answerVote = [this](const QString& entry) {
+            return entry == vote(0x100001) || serviceTakes ? foundation::VoteAnswer::Taken : GetParam().refusal;
+        };
+    }
+
+    void makeLink(bool debug)
+    {
+        // The link's hooks as the program gives them, with the ledger's folder.
+        link = std::make_unique<polling::SatelliteLink>(
+            polling::SatelliteLink::Services{.satellite = satellite,
+                                             .state = state,
+                                             .model = model,
+                                             .service = service,
+                                             .processes = processes},
+            polling::SatelliteLink::Hooks{.togglePolling =
+                                              [this] {
+                                                  ++toggles;
+                                                  if (onToggle)
+                                                      onToggle();
+                                              },
+                                          .performExit = [this] { ++exits; },
+                                          .applyHostTimer = {},
+                                          .wexlinkPath = [this] { return wexlink; },
+                                          .writeWebLog = {},
+                                          .ledgerFolder = [this] { return ledgerFolder.path(); }},
+            polling::SatelliteLink::Options{.debug = debug, .liveTimer = false});
+    }
+
+    [[nodiscard]] static QString vote(qint32 remote)
+    {
+        static const QMap<qint32, int> codes{{0x100001, 2}, {0x100002, 4}, {0x100003, 1}};
+        return foundation::formatRemoteId(remote) + u',' + QString::number(codes.value(remote));
+    }
+    [[nodiscard]] static QString command(const QList<qint32>& remotes)
+    {
+        QStringList entries;
+        for (const qint32 remote : remotes)
+            entries << vote(remote);
+        return QStringLiteral("PutVotes_") + kSession + u'_' + kPoll + u'_' + entries.join(u'|');
+    }
+    // What the web link's runs wrote: the remotes the service took (with the codes given).
+    void ledgerTook(const QMap<qint32, int>& taken)
+    {
+        wexlink::VoteLedger ledger{kSession, kPoll, {}};
+        for (auto it = taken.cbegin(); it != taken.cend(); ++it)
+            ledger.markTaken({foundation::formatRemoteId(it.key()), it.value()}, 1000 + it.key());
+        const wexlink::VoteLedgerFile file(ledgerFolder.path(), kSession, kPoll);
+        ASSERT_TRUE(file.save(ledger));
+    }
+    // What one step sent: the direct road's requests, or the web link's command lines.
+    [[nodiscard]] QStringList sentBy(const std::function<void()>& step)
+    {
+        const qsizetype requests = service.votes.size();
+        const qsizetype starts = processes.starts().size();
+        step();
+        QStringList sent;
+        for (qsizetype i = requests; i < service.votes.size(); ++i)
+            sent << service.votes.at(i);
+        for (qsizetype i = starts; i < processes.starts().size(); ++i)
+            sent << processes.starts().at(i).arguments.join(u' ');
+        return sent;
+    }
+    [[nodiscard]] QStringList requests(const QList<qint32>& remotes) const
+    {
+        QStringList out;
+        for (const qint32 remote : remotes)
+            out << kSession + u'|' + kPoll + u'|' + vote(remote);
+        return out;
+    }
+    // The step's expected sending: on the web link's road one command line of the remotes, on
+    // the direct road one request each.
+    [[nodiscard]] QStringList expected(const QList<qint32>& remotes) const
+    {
+        if (remotes.isEmpty())
+            return {};
+        return GetParam().wexlinkRoad ? QStringList{command(remotes)} : requests(remotes);
+    }
+
+    QTemporaryDir ledgerFolder;
+    bool serviceTakes = false;
+};
+
+TEST_P(AfterTheHostsStopTest, UntakenVotesGoAgainAtEachStepUntilTakenAndNoneOnceTheNextPollStarts)
+{
+    const bool wexlinkRoad = GetParam().wexlinkRoad;
+    const bool noAnswer = GetParam().refusal == foundation::VoteAnswer::NoAnswer;
+
+    // The step that sees the stop: the whole list, as every step of the poll.
+    QStringList sent = sentBy([this] { link->step(); });
+    if (wexlinkRoad) {
+        EXPECT_EQ(sent, expected({0x100001, 0x100002, 0x100003}));
+        ledgerTook({{0x100001, 2}, {0x100002, 3}}); // the second remote's older answer
+    } else {
+        // The first request without an answer ends a step's sending.
+        EXPECT_EQ(sent, noAnswer ? requests({0x100001, 0x100002}) : requests({0x100001, 0x100002, 0x100003}));
+    }
+    ASSERT_EQ(toggles, 1);
+    ASSERT_TRUE(link->endedPoll().has_value());
+    EXPECT_EQ(*link->endedPoll(), (polling::SatelliteLink::EndedPoll{kSession, kPoll, 2}));
+
+    // The next step, the host still without a poll: the untaken alone go, to the ended poll
+    // (on the direct road up to the first request without an answer).
+    const QStringList refused =
+        noAnswer && !wexlinkRoad ? requests({0x100002}) : expected({0x100002, 0x100003});
+    sent = sentBy([this] { link->step(); });
+    EXPECT_EQ(sent, refused);
+    EXPECT_EQ(service.checks, 3);
+
+    // Refused once more, then taken: each step sends them again until the service takes them.
+    sent = sentBy([this] { link->step(); });
+    EXPECT_EQ(sent, refused);
+    serviceTakes = true;
+    sent = sentBy([this] { link->step(); });
+    EXPECT_EQ(sent, expected({0x100002, 0x100003}));
+    if (wexlinkRoad)
+        ledgerTook({{0x100001, 2}, {0x100002, 4}, {0x100003, 1}});
+
+    // Every vote taken: nothing goes again, and the link forgets the poll (the web link's road
+    // learns it from the ledger at its next step).
+    sent = sentBy([this] { link->step(); });
+    EXPECT_TRUE(sent.isEmpty()) << sent.join(u'\n').toStdString();
+    EXPECT_FALSE(link->endedPoll().has_value());
+    sent = sentBy([this] { link->step(); });
+    EXPECT_TRUE(sent.isEmpty()) << sent.join(u'\n').toStdString();
+    EXPECT_EQ(toggles, 1);
+    EXPECT_EQ(exits, 0);
+}
+
+TEST_P(AfterTheHostsStopTest, NothingOfTheEndedPollGoesOnceTheNextPollHasStarted)
+{
+    (void)sentBy([this] { link->step(); });
+    if (GetParam().wexlinkRoad)
+        ledgerTook({{0x100001, 2}});
+    ASSERT_TRUE(link->endedPoll().has_value());
+
+    // The host's next poll: the local poll starts on the next question, and P7's untaken votes
+    // are not sent, neither to P7 nor to P8.
+    service.check = {CheckAnswer::Yes, kSession, QStringLiteral("P8"), QStringLiteral("0")};
+    onToggle = [this] {
+        state.phase = PollPhase::Running;
+        ++model.questionCounter;
+    };
+    QStringList sent = sentBy([this] { link->step(); });
+    EXPECT_TRUE(sent.isEmpty()) << sent.join(u'\n').toStdString();
+    EXPECT_FALSE(link->endedPoll().has_value());
+    EXPECT_EQ(toggles, 2);
+
+    // Following P8: only question 3's answers go, to P8.
+    model.voter(2).editQuestion(model.runningQuestion()).answer = 5;
+    serviceTakes = true;
+    sent = sentBy([this] { link->step(); });
+    const QString p8 = QStringLiteral("PutVotes_S-1_P8_") + foundation::formatRemoteId(0x100001) + QStringLiteral(",0|") +
+                       foundation::formatRemoteId(0x100002) + QStringLiteral(",5|") +
+                       foundation::formatRemoteId(0x100003) + QStringLiteral(",0");
+    if (GetParam().wexlinkRoad) {
+        EXPECT_EQ(sent, QStringList{p8});
+    } else {
+        QStringList requests;
+        for (const QString& entry : p8.split(u'_').at(3).split(u'|'))
+            requests << kSession + QStringLiteral("|P8|") + entry;
+        EXPECT_EQ(sent, requests);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, AfterTheHostsStopTest,
+    ::testing::Values(AfterStopRow{"DirectErrorStatus", false, foundation::VoteAnswer::ErrorStatus},
+                      AfterStopRow{"DirectNotTheServicesReply", false, foundation::VoteAnswer::NotReply},
+                      AfterStopRow{"DirectStatusFalse", false, foundation::VoteAnswer::Refused},
+                      AfterStopRow{"DirectNoAnswer", false, foundation::VoteAnswer::NoAnswer},
+                      AfterStopRow{"WexlinkLedger", true, foundation::VoteAnswer::Taken}),
+    rowName<AfterStopRow>);
+
+// On the web link's road the satellite knows what was taken only from the ledger: one it cannot
+// read (no private folder) sends the ended poll's whole list again rather than drop a vote.
+TEST_F(SatelliteLinkFixture, AnEndedPollWhoseLedgerCannotBeReadSendsItsWholeListAgain)
+{
+    wexlink = kWexlink;
+    satellite.hostSessionId = kSession;
+    satellite.hostPollIndex = kPoll;
+    state.phase = PollPhase::Running;
+    addRemote(1, 0x100001, 2);
+    service.check = {CheckAnswer::No, kSession, QString(), QString()};
+    onToggle = [this] { state.phase = PollPhase::Idle; };
+    link->step();
+    link->step();
+    const QString whole = QStringLiteral("PutVotes_S-1_P7_") + foundation::formatRemoteId(0x100001) + QStringLiteral(",2");
+    ASSERT_EQ(processes.starts().size(), 2);
+    EXPECT_EQ(processes.starts().at(1).arguments, QStringList{whole});
 }
 
 // Six seconds without the service are three steps that get no answer: the class keeps its poll

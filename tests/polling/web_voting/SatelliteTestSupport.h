@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/VoteAnswer.h"
 #include "foundation/WebServiceClient.h"
 #include "polling/web_voting/SatelliteService.h"
 
@@ -40,6 +41,8 @@ public:
     foundation::VoteAnswer acceptVote(const QString& session, const QString& poll, const QString& entry) override
     {
         votes.append(session + u'|' + poll + u'|' + entry);
+        if (answerVote)
+            return answerVote(entry);
         return votes.size() <= answeredVotes ? foundation::VoteAnswer::Taken : foundation::VoteAnswer::NoAnswer;
     }
     std::optional<qint32> serverTime() override
@@ -56,6 +59,8 @@ public:
     int checks = 0;
     QStringList votes;
     qsizetype answeredVotes = std::numeric_limits<qsizetype>::max();
+    // When set, answers each vote entry instead ("<remote>,<code>").
+    std::function<foundation::VoteAnswer(const QString&)> answerVote;
     std::optional<qint32> time;
     std::function<void()> onServerTime;
     int timeRequests = 0;

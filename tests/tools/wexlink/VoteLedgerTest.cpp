@@ -170,6 +170,36 @@ TEST(VoteLedgerFile, KeepsTheLedgerOfAPollBetweenRunsAndMergesRunsSideBySide)
     EXPECT_FALSE(QFile::exists(file.path()));
 }
 
+// The satellite reads an ended poll's ledger to send again only what the service has not taken:
+// it must tell a ledger it could not read from one that shows nothing taken, and its reading
+// leaves the web link's files as they are.
+TEST(VoteLedgerFile, ReadsAPollsLedgerForTheSatelliteWithoutRemovingAny)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const VoteLedgerFile file(folder.path(), kSession, kPoll);
+    EXPECT_EQ(file.read(), (VoteLedger{kSession, kPoll, {}}));
+
+    VoteLedger ledger{kSession, kPoll, {}};
+    ledger.markTaken(kVotes.at(0), 100);
+    ledger.markTaken({kVotes.at(1).remoteId, kVotes.at(1).answerCode == 5 ? 4 : 5}, 110); // another answer
+    ledger.markTried(kVotes.at(2), 120);
+    ASSERT_TRUE(file.save(ledger));
+    const VoteLedgerFile other(folder.path(), kSession, QStringLiteral("4"));
+    VoteLedger otherLedger{kSession, QStringLiteral("4"), {}};
+    ASSERT_TRUE(other.save(otherLedger));
+
+    const std::optional<VoteLedger> read = file.read();
+    ASSERT_TRUE(read.has_value());
+    EXPECT_EQ(read->marks, ledger.marks);
+    EXPECT_EQ(read->untaken(kVotes), kVotes.mid(1));
+    EXPECT_TRUE(QFile::exists(other.path()));
+
+    ASSERT_TRUE(QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                                         QFile::ReadOther | QFile::ExeOther));
+    EXPECT_FALSE(file.read().has_value());
+}
+
 TEST(VoteLedgerFile, KeepsNothingInAFolderOthersMayEnter)
 {
     QTemporaryDir folder;
