@@ -539,7 +539,7 @@ void HostLink::setVoteTimerEnabled(bool enabled)
     if (!voteTimer_)
         return;
     if (enabled)
-        voteTimer_->start();
+        voteTimer_->start(kVoteTimerMs);
     else
         voteTimer_->stop();
 }
@@ -550,10 +550,17 @@ void HostLink::onVoteTimerTick()
         return;
     beginRoad();
     setVoteTimerEnabled(false);
+    const quint32 began = s_.clock.tickCount();
     getFromServer(true);
     // The merge lets events run: a stop taken then switched the timer off, and it stays off.
-    if (s_.poll.pollRunning())
-        setVoteTimerEnabled(true);
+    if (!s_.poll.pollRunning())
+        return;
+    setVoteTimerEnabled(true);
+    // A fetch that only asked whether a silent service is back counts into the interval, so that
+    // the fetches still start a vote fetch apart, never closer, and its return is seen within one.
+    const qint64 took = static_cast<quint32>(s_.clock.tickCount() - began);
+    if (voteTimer_ && took > 0)
+        voteTimer_->start(static_cast<int>(kVoteTimerMs - std::min<qint64>(took, kProbeTimeOutMs)));
 }
 
 } // namespace polling

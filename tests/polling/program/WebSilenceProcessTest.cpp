@@ -171,6 +171,10 @@ TEST_P(WebSilenceRoadTest, AServiceBackDuringThePollHearsOfItsStartWithinAVoteFe
     ASSERT_TRUE(startPollAndPress({{kSecondRemote, 'E'}}, kTimeOutPatienceMs)) << simOutput_.constData();
     ASSERT_FALSE(functionsSeen(silentFrom).contains(QStringLiteral("StartPolling")))
         << functionsSeen(silentFrom).join(u' ').toStdString();
+    // The service returns while it holds a fetch of the poll's votes, as it may at any moment.
+    const qsizetype pollFrom = service_->requests().size();
+    ASSERT_TRUE(waitForFile([&] { return functionsSeen(pollFrom).contains(QStringLiteral("Votes")); }))
+        << functionsSeen(silentFrom).join(u' ').toStdString();
     const QStringList whileSilent = functionsSeen(silentFrom);
 
     // Back.
@@ -184,7 +188,8 @@ TEST_P(WebSilenceRoadTest, AServiceBackDuringThePollHearsOfItsStartWithinAVoteFe
             startPollingAfterMs->compare_exchange_strong(none, sinceBack->elapsed());
     });
     service_->clearFaults();
-    ASSERT_TRUE(waitForFile([&] { return functionsSeen(back).contains(QStringLiteral("StartPolling")); }))
+    ASSERT_TRUE(waitForFile([&] { return functionsSeen(back).contains(QStringLiteral("StartPolling")); },
+                            kTimeOutPatienceMs))
         << functionsSeen(back).join(u' ').toStdString();
     service_->onRequest({});
     std::cout << (GetParam() ? "with" : "without") << " the web link, the service saw, silent from question 1's STOP: " << whileSilent.join(u' ').toStdString()
