@@ -105,13 +105,26 @@ QByteArray decodeBase64Bytes(const QString& text)
     return out;
 }
 
+qsizetype base64TextLength(const QString& text)
+{
+    qsizetype end = text.size();
+    while (end > 0) {
+        const QChar c = text.at(end - 1);
+        if (c != u' ' && c != u'\t' && c != u'\r' && c != u'\n')
+            break;
+        --end;
+    }
+    return end;
+}
+
 bool isBase64Text(const QString& text)
 {
     qsizetype count = 0;
     int padding = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
+    const qsizetype end = base64TextLength(text);
+    for (qsizetype i = 0; i < end; ++i) {
         // Line breaks are CR LF pairs, which the decoder skips.
-        if (text.at(i) == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n') {
+        if (text.at(i) == u'\r' && i + 1 < end && text.at(i + 1) == u'\n') {
             ++i;
             continue;
         }

@@ -22,9 +22,12 @@ namespace foundation {
 
 // Whether the text is whole Base64, as the service writes its replies: characters of the
 // alphabet only, in groups of four, with "=" padding (at most two) only in the last group,
-// and CR LF line breaks anywhere (the decoder skips them). Empty or blank text is none; a text
-// that breaks off inside a group is none.
+// and CR LF line breaks anywhere (the decoder skips them). Blanks, tabs and line ends after the
+// last group are allowed, as a server may end its body with them; they are no part of the text.
+// Empty or blank text is none; a text that breaks off inside a group is none.
 [[nodiscard]] bool isBase64Text(const QString& text);
+// The length of the text without the blanks, tabs and line ends that end it: what is decoded.
+[[nodiscard]] qsizetype base64TextLength(const QString& text);
 
 // Copies 0-9, A-Z and a-z; a blank becomes "+" (spaceAsPlus) or "%20"; every other character
 // becomes "%" and the two upper-case hexadecimal digits of its Windows-1252 byte ("?" for a

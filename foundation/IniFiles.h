@@ -27,6 +27,8 @@ public:
 
     // The value of the key, or nothing when the section or the key is missing.
     [[nodiscard]] std::optional<QString> value(const QString& section, const QString& key) const;
+    // Whether the section's header is there (its name in any letter case).
+    [[nodiscard]] bool hasSection(const QString& section) const { return findSection(section).has_value(); }
 
     // Replaces the key's line in place, or adds "key=value" after the last line of the
     // section that holds anything, or adds the section at the end. New lines end in CR LF.

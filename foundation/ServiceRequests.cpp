@@ -246,7 +246,8 @@ ServiceRequest webSyncRequest(const QString& remoteTableId)
 
 ServiceReply ServiceReply::fromBody(const QString& body)
 {
-    ServiceReply reply = fromText(decodeBase64(body));
+    // A line end or blanks after the Base64 text are the server's, not the reply's.
+    ServiceReply reply = fromText(decodeBase64(body.left(base64TextLength(body))));
     reply.base64Body_ = isBase64Text(body);
     return reply;
 }

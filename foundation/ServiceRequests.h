@@ -157,6 +157,7 @@ public:
     // page or any other text is none, whatever it decodes to. A document given as text is; no reply is none.
     [[nodiscard]] bool base64Body() const { return base64Body_; }
     [[nodiscard]] QString value(const QString& section, const QString& key) const;
+    [[nodiscard]] bool hasSection(const QString& section) const { return document_.hasSection(section); }
     // The value, or the empty text when it reads "NULL".
     [[nodiscard]] QString valueOrEmpty(const QString& section, const QString& key) const;
     // Status, trimmed and in any case, is "TRUE".

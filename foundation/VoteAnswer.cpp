@@ -38,19 +38,36 @@ ReplyLines readLines(const QString& text)
 
 } // namespace
 
-VoteAnswer voteAnswer(const WebServiceClient& client, const ServiceReply& reply)
+VoteAnswer serviceAnswer(const WebServiceClient& client, const ServiceReply& reply)
 {
     const int status = client.lastStatus();
     if (status == 0)
         return VoteAnswer::NoAnswer;
     if (!client.lastAnswered())
         return VoteAnswer::ErrorStatus;
-    if (!reply.base64Body() || !reply.arrived())
+    if (!reply.base64Body() || !reply.arrived() || !readLines(reply.text()).section)
         return VoteAnswer::NotReply;
-    const ReplyLines lines = readLines(reply.text());
-    if (!lines.section)
-        return VoteAnswer::NotReply;
-    return lines.refused ? VoteAnswer::Refused : VoteAnswer::Taken;
+    return VoteAnswer::Taken;
+}
+
+VoteAnswer voteAnswer(const WebServiceClient& client, const ServiceReply& reply)
+{
+    const VoteAnswer answer = serviceAnswer(client, reply);
+    if (answer != VoteAnswer::Taken)
+        return answer;
+    return readLines(reply.text()).refused ? VoteAnswer::Refused : VoteAnswer::Taken;
+}
+
+bool serviceAnswered(const WebServiceClient& client, const ServiceReply& reply)
+{
+    return serviceAnswer(client, reply) == VoteAnswer::Taken;
+}
+
+bool votesAnswered(const WebServiceClient& client, const ServiceReply& reply)
+{
+    if (!serviceAnswered(client, reply) || !reply.hasSection(QStringLiteral("Vote")))
+        return false;
+    return reply.value(QStringLiteral("Vote"), QStringLiteral("Status")).trimmed().toUpper() != QStringLiteral("FALSE");
 }
 
 } // namespace foundation

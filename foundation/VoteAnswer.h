@@ -21,4 +21,16 @@ enum class VoteAnswer {
 // The answer to the client's last request, whose decoded reply is `reply`.
 [[nodiscard]] VoteAnswer voteAnswer(const WebServiceClient& client, const ServiceReply& reply);
 
+// How the service answered any request, by the same reading of the body: NoAnswer, ErrorStatus
+// and NotReply as above; otherwise Taken (its own reply, whatever its Status says).
+[[nodiscard]] VoteAnswer serviceAnswer(const WebServiceClient& client, const ServiceReply& reply);
+// Whether the client's last request got the service's own reply: a poll message (StartPolling,
+// EndPolling, PostTotal, EndSession) is answered by it, even by one saying FALSE, since the
+// service read the message. Anything else leaves the message to go again.
+[[nodiscard]] bool serviceAnswered(const WebServiceClient& client, const ServiceReply& reply);
+// Whether a vote fetch ("Votes") got its answer: the service's own reply holding its [Vote]
+// section, whose Status does not say FALSE. A reply that says FALSE, or holds no vote section,
+// leaves the fetch to go again, as no reply would.
+[[nodiscard]] bool votesAnswered(const WebServiceClient& client, const ServiceReply& reply);
+
 } // namespace foundation

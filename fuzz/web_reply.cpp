@@ -1,8 +1,10 @@
 // The web service's replies: the Base64 INI documents that ServiceReply reads, the satellite
 // checks of WebServiceClient reading whatever a server answers, and the judgement of a
 // satellite's vote that both its roads (the web link and the program's own requests) share. Any body reads without harm; a document sent as Base64 is read back as it
-// was sent and counts as Base64; a body that breaks off is no answer; a vote is taken only on a
-// whole 2xx answer whose body is Base64 text and whose Status says TRUE where it stands.
+// was sent and counts as Base64, a line end or blanks after it changing nothing; a body that
+// breaks off is no answer; a vote is taken only on a whole 2xx answer whose body is Base64 text
+// and whose Status says TRUE where it stands; a poll message and a vote fetch are answered by the
+// same reading, the fetch only with its votes section not saying FALSE.
 
 #include "fuzz/FuzzSupport.h"
 
@@ -29,6 +31,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     fuzz::checkEqual(blank ? QString() : text, sent.text(), "a Base64 reply does not decode to the document sent");
     fuzz::check(sent.arrived() == !text.trimmed().isEmpty(), "arrived() does not follow the document");
     fuzz::check(sent.base64Body() == !blank, "a document sent as Base64 is not taken as Base64");
+    // A line end or blanks after the Base64 text change nothing: one reading of a body everywhere.
+    for (const char* tail : {"\n", "\r\n", " ", "\r\n \t\n"}) {
+        const foundation::ServiceReply ended =
+            foundation::ServiceReply::fromBody(foundation::encodeBase64(text) + QString::fromLatin1(tail));
+        fuzz::checkEqual(sent.text(), ended.text(), "a body's trailing line end changes its reply");
+        fuzz::check(ended.base64Body() == sent.base64Body(), "a body's trailing line end changes whether it is Base64");
+    }
     for (const char* section : {"Session", "Polling"}) {
         const QString name = QString::fromLatin1(section);
         const QString value = sent.value(name, QStringLiteral("Status"));
@@ -66,6 +75,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             const QString status = reply.value(QStringLiteral("Vote"), QStringLiteral("Status"));
             fuzz::check(status == u"NULL" || status.trimmed().toUpper() == u"TRUE", "a vote taken on a reply saying no");
         }
+        // Every request is answered by the same reading: a poll message by the service's own reply
+        // whatever its Status, a vote fetch only by one with its votes section not saying FALSE.
+        const bool answered = foundation::serviceAnswered(voteClient, reply);
+        fuzz::check(answered == (answer == foundation::VoteAnswer::Taken || answer == foundation::VoteAnswer::Refused),
+                    "a poll message and a vote read one body differently");
+        if (answered)
+            fuzz::check(voteClient.lastAnswered() && reply.base64Body() && reply.arrived(),
+                        "a poll message answered without the service's whole Base64 reply");
+        const bool votes = foundation::votesAnswered(voteClient, reply);
+        if (votes)
+            fuzz::check(answered && reply.hasSection(QStringLiteral("Vote"))
+                            && reply.value(QStringLiteral("Vote"), QStringLiteral("Status")).trimmed().toUpper() != u"FALSE",
+                        "a vote fetch answered without its votes");
+        if (breaksOff)
+            fuzz::check(!answered && !votes, "a body that broke off answered a request");
     }
     // The service's own reply takes the vote; one saying FALSE does not.
     for (const bool yes : {true, false}) {

@@ -3,6 +3,7 @@
 #include "foundation/Companions.h"
 #include "foundation/ServiceIds.h"
 #include "foundation/Text.h"
+#include "foundation/VoteAnswer.h"
 #include "foundation/WebServiceClient.h"
 #include "platform/Clock.h"
 #include "platform/NestedWait.h"
@@ -84,8 +85,13 @@ void HostLink::noteAnswer(bool answered)
 {
     // Whether the service was out of reach, or only silent, is the client's last word.
     serviceOutOfReach_ = !answered && !s_.client.lastDelivered() && !s_.client.lastRefused();
-    if (answered)
+    lastUnanswered_ = !answered;
+    if (answered) {
+        // At the exit each request after an answer has the whole time-out again.
+        if (exiting_)
+            exitBegan_ = s_.clock.tickCount();
         return;
+    }
     ++silences_;
     unanswered_ = true;
     unansweredReset_->start(0);
@@ -117,17 +123,15 @@ void HostLink::sendMessage(PollMessage message, int question, const foundation::
     sendUnsent();
 }
 
-qint64 HostLink::exitTimeLeftMs(bool endSession) const
-{
-    const qint64 spent = static_cast<quint32>(s_.clock.tickCount() - exitBegan_);
-    return (endSession ? exitTimeOut_ : exitTimeOut_ / 2) - spent;
-}
-
 int HostLink::exitTimeOutMs(bool endSession) const
 {
     if (!exiting_)
         return 0;
-    return static_cast<int>(std::clamp<qint64>(exitTimeLeftMs(endSession), 1, exitTimeOut_));
+    const qint64 spent = static_cast<quint32>(s_.clock.tickCount() - exitBegan_);
+    const int reserve = exitTimeOut_ / kEndSessionShare;
+    if (endSession)
+        return static_cast<int>(std::clamp<qint64>(exitTimeOut_ - spent, std::max(reserve, 1), exitTimeOut_));
+    return static_cast<int>(std::clamp<qint64>(exitTimeOut_ - reserve - spent, 1, exitTimeOut_));
 }
 
 void HostLink::sendUnsent()
@@ -139,9 +143,6 @@ void HostLink::sendUnsent()
     sending_ = true;
     const auto sent = qScopeGuard([this] { sending_ = false; });
     while (!unsent_.empty() && !unanswered_) {
-        // The exit's first half is spent: what still waits is left, so that EndSession has its time.
-        if (exiting_ && exitTimeLeftMs(false) <= 0)
-            break;
         // Off the line while it goes: what runs meanwhile may add to the line or end the session.
         const Unsent waiting = unsent_.front();
         unsent_.pop_front();
@@ -159,11 +160,13 @@ bool HostLink::sendOne(const Unsent& waiting)
     if (waiting.votesFetch)
         return fetchOwedVotes(waiting.question);
     const foundation::ServiceReply reply = s_.client.send(waiting.request, exitTimeOutMs(false));
-    noteAnswer(reply.arrived());
-    // Out of reach: it waits, and what follows waits behind it. A request held back for its
-    // account would be held back again: it is dropped. One the service got is sent, answered
-    // or not.
-    return !serviceOutOfReach_;
+    // Only the service's own reply takes a message off the line, one saying FALSE as well: an
+    // error page, a proxy's page, a body that broke off or no answer leaves it to go first again,
+    // and what follows waits behind it. A request held back for its account would be held back
+    // again: it is dropped.
+    const bool answered = foundation::serviceAnswered(s_.client, reply);
+    noteAnswer(answered);
+    return answered || s_.client.lastRefused();
 }
 
 void HostLink::oweFetch(int question)
@@ -193,18 +196,20 @@ bool HostLink::fetchOwedVotes(int question)
     const foundation::InstructorAccount account = s_.client.instructorAccount();
     const foundation::ServiceReply reply =
         s_.client.send(foundation::votesRequest(account.email, account.password, session), exitTimeOutMs(false));
-    const bool answered = reply.arrived();
+    // Only the service's own reply with its votes pays the fetch: an error page, a proxy's page,
+    // a Status of FALSE or a body that broke off leaves it owed, as a silence does.
+    const bool answered = foundation::votesAnswered(s_.client, reply);
     noteAnswer(answered);
-    // Silent or out of reach, it stays owed; held back for its account, it would be again.
+    // Unanswered or out of reach, it stays owed; held back for its account, it would be again.
     if (!answered)
         return s_.client.lastRefused();
 
     // The service keeps every vote of the session: the question's own go into it. Those already
     // merged come again and change nothing, a changed answer replaces the old one.
     mergeOwedVotes(reply, question);
-    // At the exit no later fetch may get its answer within the time left: this reply pays every
-    // question still owed, so that no answer the service holds is lost to the exit's time-out.
-    // Each one's totals take its place in the line.
+    // At the exit this reply pays every question still owed: it holds the whole session's votes,
+    // and a slow service would make the teacher wait for each fetch again. Each one's totals take
+    // its place in the line.
     QList<int> paidLater;
     if (exiting_) {
         for (const Unsent& waiting : unsent_) {
@@ -380,11 +385,11 @@ void HostLink::endWebSession()
     const foundation::InstructorAccount account = s_.client.instructorAccount();
     // The session ends whatever went before it: a satellite must not follow a host that has
     // gone. What still waits cannot go out any more once the session is over.
-    noteAnswer(s_.client
-                   .send(foundation::endSessionRequest(account.email, account.password,
-                                                       foundation::lastPathPart(s_.course.courseFolder())),
-                         exitTimeOutMs(true))
-                   .arrived());
+    const foundation::ServiceReply reply =
+        s_.client.send(foundation::endSessionRequest(account.email, account.password,
+                                                     foundation::lastPathPart(s_.course.courseFolder())),
+                       exitTimeOutMs(true));
+    noteAnswer(foundation::serviceAnswered(s_.client, reply));
     unsent_.clear();
     armResend();
     s_.state.webSessionId.clear();
@@ -395,16 +400,22 @@ void HostLink::endWebPollAndSession()
 {
     // The exit comes after the teacher's answer in a box, which ended whatever wait went before,
     // even a stop's that the box opened inside: what the stop still owes goes now, while the
-    // service answers, within the exit's own time-out.
+    // service answers.
     unanswered_ = false;
-    // One time-out in all: what waits and EndPolling go while the service answers, within its
-    // first half, each request given what is left of it; the first that gets no answer ends the
-    // line. EndSession has the rest, at least the second half.
+    // The class's data first: what waits and EndPolling go while the service answers, each
+    // request given the time-out again after an answer (but EndSession's share); the first that
+    // gets no answer ends the line, and EndSession has what is left of that time-out, at least
+    // its share. A silent service costs the exit one time-out; one that answers slowly, what its
+    // answers take.
     exiting_ = true;
     exitBegan_ = s_.clock.tickCount();
-    exitTimeOut_ = std::max(s_.client.timeOutMs(), 2);
+    exitTimeOut_ = std::max(s_.client.timeOutMs(), kEndSessionShare);
     const auto exited = qScopeGuard([this] { exiting_ = false; });
     if (maySend(PollMessage::EndPolling, conditions())) {
+        // Owed fetches and messages wait: the exit may take longer than a time-out, and the teacher
+        // sees that the class's last answers are being sent, not a program that hangs.
+        if (!unsent_.empty() && hooks_.showNotice && !(hooks_.noticeVisible && hooks_.noticeVisible()))
+            hooks_.showNotice();
         const int question = s_.model.runningQuestion();
         // An EndPolling that waits for the question stands for this one: a message goes once.
         const bool waiting = std::any_of(unsent_.begin(), unsent_.end(), [question](const Unsent& held) {
@@ -452,8 +463,12 @@ void HostLink::getFromServer(bool fromTimer)
         (void)collector_.fetch(VoteCollector::Road::Wexlink, account.email, QString(), session, wexlink, silences_);
     } else if (!unanswered_) {
         const foundation::InstructorAccount account = s_.client.instructorAccount();
-        const bool answered =
-            collector_.fetch(VoteCollector::Road::Direct, account.email, account.password, session, QString())
+        // While the service gives no answer the poll's fetch only asks whether it is back, and
+        // gives up soon: a request held by a silent service would keep its return unseen for a
+        // whole time-out. The log write's fetch has the whole time-out.
+        const int timeOutMs = fromTimer && lastUnanswered_ ? kProbeTimeOutMs : 0;
+        const bool answered = collector_.fetch(VoteCollector::Road::Direct, account.email, account.password,
+                                               session, QString(), 0, timeOutMs)
             == VoteCollector::Fetched::Answered;
         noteAnswer(answered);
         // A log write's fetch without an answer leaves its question owed one; with an answer it
@@ -524,7 +539,7 @@ void HostLink::setVoteTimerEnabled(bool enabled)
     if (!voteTimer_)
         return;
     if (enabled)
-        voteTimer_->start();
+        voteTimer_->start(kVoteTimerMs);
     else
         voteTimer_->stop();
 }
@@ -535,10 +550,17 @@ void HostLink::onVoteTimerTick()
         return;
     beginRoad();
     setVoteTimerEnabled(false);
+    const quint32 began = s_.clock.tickCount();
     getFromServer(true);
     // The merge lets events run: a stop taken then switched the timer off, and it stays off.
-    if (s_.poll.pollRunning())
-        setVoteTimerEnabled(true);
+    if (!s_.poll.pollRunning())
+        return;
+    setVoteTimerEnabled(true);
+    // A fetch that only asked whether a silent service is back counts into the interval, so that
+    // the fetches still start a vote fetch apart, never closer, and its return is seen within one.
+    const qint64 took = static_cast<quint32>(s_.clock.tickCount() - began);
+    if (voteTimer_ && took > 0)
+        voteTimer_->start(static_cast<int>(kVoteTimerMs - std::min<qint64>(took, kProbeTimeOutMs)));
 }
 
 } // namespace polling

@@ -48,26 +48,34 @@ struct WebVotingState;
 // on; the next road asks again.
 //
 // The poll messages (StartPolling, EndPolling, PostTotal) go out in the order they were asked
-// for. One that did not reach the service (it could not be reached, or the handler had already
-// spent its time-out) waits, with the ones after it, and goes out again once the service
-// answers: by a retry while the service cannot be reached, and as soon as an answer on any road
-// shows the service back (a direct fetch's, or a reply file the web link wrote for a run it
-// started after the last request without an answer), at the next moment that is not inside
-// another road, and at the latest before the next StartPolling. One that reached the service and
-// got no answer counts as sent: its reply is never read.
+// for. Only the service's own reply (foundation::serviceAnswered: a 2xx status, the whole body,
+// its Base64 INI text, whatever its Status says) takes one off the line. One that got anything
+// else (no connection, no answer within the time-out, an error or a proxy's page, a body that
+// broke off), or that the handler held back after a request without an answer, waits, with the
+// ones after it, and goes out again once the service answers: by a retry while the service
+// cannot be reached, and as soon as an answer on any road shows the service back (a direct
+// fetch's, or a reply file the web link wrote for a run it started after the last request
+// without an answer), at the next moment that is not inside another road, and at the latest
+// before the next StartPolling. A failing service is so asked again once per answer that shows
+// it back, at most once a vote fetch during a poll, never in a loop.
 //
-// A stop's log write whose fetch was held back owes its question that fetch: it waits in the
-// same line, before the question's totals. When its turn comes the votes are asked for again,
+// A stop's log write whose fetch was held back, or got no answer with votes
+// (foundation::votesAnswered), owes its question that fetch: it waits in the same line, before
+// the question's totals. When its turn comes the votes are asked for again,
 // the question's own merged into it (not into a poll running by then), the log is written again
 // and the totals that wait behind it take the merged counts. Until a fetch gets its answer it
 // stays owed. A silence across several stops owes each of their questions, paid in order; at the
-// exit, whose time is short, the first owed fetch that gets its answer pays every one of them,
-// since the reply holds the whole session's votes.
+// exit the first owed fetch that gets its answer pays every one of them, since the reply holds
+// the whole session's votes: one request for all, where each costs the service's answer time.
 //
 // The exit is a road of its own, whatever it runs inside: the teacher asked for it in a box,
-// which ended the wait before. It sends what waits, then EndSession, within one time-out in all:
-// what waits and EndPolling share its first half, each taking what is left of it, and EndSession
-// has the rest.
+// which ended the wait before. It sends what waits, then EndSession: what waits and EndPolling go
+// while the service answers, each with the time-out again after an answer but EndSession's
+// share, so that no answer the service holds is lost to a short exit; the first that gets no
+// answer ends the line. EndSession has what is left of the time-out, at least its share, so a
+// silent service costs the exit one time-out. While what waits goes, the final-vote notice shows.
+// While the service gives no answer, the poll's direct fetch gives up after kProbeTimeOutMs, so
+// that its return is seen within a vote fetch and a second.
 class HostLink {
 public:
     static constexpr int kVoteTimerMs = 4000;
@@ -77,6 +85,11 @@ public:
     static constexpr int kLongestResendMs = 16000;
     // While a road's wait lets events run, the unanswered guard's reset looks again this often.
     static constexpr int kRoadRecheckMs = 10;
+    // The poll's direct fetch while the service gives no answer: short enough that a return is
+    // seen within a vote fetch and a second, a request held by the silent service included.
+    static constexpr int kProbeTimeOutMs = 750;
+    // EndSession's share of the exit's time-out: a tenth.
+    static constexpr int kEndSessionShare = 10;
 
     struct Services {
         foundation::WebServiceClient& client;
@@ -132,8 +145,8 @@ public:
     void stopWebPoll();
     void endWebSession();
     // The exit: EndPolling for the last question, then EndSession even when EndPolling got no
-    // answer, the two within one time-out. What still waits goes first, in that time, and an
-    // EndPolling waiting for the last question stands for the exit's own.
+    // answer. What still waits goes first while the service answers, and an EndPolling waiting
+    // for the last question stands for the exit's own.
     void endWebPollAndSession();
     // PostTotal: the running question's title, counts and correct answer.
     void postQuestionTotals();
@@ -196,9 +209,9 @@ private:
     // one's into that question alone.
     void mergeOwedVotes(const foundation::ServiceReply& reply, int question);
     // The time-out of the next request: 0 (the transport's own) outside the exit; at the exit,
-    // what is left of its one time-out, or of its first half for what goes before EndSession.
+    // what is left of the time-out since the last answer (or the exit's start), less EndSession's
+    // share for what goes before it, at least that share for EndSession.
     [[nodiscard]] int exitTimeOutMs(bool endSession) const;
-    [[nodiscard]] qint64 exitTimeLeftMs(bool endSession) const;
     // An answer showed the service back: what waits goes once the road it came in is over.
     void serviceBack();
     void sendWhenBack();
@@ -232,10 +245,12 @@ private:
     bool sending_ = false;
     // The last request without an answer never reached the service (no connection).
     bool serviceOutOfReach_ = false;
+    // The last request the link sent got no answer of the service's own.
+    bool lastUnanswered_ = false;
     // Messages wait and the service was out of reach: the retry is due.
     bool resendDue_ = false;
     int resendMs_ = kResendMs;
-    // The exit's web part runs: its start on the clock, and its one time-out.
+    // The exit's web part runs: its start (or its last answer) on the clock, and the time-out.
     bool exiting_ = false;
     quint32 exitBegan_ = 0;
     int exitTimeOut_ = 0;

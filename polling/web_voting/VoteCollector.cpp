@@ -1,6 +1,7 @@
 #include "polling/web_voting/VoteCollector.h"
 
 #include "foundation/Ansi.h"
+#include "foundation/VoteAnswer.h"
 #include "foundation/WebServiceClient.h"
 #include "platform/Processes.h"
 
@@ -61,7 +62,8 @@ QString VoteCollector::newReplyPath() const
 }
 
 VoteCollector::Fetched VoteCollector::fetch(Road road, const QString& email, const QString& password,
-                                            const QString& webSessionId, const QString& wexlink, int mark)
+                                            const QString& webSessionId, const QString& wexlink, int mark,
+                                            int timeOutMs)
 {
     if (road == Road::Wexlink) {
         const QString path = newReplyPath();
@@ -70,10 +72,13 @@ VoteCollector::Fetched VoteCollector::fetch(Road road, const QString& email, con
         pending_.push_back({path, std::nullopt, mark});
         return Fetched::Started;
     }
-    foundation::ServiceReply reply = s_.client.send(foundation::votesRequest(email, password, webSessionId));
-    const bool answered = reply.arrived();
+    foundation::ServiceReply reply = s_.client.send(foundation::votesRequest(email, password, webSessionId), timeOutMs);
+    // Only the service's own reply with its votes is one: an error page, or a Status of FALSE,
+    // is kept as no reply would be.
+    if (!foundation::votesAnswered(s_.client, reply))
+        return Fetched::NoAnswer;
     pending_.push_back({QString(), std::move(reply), mark});
-    return answered ? Fetched::Answered : Fetched::NoAnswer;
+    return Fetched::Answered;
 }
 
 std::optional<foundation::ServiceReply> VoteCollector::claimNext()

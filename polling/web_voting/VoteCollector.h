@@ -39,11 +39,13 @@ public:
     // and keeps the reply; the web link's road starts `wexlink` with a "GetVotes_" argument
     // that names the instructor's e-mail but leaves the password for the web link to read
     // from the settings file, and the file it is to write.
-    // `mark` goes with the reply, for answerArrived.
+    // `mark` goes with the reply, for answerArrived. A direct fetch is Answered only by the
+    // service's own reply with its votes (foundation::votesAnswered), and only such a reply is
+    // kept; `timeOutMs` above 0 limits its request.
     Fetched fetch(Road road, const QString& email, const QString& password, const QString& webSessionId,
-                  const QString& wexlink, int mark = 0);
+                  const QString& wexlink, int mark = 0, int timeOutMs = 0);
     // A reply of the web link's road asked with `mark` has arrived and is not claimed yet: the web
-    // link writes one only when the service answered.
+    // link writes one only for the service's own reply with its votes.
     [[nodiscard]] bool answerArrived(int mark) const;
     // The oldest reply that has arrived, taken off the list (its file deleted); none while
     // every pending reply is still unwritten.

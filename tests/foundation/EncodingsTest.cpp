@@ -176,6 +176,10 @@ INSTANTIATE_TEST_SUITE_P(
                       WholeBase64Row{"TwoPads", "QQ==", true}, WholeBase64Row{"OnePad", "QUI=", true},
                       WholeBase64Row{"LinesAndEnd", "QUJD\r\nREVG\r\n", true},
                       WholeBase64Row{"LoneLineFeed", "QUJD\nREVG", false},
+                      // A server may end its body with a line end or blanks: they are no part of it.
+                      WholeBase64Row{"TrailingLineFeed", "QUJD\n", true},
+                      WholeBase64Row{"TrailingBlanksAndLines", "QUJD\r\n \t\n", true},
+                      WholeBase64Row{"TrailingLineFeedInsideAGroup", "QUJ\n", false},
                       WholeBase64Row{"Empty", "", false}, WholeBase64Row{"LineBreaksOnly", "\r\n", false},
                       // Cut where a group ends it still reads as Base64: only its announced length tells.
                       WholeBase64Row{"CutWhereAGroupEnds", "W1ZvdGVdDQpTdGF0", true},

@@ -4,6 +4,7 @@
 
 #include "foundation/Encodings.h"
 #include "foundation/ServiceRequests.h"
+#include "foundation/VoteAnswer.h"
 
 #include <QUrl>
 
@@ -36,6 +37,7 @@ struct ReplyRow {
     bool succeeded;
     bool answered; // a 2xx status came, whatever the body
     bool base64;   // the body was whole Base64 text
+    bool own;      // the service's own reply (serviceAnswered): what takes a poll message off its line
 };
 
 void PrintTo(const ReplyRow& row, std::ostream* out)
@@ -60,6 +62,7 @@ TEST_P(ReplyRules, StatusDecidesSuccessAndBadBodiesAreNoSuccess)
     EXPECT_EQ(reply.succeeded(QStringLiteral("UnivCourseDetails")), row.succeeded);
     EXPECT_EQ(client->lastAnswered(), row.answered);
     EXPECT_EQ(reply.base64Body(), row.base64);
+    EXPECT_EQ(serviceAnswered(*client, reply), row.own);
     // A status code is no failure of the connection: nothing is shown.
     EXPECT_TRUE(boxes.shown().isEmpty());
     EXPECT_EQ(service->requestCount(), 1);
@@ -67,16 +70,20 @@ TEST_P(ReplyRules, StatusDecidesSuccessAndBadBodiesAreNoSuccess)
 
 INSTANTIATE_TEST_SUITE_P(
     Bodies, ReplyRules,
-    ::testing::Values(ReplyRow{"Upper", std::nullopt, true, true, true, true},
-                      ReplyRow{"Lower", Fault::StatusLower, true, true, true, true},
-                      ReplyRow{"Padded", Fault::StatusPadded, true, true, true, true},
-                      ReplyRow{"Missing", Fault::StatusMissing, true, false, true, true},
-                      ReplyRow{"Empty", Fault::EmptyBody, false, false, true, false},
-                      ReplyRow{"NotBase64", Fault::NotBase64, true, false, true, false},
-                      ReplyRow{"NotEncoded", Fault::NotEncoded, true, false, true, false},
-                      ReplyRow{"NotFound", Fault::NotFound, true, false, false, false},
-                      ReplyRow{"ServerError", Fault::ServerError, true, false, false, false},
-                      ReplyRow{"Unauthorized", Fault::Unauthorized, true, false, false, false}),
+    ::testing::Values(ReplyRow{"Upper", std::nullopt, true, true, true, true, true},
+                      ReplyRow{"Lower", Fault::StatusLower, true, true, true, true, true},
+                      ReplyRow{"Padded", Fault::StatusPadded, true, true, true, true, true},
+                      ReplyRow{"Missing", Fault::StatusMissing, true, false, true, true, true},
+                      ReplyRow{"StatusFalse", Fault::StatusFalse, true, false, true, true, true},
+                      ReplyRow{"TrailingLineEnd", Fault::TrailingLineEnd, true, true, true, true, true},
+                      ReplyRow{"Empty", Fault::EmptyBody, false, false, true, false, false},
+                      ReplyRow{"NotBase64", Fault::NotBase64, true, false, true, false, false},
+                      ReplyRow{"NotEncoded", Fault::NotEncoded, true, false, true, false, false},
+                      ReplyRow{"NotFound", Fault::NotFound, true, false, false, false, false},
+                      ReplyRow{"ServerError", Fault::ServerError, true, false, false, false, false},
+                      ReplyRow{"ProxyUnavailable", Fault::ProxyUnavailable, true, false, false, false, false},
+                      ReplyRow{"BrokenBody", Fault::CutShort, false, false, false, false, false},
+                      ReplyRow{"Unauthorized", Fault::Unauthorized, true, false, false, false, false}),
     [](const ::testing::TestParamInfo<ReplyRow>& tested) { return std::string(tested.param.name); });
 
 TEST_F(WebFixture, AHostAndItsSatelliteFollowOneSessionAndPoll)

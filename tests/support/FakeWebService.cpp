@@ -521,9 +521,25 @@ FakeWebService::Response FakeWebService::respond(const QByteArray& head)
             response.body = toCp1252(text);
             return response;
         }
+        case Fault::StatusFalse: {
+            static const QMap<QString, QString> sections = {
+                {QStringLiteral("Votes"), QStringLiteral("Vote")},         {QStringLiteral("AcceptVotes"), QStringLiteral("Vote")},
+                {QStringLiteral("StartPolling"), QStringLiteral("Polling")}, {QStringLiteral("EndPolling"), QStringLiteral("Polling")},
+                {QStringLiteral("PostTotal"), QStringLiteral("Total")},    {QStringLiteral("EndSession"), QStringLiteral("Session")},
+            };
+            response.body = encodeReply(section(sections.value(request.function, QStringLiteral("Session")),
+                                                {{QStringLiteral("Status"), status(false)}}));
+            return response;
+        }
+        case Fault::ProxyUnavailable:
+            response.status = 503;
+            response.body = "<html><head><title>503 Service Unavailable</title></head><body><h1>Service Unavailable</h1>"
+                            "<p>The proxy could not reach the server.</p></body></html>";
+            return response;
         case Fault::StatusMissing:
         case Fault::StatusLower:
         case Fault::StatusPadded:
+        case Fault::TrailingLineEnd:
             break;
         }
     }
@@ -554,6 +570,8 @@ QByteArray FakeWebService::replyBody(const FakeRequest& request, std::optional<F
         }
         text = kept.join(QStringLiteral("\r\n"));
     }
+    if (fault == Fault::TrailingLineEnd)
+        return encodeReply(text) + '\n';
     return encodeReply(text);
 }
 

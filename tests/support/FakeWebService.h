@@ -86,6 +86,9 @@ public:
         Redirect,       // 302 to the redirect target
         CutShort,       // the reply's body breaks off halfway, under its whole length (its work done)
         NotEncoded,     // 200 with the reply's INI text as it is, not in Base64 (its work done)
+        StatusFalse,    // the service's own reply, its Status FALSE (its work not done)
+        ProxyUnavailable, // 503 with a proxy's HTML page (the service never saw it)
+        TrailingLineEnd,  // the reply with a lone LF after its Base64 (its work done)
     };
 
     // The certificate is the server's PEM file; its key is the test certificates' key.

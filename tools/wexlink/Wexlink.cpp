@@ -190,8 +190,23 @@ ExitCode Wexlink::getVotes(const WexlinkCommand& command)
 
     const foundation::ServiceReply reply =
         client_.send(foundation::votesRequest(account.email, account.password, command.sessionId));
-    if (!reply.arrived())
+    // Only the service's own answer is written: a reply file tells the polling program that the
+    // service answers again, and an error page read so would send it what waits into a failing
+    // service. The next fetch asks again.
+    switch (foundation::serviceAnswer(client_, reply)) {
+    case VoteAnswer::NoAnswer:
         return fail(ExitCode::NoAnswer, QStringLiteral("the web service did not answer"));
+    case VoteAnswer::ErrorStatus:
+        return fail(ExitCode::NotTaken,
+                    QStringLiteral("the web service answered with HTTP status %1").arg(client_.lastStatus()));
+    case VoteAnswer::NotReply:
+    case VoteAnswer::Refused:
+        return fail(ExitCode::NotTaken, QStringLiteral("the web service answered with a body that is not its reply"));
+    case VoteAnswer::Taken:
+        break;
+    }
+    if (!foundation::votesAnswered(client_, reply))
+        return fail(ExitCode::NotTaken, QStringLiteral("the web service's reply holds no votes (its Status is FALSE)"));
 
     // As the polling program writes a reply it fetches itself.
     const foundation::FileResult written =

@@ -21,7 +21,9 @@ enum class ExitCode : int {
     Refused = 3,     // no settings file, no stored account, another e-mail, or a reply path not allowed
     WriteFailed = 4, // the reply arrived but could not be written
     NotTaken = 5,    // PutVotes: the service answered a vote otherwise than by taking it (an error
-                     // status, a body that is not its reply, a Status other than TRUE)
+                     // status, a body that is not its reply, a Status other than TRUE); GetVotes:
+                     // otherwise than with its votes (the same, or a Status of FALSE), and no
+                     // reply file is written
 };
 
 // The folder that holds the web-voting settings file of a program in programFolder: the one

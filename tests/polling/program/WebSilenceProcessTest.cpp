@@ -1,6 +1,6 @@
-// A web service that falls silent and answers again, with the real program under a window manager
-// and the web link installed beside it, as the README installs it: the teacher's clicks where the
-// pointer stands, the Quit box the real one.
+// A web service that falls silent and answers again, with the real program under a window manager,
+// with the web link installed beside it, as the README installs it, and without it: the teacher's
+// clicks where the pointer stands, the Quit box the real one.
 #include "tests/polling/program/WindowsUnderManagerFixture.h"
 
 #include <QElapsedTimer>
@@ -28,14 +28,15 @@ const QString kSecondPollVoter = QStringLiteral("WVOTER000104");
 
 class WebSilenceTest : public WindowsOnTopTest {
 protected:
-    // The program beside the web link, with the instructor's account stored, and the bar of a
-    // course with web voting open; the web session started.
-    void openWebVotingBar()
+    // The program beside the web link (or without it), with the instructor's account stored, and
+    // the bar of a course with web voting open; the web session started.
+    void openWebVotingBar(bool withWebLink = true)
     {
         runWithWebService();
         ASSERT_FALSE(HasFatalFailure());
-        ASSERT_FALSE(testsupport::placeProgram(QStringLiteral(ZV_WEB_LINK), programFolder_.path(), QStringLiteral("wexlink"))
-                         .isEmpty());
+        if (withWebLink)
+            ASSERT_FALSE(testsupport::placeProgram(QStringLiteral(ZV_WEB_LINK), programFolder_.path(), QStringLiteral("wexlink"))
+                             .isEmpty());
         storeInstructorAccount(kInstructorEmail, kInstructorPassword);
         ASSERT_FALSE(HasFatalFailure());
         openBarOfCourse(kWebVoting, Remotes::PressedByTheTest);
@@ -144,13 +145,17 @@ protected:
     QString webSession_;
 };
 
+// Both roads of the poll's vote fetch: the web link's, and the program's own request.
+class WebSilenceRoadTest : public WebSilenceTest, public ::testing::WithParamInterface<bool> {};
+
 // The service falls silent at question 1's STOP and is still silent at question 2's START, then
-// answers again during question 2's poll: question 1's owed fetch and totals and question 2's
-// StartPolling reach it within a vote fetch and a second, long before question 2's STOP, and a
-// browser voter answers question 2.
-TEST_F(WebSilenceTest, AServiceBackDuringThePollHearsOfItsStartWithinAVoteFetch)
+// answers again during question 2's poll: question 1's unanswered EndPolling, its owed fetch and
+// totals and question 2's StartPolling reach it within a vote fetch and a second, long before
+// question 2's STOP, and a browser voter answers question 2. Without the web link the program's
+// own fetch, which a silent service holds, gives up soon enough for that.
+TEST_P(WebSilenceRoadTest, AServiceBackDuringThePollHearsOfItsStartWithinAVoteFetch)
 {
-    openWebVotingBar();
+    openWebVotingBar(GetParam());
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(startPollAndPress({{kFirstRemote, 'A'}})) << simOutput_.constData();
     // A browser voter's D the service takes just before it falls silent.
@@ -162,9 +167,13 @@ TEST_F(WebSilenceTest, AServiceBackDuringThePollHearsOfItsStartWithinAVoteFetch)
         << functionsSeen(silentFrom).join(u' ').toStdString();
     ASSERT_TRUE(finalVoteWaitOver()) << driver_.describeWindows().toStdString();
 
-    // Question 2, the service still silent: its start waits out the owed fetch's time-out.
+    // Question 2, the service still silent: its start waits out the unanswered EndPolling's time-out.
     ASSERT_TRUE(startPollAndPress({{kSecondRemote, 'E'}}, kTimeOutPatienceMs)) << simOutput_.constData();
     ASSERT_FALSE(functionsSeen(silentFrom).contains(QStringLiteral("StartPolling")))
+        << functionsSeen(silentFrom).join(u' ').toStdString();
+    // The service returns while it holds a fetch of the poll's votes, as it may at any moment.
+    const qsizetype pollFrom = service_->requests().size();
+    ASSERT_TRUE(waitForFile([&] { return functionsSeen(pollFrom).contains(QStringLiteral("Votes")); }))
         << functionsSeen(silentFrom).join(u' ').toStdString();
     const QStringList whileSilent = functionsSeen(silentFrom);
 
@@ -179,14 +188,15 @@ TEST_F(WebSilenceTest, AServiceBackDuringThePollHearsOfItsStartWithinAVoteFetch)
             startPollingAfterMs->compare_exchange_strong(none, sinceBack->elapsed());
     });
     service_->clearFaults();
-    ASSERT_TRUE(waitForFile([&] { return functionsSeen(back).contains(QStringLiteral("StartPolling")); }))
+    ASSERT_TRUE(waitForFile([&] { return functionsSeen(back).contains(QStringLiteral("StartPolling")); },
+                            kTimeOutPatienceMs))
         << functionsSeen(back).join(u' ').toStdString();
     service_->onRequest({});
-    std::cout << "the service saw, silent from question 1's STOP: " << whileSilent.join(u' ').toStdString()
+    std::cout << (GetParam() ? "with" : "without") << " the web link, the service saw, silent from question 1's STOP: " << whileSilent.join(u' ').toStdString()
               << "\nback, to question 2's StartPolling: " << functionsSeen(back).join(u' ').toStdString()
               << " (StartPolling " << startPollingAfterMs->load() << " ms after)" << std::endl;
     EXPECT_LE(startPollingAfterMs->load(), kVoteFetchMs + 1000);
-    EXPECT_EQ(pollMessages(back).mid(0, 2), (QStringList{"PostTotal 1", "StartPolling 2"}));
+    EXPECT_EQ(pollMessages(back).mid(0, 3), (QStringList{"EndPolling 1", "PostTotal 1", "StartPolling 2"}));
     // Question 1's totals with the late D the owed fetch brought.
     for (const testsupport::FakeRequest& request : service_->requests().mid(back)) {
         if (request.function == u"PostTotal" && request.fields.value(1) == u"1")
@@ -212,6 +222,11 @@ TEST_F(WebSilenceTest, AServiceBackDuringThePollHearsOfItsStartWithinAVoteFetch)
     EXPECT_EQ(answerInLog(log, kLateVoter, 1), QStringLiteral("D")) << log.constData();
     EXPECT_EQ(answerInLog(log, remote(kSecondRemote), 2), QStringLiteral("E")) << log.constData();
 }
+
+INSTANTIATE_TEST_SUITE_P(Roads, WebSilenceRoadTest, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "WithTheWebLink" : "WithoutTheWebLink");
+                         });
 
 // The exit clicked twice while the stop waits on the silent service: one Quit box, answered Yes,
 // and the web session ended once; the program ends within the exit's one time-out.

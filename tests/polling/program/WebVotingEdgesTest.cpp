@@ -153,20 +153,20 @@ TEST_F(WebVotingTest, AStopAgainstAWhollySilentServiceWaitsOnOneRequestAndWhatWa
     EXPECT_EQ(seenAtQuitBox, 1);
     EXPECT_EQ(session.state.phase, polling::PollPhase::Idle);
 
-    // The service answers again: the next START sends the fetch the stop owes and the question's
-    // totals, which waited, and only then its own StartPolling.
+    // The service answers again: the next START sends the EndPolling it gave no answer, the fetch
+    // the stop owes and the question's totals, which waited, and only then its own StartPolling.
     service_.clearFaults();
     pressStart(session);
     ASSERT_TRUE(waitFor([&] { return session.state.polling; })) << output_.constData();
     ASSERT_TRUE(waitFor([&] { return functionsFrom(service_, from).contains(QStringLiteral("StartPolling")); }))
         << functionsFrom(service_, from).join(u' ').toStdString();
     const QStringList after = functionsFrom(service_, from);
-    EXPECT_EQ(after.mid(0, 4), (QStringList{"EndPolling", "Votes", "PostTotal", "StartPolling"}))
+    EXPECT_EQ(after.mid(0, 5), (QStringList{"EndPolling", "EndPolling", "Votes", "PostTotal", "StartPolling"}))
         << after.join(u' ').toStdString();
     // A the first remote, B the second, C the browser voter.
     EXPECT_TRUE(service_.postedTotals().last().contains(QStringLiteral("|1|1|1|0|0|")))
         << service_.postedTotals().join(u'\n').toStdString();
-    EXPECT_EQ(service_.requests().at(from + 3).fields.value(1), QStringLiteral("2"));
+    EXPECT_EQ(service_.requests().at(from + 4).fields.value(1), QStringLiteral("2"));
     pressStart(session);
     ASSERT_TRUE(stoppedAndWaited(session));
     quit(session);

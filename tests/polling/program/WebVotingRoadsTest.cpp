@@ -7,8 +7,8 @@
 #include "foundation/ServiceRequests.h"
 #include "foundation/WebVotingConfig.h"
 #include "platform/OpenSslDataProtection.h"
-#include "platform/Processes.h"
 #include "tests/polling/program/WebVotingScenario.h"
+#include "tests/polling/program/WexlinkRoadSupport.h"
 
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -22,48 +22,6 @@
 namespace {
 
 using namespace webvotingtest;
-
-// $XDG_CONFIG_HOME points into a temporary folder for the test's life, so the key that seals
-// the password is made there, for this process and for the web link it starts, and never in
-// the user's own configuration.
-class OwnConfigHome {
-public:
-    OwnConfigHome() : wasSet_(qEnvironmentVariableIsSet("XDG_CONFIG_HOME")), saved_(qgetenv("XDG_CONFIG_HOME"))
-    {
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(folder_.path()));
-    }
-    ~OwnConfigHome()
-    {
-        if (wasSet_)
-            qputenv("XDG_CONFIG_HOME", saved_);
-        else
-            qunsetenv("XDG_CONFIG_HOME");
-    }
-    Q_DISABLE_COPY_MOVE(OwnConfigHome)
-
-    [[nodiscard]] QString path() const { return folder_.path(); }
-
-private:
-    QTemporaryDir folder_;
-    bool wasSet_;
-    QByteArray saved_;
-};
-
-// Starts each companion program for real, detached as the installed program does, and keeps
-// its command line for the password scan.
-class StartingProcesses final : public platform::Processes {
-public:
-    bool startDetached(const QString& program, const QStringList& arguments) override
-    {
-        (void)recorded_.startDetached(program, arguments);
-        return real_.startDetached(program, arguments);
-    }
-    [[nodiscard]] const testsupport::RecordingProcesses& recorded() const { return recorded_; }
-
-private:
-    testsupport::RecordingProcesses recorded_;
-    platform::QtProcesses real_;
-};
 
 class WexlinkRoadTest : public WebVotingTest {
 protected:
@@ -132,16 +90,6 @@ TEST_F(WexlinkRoadTest, TheHostsTimedFetchRunsTheWebLinkWhichReadsTheSealedAccou
     EXPECT_TRUE(filesHoldingPassword(folders).isEmpty()) << filesHoldingPassword(folders).join(u'\n').toStdString();
     EXPECT_TRUE(commandLinesHoldingPassword(starting_.recorded()).isEmpty())
         << commandLinesHoldingPassword(starting_.recorded()).join(u'\n').toStdString();
-}
-
-// A voter's answer to question q in the session log: the first of the question's six cells.
-QString answerInLog(const QByteArray& log, const QString& id, int q)
-{
-    for (const QByteArray& line : log.split('\n')) {
-        if (line.startsWith('#' + id.toLatin1() + ','))
-            return QString::fromLatin1(line.split(',').value(3 + 6 * (q - 1))).trimmed();
-    }
-    return QStringLiteral("(not in the log)");
 }
 
 // The poll messages the service saw since `from`, with their question (EndSession, which carries
@@ -214,8 +162,9 @@ TEST_F(WexlinkRoadTest, AServiceBackDuringTheNextPollHearsOfItsStartAndTheOwedTo
               << after.join(u' ').toStdString() << " (StartPolling " << startPollingAfterMs->load() << " ms after)" << std::endl;
     EXPECT_LE(startPollingAfterMs->load(), polling::HostLink::kVoteTimerMs + 1000);
     EXPECT_TRUE(session.state.polling) << "before question 2's STOP";
-    // Question 1's owed fetch brought the late vote: its totals, then question 2's start.
-    EXPECT_EQ(pollMessagesFrom(service_, back).mid(0, 2), (QStringList{"PostTotal 1", "StartPolling 2"}));
+    // The unanswered EndPolling again; question 1's owed fetch brought the late vote: its totals,
+    // then question 2's start.
+    EXPECT_EQ(pollMessagesFrom(service_, back).mid(0, 3), (QStringList{"EndPolling 1", "PostTotal 1", "StartPolling 2"}));
     EXPECT_EQ(answerInLog(hostLog(), lateVoter, 1), QStringLiteral("D")) << hostLog().constData();
 
     // A browser voter answers question 2 now that the service knows it runs.
@@ -231,9 +180,10 @@ TEST_F(WexlinkRoadTest, AServiceBackDuringTheNextPollHearsOfItsStartAndTheOwedTo
     EXPECT_EQ(answerInLog(log, remote(kThird), 2), QStringLiteral("E")) << log.constData();
     for (const QString& id : {remote(kFirst), remote(kSecond), earlyVoter, lateVoter, secondPollVoter})
         EXPECT_EQ(timesInLog(log, id), 1) << id.toStdString() << "\n" << log.constData();
-    // The poll messages in their order: each log write's totals, and the exit's own EndPolling.
+    // The poll messages in their order: the EndPolling the silent service held and again, each log
+    // write's totals, and the exit's own EndPolling.
     EXPECT_EQ(pollMessagesFrom(service_, silentFrom),
-              (QStringList{"EndPolling 1", "PostTotal 1", "StartPolling 2", "EndPolling 2", "PostTotal 2",
+              (QStringList{"EndPolling 1", "EndPolling 1", "EndPolling 1", "PostTotal 1", "StartPolling 2", "EndPolling 2", "PostTotal 2",
                            "PostTotal 2", "EndPolling 2", "EndSession"}))
         << pollMessagesFrom(service_, silentFrom).join(u", ").toStdString();
 }

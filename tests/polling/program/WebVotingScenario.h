@@ -68,6 +68,28 @@ inline int timesInLog(const QByteArray& log, const QString& id)
     return static_cast<int>(log.count(id.toLatin1()));
 }
 
+// The fields of the last PostTotal the service saw for question n, from its question number
+// on: n, the title, the counts of A to E and the correct answer.
+inline QStringList lastTotalsOf(const testsupport::FakeWebService& service, int n)
+{
+    const QList<testsupport::FakeRequest> requests = service.requests();
+    for (qsizetype i = requests.size() - 1; i >= 0; --i) {
+        if (requests.at(i).function == u"PostTotal" && requests.at(i).fields.value(1) == QString::number(n))
+            return requests.at(i).fields.mid(1);
+    }
+    return {};
+}
+
+// A voter's answer to question q in the session log: the first of the question's six cells.
+inline QString answerInLog(const QByteArray& log, const QString& id, int q)
+{
+    for (const QByteArray& line : log.split('\n')) {
+        if (line.startsWith('#' + id.toLatin1() + ','))
+            return QString::fromLatin1(line.split(',').value(3 + 6 * (q - 1))).trimmed();
+    }
+    return QStringLiteral("(not in the log)");
+}
+
 // The longest time the event loop went without running a 20 ms timer while it was armed: what
 // one blocking step cost the class.
 class StallMeter {

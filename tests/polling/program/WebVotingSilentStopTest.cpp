@@ -23,28 +23,6 @@ const QString kEarlyVoter = QStringLiteral("WVOTER000101");
 const QString kLateVoter = QStringLiteral("WVOTER000103");
 const QString kSecondPollVoter = QStringLiteral("WVOTER000104");
 
-// The fields of the last PostTotal the service saw for question n, from its question number
-// on: n, the title, the counts of A to E and the correct answer.
-QStringList lastTotalsOf(const testsupport::FakeWebService& service, int n)
-{
-    const QList<testsupport::FakeRequest> requests = service.requests();
-    for (qsizetype i = requests.size() - 1; i >= 0; --i) {
-        if (requests.at(i).function == u"PostTotal" && requests.at(i).fields.value(1) == QString::number(n))
-            return requests.at(i).fields.mid(1);
-    }
-    return {};
-}
-
-// A voter's answer to question q in the session log: the first of the question's six cells.
-QString answerInLog(const QByteArray& log, const QString& id, int q)
-{
-    for (const QByteArray& line : log.split('\n')) {
-        if (line.startsWith('#' + id.toLatin1() + ','))
-            return QString::fromLatin1(line.split(',').value(3 + 6 * (q - 1))).trimmed();
-    }
-    return QStringLiteral("(not in the log)");
-}
-
 class SilentStopTest : public WebVotingTest {
 protected:
     void TearDown() override
@@ -134,13 +112,15 @@ TEST_F(SilentStopTest, AWebVoteTakenJustBeforeTheServiceFellSilentAtTheStopReach
     EXPECT_EQ(functionsFrom(service_, from), QStringList{QStringLiteral("EndPolling")})
         << functionsFrom(service_, from).join(u' ').toStdString();
 
-    // The service answers again. The next START first fetches what question 1 is owed, writes
-    // its log again and posts its totals with the late vote, then starts question 2.
+    // The service answers again. The next START first sends the EndPolling it did not answer,
+    // fetches what question 1 is owed, writes its log again and posts its totals with the late
+    // vote, then starts question 2.
     service_.clearFaults();
     pressStart(session);
     ASSERT_TRUE(waitFor([&] { return functionsFrom(service_, from).contains(QStringLiteral("StartPolling")); }))
         << functionsFrom(service_, from).join(u' ').toStdString();
-    EXPECT_EQ(functionsFrom(service_, from).mid(0, 4), (QStringList{"EndPolling", "Votes", "PostTotal", "StartPolling"}))
+    EXPECT_EQ(functionsFrom(service_, from).mid(0, 5),
+              (QStringList{"EndPolling", "EndPolling", "Votes", "PostTotal", "StartPolling"}))
         << functionsFrom(service_, from).join(u' ').toStdString();
     EXPECT_EQ(lastTotalsOf(service_, 1), allOfQuestionOne()) << service_.postedTotals().join(u'\n').toStdString();
     // The log holds it before question 2 is polled, and question 2 not yet.
@@ -245,8 +225,9 @@ TEST_P(SilentStopQuitTest, AQuitSendsWhatTheStopOwesBeforeEndSessionOnceTheServi
     EXPECT_EQ(*exitCode_, 0);
     EXPECT_EQ(seenAtQuitBox, 1);
 
-    // The fetch and its merge, the totals and EndPolling once, then the session's end.
-    EXPECT_EQ(functionsFrom(service_, from), (QStringList{"EndPolling", "Votes", "PostTotal", "EndPolling", "EndSession"}))
+    // The unanswered EndPolling again, which stands for the exit's own, the fetch and its merge,
+    // the totals, then the session's end.
+    EXPECT_EQ(functionsFrom(service_, from), (QStringList{"EndPolling", "EndPolling", "Votes", "PostTotal", "EndSession"}))
         << functionsFrom(service_, from).join(u' ').toStdString();
     EXPECT_EQ(lastTotalsOf(service_, 1), allOfQuestionOne()) << service_.postedTotals().join(u'\n').toStdString();
     EXPECT_TRUE(service_.sessionOf(courseId_).isEmpty());
@@ -291,9 +272,9 @@ TEST_F(SilentStopTest, TheExitClickedTwiceDuringASilentWaitAsksOnceAndEndsTheSes
     const QStringList seen = functionsFrom(service_, from);
     EXPECT_EQ(seen.count(QStringLiteral("EndSession")), 1) << seen.join(u' ').toStdString();
     EXPECT_EQ(seen.constLast(), QStringLiteral("EndSession")) << seen.join(u' ').toStdString();
-    // Silent throughout: the stop's EndPolling, then at the exit question 1's owed fetch, which
-    // gets no answer either, and EndSession.
-    EXPECT_EQ(seen, (QStringList{"EndPolling", "Votes", "EndSession"})) << seen.join(u' ').toStdString();
+    // Silent throughout: the stop's EndPolling, then at the exit that EndPolling again, which gets
+    // no answer either and ends the line, and EndSession.
+    EXPECT_EQ(seen, (QStringList{"EndPolling", "EndPolling", "EndSession"})) << seen.join(u' ').toStdString();
 }
 
 TEST_F(SilentStopTest, AnEndPollingHeldBehindASilentStartPollingGoesOnceAtTheQuit)
@@ -320,7 +301,8 @@ TEST_F(SilentStopTest, AnEndPollingHeldBehindASilentStartPollingGoesOnceAtTheQui
     service_.clearFaults();
     quit(session);
     const QStringList seen = functionsFrom(service_, from);
-    EXPECT_EQ(seen, (QStringList{"StartPolling", "EndPolling", "Votes", "PostTotal", "EndSession"}))
+    // The start the service did not answer goes again first, then the stop's messages.
+    EXPECT_EQ(seen, (QStringList{"StartPolling", "StartPolling", "EndPolling", "Votes", "PostTotal", "EndSession"}))
         << seen.join(u' ').toStdString();
     EXPECT_EQ(seen.count(QStringLiteral("EndPolling")), 1);
 }
@@ -357,8 +339,8 @@ TEST_F(SilentStopTest, ASilenceAcrossTwoStopsPaysEachQuestionInOrderWithItsOwnVo
     QStringList paid;
     for (const testsupport::FakeRequest& request : requests)
         paid << request.function + (request.function == u"Votes" ? QString() : u' ' + request.fields.value(1));
-    EXPECT_EQ(paid.mid(0, 7), (QStringList{"Votes", "PostTotal 1", "StartPolling 2", "EndPolling 2", "Votes",
-                                           "PostTotal 2", "StartPolling 3"}))
+    EXPECT_EQ(paid.mid(0, 8), (QStringList{"EndPolling 1", "Votes", "PostTotal 1", "StartPolling 2", "EndPolling 2",
+                                           "Votes", "PostTotal 2", "StartPolling 3"}))
         << paid.join(u", ").toStdString();
     EXPECT_EQ(lastTotalsOf(service_, 1), allOfQuestionOne());
     EXPECT_EQ(lastTotalsOf(service_, 2), (QStringList{"2", "Question 2", "0", "1", "0", "0", "1", "0"}));

@@ -74,8 +74,11 @@ public:
             return result;
         }
         result.status = 200;
-        result.body = FakeWebService::encodeReply(
-            replies.value(seen.function, QStringLiteral("[Reply]\r\nStatus=TRUE\r\n")));
+        // A fetch of votes is answered with the session's votes, none by default.
+        const QString standard = seen.function == u"Votes"
+            ? QStringLiteral("[Vote]\r\nStatus=TRUE\r\nID=") + kSession + QStringLiteral("\r\nData=\r\n")
+            : QStringLiteral("[Reply]\r\nStatus=TRUE\r\n");
+        result.body = FakeWebService::encodeReply(replies.value(seen.function, standard));
         return result;
     }
 

@@ -1,7 +1,7 @@
 // The host's poll messages when the web service is out of reach for a while: what could not be
 // sent waits, in order, and goes out once the service answers, at the latest before the next
-// StartPolling; what reached a silent service counts as sent and costs the class no second
-// time-out.
+// StartPolling; what reached a silent service waits as well, but is not retried while it stays
+// silent, so that it costs the class no second time-out.
 #include "tests/polling/web_voting/HostLinkFixture.h"
 
 #include <QCoreApplication>
@@ -108,16 +108,19 @@ TEST_F(HostLinkOutageTest, TheRetryWaitsLongerWhileTheServiceStaysOutOfReach)
     EXPECT_FALSE(link->resendDue());
 }
 
-TEST_F(HostLinkOutageTest, AMessageThatReachedASilentServiceIsNotSentAgain)
+TEST_F(HostLinkOutageTest, AMessageThatReachedASilentServiceGoesAgainOnceItAnswersAndIsNotRetriedMeanwhile)
 {
     http.silent << QStringLiteral("EndPolling");
     link->stopWebPoll();
-    EXPECT_TRUE(link->unsentMessages().isEmpty());
+    // It got no answer: it waits, but a silent service is not asked again by the retry.
+    EXPECT_EQ(functionsOf(link->unsentMessages()), QStringList{QStringLiteral("EndPolling")});
     EXPECT_FALSE(link->resendDue());
     backInTheEventLoop();
     http.silent.clear();
     link->postQuestionTotals();
-    EXPECT_EQ(http.functions(), (QStringList{QStringLiteral("EndPolling"), QStringLiteral("PostTotal")}));
+    EXPECT_EQ(http.functions(), (QStringList{QStringLiteral("EndPolling"), QStringLiteral("EndPolling"),
+                                             QStringLiteral("PostTotal")}));
+    EXPECT_TRUE(link->unsentMessages().isEmpty());
 }
 
 TEST_F(HostLinkOutageTest, NewerTotalsOfAQuestionTakeThePlaceOfWaitingOnes)
@@ -144,8 +147,8 @@ TEST_F(HostLinkOutageTest, AtTheExitWhatWaitsGoesFirstAndTheSessionEndsWhatever)
     // The stop's EndPolling, which waited, stands for the exit's own: it goes once.
     EXPECT_EQ(http.functions(), (QStringList{QStringLiteral("EndPolling"), QStringLiteral("PostTotal"),
                                              QStringLiteral("EndSession")}));
-    // What waits shares the first half of the one time-out, EndSession has the rest.
-    EXPECT_EQ(http.timeOuts, (QList<int>{15000, 15000, 30000}));
+    // Each has the time-out again after an answer, but EndSession's share, which has it whole.
+    EXPECT_EQ(http.timeOuts, (QList<int>{27000, 27000, 30000}));
     EXPECT_TRUE(link->unsentMessages().isEmpty());
 }
 

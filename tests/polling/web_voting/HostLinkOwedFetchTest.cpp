@@ -94,8 +94,9 @@ TEST_F(HostLinkOwedFetchTest, TheStoppedQuestionsVotesGoIntoItBeforeItsTotalsAnd
     model.voteTally[0] = 0; // the start clears the tally
     startNext();
 
-    EXPECT_EQ(seen(from), (QStringList{QStringLiteral("Votes"), QStringLiteral("PostTotal 3"),
-                                       QStringLiteral("StartPolling 4")}));
+    // The unanswered EndPolling first, then the fetch it owes, its totals and the start.
+    EXPECT_EQ(seen(from), (QStringList{QStringLiteral("EndPolling 3"), QStringLiteral("Votes"),
+                                       QStringLiteral("PostTotal 3"), QStringLiteral("StartPolling 4")}));
     EXPECT_EQ(postedCounts(3), (QStringList{"1", "0", "0", "1", "0"}));
     // Into question 3 alone: a voter once, its changed answer in place of the old; question 4,
     // which runs, and its voter count untouched.
@@ -113,14 +114,14 @@ TEST_F(HostLinkOwedFetchTest, TheStoppedQuestionsVotesGoIntoItBeforeItsTotalsAnd
 TEST_F(HostLinkOwedFetchTest, AFetchWithoutAnAnswerStaysOwedAndASilenceAcrossTwoStopsPaysEachInOrder)
 {
     stopWhileSilent();
-    // Question 4 starts while the service is still silent: the owed fetch goes first and gets
-    // no answer; it stays owed and the start waits behind it.
+    // Question 4 starts while the service is still silent: the unanswered EndPolling goes first
+    // and gets no answer again; the owed fetch and the start wait behind it.
     startNext();
-    EXPECT_EQ(seen(), (QStringList{QStringLiteral("EndPolling 3"), QStringLiteral("Votes")}));
+    EXPECT_EQ(seen(), (QStringList{QStringLiteral("EndPolling 3"), QStringLiteral("EndPolling 3")}));
     EXPECT_EQ(link->owedFetches(), QList<int>{3});
     backAtTheTop();
     stopWhileSilent();
-    EXPECT_EQ(seen().size(), 3); // question 3's fetch once more, before question 4's EndPolling
+    EXPECT_EQ(seen().size(), 3); // question 3's EndPolling once more, before question 4's
     EXPECT_EQ(link->owedFetches(), (QList<int>{3, 4}));
 
     http.silent.clear();
@@ -129,7 +130,8 @@ TEST_F(HostLinkOwedFetchTest, AFetchWithoutAnAnswerStaysOwedAndASilenceAcrossTwo
     const qsizetype from = http.requests.size();
     startNext();
 
-    EXPECT_EQ(seen(from), (QStringList{QStringLiteral("Votes"), QStringLiteral("PostTotal 3"),
+    EXPECT_EQ(seen(from), (QStringList{QStringLiteral("EndPolling 3"), QStringLiteral("Votes"),
+                                       QStringLiteral("PostTotal 3"),
                                        QStringLiteral("StartPolling 4"), QStringLiteral("EndPolling 4"),
                                        QStringLiteral("Votes"), QStringLiteral("PostTotal 4"),
                                        QStringLiteral("StartPolling 5")}));
@@ -158,10 +160,13 @@ TEST_F(HostLinkOwedFetchTest, AnExitPaysWhatTheStopOwesAndSendsEndPollingOnce)
     http.replies[QStringLiteral("Votes")] = voteReply(kLate + QStringLiteral(",1,D,3"));
     link->endWebPollAndSession();
 
-    EXPECT_EQ(seen(1), (QStringList{QStringLiteral("EndPolling 3"), QStringLiteral("Votes"),
-                                    QStringLiteral("PostTotal 3"), QStringLiteral("EndSession")}));
+    // The start that got no answer goes again, then the stop's messages and fetch, each with the
+    // time-out again (but EndSession's share), and EndSession with all of it.
+    EXPECT_EQ(seen(1), (QStringList{QStringLiteral("StartPolling 3"), QStringLiteral("EndPolling 3"),
+                                    QStringLiteral("Votes"), QStringLiteral("PostTotal 3"),
+                                    QStringLiteral("EndSession")}));
     EXPECT_EQ(postedCounts(3), (QStringList{"0", "0", "0", "1", "0"}));
-    EXPECT_EQ(http.timeOuts.mid(1), (QList<int>{15000, 15000, 15000, 30000}));
+    EXPECT_EQ(http.timeOuts.mid(1), (QList<int>{27000, 27000, 27000, 27000, 30000}));
     EXPECT_EQ(rewrites, QList<int>{3});
     EXPECT_TRUE(webState.webSessionId.isEmpty());
 }
@@ -203,8 +208,9 @@ TEST_P(ServiceBackTest, AReplyOfTheWebLinkSendsWhatWaitsInOrderDuringThePoll)
     installWexlink();
     stopWhileSilent();
     startNext();
-    // The owed fetch went first at the start and got no answer: the start waits behind it.
-    ASSERT_EQ(seen(), (QStringList{QStringLiteral("EndPolling 3"), QStringLiteral("Votes")}));
+    // The unanswered EndPolling went first at the start and got no answer again: the owed fetch
+    // and the start wait behind it.
+    ASSERT_EQ(seen(), (QStringList{QStringLiteral("EndPolling 3"), QStringLiteral("EndPolling 3")}));
     backAtTheTop();
     // The poll's tick while the service is still silent: the web link's run gets no answer.
     link->getFromServer(true);
@@ -218,15 +224,15 @@ TEST_P(ServiceBackTest, AReplyOfTheWebLinkSendsWhatWaitsInOrderDuringThePoll)
     const qsizetype from = http.requests.size();
     linkAnswered(kNext + QStringLiteral(",1,B,4"));
 
-    EXPECT_EQ(seen(from), (QStringList{QStringLiteral("Votes"), QStringLiteral("PostTotal 3"),
-                                       QStringLiteral("StartPolling 4")}));
+    EXPECT_EQ(seen(from), (QStringList{QStringLiteral("EndPolling 3"), QStringLiteral("Votes"),
+                                       QStringLiteral("PostTotal 3"), QStringLiteral("StartPolling 4")}));
     EXPECT_EQ(postedCounts(3), (QStringList{"0", "0", "0", "1", "0"}));
     EXPECT_TRUE(link->unsentMessages().isEmpty());
     EXPECT_TRUE(link->owedFetches().isEmpty());
     // Nothing more goes for a later reply: nothing waits.
     link->getFromServer(true);
     linkAnswered(kNext + QStringLiteral(",1,B,4"));
-    EXPECT_EQ(http.requests.size(), from + 3);
+    EXPECT_EQ(http.requests.size(), from + 4);
 }
 
 TEST_P(ServiceBackTest, AReplyOfARunStartedBeforeTheLastRequestWithoutAnAnswerIsNotTakenForTheServiceBack)
@@ -269,8 +275,8 @@ TEST_P(ServiceBackTest, AReplyThatArrivesInsideAnotherRoadsWaitSendsWhatWaitsOnc
     ASSERT_TRUE(inside);
     backAtTheTop();
 
-    EXPECT_EQ(seen(from), (QStringList{QStringLiteral("Votes"), QStringLiteral("PostTotal 3"),
-                                       QStringLiteral("StartPolling 4")}));
+    EXPECT_EQ(seen(from), (QStringList{QStringLiteral("EndPolling 3"), QStringLiteral("Votes"),
+                                       QStringLiteral("PostTotal 3"), QStringLiteral("StartPolling 4")}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, ServiceBackTest,
@@ -278,11 +284,11 @@ INSTANTIATE_TEST_SUITE_P(Answers, ServiceBackTest,
                                            BackRow{"ByTheNextTick", BackBy::TheNextTick}),
                          [](const ::testing::TestParamInfo<BackRow>& info) { return std::string(info.param.name); });
 
-// A service slow but answering, with several questions owed: the exit's web part stays within
-// one time-out in all. What waits takes what is left of the first half, request by request, and
-// the first owed fetch answered pays every question owed; poll messages the half cannot hold are
-// left; EndSession has the rest.
-TEST_F(HostLinkOwedFetchTest, AnExitWithSeveralQuestionsOwedToASlowServiceStaysWithinOneTimeOut)
+// A service slow but answering, with several questions owed: the exit sends everything that
+// waits, each request with the time-out again after an answer, so that no answer it holds is lost
+// to the exit's time; the first owed fetch answered pays every question owed, and EndSession has
+// the whole time-out.
+TEST_F(HostLinkOwedFetchTest, AnExitWithSeveralQuestionsOwedToASlowServiceSendsEverythingThatWaits)
 {
     stopWhileSilent();
     startNext();
@@ -290,32 +296,31 @@ TEST_F(HostLinkOwedFetchTest, AnExitWithSeveralQuestionsOwedToASlowServiceStaysW
     stopWhileSilent();
     ASSERT_EQ(link->owedFetches(), (QList<int>{3, 4}));
 
-    // Meanwhile a late voter answered question 3 and another question 4. Each answer takes 12 s
-    // of the 30 s time-out: two in a row would spend most of it.
+    // Meanwhile a late voter answered question 3 and another question 4. Each answer takes 16 s
+    // of the 30 s time-out: two in a row would spend more than all of it.
     http.silent.clear();
     http.replies[QStringLiteral("Votes")] =
         voteReply(kLate + QStringLiteral(",1,D,3|") + kNext + QStringLiteral(",1,B,4"));
-    http.answerMs = 12000;
+    http.answerMs = 16000;
     const qsizetype from = http.requests.size();
-    const quint32 began = clock.tickCount();
     link->endWebPollAndSession();
 
     const QStringList sent = seen(from);
-    ASSERT_FALSE(sent.isEmpty());
-    EXPECT_EQ(sent.constLast(), QStringLiteral("EndSession")) << sent.join(u' ').toStdString();
-    EXPECT_EQ(sent.count(QStringLiteral("EndSession")), 1);
-    // In order, as far as the first half held: question 3's fetch and totals first.
-    EXPECT_EQ(sent.mid(0, 2), (QStringList{QStringLiteral("Votes"), QStringLiteral("PostTotal 3")}));
-    EXPECT_EQ(sent.count(QStringLiteral("Votes")), 1) << sent.join(u' ').toStdString();
-    // The one fetch brought both questions' late votes into the log.
+    // In order: question 3's EndPolling, the one fetch for both questions, question 3's totals,
+    // question 4's start, end and totals, then the session's end.
+    EXPECT_EQ(sent, (QStringList{QStringLiteral("EndPolling 3"), QStringLiteral("Votes"), QStringLiteral("PostTotal 3"),
+                                 QStringLiteral("StartPolling 4"), QStringLiteral("EndPolling 4"),
+                                 QStringLiteral("PostTotal 4"), QStringLiteral("EndSession")}))
+        << sent.join(u' ').toStdString();
+    // The one fetch brought both questions' late votes into the log and their totals.
     EXPECT_EQ(model.sessionQuestions(3).counts[4], 1);
     EXPECT_EQ(model.sessionQuestions(4).counts[2], 1);
+    EXPECT_EQ(postedCounts(3), (QStringList{"0", "0", "0", "1", "0"}));
+    EXPECT_EQ(postedCounts(4), (QStringList{"0", "1", "0", "0", "0"}));
     EXPECT_EQ(rewrites.constLast(), 4);
-    EXPECT_LE(static_cast<int>(clock.tickCount() - began), ScriptedHttp::kTimeOutMs)
-        << sent.join(u' ').toStdString();
     for (qsizetype i = from; i < http.timeOuts.size() - 1; ++i)
-        EXPECT_LE(http.timeOuts.at(i), ScriptedHttp::kTimeOutMs / 2) << i;
-    EXPECT_GE(http.timeOuts.constLast(), ScriptedHttp::kTimeOutMs / 2) << "EndSession has at least the second half";
+        EXPECT_EQ(http.timeOuts.at(i), ScriptedHttp::kTimeOutMs - ScriptedHttp::kTimeOutMs / 10) << i;
+    EXPECT_EQ(http.timeOuts.constLast(), ScriptedHttp::kTimeOutMs) << "EndSession has the whole time-out";
     EXPECT_TRUE(webState.webSessionId.isEmpty());
 }
 

@@ -272,6 +272,8 @@ TEST_F(HostLinkFixture, AReplyForAnotherSessionOrWithoutTrueStatusIsDroppedUnmer
     link->getFromServer(false);
     http.replies[QStringLiteral("Votes")] = QStringLiteral("[Vote]\r\nStatus=FALSE\r\nID=SES-42\r\nData=abc12,1,B,3\r\n");
     link->getFromServer(false);
+    // A reply saying FALSE is no answer: the road ends there, and the next one asks again.
+    QCoreApplication::processEvents();
     http.replies[QStringLiteral("Votes")] = voteReply(QStringLiteral("abc12,1,B,3"), QStringLiteral(" ses-42 "));
     link->getFromServer(false);
     EXPECT_EQ(model.voterCount, 1);
@@ -478,7 +480,7 @@ TEST_F(HostLinkFixture, AStartRunInsideASilentRoadsWaitSendsNothingAndAnExitTher
     EXPECT_EQ(http.functions(), QStringList{QStringLiteral("Votes")});
 
     // An exit there too, answered Yes in its box: its own road. The service is still silent:
-    // the owed fetch waits half a time-out, and the session ends with the other half.
+    // the owed fetch waits the time-out but EndSession's share, and the session ends with that.
     clicked = false;
     clock.onProcessEvents([this, &clicked] {
         if (!std::exchange(clicked, true))
@@ -487,7 +489,7 @@ TEST_F(HostLinkFixture, AStartRunInsideASilentRoadsWaitSendsNothingAndAnExitTher
     clock.processEvents();
     EXPECT_EQ(http.functions(), (QStringList{QStringLiteral("Votes"), QStringLiteral("Votes"),
                                              QStringLiteral("EndSession")}));
-    EXPECT_EQ(http.timeOuts.mid(1), (QList<int>{15000, 15000}));
+    EXPECT_EQ(http.timeOuts.mid(1), (QList<int>{27000, 3000}));
 }
 
 TEST_F(HostLinkFixture, AStopWhoseEndPollingIsUnansweredSendsNothingMoreUntilItsFinalVoteWaitIsDone)
@@ -508,9 +510,11 @@ TEST_F(HostLinkFixture, AStopWhoseEndPollingIsUnansweredSendsNothingMoreUntilIts
     link->postQuestionTotals();
     link->endFinalVoteWait();
     EXPECT_EQ(http.functions(), QStringList{QStringLiteral("EndPolling")});
-    // The totals wait, behind the fetch the question is owed, once for the two writes.
-    ASSERT_EQ(link->unsentMessages().size(), 1);
-    EXPECT_EQ(link->unsentMessages().front().function, QStringLiteral("PostTotal"));
+    // The unanswered EndPolling waits to go again; the totals wait behind the fetch the question
+    // is owed, once for the two writes.
+    ASSERT_EQ(link->unsentMessages().size(), 2);
+    EXPECT_EQ(link->unsentMessages().front().function, QStringLiteral("EndPolling"));
+    EXPECT_EQ(link->unsentMessages().back().function, QStringLiteral("PostTotal"));
     EXPECT_EQ(link->owedFetches(), QList<int>{3});
 
     // The stop is over: the next start, a road of its own even before the guard's reset has
@@ -518,10 +522,12 @@ TEST_F(HostLinkFixture, AStopWhoseEndPollingIsUnansweredSendsNothingMoreUntilIts
     http.silent.clear();
     model.questionCounter = 5;
     link->startWebPoll();
-    EXPECT_EQ(http.functions(), (QStringList{QStringLiteral("EndPolling"), QStringLiteral("Votes"),
-                                             QStringLiteral("PostTotal"), QStringLiteral("StartPolling")}));
-    EXPECT_EQ(http.requests.at(2).fields.at(1), QStringLiteral("3"));
-    EXPECT_EQ(http.requests.at(3).fields.at(1), QStringLiteral("4"));
+    EXPECT_EQ(http.functions(), (QStringList{QStringLiteral("EndPolling"), QStringLiteral("EndPolling"),
+                                             QStringLiteral("Votes"), QStringLiteral("PostTotal"),
+                                             QStringLiteral("StartPolling")}));
+    EXPECT_EQ(http.requests.at(1).fields.at(1), QStringLiteral("3"));
+    EXPECT_EQ(http.requests.at(3).fields.at(1), QStringLiteral("3"));
+    EXPECT_EQ(http.requests.at(4).fields.at(1), QStringLiteral("4"));
 }
 
 TEST_F(HostLinkFixture, AnUnansweredFetchSkipsTheTotalsOfTheSameLogWrite)
@@ -544,12 +550,15 @@ TEST_F(HostLinkFixture, AnExitWhoseEndPollingGetsNoAnswerStillEndsTheSessionWith
 {
     http.silent << QStringLiteral("EndPolling") << QStringLiteral("EndSession") << QStringLiteral("Votes")
                 << QStringLiteral("PostTotal");
+    const quint32 began = clock.tickCount();
     link->endWebPollAndSession();
     link->getFromServer(false);
     link->postQuestionTotals();
-    // EndSession goes out after the silent EndPolling, each with half of the one time-out.
+    // EndSession goes out after the silent EndPolling with what is left of the one time-out: its
+    // share of it.
     EXPECT_EQ(http.functions(), (QStringList{QStringLiteral("EndPolling"), QStringLiteral("EndSession")}));
-    EXPECT_EQ(http.timeOuts, (QList<int>{15000, 15000}));
+    EXPECT_EQ(http.timeOuts, (QList<int>{27000, 3000}));
+    EXPECT_LE(clock.tickCount() - began, static_cast<quint32>(ScriptedHttp::kTimeOutMs));
     EXPECT_TRUE(webState.webSessionId.isEmpty());
     EXPECT_TRUE(link->unsentMessages().isEmpty());
 }

@@ -15,6 +15,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include <sys/stat.h>
@@ -87,16 +88,52 @@ TEST_F(WexlinkGetVotes, WritesTheServicesReplyForThePollingProgram)
     EXPECT_TRUE(reported.isEmpty()) << reported.join(u'\n').toStdString();
 }
 
-TEST_F(WexlinkGetVotes, WritesARefusalToo)
-{
-    // The polling program reads the reply, finds it is not for its session and drops it; a
-    // reply never written would stay in its list.
-    EXPECT_EQ(run(getVotesArgument(kEmail, QStringLiteral("WS999"), replyPath())), ExitCode::Done);
+// The reply file tells the polling program that the service answers again: it is written only
+// for the service's own reply with its votes, and an error page, a proxy's page, a Status of FALSE
+// or a body that breaks off ends the run non-zero, nothing written.
+struct GetVotesReplyRow {
+    const char* name;
+    std::optional<FakeWebService::Fault> fault;
+    bool ownSession; // false: the service answers for a session it does not know, Status=FALSE
+    ExitCode expected;
+};
 
-    const foundation::ServiceReply reply = readReply(replyPath());
-    EXPECT_TRUE(reply.arrived());
-    EXPECT_FALSE(reply.succeeded(QStringLiteral("Vote")));
+class WexlinkGetVotesReply : public WexlinkFixture, public ::testing::WithParamInterface<GetVotesReplyRow> {};
+
+TEST_P(WexlinkGetVotesReply, WritesTheReplyOnlyForTheServicesAnswerWithItsVotes)
+{
+    const QString session = startHostPoll();
+    service.addWebVote(session, QStringLiteral("abc12"), 1, QStringLiteral("B"), 1);
+    if (GetParam().fault)
+        service.queueFault(*GetParam().fault, 1, QStringLiteral("Votes"));
+
+    EXPECT_EQ(run(getVotesArgument(kEmail, GetParam().ownSession ? session : QStringLiteral("WS999"), replyPath())),
+              GetParam().expected);
+
+    EXPECT_EQ(QFileInfo::exists(replyPath()), GetParam().expected == ExitCode::Done);
+    if (GetParam().expected == ExitCode::Done) {
+        const foundation::ServiceReply reply = readReply(replyPath());
+        EXPECT_TRUE(reply.succeeded(QStringLiteral("Vote")));
+        EXPECT_EQ(reply.value(QStringLiteral("Vote"), QStringLiteral("Data")), QStringLiteral("abc12,1,B,1"));
+        EXPECT_TRUE(reported.isEmpty()) << reported.join(u'\n').toStdString();
+    } else {
+        ASSERT_EQ(reported.size(), 1);
+        EXPECT_FALSE(reported.front().contains(kPassword));
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Replies, WexlinkGetVotesReply,
+    ::testing::Values(GetVotesReplyRow{"ServerError", FakeWebService::Fault::ServerError, true, ExitCode::NotTaken},
+                      GetVotesReplyRow{"HtmlPage", FakeWebService::Fault::NotBase64, true, ExitCode::NotTaken},
+                      GetVotesReplyRow{"StatusFalse", FakeWebService::Fault::StatusFalse, true, ExitCode::NotTaken},
+                      GetVotesReplyRow{"AnotherSession", std::nullopt, false, ExitCode::NotTaken},
+                      GetVotesReplyRow{"ProxyUnavailable", FakeWebService::Fault::ProxyUnavailable, true,
+                                       ExitCode::NotTaken},
+                      GetVotesReplyRow{"BrokenBody", FakeWebService::Fault::CutShort, true, ExitCode::NoAnswer},
+                      GetVotesReplyRow{"TrailingLineEnd", FakeWebService::Fault::TrailingLineEnd, true, ExitCode::Done},
+                      GetVotesReplyRow{"Normal", std::nullopt, true, ExitCode::Done}),
+    [](const ::testing::TestParamInfo<GetVotesReplyRow>& info) { return std::string(info.param.name); });
 
 TEST_F(WexlinkGetVotes, WritesNothingWithoutAnAnswer)
 {
