@@ -140,14 +140,16 @@ VoteGridWidget::VoteGridWidget(Services services, ClosedHook closed)
     fitTimer_->setInterval(kFitPollMs);
     connect(fitTimer_, &QTimer::timeout, this, [this] { onFitTimerTick(); });
 
-    // Placed at its designed size: where it was closed last in this run, else centred.
+    // Placed at its designed size: where it was closed last in this run, else centred. Its outer
+    // size is the one the manager gave the last load's frame, which the new one gets too.
     resize(px(kClientWidth), px(kClientHeight));
+    frame_->expectFrame(s_.frame);
     const QSize screen = s_.screen.size();
     const int screenWidth = platform::pixelsToTwips(screen.width(), s_.screen.logicalDpi());
     const int screenHeight = platform::pixelsToTwips(screen.height(), s_.screen.logicalDpi());
     const int left = s_.state.gridLocationLeft == -1 ? (screenWidth - kOuterWidth) / 2 : s_.state.gridLocationLeft;
     const int top = s_.state.gridLocationTop == -1 ? (screenHeight - kOuterHeight) / 2 : s_.state.gridLocationTop;
-    foundation::moveWholeOnScreen(*this, QPoint(px(left), px(top)), s_.screen);
+    placeWhole(QPoint(px(left), px(top)));
 
     placeControls();
     updateValues();
@@ -209,9 +211,28 @@ void VoteGridWidget::fireLoadAgain()
 
 void VoteGridWidget::keepPosition()
 {
-    const QPoint place = pos();
+    const QPoint place = frame_->outer().topLeft();
     s_.state.gridLocationLeft = twips(place.x());
     s_.state.gridLocationTop = twips(place.y());
+}
+
+void VoteGridWidget::placeWhole(QPoint topLeft)
+{
+    const QRect outer(topLeft, size().grownBy(frame_->frame()));
+    frame_->place(foundation::wholeOnScreen(outer, s_.screen, this));
+}
+
+void VoteGridWidget::comeOnScreen()
+{
+    // Shown again by a plain show, some managers put the frame's corner where the inside stood,
+    // one title bar higher at every poll.
+    if (!isVisible())
+        placeWhole(frame_->outer().topLeft());
+}
+
+QMargins VoteGridWidget::frameMargins() const
+{
+    return frame_->frame();
 }
 
 void VoteGridWidget::showNextPage()

@@ -4,6 +4,7 @@
 #include "polling/results/VoteGridModel.h"
 
 #include <QDateTime>
+#include <QMargins>
 #include <QWidget>
 
 #include <functional>
@@ -41,6 +42,8 @@ public:
         const GridCaptions& captions;
         const platform::Screen& screen;
         platform::Clock& clock;
+        // The frame the manager gave the window's last load, none before the first.
+        QMargins frame{};
     };
     // Runs when the user closes the window, after its position is kept; the owner drops it.
     using ClosedHook = std::function<void()>;
@@ -62,8 +65,13 @@ public:
     void updateValues();
     void fireLoadAgain();
 
-    // Keeps the window's Left and Top in the poll state (whole twips).
+    // Keeps the window's outer Left and Top in the poll state (whole twips).
     void keepPosition();
+    // Before each show of the hidden window: it goes to its own place, where it was left, whole on
+    // the screen and clear of the command bar by its outer size as the manager frames it.
+    void comeOnScreen();
+    // The frame the manager gives the window, or the one taken to be its frame until it has.
+    [[nodiscard]] QMargins frameMargins() const;
 
     // The page turns of cmdNext and cmdPrev.
     void showNextPage();
@@ -87,6 +95,9 @@ private:
     [[nodiscard]] int px(int twips) const;
     [[nodiscard]] int twips(int pixels) const;
     void placeControls();
+    // The outer top-left corner at `topLeft`, or as near as whole on the screen and clear of the
+    // bar allow.
+    void placeWhole(QPoint topLeft);
     // SetUpGrid2: the fit sizes for the page, then the fit half a second after the last resize.
     void layOutAgain();
     void onFitTimerTick();

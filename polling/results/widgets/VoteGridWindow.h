@@ -3,6 +3,8 @@
 #include "polling/results/GridCaptions.h"
 #include "polling/results/ResultsViews.h"
 
+#include <QMargins>
+
 #include <memory>
 
 namespace platform {
@@ -66,6 +68,8 @@ private:
 
     Services s_;
     GridCaptions captions_;
+    // The frame the manager gave the last load of the window.
+    QMargins frame_;
     std::unique_ptr<VoteGridWidget> widget_;
 };
 
