@@ -34,7 +34,8 @@ VoteGridWidget& VoteGridWindow::load()
                                      .captions = captions_,
                                      .screen = s_.screen,
                                      .clock = s_.clock,
-                                     .frame = frame_},
+                                     .frame = frame_,
+                                     .closedAt = closedAt_},
             [this] { onClosed(); });
         if (s_.loadedWindows)
             s_.loadedWindows->windowLoaded(kWindowName, [this] { unload(); });
@@ -46,6 +47,7 @@ void VoteGridWindow::onClosed()
 {
     // The close box: the widget is inside its own close event, so it goes once that is over.
     frame_ = widget_->frameMargins();
+    closedAt_ = widget_->outerRect();
     if (s_.loadedWindows)
         s_.loadedWindows->windowUnloaded(kWindowName);
     widget_.release()->deleteLater();
@@ -85,6 +87,7 @@ void VoteGridWindow::unload()
         return;
     widget_->keepPosition();
     frame_ = widget_->frameMargins();
+    closedAt_ = widget_->outerRect();
     widget_->hide();
     widget_.reset();
     if (s_.loadedWindows)

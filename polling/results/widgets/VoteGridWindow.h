@@ -4,6 +4,7 @@
 #include "polling/results/ResultsViews.h"
 
 #include <QMargins>
+#include <QRect>
 
 #include <memory>
 
@@ -68,8 +69,9 @@ private:
 
     Services s_;
     GridCaptions captions_;
-    // The frame the manager gave the last load of the window.
+    // The frame the manager gave the last load of the window, and where that load closed.
     QMargins frame_;
+    QRect closedAt_;
     std::unique_ptr<VoteGridWidget> widget_;
 };
 

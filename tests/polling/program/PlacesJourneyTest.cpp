@@ -164,17 +164,18 @@ TEST_F(PlacesJourneyTest, TheGridStaysWhereItIsPollAfterPoll)
         }
     }
 
-    // Dragged by its title bar during the fifth poll, to a corner of the work area clear of the
-    // bar.
+    // Dragged by its title bar during the fifth poll, to stand right on top of the bar, its frame's
+    // lower edge touching the bar's upper one: clear of the bar by its own frame, which is smaller
+    // than the window's designed size with a frame (the grid fits itself to its page).
     auto grid = driver_.waitForWindow(isGrid, kPatienceMs);
     ASSERT_TRUE(grid.has_value());
     const QRect area = driver_.workArea();
     const auto barNow = driver_.waitForWindow([&](const XTestDriver::TopWindow& w) { return w.id == bar_->id; },
                                               kPatienceMs);
     ASSERT_TRUE(barNow.has_value());
-    QPoint to = area.topLeft() + QPoint(30, 30);
-    if (QRect(to, grid->outer.size()).intersects(barNow->frame))
-        to = QPoint(area.left() + 30, area.bottom() - grid->outer.height() - 30);
+    const QPoint to(std::clamp(barNow->frame.left() + 20, area.left(), area.right() + 1 - grid->outer.width()),
+                    barNow->frame.top() - grid->outer.height());
+    ASSERT_TRUE(area.contains(QRect(to, grid->outer.size()))) << "room above the bar";
     const QPoint title(grid->geometry.center().x(), (grid->outer.top() + grid->geometry.top()) / 2);
     const QPoint by = to - grid->outer.topLeft();
     driver_.drag(title, title + by);
@@ -191,7 +192,7 @@ TEST_F(PlacesJourneyTest, TheGridStaysWhereItIsPollAfterPoll)
         SCOPED_TRACE(::testing::Message() << "poll after the drag " << poll);
         grid = pollAndSeeGrid("after-drag");
         ASSERT_TRUE(grid.has_value());
-        EXPECT_TRUE(within(grid->outer.topLeft(), to, 2)) << "at " << text(grid->outer);
+        EXPECT_TRUE(within(grid->outer.topLeft(), to, 2)) << "at " << text(grid->outer) << ", left at " << to.x() << "," << to.y() << " above the bar at " << text(barNow->frame);
         stopPoll();
         if (HasFatalFailure())
             return;
@@ -206,7 +207,7 @@ TEST_F(PlacesJourneyTest, TheGridStaysWhereItIsPollAfterPoll)
         SCOPED_TRACE(::testing::Message() << "poll after the close box " << poll);
         grid = pollAndSeeGrid("after-close");
         ASSERT_TRUE(grid.has_value());
-        EXPECT_TRUE(within(grid->outer.topLeft(), to, 2)) << "at " << text(grid->outer);
+        EXPECT_TRUE(within(grid->outer.topLeft(), to, 2)) << "at " << text(grid->outer) << ", left at " << to.x() << "," << to.y() << " above the bar at " << text(barNow->frame);
         stopPoll();
         if (HasFatalFailure())
             return;
