@@ -35,6 +35,11 @@ struct Xcb {
     decltype(&xcb_query_tree) queryTree = nullptr;
     decltype(&xcb_query_tree_reply) queryTreeReply = nullptr;
     decltype(&xcb_flush) flush = nullptr;
+    decltype(&xcb_get_setup) getSetup = nullptr;
+    decltype(&xcb_setup_roots_iterator) roots = nullptr;
+    decltype(&xcb_get_window_attributes) getAttributes = nullptr;
+    decltype(&xcb_get_window_attributes_reply) getAttributesReply = nullptr;
+    decltype(&xcb_change_window_attributes) changeAttributes = nullptr;
 };
 
 const Xcb* xcb()
@@ -54,9 +59,16 @@ const Xcb* xcb()
         findSymbol(library, calls.queryTree, "xcb_query_tree");
         findSymbol(library, calls.queryTreeReply, "xcb_query_tree_reply");
         findSymbol(library, calls.flush, "xcb_flush");
+        findSymbol(library, calls.getSetup, "xcb_get_setup");
+        findSymbol(library, calls.roots, "xcb_setup_roots_iterator");
+        findSymbol(library, calls.getAttributes, "xcb_get_window_attributes");
+        findSymbol(library, calls.getAttributesReply, "xcb_get_window_attributes_reply");
+        findSymbol(library, calls.changeAttributes, "xcb_change_window_attributes");
         const bool complete = calls.internAtom && calls.internAtomReply && calls.getProperty &&
                               calls.getPropertyReply && calls.propertyValue && calls.propertyValueLength &&
-                              calls.deleteProperty && calls.queryTree && calls.queryTreeReply && calls.flush;
+                              calls.deleteProperty && calls.queryTree && calls.queryTreeReply && calls.flush &&
+                              calls.getSetup && calls.roots && calls.getAttributes && calls.getAttributesReply &&
+                              calls.changeAttributes;
         return complete ? &calls : nullptr;
     }();
     return found;
@@ -108,6 +120,24 @@ std::optional<quint32> cardinal(xcb_connection_t* c, xcb_window_t window, xcb_at
     return value;
 }
 
+// The manager tells the workspace it shows on the screen's root window: its changes reach this
+// program only once it asks for the root's property changes, besides whatever Qt asks of it.
+void watchRoot(xcb_connection_t* c)
+{
+    const Xcb& x = *xcb();
+    xcb_screen_iterator_t screens = x.roots(x.getSetup(c));
+    if (screens.rem == 0 || screens.data == nullptr)
+        return;
+    const xcb_window_t root = screens.data->root;
+    const ReplyPtr<xcb_get_window_attributes_reply_t> attributes(
+        x.getAttributesReply(c, x.getAttributes(c, root), nullptr));
+    if (!attributes || (attributes->your_event_mask & XCB_EVENT_MASK_PROPERTY_CHANGE) != 0)
+        return;
+    const uint32_t mask = attributes->your_event_mask | XCB_EVENT_MASK_PROPERTY_CHANGE;
+    x.changeAttributes(c, root, XCB_CW_EVENT_MASK, &mask);
+    x.flush(c);
+}
+
 // The X window Qt shows the widget in: Qt makes it anew when the window's flags change.
 xcb_window_t nativeWindowOf(const QWidget& widget)
 {
@@ -121,7 +151,10 @@ xcb_window_t nativeWindowOf(const QWidget& widget)
 Workspaces::Workspaces(QWidget& window, std::function<void()> changed) : window_(window), changed_(std::move(changed))
 {
 #ifdef ZV_HAVE_XCB
-    watching_ = connection() != nullptr;
+    xcb_connection_t* const c = connection();
+    watching_ = c != nullptr;
+    if (watching_)
+        watchRoot(c);
 #endif
     if (watching_)
         QCoreApplication::instance()->installNativeEventFilter(this);

@@ -110,6 +110,30 @@ protected:
     // DISPLAY or HIDE, where the bar has it.
     void pressDisplay() { driver_.click(*bar_, centre(layout_.display)); }
 
+    // How much of the DISPLAY/HIDE button is drawn black: its caption's letters, of which DISPLAY
+    // has more than HIDE.
+    [[nodiscard]] int captionInk() const
+    {
+        const polling::TwipsRect& b = layout_.display;
+        const QRect button(bar_->geometry.topLeft() + QPoint(px(b.left), px(b.top)), QSize(px(b.width), px(b.height)));
+        const QImage screen = driver_.grab();
+        int black = 0;
+        for (int y = button.top(); y <= button.bottom(); ++y) {
+            for (int x = button.left(); x <= button.right(); ++x) {
+                const QRgb p = screen.rect().contains(x, y) ? screen.pixel(x, y) : qRgb(255, 255, 255);
+                black += qRed(p) < 60 && qGreen(p) < 60 && qBlue(p) < 60 ? 1 : 0;
+            }
+        }
+        return black;
+    }
+
+    // True once the button's caption is drawn as the one that left this much ink, within a third
+    // of the difference between the two captions.
+    bool waitForCaption(int ink, int difference)
+    {
+        return waitForFile([&] { return std::abs(captionInk() - ink) * 3 < difference; });
+    }
+
     // Quit from the bar, answered Yes: the program ends.
     void quitFromBar()
     {
@@ -271,12 +295,21 @@ TEST_F(PlacesJourneyTest, OneDisplayBringsTheChartToTheTeachersWorkspace)
     if (driver_.workspaceCount() < 2)
         GTEST_SKIP() << "the manager keeps one workspace";
     const int home = driver_.shownWorkspace();
+    const int displayInk = captionInk();
     pressDisplay();
     const auto chart = driver_.waitForFramed(isChart, kPatienceMs);
     ASSERT_TRUE(chart.has_value()) << driver_.describeWindows().toStdString();
+    // The caption reads HIDE: less ink than DISPLAY.
+    ASSERT_TRUE(waitForFile([&] { return captionInk() * 10 < displayInk * 9; })) << displayInk;
+    const int hideInk = captionInk();
+    const int difference = displayInk - hideInk;
     const int other = home == 0 ? 1 : 0;
     ASSERT_TRUE(driver_.showWorkspace(other, kPatienceMs));
     ASSERT_TRUE(driver_.waitUntilGone(isChart, kPatienceMs)) << "the chart stays on the workspace left";
+    shot(QStringLiteral("caption-after-the-workspace-switch"));
+    EXPECT_TRUE(waitForCaption(displayInk, difference))
+        << "the caption follows what the teacher sees: DISPLAY (" << displayInk << " against HIDE's " << hideInk
+        << ", now " << captionInk() << ")";
     startPoll();
     if (HasFatalFailure())
         return;
@@ -294,6 +327,7 @@ TEST_F(PlacesJourneyTest, OneDisplayBringsTheChartToTheTeachersWorkspace)
     const int on = driver_.workspaceOf(*brought);
     EXPECT_TRUE(on == other || on == -1) << "on workspace " << on;
     EXPECT_EQ(brought->outer.topLeft(), chart->outer.topLeft()) << "at its own place";
+    EXPECT_TRUE(waitForCaption(hideInk, difference)) << "HIDE once the teacher sees it";
     pressDisplay();
     EXPECT_TRUE(driver_.waitUntilGone(isChart, kPatienceMs)) << "HIDE hides it";
     pressDisplay();
