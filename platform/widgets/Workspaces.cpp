@@ -40,6 +40,7 @@ struct Xcb {
     decltype(&xcb_get_window_attributes) getAttributes = nullptr;
     decltype(&xcb_get_window_attributes_reply) getAttributesReply = nullptr;
     decltype(&xcb_change_window_attributes) changeAttributes = nullptr;
+    decltype(&xcb_send_event) sendEvent = nullptr;
 };
 
 const Xcb* xcb()
@@ -64,11 +65,12 @@ const Xcb* xcb()
         findSymbol(library, calls.getAttributes, "xcb_get_window_attributes");
         findSymbol(library, calls.getAttributesReply, "xcb_get_window_attributes_reply");
         findSymbol(library, calls.changeAttributes, "xcb_change_window_attributes");
+        findSymbol(library, calls.sendEvent, "xcb_send_event");
         const bool complete = calls.internAtom && calls.internAtomReply && calls.getProperty &&
                               calls.getPropertyReply && calls.propertyValue && calls.propertyValueLength &&
                               calls.deleteProperty && calls.queryTree && calls.queryTreeReply && calls.flush &&
                               calls.getSetup && calls.roots && calls.getAttributes && calls.getAttributesReply &&
-                              calls.changeAttributes;
+                              calls.changeAttributes && calls.sendEvent;
         return complete ? &calls : nullptr;
     }();
     return found;
@@ -184,6 +186,36 @@ bool Workspaces::onShownWorkspace(const QWidget& window)
 #else
     Q_UNUSED(window);
     return true;
+#endif
+}
+
+void Workspaces::bringToShownWorkspace(const QWidget& window)
+{
+#ifdef ZV_HAVE_XCB
+    xcb_connection_t* const c = connection();
+    const xcb_window_t native = nativeWindowOf(window);
+    if (c == nullptr || native == 0)
+        return;
+    const Xcb& x = *xcb();
+    const ReplyPtr<xcb_query_tree_reply_t> tree(x.queryTreeReply(c, x.queryTree(c, native), nullptr));
+    if (!tree)
+        return;
+    const std::optional<quint32> shown = cardinal(c, tree->root, atoms(c).currentDesktop);
+    if (!shown)
+        return;
+    // Asked of the manager as a task bar asks it (the source 2), which every manager follows.
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = native;
+    message.type = atoms(c).windowDesktop;
+    message.data.data32[0] = *shown;
+    message.data.data32[1] = 2;
+    x.sendEvent(c, 0, tree->root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                reinterpret_cast<const char*>(&message));
+    x.flush(c);
+#else
+    Q_UNUSED(window);
 #endif
 }
 

@@ -23,6 +23,8 @@ public:
 
     // Whether the window stands on the workspace the manager shows, or on every workspace.
     [[nodiscard]] static bool onShownWorkspace(const QWidget& window);
+    // Asks the manager to move the shown window to the workspace it shows, where it stands.
+    static void bringToShownWorkspace(const QWidget& window);
     // Drops the workspace a hidden window stood on, so that the manager puts it on the one it
     // shows when it comes on the screen again.
     static void forgetWorkspace(const QWidget& window);

@@ -563,14 +563,11 @@ void ResultsChartWindow::followSight()
 void ResultsChartWindow::showActivated()
 {
     foundation::bringBack(*this);
-    if (QWidget::isVisible() && !isMinimized() && !platform::Workspaces::onShownWorkspace(*this)) {
-        // Left on a workspace the teacher has left: withdrawn and shown again, which the manager
-        // does on the workspace it shows, at its own place whole on the screen.
-        const QRect outer = frame_->outer();
-        hide();
-        platform::Workspaces::forgetWorkspace(*this);
-        frame_->place(foundation::keepWholeAndClear(outer, services_.screen.availableArea()));
-    }
+    // Left on a workspace the teacher has left: the manager moves it to the one it shows, where
+    // it stands, before it is raised and given the keyboard (which some managers would answer by
+    // showing its workspace instead).
+    if (QWidget::isVisible() && !isMinimized() && !platform::Workspaces::onShownWorkspace(*this))
+        platform::Workspaces::bringToShownWorkspace(*this);
     show();
     raise();
     activateWindow();
