@@ -31,7 +31,6 @@ struct Xcb {
     decltype(&xcb_get_property_reply) getPropertyReply = nullptr;
     decltype(&xcb_get_property_value) propertyValue = nullptr;
     decltype(&xcb_get_property_value_length) propertyValueLength = nullptr;
-    decltype(&xcb_delete_property) deleteProperty = nullptr;
     decltype(&xcb_query_tree) queryTree = nullptr;
     decltype(&xcb_query_tree_reply) queryTreeReply = nullptr;
     decltype(&xcb_flush) flush = nullptr;
@@ -56,7 +55,6 @@ const Xcb* xcb()
         findSymbol(library, calls.getPropertyReply, "xcb_get_property_reply");
         findSymbol(library, calls.propertyValue, "xcb_get_property_value");
         findSymbol(library, calls.propertyValueLength, "xcb_get_property_value_length");
-        findSymbol(library, calls.deleteProperty, "xcb_delete_property");
         findSymbol(library, calls.queryTree, "xcb_query_tree");
         findSymbol(library, calls.queryTreeReply, "xcb_query_tree_reply");
         findSymbol(library, calls.flush, "xcb_flush");
@@ -68,7 +66,7 @@ const Xcb* xcb()
         findSymbol(library, calls.sendEvent, "xcb_send_event");
         const bool complete = calls.internAtom && calls.internAtomReply && calls.getProperty &&
                               calls.getPropertyReply && calls.propertyValue && calls.propertyValueLength &&
-                              calls.deleteProperty && calls.queryTree && calls.queryTreeReply && calls.flush &&
+                              calls.queryTree && calls.queryTreeReply && calls.flush &&
                               calls.getSetup && calls.roots && calls.getAttributes && calls.getAttributesReply &&
                               calls.changeAttributes && calls.sendEvent;
         return complete ? &calls : nullptr;
@@ -214,20 +212,6 @@ void Workspaces::bringToShownWorkspace(const QWidget& window)
     x.sendEvent(c, 0, tree->root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                 reinterpret_cast<const char*>(&message));
     x.flush(c);
-#else
-    Q_UNUSED(window);
-#endif
-}
-
-void Workspaces::forgetWorkspace(const QWidget& window)
-{
-#ifdef ZV_HAVE_XCB
-    xcb_connection_t* const c = connection();
-    const xcb_window_t native = nativeWindowOf(window);
-    if (c == nullptr || native == 0)
-        return;
-    xcb()->deleteProperty(c, native, atoms(c).windowDesktop);
-    xcb()->flush(c);
 #else
     Q_UNUSED(window);
 #endif

@@ -25,9 +25,6 @@ public:
     [[nodiscard]] static bool onShownWorkspace(const QWidget& window);
     // Asks the manager to move the shown window to the workspace it shows, where it stands.
     static void bringToShownWorkspace(const QWidget& window);
-    // Drops the workspace a hidden window stood on, so that the manager puts it on the one it
-    // shows when it comes on the screen again.
-    static void forgetWorkspace(const QWidget& window);
 
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 
