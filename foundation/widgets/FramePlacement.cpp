@@ -86,6 +86,12 @@ QMargins FramePlacement::frame() const
     return {};
 }
 
+void FramePlacement::expectFrame(const QMargins& frame)
+{
+    if (!lastKnown_ && !frame.isNull())
+        lastKnown_ = frame;
+}
+
 void FramePlacement::place(const QRect& outer)
 {
     // A display that frames its windows by itself tells the frame as soon as the window exists.

@@ -36,6 +36,10 @@ public:
 
     // Puts the window's outer rectangle (pixels on the screen) here.
     void place(const QRect& outer);
+    // The frame the manager gave this window's forerunner (the same window, made anew): taken as
+    // the window's own until the manager frames it, so that a place worked out from the window's
+    // outer size before it shows holds for the size it will have.
+    void expectFrame(const QMargins& frame);
     // The least and largest outer sizes: told to the window manager as the window's sizes less
     // the frame, so that a drag of the frame stops at them, and told again whenever the frame is
     // learnt.

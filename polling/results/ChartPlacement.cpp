@@ -47,6 +47,16 @@ double ChartPlacement::controlScale(const ChartSize& size)
     return std::max(1.0, std::min(across, down));
 }
 
+TwipsRect ChartPlacement::wholeOn(const TwipsRect& rect, const TwipsRect& area)
+{
+    if (area.width <= 0 || area.height <= 0)
+        return rect;
+    TwipsRect whole = rect;
+    whole.left = std::max(area.left, std::min(rect.left, area.right() - rect.width));
+    whole.top = std::max(area.top, std::min(rect.top, area.bottom() - rect.height));
+    return whole;
+}
+
 int ChartPlacement::pullLeft(int left, int width, int screenWidth)
 {
     return left > screenWidth - width ? screenWidth - width : left;

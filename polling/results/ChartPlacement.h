@@ -52,6 +52,11 @@ struct ChartPlacement {
     // grow with the window, as the chart's texts grow with the picture.
     [[nodiscard]] static double controlScale(const ChartSize& size);
 
+    // A stored place that does not fit today's screen (kept from a larger one): the window moved as
+    // little as it takes to stand whole on `area`, its top as well as its left. A window larger than
+    // the area keeps its top-left corner on it, where its title bar can be reached.
+    [[nodiscard]] static TwipsRect wholeOn(const TwipsRect& rect, const TwipsRect& area);
+
     // A window sticking out on the right moves left to the screen's edge.
     [[nodiscard]] static int pullLeft(int left, int width, int screenWidth);
 

@@ -99,7 +99,11 @@ void CommandBarCommands::onDisplayClicked()
     if (!barIdle())
         return;
     unloadMenu();
-    if (foundation::compareKey(view_.displayText()) == kDisplay) {
+    // The caption follows what the teacher sees of the chart; one still shown that the teacher
+    // cannot see (left on a workspace the teacher has left) comes where the teacher is at once
+    // rather than being hidden first.
+    const bool unseen = s_.chart.isLoaded() && !s_.chart.isVisible();
+    if (foundation::compareKey(view_.displayText()) == kDisplay || unseen) {
         view_.setDisplayText(kHide);
         s_.chart.showTopMost();
     } else {

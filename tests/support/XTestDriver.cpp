@@ -812,3 +812,88 @@ bool XTestDriver::isViewable(const TopWindow& window) const
     XSetErrorHandler(ignore);
     return viewable;
 }
+
+int XTestDriver::workspaceCount() const
+{
+    if (display_ == nullptr)
+        return 0;
+    const std::vector<unsigned long> count =
+        longsOf(display_, DefaultRootWindow(display_), atom(display_, "_NET_NUMBER_OF_DESKTOPS"), XA_CARDINAL, 1);
+    return count.size() == 1 ? static_cast<int>(count[0]) : 0;
+}
+
+int XTestDriver::shownWorkspace() const
+{
+    if (display_ == nullptr)
+        return -1;
+    const std::vector<unsigned long> shown =
+        longsOf(display_, DefaultRootWindow(display_), atom(display_, "_NET_CURRENT_DESKTOP"), XA_CARDINAL, 1);
+    return shown.size() == 1 ? static_cast<int>(shown[0]) : -1;
+}
+
+bool XTestDriver::showWorkspace(int workspace, int ms)
+{
+    if (display_ == nullptr)
+        return false;
+    // As a pager asks it (the source 2 in the second item is a pager's, which every manager follows).
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = DefaultRootWindow(display_);
+    event.xclient.message_type = atom(display_, "_NET_CURRENT_DESKTOP");
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = workspace;
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display_, DefaultRootWindow(display_), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+    sync();
+    const QDeadlineTimer deadline(ms);
+    while (shownWorkspace() != workspace) {
+        if (deadline.hasExpired())
+            return false;
+        pause(kPollMs);
+    }
+    return true;
+}
+
+int XTestDriver::workspaceOf(const TopWindow& window) const
+{
+    if (display_ == nullptr)
+        return -1;
+    const auto ignore = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    const std::vector<unsigned long> on =
+        longsOf(display_, window.id, atom(display_, "_NET_WM_DESKTOP"), XA_CARDINAL, 1);
+    sync();
+    XSetErrorHandler(ignore);
+    return on.size() == 1 ? static_cast<int>(on[0]) : -1;
+}
+
+QRect XTestDriver::workArea() const
+{
+    if (display_ == nullptr)
+        return {};
+    const QRect screen(0, 0, DisplayWidth(display_, DefaultScreen(display_)),
+                       DisplayHeight(display_, DefaultScreen(display_)));
+    const int shown = std::max(shownWorkspace(), 0);
+    const std::vector<unsigned long> areas = longsOf(display_, DefaultRootWindow(display_),
+                                                     atom(display_, "_NET_WORKAREA"), XA_CARDINAL, 4L * (shown + 1));
+    if (areas.size() < 4U * static_cast<unsigned>(shown + 1))
+        return screen;
+    const auto at = [&](int i) { return static_cast<int>(areas[static_cast<std::size_t>(4 * shown + i)]); };
+    return QRect(at(0), at(1), at(2), at(3)).intersected(screen);
+}
+
+void XTestDriver::closeByManager(const TopWindow& window)
+{
+    if (display_ == nullptr)
+        return;
+    // As a task bar or the frame's close box asks: the manager then asks the program to close it.
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window.id;
+    event.xclient.message_type = atom(display_, "_NET_CLOSE_WINDOW");
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = CurrentTime;
+    event.xclient.data.l[1] = 2; // a pager's request, which every manager follows
+    XSendEvent(display_, DefaultRootWindow(display_), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+    sync();
+    pause(kStepMs);
+}

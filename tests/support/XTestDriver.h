@@ -98,6 +98,8 @@ public:
     // buttons ask (ICCCM WM_CHANGE_STATE; EWMH _NET_WM_STATE).
     void minimise(const TopWindow& window);
     void maximise(const TopWindow& window);
+    // The frame's close box, asked of the manager as a task bar asks it (_NET_CLOSE_WINDOW).
+    void closeByManager(const TopWindow& window);
     // What became of a maximise asked as maximise() asks it, as the window's _NET_WM_STATE tells.
     enum class AfterMaximise { NeverMaximised, StaysMaximised, TakenBack };
     // Maximises the window as maximise() does and follows its _NET_WM_STATE: TakenBack as soon as
@@ -120,6 +122,18 @@ public:
     [[nodiscard]] bool allows(const TopWindow& window, const char* action) const;
     // True while the window is on the screen (mapped), minimised or not.
     [[nodiscard]] bool isViewable(const TopWindow& window) const;
+
+    // The window manager's workspaces (virtual desktops), as it tells them (EWMH); 0 and -1 where
+    // it tells none.
+    [[nodiscard]] int workspaceCount() const;
+    [[nodiscard]] int shownWorkspace() const;
+    // Asks the manager to show that workspace, as a pager does: true once it does, within the time.
+    bool showWorkspace(int workspace, int ms);
+    // The workspace the window stands on; -1 where the manager tells none, 0xFFFFFFFF on all.
+    [[nodiscard]] int workspaceOf(const TopWindow& window) const;
+    // The part of the screen the manager leaves to windows on the shown workspace (_NET_WORKAREA),
+    // the whole screen where it tells none.
+    [[nodiscard]] QRect workArea() const;
 
     // Lets the program take what was sent before the next step.
     static void pause(int ms);

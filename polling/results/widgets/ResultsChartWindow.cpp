@@ -17,6 +17,8 @@
 #include "polling/session_window/LoadedWindows.h"
 #include "polling/session_window/QuestionAnswerTable.h"
 #include "foundation/widgets/OnScreen.h"
+#include "foundation/WindowPlacement.h"
+#include "platform/widgets/Workspaces.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -81,6 +83,7 @@ int defaultFontWidth(const QString& text)
 }
 
 const QString kDisplayText = QStringLiteral("DISPLAY");
+const QString kHideText = QStringLiteral("HIDE");
 
 } // namespace
 
@@ -91,10 +94,8 @@ public:
 
     [[nodiscard]] bool isLoaded() const override { return w_.loaded_; }
     // Minimised through its frame, the chart is not on show: DISPLAY and the remote's key show it.
-    [[nodiscard]] bool isVisible() const override
-    {
-        return w_.loaded_ && w_.QWidget::isVisible() && !w_.isMinimized();
-    }
+    // Left on a workspace the teacher has left, it is not on show either.
+    [[nodiscard]] bool isVisible() const override { return w_.seenByTeacher(); }
     void setVisible(bool visible) override
     {
         w_.ensureLoaded();
@@ -199,6 +200,8 @@ ResultsChartWindow::ResultsChartWindow(ChartVariant variant, const ResultsChartS
     setObjectName(windowName());
     setWindowTitle(QStringLiteral("Zantavox Results"));
     frame_ = new foundation::FramePlacement(*this);
+    if (isResults())
+        workspaces_ = std::make_unique<platform::Workspaces>(*this, [this] { followSight(); });
     // Minimised through its frame, the bar's DISPLAY shows it again.
     foundation::letMinimise(*this);
     QPalette palette = this->palette();
@@ -334,8 +337,13 @@ void ResultsChartWindow::load()
                                  foundation::getScreenSetting(folder, name, QStringLiteral("Height")),
                                  foundation::getScreenSetting(folder, name, QStringLiteral("Left")),
                                  foundation::getScreenSetting(folder, name, QStringLiteral("Top"))};
-    const TwipsRect rect = ChartPlacement::load(controller_.variant(), stored, services_.poll.histogramTop,
-                                                toTwips(services_.screen.size().width()), placement());
+    const QRect area = services_.screen.availableArea();
+    // A place stored on a larger screen opens whole on this one.
+    const TwipsRect rect = ChartPlacement::wholeOn(
+        ChartPlacement::load(controller_.variant(), stored, services_.poll.histogramTop,
+                             toTwips(services_.screen.size().width()), placement()),
+        {toTwips(area.left()), toTwips(area.top()), toTwips(area.width()), toTwips(area.height())});
+    shownSinceLoad_ = false;
     controller_.resetForLoad();
     tellSizeLimits();
     setPlacement(rect);
@@ -355,9 +363,11 @@ void ResultsChartWindow::unload()
         return;
     unloading_ = true;
     const TwipsRect rect = placement();
-    foundation::saveFormPosition(services_.openCourse.folder, windowName(), static_cast<float>(rect.height),
-                                 static_cast<float>(rect.width), static_cast<float>(rect.top),
-                                 static_cast<float>(rect.left));
+    // Loaded hidden and never shown, it stands where no one put it: the stored place stays.
+    if (shownSinceLoad_)
+        foundation::saveFormPosition(services_.openCourse.folder, windowName(), static_cast<float>(rect.height),
+                                     static_cast<float>(rect.width), static_cast<float>(rect.top),
+                                     static_cast<float>(rect.left));
     if (isResults()) {
         services_.bar.setDisplayText(kDisplayText);
         services_.poll.histogramLeft = rect.left;
@@ -538,9 +548,26 @@ void ResultsChartWindow::openCompare()
     compare_->showActivated();
 }
 
+bool ResultsChartWindow::seenByTeacher() const
+{
+    return loaded_ && QWidget::isVisible() && !isMinimized() && platform::Workspaces::onShownWorkspace(*this);
+}
+
+void ResultsChartWindow::followSight()
+{
+    if (!isResults() || !loaded_ || unloading_)
+        return;
+    services_.bar.setDisplayText(seenByTeacher() ? kHideText : kDisplayText);
+}
+
 void ResultsChartWindow::showActivated()
 {
     foundation::bringBack(*this);
+    // Left on a workspace the teacher has left: the manager moves it to the one it shows, where
+    // it stands, before it is raised and given the keyboard (which some managers would answer by
+    // showing its workspace instead).
+    if (QWidget::isVisible() && !isMinimized() && !platform::Workspaces::onShownWorkspace(*this))
+        platform::Workspaces::bringToShownWorkspace(*this);
     show();
     raise();
     activateWindow();
@@ -568,7 +595,12 @@ bool ResultsChartWindow::event(QEvent* event)
 {
     if (event->type() == QEvent::WindowActivate)
         activate();
-    return QWidget::event(event);
+    if (event->type() == QEvent::Show)
+        shownSinceLoad_ = true;
+    const bool handled = QWidget::event(event);
+    if (event->type() == QEvent::Show || event->type() == QEvent::Hide)
+        followSight();
+    return handled;
 }
 
 void ResultsChartWindow::resizeEvent(QResizeEvent* event)
@@ -590,10 +622,9 @@ void ResultsChartWindow::changeEvent(QEvent* event)
     QWidget::changeEvent(event);
     if (event->type() != QEvent::WindowStateChange || !loaded_)
         return;
+    // Gone from the screen through its frame, the bar offers to display it again; back, to hide it.
+    followSight();
     if (isMinimized()) {
-        // Gone from the screen through its frame: the bar offers to display it again.
-        if (isResults())
-            services_.bar.setDisplayText(kDisplayText);
         closeStrip();
     } else if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) {
         // Maximised it would cover the command bar. Asked of the manager once this change is over.

@@ -22,6 +22,7 @@ struct OpenCourse;
 namespace platform {
 class MessageBoxes;
 class Screen;
+class Workspaces;
 } // namespace platform
 
 namespace polling {
@@ -78,6 +79,9 @@ public:
 
     // The activation steps, run when the window becomes the active window.
     void activate();
+    // Whether the teacher can see the window: loaded, shown, not minimised, and on the workspace
+    // the window manager shows.
+    [[nodiscard]] bool seenByTeacher() const;
     // Shows the window and runs its activation steps.
     void showActivated();
     // The Compare button's click.
@@ -114,6 +118,8 @@ private:
     // stops at them.
     void tellSizeLimits();
     void refresh();
+    // The bar's DISPLAY/HIDE caption after what the teacher can see of the results window.
+    void followSight();
     void showStrip();
     void closeStrip();
     [[nodiscard]] QImage drawPicture() const;
@@ -136,7 +142,11 @@ private:
 
     // The stored place and size are the outer ones, title bar and border included.
     foundation::FramePlacement* frame_ = nullptr;
+    // The results window's workspace and the one the manager shows.
+    std::unique_ptr<platform::Workspaces> workspaces_;
     bool loaded_ = false;
+    // Shown since it was loaded: a place the teacher never saw is no place to store.
+    bool shownSinceLoad_ = false;
     bool resizing_ = false;
     bool unloading_ = false;
 };

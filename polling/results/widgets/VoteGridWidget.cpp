@@ -10,6 +10,7 @@
 #include "polling/model/SessionModel.h"
 #include "polling/session_records/CourseConfig.h"
 #include "foundation/widgets/OnScreen.h"
+#include "foundation/WindowPlacement.h"
 
 #include <QCloseEvent>
 #include <QFontMetrics>
@@ -140,14 +141,22 @@ VoteGridWidget::VoteGridWidget(Services services, ClosedHook closed)
     fitTimer_->setInterval(kFitPollMs);
     connect(fitTimer_, &QTimer::timeout, this, [this] { onFitTimerTick(); });
 
-    // Placed at its designed size: where it was closed last in this run, else centred.
+    // Placed at its designed size: where it was closed last in this run, else centred. Its outer
+    // size is the one the manager gave the last load's frame, which the new one gets too.
     resize(px(kClientWidth), px(kClientHeight));
+    frame_->expectFrame(s_.frame);
     const QSize screen = s_.screen.size();
     const int screenWidth = platform::pixelsToTwips(screen.width(), s_.screen.logicalDpi());
     const int screenHeight = platform::pixelsToTwips(screen.height(), s_.screen.logicalDpi());
     const int left = s_.state.gridLocationLeft == -1 ? (screenWidth - kOuterWidth) / 2 : s_.state.gridLocationLeft;
     const int top = s_.state.gridLocationTop == -1 ? (screenHeight - kOuterHeight) / 2 : s_.state.gridLocationTop;
-    foundation::moveWholeOnScreen(*this, QPoint(px(left), px(top)), s_.screen);
+    const QPoint corner(px(left), px(top));
+    // Kept clear of the bar as it stood when it closed, with the frame and the page it had then:
+    // its first fit gives it that size again.
+    loadPlace_ = s_.closedAt.topLeft() == corner && !s_.closedAt.isEmpty()
+                     ? s_.closedAt
+                     : QRect(corner, size().grownBy(frame_->frame()));
+    placeWhole(loadPlace_);
 
     placeControls();
     updateValues();
@@ -209,9 +218,45 @@ void VoteGridWidget::fireLoadAgain()
 
 void VoteGridWidget::keepPosition()
 {
-    const QPoint place = pos();
+    const QPoint place = outerRect().topLeft();
     s_.state.gridLocationLeft = twips(place.x());
     s_.state.gridLocationTop = twips(place.y());
+}
+
+void VoteGridWidget::placeWhole(const QRect& outer)
+{
+    // A display that frames its windows by itself tells the frame once the window exists.
+    if (windowHandle() == nullptr)
+        createWinId();
+    const QPoint corner = foundation::wholeOnScreen(outer, s_.screen, this).topLeft();
+    frame_->place(QRect(corner, size().grownBy(frame_->frame())));
+}
+
+void VoteGridWidget::comeOnScreen()
+{
+    if (isVisible())
+        return;
+    // Loaded as a poll starts, before the bar has grown by its clock: kept clear of the bar as it
+    // stands now, at the place its load worked out (where it closed, by the size it had then).
+    if (!shownOnce_) {
+        placeWhole(loadPlace_);
+        return;
+    }
+    // Shown again by a plain show, some managers put the frame's corner where the inside stood,
+    // one title bar higher at every poll. So it is placed again where it stood, kept whole on the
+    // screen; where it stood is the teacher's place, or the one the first showing kept clear of
+    // the bar.
+    frame_->place(foundation::keepWholeAndClear(outerRect(), s_.screen.availableArea()));
+}
+
+QMargins VoteGridWidget::frameMargins() const
+{
+    return frame_->frame();
+}
+
+QRect VoteGridWidget::outerRect() const
+{
+    return QRect(frame_->outer().topLeft(), size().grownBy(frame_->frame()));
 }
 
 void VoteGridWidget::showNextPage()
@@ -375,6 +420,12 @@ void VoteGridWidget::closeEvent(QCloseEvent* event)
     event->accept();
     if (closed_)
         closed_();
+}
+
+void VoteGridWidget::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    shownOnce_ = true;
 }
 
 void VoteGridWidget::changeEvent(QEvent* event)

@@ -4,6 +4,7 @@
 #include "polling/results/VoteGridModel.h"
 
 #include <QDateTime>
+#include <QMargins>
 #include <QWidget>
 
 #include <functional>
@@ -41,6 +42,10 @@ public:
         const GridCaptions& captions;
         const platform::Screen& screen;
         platform::Clock& clock;
+        // The frame the manager gave the window's last load, none before the first.
+        QMargins frame{};
+        // Where the last load stood when it closed, its outer rectangle; none before the first.
+        QRect closedAt{};
     };
     // Runs when the user closes the window, after its position is kept; the owner drops it.
     using ClosedHook = std::function<void()>;
@@ -62,8 +67,16 @@ public:
     void updateValues();
     void fireLoadAgain();
 
-    // Keeps the window's Left and Top in the poll state (whole twips).
+    // Keeps the window's outer Left and Top in the poll state (whole twips).
     void keepPosition();
+    // Before each show of the hidden window: the first one places it where its load did, whole on
+    // the screen and clear of the command bar by its outer size as the manager framed it; the
+    // others put it back where it stood, whole on the screen.
+    void comeOnScreen();
+    // The frame the manager gives the window, or the one taken to be its frame until it has.
+    [[nodiscard]] QMargins frameMargins() const;
+    // The window's outer rectangle, frame included, where it stands or was last placed.
+    [[nodiscard]] QRect outerRect() const;
 
     // The page turns of cmdNext and cmdPrev.
     void showNextPage();
@@ -81,12 +94,16 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
     [[nodiscard]] int px(int twips) const;
     [[nodiscard]] int twips(int pixels) const;
     void placeControls();
+    // The outer top-left corner where `outer` stands, or as near as whole on the screen and clear
+    // of the bar allow for a window of that outer size.
+    void placeWhole(const QRect& outer);
     // SetUpGrid2: the fit sizes for the page, then the fit half a second after the last resize.
     void layOutAgain();
     void onFitTimerTick();
@@ -117,6 +134,10 @@ private:
     int fitWidth_ = 0;  // twips
     int fitHeight_ = 0; // twips
     bool skipRelayout_ = false;
+    // Shown since its load.
+    bool shownOnce_ = false;
+    // Where the load put it before the bar rule: where it closed last, or the middle of the screen.
+    QRect loadPlace_;
 };
 
 } // namespace polling

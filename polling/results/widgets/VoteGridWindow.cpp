@@ -33,7 +33,9 @@ VoteGridWidget& VoteGridWindow::load()
                                      .course = s_.course,
                                      .captions = captions_,
                                      .screen = s_.screen,
-                                     .clock = s_.clock},
+                                     .clock = s_.clock,
+                                     .frame = frame_,
+                                     .closedAt = closedAt_},
             [this] { onClosed(); });
         if (s_.loadedWindows)
             s_.loadedWindows->windowLoaded(kWindowName, [this] { unload(); });
@@ -44,6 +46,8 @@ VoteGridWidget& VoteGridWindow::load()
 void VoteGridWindow::onClosed()
 {
     // The close box: the widget is inside its own close event, so it goes once that is over.
+    frame_ = widget_->frameMargins();
+    closedAt_ = widget_->outerRect();
     if (s_.loadedWindows)
         s_.loadedWindows->windowUnloaded(kWindowName);
     widget_.release()->deleteLater();
@@ -62,9 +66,12 @@ bool VoteGridWindow::isVisible() const
 void VoteGridWindow::setVisible(bool visible)
 {
     VoteGridWidget& widget = load();
-    // Shown at a poll's start: a grid minimised through its frame comes back.
-    if (visible)
+    // Shown at a poll's start: a grid minimised through its frame comes back, a hidden one at its
+    // own place.
+    if (visible) {
         foundation::bringBack(widget);
+        widget.comeOnScreen();
+    }
     widget.setVisible(visible);
     // It opens over whatever the teacher shows, a full-screen presentation too: a manager leaves
     // a tool window that only shows beneath the window that has the keyboard.
@@ -79,6 +86,8 @@ void VoteGridWindow::unload()
     if (!widget_)
         return;
     widget_->keepPosition();
+    frame_ = widget_->frameMargins();
+    closedAt_ = widget_->outerRect();
     widget_->hide();
     widget_.reset();
     if (s_.loadedWindows)

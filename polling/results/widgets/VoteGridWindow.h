@@ -3,6 +3,9 @@
 #include "polling/results/GridCaptions.h"
 #include "polling/results/ResultsViews.h"
 
+#include <QMargins>
+#include <QRect>
+
 #include <memory>
 
 namespace platform {
@@ -66,6 +69,9 @@ private:
 
     Services s_;
     GridCaptions captions_;
+    // The frame the manager gave the last load of the window, and where that load closed.
+    QMargins frame_;
+    QRect closedAt_;
     std::unique_ptr<VoteGridWidget> widget_;
 };
 

@@ -81,6 +81,40 @@ TEST(ChartPlacementTest, RightEdgeIsPulledOntoTheScreen)
     EXPECT_EQ(ChartPlacement::pullLeft(-300, 6405, kScreen), -300);
 }
 
+struct WholeRow {
+    const char* name;
+    TwipsRect stored;
+    TwipsRect area;
+    TwipsRect expected;
+};
+
+class ChartWholeOnTest : public ::testing::TestWithParam<WholeRow> {};
+
+// A place kept from a 1920 by 1080 screen (28800 by 16200 twips), opened on a 1024 by 768 one
+// (15360 by 11520): moved no further than it takes to stand whole on it.
+TEST_P(ChartWholeOnTest, AStoredPlaceThatDoesNotFitIsMovedWholeOntoTheArea)
+{
+    EXPECT_EQ(ChartPlacement::wholeOn(GetParam().stored, GetParam().area), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, ChartWholeOnTest,
+    ::testing::Values(
+        WholeRow{"fits_stays", {1500, 750, 6405, 5700}, {0, 0, 15360, 11520}, {1500, 750, 6405, 5700}},
+        WholeRow{"right_edge_of_a_larger_screen", {28800 - 6405, 3000, 6405, 5700}, {0, 0, 15360, 11520},
+                 {15360 - 6405, 3000, 6405, 5700}},
+        WholeRow{"bottom_edge_of_a_larger_screen", {8955, 16200 - 5700, 6405, 5700}, {0, 0, 15360, 11520},
+                 {8955, 11520 - 5700, 6405, 5700}},
+        WholeRow{"corner_of_a_larger_screen", {28800 - 9000, 16200 - 7500, 9000, 7500}, {0, 0, 15360, 11520},
+                 {15360 - 9000, 11520 - 7500, 9000, 7500}},
+        WholeRow{"above_a_panel_at_the_bottom", {1500, 11520 - 5700, 6405, 5700}, {0, 0, 15360, 11145},
+                 {1500, 11145 - 5700, 6405, 5700}},
+        WholeRow{"below_a_panel_at_the_top", {1500, 100, 6405, 5700}, {0, 405, 15360, 11115}, {1500, 405, 6405, 5700}},
+        WholeRow{"larger_than_the_area_keeps_its_corner_on_it", {3000, 3000, 19215, 14985}, {0, 0, 15360, 11520},
+                 {0, 0, 19215, 14985}},
+        WholeRow{"no_area_told", {28800, 16200, 6405, 5700}, {0, 0, 0, 0}, {28800, 16200, 6405, 5700}}),
+    [](const auto& row) { return std::string(row.param.name); });
+
 TEST(ChartPlacementTest, CompareOpensAtItsPlaceOrRightBelowTheResults)
 {
     const TwipsRect results{9000, 2000, 6405, 5700};

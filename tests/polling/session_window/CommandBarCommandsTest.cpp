@@ -136,6 +136,20 @@ TEST_F(CommandBarCommandsTest, DisplayShowsTheChartAndHideUnloadsBothCharts)
     EXPECT_EQ(strip.unloads, 1);
 }
 
+// The caption read HIDE of a chart still shown that the teacher cannot see (left on a workspace
+// the teacher has left): one press shows it where the teacher is, the compare chart left alone.
+TEST_F(CommandBarCommandsTest, DisplayBringsAChartTheTeacherCannotSeeAtOnePress)
+{
+    view.display = QStringLiteral("HIDE");
+    histogram.loaded = true;
+    histogram.visible = false;
+    compareChart.loaded = compareChart.visible = true;
+    commands.onDisplayClicked();
+    EXPECT_EQ(view.display, "HIDE");
+    EXPECT_EQ(histogram.calls, (QStringList{"showTopMost"}));
+    EXPECT_TRUE(compareChart.loaded);
+}
+
 struct HideRow {
     std::string name;
     QString clock;

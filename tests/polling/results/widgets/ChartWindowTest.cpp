@@ -79,6 +79,13 @@ INSTANTIATE_TEST_SUITE_P(
         PlacementRow{"results_stored_left_too_far_right", false,
                      "[frmHistogram]\r\nWidth=9000\r\nHeight=7500\r\nLeft=14000\r\nTop=750\r\n", -1,
                      QRect(424, 50, 600, 500)},
+        // Left at the bottom edge of a 1920 x 1080 screen, and at its right edge.
+        PlacementRow{"results_stored_on_a_larger_screen_bottom", false,
+                     "[frmHistogram]\r\nWidth=6405\r\nHeight=5700\r\nLeft=8955\r\nTop=10500\r\n", -1,
+                     QRect(597, 768 - 380, 427, 380)},
+        PlacementRow{"results_stored_on_a_larger_screen_corner", false,
+                     "[frmHistogram]\r\nWidth=9000\r\nHeight=7500\r\nLeft=19800\r\nTop=8700\r\n", -1,
+                     QRect(1024 - 600, 768 - 500, 600, 500)},
         PlacementRow{"compare_in_range", true,
                      "[frmHistogram_second]\r\nWidth=9000\r\nHeight=7500\r\nLeft=1500\r\nTop=750\r\n", -1,
                      QRect(100, 50, 600, 500)},
@@ -262,6 +269,27 @@ TEST_F(ChartWindowFixture, ClosingResultsSavesItsPlaceAndTellsTheBar)
     results->chart().setVisible(true);
     static_cast<void>(QTest::qWaitFor([&] { return results->frameGeometry() == QRect(100, 50, 600, 500); }));
     EXPECT_EQ(results->frameGeometry(), QRect(100, 50, 600, 500));
+}
+
+// Loaded hidden by the bar's start-up and closed at a Quit without ever being shown, neither chart
+// stores a place: the keys keep what they held, or stay absent.
+TEST_F(ChartWindowFixture, AChartNeverShownStoresNoPlace)
+{
+    const QByteArray stored = "[frmHistogram_second]\r\nHeight=5700\r\nWidth=6405\r\nTop=3000\r\nLeft=4500\r\n";
+    writeScreenMaster(stored);
+    build();
+    prepare(*results);
+    prepare(*compare);
+    compare->unload();
+    results->unload();
+    EXPECT_EQ(course.read(QStringLiteral("SCREENMASTER.INI")), stored);
+    EXPECT_EQ(poll.histogramTop, 0) << "the bar still learns where the results window stood";
+
+    // Shown once since its load, it stores where it stands.
+    results->chart().showTopMost();
+    results->unload();
+    EXPECT_FALSE(iniValue(QStringLiteral("frmHistogram"), QStringLiteral("Width")).isEmpty());
+    EXPECT_EQ(iniValue(QStringLiteral("frmHistogram_second"), QStringLiteral("Top")), QStringLiteral("3000"));
 }
 
 TEST_F(ChartWindowFixture, ClosingCompareSavesOnlyItsPlace)
