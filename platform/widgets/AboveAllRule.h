@@ -126,6 +126,16 @@ public:
         // while the program's windows over it are up.
         if (asked_ && !above.empty() && order == askedIn_)
             refusedWith_ = above;
+        // A manager that first lets it stand beneath them and then puts it back over the same
+        // questions (mutter does) refuses as well, a moment later.
+        if (!above.empty() && above == placedBeneath_) {
+            for (int i = 0; i < self; ++i) {
+                const quint32 window = stacking[static_cast<size_t>(i)].first;
+                if (std::find(placedBeneath_.begin(), placedBeneath_.end(), window) != placedBeneath_.end())
+                    refusedWith_ = above;
+            }
+        }
+        placedBeneath_ = above;
         askedIn_ = order;
         if (!refusedWith_.empty()) {
             asked_ = false;
@@ -166,6 +176,8 @@ private:
     std::vector<quint32> askedIn_;
     // The program's windows over it that the manager would not let it stand beneath.
     std::vector<quint32> refusedWith_;
+    // The program's windows over it when it was last put in place beneath them.
+    std::vector<quint32> placedBeneath_;
     bool withdrawn_ = false;
     // Other programs' unmanaged windows that stood over it.
     std::set<quint32> beneath_;

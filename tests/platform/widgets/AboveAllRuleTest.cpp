@@ -115,6 +115,21 @@ TEST(AboveAllRuleTest, AManagerThatPutsItBackOverTheBoxHasItStepAsideUntilTheBox
     EXPECT_EQ(rule.next(kOverTheSlides), Step{});
 }
 
+// A manager that lets the window stand beneath the box and then puts it back over the same box
+// (mutter does): it leaves the screen at the second time rather than restack with the manager
+// while the box is up, and comes back once the box has gone.
+TEST(AboveAllRuleTest, AManagerThatPutsItBackLaterHasItStepAsideToo)
+{
+    AboveAllRule rule;
+    EXPECT_EQ(rule.next(kOverTheBox), (Step{Kind::Above, kSlides}));
+    EXPECT_EQ(rule.next(kUnderTheBox), Step{});
+    EXPECT_EQ(rule.next(kOverTheBox), (Step{Kind::Withdraw, 0}));
+    for (int look = 0; look < 5; ++look)
+        EXPECT_EQ(rule.next(kOverTheBox), Step{}) << "asked again while the same box is up";
+    EXPECT_EQ(rule.next(kOverTheSlides), (Step{Kind::Return, 0}));
+    EXPECT_EQ(rule.next(kOverTheSlides), Step{});
+}
+
 // Out of place again, but among other windows: the manager has not refused, something else has
 // moved (the chart raised over it), and the window is simply put back.
 TEST(AboveAllRuleTest, AnotherStackingAfterAStepIsNoRefusal)
