@@ -9,7 +9,7 @@ packages=(
   libhidapi-dev libcurl4-openssl-dev libssl-dev openssl
   libfreeimage-dev libxlsxwriter-dev libxtst-dev libx11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xdotool unzip dbus-daemon openbox xfwm4 metacity icewm dbus
+  xvfb xauth xdotool unzip dbus-daemon openbox xfwm4 metacity icewm mutter kwin-x11 breeze dbus
   fonts-dejavu-core fonts-liberation2 fonts-wine fonts-lato
   "$@"
 )

@@ -4,12 +4,15 @@
 # The command learns which manager runs from ZV_E2E_WINDOW_MANAGER (and its process id from
 # ZV_E2E_WINDOW_MANAGER_PID), and waits for it to take the display.
 #
-#   scripts/with-window-manager.sh openbox|xfwm4|metacity|icewm <command> [arguments...]
+#   scripts/with-window-manager.sh openbox|xfwm4|metacity|icewm|mutter|kwin_x11 <command> [arguments...]
 #
 # Each manager gets a configuration folder of its own, so that it runs with its defaults whatever
-# the user keeps; xfwm4 and metacity read their settings over a session bus of their own.
+# the user keeps; xfwm4, metacity, mutter and kwin read their settings over a session bus of their
+# own. mutter (GNOME) and kwin_x11 (KDE, compositing as a KDE session runs it) paint the screen
+# themselves with OpenGL: their X server needs +extension GLX +extension Composite, and they draw
+# in software where the display has no GPU.
 set -euo pipefail
-manager="${1:?usage: $0 openbox|xfwm4|metacity|icewm <command> [arguments...]}"
+manager="${1:?usage: $0 openbox|xfwm4|metacity|icewm|mutter|kwin_x11 <command> [arguments...]}"
 shift
 [ -n "${DISPLAY:-}" ] || { echo "no X display: run under xvfb-run" >&2; exit 1; }
 command -v "$manager" >/dev/null || { echo "$manager is missing (scripts/install-deps.sh installs it)" >&2; exit 1; }
@@ -21,6 +24,8 @@ case "$manager" in
   xfwm4) dbus-run-session -- xfwm4 --compositor=off --sm-client-disable >/dev/null 2>&1 & ;;
   metacity) GSETTINGS_BACKEND=memory dbus-run-session -- metacity --replace --sm-disable >/dev/null 2>&1 & ;;
   icewm) HOME="$config" icewm >/dev/null 2>&1 & ;;
+  mutter) LIBGL_ALWAYS_SOFTWARE=1 GSETTINGS_BACKEND=memory dbus-run-session -- mutter --x11 --replace --sm-disable >/dev/null 2>&1 & ;;
+  kwin_x11) LIBGL_ALWAYS_SOFTWARE=1 KWIN_COMPOSE=O2 dbus-run-session -- kwin_x11 --replace >/dev/null 2>&1 & ;;
   *) echo "unknown window manager '$manager'" >&2; rm -rf "$config"; exit 2 ;;
 esac
 started=$!

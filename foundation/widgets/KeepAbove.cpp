@@ -1,5 +1,7 @@
 #include "foundation/widgets/KeepAbove.h"
 
+#include "platform/widgets/AboveAllWindows.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QTimer>
@@ -91,7 +93,9 @@ void KeepAbove::raiseAgain()
     // could hide it meanwhile.
     if (everyOther_ && QApplication::activePopupWidget() != nullptr)
         return;
-    window_.raise();
+    // One kept above all windows goes where its rule puts it, never above a screen lock.
+    if (!platform::AboveAllWindows::restackKept(window_))
+        window_.raise();
     // Its own pop-up stays over it.
     if (everyOther_) {
         for (QWidget* other : QApplication::topLevelWidgets()) {

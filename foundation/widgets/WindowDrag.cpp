@@ -3,13 +3,32 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace foundation {
 
 namespace {
 
 const char* const kDragName = "windowDrag";
+
+// Where a window whose frame is `size` goes with its corner asked at `wanted`: whole on the screen
+// the pointer is on, as a window manager keeps a title bar within reach. No manager handles a
+// window that moves itself, and one let go past an edge would leave its controls out of sight.
+QPoint wholeOnScreen(QPoint wanted, QSize size, QPoint pointer, const QWidget& window)
+{
+    const QScreen* screen = QGuiApplication::screenAt(pointer);
+    if (screen == nullptr)
+        screen = window.screen();
+    if (screen == nullptr)
+        return wanted;
+    const QRect area = screen->geometry();
+    const int x = std::max(area.left(), std::min(wanted.x(), area.right() + 1 - size.width()));
+    const int y = std::max(area.top(), std::min(wanted.y(), area.bottom() + 1 - size.height()));
+    return {x, y};
+}
 
 } // namespace
 
@@ -49,7 +68,8 @@ bool WindowDrag::eventFilter(QObject* watched, QEvent* event)
             finish();
             return false;
         }
-        window_.move(mouse->globalPosition().toPoint() - offset_);
+        const QPoint pointer = mouse->globalPosition().toPoint();
+        window_.move(wholeOnScreen(pointer - offset_, window_.frameGeometry().size(), pointer, window_));
         return true;
     }
     case QEvent::MouseButtonRelease:

@@ -9,7 +9,8 @@ namespace foundation {
 
 // Moves a window with the mouse while the left button is held, so that the drag cannot outlive
 // the click. It grabs the mouse, follows each move from where the pointer was when the drag
-// began, and deletes itself at the release or at a move without the button.
+// began, keeps the window whole on the screen the pointer is on, and deletes itself at the
+// release or at a move without the button.
 class WindowDrag final : public QObject {
 public:
     // Starts a drag of the window from the pointer's current place, while the left button is

@@ -5,6 +5,7 @@
 #include "foundation/widgets/WindowDrag.h"
 #include "platform/MessageBoxes.h"
 #include "platform/Screen.h"
+#include "platform/widgets/AboveAllWindows.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -33,6 +34,10 @@ constexpr int kTipVisibleTime = 31000;
 bool setTopMost(QWidget& widget)
 {
     QWidget& window = *widget.window();
+    // A window kept above all others is stacked by its own rule alone: a raise would put it above
+    // another program's screen lock or notice.
+    if (platform::AboveAllWindows::restackKept(window))
+        return true;
     const Qt::WindowFlags flags = window.windowFlags() | Qt::WindowStaysOnTopHint;
     if (QWindow* handle = window.windowHandle(); handle && window.isVisible()) {
         // Changing a shown widget's flags would hide it and move it; the native window takes

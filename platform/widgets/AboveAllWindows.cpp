@@ -2,9 +2,9 @@
 
 #include "platform/widgets/AboveAllRule.h"
 
-#include "platform/SharedLibrary.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QHash>
@@ -16,15 +16,10 @@
 
 #include <algorithm>
 
-#ifdef ZV_HAVE_XCB
-#include <xcb/xcb.h>
+#include "platform/widgets/XcbCalls.h"
 
-#include <cstdlib>
-#include <cstring>
-#include <memory>
 #include <utility>
 #include <vector>
-#endif
 
 namespace platform {
 
@@ -36,94 +31,13 @@ Q_LOGGING_CATEGORY(stackingLog, "zantavox.stacking", QtWarningMsg)
 const char* const kKeptProperty = "keptAboveAllWindows";
 
 #ifdef ZV_HAVE_XCB
-// The calls on Qt's own connection to the X server; Qt's X11 platform has the library loaded.
-struct Xcb {
-    decltype(&xcb_query_tree) queryTree = nullptr;
-    decltype(&xcb_query_tree_reply) queryTreeReply = nullptr;
-    decltype(&xcb_query_tree_children) children = nullptr;
-    decltype(&xcb_query_tree_children_length) childrenLength = nullptr;
-    decltype(&xcb_get_window_attributes) getAttributes = nullptr;
-    decltype(&xcb_get_window_attributes_reply) getAttributesReply = nullptr;
-    decltype(&xcb_change_window_attributes) changeAttributes = nullptr;
-    decltype(&xcb_configure_window) configure = nullptr;
-    decltype(&xcb_flush) flush = nullptr;
-    decltype(&xcb_map_window) map = nullptr;
-    decltype(&xcb_unmap_window) unmap = nullptr;
-    decltype(&xcb_get_geometry) getGeometry = nullptr;
-    decltype(&xcb_get_geometry_reply) getGeometryReply = nullptr;
-    decltype(&xcb_intern_atom) internAtom = nullptr;
-    decltype(&xcb_intern_atom_reply) internAtomReply = nullptr;
-    decltype(&xcb_get_property) getProperty = nullptr;
-    decltype(&xcb_get_property_reply) getPropertyReply = nullptr;
-};
-
-const Xcb* xcb()
-{
-    static const Xcb* const found = []() -> const Xcb* {
-        void* library = openSharedLibrary({"libxcb.so.1", "libxcb.so"});
-        if (library == nullptr)
-            return nullptr;
-        static Xcb calls;
-        findSymbol(library, calls.queryTree, "xcb_query_tree");
-        findSymbol(library, calls.queryTreeReply, "xcb_query_tree_reply");
-        findSymbol(library, calls.children, "xcb_query_tree_children");
-        findSymbol(library, calls.childrenLength, "xcb_query_tree_children_length");
-        findSymbol(library, calls.getAttributes, "xcb_get_window_attributes");
-        findSymbol(library, calls.getAttributesReply, "xcb_get_window_attributes_reply");
-        findSymbol(library, calls.changeAttributes, "xcb_change_window_attributes");
-        findSymbol(library, calls.configure, "xcb_configure_window");
-        findSymbol(library, calls.flush, "xcb_flush");
-        findSymbol(library, calls.map, "xcb_map_window");
-        findSymbol(library, calls.unmap, "xcb_unmap_window");
-        findSymbol(library, calls.getGeometry, "xcb_get_geometry");
-        findSymbol(library, calls.getGeometryReply, "xcb_get_geometry_reply");
-        findSymbol(library, calls.internAtom, "xcb_intern_atom");
-        findSymbol(library, calls.internAtomReply, "xcb_intern_atom_reply");
-        findSymbol(library, calls.getProperty, "xcb_get_property");
-        findSymbol(library, calls.getPropertyReply, "xcb_get_property_reply");
-        const bool complete = calls.queryTree && calls.queryTreeReply && calls.children && calls.childrenLength &&
-                              calls.getAttributes && calls.getAttributesReply && calls.changeAttributes &&
-                              calls.configure && calls.flush && calls.internAtom && calls.internAtomReply &&
-                              calls.getProperty && calls.getPropertyReply && calls.getGeometry &&
-                              calls.getGeometryReply && calls.map && calls.unmap;
-        return complete ? &calls : nullptr;
-    }();
-    return found;
-}
-
-xcb_connection_t* connection()
-{
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        return nullptr;
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 != nullptr ? x11->connection() : nullptr;
-}
-
-struct FreeReply {
-    void operator()(void* reply) const { std::free(reply); }
-};
-template <typename Reply>
-using ReplyPtr = std::unique_ptr<Reply, FreeReply>;
-
-ReplyPtr<xcb_query_tree_reply_t> treeOf(xcb_connection_t* c, xcb_window_t window)
-{
-    const Xcb& x = *xcb();
-    return ReplyPtr<xcb_query_tree_reply_t>(x.queryTreeReply(c, x.queryTree(c, window), nullptr));
-}
-
-xcb_atom_t atomNamed(xcb_connection_t* c, const char* name)
-{
-    const Xcb& x = *xcb();
-    const ReplyPtr<xcb_intern_atom_reply_t> reply(
-        x.internAtomReply(c, x.internAtom(c, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr));
-    return reply ? reply->atom : 0;
-}
+using namespace platform::xcb;
 
 // Whether the window is, or frames, a window that a manager manages (one with WM_STATE): some
 // managers make their frames unmanaged windows themselves.
 bool holdsManagedWindow(xcb_connection_t* c, xcb_window_t window, xcb_atom_t wmState, int depth)
 {
-    const Xcb& x = *xcb();
+    const Calls& x = *calls();
     const ReplyPtr<xcb_get_property_reply_t> state(
         x.getPropertyReply(c, x.getProperty(c, 0, window, wmState, XCB_GET_PROPERTY_TYPE_ANY, 0, 1), nullptr));
     if (state && state->type != 0)
@@ -141,28 +55,6 @@ bool holdsManagedWindow(xcb_connection_t* c, xcb_window_t window, xcb_atom_t wmS
     return false;
 }
 
-// The X window of a widget's window: Qt makes its native window anew when the window's flags
-// change after it was first shown, and the widget's own id may still name the first one.
-xcb_window_t nativeWindowOf(const QWidget& widget)
-{
-    const QWindow* handle = widget.windowHandle();
-    return static_cast<xcb_window_t>(handle != nullptr ? handle->winId() : widget.winId());
-}
-
-// The window among the screen's top-level windows that holds this one: its manager's frame, or
-// the window itself where no manager frames it. 0 when it has gone.
-xcb_window_t topLevelOf(xcb_connection_t* c, xcb_window_t window)
-{
-    for (int depth = 0; depth < 8 && window != 0; ++depth) {
-        const auto tree = treeOf(c, window);
-        if (!tree)
-            return 0;
-        if (tree->parent == tree->root)
-            return window;
-        window = tree->parent;
-    }
-    return 0;
-}
 #endif
 
 } // namespace
@@ -198,6 +90,24 @@ bool AboveAllWindows::mayCover(const QWidget& other) const
     return type == Qt::Popup || type == Qt::ToolTip || type == Qt::SplashScreen;
 }
 
+bool AboveAllWindows::restackKept(QWidget& window)
+{
+#ifdef ZV_HAVE_XCB
+    // Off X11 the stays-on-top hint and a raise are all there is.
+    if (!window.property(kKeptProperty).toBool() || connection() == nullptr)
+        return false;
+    for (QObject* child : window.children()) {
+        if (auto* kept = dynamic_cast<AboveAllWindows*>(child)) {
+            kept->restack();
+            return true;
+        }
+    }
+#else
+    Q_UNUSED(window);
+#endif
+    return false;
+}
+
 Qt::WindowFlags AboveAllWindows::flags()
 {
     return Qt::WindowStaysOnTopHint | Qt::X11BypassWindowManagerHint | Qt::WindowDoesNotAcceptFocus;
@@ -215,16 +125,18 @@ bool AboveAllWindows::eventFilter(QObject* watched, QEvent* event)
 void AboveAllWindows::watchScreen()
 {
 #ifdef ZV_HAVE_XCB
-    if (watching_ || xcb() == nullptr || !window_.testAttribute(Qt::WA_WState_Created))
+    if (watching_ || calls() == nullptr || !window_.testAttribute(Qt::WA_WState_Created))
         return;
     xcb_connection_t* c = connection();
     if (c == nullptr)
         return;
-    const Xcb& x = *xcb();
+    const Calls& x = *calls();
     const auto tree = treeOf(c, nativeWindowOf(window_));
     if (!tree)
         return;
     root_ = tree->root;
+    if (const ReplyPtr<xcb_get_geometry_reply_t> root{x.getGeometryReply(c, x.getGeometry(c, root_), nullptr)})
+        screen_ = QRect(root->x, root->y, root->width, root->height);
     // Every change of the screen's stacking is told to whoever watches the root's children; the
     // events Qt itself asked of the root are kept.
     const ReplyPtr<xcb_get_window_attributes_reply_t> attributes(
@@ -253,7 +165,7 @@ void AboveAllWindows::restackSoon()
 void AboveAllWindows::restack()
 {
 #ifdef ZV_HAVE_XCB
-    if (xcb() == nullptr || !window_.isVisible() || !window_.testAttribute(Qt::WA_WState_Created))
+    if (calls() == nullptr || !window_.isVisible() || !window_.testAttribute(Qt::WA_WState_Created))
         return;
     xcb_connection_t* c = connection();
     if (c == nullptr)
@@ -261,7 +173,7 @@ void AboveAllWindows::restack()
     watchScreen();
     if (root_ == 0)
         return;
-    const Xcb& x = *xcb();
+    const Calls& x = *calls();
     const auto self = nativeWindowOf(window_);
     const auto tree = treeOf(c, root_);
     if (!tree)
@@ -273,13 +185,21 @@ void AboveAllWindows::restack()
     // stand where they stand.
     std::vector<xcb_window_t> above;
     std::vector<xcb_window_t> kept;
+    ours_.clear();
     for (QWidget* other : QApplication::topLevelWidgets()) {
         if (other == &window_ || !other->isVisible() || !other->testAttribute(Qt::WA_WState_Created))
             continue;
+        const xcb_window_t top = topLevelOf(c, nativeWindowOf(*other));
+        ours_.insert(top);
+        // A tip goes by itself, over the window or beneath it, and the window's own pop-up raises
+        // itself over it: neither moves for the other, nor leaves the screen for it.
+        if (other->windowType() == Qt::ToolTip || aboveIt_.contains(other->objectName())) {
+            kept.push_back(top);
+            continue;
+        }
         const bool isKept = other->property(kKeptProperty).toBool();
         if (!isKept && !mayCover(*other))
             continue;
-        const xcb_window_t top = topLevelOf(c, nativeWindowOf(*other));
         (isKept ? kept : above).push_back(top);
     }
     const auto holds = [](const std::vector<xcb_window_t>& list, xcb_window_t window) {
@@ -307,7 +227,12 @@ void AboveAllWindows::restack()
                                   : QRect());
         if (children[i] == self)
             selfRect = rectOf.back();
+        if (attributesOf.back() && attributesOf.back()->map_state == XCB_MAP_STATE_VIEWABLE)
+            placeOf_.insert(children[i], rectOf.back());
+        else
+            placeOf_.remove(children[i]);
     }
+    self_ = selfRect;
     // Each window that counts, bottom to top: whether it may stand above this one. Only a window
     // that stands over some of it counts: a manager's panel or its helpers at the screen's edges
     // keep their place among the others.
@@ -322,27 +247,48 @@ void AboveAllWindows::restack()
         }
         // A window that draws nothing takes the pointer only at a screen's edge.
         if (!attributes || attributes->map_state != XCB_MAP_STATE_VIEWABLE ||
-            attributes->_class != XCB_WINDOW_CLASS_INPUT_OUTPUT || holds(kept, children[i]) ||
-            !rectOf[static_cast<size_t>(i)].intersects(selfRect))
+            attributes->_class != XCB_WINDOW_CLASS_INPUT_OUTPUT || holds(kept, children[i]))
+            continue;
+        // The program's own windows stand beneath it wherever they are, ready to be moved over it.
+        if (!rectOf[static_cast<size_t>(i)].intersects(selfRect) && !ours_.contains(children[i]))
             continue;
         if (holds(above, children[i])) {
             stack.emplace_back(children[i], Role::MayCover);
             continue;
         }
-        // Only what a manager manages covers the window: an unmanaged one of another program is a
-        // menu, a tip or a notice that goes by itself, and one that keeps itself on top as this
-        // one does would otherwise push it down in turn without end.
+        // Another program's unmanaged window (a menu, a notice, a screen lock) is never pushed
+        // down: the window stays beneath one that stood over it. Some managers make their frames
+        // unmanaged windows themselves: those count as the windows they hold.
         if (attributes->override_redirect) {
-            if (wmState == 0)
-                wmState = atomNamed(c, "WM_STATE");
-            if (!holdsManagedWindow(c, children[i], wmState, 3))
+            auto held = holdsManaged_.find(children[i]);
+            if (held == holdsManaged_.end()) {
+                if (wmState == 0)
+                    wmState = atomNamed(c, "WM_STATE");
+                held = holdsManaged_.insert(children[i], holdsManagedWindow(c, children[i], wmState, 3));
+            }
+            if (!*held) {
+                const bool coversScreen = !screen_.isEmpty() && rectOf[static_cast<size_t>(i)].contains(screen_);
+                stack.emplace_back(children[i], coversScreen ? Role::ScreenCover : Role::Unmanaged);
                 continue;
+            }
         }
         stack.emplace_back(children[i], Role::MayNotCover);
     }
     // Where it belongs: just above the highest window that may not cover it, and so beneath the
     // program's questions and pop-ups above that one.
-    const AboveAllRule::Step step = rule_.next(stack);
+    static QElapsedTimer steady;
+    if (!steady.isValid())
+        steady.start();
+    const qint64 now = steady.elapsed();
+    const AboveAllRule::Step step = rule_.next(stack, now);
+    // A war paused: one look once the pause is over.
+    if (step.kind == AboveAllRule::Step::Kind::None && rule_.pausedUntil() > now && !lookAgainPending_) {
+        lookAgainPending_ = true;
+        QTimer::singleShot(static_cast<int>(rule_.pausedUntil() - now), this, [this] {
+            lookAgainPending_ = false;
+            restack();
+        });
+    }
     if (stackingLog().isDebugEnabled()) {
         QStringList line;
         for (const auto& [window, role] : stack)
@@ -372,31 +318,70 @@ void AboveAllWindows::restack()
 #endif
 }
 
+bool AboveAllWindows::reachesMe(quint32 window, const QRect& now)
+{
+    if (window == nativeWindowOf(window_) || ours_.contains(window))
+        return true;
+    const QRect was = placeOf_.value(window);
+    if (now.isEmpty())
+        placeOf_.remove(window);
+    else
+        placeOf_.insert(window, now);
+    return AboveAllRule::reaches(self_, was, now);
+}
+
 bool AboveAllWindows::nativeEventFilter(const QByteArray& eventType, void* message, qintptr* /*result*/)
 {
 #ifdef ZV_HAVE_XCB
-    if (eventType != "xcb_generic_event_t" || root_ == 0 || !window_.isVisible())
+    if (eventType != "xcb_generic_event_t" || root_ == 0)
         return false;
     const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    // Only a change that can reach the window is looked at: one window moving across the far side
+    // of the screen costs next to nothing.
     switch (event->response_type & 0x7f) {
-    case XCB_CONFIGURE_NOTIFY:
-        if (static_cast<const xcb_configure_notify_event_t*>(message)->event == root_)
+    case XCB_CREATE_NOTIFY: {
+        const auto* created = static_cast<const xcb_create_notify_event_t*>(message);
+        if (created->parent == root_)
+            placeOf_.remove(created->window);
+        break;
+    }
+    case XCB_CONFIGURE_NOTIFY: {
+        const auto* configured = static_cast<const xcb_configure_notify_event_t*>(message);
+        if (configured->event != root_)
+            break;
+        const QRect now(configured->x, configured->y, configured->width + 2 * configured->border_width,
+                        configured->height + 2 * configured->border_width);
+        const auto known = placeOf_.constFind(configured->window);
+        // A window not on the screen moves nothing over this one.
+        if (known == placeOf_.constEnd() && configured->window != nativeWindowOf(window_))
+            break;
+        if (window_.isVisible() && reachesMe(configured->window, now))
             restackSoon();
         break;
-    case XCB_MAP_NOTIFY:
-        if (static_cast<const xcb_map_notify_event_t*>(message)->event == root_)
+    }
+    case XCB_MAP_NOTIFY: {
+        const auto* mapped = static_cast<const xcb_map_notify_event_t*>(message);
+        if (mapped->event == root_ && window_.isVisible())
             restackSoon();
         break;
-    case XCB_UNMAP_NOTIFY:
-        if (static_cast<const xcb_unmap_notify_event_t*>(message)->event == root_)
+    }
+    case XCB_UNMAP_NOTIFY: {
+        const auto* unmapped = static_cast<const xcb_unmap_notify_event_t*>(message);
+        if (unmapped->event == root_ && window_.isVisible() && reachesMe(unmapped->window, QRect()))
             restackSoon();
         break;
-    case XCB_DESTROY_NOTIFY:
-        if (static_cast<const xcb_destroy_notify_event_t*>(message)->event == root_)
+    }
+    case XCB_DESTROY_NOTIFY: {
+        const auto* destroyed = static_cast<const xcb_destroy_notify_event_t*>(message);
+        if (destroyed->event != root_)
+            break;
+        holdsManaged_.remove(destroyed->window);
+        if (window_.isVisible() && reachesMe(destroyed->window, QRect()))
             restackSoon();
         break;
+    }
     case XCB_CIRCULATE_NOTIFY:
-        if (static_cast<const xcb_circulate_notify_event_t*>(message)->event == root_)
+        if (static_cast<const xcb_circulate_notify_event_t*>(message)->event == root_ && window_.isVisible())
             restackSoon();
         break;
     default:

@@ -3,6 +3,9 @@
 #include <QAbstractNativeEventFilter>
 #include <QObject>
 
+#include <QHash>
+#include <QRect>
+#include <QSet>
 #include <QStringList>
 
 #include "platform/widgets/AboveAllRule.h"
@@ -36,6 +39,8 @@ public:
     [[nodiscard]] static Qt::WindowFlags flags();
     // Puts the window just above the highest window that may not cover it, at once.
     void restack();
+    // Every raise of a window kept this way goes through its rule: false for another window.
+    static bool restackKept(QWidget& window);
     // Whether the program's window `other` may stand above the window.
     [[nodiscard]] bool mayCover(const QWidget& other) const;
 
@@ -45,6 +50,8 @@ public:
 private:
     void restackSoon();
     void watchScreen();
+    // Whether a change of this window, from where it stood to where it stands, can reach this one.
+    [[nodiscard]] bool reachesMe(quint32 window, const QRect& now);
 
     QWidget& window_;
     QStringList aboveIt_;
@@ -52,6 +59,15 @@ private:
     bool watching_ = false;
     quint32 root_ = 0;
     AboveAllRule rule_;
+    // Where the screen's top-level windows stand, as the last look and the events since tell;
+    // and which of the unmanaged ones hold a window a manager manages.
+    QHash<quint32, QRect> placeOf_;
+    QHash<quint32, bool> holdsManaged_;
+    // The top-level windows that hold the program's windows, at the last look.
+    QSet<quint32> ours_;
+    QRect self_;
+    QRect screen_;
+    bool lookAgainPending_ = false;
 };
 
 } // namespace platform

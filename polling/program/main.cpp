@@ -13,6 +13,7 @@
 #include "platform/TempFolder.h"
 #include "platform/hid/HidBackend.h"
 #include "platform/images/FreeImageFiles.h"
+#include "platform/widgets/KeyboardReturn.h"
 #include "platform/widgets/QtDesktop.h"
 #include "platform/widgets/QtMessageBoxes.h"
 #include "platform/widgets/QtScreen.h"
@@ -49,6 +50,9 @@ int main(int argc, char** argv)
     const foundation::ModalAboveTopMost modalsAboveTopMost;
     // A window without a minimise box that the window manager minimises anyway comes back.
     const foundation::MinimiseTakenBack minimisesTakenBack;
+    // A window that took the keyboard gives it back, however it goes: the instructor remote's
+    // slide keys step the slides again.
+    const platform::KeyboardReturn keyboardReturn;
 
     platform::SystemClock clock;
     platform::QtMessageBoxes boxes;

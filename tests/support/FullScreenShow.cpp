@@ -8,6 +8,12 @@
 //   "slide <n>"                after each Right, Left, Down, Up, Page Down or Page Up it is given
 //   "press"                    after each click of the mouse inside it
 // and it ends when its standard input closes or reads "quit".
+//
+// Given first, a mode makes it another program's window that the journeys and the measures of
+// the bar's stacking meet:
+//   --lock                 a screen lock: an unmanaged window over the whole screen
+//   --raise-when-covered   a window that raises itself whenever another covers some of it
+//   --move                 a small window in the screen's corner, moved 56 times a second
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -37,16 +43,24 @@ int main(int argc, char** argv)
         std::fputs("fullscreen-show: no X display\n", stderr);
         return 1;
     }
-    const char* title = argc > 1 ? argv[1] : "Slide Show";
+    int first = 1;
+    const bool lock = argc > first && std::strcmp(argv[first], "--lock") == 0;
+    const bool raiser = argc > first && std::strcmp(argv[first], "--raise-when-covered") == 0;
+    const bool mover = argc > first && std::strcmp(argv[first], "--move") == 0;
+    if (lock || raiser || mover)
+        ++first;
+    const char* title = argc > first ? argv[first] : (lock ? "Screen Lock" : "Slide Show");
     const int screen = DefaultScreen(display);
     const Window root = RootWindow(display, screen);
-    const unsigned width = DisplayWidth(display, screen);
-    const unsigned height = DisplayHeight(display, screen);
+    const unsigned width = mover ? 100 : DisplayWidth(display, screen);
+    const unsigned height = mover ? 100 : DisplayHeight(display, screen);
     XSetWindowAttributes attributes{};
-    attributes.background_pixel = 0x203060;
-    attributes.event_mask = KeyPressMask | ButtonPressMask | FocusChangeMask | StructureNotifyMask | ExposureMask;
-    const Window window = XCreateWindow(display, root, 0, 0, width, height, 0, CopyFromParent, InputOutput,
-                                        CopyFromParent, CWBackPixel | CWEventMask, &attributes);
+    attributes.background_pixel = lock ? 0x101010 : 0x203060;
+    attributes.override_redirect = lock ? True : False;
+    attributes.event_mask = KeyPressMask | ButtonPressMask | FocusChangeMask | StructureNotifyMask | ExposureMask |
+                            (raiser ? VisibilityChangeMask : 0);
+    const Window window = XCreateWindow(display, root, 0, 0, width, height, 0, CopyFromParent, InputOutput, CopyFromParent,
+                                        CWBackPixel | CWEventMask | CWOverrideRedirect, &attributes);
     XStoreName(display, window, title);
     XClassHint classHint{const_cast<char*>("fullscreen-show"), const_cast<char*>("FullScreenShow")};
     XSetClassHint(display, window, &classHint);
@@ -57,8 +71,9 @@ int main(int argc, char** argv)
     XSetWMHints(display, window, &hints);
     const Atom state = XInternAtom(display, "_NET_WM_STATE", False);
     const Atom fullScreen = XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False);
-    XChangeProperty(display, window, state, XA_ATOM, 32, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(&fullScreen), 1);
+    if (!lock && !mover)
+        XChangeProperty(display, window, state, XA_ATOM, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(&fullScreen), 1);
     const Atom deleteWindow = XInternAtom(display, "WM_DELETE_WINDOW", False);
     XSetWMProtocols(display, window, const_cast<Atom*>(&deleteWindow), 1);
     XMapWindow(display, window);
@@ -92,6 +107,12 @@ int main(int argc, char** argv)
             case ButtonPress:
                 say("press");
                 break;
+            case VisibilityNotify:
+                if (event.xvisibility.state != VisibilityUnobscured) {
+                    XRaiseWindow(display, window);
+                    XFlush(display);
+                }
+                break;
             case KeyPress: {
                 const KeySym key = XLookupKeysym(&event.xkey, 0);
                 if (key == XK_Right || key == XK_Down || key == XK_Next)
@@ -114,8 +135,15 @@ int main(int argc, char** argv)
             }
         }
         watched[0].revents = watched[1].revents = 0;
-        if (poll(watched, 2, -1) < 0)
+        // Moving, it steps every 18 ms across the corner and back.
+        if (poll(watched, 2, mover ? 18 : -1) < 0)
             continue;
+        if (mover && watched[0].revents == 0 && watched[1].revents == 0) {
+            static int step = 0;
+            step = (step + 1) % 100;
+            XMoveWindow(display, window, step < 50 ? step : 100 - step, 0);
+            XFlush(display);
+        }
         if (watched[1].revents != 0) {
             const ssize_t got = read(STDIN_FILENO, input, sizeof input - 1);
             if (got <= 0)

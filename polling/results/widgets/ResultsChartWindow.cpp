@@ -11,6 +11,7 @@
 #include "foundation/widgets/MinimiseTakenBack.h"
 #include "foundation/widgets/WindowHelpers.h"
 #include "platform/Screen.h"
+#include "platform/widgets/AboveSlides.h"
 #include "polling/model/PollState.h"
 #include "polling/model/SessionModel.h"
 #include "polling/receiver/PollViews.h"
@@ -204,6 +205,10 @@ ResultsChartWindow::ResultsChartWindow(ChartVariant variant, const ResultsChartS
         workspaces_ = std::make_unique<platform::Workspaces>(*this, [this] { followSight(); });
     // Minimised through its frame, the bar's DISPLAY shows it again.
     foundation::letMinimise(*this);
+    // Above the slides, whether they came up before it or after it, or were clicked since; a
+    // window that belongs to another of the program's stays with that one.
+    if (parent == nullptr)
+        new platform::AboveSlides(*this);
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, Qt::white);
     setPalette(palette);

@@ -6,6 +6,7 @@
 #include "foundation/widgets/WindowHelpers.h"
 #include "platform/Clock.h"
 #include "platform/Screen.h"
+#include "platform/widgets/AboveSlides.h"
 #include "polling/model/PollState.h"
 #include "polling/model/SessionModel.h"
 #include "polling/session_records/CourseConfig.h"
@@ -105,6 +106,8 @@ VoteGridWidget::VoteGridWidget(Services services, ClosedHook closed)
     setWindowTitle(kCaption);
     // Minimised through its frame, the bar's DISPLAY shows it again.
     foundation::letMinimise(*this);
+    // Shown over the slides, it stays above them while they keep the keyboard.
+    new platform::AboveSlides(*this);
     setAutoFillBackground(true);
     QPalette background = palette();
     background.setColor(QPalette::Window, Qt::white);

@@ -72,13 +72,13 @@ void VoteGridWindow::setVisible(bool visible)
         foundation::bringBack(widget);
         widget.comeOnScreen();
     }
+    // The program shows it by itself: the keyboard stays with the slides the instructor remote
+    // steps, above which the grid stands all the same.
+    widget.setAttribute(Qt::WA_ShowWithoutActivating);
     widget.setVisible(visible);
-    // It opens over whatever the teacher shows, a full-screen presentation too: a manager leaves
-    // a tool window that only shows beneath the window that has the keyboard.
-    if (visible) {
+    // It opens over whatever the teacher shows.
+    if (visible)
         widget.raise();
-        widget.activateWindow();
-    }
 }
 
 void VoteGridWindow::unload()

@@ -17,6 +17,8 @@
 #include <QCursor>
 #include <QDeadlineTimer>
 #include <QDialog>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QLabel>
@@ -142,6 +144,43 @@ TEST(WindowHelpers, DragFollowsTheMouseUntilTheButtonIsLetGo)
 
     sendMouse(window, QEvent::MouseMove, QPoint(400, 400), Qt::LeftButton);
     EXPECT_EQ(window.pos(), QPoint(110, 110));
+}
+
+// A window that moves itself is let go past each edge of the screen and at a corner: it stays
+// whole on the screen, its far side on the edge, and follows the pointer again inside.
+TEST(WindowHelpers, DragKeepsTheWindowWholeOnTheScreen)
+{
+    const QRect area = QGuiApplication::primaryScreen()->geometry();
+    const QSize size(200, 80);
+    struct Row {
+        const char* name;
+        QPoint pointer; // where the pointer is let go, grabbed 50, 20 inside the window
+        QPoint corner;  // where the window's corner stands then
+    };
+    const Row rows[] = {
+        {"past the left edge", QPoint(area.left() + 10, 200), QPoint(area.left(), 180)},
+        {"past the right edge", QPoint(area.right() - 4, 200), QPoint(area.right() + 1 - size.width(), 180)},
+        {"past the top edge", QPoint(300, area.top() + 2), QPoint(250, area.top())},
+        {"past the bottom edge", QPoint(300, area.bottom()), QPoint(250, area.bottom() + 1 - size.height())},
+        {"beyond the bottom right corner", QPoint(area.right() + 500, area.bottom() + 500),
+         QPoint(area.right() + 1 - size.width(), area.bottom() + 1 - size.height())},
+        {"inside", QPoint(300, 200), QPoint(250, 180)},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        QWidget window(nullptr, Qt::FramelessWindowHint);
+        window.setGeometry(QRect(QPoint(100, 100), size));
+        window.show();
+        ASSERT_TRUE(testsupport::waitForExposed(window));
+        QCursor::setPos(150, 120);
+        pressLeft(window, QPoint(50, 20));
+        foundation::dragForm(window);
+        ASSERT_TRUE(foundation::WindowDrag::isDragging(window));
+        sendMouse(window, QEvent::MouseMove, row.pointer, Qt::LeftButton);
+        EXPECT_EQ(window.pos(), row.corner);
+        EXPECT_TRUE(area.contains(window.frameGeometry()));
+        releaseLeft(window, QPoint(50, 20));
+    }
 }
 
 TEST(WindowHelpers, DragEndsWhenTheButtonIsNoLongerDown)

@@ -28,6 +28,9 @@ constexpr quint32 kSlides = 10;
 constexpr quint32 kChart = 11;
 constexpr quint32 kBox = 20;
 constexpr quint32 kMenu = 21;
+constexpr quint32 kLock = 30;
+constexpr quint32 kNotice = 31;
+constexpr quint32 kFramedOverTheLock = 32;
 
 struct StackingRow {
     const char* name;
@@ -60,6 +63,26 @@ INSTANTIATE_TEST_SUITE_P(
                     {Kind::Above, kSlides}},
         StackingRow{"OverTheBoxAlone", {{kBox, Role::MayCover}, {kBar, Role::Self}}, {Kind::Below, kBox}},
         StackingRow{"Alone", {{kBar, Role::Self}}, {}},
+        // Another program's screen lock stands over it: it stays beneath, whatever else is up.
+        StackingRow{"UnderALock", {{kSlides, Role::MayNotCover}, {kBar, Role::Self}, {kLock, Role::ScreenCover}}, {}},
+        StackingRow{"UnderTheSlidesAndALock",
+                    {{kBar, Role::Self}, {kSlides, Role::MayNotCover}, {kLock, Role::ScreenCover}},
+                    {Kind::Above, kSlides}},
+        // Put over the lock by the window system (shown again, raised): back beneath it.
+        StackingRow{"OverALock", {{kSlides, Role::MayNotCover}, {kLock, Role::ScreenCover}, {kBar, Role::Self}},
+                    {Kind::Above, kSlides}},
+        StackingRow{"OverALockAlone", {{kLock, Role::ScreenCover}, {kBar, Role::Self}}, {Kind::Below, kLock}},
+        // A window framed above the lock is not followed there.
+        StackingRow{"UnderALockAndAWindowAboveIt",
+                    {{kSlides, Role::MayNotCover}, {kBar, Role::Self}, {kLock, Role::ScreenCover},
+                     {kFramedOverTheLock, Role::MayNotCover}},
+                    {}},
+        StackingRow{"UnderAWindowAboveANotice",
+                    {{kSlides, Role::MayNotCover}, {kBar, Role::Self}, {kNotice, Role::Unmanaged},
+                     {kFramedOverTheLock, Role::MayNotCover}},
+                    {}},
+        // Another program's menu beneath it stays there.
+        StackingRow{"OverAnotherProgramsMenu", {{kSlides, Role::MayNotCover}, {kNotice, Role::Unmanaged}, {kBar, Role::Self}}, {}},
         StackingRow{"NotOnTheScreen", {{kSlides, Role::MayNotCover}}, {}}),
     [](const ::testing::TestParamInfo<StackingRow>& info) { return std::string(info.param.name); });
 
@@ -89,6 +112,21 @@ TEST(AboveAllRuleTest, AManagerThatPutsItBackOverTheBoxHasItStepAsideUntilTheBox
         EXPECT_EQ(rule.next(kOverTheBox), Step{}) << "asked again while the same box is up";
     EXPECT_EQ(rule.next(kOverTheSlides), (Step{Kind::Return, 0}));
     EXPECT_FALSE(rule.withdrawn());
+    EXPECT_EQ(rule.next(kOverTheSlides), Step{});
+}
+
+// A manager that lets the window stand beneath the box and then puts it back over the same box
+// (mutter does): it leaves the screen at the second time rather than restack with the manager
+// while the box is up, and comes back once the box has gone.
+TEST(AboveAllRuleTest, AManagerThatPutsItBackLaterHasItStepAsideToo)
+{
+    AboveAllRule rule;
+    EXPECT_EQ(rule.next(kOverTheBox), (Step{Kind::Above, kSlides}));
+    EXPECT_EQ(rule.next(kUnderTheBox), Step{});
+    EXPECT_EQ(rule.next(kOverTheBox), (Step{Kind::Withdraw, 0}));
+    for (int look = 0; look < 5; ++look)
+        EXPECT_EQ(rule.next(kOverTheBox), Step{}) << "asked again while the same box is up";
+    EXPECT_EQ(rule.next(kOverTheSlides), (Step{Kind::Return, 0}));
     EXPECT_EQ(rule.next(kOverTheSlides), Step{});
 }
 
@@ -127,6 +165,78 @@ TEST(AboveAllRuleTest, ANewQuestionWhileOffTheScreenIsTriedAgain)
     EXPECT_EQ(rule.next(twoQuestions), (Step{Kind::Return, 0}));
     EXPECT_EQ(rule.next(twoQuestions), (Step{Kind::Above, kSlides}));
     EXPECT_EQ(rule.next(twoQuestions), (Step{Kind::Withdraw, 0}));
+}
+
+// Another program's notice (no manager handles it) comes up over the window: the window stays
+// beneath it, and does not go above it when raised, nor when put over it by the window system
+// (the window shown again), for as long as the notice is up; once it has gone, it is forgotten.
+TEST(AboveAllRuleTest, ItNeverGoesAboveAnUnmanagedWindowThatStoodOverIt)
+{
+    AboveAllRule rule;
+    EXPECT_EQ(rule.next({{kSlides, Role::MayNotCover}, {kBar, Role::Self}, {kNotice, Role::Unmanaged}}), Step{});
+    EXPECT_EQ(rule.next({{kSlides, Role::MayNotCover}, {kNotice, Role::Unmanaged}, {kBar, Role::Self}}),
+              (Step{Kind::Above, kSlides}));
+    EXPECT_EQ(rule.next({{kNotice, Role::Unmanaged}, {kBar, Role::Self}, {kSlides, Role::MayNotCover}}),
+              (Step{Kind::Below, kNotice}));
+    // Gone, and a new menu opened beneath the window: the window stays above that one.
+    EXPECT_EQ(rule.next({{kSlides, Role::MayNotCover}, {kBar, Role::Self}}), Step{});
+    EXPECT_EQ(rule.next({{kSlides, Role::MayNotCover}, {kMenu, Role::Unmanaged}, {kBar, Role::Self}}), Step{});
+}
+
+// A window of another program that raises itself whenever it is covered: the window goes back
+// above it a few times within a second, then lets it be for a pause, longer at each round, and
+// looks again once the pause is over; in place again, the pauses start afresh.
+TEST(AboveAllRuleTest, AgainstAWindowThatKeepsComingBackItBacksOff)
+{
+    AboveAllRule rule;
+    const AboveAllRule::Stacking covered = {{kBar, Role::Self}, {kSlides, Role::MayNotCover}};
+    qint64 now = 0;
+    for (int move = 0; move < AboveAllRule::kMovesBeforePause; ++move, now += 3)
+        EXPECT_EQ(rule.next(covered, now), (Step{Kind::Above, kSlides})) << "move " << move;
+    EXPECT_EQ(rule.next(covered, now), Step{}) << "a war: it pauses";
+    const qint64 firstPause = rule.pausedUntil();
+    EXPECT_EQ(firstPause, now + AboveAllRule::kFirstPauseMs);
+    for (; now < firstPause; now += 50)
+        EXPECT_EQ(rule.next(covered, now), Step{}) << "asked again during the pause at " << now;
+    for (int move = 0; move < AboveAllRule::kMovesBeforePause; ++move, now += 3)
+        EXPECT_EQ(rule.next(covered, now), (Step{Kind::Above, kSlides})) << "after the pause, move " << move;
+    EXPECT_EQ(rule.next(covered, now), Step{});
+    EXPECT_EQ(rule.pausedUntil(), now + 2 * AboveAllRule::kFirstPauseMs) << "the second pause is longer";
+    // Over a whole minute of war it moves a bounded number of times.
+    int moves = 0;
+    for (now = rule.pausedUntil(); now < 60000; now += 3)
+        moves += rule.next(covered, now).kind == Kind::Above ? 1 : 0;
+    EXPECT_LE(moves, 6 * AboveAllRule::kMovesBeforePause);
+    // The other window gone: in place, and the next war starts with the first pause.
+    EXPECT_EQ(rule.next({{kBar, Role::Self}}, now), Step{});
+    for (int move = 0; move < AboveAllRule::kMovesBeforePause; ++move, now += 3)
+        EXPECT_EQ(rule.next(covered, now), (Step{Kind::Above, kSlides}));
+    EXPECT_EQ(rule.next(covered, now), Step{});
+    EXPECT_EQ(rule.pausedUntil(), now + AboveAllRule::kFirstPauseMs);
+}
+
+// A window that moves far from the window, or stays far, is not looked at; one that comes over
+// it, leaves it or stands over it is.
+TEST(AboveAllRuleTest, AFarChangeIsNotLookedAt)
+{
+    const QRect bar(500, 400, 300, 100);
+    struct Row {
+        const char* name;
+        QRect was;
+        QRect now;
+        bool reaches;
+    } const rows[] = {
+        {"moves far away", QRect(0, 0, 100, 100), QRect(10, 0, 100, 100), false},
+        {"comes up far away", QRect(), QRect(0, 0, 100, 100), false},
+        {"goes far away", QRect(0, 0, 100, 100), QRect(), false},
+        {"comes over it", QRect(0, 0, 100, 100), QRect(450, 380, 100, 100), true},
+        {"leaves it", QRect(450, 380, 100, 100), QRect(0, 0, 100, 100), true},
+        {"raised where it stands over it", QRect(450, 380, 100, 100), QRect(450, 380, 100, 100), true},
+        {"goes from over it", QRect(450, 380, 100, 100), QRect(), true},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(AboveAllRule::reaches(bar, row.was, row.now), row.reaches) << row.name;
+    EXPECT_TRUE(AboveAllRule::reaches(QRect(), QRect(0, 0, 10, 10), QRect())) << "a window not yet placed sees all";
 }
 
 } // namespace

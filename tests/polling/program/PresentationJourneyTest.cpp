@@ -6,12 +6,17 @@
 // of common desktops.
 #include "tests/polling/program/WindowsUnderManagerFixture.h"
 
+#include <QScopeGuard>
+
 namespace {
 
 using namespace zantavoxprocess;
 
 constexpr qint32 kInstructorRemote = 0x12AB34;
 constexpr qint32 kStudentRemote = 0x00C101;
+// The question dialog, in twips.
+constexpr int kQuestionWidth = 3870;
+constexpr int kQuestionHeight = 1335;
 
 // When the slide show starts: before the session, as a teacher who opens the slides first, or
 // once the bar is up.
@@ -297,6 +302,168 @@ TEST_F(PresentationJourney, TheWindowsTheBarOpensComeAboveTheSlides)
                                        << ")\n" << driver_.describeWindows().toStdString();
     EXPECT_TRUE(barWholeOnTop()) << uncovered().toStdString();
     shot(QStringLiteral("presentation-grid"));
+}
+
+// The slides keep the keyboard through a whole poll with the grid on, whatever the program shows
+// and however it goes: the instructor remote's C and D step them before the poll, once the poll's
+// question is typed and closed, while the grid the poll shows stands above them, after the stop,
+// once the chart DISPLAY showed is hidden by DISPLAY, and once the chart the remote's B showed is
+// hidden by B.
+TEST_F(PresentationJourney, TheSlidesKeepTheKeyboardThroughAPollWithTheGrid)
+{
+    startShow();
+    if (HasFatalFailure())
+        return;
+    openBarOfCourse("\"INSTRUCTORREMOTE\",\"" + remote(kInstructorRemote).toLatin1() +
+                        "\",\"\"\r\n\"SHOWGRID\",\"TRUE\",\"\"\r\n\"SHOWQUESTIONBOX\",\"TRUE\",\"\"\r\n",
+                    Remotes::PressedByTheTest);
+    if (HasFatalFailure())
+        return;
+    clickTheSlides();
+    if (HasFatalFailure())
+        return;
+    stepTheSlidesByTheRemote();
+    if (HasFatalFailure())
+        return;
+
+    // A: the poll's question takes the keyboard; typed into and closed, it gives it back.
+    const qsizetype start = simOutput_.size();
+    press(kInstructorRemote, 'A');
+    const std::optional<XTestDriver::TopWindow> question =
+        driver_.waitForSize(QSize(px(kQuestionWidth), px(kQuestionHeight)), kPatienceMs);
+    ASSERT_TRUE(question.has_value()) << driver_.describeWindows().toStdString();
+    ASSERT_TRUE(driver_.takeFirstFocus(*question, kPatienceMs));
+    driver_.type(QStringLiteral("Ramp"));
+    driver_.key("Return");
+    ASSERT_TRUE(driver_.waitUntilGone([id = question->id](const XTestDriver::TopWindow& w) { return w.id == id; },
+                                      kPatienceMs));
+    ASSERT_TRUE(simSays("voting on", start)) << simOutput_.constData();
+    ASSERT_TRUE(waitForPollClock(start)) << simOutput_.constData();
+
+    // The grid the poll shows comes above the slides and leaves them the keyboard.
+    const std::optional<XTestDriver::TopWindow> grid = driver_.waitForFramed(
+        [](const XTestDriver::TopWindow& w) { return w.title == QStringLiteral("Remote Votes Recorded"); }, kPatienceMs);
+    ASSERT_TRUE(grid.has_value()) << driver_.describeWindows().toStdString();
+    EXPECT_TRUE(driver_.waitUntilAbove(grid->id, show_window_->id, kPatienceMs))
+        << "the grid opened beneath the slides\n" << driver_.describeWindows().toStdString();
+    EXPECT_TRUE(waitForShowFocus()) << "the grid kept the keyboard from the slides";
+    stepTheSlidesByTheRemote();
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(pressTaken(kStudentRemote, 'B')) << simOutput_.constData();
+
+    // A again stops the poll.
+    const qsizetype stop = simOutput_.size();
+    press(kInstructorRemote, 'A');
+    ASSERT_TRUE(simSays("voting off", stop)) << simOutput_.constData();
+    stepTheSlidesByTheRemote();
+    if (HasFatalFailure())
+        return;
+    EXPECT_TRUE(barWholeOnTop()) << uncovered().toStdString();
+
+    // DISPLAY shows the chart above the slides; DISPLAY again hides it.
+    bar_ = driver_.waitForWindow(
+        [id = bar_->id, idle = bar_->geometry.size()](const XTestDriver::TopWindow& w) {
+            return w.id == id && w.geometry.size() == idle;
+        },
+        kPatienceMs);
+    ASSERT_TRUE(bar_.has_value()) << driver_.describeWindows().toStdString();
+    openChart();
+    if (HasFatalFailure())
+        return;
+    EXPECT_TRUE(driver_.waitUntilAbove(chart_->id, show_window_->id, kPatienceMs))
+        << "the chart opened beneath the slides\n" << driver_.describeWindows().toStdString();
+    driver_.click(*bar_, centre(layout_.display));
+    ASSERT_TRUE(driver_.waitUntilGone(isChart, kPatienceMs)) << driver_.describeWindows().toStdString();
+    stepTheSlidesByTheRemote();
+    if (HasFatalFailure())
+        return;
+
+    // The remote's B shows the chart, and B again hides it.
+    press(kInstructorRemote, 'B');
+    chart_ = driver_.waitForFramed(isChart, kPatienceMs);
+    ASSERT_TRUE(chart_.has_value()) << driver_.describeWindows().toStdString();
+    press(kInstructorRemote, 'B');
+    ASSERT_TRUE(driver_.waitUntilGone(isChart, kPatienceMs)) << driver_.describeWindows().toStdString();
+    stepTheSlidesByTheRemote();
+}
+
+// Another program's screen lock (a full-screen window that no manager handles) comes up over the
+// bar: the instructor remote's B (the chart shown, the bar made top-most) and A (a poll started
+// and stopped) leave the bar beneath it, and a click where START stands reaches the lock: no poll
+// starts through the locked screen.
+TEST_F(PresentationJourney, TheBarStaysBeneathAScreenLock)
+{
+    openBarOfCourse("\"INSTRUCTORREMOTE\",\"" + remote(kInstructorRemote).toLatin1() + "\",\"\"\r\n",
+                    Remotes::PressedByTheTest);
+    if (HasFatalFailure())
+        return;
+    QProcess lock;
+    QByteArray lockOutput;
+    endWithThisProcess(lock);
+    lock.setProgram(QStringLiteral(ZV_FULLSCREEN_SHOW));
+    lock.setArguments({QStringLiteral("--lock")});
+    lock.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    lock.start();
+    ASSERT_TRUE(lock.waitForStarted(kPatienceMs));
+    const auto lockSays = [&lock, &lockOutput](const QByteArray& text, qsizetype from) {
+        const QDeadlineTimer deadline(kPatienceMs);
+        for (;;) {
+            lock.waitForReadyRead(20);
+            lockOutput += lock.readAllStandardOutput();
+            if (lockOutput.indexOf(text, from) >= 0)
+                return true;
+            if (deadline.hasExpired())
+                return false;
+        }
+    };
+    const auto endLock = qScopeGuard([&lock] {
+        lock.write("quit\n");
+        lock.closeWriteChannel();
+        if (!lock.waitForFinished(kPatienceMs))
+            lock.kill();
+    });
+    ASSERT_TRUE(lockSays("shown ", 0));
+    const QSize screen = driver_.grab().size();
+    const std::optional<XTestDriver::TopWindow> locked = driver_.waitForWindow(
+        [screen](const XTestDriver::TopWindow& w) {
+            return w.title == QStringLiteral("Screen Lock") && w.geometry.size() == screen;
+        },
+        kPatienceMs);
+    ASSERT_TRUE(locked.has_value()) << driver_.describeWindows().toStdString();
+    ASSERT_TRUE(driver_.waitUntilAbove(locked->id, bar_->id, kPatienceMs)) << driver_.describeWindows().toStdString();
+    // Beneath the lock, or off the screen.
+    const auto beneathTheLock = [this, &locked] {
+        const int bar = driver_.stackPlace(bar_->id);
+        return bar < driver_.stackPlace(locked->id);
+    };
+
+    // B: the chart shows; the bar, made top-most, stays beneath the lock.
+    press(kInstructorRemote, 'B');
+    ASSERT_TRUE(driver_.waitForWindow(isChart, kPatienceMs).has_value()) << driver_.describeWindows().toStdString();
+    EXPECT_TRUE(beneathTheLock()) << "the remote's B put the bar over the lock\n" << driver_.describeWindows().toStdString();
+
+    // A starts a poll and A stops it: the bar stays beneath the lock.
+    const qsizetype start = simOutput_.size();
+    press(kInstructorRemote, 'A');
+    ASSERT_TRUE(simSays("voting on", start)) << simOutput_.constData();
+    ASSERT_TRUE(waitForPollClock(start)) << simOutput_.constData();
+    EXPECT_TRUE(beneathTheLock()) << "the poll's start put the bar over the lock\n" << driver_.describeWindows().toStdString();
+    const qsizetype stop = simOutput_.size();
+    press(kInstructorRemote, 'A');
+    ASSERT_TRUE(simSays("voting off", stop)) << simOutput_.constData();
+    EXPECT_TRUE(beneathTheLock()) << "the poll's stop put the bar over the lock\n" << driver_.describeWindows().toStdString();
+
+    // A click where START stands reaches the lock; the remote's B then hides the chart, and no
+    // poll has started meanwhile.
+    const qsizetype clicked = simOutput_.size();
+    const qsizetype lockFrom = lockOutput.size();
+    driver_.click(*bar_, centre(layout_.start));
+    EXPECT_TRUE(lockSays("press", lockFrom)) << "the click on the locked screen did not reach the lock";
+    press(kInstructorRemote, 'B');
+    EXPECT_TRUE(driver_.waitUntilGone(isChart, kPatienceMs)) << driver_.describeWindows().toStdString();
+    EXPECT_EQ(simOutput_.indexOf("voting on", clicked), -1) << "a click on the locked screen started a poll";
+    EXPECT_TRUE(beneathTheLock()) << driver_.describeWindows().toStdString();
 }
 
 // The bar stands where the program puts it, whatever the manager: in the middle of the screen

@@ -1,0 +1,214 @@
+#include "platform/widgets/KeyboardReturn.h"
+
+#include "platform/widgets/XcbCalls.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+
+namespace platform {
+
+namespace {
+
+// A window that the window system shows with the keyboard.
+bool takesKeyboard(const QWidget& window)
+{
+    if (!window.isWindow() || window.testAttribute(Qt::WA_ShowWithoutActivating) ||
+        window.testAttribute(Qt::WA_X11DoNotAcceptFocus) || window.windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus))
+        return false;
+    const Qt::WindowType type = window.windowType();
+    return type != Qt::Popup && type != Qt::ToolTip && type != Qt::SplashScreen && type != Qt::Desktop;
+}
+
+bool hasKeyboard(const QWidget& window)
+{
+    const QWindow* focus = QGuiApplication::focusWindow();
+    return focus != nullptr && focus == window.windowHandle();
+}
+
+#ifdef ZV_HAVE_XCB
+using namespace platform::xcb;
+
+// The program's window whose native window or frame is this one.
+QWidget* oursHolding(xcb_connection_t* c, xcb_window_t window)
+{
+    if (window == 0)
+        return nullptr;
+    const xcb_window_t top = topLevelOf(c, window);
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (!widget->isVisible() || !widget->testAttribute(Qt::WA_WState_Created))
+            continue;
+        const xcb_window_t native = nativeWindowOf(*widget);
+        if (native == window || (top != 0 && topLevelOf(c, native) == top))
+            return widget;
+    }
+    return nullptr;
+}
+
+xcb_window_t rootWindow(xcb_connection_t* c)
+{
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (!widget->testAttribute(Qt::WA_WState_Created))
+            continue;
+        if (const auto tree = treeOf(c, nativeWindowOf(*widget)))
+            return tree->root;
+    }
+    return 0;
+}
+#endif
+
+} // namespace
+
+KeyboardReturn::KeyboardReturn()
+{
+    qApp->installEventFilter(this);
+}
+
+KeyboardReturn::~KeyboardReturn()
+{
+    if (qApp != nullptr)
+        qApp->removeEventFilter(this);
+}
+
+KeyboardReturn::Holder KeyboardReturn::holderNow() const
+{
+    Holder holder;
+    if (QWidget* active = QApplication::activeWindow(); active != nullptr && active->isVisible()) {
+        holder.ours = active;
+        return holder;
+    }
+#ifdef ZV_HAVE_XCB
+    xcb_connection_t* c = connection();
+    if (c == nullptr)
+        return holder;
+    const Calls& x = *calls();
+    const xcb_window_t root = rootWindow(c);
+    if (root == 0)
+        return holder;
+    xcb_window_t focus = 0;
+    if (managerRuns(c, root)) {
+        // The manager names the window it gave the keyboard to; it may hold the focus itself on
+        // a window of its own meanwhile.
+        static const xcb_atom_t active = atomNamed(c, "_NET_ACTIVE_WINDOW");
+        const std::vector<quint32> named = property32(c, root, active);
+        if (!named.empty())
+            focus = named.front();
+    } else {
+        const ReplyPtr<xcb_get_input_focus_reply_t> reply(x.getInputFocusReply(c, x.getInputFocus(c), nullptr));
+        // None and PointerRoot are no window.
+        if (reply && reply->focus > XCB_INPUT_FOCUS_POINTER_ROOT && reply->focus != root)
+            focus = reply->focus;
+    }
+    if (focus == 0)
+        return holder;
+    if (QWidget* ours = oursHolding(c, focus))
+        holder.ours = ours;
+    else
+        holder.foreign = focus;
+#endif
+    return holder;
+}
+
+bool KeyboardReturn::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if (type == QEvent::MouseButtonPress || type == QEvent::KeyPress) {
+        // The user works a window shown without the keyboard: it may keep what it is given.
+        if (!quiet_.isEmpty()) {
+            if (auto* widget = qobject_cast<QWidget*>(watched))
+                quiet_.remove(widget->window());
+        }
+        return false;
+    }
+    if (type != QEvent::Show && type != QEvent::Hide && type != QEvent::WindowActivate)
+        return false;
+    auto* window = qobject_cast<QWidget*>(watched);
+    if (window == nullptr || !window->isWindow())
+        return false;
+    if (type == QEvent::WindowActivate) {
+        const auto quiet = quiet_.constFind(window);
+        if (quiet == quiet_.constEnd())
+            return false;
+        const Holder holder = *quiet;
+        quiet_.erase(quiet);
+        // Given the keyboard by the manager, not by the user.
+        QTimer::singleShot(0, this, [this, holder] { giveBack(holder); });
+        return false;
+    }
+    if (type == QEvent::Show) {
+        // Shown, not yet mapped: whoever has the keyboard still has it.
+        if (takesKeyboard(*window)) {
+            if (!before_.contains(window)) {
+                const Holder holder = holderNow();
+                if (holder.ours != window)
+                    before_.insert(window, holder);
+            }
+        } else if (window->testAttribute(Qt::WA_ShowWithoutActivating) && !window->testAttribute(Qt::WA_X11DoNotAcceptFocus)) {
+            const Holder holder = holderNow();
+            if (holder.ours != window)
+                quiet_.insert(window, holder);
+        }
+        return false;
+    }
+    quiet_.remove(window);
+    const auto found = before_.constFind(window);
+    if (found == before_.constEnd())
+        return false;
+    const Holder holder = *found;
+    before_.erase(found);
+    // Only a window that took the keyboard and kept it gives it back: one the teacher has left
+    // for the slides leaves the keyboard with them.
+    if (!hasKeyboard(*window))
+        return false;
+    // Once the command that hid it is over: it may open a question, which takes the keyboard.
+    QTimer::singleShot(0, this, [this, holder] { giveBack(holder); });
+    return false;
+}
+
+void KeyboardReturn::giveBack(const Holder& holder)
+{
+    if (QWidget* modal = QApplication::activeModalWidget(); modal != nullptr && modal->isVisible())
+        return;
+    if (holder.ours) {
+        if (holder.ours->isVisible())
+            holder.ours->activateWindow();
+        return;
+    }
+#ifdef ZV_HAVE_XCB
+    if (holder.foreign == 0)
+        return;
+    xcb_connection_t* c = connection();
+    if (c == nullptr)
+        return;
+    const Calls& x = *calls();
+    const ReplyPtr<xcb_get_window_attributes_reply_t> attributes(
+        x.getAttributesReply(c, x.getAttributes(c, holder.foreign), nullptr));
+    // A window gone or hidden meanwhile takes nothing.
+    if (!attributes || attributes->map_state != XCB_MAP_STATE_VIEWABLE)
+        return;
+    const auto tree = treeOf(c, holder.foreign);
+    if (!tree)
+        return;
+    if (managerRuns(c, tree->root)) {
+        // Asked as a pager asks: a manager that keeps programs from taking the keyboard by
+        // themselves lets the user's own choice of window through.
+        static const xcb_atom_t active = atomNamed(c, "_NET_ACTIVE_WINDOW");
+        xcb_client_message_event_t message{};
+        message.response_type = XCB_CLIENT_MESSAGE;
+        message.format = 32;
+        message.window = holder.foreign;
+        message.type = active;
+        message.data.data32[0] = 2;
+        message.data.data32[1] = XCB_CURRENT_TIME;
+        x.sendEvent(c, 0, tree->root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                    reinterpret_cast<const char*>(&message));
+    } else {
+        x.setInputFocus(c, XCB_INPUT_FOCUS_POINTER_ROOT, holder.foreign, XCB_CURRENT_TIME);
+    }
+    x.flush(c);
+#endif
+}
+
+} // namespace platform
