@@ -38,6 +38,7 @@ struct ReplyRow {
     bool answered; // a 2xx status came, whatever the body
     bool base64;   // the body was whole Base64 text
     bool own;      // the service's own reply (serviceAnswered): what takes a poll message off its line
+    bool broken = false; // the connection failed under the body: told as any failed request is
 };
 
 void PrintTo(const ReplyRow& row, std::ostream* out)
@@ -63,8 +64,8 @@ TEST_P(ReplyRules, StatusDecidesSuccessAndBadBodiesAreNoSuccess)
     EXPECT_EQ(client->lastAnswered(), row.answered);
     EXPECT_EQ(reply.base64Body(), row.base64);
     EXPECT_EQ(serviceAnswered(*client, reply), row.own);
-    // A status code is no failure of the connection: nothing is shown.
-    EXPECT_TRUE(boxes.shown().isEmpty());
+    // A status code is no failure of the connection: nothing is shown. A body that broke off is.
+    EXPECT_EQ(boxes.shown().isEmpty(), !row.broken);
     EXPECT_EQ(service->requestCount(), 1);
 }
 
@@ -82,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ReplyRow{"NotFound", Fault::NotFound, true, false, false, false, false},
                       ReplyRow{"ServerError", Fault::ServerError, true, false, false, false, false},
                       ReplyRow{"ProxyUnavailable", Fault::ProxyUnavailable, true, false, false, false, false},
-                      ReplyRow{"BrokenBody", Fault::CutShort, false, false, false, false, false},
+                      ReplyRow{"BrokenBody", Fault::CutShort, false, false, false, false, false, true},
                       ReplyRow{"Unauthorized", Fault::Unauthorized, true, false, false, false, false}),
     [](const ::testing::TestParamInfo<ReplyRow>& tested) { return std::string(tested.param.name); });
 

@@ -316,9 +316,15 @@ TEST_F(StopWhileTheServiceIsSilentTest, AStopClickedWhileStartPollingWaitsTakesT
     const polling::CommandBarGeometry idle = commandBarLayout(bar_->geometry.size());
     ASSERT_TRUE(waitUntilStartButtonEnabled(*bar_, idle));
     driver_.click(*bar_, centre(idle.start));
-    ASSERT_TRUE(waitForFile([&] { return functionsSeen().mid(from).count(QStringLiteral("StartPolling")) == 2; }))
+    // The start the silent service never answered goes again, first, before its poll's end; then
+    // the next poll's own.
+    ASSERT_TRUE(waitForFile([&] { return functionsSeen().mid(from).count(QStringLiteral("StartPolling")) == 3; }))
         << functionsSeen().mid(from).join(u' ').toStdString();
-    std::cout << "then, to the next StartPolling: " << functionsSeen().mid(from).join(u' ').toStdString() << std::endl;
+    const QStringList after = functionsSeen().mid(from);
+    std::cout << "then, to the next StartPolling: " << after.join(u' ').toStdString() << std::endl;
+    EXPECT_EQ(after.mid(0, 3), (QStringList{QStringLiteral("StartPolling"), QStringLiteral("StartPolling"),
+                                            QStringLiteral("EndPolling")}))
+        << after.join(u' ').toStdString();
 }
 
 } // namespace
