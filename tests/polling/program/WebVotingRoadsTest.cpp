@@ -195,24 +195,22 @@ TEST_F(WexlinkRoadTest, AServiceBackDuringTheNextPollHearsOfItsStartAndTheOwedTo
         << functionsFrom(service_, silentFrom).join(u' ').toStdString();
     const QStringList silent = functionsFrom(service_, silentFrom);
 
-    // The service answers again.
-    const qsizetype back = functions(service_).size();
-    auto startPollingAfterMs = std::make_shared<std::atomic<qint64>>(-1);
-    auto sinceBack = std::make_shared<QElapsedTimer>();
-    sinceBack->start();
-    service_.onRequest([startPollingAfterMs, sinceBack](const testsupport::FakeRequest& request) {
-        qint64 none = -1;
-        if (request.function == u"StartPolling")
-            startPollingAfterMs->compare_exchange_strong(none, sinceBack->elapsed());
-    });
+    // The service answers again, every request from here on. The first vote fetch answered shows
+    // it back, and what waits goes out at once: question 1's owed fetch, its totals and question
+    // 2's StartPolling, before the next fetch. The time it took is a figure of this computer's
+    // speed, printed, not held to a bound.
     service_.clearFaults();
+    const qsizetype back = functions(service_).size();
+    QElapsedTimer sinceBack;
+    sinceBack.start();
     ASSERT_TRUE(waitFor([&] { return functionsFrom(service_, back).contains(QStringLiteral("StartPolling")); }))
         << functionsFrom(service_, back).join(u' ').toStdString();
-    service_.onRequest({});
     const QStringList after = functionsFrom(service_, back);
     std::cout << "silent from question 1's STOP: " << silent.join(u' ').toStdString() << "\nback, to question 2's StartPolling: "
-              << after.join(u' ').toStdString() << " (StartPolling " << startPollingAfterMs->load() << " ms after)" << std::endl;
-    EXPECT_LE(startPollingAfterMs->load(), polling::HostLink::kVoteTimerMs + 1000);
+              << after.join(u' ').toStdString() << " (seen " << sinceBack.elapsed() << " ms after)" << std::endl;
+    // Within a vote fetch of the return: the fetch that found it back and question 1's owed one.
+    EXPECT_LE(after.mid(0, after.indexOf(QStringLiteral("StartPolling"))).count(QStringLiteral("Votes")), 2)
+        << after.join(u' ').toStdString();
     EXPECT_TRUE(session.state.polling) << "before question 2's STOP";
     // Question 1's owed fetch brought the late vote: its totals, then question 2's start.
     EXPECT_EQ(pollMessagesFrom(service_, back).mid(0, 2), (QStringList{"PostTotal 1", "StartPolling 2"}));
