@@ -56,11 +56,15 @@ public:
     bool startDetached(const QString& program, const QStringList& arguments) override
     {
         (void)recorded_.startDetached(program, arguments);
+        ++started_;
         return real_.startDetached(program, arguments);
     }
     [[nodiscard]] const testsupport::RecordingProcesses& recorded() const { return recorded_; }
+    // The runs started so far, as the fake service's thread may ask.
+    [[nodiscard]] int started() const { return started_; }
 
 private:
+    std::atomic<int> started_ = 0;
     testsupport::RecordingProcesses recorded_;
     platform::QtProcesses real_;
 };
@@ -197,8 +201,17 @@ TEST_F(WexlinkRoadTest, AServiceBackDuringTheNextPollHearsOfItsStartAndTheOwedTo
 
     // The service answers again, every request from here on. The first vote fetch answered shows
     // it back, and what waits goes out at once: question 1's owed fetch, its totals and question
-    // 2's StartPolling, before the next fetch. The time it took is a figure of this computer's
-    // speed, printed, not held to a bound.
+    // 2's StartPolling, before the vote timer starts the web link again. The time it took is a
+    // figure of this computer's speed, printed, not held to a bound.
+    auto runsAtFirstAnswer = std::make_shared<std::atomic<int>>(-1);
+    auto runsAtStartPolling = std::make_shared<std::atomic<int>>(-1);
+    service_.onRequest([this, runsAtFirstAnswer, runsAtStartPolling](const testsupport::FakeRequest& request) {
+        int none = -1;
+        if (request.function == u"Votes")
+            runsAtFirstAnswer->compare_exchange_strong(none, starting_.started());
+        else if (request.function == u"StartPolling")
+            runsAtStartPolling->compare_exchange_strong(none, starting_.started());
+    });
     service_.clearFaults();
     const qsizetype back = functions(service_).size();
     QElapsedTimer sinceBack;
@@ -208,9 +221,13 @@ TEST_F(WexlinkRoadTest, AServiceBackDuringTheNextPollHearsOfItsStartAndTheOwedTo
     const QStringList after = functionsFrom(service_, back);
     std::cout << "silent from question 1's STOP: " << silent.join(u' ').toStdString() << "\nback, to question 2's StartPolling: "
               << after.join(u' ').toStdString() << " (seen " << sinceBack.elapsed() << " ms after)" << std::endl;
-    // Within a vote fetch of the return: the fetch that found it back and question 1's owed one.
+    service_.onRequest({});
+    // Within a vote fetch of the return: the fetch that found it back and question 1's owed one,
+    // and no run of the web link started between that first answer and StartPolling.
     EXPECT_LE(after.mid(0, after.indexOf(QStringLiteral("StartPolling"))).count(QStringLiteral("Votes")), 2)
         << after.join(u' ').toStdString();
+    EXPECT_EQ(runsAtStartPolling->load(), runsAtFirstAnswer->load()) << "web link runs started before the first answer "
+        << runsAtFirstAnswer->load() << ", before StartPolling " << runsAtStartPolling->load();
     EXPECT_TRUE(session.state.polling) << "before question 2's STOP";
     // Question 1's owed fetch brought the late vote: its totals, then question 2's start.
     EXPECT_EQ(pollMessagesFrom(service_, back).mid(0, 2), (QStringList{"PostTotal 1", "StartPolling 2"}));
@@ -274,7 +291,7 @@ TEST_F(SatelliteOutageTest, ASatelliteThatLosesTheServiceMidPollKeepsItsClassAnd
 
     // The service turns slow for the satellite's votes: the step's first "AcceptVotes" gets no
     // answer and ends that step's sending; the next step finds it answering and sends both.
-    const StallMeter meter;
+    const StallMeter meter(countingWeb_);
     service_.setSlowDelayMs(3 * kTotalTimeoutMs);
     const int slowFrom = service_.requestCount();
     service_.queueFault(testsupport::FakeWebService::Fault::Slow, 1, foundation::ServiceFunction::kAcceptVotes);
@@ -313,7 +330,9 @@ TEST_F(SatelliteOutageTest, ASatelliteThatLosesTheServiceMidPollKeepsItsClassAnd
     // The service answers again and says the session is gone: the satellite closes.
     service_.clearFaults();
     EXPECT_TRUE(waitFor([&] { return sat_.exitCode.has_value(); }));
-    EXPECT_LE(meter.longestMs(), kTotalTimeoutMs + kStepMarginMs);
+    std::cout << "the longest step took " << meter.longestMs() << " ms; the most time-out one step waited out, "
+              << meter.mostTimedOutInOneStepMs() << " ms" << std::endl;
+    EXPECT_LE(meter.mostTimedOutInOneStepMs(), kTotalTimeoutMs) << "one time-out at most per step";
 
     // Every vote of both classes stands in the host's log once.
     const QByteArray log = hostLog();
