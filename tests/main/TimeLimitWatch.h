@@ -43,6 +43,7 @@ struct State {
     int limitSeconds = 0;
     int wakeRead = -1;
     int wakeWrite = -1;
+    pid_t watched = 0;
 };
 
 // Never destroyed: the watch may report while the process ends.
@@ -107,6 +108,12 @@ inline void print(const std::string& text)
 
 inline void onTerminate(int)
 {
+    // A child forked without a new program has no watch: it ends as it would have.
+    if (::getpid() != state().watched) {
+        std::signal(SIGTERM, SIG_DFL);
+        std::raise(SIGTERM);
+        return;
+    }
     const int saved = errno;
     const char byte = 't';
     [[maybe_unused]] const ssize_t written = ::write(state().wakeWrite, &byte, 1);
@@ -169,6 +176,7 @@ inline void watchTimeLimit()
         return;
     s.wakeRead = fds[0];
     s.wakeWrite = fds[1];
+    s.watched = ::getpid();
     s.limitSeconds = std::max(0, std::atoi(std::getenv("ZV_SUITE_LIMIT_S") != nullptr ? std::getenv("ZV_SUITE_LIMIT_S") : "0"));
     ::testing::UnitTest::GetInstance()->listeners().Append(new timelimit::Listener);
     struct sigaction action {};
