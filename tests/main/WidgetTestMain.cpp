@@ -3,6 +3,7 @@
 // The windows get the same stand-in fonts as in the programs, so their texts measure alike.
 #include "foundation/widgets/StandInFonts.h"
 #include "tests/main/TestEnvironment.h"
+#include "tests/main/TimeLimitWatch.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@ int main(int argc, char** argv)
 {
     tests::pinEnvironment();
     ::testing::InitGoogleTest(&argc, argv);
+    tests::watchTimeLimit();
     QApplication app(argc, argv);
     tests::pinLocale();
     foundation::registerStandInFonts();

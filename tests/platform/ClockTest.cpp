@@ -17,6 +17,13 @@ int dayDistance(int a, int b)
     return std::min(d, kDay - d);
 }
 
+// Read between two reads of the local time, however long a busy computer took between them (a
+// millisecond either way for the two sources' rounding).
+bool readBetween(int before, int read, int after)
+{
+    return dayDistance(before, read) + dayDistance(read, after) <= dayDistance(before, after) + 2;
+}
+
 } // namespace
 
 TEST(SystemClock, TimeOfDayIsTheLocalTimeInEveryZone)
@@ -26,12 +33,18 @@ TEST(SystemClock, TimeOfDayIsTheLocalTimeInEveryZone)
         qputenv("TZ", zone);
         tzset();
         platform::SystemClock clock;
+        const int before = QTime::currentTime().msecsSinceStartOfDay();
         const int fast = clock.msecsSinceStartOfDay();
         const int plain = clock.now().time().msecsSinceStartOfDay();
-        EXPECT_LT(dayDistance(fast, plain), 1000) << zone;
-        // Asked again within the same second, the cached offset gives the same local time.
-        EXPECT_LT(dayDistance(clock.msecsSinceStartOfDay(), QTime::currentTime().msecsSinceStartOfDay()), 1000)
-            << zone;
+        const int after = QTime::currentTime().msecsSinceStartOfDay();
+        EXPECT_TRUE(readBetween(before, fast, after)) << zone << ": " << before << " " << fast << " " << after;
+        EXPECT_TRUE(readBetween(before, plain, after)) << zone << ": " << before << " " << plain << " " << after;
+        // Asked again, the cached offset gives the same local time.
+        const int beforeAgain = QTime::currentTime().msecsSinceStartOfDay();
+        const int again = clock.msecsSinceStartOfDay();
+        const int afterAgain = QTime::currentTime().msecsSinceStartOfDay();
+        EXPECT_TRUE(readBetween(beforeAgain, again, afterAgain)) << zone << ": " << beforeAgain << " " << again << " "
+                                                                 << afterAgain;
     }
     if (saved.isEmpty())
         qunsetenv("TZ");

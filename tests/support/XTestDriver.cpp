@@ -185,8 +185,9 @@ bool XTestDriver::managed() const
     return check.size() == 1 && check[0] != 0;
 }
 
-bool XTestDriver::ready(int ms)
+bool XTestDriver::ready(int ms, tests::Where where)
 {
+    const tests::WaitScope waiting("the display and its window manager", where);
     if (!connected())
         return false;
     if (!qEnvironmentVariableIsSet("ZV_E2E_WINDOW_MANAGER"))
@@ -276,8 +277,15 @@ QString XTestDriver::describeWindows() const
 }
 
 std::optional<XTestDriver::TopWindow> XTestDriver::waitForWindow(const std::function<bool(const TopWindow&)>& matches,
-                                                                 int ms)
+                                                                 int ms, tests::Where where)
 {
+    return waitForWindowAs(matches, ms, "a window the test looks for", where);
+}
+
+std::optional<XTestDriver::TopWindow> XTestDriver::waitForWindowAs(const std::function<bool(const TopWindow&)>& matches,
+                                                                   int ms, std::string what, tests::Where where)
+{
+    const tests::WaitScope waiting(std::move(what), where);
     // A window manager may still move a window it has just framed: a window is taken once it
     // stands where it stood at the look before, so that a click lands where it is meant to.
     const QDeadlineTimer deadline(ms);
@@ -297,14 +305,16 @@ std::optional<XTestDriver::TopWindow> XTestDriver::waitForWindow(const std::func
     return seen;
 }
 
-std::optional<XTestDriver::TopWindow> XTestDriver::waitForTitle(const QString& title, int ms)
+std::optional<XTestDriver::TopWindow> XTestDriver::waitForTitle(const QString& title, int ms, tests::Where where)
 {
-    return waitForWindow([&](const TopWindow& w) { return w.title == title; }, ms);
+    return waitForWindowAs([&](const TopWindow& w) { return w.title == title; }, ms,
+                           "the window titled \"" + title.toStdString() + '"', where);
 }
 
-std::optional<XTestDriver::TopWindow> XTestDriver::waitForSize(QSize size, int ms)
+std::optional<XTestDriver::TopWindow> XTestDriver::waitForSize(QSize size, int ms, tests::Where where)
 {
-    return waitForWindow([&](const TopWindow& w) { return w.geometry.size() == size; }, ms);
+    return waitForWindowAs([&](const TopWindow& w) { return w.geometry.size() == size; }, ms,
+                           "a window of " + std::to_string(size.width()) + " x " + std::to_string(size.height()), where);
 }
 
 bool XTestDriver::undecorated(unsigned long id) const
@@ -322,17 +332,19 @@ bool XTestDriver::undecorated(unsigned long id) const
 }
 
 std::optional<XTestDriver::TopWindow> XTestDriver::waitForFramed(const std::function<bool(const TopWindow&)>& matches,
-                                                                 int ms)
+                                                                 int ms, tests::Where where)
 {
     // A window that asks for no decorations stands in a frame as large as itself: under a
     // manager it is viewable only once the manager has taken it.
     const bool framing = managed();
-    return waitForWindow(
-        [&](const TopWindow& w) { return matches(w) && (!framing || w.frame != w.geometry || undecorated(w.id)); }, ms);
+    return waitForWindowAs(
+        [&](const TopWindow& w) { return matches(w) && (!framing || w.frame != w.geometry || undecorated(w.id)); }, ms,
+        "a window the test looks for, framed by the window manager", where);
 }
 
-bool XTestDriver::waitUntilGone(const std::function<bool(const TopWindow&)>& matches, int ms)
+bool XTestDriver::waitUntilGone(const std::function<bool(const TopWindow&)>& matches, int ms, tests::Where where)
 {
+    const tests::WaitScope waiting("a window to go", where);
     const QDeadlineTimer deadline(ms);
     do {
         bool present = false;
@@ -352,8 +364,9 @@ int XTestDriver::stackPlace(unsigned long id) const
     return found == all.end() ? -1 : static_cast<int>(found - all.begin());
 }
 
-bool XTestDriver::waitUntilAbove(unsigned long upper, unsigned long lower, int ms) const
+bool XTestDriver::waitUntilAbove(unsigned long upper, unsigned long lower, int ms, tests::Where where) const
 {
+    const tests::WaitScope waiting("one window to stand above another", where);
     const QDeadlineTimer deadline(ms);
     while (!deadline.hasExpired()) {
         const int up = stackPlace(upper);
@@ -420,8 +433,9 @@ void XTestDriver::focus(const TopWindow& window)
     pause(4 * kStepMs);
 }
 
-bool XTestDriver::takeFirstFocus(const TopWindow& window, int ms)
+bool XTestDriver::takeFirstFocus(const TopWindow& window, int ms, tests::Where where)
 {
+    const tests::WaitScope waiting("the keyboard in the window titled \"" + window.title.toStdString() + '"', where);
     if (!managed())
         focus(window);
     const QDeadlineTimer deadline(ms);
@@ -651,8 +665,10 @@ pid_t processNamed(pid_t root, const QByteArray& name, int depth = 3)
 
 } // namespace
 
-XTestDriver::AfterMaximise XTestDriver::maximiseAndFollow(const TopWindow& window, int ms, int managerLateMs)
+XTestDriver::AfterMaximise XTestDriver::maximiseAndFollow(const TopWindow& window, int ms, int managerLateMs,
+                                                          tests::Where where)
 {
+    const tests::WaitScope waiting("the maximise of the window titled \"" + window.title.toStdString() + '"', where);
     if (display_ == nullptr)
         return AfterMaximise::NeverMaximised;
     const ::Atom netState = atom(display_, "_NET_WM_STATE");
@@ -732,8 +748,9 @@ XTestDriver::AfterMaximise XTestDriver::maximiseAndFollow(const TopWindow& windo
     return maximised ? AfterMaximise::StaysMaximised : AfterMaximise::NeverMaximised;
 }
 
-XTestDriver::AfterMinimise XTestDriver::minimiseAndFollow(const TopWindow& window, int ms)
+XTestDriver::AfterMinimise XTestDriver::minimiseAndFollow(const TopWindow& window, int ms, tests::Where where)
 {
+    const tests::WaitScope waiting("the minimise of the window titled \"" + window.title.toStdString() + '"', where);
     if (display_ == nullptr)
         return AfterMinimise::NeverMinimised;
     const ::Atom wmState = atom(display_, "WM_STATE");

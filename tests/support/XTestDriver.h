@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "tests/main/RunningWaits.h"
+
 #include <functional>
 #include <optional>
 #include <vector>
@@ -40,7 +42,7 @@ public:
     [[nodiscard]] bool managed() const;
     // True once the display is there and, where the run asks for a window manager
     // (ZV_E2E_WINDOW_MANAGER), the manager has taken it; readiness() says what is missing.
-    bool ready(int ms);
+    bool ready(int ms, tests::Where where = {});
     [[nodiscard]] QString readiness() const;
 
     // The viewable top-level windows, bottom to top.
@@ -48,20 +50,23 @@ public:
     [[nodiscard]] QString describeWindows() const;
     // The topmost viewable window that matches, once there is one that has stopped moving, within
     // the time.
-    std::optional<TopWindow> waitForWindow(const std::function<bool(const TopWindow&)>& matches, int ms);
-    std::optional<TopWindow> waitForTitle(const QString& title, int ms);
-    std::optional<TopWindow> waitForSize(QSize size, int ms);
+    // Each wait tells the suite's time-limit watch what it waits on and where it was called from.
+    std::optional<TopWindow> waitForWindow(const std::function<bool(const TopWindow&)>& matches, int ms,
+                                           tests::Where where = {});
+    std::optional<TopWindow> waitForTitle(const QString& title, int ms, tests::Where where = {});
+    std::optional<TopWindow> waitForSize(QSize size, int ms, tests::Where where = {});
     // As waitForWindow, once a window manager that runs has framed the window: a manager frames
     // a window a moment after it shows, and a busy one a while later. A window that draws no
     // frame is taken as soon as the manager has shown it.
-    std::optional<TopWindow> waitForFramed(const std::function<bool(const TopWindow&)>& matches, int ms);
+    std::optional<TopWindow> waitForFramed(const std::function<bool(const TopWindow&)>& matches, int ms,
+                                           tests::Where where = {});
     // True once no viewable window matches, within the time.
-    bool waitUntilGone(const std::function<bool(const TopWindow&)>& matches, int ms);
+    bool waitUntilGone(const std::function<bool(const TopWindow&)>& matches, int ms, tests::Where where = {});
     // Where the window stands among the viewable windows, bottom first; -1 when it is not up.
     [[nodiscard]] int stackPlace(unsigned long id) const;
     // True once the upper window stands above the lower one as the manager has stacked them,
     // within the time.
-    bool waitUntilAbove(unsigned long upper, unsigned long lower, int ms) const;
+    bool waitUntilAbove(unsigned long upper, unsigned long lower, int ms, tests::Where where = {}) const;
 
     void click(QPoint onScreen);
     void click(const TopWindow& window, QPoint inside) { click(window.geometry.topLeft() + inside); }
@@ -72,7 +77,7 @@ public:
     void focus(const TopWindow& window);
     // The keyboard as a new window finds it: the manager gives the newest window the focus by
     // itself; without one, the window is given it as focus() does. True once it has it.
-    bool takeFirstFocus(const TopWindow& window, int ms);
+    bool takeFirstFocus(const TopWindow& window, int ms, tests::Where where = {});
     // True when the window, or a window inside it, has the input focus.
     [[nodiscard]] bool hasFocus(const TopWindow& window) const;
     // One key by its X key name ("Return", "Tab", "a"), with Alt or Shift held when asked.
@@ -111,12 +116,12 @@ public:
     // ZV_E2E_WINDOW_MANAGER_PID that bears its name) is held up that long right after it has
     // maximised the window, as a busy computer holds it: whatever the program asks of it
     // meanwhile is answered late.
-    AfterMaximise maximiseAndFollow(const TopWindow& window, int ms, int managerLateMs = 0);
+    AfterMaximise maximiseAndFollow(const TopWindow& window, int ms, int managerLateMs = 0, tests::Where where = {});
     // What became of a minimise asked as minimise() asks it, as the window's WM_STATE tells.
     enum class AfterMinimise { NeverMinimised, StaysMinimised, CameBack };
     // Minimises the window and follows its state: CameBack as soon as it is back on the screen
     // after the manager minimised it; otherwise what it was when the time ran out.
-    AfterMinimise minimiseAndFollow(const TopWindow& window, int ms);
+    AfterMinimise minimiseAndFollow(const TopWindow& window, int ms, tests::Where where = {});
     // Whether the manager allows the window this action, as it tells on the window
     // (_NET_WM_ALLOWED_ACTIONS: "_NET_WM_ACTION_MINIMIZE", "_NET_WM_ACTION_MAXIMIZE_HORZ", ...).
     [[nodiscard]] bool allows(const TopWindow& window, const char* action) const;
@@ -140,6 +145,8 @@ public:
 
 private:
     void sync() const;
+    std::optional<TopWindow> waitForWindowAs(const std::function<bool(const TopWindow&)>& matches, int ms,
+                                             std::string what, tests::Where where);
     // True when the window asks the manager for no decorations.
     [[nodiscard]] bool undecorated(unsigned long id) const;
 

@@ -3,6 +3,7 @@
 #include "tests/support/NamedRows.h"
 
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -32,8 +33,12 @@ TEST_P(FramePlacementTest, AWindowStandsWhereItWasPlacedAndTellsThatPlaceBack)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     EXPECT_EQ(placement.outer(), outer);
     if (GetParam().flags.testFlag(Qt::FramelessWindowHint)) {
-        // No frame comes: looked for past the longest wait for one.
-        QTest::qWait(1700);
+        // No frame comes: looked for until the placement's own watch for one is over, however
+        // long a busy computer takes for its steps.
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            const QTimer* watch = placement.findChild<QTimer*>(QString(), Qt::FindDirectChildrenOnly);
+            return watch != nullptr && !watch->isActive();
+        }, 30000));
     } else {
         // The frame the display gave, once the placement has taken it.
         ASSERT_TRUE(QTest::qWaitFor([&] {

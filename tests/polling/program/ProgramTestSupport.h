@@ -8,6 +8,7 @@
 #include "platform/images/FreeImageFiles.h"
 #include "platform/sockethid/SocketHidClient.h"
 #include "polling/program/ZantavoxProgram.h"
+#include "tests/main/RunningWaits.h"
 #include "tests/support/FakeDataProtection.h"
 #include "tests/support/FixedScreen.h"
 #include "tests/support/RecordingDesktop.h"
@@ -49,8 +50,9 @@ public:
 };
 
 // Runs the event loop until the condition holds or the patience runs out.
-inline bool waitFor(const std::function<bool()>& condition, int ms = kProgramPatienceMs)
+inline bool waitFor(const std::function<bool()>& condition, int ms = kProgramPatienceMs, tests::Where where = {})
 {
+    const tests::WaitScope waiting("a state the test looks for", where);
     const QDeadlineTimer deadline(ms);
     while (!condition()) {
         if (deadline.hasExpired())

@@ -282,6 +282,7 @@ TEST_F(StopWhileTheServiceIsSilentTest, AStopClickedWhileStartPollingWaitsTakesT
         << functionsSeen().join(u' ').toStdString();
     const QTime clicked = QTime::currentTime();
     driver_.clickWhereItStands();
+    const QTime clickDone = QTime::currentTime();
 
     // The stop is served once the request has timed out and the start is done.
     ASSERT_TRUE(waitForFile([&] { return statisticsLines() > statisticsBefore; }, 3 * kPatienceMs + 30000))
@@ -298,7 +299,11 @@ TEST_F(StopWhileTheServiceIsSilentTest, AStopClickedWhileStartPollingWaitsTakesT
               << stopped.toString(QStringLiteral("hh:mm:ss")).toStdString() << ", served "
               << served.toString(QStringLiteral("hh:mm:ss.zzz")).toStdString() << std::endl;
     EXPECT_GE(stopped, QTime(clicked.hour(), clicked.minute(), clicked.second())) << log.constData();
-    EXPECT_LE(clicked.secsTo(stopped), 1) << "the stop time is the click's, not the wait's end";
+    // Between the moments before and after the click, however long a busy computer took for it, to
+    // the log's second.
+    const QTime clickDoneNext = clickDone.addSecs(1);
+    EXPECT_LE(stopped, QTime(clickDoneNext.hour(), clickDoneNext.minute(), clickDoneNext.second()))
+        << "the stop time is the click's, not the wait's end";
     EXPECT_GE(clicked.secsTo(served), 20) << "the click was handled only after the wait";
 
     // The receiver was never started for the poll stopped before it could be.

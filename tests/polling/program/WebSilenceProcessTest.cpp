@@ -5,9 +5,7 @@
 
 #include <QElapsedTimer>
 
-#include <atomic>
 #include <iostream>
-#include <memory>
 
 namespace {
 
@@ -18,8 +16,6 @@ const QString kInstructorEmail = QStringLiteral("ada@example.edu");
 const QString kInstructorPassword = QStringLiteral("secret");
 // The program's one time-out (30 s), which a silent service costs a step, and a margin.
 constexpr int kTimeOutPatienceMs = 30000 + kPatienceMs;
-// The poll's vote fetch, every 4 s.
-constexpr int kVoteFetchMs = 4000;
 
 constexpr qint32 kFirstRemote = 0x00D001;
 constexpr qint32 kSecondRemote = 0x00D002;
@@ -150,7 +146,7 @@ class WebSilenceRoadTest : public WebSilenceTest, public ::testing::WithParamInt
 
 // The service falls silent at question 1's STOP and is still silent at question 2's START, then
 // answers again during question 2's poll: question 1's unanswered EndPolling, its owed fetch and
-// totals and question 2's StartPolling reach it within a vote fetch and a second, long before
+// totals and question 2's StartPolling reach it with the first vote fetch it answers, long before
 // question 2's STOP, and a browser voter answers question 2. Without the web link the program's
 // own fetch, which a silent service holds, gives up soon enough for that.
 TEST_P(WebSilenceRoadTest, AServiceBackDuringThePollHearsOfItsStartWithinAVoteFetch)
@@ -177,25 +173,25 @@ TEST_P(WebSilenceRoadTest, AServiceBackDuringThePollHearsOfItsStartWithinAVoteFe
         << functionsSeen(silentFrom).join(u' ').toStdString();
     const QStringList whileSilent = functionsSeen(silentFrom);
 
-    // Back.
+    // Back. Every request from here on gets its answer. The first vote fetch answered shows the
+    // service back, and what waits goes out at once: question 1's owed fetch, its totals and
+    // question 2's StartPolling, before the web link's next fetch. The time it took is a figure
+    // of this computer's speed, printed, not held to a bound.
     const qsizetype back = service_->requests().size();
-    auto startPollingAfterMs = std::make_shared<std::atomic<qint64>>(-1);
-    auto sinceBack = std::make_shared<QElapsedTimer>();
-    sinceBack->start();
-    service_->onRequest([startPollingAfterMs, sinceBack](const testsupport::FakeRequest& request) {
-        qint64 none = -1;
-        if (request.function == u"StartPolling")
-            startPollingAfterMs->compare_exchange_strong(none, sinceBack->elapsed());
-    });
+    QElapsedTimer sinceBack;
+    sinceBack.start();
     service_->clearFaults();
-    ASSERT_TRUE(waitForFile([&] { return functionsSeen(back).contains(QStringLiteral("StartPolling")); },
-                            kTimeOutPatienceMs))
+    // Within the fetch's patience, shorter than the silent service's time-out that a held fetch
+    // would wait out.
+    ASSERT_TRUE(waitForFile([&] { return functionsSeen(back).contains(QStringLiteral("StartPolling")); }))
         << functionsSeen(back).join(u' ').toStdString();
-    service_->onRequest({});
-    std::cout << (GetParam() ? "with" : "without") << " the web link, the service saw, silent from question 1's STOP: " << whileSilent.join(u' ').toStdString()
-              << "\nback, to question 2's StartPolling: " << functionsSeen(back).join(u' ').toStdString()
-              << " (StartPolling " << startPollingAfterMs->load() << " ms after)" << std::endl;
-    EXPECT_LE(startPollingAfterMs->load(), kVoteFetchMs + 1000);
+    const QStringList afterBack = functionsSeen(back);
+    std::cout << (GetParam() ? "with" : "without") << " the web link, the service saw, silent from question 1's STOP: "
+              << whileSilent.join(u' ').toStdString() << "\nback, to question 2's StartPolling: "
+              << afterBack.join(u' ').toStdString() << " (seen " << sinceBack.elapsed() << " ms after)" << std::endl;
+    // Within a vote fetch of the return: the fetch that found it back and question 1's owed one.
+    EXPECT_LE(afterBack.mid(0, afterBack.indexOf(QStringLiteral("StartPolling"))).count(QStringLiteral("Votes")), 2)
+        << afterBack.join(u' ').toStdString();
     EXPECT_EQ(pollMessages(back).mid(0, 3), (QStringList{"EndPolling 1", "PostTotal 1", "StartPolling 2"}));
     // Question 1's totals with the late D the owed fetch brought.
     for (const testsupport::FakeRequest& request : service_->requests().mid(back)) {

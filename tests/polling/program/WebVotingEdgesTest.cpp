@@ -195,13 +195,15 @@ TEST_F(WebVotingTest, AQuitWhileTheServiceHoldsEndPollingStillEndsTheWebSessionW
     service_.setSlowDelayMs(30 * kTotalTimeoutMs);
     service_.queueFault(testsupport::FakeWebService::Fault::Slow, 1000, foundation::ServiceFunction::kEndPolling);
     const qsizetype from = functions(service_).size();
-    const StallMeter meter;
+    const StallMeter meter(countingWeb_);
     quit(session);
 
     EXPECT_EQ(functionsFrom(service_, from), (QStringList{"EndPolling", "EndSession"}))
         << functionsFrom(service_, from).join(u' ').toStdString();
     EXPECT_TRUE(service_.sessionOf(courseId_).isEmpty());
-    EXPECT_LE(meter.longestMs(), kTotalTimeoutMs + kStepMarginMs);
+    std::cout << "the longest step took " << meter.longestMs() << " ms; the most time-out one step waited out, "
+              << meter.mostTimedOutInOneStepMs() << " ms" << std::endl;
+    EXPECT_LE(meter.mostTimedOutInOneStepMs(), kTotalTimeoutMs) << "one time-out at most per step";
 }
 
 TEST_F(WebVotingTest, AnEndPollingLostWhileTheServiceWasOutOfReachGoesOutOnceItAnswersBeforeTheNextStart)

@@ -143,24 +143,35 @@ TEST_F(WexlinkRoadTest, AServiceBackDuringTheNextPollHearsOfItsStartAndTheOwedTo
         << functionsFrom(service_, silentFrom).join(u' ').toStdString();
     const QStringList silent = functionsFrom(service_, silentFrom);
 
-    // The service answers again.
-    const qsizetype back = functions(service_).size();
-    auto startPollingAfterMs = std::make_shared<std::atomic<qint64>>(-1);
-    auto sinceBack = std::make_shared<QElapsedTimer>();
-    sinceBack->start();
-    service_.onRequest([startPollingAfterMs, sinceBack](const testsupport::FakeRequest& request) {
-        qint64 none = -1;
-        if (request.function == u"StartPolling")
-            startPollingAfterMs->compare_exchange_strong(none, sinceBack->elapsed());
+    // The service answers again, every request from here on. The first vote fetch answered shows
+    // it back, and what waits goes out at once: question 1's owed fetch, its totals and question
+    // 2's StartPolling, before the vote timer starts the web link again. The time it took is a
+    // figure of this computer's speed, printed, not held to a bound.
+    auto runsAtFirstAnswer = std::make_shared<std::atomic<int>>(-1);
+    auto runsAtStartPolling = std::make_shared<std::atomic<int>>(-1);
+    service_.onRequest([this, runsAtFirstAnswer, runsAtStartPolling](const testsupport::FakeRequest& request) {
+        int none = -1;
+        if (request.function == u"Votes")
+            runsAtFirstAnswer->compare_exchange_strong(none, starting_.started());
+        else if (request.function == u"StartPolling")
+            runsAtStartPolling->compare_exchange_strong(none, starting_.started());
     });
     service_.clearFaults();
+    const qsizetype back = functions(service_).size();
+    QElapsedTimer sinceBack;
+    sinceBack.start();
     ASSERT_TRUE(waitFor([&] { return functionsFrom(service_, back).contains(QStringLiteral("StartPolling")); }))
         << functionsFrom(service_, back).join(u' ').toStdString();
-    service_.onRequest({});
     const QStringList after = functionsFrom(service_, back);
     std::cout << "silent from question 1's STOP: " << silent.join(u' ').toStdString() << "\nback, to question 2's StartPolling: "
-              << after.join(u' ').toStdString() << " (StartPolling " << startPollingAfterMs->load() << " ms after)" << std::endl;
-    EXPECT_LE(startPollingAfterMs->load(), polling::HostLink::kVoteTimerMs + 1000);
+              << after.join(u' ').toStdString() << " (seen " << sinceBack.elapsed() << " ms after)" << std::endl;
+    service_.onRequest({});
+    // Within a vote fetch of the return: the fetch that found it back and question 1's owed one,
+    // and no run of the web link started between that first answer and StartPolling.
+    EXPECT_LE(after.mid(0, after.indexOf(QStringLiteral("StartPolling"))).count(QStringLiteral("Votes")), 2)
+        << after.join(u' ').toStdString();
+    EXPECT_EQ(runsAtStartPolling->load(), runsAtFirstAnswer->load()) << "web link runs started before the first answer "
+        << runsAtFirstAnswer->load() << ", before StartPolling " << runsAtStartPolling->load();
     EXPECT_TRUE(session.state.polling) << "before question 2's STOP";
     // The unanswered EndPolling again; question 1's owed fetch brought the late vote: its totals,
     // then question 2's start.
@@ -226,7 +237,7 @@ TEST_F(SatelliteOutageTest, ASatelliteThatLosesTheServiceMidPollKeepsItsClassAnd
 
     // The service turns slow for the satellite's votes: the step's first "AcceptVotes" gets no
     // answer and ends that step's sending; the next step finds it answering and sends both.
-    const StallMeter meter;
+    const StallMeter meter(countingWeb_);
     service_.setSlowDelayMs(3 * kTotalTimeoutMs);
     const int slowFrom = service_.requestCount();
     service_.queueFault(testsupport::FakeWebService::Fault::Slow, 1, foundation::ServiceFunction::kAcceptVotes);
@@ -265,7 +276,9 @@ TEST_F(SatelliteOutageTest, ASatelliteThatLosesTheServiceMidPollKeepsItsClassAnd
     // The service answers again and says the session is gone: the satellite closes.
     service_.clearFaults();
     EXPECT_TRUE(waitFor([&] { return sat_.exitCode.has_value(); }));
-    EXPECT_LE(meter.longestMs(), kTotalTimeoutMs + kStepMarginMs);
+    std::cout << "the longest step took " << meter.longestMs() << " ms; the most time-out one step waited out, "
+              << meter.mostTimedOutInOneStepMs() << " ms" << std::endl;
+    EXPECT_LE(meter.mostTimedOutInOneStepMs(), kTotalTimeoutMs) << "one time-out at most per step";
 
     // Every vote of both classes stands in the host's log once.
     const QByteArray log = hostLog();

@@ -28,6 +28,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <iostream>
 #include <utility>
 
 namespace webvotingtest {
@@ -35,11 +38,6 @@ namespace webvotingtest {
 using programtest::waitFor;
 using programtest::WhenShown;
 using namespace webscenario;
-
-// What a step may cost beyond its one time-out on a loaded machine under the sanitizers: anything
-// short of a second time-out, which a step that waited twice in a row would cost on top. A busy
-// computer took 1.23 s beyond the one time-out.
-constexpr int kStepMarginMs = kTotalTimeoutMs - 1;
 
 // Remote IDs of three bytes with a high first byte: their text forms have eight characters.
 constexpr qint32 kFirst = 0x1A0001;
@@ -90,25 +88,73 @@ inline QString answerInLog(const QByteArray& log, const QString& id, int q)
     return QStringLiteral("(not in the log)");
 }
 
-// The longest time the event loop went without running a 20 ms timer while it was armed: what
-// one blocking step cost the class.
+// The transport as the programs of a test use it, adding up the time-outs it gave the requests
+// that ran out of them: what a silent service cost the class, on the programs' own clock.
+class TimeOutCountingHttp final : public platform::Http {
+public:
+    explicit TimeOutCountingHttp(platform::Http& inner) : inner_(inner) {}
+
+    [[nodiscard]] platform::HttpResult get(const platform::HttpRequest& request) override
+    {
+        return counted(request, inner_.get(request));
+    }
+    [[nodiscard]] int totalTimeoutMs() const override { return inner_.totalTimeoutMs(); }
+    [[nodiscard]] platform::HttpResult getWaiting(const platform::HttpRequest& request,
+                                                  const platform::HttpWaiting& waiting) override
+    {
+        return counted(request, inner_.getWaiting(request, waiting));
+    }
+    [[nodiscard]] qint64 timedOutMs() const { return timedOutMs_; }
+
+private:
+    platform::HttpResult counted(const platform::HttpRequest& request, platform::HttpResult result)
+    {
+        if (!result.abandoned && result.errorCode == platform::HttpError::kTimeout) {
+            const int total = inner_.totalTimeoutMs();
+            timedOutMs_ += request.timeOutMs > 0 ? std::min(request.timeOutMs, total) : total;
+        }
+        return result;
+    }
+
+    platform::Http& inner_;
+    std::atomic<qint64> timedOutMs_ = 0;
+};
+
+// Each stretch in which the event loop could not run a 20 ms timer: one blocking step. A step
+// costs the class what it waited on requests that ran out of time, at most one time-out by the
+// rule; that is counted on the programs' own clock, the time-outs they gave those requests,
+// while how long the longest stretch took on this computer is a figure to print.
 class StallMeter {
 public:
-    StallMeter()
+    explicit StallMeter(const TimeOutCountingHttp& http) : http_(http), seen_(http.timedOutMs())
     {
         timer_.setInterval(20);
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            longestMs_ = std::max(longestMs_, clock_.restart());
-        });
+        QObject::connect(&timer_, &QTimer::timeout, [this] { look(); });
         clock_.start();
         timer_.start();
+    }
+    // The most time-out one step spent, the one under way included.
+    [[nodiscard]] qint64 mostTimedOutInOneStepMs() const
+    {
+        return std::max(mostTimedOutMs_, http_.timedOutMs() - seen_);
     }
     [[nodiscard]] qint64 longestMs() const { return longestMs_; }
 
 private:
+    void look()
+    {
+        longestMs_ = std::max(longestMs_, clock_.restart());
+        const qint64 now = http_.timedOutMs();
+        mostTimedOutMs_ = std::max(mostTimedOutMs_, now - seen_);
+        seen_ = now;
+    }
+
+    const TimeOutCountingHttp& http_;
     QTimer timer_;
     QElapsedTimer clock_;
     qint64 longestMs_ = 0;
+    qint64 seen_ = 0;
+    qint64 mostTimedOutMs_ = 0;
 };
 
 class WebVotingTest : public programtest::ProgramHarness {
@@ -116,7 +162,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(service_.isListening());
-        webHttp_ = &web_;
+        webHttp_ = &countingWeb_;
         fakeWsHost_ = service_.wsHost();
         ASSERT_TRUE(writeFile(QDir(programFolder_.path()).filePath(QStringLiteral("Resources/web_voting_config.ini")),
                               settingsText()));
@@ -226,6 +272,7 @@ protected:
 
     testsupport::FakeWebService service_;
     platform::CurlHttp web_{{.connectTimeoutMs = kConnectTimeoutMs, .totalTimeoutMs = kTotalTimeoutMs}};
+    TimeOutCountingHttp countingWeb_{web_};
     QString fakeWsHost_;
     QString courseId_;
 };
@@ -324,7 +371,7 @@ protected:
                                      .boxes = sat_.boxes,
                                      .screen = screen_,
                                      .desktop = sat_.desktop,
-                                     .http = web_,
+                                     .http = countingWeb_,
                                      .hid = *sat_.hid,
                                      .keys = keys_,
                                      .slides = slides_,

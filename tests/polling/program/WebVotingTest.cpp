@@ -81,7 +81,7 @@ TEST_F(WebVotingTest, AServiceThatStopsAnsweringMidPollCostsTheClassNoVoteAndOne
     ASSERT_TRUE(waitFor([&] { return votersOf(session) >= 1; })) << output_.constData();
 
     // Slow first: each answer comes after the time-out. Then the service is gone.
-    const StallMeter meter;
+    const StallMeter meter(countingWeb_);
     service_.setSlowDelayMs(3 * kTotalTimeoutMs);
     service_.queueFault(testsupport::FakeWebService::Fault::Slow, 3);
     const int before = service_.requestCount();
@@ -100,7 +100,9 @@ TEST_F(WebVotingTest, AServiceThatStopsAnsweringMidPollCostsTheClassNoVoteAndOne
     pressStart(session);
     ASSERT_TRUE(stoppedAndWaited(session));
     quit(session);
-    EXPECT_LE(meter.longestMs(), kTotalTimeoutMs + kStepMarginMs);
+    std::cout << "the longest step took " << meter.longestMs() << " ms; the most time-out one step waited out, "
+              << meter.mostTimedOutInOneStepMs() << " ms" << std::endl;
+    EXPECT_LE(meter.mostTimedOutInOneStepMs(), kTotalTimeoutMs) << "one time-out at most per step";
 
     const QByteArray log = hostLog();
     for (const QString& id : {remote(kFirst), remote(kSecond), remote(kThird)})

@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <atomic>
+
 namespace webvotingtest {
 
 // $XDG_CONFIG_HOME points into a temporary folder for the test's life, so the key that seals
@@ -43,11 +45,15 @@ public:
     bool startDetached(const QString& program, const QStringList& arguments) override
     {
         (void)recorded_.startDetached(program, arguments);
+        ++started_;
         return real_.startDetached(program, arguments);
     }
     [[nodiscard]] const testsupport::RecordingProcesses& recorded() const { return recorded_; }
+    // The runs started so far, as the fake service's thread may ask.
+    [[nodiscard]] int started() const { return started_; }
 
 private:
+    std::atomic<int> started_ = 0;
     testsupport::RecordingProcesses recorded_;
     platform::QtProcesses real_;
 };

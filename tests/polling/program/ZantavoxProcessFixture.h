@@ -50,8 +50,9 @@ inline int px(int twips)
     return platform::twipsToPixels(twips, kDpi);
 }
 
-inline bool waitForFile(const std::function<bool()>& condition, int ms = kPatienceMs)
+inline bool waitForFile(const std::function<bool()>& condition, int ms = kPatienceMs, tests::Where where = {})
 {
+    const tests::WaitScope waiting("a file or a state the test looks for", where);
     const QDeadlineTimer deadline(ms);
     while (!condition()) {
         if (deadline.hasExpired())
@@ -136,8 +137,9 @@ protected:
     }
 
     // Waits until a line the simulator printed since the given place matches.
-    bool simSaysMatching(const QRegularExpression& line, qsizetype from = 0, int ms = kPatienceMs)
+    bool simSaysMatching(const QRegularExpression& line, qsizetype from = 0, int ms = kPatienceMs, tests::Where where = {})
     {
+        const tests::WaitScope waiting("receiver-sim to print a line matching " + line.pattern().toStdString(), where);
         const QDeadlineTimer deadline(ms);
         for (;;) {
             sim_.waitForReadyRead(20);
@@ -151,8 +153,9 @@ protected:
 
     // The receiver's display shows the running poll's clock past its first second: the start
     // is done, the bar's STOP stands ready, and votes are being read.
-    bool waitForPollClock(qsizetype from)
+    bool waitForPollClock(qsizetype from, tests::Where where = {})
     {
+        const tests::WaitScope waiting("the receiver's display to show the poll's clock past its first second", where);
         static const QRegularExpression clock(QStringLiteral("display line 1: (?!0:00)\\d+:\\d\\d "),
                                               QRegularExpression::MultilineOption);
         return simSaysMatching(clock, from);
@@ -162,8 +165,9 @@ protected:
     // takes a click. A start keeps it disabled until its screen capture is done, and on a busy
     // computer the receiver is started and the clock runs before that.
     bool waitUntilStartButtonEnabled(const XTestDriver::TopWindow& bar, const polling::CommandBarGeometry& layout,
-                                     int ms = kPatienceMs)
+                                     int ms = kPatienceMs, tests::Where where = {})
     {
+        const tests::WaitScope waiting("the bar's START/STOP button drawn enabled", where);
         const QRect button(bar.geometry.topLeft() + QPoint(px(layout.start.left), px(layout.start.top)),
                            QSize(px(layout.start.width), px(layout.start.height)));
         const QDeadlineTimer deadline(ms);
@@ -193,8 +197,9 @@ protected:
     }
 
     // Waits until the simulator has printed the text since the given place in its output.
-    bool simSays(const QByteArray& text, qsizetype from = 0, int ms = kPatienceMs)
+    bool simSays(const QByteArray& text, qsizetype from = 0, int ms = kPatienceMs, tests::Where where = {})
     {
+        const tests::WaitScope waiting("receiver-sim to print \"" + text.toStdString() + '"', where);
         const QDeadlineTimer deadline(ms);
         for (;;) {
             sim_.waitForReadyRead(20);

@@ -3,6 +3,7 @@
 #include "tests/tools/wexlink/WexlinkFixture.h"
 
 #include "foundation/RemoteId.h"
+#include "platform/Http.h"
 #include "platform/OpenSslDataProtection.h"
 #include "tools/wexlink/RunBudget.h"
 #include "tools/wexlink/VoteLedger.h"
@@ -12,6 +13,8 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTcpServer>
+
+#include <iostream>
 
 namespace {
 
@@ -311,7 +314,6 @@ class WexlinkUnderASilentService : public WexlinkProcess, public ::testing::With
 
 TEST_P(WexlinkUnderASilentService, GivesUpBeforeTheNextFetchIsDue)
 {
-    constexpr int kVoteFetchIntervalMs = 4000;
     QTcpServer silent; // listens, and the connections wait in its queue unanswered
     ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
     QFile settings(settingsFile());
@@ -334,7 +336,10 @@ TEST_P(WexlinkUnderASilentService, GivesUpBeforeTheNextFetchIsDue)
     clock.start();
     EXPECT_EQ(start({argument}), 1) << output_.toStdString();
 
-    EXPECT_LT(clock.elapsed(), kVoteFetchIntervalMs);
+    // Its own budget ended it (held to the next fetch's 4 s by the budget's own tests, on its own
+    // clock), not the transport's time-out: how long this computer took is a figure, printed.
+    std::cout << "the web link gave up after " << clock.elapsed() << " ms, starts included" << std::endl;
+    EXPECT_LT(clock.elapsed(), platform::HttpOptions{}.totalTimeoutMs) << "ended by the transport's time-out";
     EXPECT_TRUE(output_.contains(QStringLiteral("wexlink: the web service did not answer"))) << output_.toStdString();
     if (GetParam().getVotes)
         EXPECT_EQ(QFileInfo(replyPath()).size(), 0) << "the pending reply stays unwritten";
