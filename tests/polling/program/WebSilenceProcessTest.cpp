@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 
 #include <iostream>
+#include <tuple>
 
 namespace {
 
@@ -222,6 +223,74 @@ TEST_P(WebSilenceRoadTest, AServiceBackDuringThePollHearsOfItsStartWithinAVoteFe
 INSTANTIATE_TEST_SUITE_P(Roads, WebSilenceRoadTest, ::testing::Values(true, false),
                          [](const ::testing::TestParamInfo<bool>& info) {
                              return std::string(info.param ? "WithTheWebLink" : "WithoutTheWebLink");
+                         });
+
+// A service that answers the stop's own fetches of votes, but with a 500 page, an HTML page or a
+// Status of FALSE, on both roads. Such a reply is no answer: the fetches stay owed, question 1's
+// totals wait behind them, and once the service answers properly they go before question 2's
+// StartPolling, so that the web vote it took after the last answered fetch is in question 1's log
+// and totals.
+class WebStopFetchErrorTest : public WebSilenceTest, public ::testing::WithParamInterface<std::tuple<bool, Fault>> {};
+
+TEST_P(WebStopFetchErrorTest, TheStopsFetchesAnsweredWithAnErrorStayOwedAndTheLateWebVoteIsKept)
+{
+    const auto [withWebLink, fault] = GetParam();
+    openWebVotingBar(withWebLink);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(startPollAndPress({{kFirstRemote, 'A'}})) << simOutput_.constData();
+    // From here every fetch of votes gets the row's reply, and only then does the browser voter's
+    // D come: no fetch answered properly has it before the stop.
+    service_->queueFault(fault, 1000, QStringLiteral("Votes"));
+    service_->addWebVote(webSession_, kLateVoter, 1, QStringLiteral("D"), 1);
+    const qsizetype stopFrom = service_->requests().size();
+    ASSERT_TRUE(clickStart()) << driver_.describeWindows().toStdString();
+    ASSERT_TRUE(finalVoteWaitOver()) << driver_.describeWindows().toStdString();
+    const QStringList atStop = functionsSeen(stopFrom);
+
+    // The service answers properly again; question 2's START pays what question 1 is owed first.
+    service_->clearFaults();
+    const qsizetype back = service_->requests().size();
+    ASSERT_TRUE(startPollAndPress({{kSecondRemote, 'E'}})) << simOutput_.constData();
+    ASSERT_TRUE(waitForFile([&] { return pollMessages(back).contains(QStringLiteral("StartPolling 2")); }))
+        << functionsSeen(back).join(u' ').toStdString();
+    std::cout << "the service saw from question 1's STOP: " << atStop.join(u' ').toStdString()
+              << "\nback, to question 2's StartPolling: " << functionsSeen(back).join(u' ').toStdString() << std::endl;
+    // Question 1's totals went, with what the owed fetch brought, before question 2's start.
+    const QStringList untilStart = pollMessages(back);
+    EXPECT_LT(untilStart.indexOf(QStringLiteral("PostTotal 1")), untilStart.indexOf(QStringLiteral("StartPolling 2")));
+    EXPECT_TRUE(untilStart.contains(QStringLiteral("PostTotal 1"))) << functionsSeen(back).join(u' ').toStdString();
+
+    ASSERT_TRUE(clickStart()) << driver_.describeWindows().toStdString();
+    ASSERT_TRUE(waitForFile([&] { return pollMessages(back).contains(QStringLiteral("EndPolling 2")); }));
+    ASSERT_TRUE(finalVoteWaitOver()) << driver_.describeWindows().toStdString();
+    const std::set<unsigned long> before = windowIds();
+    driver_.click(*bar_, centre(layout_.quit));
+    const std::optional<XTestDriver::TopWindow> box = waitForNewWindow(before);
+    ASSERT_TRUE(box.has_value()) << driver_.describeWindows().toStdString();
+    driver_.focus(*box);
+    driver_.key("y");
+    ASSERT_TRUE(program_.waitForFinished(kTimeOutPatienceMs));
+
+    const QByteArray log = sessionLog();
+    EXPECT_EQ(answerInLog(log, kLateVoter, 1), QStringLiteral("D")) << log.constData();
+    EXPECT_EQ(answerInLog(log, remote(kFirstRemote), 1), QStringLiteral("A")) << log.constData();
+    // Question 1's totals, the last the service has: the remote's A and the late D.
+    QStringList lastTotals;
+    for (const testsupport::FakeRequest& request : service_->requests()) {
+        if (request.function == u"PostTotal" && request.fields.value(1) == u"1")
+            lastTotals = request.fields.mid(3, 5);
+    }
+    EXPECT_EQ(lastTotals, (QStringList{"1", "0", "0", "1", "0"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(RoadsAndReplies, WebStopFetchErrorTest,
+                         ::testing::Combine(::testing::Bool(), ::testing::Values(Fault::ServerError, Fault::NotBase64, Fault::StatusFalse)),
+                         [](const ::testing::TestParamInfo<std::tuple<bool, Fault>>& info) {
+                             const Fault fault = std::get<1>(info.param);
+                             return std::string(std::get<0>(info.param) ? "WithTheWebLink" : "WithoutTheWebLink")
+                                    + (fault == Fault::ServerError ? "ServerError"
+                                       : fault == Fault::NotBase64 ? "HtmlPage"
+                                                                   : "StatusFalse");
                          });
 
 // The exit clicked twice while the stop waits on the silent service: one Quit box, answered Yes,
