@@ -30,6 +30,11 @@ bool KeepAbove::covers(const QWidget& other) const
         return names_.contains(other.objectName());
     if (other.isModal() || names_.contains(other.objectName()))
         return false;
+    // Two windows each kept above every other would raise each other for as long as both are up.
+    for (const QObject* child : other.children()) {
+        if (const auto* kept = dynamic_cast<const KeepAbove*>(child); kept != nullptr && kept->everyOther_)
+            return false;
+    }
     const Qt::WindowType type = other.windowType();
     return type != Qt::Popup && type != Qt::ToolTip && type != Qt::SplashScreen && type != Qt::Desktop;
 }

@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QEventLoop>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -13,6 +15,16 @@ namespace testsupport {
 // the sanitizers may take seconds, and a test that holds only fails later.
 inline constexpr int kWindowPatienceMs = 30000;
 
+// Lets the events that come within ms run, sleeping until one comes: a wait that polls for
+// events without sleeping keeps a core busy for nothing, which a busy computer pays for in the
+// very programs the test waits on.
+inline void letEventsRun(int ms)
+{
+    QEventLoop waiting;
+    QTimer::singleShot(ms, &waiting, [] {});
+    waiting.processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+}
+
 // Lets events run until the shown window is exposed.
 inline bool waitForExposed(QWidget& window)
 {
@@ -20,7 +32,7 @@ inline bool waitForExposed(QWidget& window)
     while (!deadline.hasExpired()) {
         if (window.windowHandle() && window.windowHandle()->isExposed())
             return true;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        letEventsRun(10);
     }
     return false;
 }
@@ -32,7 +44,7 @@ inline bool waitFor(const std::function<bool()>& condition)
     while (!condition()) {
         if (deadline.hasExpired())
             return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        letEventsRun(10);
     }
     return true;
 }

@@ -339,6 +339,43 @@ TEST(WindowHelpers, KeepAboveEveryOtherWindowLeavesQuestionsAndTheNamedOnesAbove
     EXPECT_TRUE(questionAbove);
 }
 
+// Two windows each kept above every other window (two programs' bars in one process): neither
+// raises itself for the other, so they settle instead of raising each other without end.
+TEST(WindowHelpers, TwoWindowsKeptAboveEveryOtherLeaveEachOtherBe)
+{
+    testsupport::StackingOrder stacking;
+    QWidget first(nullptr, Qt::FramelessWindowHint);
+    first.setGeometry(100, 100, 200, 80);
+    new foundation::KeepAbove(first, foundation::KeepAbove::EveryOtherWindow{});
+    QWidget second(nullptr, Qt::FramelessWindowHint);
+    second.setGeometry(150, 120, 200, 80);
+    new foundation::KeepAbove(second, foundation::KeepAbove::EveryOtherWindow{});
+    first.show();
+    second.show();
+    ASSERT_TRUE(testsupport::waitForExposed(first));
+    ASSERT_TRUE(testsupport::waitForExposed(second));
+
+    struct RaiseCount : QObject {
+        int raises = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            raises += event->type() == QEvent::ZOrderChange ? 1 : 0;
+            return false;
+        }
+    } count;
+    first.installEventFilter(&count);
+    second.installEventFilter(&count);
+    second.raise();
+    for (int round = 0; round < 50; ++round)
+        QCoreApplication::processEvents();
+    EXPECT_LE(count.raises, 2);
+
+    QWidget chart;
+    chart.setGeometry(50, 50, 400, 300);
+    chart.show();
+    EXPECT_TRUE(testsupport::waitFor([&] { return stacking.above(&first, &chart) && stacking.above(&second, &chart); }));
+}
+
 struct AlphaRow {
     const char* name;
     int alpha;

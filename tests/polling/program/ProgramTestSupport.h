@@ -15,6 +15,7 @@
 #include "tests/support/RecordingProcesses.h"
 #include "tests/support/ScriptedMessageBoxes.h"
 #include "tests/support/WhenShown.h"
+#include "tests/support/WindowWaits.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -57,7 +58,7 @@ inline bool waitFor(const std::function<bool()>& condition, int ms = kProgramPat
     while (!condition()) {
         if (deadline.hasExpired())
             return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        testsupport::letEventsRun(20);
     }
     return true;
 }

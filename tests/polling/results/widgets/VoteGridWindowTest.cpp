@@ -54,7 +54,7 @@ bool waitFor(Condition condition)
 {
     const QDeadlineTimer deadline(30000);
     while (!condition() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        testsupport::letEventsRun(5);
     return condition();
 }
 
