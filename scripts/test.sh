@@ -4,7 +4,8 @@
 #
 #   scripts/test.sh [-j N]
 #
-# -j N: compile jobs and tests at once (default CMAKE_BUILD_PARALLEL_LEVEL, else every core).
+# -j N: compile jobs at once (default CMAKE_BUILD_PARALLEL_LEVEL, else every core); twice as many
+# tests run at once.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 jobs="${CMAKE_BUILD_PARALLEL_LEVEL:-}"
@@ -19,4 +20,6 @@ fi
 build="$test_build"
 "$here/scripts/build.sh" "$build" -j "$jobs" "${test_build_options[@]}"
 . "$here/scripts/sanitizer-options.sh"
-ctest --test-dir "$build" --output-on-failure --parallel "$jobs" --timeout 300
+# Most of a test's time the programs wait on their own timers, on each other and on the X server,
+# not on a core: with twice as many tests as cores the cores are still far from full.
+ctest --test-dir "$build" --output-on-failure --parallel $((jobs * 2)) --timeout 300
