@@ -68,6 +68,13 @@ AboveAllWindows::AboveAllWindows(QWidget& window, QStringList aboveIt)
     window_.setAttribute(Qt::WA_X11DoNotAcceptFocus);
     window_.setWindowFlags(window_.windowFlags() | flags());
     window_.installEventFilter(this);
+#ifdef ZV_HAVE_XCB
+    // Every change of the screen's stacking comes as an event of the root window, and Qt keeps
+    // only the last of such events that wait together: a window raised over this one and then a
+    // far-away window moved (mutter restacks its own helper window after each window it stacks)
+    // would leave only the far change, which is not looked at, and this window over the question.
+    QCoreApplication::setAttribute(Qt::AA_CompressHighFrequencyEvents, false);
+#endif
     QCoreApplication::instance()->installNativeEventFilter(this);
 }
 
