@@ -427,6 +427,14 @@ bool FramePlacement::eventFilter(QObject* watched, QEvent* event)
             // may not hold any more (a change of its flags makes a new native window, placed
             // by the inside's corner).
             if (pending_) {
+                // With the frame as known by now, not as it was when the place was asked: a
+                // window placed before any window of the program was framed (a busy manager
+                // frames the first ones late), or before a change of its flags gave it a frame,
+                // comes on the screen at the size the manager is to frame. A resize after the
+                // frame may cross the manager's answer to the mapping, which gives the window
+                // back the size it was mapped with and leaves it one frame too large.
+                guessed_ = frame();
+                tellLimits(guessed_);
                 ask(*pending_, guessed_, true);
                 watchFrame();
             }

@@ -5,6 +5,9 @@
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
+
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -77,6 +80,40 @@ TEST_P(FramePlacementTest, AWindowStandsWhereItWasPlacedAndTellsThatPlaceBack)
     EXPECT_EQ(placement.outer(), moved);
     EXPECT_TRUE(QTest::qWaitFor([&] { return window.geometry() == moved.marginsRemoved(frame); }, 30000));
     EXPECT_EQ(placement.outer(), moved);
+}
+
+// A place asked for before the frame was known comes on the screen with the frame known by then,
+// at the size the manager is to frame: a resize after the frame could cross the manager's answer
+// to the mapping, which a busy one gives late with the size it mapped, and leave the window one
+// frame too large. Known here, as when the chart shows after a start on a busy computer, from
+// another window of the program that has been framed meanwhile; the window itself was placed
+// without a frame, and a change of its flags makes its native window anew with one.
+TEST(FramePlacementGuess, APlaceAskedBeforeTheFrameWasKnownComesOnTheScreenWithTheFrameKnownByThen)
+{
+    QWidget window(nullptr, Qt::Window | Qt::FramelessWindowHint);
+    foundation::FramePlacement placement(window);
+    const QRect outer(120, 40, 427, 380);
+    placement.place(outer);
+    window.setWindowFlags(Qt::Window);
+
+    QWidget other;
+    other.setGeometry(600, 300, 200, 150);
+    other.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&other));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !other.windowHandle()->frameMargins().isNull(); }, 30000));
+    const QMargins frame = other.windowHandle()->frameMargins();
+
+    window.createWinId();
+    std::optional<QSize> mapped;
+    QObject::connect(window.windowHandle(), &QWindow::visibleChanged, [&](bool visible) {
+        if (visible && !mapped)
+            mapped = window.windowHandle()->geometry().size();
+    });
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(mapped.has_value());
+    EXPECT_EQ(*mapped, outer.size().shrunkBy(frame));
+    EXPECT_EQ(placement.outer(), outer);
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, FramePlacementTest,
