@@ -22,6 +22,9 @@ public:
     enum class Role {
         Self,        // the window kept above all others
         MayCover,    // one of the program's questions, boxes and pop-ups, which stand above it
+        // One of the program's questions and boxes that a manager frames, standing over some of
+        // it: such a window may cover it, and a compositor may paint it beneath it all the same.
+        Question,
         MayNotCover, // any other window a manager manages: another program's, or the chart
         // Another program's window that no manager handles (a notice, a menu, a screen lock): the
         // window never goes above one that stood over it, nor follows a managed window there.
@@ -31,6 +34,11 @@ public:
         ScreenCover,
     };
     using Stacking = std::vector<std::pair<quint32, Role>>;
+
+    // Who puts the windows on the screen: the window system, in the order of the stacking, or a
+    // compositor (a manager that paints the screen itself), in an order of its own. Some paint
+    // every window no manager handles above those it frames, whatever the stacking says.
+    enum class Painting { AsStacked, ByCompositor };
 
     struct Step {
         enum class Kind {
@@ -62,7 +70,7 @@ public:
     // The step for this stacking, bottom to top, at this time (ms of a steady clock); the
     // window's own place is in it. Called again at each change of the stacking, it learns
     // whether the manager lets the window stand where it was put.
-    [[nodiscard]] Step next(const Stacking& stacking, qint64 nowMs = 0)
+    [[nodiscard]] Step next(const Stacking& stacking, qint64 nowMs = 0, Painting painting = Painting::AsStacked)
     {
         int self = -1;
         for (int i = 0; i < static_cast<int>(stacking.size()); ++i) {
@@ -98,8 +106,25 @@ public:
             order.push_back(window);
             if (role == Role::MayNotCover && i < ceiling)
                 highestBelow = i;
-            else if (role == Role::MayCover)
+            else if (role == Role::MayCover || role == Role::Question)
                 above.push_back(window);
+        }
+        // Under a compositor no stacking promises the program's question over it: it leaves the
+        // screen while a question stands over it, at once and without a move first, and comes
+        // back once none does.
+        if (painting == Painting::ByCompositor &&
+            std::any_of(stacking.begin(), stacking.end(), [](const auto& w) { return w.second == Role::Question; })) {
+            asideForPainting_ = true;
+            asked_ = false;
+            if (withdrawn_)
+                return {};
+            withdrawn_ = true;
+            return {Step::Kind::Withdraw, 0};
+        }
+        if (std::exchange(asideForPainting_, false) && withdrawn_) {
+            withdrawn_ = false;
+            refusedWith_.clear();
+            return {Step::Kind::Return, 0};
         }
         if (above != refusedWith_) {
             refusedWith_.clear();
@@ -179,6 +204,8 @@ private:
     // The program's windows over it when it was last put in place beneath them.
     std::vector<quint32> placedBeneath_;
     bool withdrawn_ = false;
+    // Whether it is off the screen for a question a compositor may paint beneath it.
+    bool asideForPainting_ = false;
     // Other programs' unmanaged windows that stood over it.
     std::set<quint32> beneath_;
     // The times of its recent moves, and the pause a war earns.

@@ -55,6 +55,18 @@ bool holdsManagedWindow(xcb_connection_t* c, xcb_window_t window, xcb_atom_t wmS
     return false;
 }
 
+// The selection a compositing manager holds while it paints the screen the program shows on (the
+// display's name tells which: :0.1 is screen 1).
+QByteArray compositorSelectionName()
+{
+    const QByteArray display = qgetenv("DISPLAY");
+    const qsizetype colon = display.lastIndexOf(':');
+    const qsizetype dot = colon >= 0 ? display.indexOf('.', colon) : -1;
+    bool ok = false;
+    const int screen = dot > colon ? display.mid(dot + 1).toInt(&ok) : 0;
+    return "_NET_WM_CM_S" + QByteArray::number(ok ? screen : 0);
+}
+
 #endif
 
 } // namespace
@@ -142,6 +154,7 @@ void AboveAllWindows::watchScreen()
     if (!tree)
         return;
     root_ = tree->root;
+    compositorSelection_ = atomNamed(c, compositorSelectionName().constData());
     if (const ReplyPtr<xcb_get_geometry_reply_t> root{x.getGeometryReply(c, x.getGeometry(c, root_), nullptr)})
         screen_ = QRect(root->x, root->y, root->width, root->height);
     // Every change of the screen's stacking is told to whoever watches the root's children; the
@@ -212,7 +225,9 @@ void AboveAllWindows::restack()
     const auto holds = [](const std::vector<xcb_window_t>& list, xcb_window_t window) {
         return std::find(list.begin(), list.end(), window) != list.end();
     };
-    // Asked all at once: one wait for the answers, however many windows there are.
+    // Asked all at once: one wait for the answers, however many windows there are. A compositor
+    // may come and go (some managers turn theirs on and off): it is asked each time.
+    const xcb_get_selection_owner_cookie_t compositor = x.getSelectionOwner(c, compositorSelection_);
     std::vector<xcb_get_window_attributes_cookie_t> asked;
     std::vector<xcb_get_geometry_cookie_t> placed;
     asked.reserve(static_cast<size_t>(count));
@@ -240,6 +255,8 @@ void AboveAllWindows::restack()
             placeOf_.remove(children[i]);
     }
     self_ = selfRect;
+    const ReplyPtr<xcb_get_selection_owner_reply_t> owner(x.getSelectionOwnerReply(c, compositor, nullptr));
+    const bool composited = compositorSelection_ != 0 && owner && owner->owner != XCB_NONE;
     // Each window that counts, bottom to top: whether it may stand above this one. Only a window
     // that stands over some of it counts: a manager's panel or its helpers at the screen's edges
     // keep their place among the others.
@@ -260,7 +277,9 @@ void AboveAllWindows::restack()
         if (!rectOf[static_cast<size_t>(i)].intersects(selfRect) && !ours_.contains(children[i]))
             continue;
         if (holds(above, children[i])) {
-            stack.emplace_back(children[i], Role::MayCover);
+            // A compositor tells windows it frames from those it does not by their flag alone.
+            const bool framed = !attributes->override_redirect && rectOf[static_cast<size_t>(i)].intersects(selfRect);
+            stack.emplace_back(children[i], framed ? Role::Question : Role::MayCover);
             continue;
         }
         // Another program's unmanaged window (a menu, a notice, a screen lock) is never pushed
@@ -287,7 +306,8 @@ void AboveAllWindows::restack()
     if (!steady.isValid())
         steady.start();
     const qint64 now = steady.elapsed();
-    const AboveAllRule::Step step = rule_.next(stack, now);
+    const AboveAllRule::Step step =
+        rule_.next(stack, now, composited ? AboveAllRule::Painting::ByCompositor : AboveAllRule::Painting::AsStacked);
     // A war paused: one look once the pause is over.
     if (step.kind == AboveAllRule::Step::Kind::None && rule_.pausedUntil() > now && !lookAgainPending_) {
         lookAgainPending_ = true;
@@ -299,8 +319,12 @@ void AboveAllWindows::restack()
     if (stackingLog().isDebugEnabled()) {
         QStringList line;
         for (const auto& [window, role] : stack)
-            line << QString::number(window, 16) + QLatin1Char(role == Role::Self ? 'S' : role == Role::MayCover ? '+' : '-');
-        qCDebug(stackingLog) << "stacking" << line.join(u' ') << "step" << static_cast<int>(step.kind)
+            line << QString::number(window, 16) + QLatin1Char(role == Role::Self       ? 'S'
+                                                              : role == Role::MayCover ? '+'
+                                                              : role == Role::Question ? '?'
+                                                                                       : '-');
+        qCDebug(stackingLog) << "stacking" << line.join(u' ') << (composited ? "painted" : "as stacked") << "step"
+                             << static_cast<int>(step.kind)
                              << Qt::hex << step.sibling;
     }
     switch (step.kind) {

@@ -58,6 +58,8 @@ private:
     bool pending_ = false;
     bool watching_ = false;
     quint32 root_ = 0;
+    // The selection a compositor of the screen holds while it paints it.
+    quint32 compositorSelection_ = 0;
     AboveAllRule rule_;
     // Where the screen's top-level windows stand, as the last look and the events since tell;
     // and which of the unmanaged ones hold a window a manager manages.

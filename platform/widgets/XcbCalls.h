@@ -39,6 +39,8 @@ struct Calls {
     decltype(&xcb_get_input_focus) getInputFocus = nullptr;
     decltype(&xcb_get_input_focus_reply) getInputFocusReply = nullptr;
     decltype(&xcb_set_input_focus) setInputFocus = nullptr;
+    decltype(&xcb_get_selection_owner) getSelectionOwner = nullptr;
+    decltype(&xcb_get_selection_owner_reply) getSelectionOwnerReply = nullptr;
 };
 
 // The calls, or null where libxcb cannot be opened.

@@ -554,6 +554,28 @@ QImage XTestDriver::grab() const
     return copy;
 }
 
+QImage XTestDriver::grab(unsigned long window) const
+{
+    if (display_ == nullptr)
+        return {};
+    // A window gone meanwhile has no pixels: no error.
+    const auto ignore = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    XWindowAttributes attributes{};
+    XImage* image = nullptr;
+    if (XGetWindowAttributes(display_, window, &attributes) != 0 && attributes.map_state == IsViewable)
+        image = XGetImage(display_, window, 0, 0, static_cast<unsigned>(attributes.width),
+                          static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+    sync();
+    XSetErrorHandler(ignore);
+    if (image == nullptr)
+        return {};
+    QImage copy = QImage(reinterpret_cast<const uchar*>(image->data), attributes.width, attributes.height,
+                         image->bytes_per_line, QImage::Format_RGB32)
+                      .copy();
+    XDestroyImage(image);
+    return copy;
+}
+
 void XTestDriver::drag(QPoint from, QPoint to)
 {
     if (display_ == nullptr)
@@ -896,6 +918,16 @@ QRect XTestDriver::workArea() const
         return screen;
     const auto at = [&](int i) { return static_cast<int>(areas[static_cast<std::size_t>(4 * shown + i)]); };
     return QRect(at(0), at(1), at(2), at(3)).intersected(screen);
+}
+
+void XTestDriver::move(const TopWindow& window, QPoint to)
+{
+    if (display_ == nullptr)
+        return;
+    // As a pager or a window list asks: the window's own place, which the manager's frame follows.
+    XMoveWindow(display_, window.id, to.x(), to.y());
+    sync();
+    pause(kStepMs);
 }
 
 void XTestDriver::closeByManager(const TopWindow& window)

@@ -89,7 +89,12 @@ public:
     // types, so that a busy program meets them queued behind the first.
     void typeAhead(const QStringList& names, int gapMs);
 
+    // The screen as it shows: under a compositing manager, what the manager painted.
     [[nodiscard]] QImage grab() const;
+    // The window's own pixels, as it drew them. Under a compositing manager every window draws
+    // apart from the screen, so these are its own wherever another window is painted over it;
+    // without one, a part that another window covers shows that window.
+    [[nodiscard]] QImage grab(unsigned long window) const;
 
     // The window manager's frame, as a user works it.
     // The left button held down at one place on the screen and let go at another, the pointer
@@ -103,6 +108,9 @@ public:
     // buttons ask (ICCCM WM_CHANGE_STATE; EWMH _NET_WM_STATE).
     void minimise(const TopWindow& window);
     void maximise(const TopWindow& window);
+    // Asks the manager to move the window there (its own place, within the frame), as a pager or a
+    // window list does.
+    void move(const TopWindow& window, QPoint to);
     // The frame's close box, asked of the manager as a task bar asks it (_NET_CLOSE_WINDOW).
     void closeByManager(const TopWindow& window);
     // What became of a maximise asked as maximise() asks it, as the window's _NET_WM_STATE tells.

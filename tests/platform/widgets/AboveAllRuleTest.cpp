@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -128,6 +129,47 @@ TEST(AboveAllRuleTest, AManagerThatPutsItBackLaterHasItStepAsideToo)
         EXPECT_EQ(rule.next(kOverTheBox), Step{}) << "asked again while the same box is up";
     EXPECT_EQ(rule.next(kOverTheSlides), (Step{Kind::Return, 0}));
     EXPECT_EQ(rule.next(kOverTheSlides), Step{});
+}
+
+// Under a compositor, which may paint the window above a question a manager frames whatever the
+// stacking says (kwin paints every window no manager handles above those it frames): the window
+// leaves the screen as soon as such a question stands over it, beneath it or above it in the
+// stacking, without a move first; it stays off, asking nothing, while the question is up, and
+// comes back once the question has gone or stands over it no more. A pop-up of the program (no
+// manager frames it either) is painted in the stacking's order and moves nothing; nor does a
+// question where the screen is painted as stacked.
+TEST(AboveAllRuleTest, UnderACompositorItStepsAsideWhileAQuestionCoversIt)
+{
+    using Painting = AboveAllRule::Painting;
+    const AboveAllRule::Stacking beneath = {{kSlides, Role::MayNotCover}, {kBar, Role::Self}, {kBox, Role::Question}};
+    const AboveAllRule::Stacking over = {{kSlides, Role::MayNotCover}, {kBox, Role::Question}, {kBar, Role::Self}};
+    const AboveAllRule::Stacking movedAway = {{kSlides, Role::MayNotCover}, {kBar, Role::Self}, {kBox, Role::MayCover}};
+    const AboveAllRule::Stacking withMenu = {{kSlides, Role::MayNotCover}, {kBar, Role::Self}, {kMenu, Role::MayCover}};
+    for (const auto& [name, first] : {std::pair{"beneath the question", beneath}, std::pair{"over the question", over}}) {
+        SCOPED_TRACE(name);
+        AboveAllRule rule;
+        EXPECT_EQ(rule.next(first, 0, Painting::ByCompositor), (Step{Kind::Withdraw, 0}));
+        EXPECT_TRUE(rule.withdrawn());
+        for (int look = 0; look < 5; ++look) {
+            EXPECT_EQ(rule.next(beneath, look, Painting::ByCompositor), Step{}) << "moved while the question is up";
+            EXPECT_EQ(rule.next(over, look, Painting::ByCompositor), Step{}) << "moved while the question is up";
+        }
+        EXPECT_EQ(rule.next(kOverTheSlides, 10, Painting::ByCompositor), (Step{Kind::Return, 0}));
+        EXPECT_FALSE(rule.withdrawn());
+        EXPECT_EQ(rule.next(kOverTheSlides, 11, Painting::ByCompositor), Step{});
+    }
+    AboveAllRule moved;
+    EXPECT_EQ(moved.next(beneath, 0, Painting::ByCompositor), (Step{Kind::Withdraw, 0}));
+    EXPECT_EQ(moved.next(movedAway, 1, Painting::ByCompositor), (Step{Kind::Return, 0}));
+    EXPECT_EQ(moved.next(movedAway, 2, Painting::ByCompositor), Step{});
+
+    AboveAllRule menu;
+    EXPECT_EQ(menu.next(withMenu, 0, Painting::ByCompositor), Step{});
+    EXPECT_FALSE(menu.withdrawn());
+    AboveAllRule asStacked;
+    EXPECT_EQ(asStacked.next(beneath, 0, Painting::AsStacked), Step{});
+    EXPECT_EQ(asStacked.next(over, 1, Painting::AsStacked), (Step{Kind::Above, kSlides}));
+    EXPECT_FALSE(asStacked.withdrawn());
 }
 
 // Out of place again, but among other windows: the manager has not refused, something else has
