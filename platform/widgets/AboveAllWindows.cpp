@@ -3,6 +3,7 @@
 #include "platform/widgets/AboveAllRule.h"
 
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
@@ -10,6 +11,7 @@
 #include <QHash>
 #include <QLoggingCategory>
 #include <QRect>
+#include <QSet>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -67,6 +69,63 @@ QByteArray compositorSelectionName()
     return "_NET_WM_CM_S" + QByteArray::number(ok ? screen : 0);
 }
 
+// The changes of the root window's children that the windows kept this way watch (Qt itself
+// never asks for them) are theirs alone. Qt takes each one the root is told of as a change of
+// the screens and asks the X server again for every monitor and its properties: a dozen round
+// trips for every window moved anywhere on the screen. This filter, installed before any such
+// window's own and so asked after them all, keeps those changes from Qt.
+class RootChildrenTaken : public QAbstractNativeEventFilter {
+public:
+    // Installs it on the event loop, once, before the first filter of a kept window.
+    static void install()
+    {
+        RootChildrenTaken& taken = one();
+        QAbstractEventDispatcher* const loop = QAbstractEventDispatcher::instance(QCoreApplication::instance()->thread());
+        if (loop != nullptr && taken.on_ != loop) {
+            taken.on_ = loop;
+            taken.roots_.clear();
+            loop->installNativeEventFilter(&taken);
+        }
+    }
+    static void watching(quint32 root) { one().roots_.insert(root); }
+
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* /*result*/) override
+    {
+        if (roots_.isEmpty() || eventType != "xcb_generic_event_t")
+            return false;
+        // Each of these events names the window told of it first and the one that changed
+        // second; the root's own changes (a screen resized) are Qt's.
+        switch (static_cast<const xcb_generic_event_t*>(message)->response_type & 0x7f) {
+        case XCB_CREATE_NOTIFY: {
+            const auto* created = static_cast<const xcb_create_notify_event_t*>(message);
+            return roots_.contains(created->parent);
+        }
+        case XCB_DESTROY_NOTIFY:
+        case XCB_UNMAP_NOTIFY:
+        case XCB_MAP_NOTIFY:
+        case XCB_REPARENT_NOTIFY:
+        case XCB_CONFIGURE_NOTIFY:
+        case XCB_GRAVITY_NOTIFY:
+        case XCB_CIRCULATE_NOTIFY: {
+            const auto* change = static_cast<const xcb_destroy_notify_event_t*>(message);
+            return change->event != change->window && roots_.contains(change->event);
+        }
+        default:
+            return false;
+        }
+    }
+
+private:
+    static RootChildrenTaken& one()
+    {
+        static RootChildrenTaken taken;
+        return taken;
+    }
+
+    QAbstractEventDispatcher* on_ = nullptr;
+    QSet<quint32> roots_;
+};
+
 #endif
 
 } // namespace
@@ -86,6 +145,7 @@ AboveAllWindows::AboveAllWindows(QWidget& window, QStringList aboveIt)
     // far-away window moved (mutter restacks its own helper window after each window it stacks)
     // would leave only the far change, which is not looked at, and this window over the question.
     QCoreApplication::setAttribute(Qt::AA_CompressHighFrequencyEvents, false);
+    RootChildrenTaken::install();
 #endif
     QCoreApplication::instance()->installNativeEventFilter(this);
 }
@@ -166,6 +226,7 @@ void AboveAllWindows::watchScreen()
     const quint32 mask = attributes->your_event_mask | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
     x.changeAttributes(c, root_, XCB_CW_EVENT_MASK, &mask);
     x.flush(c);
+    RootChildrenTaken::watching(root_);
     watching_ = true;
 #endif
 }
