@@ -3,6 +3,7 @@
 
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QRegion>
 #include <QtGlobal>
 #include <QStringList>
 #include <QThread>
@@ -125,6 +126,82 @@ QString titleOf(Display* display, ::Window window)
         XFree(name.value);
     }
     return title;
+}
+
+// Whether the screen shows the window as the window drew itself wherever no other window stands
+// over it, and shows some of it. Without a compositing manager both are the same pixels; with one,
+// the window draws apart and the screen shows what the manager painted of it, which a manager that
+// plays an opening animation (mutter) paints shrunk and faded at first.
+bool shownAsDrawn(Display* display, ::Window window)
+{
+    XWindowAttributes attributes{};
+    if (XGetWindowAttributes(display, window, &attributes) == 0 || attributes.map_state != IsViewable)
+        return false;
+    const ::Window rootWindow = DefaultRootWindow(display);
+    int x = 0;
+    int y = 0;
+    ::Window child = 0;
+    if (XTranslateCoordinates(display, window, rootWindow, 0, 0, &x, &y, &child) == 0)
+        return false;
+    XWindowAttributes screen{};
+    XGetWindowAttributes(display, rootWindow, &screen);
+    QRegion uncovered = QRegion(QRect(x, y, attributes.width, attributes.height)).intersected(QRect(0, 0, screen.width, screen.height));
+    // The top-level window that holds it, and those that draw over it.
+    ::Window top = window;
+    for (int depth = 0; depth < 8; ++depth) {
+        ::Window root = 0;
+        ::Window parent = 0;
+        ::Window* children = nullptr;
+        unsigned count = 0;
+        if (XQueryTree(display, top, &root, &parent, &children, &count) == 0)
+            return false;
+        if (children != nullptr)
+            XFree(children);
+        if (parent == rootWindow || parent == 0)
+            break;
+        top = parent;
+    }
+    ::Window root = 0;
+    ::Window parent = 0;
+    ::Window* children = nullptr;
+    unsigned count = 0;
+    if (XQueryTree(display, rootWindow, &root, &parent, &children, &count) == 0)
+        return false;
+    bool over = false;
+    for (unsigned i = 0; i < count; ++i) {
+        if (children[i] == top) {
+            over = true;
+            continue;
+        }
+        XWindowAttributes other{};
+        if (!over || XGetWindowAttributes(display, children[i], &other) == 0 || other.map_state != IsViewable ||
+            other.c_class != InputOutput)
+            continue;
+        uncovered -= QRect(other.x, other.y, other.width + 2 * other.border_width, other.height + 2 * other.border_width);
+    }
+    if (children != nullptr)
+        XFree(children);
+    if (uncovered.isEmpty())
+        return false;
+    const QRect bounds = uncovered.boundingRect();
+    XImage* drawn = XGetImage(display, window, bounds.x() - x, bounds.y() - y, static_cast<unsigned>(bounds.width()),
+                              static_cast<unsigned>(bounds.height()), AllPlanes, ZPixmap);
+    XImage* shown = XGetImage(display, rootWindow, bounds.x(), bounds.y(), static_cast<unsigned>(bounds.width()),
+                              static_cast<unsigned>(bounds.height()), AllPlanes, ZPixmap);
+    bool same = drawn != nullptr && shown != nullptr;
+    for (const QRect& part : uncovered) {
+        for (int row = part.top(); same && row <= part.bottom(); ++row) {
+            for (int column = part.left(); same && column <= part.right(); ++column) {
+                same = (XGetPixel(drawn, column - bounds.x(), row - bounds.y()) & 0xffffff) ==
+                       (XGetPixel(shown, column - bounds.x(), row - bounds.y()) & 0xffffff);
+            }
+        }
+    }
+    if (drawn != nullptr)
+        XDestroyImage(drawn);
+    if (shown != nullptr)
+        XDestroyImage(shown);
+    return same;
 }
 
 // The program the window belongs to, as its WM_CLASS names it.
@@ -375,6 +452,23 @@ bool XTestDriver::waitUntilAbove(unsigned long upper, unsigned long lower, int m
         pause(50);
     }
     return false;
+}
+
+bool XTestDriver::waitUntilShown(const TopWindow& window, int ms, tests::Where where) const
+{
+    const tests::WaitScope waiting("the screen to show the window titled \"" + window.title.toStdString() + '"', where);
+    const QDeadlineTimer deadline(ms);
+    while (true) {
+        const auto ignore = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+        const bool shown = display_ != nullptr && shownAsDrawn(display_, window.id);
+        sync();
+        XSetErrorHandler(ignore);
+        if (shown)
+            return true;
+        if (deadline.hasExpired())
+            return false;
+        pause(kPollMs);
+    }
 }
 
 void XTestDriver::click(QPoint onScreen)

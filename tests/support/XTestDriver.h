@@ -67,6 +67,11 @@ public:
     // True once the upper window stands above the lower one as the manager has stacked them,
     // within the time.
     bool waitUntilAbove(unsigned long upper, unsigned long lower, int ms, tests::Where where = {}) const;
+    // True once the screen shows the window as it drew itself, wherever no other window stands
+    // over it, within the time: as a person sees it before taking its frame. A compositing manager
+    // paints a window a moment after it is mapped, and mutter first plays an opening animation
+    // during which the frame takes no drag.
+    bool waitUntilShown(const TopWindow& window, int ms, tests::Where where = {}) const;
 
     void click(QPoint onScreen);
     void click(const TopWindow& window, QPoint inside) { click(window.geometry.topLeft() + inside); }

@@ -30,6 +30,8 @@ TEST_P(BarAboveTheChart, AClickOnTheChartsTitleBarLeavesTheBarOnTop)
     ASSERT_TRUE(driver_.waitUntilAbove(bar_->id, chart_->id, kPatienceMs)) << "the bar stands above the chart it showed\n"
                                                       << driver_.describeWindows().toStdString();
     driver_.focus(*bar_);
+    // Clicked once the screen shows it, as a hand clicks what it sees.
+    ASSERT_TRUE(driver_.waitUntilShown(*chart_, kPatienceMs)) << driver_.describeWindows().toStdString();
     const QPoint titleBar(chart_->frame.center().x(), (chart_->frame.top() + chart_->geometry.top()) / 2);
     for (int click = 0; click < GetParam().clicks; ++click)
         driver_.click(titleBar);
@@ -59,6 +61,9 @@ TEST_F(WindowsOnTopTest, AClickOnTheActiveChartOverTheBarLeavesTheBarOnTop)
         return;
     const QPoint titleBar(chart_->frame.center().x(), (chart_->frame.top() + chart_->geometry.top()) / 2);
     const QPoint over = titleBar + (bar_->frame.center() - chart_->frame.center());
+    // Taken once the screen shows it: mutter's frame takes no drag while it plays the chart's
+    // opening.
+    ASSERT_TRUE(driver_.waitUntilShown(*chart_, kPatienceMs)) << driver_.describeWindows().toStdString();
     driver_.drag(titleBar, over);
     const auto moved = driver_.waitForWindow(
         [&](const XTestDriver::TopWindow& w) { return isChart(w) && w.frame.intersects(bar_->frame); }, kPatienceMs);
@@ -121,7 +126,17 @@ struct QuestionRow {
 // The grid of the remotes' votes, shown as the votes of a poll come in.
 const QByteArray kShowGrid = "\"SHOWGRID\",\"TRUE\",\"\"\r\n";
 
-class QuestionAboveTopMost : public WindowsOnTopTest, public ::testing::WithParamInterface<QuestionRow> {};
+class QuestionAboveTopMost : public WindowsOnTopTest, public ::testing::WithParamInterface<QuestionRow> {
+protected:
+    // A window of the program that was not there before. A manager maps windows of its own beside
+    // a new one (kwin a grip around its frame, wider than the frame and without a title).
+    std::optional<XTestDriver::TopWindow> waitForNewWindowOfTheProgram(const std::set<unsigned long>& before)
+    {
+        return driver_.waitForWindow(
+            [&](const XTestDriver::TopWindow& w) { return !before.contains(w.id) && w.program == QStringLiteral("zantavox"); },
+            kPatienceMs);
+    }
+};
 
 // The top-most window up as the teacher opens it, then a question of the program: the remote-ID
 // dialog from the bar's menu (after the poll, for the vote grid); the message box that Exit asks
@@ -163,7 +178,7 @@ TEST_P(QuestionAboveTopMost, TheQuestionStandsAboveAndTakesTheKeyboard)
     case TopMost::PopupMenu: {
         const std::set<unsigned long> before = windowIds();
         driver_.click(*bar_, centre(layout_.loan));
-        topMost = waitForNewWindow(before);
+        topMost = waitForNewWindowOfTheProgram(before);
         break;
     }
     case TopMost::QuestionOnTheFly:
@@ -225,7 +240,7 @@ TEST_P(QuestionAboveTopMost, TheQuestionStandsAboveAndTakesTheKeyboard)
     if (row.window == TopMost::WebVotingSetup) {
         // Submit with the form empty: the set-up's word on what is missing.
         driver_.key("s", true);
-        question = waitForNewWindow(up);
+        question = waitForNewWindowOfTheProgram(up);
     } else if (row.question == Question::ModalDialog) {
         // The roll call covers the bar's place: the bar is reached once it stands above it again,
         // as a teacher clicks it only once it shows.
@@ -236,11 +251,11 @@ TEST_P(QuestionAboveTopMost, TheQuestionStandsAboveAndTakesTheKeyboard)
         driver_.focus(*topMost);
         driver_.type(QStringLiteral("zz"));
         driver_.click(*topMost, QPoint(px(75 + 1500 / 2), px(kDialogButtonTop + kDialogButtonHeight / 2)));
-        question = waitForNewWindow(up);
+        question = waitForNewWindowOfTheProgram(up);
     } else {
         const bool chartShown = row.window == TopMost::Chart || row.window == TopMost::Compare || row.window == TopMost::AnswerStrip;
         driver_.click(*bar_, centre(chartShown ? layout_.minimise : layout_.quit));
-        question = waitForNewWindow(up);
+        question = waitForNewWindowOfTheProgram(up);
     }
     ASSERT_TRUE(question.has_value()) << driver_.describeWindows().toStdString();
     // The question is to stand above the window, not to have closed it. The bar alone may step
@@ -266,6 +281,10 @@ TEST_P(QuestionAboveTopMost, TheQuestionStandsAboveAndTakesTheKeyboard)
         EXPECT_FALSE(coveredBy(window)) << question->title.toStdString() << " lies beneath " << window.title.toStdString()
                                         << "\n" << driver_.describeWindows().toStdString();
     }
+    // So the screen shows it: a compositing manager paints the windows itself, and may paint one it
+    // does not manage (the bar) over those it does, whatever the stacking says.
+    EXPECT_TRUE(driver_.waitUntilShown(*question, kPatienceMs))
+        << "the screen shows something over " << question->title.toStdString() << "\n" << driver_.describeWindows().toStdString();
     EXPECT_TRUE(driver_.takeFirstFocus(*question, kPatienceMs)) << question->title.toStdString();
     shot(QStringLiteral("question-above-top-most"));
     EXPECT_EQ(program_.state(), QProcess::Running);
