@@ -73,14 +73,24 @@ protected:
         }
     }
 
-    // The teacher clicks the slides, away from the bar: the show has the keyboard.
+    // The teacher clicks the slides, away from the bar and the chart: the show has the keyboard.
     void clickTheSlides()
     {
         const qsizetype from = showOutput_.size();
         const QRect screen(QPoint(0, 0), driver_.grab().size());
+        const auto clear = [this](QPoint p) {
+            return !(bar_ && bar_->geometry.adjusted(-40, -40, 40, 40).contains(p)) &&
+                   !(chart_ && chart_->frame.adjusted(-40, -40, 40, 40).contains(p));
+        };
         QPoint away(screen.width() / 4, screen.height() * 3 / 4);
-        if (bar_ && bar_->geometry.adjusted(-40, -40, 40, 40).contains(away))
-            away = QPoint(screen.width() * 3 / 4, screen.height() / 4);
+        for (const QPoint other : {QPoint(screen.width() * 3 / 4, screen.height() / 4),
+                                   QPoint(screen.width() * 3 / 4, screen.height() * 3 / 4),
+                                   QPoint(screen.width() / 4, screen.height() / 4), QPoint(8, 8),
+                                   QPoint(screen.width() - 8, screen.height() - 8)}) {
+            if (clear(away))
+                break;
+            away = other;
+        }
         driver_.click(away);
         ASSERT_TRUE(showSays("press", from)) << "the click reached the slides";
         ASSERT_TRUE(waitForShowFocus()) << "the slides have the keyboard once clicked";
@@ -464,6 +474,38 @@ TEST_F(PresentationJourney, TheBarStaysBeneathAScreenLock)
     EXPECT_TRUE(driver_.waitUntilGone(isChart, kPatienceMs)) << driver_.describeWindows().toStdString();
     EXPECT_EQ(simOutput_.indexOf("voting on", clicked), -1) << "a click on the locked screen started a poll";
     EXPECT_TRUE(beneathTheLock()) << driver_.describeWindows().toStdString();
+}
+
+// The chart the teacher showed before starting the slide show: the show comes up full screen
+// and is clicked, twice, and the chart stands above it each time, the bar above both, and its
+// DISPLAY still reads HIDE: one click hides the chart.
+TEST_F(PresentationJourney, AChartShownBeforeTheSlideShowStandsAboveItOnceTheShowIsClicked)
+{
+    // metacity stacks a window of the normal kind beneath the full-screen window it belongs to
+    // once that is clicked, unless it was mapped as a dialog of it: not mended yet.
+    if (qEnvironmentVariable("ZV_E2E_WINDOW_MANAGER") == QStringLiteral("metacity"))
+        GTEST_SKIP() << "metacity leaves a chart shown before the slides beneath them once they are clicked";
+    openBarOfCourse();
+    if (HasFatalFailure())
+        return;
+    openChart();
+    if (HasFatalFailure())
+        return;
+    startShow();
+    if (HasFatalFailure())
+        return;
+    for (int click = 1; click <= 2; ++click) {
+        clickTheSlides();
+        if (HasFatalFailure())
+            return;
+        EXPECT_TRUE(driver_.waitUntilAbove(chart_->id, show_window_->id, kPatienceMs))
+            << "click " << click << " on the slides left the chart beneath them\n"
+            << driver_.describeWindows().toStdString();
+        EXPECT_TRUE(barWholeOnTop()) << uncovered().toStdString();
+    }
+    shot(QStringLiteral("presentation-chart-shown-first"));
+    driver_.click(*bar_, centre(layout_.display));
+    EXPECT_TRUE(driver_.waitUntilGone(isChart, kPatienceMs)) << "DISPLAY read HIDE\n" << driver_.describeWindows().toStdString();
 }
 
 // The bar stands where the program puts it, whatever the manager: in the middle of the screen
