@@ -8,6 +8,8 @@
 
 #include <QScopeGuard>
 
+#include <algorithm>
+
 namespace {
 
 using namespace zantavoxprocess;
@@ -506,6 +508,93 @@ TEST_F(PresentationJourney, AChartShownBeforeTheSlideShowStandsAboveItOnceTheSho
     shot(QStringLiteral("presentation-chart-shown-first"));
     driver_.click(*bar_, centre(layout_.display));
     EXPECT_TRUE(driver_.waitUntilGone(isChart, kPatienceMs)) << "DISPLAY read HIDE\n" << driver_.describeWindows().toStdString();
+}
+
+// The bar dragged by its background with the pointer past each edge of the screen and one corner,
+// let go there: it stands whole on the screen at that edge, and START, DISPLAY and the exit take
+// their clicks there.
+TEST_F(PresentationJourney, TheBarDraggedToEachEdgeOfTheScreenStaysWholeOnIt)
+{
+    openBarOfCourse();
+    if (HasFatalFailure())
+        return;
+    const QRect screen(QPoint(0, 0), driver_.grab().size());
+    const QSize bar = bar_->geometry.size();
+    // Grips on its background: the strip above the buttons, and the gap between START and DISPLAY.
+    const int topStrip = 1;
+    const int gap = (px(layout_.start.left + layout_.start.width) + px(layout_.display.left)) / 2;
+    struct Drag {
+        const char* to;
+        QPoint grip;    // within the bar
+        QPoint pointer; // where the pointer is let go, past the edge (the screen holds it at the edge)
+        QPoint whole;   // where the bar stands: x or y of -1 where it keeps its own
+    };
+    const int beyond = 60;
+    const Drag drags[] = {
+        {"the right edge", QPoint(2, bar.height() / 2), QPoint(screen.width() + beyond, -1), QPoint(screen.width() - bar.width(), -1)},
+        {"the bottom edge", QPoint(bar.width() / 2, topStrip), QPoint(-1, screen.height() + beyond),
+         QPoint(-1, screen.height() - bar.height())},
+        {"the left edge", QPoint(gap, bar.height() / 2), QPoint(-beyond, -1), QPoint(0, -1)},
+        {"the top edge", QPoint(gap, bar.height() - 2), QPoint(-1, -beyond), QPoint(-1, 0)},
+        {"the lower right corner", QPoint(2, topStrip), QPoint(screen.width() + beyond, screen.height() + beyond),
+         QPoint(screen.width() - bar.width(), screen.height() - bar.height())},
+    };
+    for (const Drag& drag : drags) {
+        const QPoint from = bar_->geometry.topLeft() + drag.grip;
+        const QPoint to(drag.pointer.x() == -1 ? from.x() : drag.pointer.x(), drag.pointer.y() == -1 ? from.y() : drag.pointer.y());
+        // The screen holds the pointer within it.
+        const QPoint let(std::clamp(to.x(), 0, screen.width() - 1), std::clamp(to.y(), 0, screen.height() - 1));
+        const QPoint unclamped = let - drag.grip;
+        const QPoint whole(drag.whole.x() == -1 ? unclamped.x() : drag.whole.x(), drag.whole.y() == -1 ? unclamped.y() : drag.whole.y());
+        driver_.drag(from, to);
+        const unsigned long id = bar_->id;
+        const std::optional<XTestDriver::TopWindow> moved = driver_.waitForWindow(
+            [id, whole](const XTestDriver::TopWindow& w) { return w.id == id && w.geometry.topLeft() == whole; }, kPatienceMs);
+        ASSERT_TRUE(moved.has_value()) << "dragged to " << drag.to << ", the bar is not whole on the screen at " << whole.x()
+                                       << "," << whole.y() << "\n" << driver_.describeWindows().toStdString();
+        bar_ = moved;
+        EXPECT_TRUE(screen.contains(bar_->geometry)) << drag.to;
+        EXPECT_TRUE(barWholeOnTop()) << drag.to << "\n" << uncovered().toStdString();
+        // DISPLAY there shows the chart, and HIDE hides it.
+        driver_.click(*bar_, centre(layout_.display));
+        ASSERT_TRUE(driver_.waitForFramed(isChart, kPatienceMs).has_value())
+            << "DISPLAY at " << drag.to << "\n" << driver_.describeWindows().toStdString();
+        driver_.click(*bar_, centre(layout_.display));
+        ASSERT_TRUE(driver_.waitUntilGone(isChart, kPatienceMs)) << "HIDE at " << drag.to << "\n"
+                                                                 << driver_.describeWindows().toStdString();
+    }
+    shot(QStringLiteral("bar-dragged-to-the-corner"));
+
+    // In the corner: START starts a poll, and the bar, grown by the clock, stays whole; STOP stops it.
+    const qsizetype start = simOutput_.size();
+    driver_.click(*bar_, centre(layout_.start));
+    ASSERT_TRUE(simSays("voting on", start)) << simOutput_.constData();
+    ASSERT_TRUE(waitForPollClock(start)) << simOutput_.constData();
+    const auto polling = driver_.waitForWindow([id = bar_->id](const XTestDriver::TopWindow& w) { return w.id == id; },
+                                               kPatienceMs);
+    ASSERT_TRUE(polling.has_value());
+    EXPECT_TRUE(screen.contains(polling->geometry)) << "the polling bar\n" << driver_.describeWindows().toStdString();
+    const polling::CommandBarGeometry pollLayout = commandBarLayout(polling->geometry.size());
+    ASSERT_TRUE(waitUntilStartButtonEnabled(*polling, pollLayout));
+    const qsizetype stop = simOutput_.size();
+    driver_.click(*polling, centre(pollLayout.start));
+    ASSERT_TRUE(simSays("voting off", stop)) << simOutput_.constData();
+    bar_ = driver_.waitForWindow(
+        [id = bar_->id, bar](const XTestDriver::TopWindow& w) { return w.id == id && w.geometry.size() == bar; }, kPatienceMs);
+    ASSERT_TRUE(bar_.has_value()) << driver_.describeWindows().toStdString();
+    EXPECT_TRUE(screen.contains(bar_->geometry)) << driver_.describeWindows().toStdString();
+
+    // The exit there asks; No leaves the class running.
+    const std::set<unsigned long> before = windowIds();
+    driver_.click(*bar_, centre(layout_.quit));
+    const std::optional<XTestDriver::TopWindow> box = driver_.waitForFramed(
+        [&before](const XTestDriver::TopWindow& w) { return !before.contains(w.id) && w.title == QStringLiteral("Quit Zantavox"); },
+        kPatienceMs);
+    ASSERT_TRUE(box.has_value()) << "the exit in the corner\n" << driver_.describeWindows().toStdString();
+    ASSERT_TRUE(driver_.takeFirstFocus(*box, kPatienceMs));
+    driver_.key("Escape"); // No
+    ASSERT_TRUE(driver_.waitUntilGone([id = box->id](const XTestDriver::TopWindow& w) { return w.id == id; }, kPatienceMs));
+    EXPECT_EQ(program_.state(), QProcess::Running);
 }
 
 // The bar stands where the program puts it, whatever the manager: in the middle of the screen
