@@ -523,27 +523,29 @@ TEST_F(PresentationJourney, TheBarDraggedToEachEdgeOfTheScreenStaysWholeOnIt)
     // Grips on its background: the strip above the buttons, and the gap between START and DISPLAY.
     const int topStrip = 1;
     const int gap = (px(layout_.start.left + layout_.start.width) + px(layout_.display.left)) / 2;
+    // Each drag but the last ends in the middle of an edge, clear of the corners where a manager
+    // may keep windows of its own that take the pointer (kwin's screen-edge actions).
     struct Drag {
         const char* to;
         QPoint grip;    // within the bar
         QPoint pointer; // where the pointer is let go, past the edge (the screen holds it at the edge)
-        QPoint whole;   // where the bar stands: x or y of -1 where it keeps its own
+        QPoint whole;   // where the bar stands: x or y of -1 where the pointer puts it
     };
     const int beyond = 60;
+    const int w = screen.width();
+    const int h = screen.height();
     const Drag drags[] = {
-        {"the right edge", QPoint(2, bar.height() / 2), QPoint(screen.width() + beyond, -1), QPoint(screen.width() - bar.width(), -1)},
-        {"the bottom edge", QPoint(bar.width() / 2, topStrip), QPoint(-1, screen.height() + beyond),
-         QPoint(-1, screen.height() - bar.height())},
-        {"the left edge", QPoint(gap, bar.height() / 2), QPoint(-beyond, -1), QPoint(0, -1)},
-        {"the top edge", QPoint(gap, bar.height() - 2), QPoint(-1, -beyond), QPoint(-1, 0)},
-        {"the lower right corner", QPoint(2, topStrip), QPoint(screen.width() + beyond, screen.height() + beyond),
-         QPoint(screen.width() - bar.width(), screen.height() - bar.height())},
+        {"the right edge", QPoint(2, bar.height() / 2), QPoint(w + beyond, h / 2), QPoint(w - bar.width(), -1)},
+        {"the bottom edge", QPoint(bar.width() / 2, topStrip), QPoint(w / 2, h + beyond), QPoint(-1, h - bar.height())},
+        {"the left edge", QPoint(gap, bar.height() / 2), QPoint(-beyond, h / 2), QPoint(0, -1)},
+        {"the top edge", QPoint(gap, bar.height() - 2), QPoint(w / 2, -beyond), QPoint(-1, 0)},
+        {"the lower right corner", QPoint(2, topStrip), QPoint(w + beyond, h + beyond), QPoint(w - bar.width(), h - bar.height())},
     };
     for (const Drag& drag : drags) {
         const QPoint from = bar_->geometry.topLeft() + drag.grip;
-        const QPoint to(drag.pointer.x() == -1 ? from.x() : drag.pointer.x(), drag.pointer.y() == -1 ? from.y() : drag.pointer.y());
+        const QPoint to = drag.pointer;
         // The screen holds the pointer within it.
-        const QPoint let(std::clamp(to.x(), 0, screen.width() - 1), std::clamp(to.y(), 0, screen.height() - 1));
+        const QPoint let(std::clamp(to.x(), 0, w - 1), std::clamp(to.y(), 0, h - 1));
         const QPoint unclamped = let - drag.grip;
         const QPoint whole(drag.whole.x() == -1 ? unclamped.x() : drag.whole.x(), drag.whole.y() == -1 ? unclamped.y() : drag.whole.y());
         driver_.drag(from, to);
