@@ -1,6 +1,7 @@
 #include "polling/session_window/widgets/CommandBar.h"
 
 #include "foundation/Text.h"
+#include "foundation/WindowPlacement.h"
 #include "foundation/widgets/KeepAbove.h"
 #include "foundation/widgets/WindowHelpers.h"
 #include "platform/Clock.h"
@@ -284,6 +285,14 @@ void CommandBar::showClock()
     clockLabel_->setFont(clockFont(fontSize));
     countLabel_->setFont(clockFont(fontSize));
     applyGeometry();
+    // At the foot of the screen, where a drag may have left it, the bar grown by the clock would
+    // put its clock, count and time buttons past the edge: it rises just as far as it must.
+    const QRect area = services().screen.availableArea();
+    if (isVisible() && !area.isEmpty()) {
+        const QRect whole = foundation::keepWholeAndClear(frameGeometry(), area);
+        if (whole.topLeft() != frameGeometry().topLeft())
+            move(pos() + whole.topLeft() - frameGeometry().topLeft());
+    }
 }
 
 void CommandBar::hideClock()

@@ -8,6 +8,8 @@
 
 #include <QScopeGuard>
 
+#include <algorithm>
+
 namespace {
 
 using namespace zantavoxprocess;
@@ -73,14 +75,24 @@ protected:
         }
     }
 
-    // The teacher clicks the slides, away from the bar: the show has the keyboard.
+    // The teacher clicks the slides, away from the bar and the chart: the show has the keyboard.
     void clickTheSlides()
     {
         const qsizetype from = showOutput_.size();
         const QRect screen(QPoint(0, 0), driver_.grab().size());
+        const auto clear = [this](QPoint p) {
+            return !(bar_ && bar_->geometry.adjusted(-40, -40, 40, 40).contains(p)) &&
+                   !(chart_ && chart_->frame.adjusted(-40, -40, 40, 40).contains(p));
+        };
         QPoint away(screen.width() / 4, screen.height() * 3 / 4);
-        if (bar_ && bar_->geometry.adjusted(-40, -40, 40, 40).contains(away))
-            away = QPoint(screen.width() * 3 / 4, screen.height() / 4);
+        for (const QPoint other : {QPoint(screen.width() * 3 / 4, screen.height() / 4),
+                                   QPoint(screen.width() * 3 / 4, screen.height() * 3 / 4),
+                                   QPoint(screen.width() / 4, screen.height() / 4), QPoint(8, 8),
+                                   QPoint(screen.width() - 8, screen.height() - 8)}) {
+            if (clear(away))
+                break;
+            away = other;
+        }
         driver_.click(away);
         ASSERT_TRUE(showSays("press", from)) << "the click reached the slides";
         ASSERT_TRUE(waitForShowFocus()) << "the slides have the keyboard once clicked";
@@ -464,6 +476,127 @@ TEST_F(PresentationJourney, TheBarStaysBeneathAScreenLock)
     EXPECT_TRUE(driver_.waitUntilGone(isChart, kPatienceMs)) << driver_.describeWindows().toStdString();
     EXPECT_EQ(simOutput_.indexOf("voting on", clicked), -1) << "a click on the locked screen started a poll";
     EXPECT_TRUE(beneathTheLock()) << driver_.describeWindows().toStdString();
+}
+
+// The chart the teacher showed before starting the slide show: the show comes up full screen
+// and is clicked, twice, and the chart stands above it each time, the bar above both, and its
+// DISPLAY still reads HIDE: one click hides the chart.
+TEST_F(PresentationJourney, AChartShownBeforeTheSlideShowStandsAboveItOnceTheShowIsClicked)
+{
+    // metacity stacks a window of the normal kind beneath the full-screen window it belongs to
+    // once that is clicked, unless it was mapped as a dialog of it: not mended yet.
+    if (qEnvironmentVariable("ZV_E2E_WINDOW_MANAGER") == QStringLiteral("metacity"))
+        GTEST_SKIP() << "metacity leaves a chart shown before the slides beneath them once they are clicked";
+    openBarOfCourse();
+    if (HasFatalFailure())
+        return;
+    openChart();
+    if (HasFatalFailure())
+        return;
+    startShow();
+    if (HasFatalFailure())
+        return;
+    for (int click = 1; click <= 2; ++click) {
+        clickTheSlides();
+        if (HasFatalFailure())
+            return;
+        EXPECT_TRUE(driver_.waitUntilAbove(chart_->id, show_window_->id, kPatienceMs))
+            << "click " << click << " on the slides left the chart beneath them\n"
+            << driver_.describeWindows().toStdString();
+        EXPECT_TRUE(barWholeOnTop()) << uncovered().toStdString();
+    }
+    shot(QStringLiteral("presentation-chart-shown-first"));
+    driver_.click(*bar_, centre(layout_.display));
+    EXPECT_TRUE(driver_.waitUntilGone(isChart, kPatienceMs)) << "DISPLAY read HIDE\n" << driver_.describeWindows().toStdString();
+}
+
+// The bar dragged by its background with the pointer past each edge of the screen and one corner,
+// let go there: it stands whole on the screen at that edge, and START, DISPLAY and the exit take
+// their clicks there.
+TEST_F(PresentationJourney, TheBarDraggedToEachEdgeOfTheScreenStaysWholeOnIt)
+{
+    openBarOfCourse();
+    if (HasFatalFailure())
+        return;
+    const QRect screen(QPoint(0, 0), driver_.grab().size());
+    const QSize bar = bar_->geometry.size();
+    // Grips on its background: the strip above the buttons, and the gap between START and DISPLAY.
+    const int topStrip = 1;
+    const int gap = (px(layout_.start.left + layout_.start.width) + px(layout_.display.left)) / 2;
+    // Each drag but the last ends in the middle of an edge, clear of the corners where a manager
+    // may keep windows of its own that take the pointer (kwin's screen-edge actions).
+    struct Drag {
+        const char* to;
+        QPoint grip;    // within the bar
+        QPoint pointer; // where the pointer is let go, past the edge (the screen holds it at the edge)
+        QPoint whole;   // where the bar stands: x or y of -1 where the pointer puts it
+    };
+    const int beyond = 60;
+    const int w = screen.width();
+    const int h = screen.height();
+    const Drag drags[] = {
+        {"the right edge", QPoint(2, bar.height() / 2), QPoint(w + beyond, h / 2), QPoint(w - bar.width(), -1)},
+        {"the bottom edge", QPoint(bar.width() / 2, topStrip), QPoint(w / 2, h + beyond), QPoint(-1, h - bar.height())},
+        {"the left edge", QPoint(gap, bar.height() / 2), QPoint(-beyond, h / 2), QPoint(0, -1)},
+        {"the top edge", QPoint(gap, bar.height() - 2), QPoint(w / 2, -beyond), QPoint(-1, 0)},
+        {"the lower right corner", QPoint(2, topStrip), QPoint(w + beyond, h + beyond), QPoint(w - bar.width(), h - bar.height())},
+    };
+    for (const Drag& drag : drags) {
+        const QPoint from = bar_->geometry.topLeft() + drag.grip;
+        const QPoint to = drag.pointer;
+        // The screen holds the pointer within it.
+        const QPoint let(std::clamp(to.x(), 0, w - 1), std::clamp(to.y(), 0, h - 1));
+        const QPoint unclamped = let - drag.grip;
+        const QPoint whole(drag.whole.x() == -1 ? unclamped.x() : drag.whole.x(), drag.whole.y() == -1 ? unclamped.y() : drag.whole.y());
+        driver_.drag(from, to);
+        const unsigned long id = bar_->id;
+        const std::optional<XTestDriver::TopWindow> moved = driver_.waitForWindow(
+            [id, whole](const XTestDriver::TopWindow& w) { return w.id == id && w.geometry.topLeft() == whole; }, kPatienceMs);
+        ASSERT_TRUE(moved.has_value()) << "dragged to " << drag.to << ", the bar is not whole on the screen at " << whole.x()
+                                       << "," << whole.y() << "\n" << driver_.describeWindows().toStdString();
+        bar_ = moved;
+        EXPECT_TRUE(screen.contains(bar_->geometry)) << drag.to;
+        EXPECT_TRUE(barWholeOnTop()) << drag.to << "\n" << uncovered().toStdString();
+        // DISPLAY there shows the chart, and HIDE hides it.
+        driver_.click(*bar_, centre(layout_.display));
+        ASSERT_TRUE(driver_.waitForFramed(isChart, kPatienceMs).has_value())
+            << "DISPLAY at " << drag.to << "\n" << driver_.describeWindows().toStdString();
+        driver_.click(*bar_, centre(layout_.display));
+        ASSERT_TRUE(driver_.waitUntilGone(isChart, kPatienceMs)) << "HIDE at " << drag.to << "\n"
+                                                                 << driver_.describeWindows().toStdString();
+    }
+    shot(QStringLiteral("bar-dragged-to-the-corner"));
+
+    // In the corner: START starts a poll, and the bar, grown by the clock, stays whole; STOP stops it.
+    const qsizetype start = simOutput_.size();
+    driver_.click(*bar_, centre(layout_.start));
+    ASSERT_TRUE(simSays("voting on", start)) << simOutput_.constData();
+    ASSERT_TRUE(waitForPollClock(start)) << simOutput_.constData();
+    const auto polling = driver_.waitForWindow([id = bar_->id](const XTestDriver::TopWindow& w) { return w.id == id; },
+                                               kPatienceMs);
+    ASSERT_TRUE(polling.has_value());
+    EXPECT_TRUE(screen.contains(polling->geometry)) << "the polling bar\n" << driver_.describeWindows().toStdString();
+    const polling::CommandBarGeometry pollLayout = commandBarLayout(polling->geometry.size());
+    ASSERT_TRUE(waitUntilStartButtonEnabled(*polling, pollLayout));
+    const qsizetype stop = simOutput_.size();
+    driver_.click(*polling, centre(pollLayout.start));
+    ASSERT_TRUE(simSays("voting off", stop)) << simOutput_.constData();
+    bar_ = driver_.waitForWindow(
+        [id = bar_->id, bar](const XTestDriver::TopWindow& w) { return w.id == id && w.geometry.size() == bar; }, kPatienceMs);
+    ASSERT_TRUE(bar_.has_value()) << driver_.describeWindows().toStdString();
+    EXPECT_TRUE(screen.contains(bar_->geometry)) << driver_.describeWindows().toStdString();
+
+    // The exit there asks; No leaves the class running.
+    const std::set<unsigned long> before = windowIds();
+    driver_.click(*bar_, centre(layout_.quit));
+    const std::optional<XTestDriver::TopWindow> box = driver_.waitForFramed(
+        [&before](const XTestDriver::TopWindow& w) { return !before.contains(w.id) && w.title == QStringLiteral("Quit Zantavox"); },
+        kPatienceMs);
+    ASSERT_TRUE(box.has_value()) << "the exit in the corner\n" << driver_.describeWindows().toStdString();
+    ASSERT_TRUE(driver_.takeFirstFocus(*box, kPatienceMs));
+    driver_.key("Escape"); // No
+    ASSERT_TRUE(driver_.waitUntilGone([id = box->id](const XTestDriver::TopWindow& w) { return w.id == id; }, kPatienceMs));
+    EXPECT_EQ(program_.state(), QProcess::Running);
 }
 
 // The bar stands where the program puts it, whatever the manager: in the middle of the screen

@@ -28,7 +28,9 @@ protected:
 
     void SetUp() override
     {
-        if (!qEnvironmentVariableIsSet("ZV_E2E_WINDOW_MANAGER"))
+        // A run with no manager on purpose (ZV_E2E_NO_WINDOW_MANAGER) is filtered to the rows
+        // that the program keeps by itself, as the bar beneath another program's screen lock.
+        if (!qEnvironmentVariableIsSet("ZV_E2E_WINDOW_MANAGER") && !qEnvironmentVariableIsSet("ZV_E2E_NO_WINDOW_MANAGER"))
             GTEST_SKIP() << "the stacking, the frames and their minimise are the window manager's";
         ZantavoxProcessTest::SetUp();
     }
