@@ -631,6 +631,22 @@ void XTestDriver::type(const QString& text)
     }
 }
 
+namespace {
+
+// The pixels of an image the X server gave, as a picture of our own; the image is freed.
+QImage takeImage(XImage* image, int width, int height)
+{
+    if (image == nullptr)
+        return {};
+    QImage copy =
+        QImage(reinterpret_cast<const uchar*>(image->data), width, height, image->bytes_per_line, QImage::Format_RGB32)
+            .copy();
+    XDestroyImage(image);
+    return copy;
+}
+
+} // namespace
+
 QImage XTestDriver::grab() const
 {
     if (display_ == nullptr)
@@ -639,13 +655,7 @@ QImage XTestDriver::grab() const
     XGetWindowAttributes(display_, DefaultRootWindow(display_), &attributes);
     XImage* image = XGetImage(display_, DefaultRootWindow(display_), 0, 0, static_cast<unsigned>(attributes.width),
                               static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
-    if (image == nullptr)
-        return {};
-    QImage copy = QImage(reinterpret_cast<const uchar*>(image->data), attributes.width, attributes.height,
-                         image->bytes_per_line, QImage::Format_RGB32)
-                      .copy();
-    XDestroyImage(image);
-    return copy;
+    return takeImage(image, attributes.width, attributes.height);
 }
 
 QImage XTestDriver::grab(unsigned long window) const
@@ -661,13 +671,7 @@ QImage XTestDriver::grab(unsigned long window) const
                           static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
     sync();
     XSetErrorHandler(ignore);
-    if (image == nullptr)
-        return {};
-    QImage copy = QImage(reinterpret_cast<const uchar*>(image->data), attributes.width, attributes.height,
-                         image->bytes_per_line, QImage::Format_RGB32)
-                      .copy();
-    XDestroyImage(image);
-    return copy;
+    return takeImage(image, attributes.width, attributes.height);
 }
 
 void XTestDriver::drag(QPoint from, QPoint to)
