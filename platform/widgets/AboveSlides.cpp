@@ -123,12 +123,22 @@ void AboveSlides::tie(bool mapping)
     else if (wasTied)
         handle->setTransientParent(nullptr);
     tiedTo_ = slides;
-    if (mapping)
-        return;
-    // On the screen already: the window system writes it only at the next showing.
     xcb_connection_t* c = connection();
+    if (c == nullptr)
+        return;
     const Calls& x = *calls();
     const xcb_window_t self = nativeWindowOf(window_);
+    sayKind(slides != 0);
+    if (mapping) {
+        // The window system writes the tie as it maps a window of a transient kind only, and takes
+        // it away from the others (the chart): written first, its taking away is told, and the
+        // tie is written again (keepTied).
+        if (slides != 0)
+            x.changeProperty(c, XCB_PROP_MODE_REPLACE, self, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 32, 1, &slides);
+        x.flush(c);
+        return;
+    }
+    // On the screen already: the window system writes it only at the next showing.
     xcb_window_t owner = slides;
     if (owner == 0) {
         // Back to what the window system gives a window of its kind: the program's group.
@@ -143,6 +153,56 @@ void AboveSlides::tie(bool mapping)
 #endif
 }
 
+void AboveSlides::keepTied()
+{
+#ifdef ZV_HAVE_XCB
+    if (tiedTo_ == 0)
+        return;
+    xcb_connection_t* c = connection();
+    const Calls& x = *calls();
+    const xcb_window_t self = nativeWindowOf(window_);
+    const std::vector<quint32> owner = property32(c, self, XCB_ATOM_WM_TRANSIENT_FOR);
+    if (owner.empty() || owner.front() != tiedTo_)
+        x.changeProperty(c, XCB_PROP_MODE_REPLACE, self, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 32, 1, &tiedTo_);
+    sayKind(true);
+    x.flush(c);
+#endif
+}
+
+void AboveSlides::sayKind(bool ofTheSlides)
+{
+#ifdef ZV_HAVE_XCB
+    // A manager may keep a window of the normal kind that belongs to a full-screen window in that
+    // window's layer and still stack it beneath once the full-screen window is clicked; a dialog
+    // of it every manager keeps above it. So while tied the window says it is one, and once
+    // untied it says again what it is. Said before the window is mapped, or at once while it is
+    // on the screen, where the manager takes the new kind as it stands.
+    if (!ofTheSlides && ownKinds_.empty())
+        return;
+    xcb_connection_t* c = connection();
+    const Calls& x = *calls();
+    const xcb_window_t self = nativeWindowOf(window_);
+    static const xcb_atom_t kindAtom = atomNamed(c, "_NET_WM_WINDOW_TYPE");
+    static const xcb_atom_t normal = atomNamed(c, "_NET_WM_WINDOW_TYPE_NORMAL");
+    static const xcb_atom_t dialog = atomNamed(c, "_NET_WM_WINDOW_TYPE_DIALOG");
+    const std::vector<quint32> kinds = property32(c, self, kindAtom);
+    if (ofTheSlides) {
+        // A window of another kind (the grid, a tool window) is kept above already.
+        if (kinds.empty() || kinds.front() != normal)
+            return;
+        ownKinds_ = kinds;
+        x.changeProperty(c, XCB_PROP_MODE_REPLACE, self, kindAtom, XCB_ATOM_ATOM, 32, 1, &dialog);
+    } else if (!ownKinds_.empty()) {
+        if (!kinds.empty() && kinds.front() == dialog)
+            x.changeProperty(c, XCB_PROP_MODE_REPLACE, self, kindAtom, XCB_ATOM_ATOM, 32,
+                             static_cast<quint32>(ownKinds_.size()), ownKinds_.data());
+        ownKinds_.clear();
+    }
+#else
+    Q_UNUSED(ofTheSlides);
+#endif
+}
+
 bool AboveSlides::nativeEventFilter(const QByteArray& eventType, void* message, qintptr* /*result*/)
 {
 #ifdef ZV_HAVE_XCB
@@ -152,8 +212,15 @@ bool AboveSlides::nativeEventFilter(const QByteArray& eventType, void* message, 
     if ((event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY) {
         const auto* change = static_cast<const xcb_property_notify_event_t*>(message);
         static const xcb_atom_t stackingAtom = atomNamed(connection(), "_NET_CLIENT_LIST_STACKING");
+        static const xcb_atom_t kindAtom = atomNamed(connection(), "_NET_WM_WINDOW_TYPE");
         if (change->window == root_ && change->atom == stackingAtom)
             tieSoon();
+        // The window system writes the window's kind anew whenever its flags change (a stays-on-top
+        // hint given while it is on the screen), and may take the tie away as it maps it: tied,
+        // the window says again what it belongs to and what it is.
+        else if (tiedTo_ != 0 && (change->atom == kindAtom || change->atom == XCB_ATOM_WM_TRANSIENT_FOR) &&
+                 change->window == nativeWindowOf(window_))
+            keepTied();
     }
 #else
     Q_UNUSED(eventType);

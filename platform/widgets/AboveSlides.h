@@ -5,6 +5,8 @@
 #include <QPointer>
 #include <QWindow>
 
+#include <vector>
+
 class QWidget;
 
 namespace platform {
@@ -17,7 +19,8 @@ namespace platform {
 // instructor remote steps them). What every manager keeps above a window, whatever its layer, is
 // a window that belongs to it, as a program's own dialog does: so while the program's window is
 // on the screen it says that it belongs to the topmost full-screen window of another program, and
-// no longer once there is none.
+// is a dialog of it (a manager may stack a window of the normal kind that belongs to it beneath
+// it once it is clicked), and no longer once there is none.
 //
 // On X11 under a window manager only; elsewhere the window keeps its stays-on-top hint alone.
 class AboveSlides final : public QObject, public QAbstractNativeEventFilter {
@@ -37,6 +40,10 @@ private:
     // maps it, or, once on the screen, at once.
     void tie(bool mapping);
     [[nodiscard]] quint32 slidesNow();
+    // The window's kind as the manager reads it: a dialog of the slides while tied, else its own.
+    void sayKind(bool ofTheSlides);
+    // Tied, writes again what the window system wrote over: the tie and the kind.
+    void keepTied();
 
     QWidget& window_;
     bool pending_ = false;
@@ -44,6 +51,8 @@ private:
     // The window it belongs to now (0: none of another program), as the window system knows it.
     quint32 tiedTo_ = 0;
     QPointer<QWindow> slides_;
+    // The kinds the window system gave the window, while it says it is a dialog of the slides.
+    std::vector<quint32> ownKinds_;
 };
 
 } // namespace platform

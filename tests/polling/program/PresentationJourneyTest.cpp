@@ -173,7 +173,8 @@ protected:
 
 // The slides, clicked, keep the keyboard and never cover the bar: the remote steps them before
 // and after the bar is clicked and a poll is run by the remote; START clicked over them starts a
-// poll and leaves them the keyboard; STOP, then DISPLAY shows the chart above them.
+// poll and leaves them the keyboard; STOP, then DISPLAY shows the chart above them, and above them
+// still once they are clicked.
 TEST_P(PresentationJourney, TheBarStaysOnTopOfTheSlidesAndTheSlidesKeepTheKeyboard)
 {
     const bool showFirst = GetParam().starts == ShowStarts::BeforeTheSession;
@@ -235,6 +236,12 @@ TEST_P(PresentationJourney, TheBarStaysOnTopOfTheSlidesAndTheSlidesKeepTheKeyboa
         return;
     EXPECT_TRUE(driver_.waitUntilAbove(chart_->id, show_window_->id, kPatienceMs))
         << "the chart opened beneath the slides\n" << driver_.describeWindows().toStdString();
+    EXPECT_TRUE(barWholeOnTop()) << uncovered().toStdString();
+    clickTheSlides();
+    if (HasFatalFailure())
+        return;
+    EXPECT_TRUE(driver_.waitUntilAbove(chart_->id, show_window_->id, kPatienceMs))
+        << "a click on the slides put the chart beneath them\n" << driver_.describeWindows().toStdString();
     EXPECT_TRUE(barWholeOnTop()) << uncovered().toStdString();
     shot(QStringLiteral("presentation-chart"));
 
@@ -483,10 +490,6 @@ TEST_F(PresentationJourney, TheBarStaysBeneathAScreenLock)
 // DISPLAY still reads HIDE: one click hides the chart.
 TEST_F(PresentationJourney, AChartShownBeforeTheSlideShowStandsAboveItOnceTheShowIsClicked)
 {
-    // metacity stacks a window of the normal kind beneath the full-screen window it belongs to
-    // once that is clicked, unless it was mapped as a dialog of it: not mended yet.
-    if (qEnvironmentVariable("ZV_E2E_WINDOW_MANAGER") == QStringLiteral("metacity"))
-        GTEST_SKIP() << "metacity leaves a chart shown before the slides beneath them once they are clicked";
     openBarOfCourse();
     if (HasFatalFailure())
         return;
