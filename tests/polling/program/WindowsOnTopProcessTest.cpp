@@ -227,6 +227,10 @@ TEST_P(QuestionAboveTopMost, TheQuestionStandsAboveAndTakesTheKeyboard)
     if (row.window != TopMost::PopupMenu && row.window != TopMost::RemoteIdDialog && row.window != TopMost::AnswerStrip
         && row.window != TopMost::FinalVoteNotice)
         driver_.focus(*topMost);
+    // The roll call covers the bar's place: the bar is reached once it stands above it again, as a
+    // teacher clicks it only once it shows.
+    if (row.window == TopMost::RollCall)
+        ASSERT_TRUE(driver_.waitUntilAbove(bar_->id, topMost->id, kPatienceMs)) << driver_.describeWindows().toStdString();
     const std::set<unsigned long> up = windowIds();
 
     std::optional<XTestDriver::TopWindow> question;
@@ -235,10 +239,6 @@ TEST_P(QuestionAboveTopMost, TheQuestionStandsAboveAndTakesTheKeyboard)
         driver_.key("s", true);
         question = waitForNewWindowOfTheProgram(up);
     } else if (row.question == Question::ModalDialog) {
-        // The roll call covers the bar's place: the bar is reached once it stands above it again,
-        // as a teacher clicks it only once it shows.
-        if (row.window == TopMost::RollCall)
-            ASSERT_TRUE(driver_.waitUntilAbove(bar_->id, topMost->id, kPatienceMs)) << driver_.describeWindows().toStdString();
         question = openRemoteIdDialog(*bar_, layout_);
     } else if (row.window == TopMost::RemoteIdDialog) {
         driver_.focus(*topMost);
