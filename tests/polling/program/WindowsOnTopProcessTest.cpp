@@ -6,6 +6,7 @@
 #include "tests/polling/program/WindowsUnderManagerFixture.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -126,17 +127,7 @@ struct QuestionRow {
 // The grid of the remotes' votes, shown as the votes of a poll come in.
 const QByteArray kShowGrid = "\"SHOWGRID\",\"TRUE\",\"\"\r\n";
 
-class QuestionAboveTopMost : public WindowsOnTopTest, public ::testing::WithParamInterface<QuestionRow> {
-protected:
-    // A window of the program that was not there before. A manager maps windows of its own beside
-    // a new one (kwin a grip around its frame, wider than the frame and without a title).
-    std::optional<XTestDriver::TopWindow> waitForNewWindowOfTheProgram(const std::set<unsigned long>& before)
-    {
-        return driver_.waitForWindow(
-            [&](const XTestDriver::TopWindow& w) { return !before.contains(w.id) && w.program == QStringLiteral("zantavox"); },
-            kPatienceMs);
-    }
-};
+class QuestionAboveTopMost : public WindowsOnTopTest, public ::testing::WithParamInterface<QuestionRow> {};
 
 // The top-most window up as the teacher opens it, then a question of the program: the remote-ID
 // dialog from the bar's menu (after the poll, for the vote grid); the message box that Exit asks
@@ -220,9 +211,11 @@ TEST_P(QuestionAboveTopMost, TheQuestionStandsAboveAndTakesTheKeyboard)
         break;
     }
     ASSERT_TRUE(topMost.has_value()) << driver_.describeWindows().toStdString();
-    // Framed and still; the bar may have moved aside for it (the settings window hides it).
+    // Framed and still; the bar may have moved aside for it (the settings window hides it; under
+    // a manager that keeps every window it does not manage above those it does, the bar steps off
+    // the screen beneath the remote-ID dialog, which asks its own question).
     XTestDriver::pause(500);
-    if (row.window != TopMost::WebVotingSetup) {
+    if (row.window != TopMost::WebVotingSetup && row.window != TopMost::RemoteIdDialog) {
         const unsigned long barId = bar_->id;
         bar_ = driver_.waitForWindow([barId](const XTestDriver::TopWindow& w) { return w.id == barId; }, kPatienceMs);
         ASSERT_TRUE(bar_.has_value()) << driver_.describeWindows().toStdString();
@@ -234,6 +227,10 @@ TEST_P(QuestionAboveTopMost, TheQuestionStandsAboveAndTakesTheKeyboard)
     if (row.window != TopMost::PopupMenu && row.window != TopMost::RemoteIdDialog && row.window != TopMost::AnswerStrip
         && row.window != TopMost::FinalVoteNotice)
         driver_.focus(*topMost);
+    // The roll call covers the bar's place: the bar is reached once it stands above it again, as a
+    // teacher clicks it only once it shows.
+    if (row.window == TopMost::RollCall)
+        ASSERT_TRUE(driver_.waitUntilAbove(bar_->id, topMost->id, kPatienceMs)) << driver_.describeWindows().toStdString();
     const std::set<unsigned long> up = windowIds();
 
     std::optional<XTestDriver::TopWindow> question;
@@ -242,10 +239,6 @@ TEST_P(QuestionAboveTopMost, TheQuestionStandsAboveAndTakesTheKeyboard)
         driver_.key("s", true);
         question = waitForNewWindowOfTheProgram(up);
     } else if (row.question == Question::ModalDialog) {
-        // The roll call covers the bar's place: the bar is reached once it stands above it again,
-        // as a teacher clicks it only once it shows.
-        if (row.window == TopMost::RollCall)
-            ASSERT_TRUE(driver_.waitUntilAbove(bar_->id, topMost->id, kPatienceMs)) << driver_.describeWindows().toStdString();
         question = openRemoteIdDialog(*bar_, layout_);
     } else if (row.window == TopMost::RemoteIdDialog) {
         driver_.focus(*topMost);
@@ -258,11 +251,13 @@ TEST_P(QuestionAboveTopMost, TheQuestionStandsAboveAndTakesTheKeyboard)
         question = waitForNewWindowOfTheProgram(up);
     }
     ASSERT_TRUE(question.has_value()) << driver_.describeWindows().toStdString();
-    // The question is to stand above the window, not to have closed it. The bar alone may step
-    // off the screen while a question stands over it, under a manager that keeps every window it
-    // does not manage above those it does: it comes back once the question is answered.
-    const bool barMayStepAside = row.window == TopMost::Bar;
-    if (!barMayStepAside)
+    // The question is to stand above the window, not to have closed it. The windows kept above all
+    // others (the bar, the roll call, the final-vote notice) may step off the screen while a
+    // question stands over them, under a manager that keeps every window it does not manage above
+    // those it does: they come back once the question is answered.
+    const bool mayStepAside =
+        row.window == TopMost::Bar || row.window == TopMost::RollCall || row.window == TopMost::FinalVoteNotice;
+    if (!mayStepAside)
         ASSERT_GE(driver_.stackPlace(topMost->id), 0) << topMost->title.toStdString() << " went as the question opened\n"
                                                       << driver_.describeWindows().toStdString();
     // Above each of the program's windows that it meets: one beside it covers none of it. The
@@ -288,15 +283,19 @@ TEST_P(QuestionAboveTopMost, TheQuestionStandsAboveAndTakesTheKeyboard)
     EXPECT_TRUE(driver_.takeFirstFocus(*question, kPatienceMs)) << question->title.toStdString();
     shot(QStringLiteral("question-above-top-most"));
     EXPECT_EQ(program_.state(), QProcess::Running);
-    if (barMayStepAside) {
-        // Escape answers the question (the exit's No, the dialog's Cancel): the bar is up again.
+    if (mayStepAside) {
+        // Escape answers the question (the exit's No, the dialog's Cancel): the bar and the roll
+        // call are up again (the notice goes by itself at the end of its wait, which may be over).
         driver_.key("Escape");
         const unsigned long questionId = question->id;
         ASSERT_TRUE(driver_.waitUntilGone([questionId](const XTestDriver::TopWindow& w) { return w.id == questionId; },
                                           kPatienceMs));
-        const unsigned long barId = bar_->id;
-        EXPECT_TRUE(driver_.waitForWindow([barId](const XTestDriver::TopWindow& w) { return w.id == barId; }, kPatienceMs))
-            << "the bar did not come back once the question was answered\n" << driver_.describeWindows().toStdString();
+        std::vector<unsigned long> back{bar_->id};
+        if (row.window == TopMost::RollCall)
+            back.push_back(topMost->id);
+        for (const unsigned long id : back)
+            EXPECT_TRUE(driver_.waitForWindow([id](const XTestDriver::TopWindow& w) { return w.id == id; }, kPatienceMs))
+                << "a window did not come back once the question was answered\n" << driver_.describeWindows().toStdString();
     }
 }
 
@@ -404,10 +403,15 @@ TEST_F(SatelliteWaitTest, AMinimisedWaitComesBackWaitsOnAndEndsWhenTheHostStarts
                                                                       << driver_.describeWindows().toStdString();
     wait = framed(*wait);
     ASSERT_TRUE(wait.has_value()) << driver_.describeWindows().toStdString();
+    // The wait has no minimise box: some managers (GNOME's, KDE's) then refuse the minimise and
+    // leave it where it is; one that says it allows the minimise must take it, and the wait comes
+    // back.
+    const bool allowed = driver_.allows(*wait, "_NET_WM_ACTION_MINIMIZE");
     const XTestDriver::AfterMinimise after = driver_.minimiseAndFollow(*wait, kPatienceMs);
     shot(QStringLiteral("satellite-wait-minimised"));
-    EXPECT_NE(after, XTestDriver::AfterMinimise::NeverMinimised) << "the manager took the minimise";
-    EXPECT_EQ(after, XTestDriver::AfterMinimise::CameBack) << driver_.describeWindows().toStdString();
+    if (allowed)
+        EXPECT_NE(after, XTestDriver::AfterMinimise::NeverMinimised) << "the manager took the minimise";
+    EXPECT_NE(after, XTestDriver::AfterMinimise::StaysMinimised) << driver_.describeWindows().toStdString();
     ASSERT_TRUE(serviceSaw(kCheck, requestsFor(kCheck) + 2)) << "the checks stopped at the minimise";
     EXPECT_TRUE(driver_.waitForWindow(isSatelliteWait, kPatienceMs)) << "the minimise ended the wait\n"
                                                                       << driver_.describeWindows().toStdString();
@@ -429,7 +433,7 @@ TEST_F(SatelliteWaitTest, AnUnansweredCheckIsToldAboveTheWait)
     ASSERT_TRUE(wait.has_value()) << driver_.describeWindows().toStdString();
     const std::set<unsigned long> up = windowIds();
     service_->refuseConnections();
-    const std::optional<XTestDriver::TopWindow> box = waitForNewWindow(up);
+    const std::optional<XTestDriver::TopWindow> box = waitForNewWindowOfTheProgram(up);
     ASSERT_TRUE(box.has_value()) << driver_.describeWindows().toStdString();
     ASSERT_GE(driver_.stackPlace(wait->id), 0) << driver_.describeWindows().toStdString();
     EXPECT_TRUE(driver_.waitUntilAbove(box->id, wait->id, kPatienceMs)) << driver_.describeWindows().toStdString();

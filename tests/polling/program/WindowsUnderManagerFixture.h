@@ -98,17 +98,26 @@ protected:
             [&](const XTestDriver::TopWindow& w) { return !before.contains(w.id) && w.geometry.size() == strip; }, kPatienceMs);
     }
 
+    // A window of the program that was not there before. A manager maps windows of its own beside
+    // a new one (kwin a grip around its frame, wider than the frame and without a title).
+    std::optional<XTestDriver::TopWindow> waitForNewWindowOfTheProgram(const std::set<unsigned long>& before)
+    {
+        return driver_.waitForWindow(
+            [&](const XTestDriver::TopWindow& w) { return !before.contains(w.id) && w.program == QStringLiteral("zantavox"); },
+            kPatienceMs);
+    }
+
     // A choice of the bar's pop-up menu, by its place in twips within the menu.
     std::optional<XTestDriver::TopWindow> chooseFromMenu(const polling::TwipsRect& choice)
     {
         const std::set<unsigned long> before = windowIds();
         driver_.click(*bar_, centre(layout_.loan));
-        std::optional<XTestDriver::TopWindow> menu = waitForNewWindow(before);
+        std::optional<XTestDriver::TopWindow> menu = waitForNewWindowOfTheProgram(before);
         if (!menu)
             return std::nullopt;
         const std::set<unsigned long> withMenu = windowIds();
         driver_.click(*menu, QPoint(1 + px(choice.left + choice.width / 2), 1 + px(choice.top + choice.height / 2)));
-        return waitForNewWindow(withMenu);
+        return waitForNewWindowOfTheProgram(withMenu);
     }
 
     // The roll call, from the remote-ID dialog's Roll Call button.
@@ -117,9 +126,11 @@ protected:
         const std::optional<XTestDriver::TopWindow> dialog = openRemoteIdDialog(*bar_, layout_);
         if (!dialog)
             return std::nullopt;
-        const std::set<unsigned long> before = windowIds();
+        std::set<unsigned long> before = windowIds();
+        // Not the bar coming back as the dialog goes, under a manager it stepped aside for.
+        before.insert(bar_->id);
         driver_.click(*dialog, QPoint(px(1785 + 1335 / 2), px(kDialogButtonTop + kDialogButtonHeight / 2)));
-        return waitForNewWindow(before);
+        return waitForNewWindowOfTheProgram(before);
     }
 
     // The program run from a folder of its own whose Resources name the stand-in web service:
