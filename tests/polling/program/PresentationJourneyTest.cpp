@@ -527,7 +527,10 @@ TEST_F(PresentationJourney, TheBarDraggedToEachEdgeOfTheScreenStaysWholeOnIt)
     const int topStrip = 1;
     const int gap = (px(layout_.start.left + layout_.start.width) + px(layout_.display.left)) / 2;
     // Each drag but the last ends in the middle of an edge, clear of the corners where a manager
-    // may keep windows of its own that take the pointer (kwin's screen-edge actions).
+    // may keep windows of its own that take the pointer (kwin's screen-edge actions); the last is
+    // let go just short of the corner, which the bar's whole would still pass: a pointer pushed into
+    // the corner wakes those actions, and kwin may then lay a strip of its own along the foot of
+    // the screen, over the bar there.
     struct Drag {
         const char* to;
         QPoint grip;    // within the bar
@@ -542,7 +545,7 @@ TEST_F(PresentationJourney, TheBarDraggedToEachEdgeOfTheScreenStaysWholeOnIt)
         {"the bottom edge", QPoint(bar.width() / 2, topStrip), QPoint(w / 2, h + beyond), QPoint(-1, h - bar.height())},
         {"the left edge", QPoint(gap, bar.height() / 2), QPoint(-beyond, h / 2), QPoint(0, -1)},
         {"the top edge", QPoint(gap, bar.height() - 2), QPoint(w / 2, -beyond), QPoint(-1, 0)},
-        {"the lower right corner", QPoint(2, topStrip), QPoint(w + beyond, h + beyond), QPoint(w - bar.width(), h - bar.height())},
+        {"the lower right corner", QPoint(2, topStrip), QPoint(w - 8, h - 8), QPoint(w - bar.width(), h - bar.height())},
     };
     for (const Drag& drag : drags) {
         const QPoint from = bar_->geometry.topLeft() + drag.grip;
