@@ -3,6 +3,7 @@
 
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QImage>
 #include <QRegion>
 #include <QtGlobal>
 #include <QStringList>
@@ -15,6 +16,8 @@
 
 #include <algorithm>
 #include <csignal>
+#include <iostream>
+#include <optional>
 #include <cstdlib>
 #include <vector>
 
@@ -128,80 +131,140 @@ QString titleOf(Display* display, ::Window window)
     return title;
 }
 
+// The pixels of an image the X server gave, as a picture of our own; the image is freed.
+QImage takeImage(XImage* image, int width, int height)
+{
+    if (image == nullptr)
+        return {};
+    QImage copy =
+        QImage(reinterpret_cast<const uchar*>(image->data), width, height, image->bytes_per_line, QImage::Format_RGB32)
+            .copy();
+    XDestroyImage(image);
+    return copy;
+}
+
+// The window's parent, or 0 once the tree cannot be read (the window gone).
+::Window parentOf(Display* display, ::Window window, std::vector<::Window>* children = nullptr)
+{
+    ::Window root = 0;
+    ::Window parent = 0;
+    ::Window* list = nullptr;
+    unsigned count = 0;
+    if (XQueryTree(display, window, &root, &parent, &list, &count) == 0)
+        return 0;
+    if (children != nullptr && list != nullptr)
+        children->assign(list, list + count);
+    if (list != nullptr)
+        XFree(list);
+    return parent;
+}
+
+// What the screen shows of a window against what it drew: where no other window stands over it,
+// the pixels that differ, and the first of them.
+struct ShownLook {
+    bool viewable = false;
+    QRect window;
+    QRegion uncovered;
+    int differing = 0;
+    QRect differ;
+    QPoint first;
+    unsigned drawnPixel = 0;
+    unsigned shownPixel = 0;
+    // What the screen showed there, in short: the same from one look to the next once the
+    // compositor has stopped painting it anew.
+    size_t screenPixels = 0;
+    [[nodiscard]] bool shown() const { return viewable && !uncovered.isEmpty() && differing == 0; }
+};
+
 // Whether the screen shows the window as the window drew itself wherever no other window stands
 // over it, and shows some of it. Without a compositing manager both are the same pixels; with one,
 // the window draws apart and the screen shows what the manager painted of it, which a manager that
 // plays an opening animation (mutter) paints shrunk and faded at first.
-bool shownAsDrawn(Display* display, ::Window window)
+ShownLook lookAtShown(Display* display, ::Window window, QImage* drawnCopy = nullptr, QImage* shownCopy = nullptr)
 {
+    ShownLook look;
     XWindowAttributes attributes{};
     if (XGetWindowAttributes(display, window, &attributes) == 0 || attributes.map_state != IsViewable)
-        return false;
+        return look;
+    look.viewable = true;
     const ::Window rootWindow = DefaultRootWindow(display);
     int x = 0;
     int y = 0;
     ::Window child = 0;
     if (XTranslateCoordinates(display, window, rootWindow, 0, 0, &x, &y, &child) == 0)
-        return false;
+        return look;
+    look.window = QRect(x, y, attributes.width, attributes.height);
     XWindowAttributes screen{};
     XGetWindowAttributes(display, rootWindow, &screen);
-    QRegion uncovered = QRegion(QRect(x, y, attributes.width, attributes.height)).intersected(QRect(0, 0, screen.width, screen.height));
+    QRegion uncovered = QRegion(look.window).intersected(QRect(0, 0, screen.width, screen.height));
     // The top-level window that holds it, and those that draw over it.
     ::Window top = window;
     for (int depth = 0; depth < 8; ++depth) {
-        ::Window root = 0;
-        ::Window parent = 0;
-        ::Window* children = nullptr;
-        unsigned count = 0;
-        if (XQueryTree(display, top, &root, &parent, &children, &count) == 0)
-            return false;
-        if (children != nullptr)
-            XFree(children);
-        if (parent == rootWindow || parent == 0)
+        const ::Window parent = parentOf(display, top);
+        if (parent == 0)
+            return look;
+        if (parent == rootWindow)
             break;
         top = parent;
     }
-    ::Window root = 0;
-    ::Window parent = 0;
-    ::Window* children = nullptr;
-    unsigned count = 0;
-    if (XQueryTree(display, rootWindow, &root, &parent, &children, &count) == 0)
-        return false;
+    std::vector<::Window> children;
+    if (parentOf(display, rootWindow, &children) == 0 && children.empty())
+        return look;
     bool over = false;
-    for (unsigned i = 0; i < count; ++i) {
-        if (children[i] == top) {
+    for (const ::Window other : children) {
+        if (other == top) {
             over = true;
             continue;
         }
-        XWindowAttributes other{};
-        if (!over || XGetWindowAttributes(display, children[i], &other) == 0 || other.map_state != IsViewable ||
-            other.c_class != InputOutput)
+        XWindowAttributes above{};
+        if (!over || XGetWindowAttributes(display, other, &above) == 0 || above.map_state != IsViewable ||
+            above.c_class != InputOutput)
             continue;
-        uncovered -= QRect(other.x, other.y, other.width + 2 * other.border_width, other.height + 2 * other.border_width);
+        uncovered -= QRect(above.x, above.y, above.width + 2 * above.border_width, above.height + 2 * above.border_width);
     }
-    if (children != nullptr)
-        XFree(children);
+    look.uncovered = uncovered;
     if (uncovered.isEmpty())
-        return false;
+        return look;
     const QRect bounds = uncovered.boundingRect();
     XImage* drawn = XGetImage(display, window, bounds.x() - x, bounds.y() - y, static_cast<unsigned>(bounds.width()),
                               static_cast<unsigned>(bounds.height()), AllPlanes, ZPixmap);
     XImage* shown = XGetImage(display, rootWindow, bounds.x(), bounds.y(), static_cast<unsigned>(bounds.width()),
                               static_cast<unsigned>(bounds.height()), AllPlanes, ZPixmap);
-    bool same = drawn != nullptr && shown != nullptr;
-    for (const QRect& part : uncovered) {
-        for (int row = part.top(); same && row <= part.bottom(); ++row) {
-            for (int column = part.left(); same && column <= part.right(); ++column) {
-                same = (XGetPixel(drawn, column - bounds.x(), row - bounds.y()) & 0xffffff) ==
-                       (XGetPixel(shown, column - bounds.x(), row - bounds.y()) & 0xffffff);
+    if (drawn == nullptr || shown == nullptr) {
+        look.differing = 1;
+    } else {
+        for (const QRect& part : uncovered) {
+            for (int row = part.top(); row <= part.bottom(); ++row) {
+                for (int column = part.left(); column <= part.right(); ++column) {
+                    const unsigned d = XGetPixel(drawn, column - bounds.x(), row - bounds.y()) & 0xffffff;
+                    const unsigned s = XGetPixel(shown, column - bounds.x(), row - bounds.y()) & 0xffffff;
+                    look.screenPixels = look.screenPixels * 1099511628211ULL ^ s;
+                    if (d == s)
+                        continue;
+                    if (look.differing++ == 0) {
+                        look.first = QPoint(column, row);
+                        look.drawnPixel = d;
+                        look.shownPixel = s;
+                    }
+                    look.differ |= QRect(column, row, 1, 1);
+                }
             }
         }
     }
-    if (drawn != nullptr)
+    if (drawnCopy != nullptr)
+        *drawnCopy = takeImage(drawn, bounds.width(), bounds.height());
+    else if (drawn != nullptr)
         XDestroyImage(drawn);
-    if (shown != nullptr)
+    if (shownCopy != nullptr)
+        *shownCopy = takeImage(shown, bounds.width(), bounds.height());
+    else if (shown != nullptr)
         XDestroyImage(shown);
-    return same;
+    return look;
+}
+
+std::string describe(const QRect& r)
+{
+    return QStringLiteral("%1x%2+%3+%4").arg(r.width()).arg(r.height()).arg(r.x()).arg(r.y()).toStdString();
 }
 
 // The program the window belongs to, as its WM_CLASS names it.
@@ -458,15 +521,49 @@ bool XTestDriver::waitUntilShown(const TopWindow& window, int ms, tests::Where w
 {
     const tests::WaitScope waiting("the screen to show the window titled \"" + window.title.toStdString() + '"', where);
     const QDeadlineTimer deadline(ms);
+    // A compositing manager at times drops a change the window drew while the computer is busy
+    // (mutter, painting in software, kept a button's old focus ring for as long as nothing else
+    // changed in the window): once the screen holds still but not as the window drew itself, the
+    // window is exposed once, as a window passing over it would, and so draws itself whole again.
+    // What stands over it is not changed by that, nor an opening the manager still plays.
+    ShownLook before;
+    std::optional<size_t> exposedAt;
     while (true) {
+        const bool last = deadline.hasExpired();
+        QImage drawn;
+        QImage shown;
         const auto ignore = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
-        const bool shown = display_ != nullptr && shownAsDrawn(display_, window.id);
+        const ShownLook look = display_ == nullptr ? ShownLook{}
+                                                   : lookAtShown(display_, window.id, last ? &drawn : nullptr,
+                                                                 last ? &shown : nullptr);
         sync();
         XSetErrorHandler(ignore);
-        if (shown)
+        if (look.shown())
             return true;
-        if (deadline.hasExpired())
+        const bool still = look.viewable && look.window == before.window && look.uncovered == before.uncovered &&
+                           look.screenPixels == before.screenPixels;
+        if (still && exposedAt != look.screenPixels) {
+            exposedAt = look.screenPixels;
+            XClearArea(display_, window.id, 0, 0, 0, 0, True);
+            sync();
+        }
+        before = look;
+        if (last) {
+            // What the screen showed instead, for the run's log and its pictures.
+            std::cerr << "the window titled \"" << window.title.toStdString() << "\" at " << describe(look.window)
+                      << (look.viewable ? "" : ", not viewable") << ": uncovered " << describe(look.uncovered.boundingRect())
+                      << " (" << look.uncovered.rectCount() << " parts), " << look.differing << " pixels differ within "
+                      << describe(look.differ) << ", the first at " << look.first.x() << ',' << look.first.y()
+                      << " drawn #" << std::hex << look.drawnPixel << " shown #" << look.shownPixel << std::dec << '\n';
+            const QString shots = qEnvironmentVariable("ZV_E2E_SHOTS");
+            if (!shots.isEmpty() && !drawn.isNull()) {
+                const QString name = QStringLiteral("not-shown-%1").arg(window.id, 0, 16);
+                drawn.save(shots + QLatin1Char('/') + name + QStringLiteral("-drawn.png"));
+                shown.save(shots + QLatin1Char('/') + name + QStringLiteral("-shown.png"));
+                grab().save(shots + QLatin1Char('/') + name + QStringLiteral("-screen.png"));
+            }
             return false;
+        }
         pause(kPollMs);
     }
 }
@@ -630,22 +727,6 @@ void XTestDriver::type(const QString& text)
         }
     }
 }
-
-namespace {
-
-// The pixels of an image the X server gave, as a picture of our own; the image is freed.
-QImage takeImage(XImage* image, int width, int height)
-{
-    if (image == nullptr)
-        return {};
-    QImage copy =
-        QImage(reinterpret_cast<const uchar*>(image->data), width, height, image->bytes_per_line, QImage::Format_RGB32)
-            .copy();
-    XDestroyImage(image);
-    return copy;
-}
-
-} // namespace
 
 QImage XTestDriver::grab() const
 {
