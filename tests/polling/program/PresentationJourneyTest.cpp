@@ -278,7 +278,7 @@ TEST_F(PresentationJourney, TheWindowsTheBarOpensComeAboveTheSlides)
     };
 
     // The pop-up menu, whole above the slides; LOAN/REGISTER again closes it.
-    std::set<unsigned long> before = windowIds();
+    const std::set<unsigned long> before = windowIds();
     driver_.click(*bar_, centre(layout_.loan));
     const std::optional<XTestDriver::TopWindow> menu = waitForNewWindow(before);
     ASSERT_TRUE(menu.has_value()) << driver_.describeWindows().toStdString();
@@ -292,19 +292,14 @@ TEST_F(PresentationJourney, TheWindowsTheBarOpensComeAboveTheSlides)
     clickTheSlides();
     if (HasFatalFailure())
         return;
-    before = windowIds();
-    driver_.click(*bar_, centre(layout_.quit));
-    const std::optional<XTestDriver::TopWindow> box = driver_.waitForFramed(
-        [&before](const XTestDriver::TopWindow& w) { return !before.contains(w.id) && w.title == QStringLiteral("Quit Zantavox"); },
-        kPatienceMs);
+    const std::optional<XTestDriver::TopWindow> box = openTheExitBox();
     ASSERT_TRUE(box.has_value()) << driver_.describeWindows().toStdString();
     EXPECT_TRUE(aboveTheSlides(*box)) << "the exit's box opened beneath the slides\n" << driver_.describeWindows().toStdString();
     EXPECT_TRUE(driver_.waitUntilAbove(box->id, bar_->id, kPatienceMs)) << driver_.describeWindows().toStdString();
     shot(QStringLiteral("presentation-exit-box"));
-    ASSERT_TRUE(driver_.takeFirstFocus(*box, kPatienceMs));
-    driver_.key("Escape"); // No
-    ASSERT_TRUE(driver_.waitUntilGone([id = box->id](const XTestDriver::TopWindow& w) { return w.id == id; }, kPatienceMs));
-    EXPECT_EQ(program_.state(), QProcess::Running);
+    answerTheExitBoxNo(*box);
+    if (HasFatalFailure())
+        return;
 
     // START: the grid comes above the slides, beneath the bar.
     clickTheSlides();
@@ -593,16 +588,9 @@ TEST_F(PresentationJourney, TheBarDraggedToEachEdgeOfTheScreenStaysWholeOnIt)
     EXPECT_TRUE(screen.contains(bar_->geometry)) << driver_.describeWindows().toStdString();
 
     // The exit there asks; No leaves the class running.
-    const std::set<unsigned long> before = windowIds();
-    driver_.click(*bar_, centre(layout_.quit));
-    const std::optional<XTestDriver::TopWindow> box = driver_.waitForFramed(
-        [&before](const XTestDriver::TopWindow& w) { return !before.contains(w.id) && w.title == QStringLiteral("Quit Zantavox"); },
-        kPatienceMs);
+    const std::optional<XTestDriver::TopWindow> box = openTheExitBox();
     ASSERT_TRUE(box.has_value()) << "the exit in the corner\n" << driver_.describeWindows().toStdString();
-    ASSERT_TRUE(driver_.takeFirstFocus(*box, kPatienceMs));
-    driver_.key("Escape"); // No
-    ASSERT_TRUE(driver_.waitUntilGone([id = box->id](const XTestDriver::TopWindow& w) { return w.id == id; }, kPatienceMs));
-    EXPECT_EQ(program_.state(), QProcess::Running);
+    answerTheExitBoxNo(*box);
 }
 
 // The bar stands where the program puts it, whatever the manager: in the middle of the screen
