@@ -508,6 +508,61 @@ TEST_F(PresentationJourney, AChartShownBeforeTheSlideShowStandsAboveItOnceTheSho
     EXPECT_TRUE(driver_.waitUntilGone(isChart, kPatienceMs)) << "DISPLAY read HIDE\n" << driver_.describeWindows().toStdString();
 }
 
+// The chart DISPLAY showed over the clicked slides, minimised through the manager as its frame's
+// button asks, where the manager offers that: it takes it, the program leaves the chart minimised,
+// and DISPLAY brings it back above the slides, whole on the screen. Where the manager offers none
+// (a dialog of the slides, under some managers), the teacher cannot minimise it, and it stays up.
+// Either way the chart stands whole above the slides once they are clicked; DISPLAY then hides it
+// and the remote's C and D step the slides.
+TEST_F(PresentationJourney, AChartMinimisedOverTheSlidesComesBackAboveThem)
+{
+    startShow();
+    if (HasFatalFailure())
+        return;
+    openBarOfCourse("\"INSTRUCTORREMOTE\",\"" + remote(kInstructorRemote).toLatin1() + "\",\"\"\r\n",
+                    Remotes::PressedByTheTest);
+    if (HasFatalFailure())
+        return;
+    clickTheSlides();
+    if (HasFatalFailure())
+        return;
+    openChart();
+    if (HasFatalFailure())
+        return;
+    // Within the screen as the manager frames it (mutter's frame reaches past it, for its shadow).
+    const QRect screen(QPoint(0, 0), driver_.grab().size());
+    const auto wholeAboveTheSlides = [&] {
+        return driver_.waitUntilAbove(chart_->id, show_window_->id, kPatienceMs) &&
+               driver_.waitForWindow([&](const XTestDriver::TopWindow& w) { return w.id == chart_->id && screen.contains(w.outer); },
+                                     kPatienceMs)
+                   .has_value();
+    };
+    ASSERT_TRUE(wholeAboveTheSlides()) << "the chart opened beneath the slides\n" << driver_.describeWindows().toStdString();
+    const bool offered = driver_.allows(*chart_, "_NET_WM_ACTION_MINIMIZE");
+    if (offered) {
+        driver_.minimise(*chart_);
+        ASSERT_TRUE(driver_.waitUntilGone(isChart, kPatienceMs))
+            << "the manager offered the minimise and did not take it\n" << driver_.describeWindows().toStdString();
+        driver_.click(*bar_, centre(layout_.display));
+        chart_ = driver_.waitForFramed(isChart, kPatienceMs);
+        ASSERT_TRUE(chart_.has_value()) << "DISPLAY did not bring the minimised chart back\n"
+                                        << driver_.describeWindows().toStdString();
+        EXPECT_TRUE(wholeAboveTheSlides()) << "the chart came back from the minimise, not whole above the slides\n"
+                                           << driver_.describeWindows().toStdString();
+    }
+    clickTheSlides();
+    if (HasFatalFailure())
+        return;
+    EXPECT_TRUE(wholeAboveTheSlides()) << "once the slides were clicked, the chart "
+                                       << (offered ? "back from the minimise" : "offered no minimise")
+                                       << " is not whole above them\n" << driver_.describeWindows().toStdString();
+    EXPECT_TRUE(barWholeOnTop()) << uncovered().toStdString();
+    shot(QStringLiteral("presentation-chart-minimised"));
+    driver_.click(*bar_, centre(layout_.display));
+    ASSERT_TRUE(driver_.waitUntilGone(isChart, kPatienceMs)) << "DISPLAY read HIDE\n" << driver_.describeWindows().toStdString();
+    stepTheSlidesByTheRemote();
+}
+
 // The bar dragged by its background with the pointer past each edge of the screen and one corner,
 // let go there: it stands whole on the screen at that edge, and START, DISPLAY and the exit take
 // their clicks there.
