@@ -61,6 +61,20 @@ protected:
                                               << driver_.describeWindows().toStdString();
     }
 
+    // The slides up and clicked, beneath the bar of a course run by the instructor remote whose
+    // settings file holds these lines besides; the test presses the remotes.
+    void clickedSlidesBeneathTheBar(const QByteArray& moreSettings = {})
+    {
+        startShow();
+        if (HasFatalFailure())
+            return;
+        openBarOfCourse("\"INSTRUCTORREMOTE\",\"" + remote(kInstructorRemote).toLatin1() + "\",\"\"\r\n" + moreSettings,
+                        Remotes::PressedByTheTest);
+        if (HasFatalFailure())
+            return;
+        clickTheSlides();
+    }
+
     // Waits until the show has printed the line since the given place in its output.
     bool showSays(const QByteArray& text, qsizetype from = 0)
     {
@@ -325,15 +339,7 @@ TEST_F(PresentationJourney, TheWindowsTheBarOpensComeAboveTheSlides)
 // hidden by B.
 TEST_F(PresentationJourney, TheSlidesKeepTheKeyboardThroughAPollWithTheGrid)
 {
-    startShow();
-    if (HasFatalFailure())
-        return;
-    openBarOfCourse("\"INSTRUCTORREMOTE\",\"" + remote(kInstructorRemote).toLatin1() +
-                        "\",\"\"\r\n\"SHOWGRID\",\"TRUE\",\"\"\r\n\"SHOWQUESTIONBOX\",\"TRUE\",\"\"\r\n",
-                    Remotes::PressedByTheTest);
-    if (HasFatalFailure())
-        return;
-    clickTheSlides();
+    clickedSlidesBeneathTheBar("\"SHOWGRID\",\"TRUE\",\"\"\r\n\"SHOWQUESTIONBOX\",\"TRUE\",\"\"\r\n");
     if (HasFatalFailure())
         return;
     stepTheSlidesByTheRemote();
@@ -516,14 +522,7 @@ TEST_F(PresentationJourney, AChartShownBeforeTheSlideShowStandsAboveItOnceTheSho
 // and the remote's C and D step the slides.
 TEST_F(PresentationJourney, AChartMinimisedOverTheSlidesComesBackAboveThem)
 {
-    startShow();
-    if (HasFatalFailure())
-        return;
-    openBarOfCourse("\"INSTRUCTORREMOTE\",\"" + remote(kInstructorRemote).toLatin1() + "\",\"\"\r\n",
-                    Remotes::PressedByTheTest);
-    if (HasFatalFailure())
-        return;
-    clickTheSlides();
+    clickedSlidesBeneathTheBar();
     if (HasFatalFailure())
         return;
     openChart();
@@ -542,7 +541,8 @@ TEST_F(PresentationJourney, AChartMinimisedOverTheSlidesComesBackAboveThem)
     if (offered) {
         driver_.minimise(*chart_);
         ASSERT_TRUE(driver_.waitUntilGone(isChart, kPatienceMs))
-            << "the manager offered the minimise and did not take it\n" << driver_.describeWindows().toStdString();
+            << "the chart stays on the screen: the manager did not take the minimise it offered, or the program took "
+               "it back\n" << driver_.describeWindows().toStdString();
         driver_.click(*bar_, centre(layout_.display));
         chart_ = driver_.waitForFramed(isChart, kPatienceMs);
         ASSERT_TRUE(chart_.has_value()) << "DISPLAY did not bring the minimised chart back\n"
