@@ -34,7 +34,9 @@ stop() {
   pkill -TERM -P "$started" 2>/dev/null || true
   kill "$started" 2>/dev/null || true
   wait "$started" 2>/dev/null || true
-  rm -rf "$config"
+  # xfwm4's settings daemon, started by its bus, may still write into the folder as it ends: the
+  # removal is tried again, and a folder left behind does not fail the command's run.
+  rm -rf "$config" 2>/dev/null || rm -rf "$config" 2>/dev/null || true
 }
 trap stop EXIT
 ZV_E2E_WINDOW_MANAGER="$manager" ZV_E2E_WINDOW_MANAGER_PID="$started" "$@"

@@ -124,19 +124,14 @@ TEST_F(PaintedScreenJourney, TheProgramsQuestionsShowWholeOverTheBar)
         return;
     barPlace_ = bar_->geometry;
 
-    std::set<unsigned long> before = windowIds();
-    driver_.click(*bar_, centre(layout_.quit));
-    const std::optional<XTestDriver::TopWindow> box = driver_.waitForFramed(
-        [&before](const XTestDriver::TopWindow& w) { return !before.contains(w.id) && w.title == QStringLiteral("Quit Zantavox"); },
-        kPatienceMs);
+    const std::optional<XTestDriver::TopWindow> box = openTheExitBox();
     ASSERT_TRUE(box.has_value()) << driver_.describeWindows().toStdString();
     expectShownWholeWhileUp(*box, "the exit box");
     if (HasFatalFailure())
         return;
-    ASSERT_TRUE(driver_.takeFirstFocus(*box, kPatienceMs));
-    driver_.key("Escape"); // No
-    ASSERT_TRUE(driver_.waitUntilGone([id = box->id](const XTestDriver::TopWindow& w) { return w.id == id; }, kPatienceMs));
-    EXPECT_EQ(program_.state(), QProcess::Running);
+    answerTheExitBoxNo(*box);
+    if (HasFatalFailure())
+        return;
     expectTheBarBack();
     if (HasFatalFailure())
         return;

@@ -61,6 +61,20 @@ protected:
                                               << driver_.describeWindows().toStdString();
     }
 
+    // The slides up and clicked, beneath the bar of a course run by the instructor remote whose
+    // settings file holds these lines besides; the test presses the remotes.
+    void clickedSlidesBeneathTheBar(const QByteArray& moreSettings = {})
+    {
+        startShow();
+        if (HasFatalFailure())
+            return;
+        openBarOfCourse("\"INSTRUCTORREMOTE\",\"" + remote(kInstructorRemote).toLatin1() + "\",\"\"\r\n" + moreSettings,
+                        Remotes::PressedByTheTest);
+        if (HasFatalFailure())
+            return;
+        clickTheSlides();
+    }
+
     // Waits until the show has printed the line since the given place in its output.
     bool showSays(const QByteArray& text, qsizetype from = 0)
     {
@@ -278,7 +292,7 @@ TEST_F(PresentationJourney, TheWindowsTheBarOpensComeAboveTheSlides)
     };
 
     // The pop-up menu, whole above the slides; LOAN/REGISTER again closes it.
-    std::set<unsigned long> before = windowIds();
+    const std::set<unsigned long> before = windowIds();
     driver_.click(*bar_, centre(layout_.loan));
     const std::optional<XTestDriver::TopWindow> menu = waitForNewWindow(before);
     ASSERT_TRUE(menu.has_value()) << driver_.describeWindows().toStdString();
@@ -292,19 +306,14 @@ TEST_F(PresentationJourney, TheWindowsTheBarOpensComeAboveTheSlides)
     clickTheSlides();
     if (HasFatalFailure())
         return;
-    before = windowIds();
-    driver_.click(*bar_, centre(layout_.quit));
-    const std::optional<XTestDriver::TopWindow> box = driver_.waitForFramed(
-        [&before](const XTestDriver::TopWindow& w) { return !before.contains(w.id) && w.title == QStringLiteral("Quit Zantavox"); },
-        kPatienceMs);
+    const std::optional<XTestDriver::TopWindow> box = openTheExitBox();
     ASSERT_TRUE(box.has_value()) << driver_.describeWindows().toStdString();
     EXPECT_TRUE(aboveTheSlides(*box)) << "the exit's box opened beneath the slides\n" << driver_.describeWindows().toStdString();
     EXPECT_TRUE(driver_.waitUntilAbove(box->id, bar_->id, kPatienceMs)) << driver_.describeWindows().toStdString();
     shot(QStringLiteral("presentation-exit-box"));
-    ASSERT_TRUE(driver_.takeFirstFocus(*box, kPatienceMs));
-    driver_.key("Escape"); // No
-    ASSERT_TRUE(driver_.waitUntilGone([id = box->id](const XTestDriver::TopWindow& w) { return w.id == id; }, kPatienceMs));
-    EXPECT_EQ(program_.state(), QProcess::Running);
+    answerTheExitBoxNo(*box);
+    if (HasFatalFailure())
+        return;
 
     // START: the grid comes above the slides, beneath the bar.
     clickTheSlides();
@@ -330,15 +339,7 @@ TEST_F(PresentationJourney, TheWindowsTheBarOpensComeAboveTheSlides)
 // hidden by B.
 TEST_F(PresentationJourney, TheSlidesKeepTheKeyboardThroughAPollWithTheGrid)
 {
-    startShow();
-    if (HasFatalFailure())
-        return;
-    openBarOfCourse("\"INSTRUCTORREMOTE\",\"" + remote(kInstructorRemote).toLatin1() +
-                        "\",\"\"\r\n\"SHOWGRID\",\"TRUE\",\"\"\r\n\"SHOWQUESTIONBOX\",\"TRUE\",\"\"\r\n",
-                    Remotes::PressedByTheTest);
-    if (HasFatalFailure())
-        return;
-    clickTheSlides();
+    clickedSlidesBeneathTheBar("\"SHOWGRID\",\"TRUE\",\"\"\r\n\"SHOWQUESTIONBOX\",\"TRUE\",\"\"\r\n");
     if (HasFatalFailure())
         return;
     stepTheSlidesByTheRemote();
@@ -513,6 +514,55 @@ TEST_F(PresentationJourney, AChartShownBeforeTheSlideShowStandsAboveItOnceTheSho
     EXPECT_TRUE(driver_.waitUntilGone(isChart, kPatienceMs)) << "DISPLAY read HIDE\n" << driver_.describeWindows().toStdString();
 }
 
+// The chart DISPLAY showed over the clicked slides, minimised through the manager as its frame's
+// button asks, where the manager offers that: it takes it, the program leaves the chart minimised,
+// and DISPLAY brings it back above the slides, whole on the screen. Where the manager offers none
+// (a dialog of the slides, under some managers), the teacher cannot minimise it, and it stays up.
+// Either way the chart stands whole above the slides once they are clicked; DISPLAY then hides it
+// and the remote's C and D step the slides.
+TEST_F(PresentationJourney, AChartMinimisedOverTheSlidesComesBackAboveThem)
+{
+    clickedSlidesBeneathTheBar();
+    if (HasFatalFailure())
+        return;
+    openChart();
+    if (HasFatalFailure())
+        return;
+    // Within the screen as the manager frames it (mutter's frame reaches past it, for its shadow).
+    const QRect screen(QPoint(0, 0), driver_.grab().size());
+    const auto wholeAboveTheSlides = [&] {
+        return driver_.waitUntilAbove(chart_->id, show_window_->id, kPatienceMs) &&
+               driver_.waitForWindow([&](const XTestDriver::TopWindow& w) { return w.id == chart_->id && screen.contains(w.outer); },
+                                     kPatienceMs)
+                   .has_value();
+    };
+    ASSERT_TRUE(wholeAboveTheSlides()) << "the chart opened beneath the slides\n" << driver_.describeWindows().toStdString();
+    const bool offered = driver_.allows(*chart_, "_NET_WM_ACTION_MINIMIZE");
+    if (offered) {
+        driver_.minimise(*chart_);
+        ASSERT_TRUE(driver_.waitUntilGone(isChart, kPatienceMs))
+            << "the chart stays on the screen: the manager did not take the minimise it offered, or the program took "
+               "it back\n" << driver_.describeWindows().toStdString();
+        driver_.click(*bar_, centre(layout_.display));
+        chart_ = driver_.waitForFramed(isChart, kPatienceMs);
+        ASSERT_TRUE(chart_.has_value()) << "DISPLAY did not bring the minimised chart back\n"
+                                        << driver_.describeWindows().toStdString();
+        EXPECT_TRUE(wholeAboveTheSlides()) << "the chart came back from the minimise, not whole above the slides\n"
+                                           << driver_.describeWindows().toStdString();
+    }
+    clickTheSlides();
+    if (HasFatalFailure())
+        return;
+    EXPECT_TRUE(wholeAboveTheSlides()) << "once the slides were clicked, the chart "
+                                       << (offered ? "back from the minimise" : "offered no minimise")
+                                       << " is not whole above them\n" << driver_.describeWindows().toStdString();
+    EXPECT_TRUE(barWholeOnTop()) << uncovered().toStdString();
+    shot(QStringLiteral("presentation-chart-minimised"));
+    driver_.click(*bar_, centre(layout_.display));
+    ASSERT_TRUE(driver_.waitUntilGone(isChart, kPatienceMs)) << "DISPLAY read HIDE\n" << driver_.describeWindows().toStdString();
+    stepTheSlidesByTheRemote();
+}
+
 // The bar dragged by its background with the pointer past each edge of the screen and one corner,
 // let go there: it stands whole on the screen at that edge, and START, DISPLAY and the exit take
 // their clicks there.
@@ -593,16 +643,9 @@ TEST_F(PresentationJourney, TheBarDraggedToEachEdgeOfTheScreenStaysWholeOnIt)
     EXPECT_TRUE(screen.contains(bar_->geometry)) << driver_.describeWindows().toStdString();
 
     // The exit there asks; No leaves the class running.
-    const std::set<unsigned long> before = windowIds();
-    driver_.click(*bar_, centre(layout_.quit));
-    const std::optional<XTestDriver::TopWindow> box = driver_.waitForFramed(
-        [&before](const XTestDriver::TopWindow& w) { return !before.contains(w.id) && w.title == QStringLiteral("Quit Zantavox"); },
-        kPatienceMs);
+    const std::optional<XTestDriver::TopWindow> box = openTheExitBox();
     ASSERT_TRUE(box.has_value()) << "the exit in the corner\n" << driver_.describeWindows().toStdString();
-    ASSERT_TRUE(driver_.takeFirstFocus(*box, kPatienceMs));
-    driver_.key("Escape"); // No
-    ASSERT_TRUE(driver_.waitUntilGone([id = box->id](const XTestDriver::TopWindow& w) { return w.id == id; }, kPatienceMs));
-    EXPECT_EQ(program_.state(), QProcess::Running);
+    answerTheExitBoxNo(*box);
 }
 
 // The bar stands where the program puts it, whatever the manager: in the middle of the screen

@@ -78,6 +78,27 @@ protected:
         ASSERT_TRUE(chart_.has_value()) << driver_.describeWindows().toStdString();
     }
 
+    // The exit on the bar, then its box once the manager has framed it and it stands still.
+    std::optional<XTestDriver::TopWindow> openTheExitBox()
+    {
+        const std::set<unsigned long> before = windowIds();
+        driver_.click(*bar_, centre(layout_.quit));
+        return driver_.waitForFramed(
+            [&before](const XTestDriver::TopWindow& w) {
+                return !before.contains(w.id) && w.title == QStringLiteral("Quit Zantavox");
+            },
+            kPatienceMs);
+    }
+
+    // The exit's box answered No by the keyboard: it goes, and the class runs on.
+    void answerTheExitBoxNo(const XTestDriver::TopWindow& box)
+    {
+        ASSERT_TRUE(driver_.takeFirstFocus(box, kPatienceMs));
+        driver_.key("Escape"); // No
+        ASSERT_TRUE(driver_.waitUntilGone([id = box.id](const XTestDriver::TopWindow& w) { return w.id == id; }, kPatienceMs));
+        EXPECT_EQ(program_.state(), QProcess::Running);
+    }
+
     // Compare, opened from the chart with the keyboard (its button has the chart's focus).
     std::optional<XTestDriver::TopWindow> openCompare()
     {
