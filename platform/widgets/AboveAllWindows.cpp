@@ -324,16 +324,25 @@ void AboveAllWindows::restack()
     using Role = AboveAllRule::Role;
     AboveAllRule::Stacking stack;
     xcb_atom_t wmState = 0;
+    // Whether the last window that counts beneath is another program's that a manager manages.
+    bool overManaged = false;
     for (int i = 0; i < count; ++i) {
         const auto& attributes = attributesOf[static_cast<size_t>(i)];
         if (children[i] == self) {
             stack.emplace_back(self, Role::Self);
             continue;
         }
-        // A window that draws nothing takes the pointer only at a screen's edge.
-        if (!attributes || attributes->map_state != XCB_MAP_STATE_VIEWABLE ||
-            attributes->_class != XCB_WINDOW_CLASS_INPUT_OUTPUT || holds(kept, children[i]))
+        if (!attributes || attributes->map_state != XCB_MAP_STATE_VIEWABLE || holds(kept, children[i]))
             continue;
+        // A window that draws nothing takes the pointer only at a screen's edge, but for one a
+        // manager lays straight over a frame it manages (kwin, for the border a hand resizes the
+        // frame by): over this window it takes the clicks meant for it, and so counts as the frame.
+        if (attributes->_class != XCB_WINDOW_CLASS_INPUT_OUTPUT) {
+            if (overManaged && rectOf[static_cast<size_t>(i)].intersects(selfRect))
+                stack.emplace_back(children[i], Role::MayNotCover);
+            continue;
+        }
+        overManaged = false;
         // The program's own windows stand beneath it wherever they are, ready to be moved over it.
         if (!rectOf[static_cast<size_t>(i)].intersects(selfRect) && !ours_.contains(children[i]))
             continue;
@@ -360,6 +369,7 @@ void AboveAllWindows::restack()
             }
         }
         stack.emplace_back(children[i], Role::MayNotCover);
+        overManaged = true;
     }
     // Where it belongs: just above the highest window that may not cover it, and so beneath the
     // program's questions and pop-ups above that one.

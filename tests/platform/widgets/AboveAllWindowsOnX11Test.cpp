@@ -2,7 +2,8 @@
 // real watch of the screen on a real X server (the entry platform_window_tests_x11 gives it a
 // virtual display of its own): a window moved far from it makes the program send the X server
 // nothing at all, neither a look at the stacking nor Qt's look at the screens; a window moved
-// over it is looked at.
+// over it is looked at; a window that draws nothing but takes the pointer over another program's
+// window over it does not keep its clicks.
 #include "platform/widgets/AboveAllWindows.h"
 
 #include <gtest/gtest.h>
@@ -130,6 +131,79 @@ TEST(AboveAllWindowsOnX11, AFarWindowMovedCostsTheProgramNoRequestAndOneMovedOve
     xcb_flush(other);
     ASSERT_TRUE(handled([&seen] { return seen.moves() == kMoves + 1; }));
     EXPECT_GT(requestNumber() - beforeOver - 1, 0U) << "a window moved over the bar was not looked at";
+#else
+    GTEST_SKIP() << "built without the X library's headers";
+#endif
+}
+
+#ifdef ZV_TEST_HAVE_XCB
+// Where each window stands among the root's children, bottom first; -1 when it is not there.
+int stackPlace(xcb_connection_t* c, xcb_window_t root, xcb_window_t window)
+{
+    xcb_query_tree_reply_t* tree = xcb_query_tree_reply(c, xcb_query_tree(c, root), nullptr);
+    if (tree == nullptr)
+        return -1;
+    const xcb_window_t* children = xcb_query_tree_children(tree);
+    int place = -1;
+    for (int i = 0; i < xcb_query_tree_children_length(tree); ++i) {
+        if (children[i] == window)
+            place = i;
+    }
+    std::free(tree);
+    return place;
+}
+#endif
+
+// A window that draws nothing but takes the pointer, laid straight over another program's window
+// that stands over the bar (as kwin lays the border a hand resizes a frame by): the bar goes above
+// both, or that border would take the clicks meant for the bar's buttons. One with no such window
+// beneath it (a manager's screen-edge window) keeps its place above the bar.
+TEST(AboveAllWindowsOnX11, AWindowThatDrawsNothingOverAnotherProgramsWindowOverTheBarGoesBeneathIt)
+{
+#ifdef ZV_TEST_HAVE_XCB
+    if (QGuiApplication::platformName() != QLatin1String("xcb") || programConnection() == nullptr)
+        GTEST_SKIP() << "needs an X display (the entry platform_window_tests_x11)";
+    QWidget bar;
+    bar.setGeometry(500, 400, 300, 40);
+    platform::AboveAllWindows kept(bar);
+    bar.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&bar));
+    const xcb_window_t barId = static_cast<xcb_window_t>(bar.winId());
+
+    xcb_connection_t* other = xcb_connect(nullptr, nullptr);
+    ASSERT_EQ(xcb_connection_has_error(other), 0);
+    const auto disconnect = qScopeGuard([other] { xcb_disconnect(other); });
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(other)).data;
+    const auto create = [&](quint16 kind, qint16 x, qint16 y, quint16 width, quint16 height) {
+        const xcb_window_t window = xcb_generate_id(other);
+        xcb_create_window(other, kind == XCB_WINDOW_CLASS_INPUT_ONLY ? 0 : XCB_COPY_FROM_PARENT, window, screen->root,
+                          x, y, width, height, 0, kind, kind == XCB_WINDOW_CLASS_INPUT_ONLY ? 0 : screen->root_visual, 0,
+                          nullptr);
+        return window;
+    };
+    const auto place = [&](xcb_window_t window) { return stackPlace(other, screen->root, window); };
+
+    // A screen-edge window over the bar, with nothing of another program beneath it there.
+    const xcb_window_t edge = create(XCB_WINDOW_CLASS_INPUT_ONLY, 480, 390, 40, 40);
+    MovesSeen edgeSeen(edge);
+    xcb_map_window(other, edge);
+    xcb_flush(other);
+    ASSERT_TRUE(handled([&edgeSeen] { return edgeSeen.mapped(); }));
+    EXPECT_GT(place(edge), place(barId)) << "the bar went above a window that draws nothing and lies over no other";
+    xcb_unmap_window(other, edge);
+
+    // Another program's window over the bar's lower half, with the border laid straight over it
+    // over the bar's middle, both shown at once: the bar goes above them both.
+    const xcb_window_t frame = create(XCB_WINDOW_CLASS_INPUT_OUTPUT, 450, 420, 400, 300);
+    const xcb_window_t border = create(XCB_WINDOW_CLASS_INPUT_ONLY, 450, 410, 400, 12);
+    MovesSeen borderSeen(border);
+    xcb_map_window(other, frame);
+    xcb_map_window(other, border);
+    xcb_flush(other);
+    ASSERT_TRUE(handled([&borderSeen] { return borderSeen.mapped(); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return place(barId) > place(border) && place(border) > place(frame); }, 10000))
+        << "the border over the other program's window stands over the bar: bar " << place(barId) << ", border "
+        << place(border) << ", window " << place(frame);
 #else
     GTEST_SKIP() << "built without the X library's headers";
 #endif
