@@ -19,6 +19,8 @@
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
+// The target's name, as its inputs in the crashes folder begin: each replay program has its own.
+extern "C" const char zvFuzzTargetName[];
 
 namespace {
 
@@ -52,7 +54,7 @@ bool readWhole(const fs::path& path, std::vector<uint8_t>& bytes)
 
 int main(int argc, char** argv)
 {
-    const std::string target = ZV_FUZZ_TARGET;
+    const std::string target = zvFuzzTargetName;
     std::vector<fs::path> inputs;
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
