@@ -21,10 +21,17 @@ constexpr int kWatchSteps = 75;
 constexpr int kMaximiseTellsMs = 1000;
 
 // What the window system says of the window's frame: nothing yet for a window that is not on
-// the screen under a manager, the frame it gives otherwise.
+// the screen under a manager, the frame it gives otherwise. A frame narrower than nothing on a
+// side is none yet: a window shown again under a manager that frames it anew (kwin) may first be
+// measured against a frame the manager has still to size, one pixel square at the screen's
+// corner. Taken for the window's frame, it would give the window its outer size once more as
+// the frame's own, twice the size asked, and its place as that corner.
 QMargins marginsOf(const QWidget& window)
 {
-    return window.windowHandle() != nullptr ? window.windowHandle()->frameMargins() : QMargins();
+    const QMargins frame = window.windowHandle() != nullptr ? window.windowHandle()->frameMargins() : QMargins();
+    if (frame.left() < 0 || frame.top() < 0 || frame.right() < 0 || frame.bottom() < 0)
+        return {};
+    return frame;
 }
 
 // Minimised, maximised or full screen: the window stands where the manager put it, not where

@@ -787,6 +787,16 @@ void XTestDriver::resizeByFrame(const TopWindow& window, QPoint by)
         drag(corner, corner + by);
         return;
     }
+    // A manager that draws no border below may lay a window of its own round the frame that takes
+    // the pointer to resize it (kwin): the corner is dragged there, just past the frame's.
+    const QPoint past = window.outer.bottomRight() + QPoint(3, 3);
+    for (const TopWindow& other : windows()) {
+        if (other.id != window.id && other.program.isEmpty() && other.title.isEmpty() &&
+            other.frame.contains(window.outer) && other.frame.contains(past)) {
+            drag(past, past + by);
+            return;
+        }
+    }
     focus(window);
     key("F8", true);
     for (int step = 0; step < std::abs(by.x()) / 10; ++step)

@@ -72,7 +72,7 @@ protected:
     {
         const std::set<unsigned long> before = windowIds();
         driver_.click(*bar_, centre(layout_.quit));
-        std::optional<XTestDriver::TopWindow> question = waitForNewWindow(before);
+        std::optional<XTestDriver::TopWindow> question = waitForQuitQuestion(before);
         ASSERT_TRUE(question.has_value()) << driver_.describeWindows().toStdString();
         ASSERT_TRUE(driver_.takeFirstFocus(*question, kPatienceMs));
         driver_.key("y");

@@ -291,7 +291,7 @@ TEST_F(ZantavoxProcessTest, TheResultsChartKeepsItsPlaceAndSizeWhenShownAgainAnd
     {
         const std::set<unsigned long> before = windowIds();
         driver_.click(*bar, centre(layout.quit));
-        std::optional<XTestDriver::TopWindow> question = waitForNewWindow(before);
+        std::optional<XTestDriver::TopWindow> question = waitForQuitQuestion(before);
         ASSERT_TRUE(question.has_value());
         ASSERT_TRUE(driver_.takeFirstFocus(*question, kPatienceMs));
         driver_.key("y"); // Yes

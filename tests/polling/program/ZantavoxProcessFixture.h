@@ -266,6 +266,17 @@ protected:
         return driver_.waitForWindow([&](const XTestDriver::TopWindow& w) { return !before.contains(w.id); }, ms);
     }
 
+    // The question Quit asks, new since `before`: by its title, for a manager may put a window of
+    // its own beside a new one (kwin, the border round the box that takes the pointer to resize it).
+    std::optional<XTestDriver::TopWindow> waitForQuitQuestion(const std::set<unsigned long>& before)
+    {
+        return driver_.waitForWindow(
+            [&](const XTestDriver::TopWindow& w) {
+                return !before.contains(w.id) && w.title == QStringLiteral("Quit Zantavox");
+            },
+            kPatienceMs);
+    }
+
     QString courseFolder() const { return QDir(root_.path()).filePath(QStringLiteral("Classes/") + kCourse); }
     QString remoteIdFile() const { return QDir(courseFolder()).filePath(QStringLiteral("SessionData/RemoteID.csv")); }
 
