@@ -177,7 +177,7 @@ struct ShownLook {
 };
 
 // Whether the screen shows the window as the window drew itself wherever no other window stands
-// over it, and shows some of it. Without a compositing manager both are the same pixels; with one,
+// over it (nor the shadow a compositor paints round one), and shows some of it. Without a compositing manager both are the same pixels; with one,
 // the window draws apart and the screen shows what the manager painted of it, which a manager that
 // plays an opening animation (mutter) paints shrunk and faded at first.
 ShownLook lookAtShown(Display* display, ::Window window, QImage* drawnCopy = nullptr, QImage* shownCopy = nullptr)
@@ -220,7 +220,11 @@ ShownLook lookAtShown(Display* display, ::Window window, QImage* drawnCopy = nul
         if (!over || XGetWindowAttributes(display, other, &above) == 0 || above.map_state != IsViewable ||
             above.c_class != InputOutput)
             continue;
-        uncovered -= QRect(above.x, above.y, above.width + 2 * above.border_width, above.height + 2 * above.border_width);
+        // With the shadow a compositing manager may paint round it (mutter paints one round the
+        // command bar, 17 pixels wide, one shade darker at its rim).
+        constexpr int kShadow = 40;
+        uncovered -= QRect(above.x, above.y, above.width + 2 * above.border_width, above.height + 2 * above.border_width)
+                         .adjusted(-kShadow, -kShadow, kShadow, kShadow);
     }
     look.uncovered = uncovered;
     if (uncovered.isEmpty())

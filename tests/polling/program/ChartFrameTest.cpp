@@ -143,7 +143,9 @@ TEST_F(ChartFrameTest, TheChartOpensWhereItWasLeftSessionAfterSession)
             << "opened at " << text(chart_->outer) << ", stored " << text(stored) << "\n"
             << driver_.describeWindows().toStdString();
         if (session == 2) {
-            // By the title bar, a moment after it shows, then by the corner.
+            // By the title bar once the screen shows it (mutter's frame takes no drag while it
+            // plays the chart's opening), then by the corner.
+            ASSERT_TRUE(driver_.waitUntilShown(*chart_, kPatienceMs)) << driver_.describeWindows().toStdString();
             const QRect from = chart_->outer;
             const QPoint title(chart_->geometry.center().x(), (chart_->outer.top() + chart_->geometry.top()) / 2);
             driver_.drag(title, title + QPoint(150, 120));
@@ -246,6 +248,9 @@ TEST_F(ChartFrameTest, AMinimisedChartComesBackAtDisplay)
         return;
     const unsigned long id = chart_->id;
     const auto dragBy = [&](const XTestDriver::TopWindow& w, QPoint by) {
+        // Taken once the screen shows it, as in the drag above.
+        if (!driver_.waitUntilShown(w, kPatienceMs))
+            return std::optional<XTestDriver::TopWindow>();
         const QPoint title(w.geometry.center().x(), (w.outer.top() + w.geometry.top()) / 2);
         driver_.drag(title, title + by);
         const QPoint to = w.outer.topLeft() + by;
