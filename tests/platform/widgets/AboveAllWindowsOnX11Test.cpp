@@ -12,7 +12,6 @@
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
 #include <QGuiApplication>
-#include <QScopeGuard>
 #include <QTest>
 #include <QWidget>
 
@@ -21,6 +20,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #endif
 
 namespace {
@@ -87,24 +87,39 @@ bool handled(const std::function<bool()>& told)
     QMetaObject::invokeMethod(QCoreApplication::instance(), [&ran] { ran = true; }, Qt::QueuedConnection);
     return QTest::qWaitFor([&ran] { return ran; }, 10000);
 }
-#endif
 
-TEST(AboveAllWindowsOnX11, AFarWindowMovedCostsTheProgramNoRequestAndOneMovedOverItIsLookedAt)
+// A bar kept above all others on the display, and another program's connection beside it.
+class AboveAllWindowsOnX11 : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (QGuiApplication::platformName() != QLatin1String("xcb") || programConnection() == nullptr)
+            GTEST_SKIP() << "needs an X display (the entry platform_window_tests_x11)";
+        bar_.setGeometry(500, 400, 300, 40);
+        kept_ = std::make_unique<platform::AboveAllWindows>(bar_);
+        bar_.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&bar_));
+        other_ = xcb_connect(nullptr, nullptr);
+        ASSERT_EQ(xcb_connection_has_error(other_), 0);
+        screen_ = xcb_setup_roots_iterator(xcb_get_setup(other_)).data;
+    }
+    void TearDown() override
+    {
+        if (other_ != nullptr)
+            xcb_disconnect(other_);
+    }
+
+    QWidget bar_;
+    std::unique_ptr<platform::AboveAllWindows> kept_;
+    xcb_connection_t* other_ = nullptr;
+    const xcb_screen_t* screen_ = nullptr;
+};
+
+TEST_F(AboveAllWindowsOnX11, AFarWindowMovedCostsTheProgramNoRequestAndOneMovedOverItIsLookedAt)
 {
-#ifdef ZV_TEST_HAVE_XCB
-    if (QGuiApplication::platformName() != QLatin1String("xcb") || programConnection() == nullptr)
-        GTEST_SKIP() << "needs an X display (the entry platform_window_tests_x11)";
-    QWidget bar;
-    bar.setGeometry(500, 400, 300, 40);
-    platform::AboveAllWindows kept(bar);
-    bar.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&bar));
-
     // Another program, with a small window in a corner the bar never reaches.
-    xcb_connection_t* other = xcb_connect(nullptr, nullptr);
-    ASSERT_EQ(xcb_connection_has_error(other), 0);
-    const auto disconnect = qScopeGuard([other] { xcb_disconnect(other); });
-    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(other)).data;
+    xcb_connection_t* other = other_;
+    const xcb_screen_t* screen = screen_;
     const xcb_window_t far = xcb_generate_id(other);
     xcb_create_window(other, XCB_COPY_FROM_PARENT, far, screen->root, 0, 0, 8, 8, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
                       screen->root_visual, 0, nullptr);
@@ -131,12 +146,8 @@ TEST(AboveAllWindowsOnX11, AFarWindowMovedCostsTheProgramNoRequestAndOneMovedOve
     xcb_flush(other);
     ASSERT_TRUE(handled([&seen] { return seen.moves() == kMoves + 1; }));
     EXPECT_GT(requestNumber() - beforeOver - 1, 0U) << "a window moved over the bar was not looked at";
-#else
-    GTEST_SKIP() << "built without the X library's headers";
-#endif
 }
 
-#ifdef ZV_TEST_HAVE_XCB
 // Where each window stands among the root's children, bottom first; -1 when it is not there.
 int stackPlace(xcb_connection_t* c, xcb_window_t root, xcb_window_t window)
 {
@@ -152,28 +163,16 @@ int stackPlace(xcb_connection_t* c, xcb_window_t root, xcb_window_t window)
     std::free(tree);
     return place;
 }
-#endif
 
 // A window that draws nothing but takes the pointer, laid straight over another program's window
 // that stands over the bar (as kwin lays the border a hand resizes a frame by): the bar goes above
 // both, or that border would take the clicks meant for the bar's buttons. One with no such window
 // beneath it (a manager's screen-edge window) keeps its place above the bar.
-TEST(AboveAllWindowsOnX11, AWindowThatDrawsNothingOverAnotherProgramsWindowOverTheBarGoesBeneathIt)
+TEST_F(AboveAllWindowsOnX11, AWindowThatDrawsNothingOverAnotherProgramsWindowOverTheBarGoesBeneathIt)
 {
-#ifdef ZV_TEST_HAVE_XCB
-    if (QGuiApplication::platformName() != QLatin1String("xcb") || programConnection() == nullptr)
-        GTEST_SKIP() << "needs an X display (the entry platform_window_tests_x11)";
-    QWidget bar;
-    bar.setGeometry(500, 400, 300, 40);
-    platform::AboveAllWindows kept(bar);
-    bar.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&bar));
-    const xcb_window_t barId = static_cast<xcb_window_t>(bar.winId());
-
-    xcb_connection_t* other = xcb_connect(nullptr, nullptr);
-    ASSERT_EQ(xcb_connection_has_error(other), 0);
-    const auto disconnect = qScopeGuard([other] { xcb_disconnect(other); });
-    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(other)).data;
+    const xcb_window_t barId = static_cast<xcb_window_t>(bar_.winId());
+    xcb_connection_t* other = other_;
+    const xcb_screen_t* screen = screen_;
     const auto create = [&](quint16 kind, qint16 x, qint16 y, quint16 width, quint16 height) {
         const xcb_window_t window = xcb_generate_id(other);
         xcb_create_window(other, kind == XCB_WINDOW_CLASS_INPUT_ONLY ? 0 : XCB_COPY_FROM_PARENT, window, screen->root,
@@ -204,9 +203,12 @@ TEST(AboveAllWindowsOnX11, AWindowThatDrawsNothingOverAnotherProgramsWindowOverT
     EXPECT_TRUE(QTest::qWaitFor([&] { return place(barId) > place(border) && place(border) > place(frame); }, 10000))
         << "the border over the other program's window stands over the bar: bar " << place(barId) << ", border "
         << place(border) << ", window " << place(frame);
-#else
-    GTEST_SKIP() << "built without the X library's headers";
-#endif
 }
+#else
+TEST(AboveAllWindowsOnX11, NeedsTheXLibrary)
+{
+    GTEST_SKIP() << "built without the X library's headers";
+}
+#endif
 
 } // namespace
