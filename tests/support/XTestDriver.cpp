@@ -143,20 +143,20 @@ QImage takeImage(XImage* image, int width, int height)
     return copy;
 }
 
-// The window's parent, or 0 once the tree cannot be read (the window gone).
-::Window parentOf(Display* display, ::Window window, std::vector<::Window>* children = nullptr)
+// The window's parent and, when asked, its children bottom first; false once the tree cannot be
+// read (the window gone).
+bool readTree(Display* display, ::Window window, ::Window* parent, std::vector<::Window>* children = nullptr)
 {
     ::Window root = 0;
-    ::Window parent = 0;
     ::Window* list = nullptr;
     unsigned count = 0;
-    if (XQueryTree(display, window, &root, &parent, &list, &count) == 0)
-        return 0;
+    if (XQueryTree(display, window, &root, parent, &list, &count) == 0)
+        return false;
     if (children != nullptr && list != nullptr)
         children->assign(list, list + count);
     if (list != nullptr)
         XFree(list);
-    return parent;
+    return true;
 }
 
 // What the screen shows of a window against what it drew: where no other window stands over it,
@@ -177,9 +177,10 @@ struct ShownLook {
 };
 
 // Whether the screen shows the window as the window drew itself wherever no other window stands
-// over it (nor the shadow a compositor paints round one), and shows some of it. Without a compositing manager both are the same pixels; with one,
-// the window draws apart and the screen shows what the manager painted of it, which a manager that
-// plays an opening animation (mutter) paints shrunk and faded at first.
+// over it (nor the shadow a compositor paints round one), and shows some of it. Without a
+// compositing manager both are the same pixels; with one, the window draws apart and the screen
+// shows what the manager painted of it, which a manager that plays an opening animation (mutter)
+// paints shrunk and faded at first.
 ShownLook lookAtShown(Display* display, ::Window window, QImage* drawnCopy = nullptr, QImage* shownCopy = nullptr)
 {
     ShownLook look;
@@ -200,15 +201,16 @@ ShownLook lookAtShown(Display* display, ::Window window, QImage* drawnCopy = nul
     // The top-level window that holds it, and those that draw over it.
     ::Window top = window;
     for (int depth = 0; depth < 8; ++depth) {
-        const ::Window parent = parentOf(display, top);
-        if (parent == 0)
+        ::Window parent = 0;
+        if (!readTree(display, top, &parent))
             return look;
-        if (parent == rootWindow)
+        if (parent == rootWindow || parent == 0)
             break;
         top = parent;
     }
     std::vector<::Window> children;
-    if (parentOf(display, rootWindow, &children) == 0 && children.empty())
+    ::Window none = 0;
+    if (!readTree(display, rootWindow, &none, &children))
         return look;
     bool over = false;
     for (const ::Window other : children) {
@@ -266,10 +268,6 @@ ShownLook lookAtShown(Display* display, ::Window window, QImage* drawnCopy = nul
     return look;
 }
 
-std::string describe(const QRect& r)
-{
-    return QStringLiteral("%1x%2+%3+%4").arg(r.width()).arg(r.height()).arg(r.x()).arg(r.y()).toStdString();
-}
 
 // The program the window belongs to, as its WM_CLASS names it.
 QString programOf(Display* display, ::Window window)
@@ -399,24 +397,18 @@ std::vector<XTestDriver::TopWindow> XTestDriver::windows() const
     return found;
 }
 
+std::string XTestDriver::text(const QRect& rect)
+{
+    return QStringLiteral("%1x%2+%3+%4").arg(rect.width()).arg(rect.height()).arg(rect.x()).arg(rect.y()).toStdString();
+}
+
 QString XTestDriver::describeWindows() const
 {
     QStringList lines;
     for (const TopWindow& w : windows())
-        lines << QStringLiteral("'%1' %2x%3+%4+%5 (frame %6x%7+%8+%9, outer %10x%11+%12+%13)")
-                     .arg(w.title)
-                     .arg(w.geometry.width())
-                     .arg(w.geometry.height())
-                     .arg(w.geometry.x())
-                     .arg(w.geometry.y())
-                     .arg(w.frame.width())
-                     .arg(w.frame.height())
-                     .arg(w.frame.x())
-                     .arg(w.frame.y())
-                     .arg(w.outer.width())
-                     .arg(w.outer.height())
-                     .arg(w.outer.x())
-                     .arg(w.outer.y());
+        lines << QStringLiteral("'%1' %2 (frame %3, outer %4)")
+                     .arg(w.title, QString::fromStdString(text(w.geometry)), QString::fromStdString(text(w.frame)),
+                          QString::fromStdString(text(w.outer)));
     return lines.join(u'\n');
 }
 
@@ -554,10 +546,10 @@ bool XTestDriver::waitUntilShown(const TopWindow& window, int ms, tests::Where w
         before = look;
         if (last) {
             // What the screen showed instead, for the run's log and its pictures.
-            std::cerr << "the window titled \"" << window.title.toStdString() << "\" at " << describe(look.window)
-                      << (look.viewable ? "" : ", not viewable") << ": uncovered " << describe(look.uncovered.boundingRect())
+            std::cerr << "the window titled \"" << window.title.toStdString() << "\" at " << text(look.window)
+                      << (look.viewable ? "" : ", not viewable") << ": uncovered " << text(look.uncovered.boundingRect())
                       << " (" << look.uncovered.rectCount() << " parts), " << look.differing << " pixels differ within "
-                      << describe(look.differ) << ", the first at " << look.first.x() << ',' << look.first.y()
+                      << text(look.differ) << ", the first at " << look.first.x() << ',' << look.first.y()
                       << " drawn #" << std::hex << look.drawnPixel << " shown #" << look.shownPixel << std::dec << '\n';
             const QString shots = qEnvironmentVariable("ZV_E2E_SHOTS");
             if (!shots.isEmpty() && !drawn.isNull()) {

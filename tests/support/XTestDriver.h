@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 // A user at an X display, played through XTest: it finds the top-level windows by title or
@@ -93,6 +94,9 @@ public:
     // before, without the pause between steps that lets the program catch up: as a fast typist
     // types, so that a busy program meets them queued behind the first.
     void typeAhead(const QStringList& names, int gapMs);
+
+    // A rectangle as the X tools write a geometry: 427x343+853+37.
+    [[nodiscard]] static std::string text(const QRect& rect);
 
     // The screen as it shows: under a compositing manager, what the manager painted.
     [[nodiscard]] QImage grab() const;

@@ -114,11 +114,6 @@ bool near(const QRect& seen, const QRect& wanted, int pixels)
            && std::abs(seen.right() - wanted.right()) <= pixels && std::abs(seen.bottom() - wanted.bottom()) <= pixels;
 }
 
-std::string text(const QRect& r)
-{
-    return QStringLiteral("%1x%2+%3+%4").arg(r.width()).arg(r.height()).arg(r.x()).arg(r.y()).toStdString();
-}
-
 // Five sessions in a row on one course: the chart opens where the course stores it, and HIDE
 // stores it where it stands, with no title bar's drift from one session to the next. In the
 // second session the user drags the chart just shown by its title bar, then by its lower-right
@@ -140,7 +135,7 @@ TEST_F(ChartFrameTest, TheChartOpensWhereItWasLeftSessionAfterSession)
             return;
         shot(QStringLiteral("chart-session-%1").arg(session));
         EXPECT_TRUE(near(chart_->outer, stored, 2))
-            << "opened at " << text(chart_->outer) << ", stored " << text(stored) << "\n"
+            << "opened at " << XTestDriver::text(chart_->outer) << ", stored " << XTestDriver::text(stored) << "\n"
             << driver_.describeWindows().toStdString();
         if (session == 2) {
             // By the title bar once the screen shows it (mutter's frame takes no drag while it
@@ -166,7 +161,7 @@ TEST_F(ChartFrameTest, TheChartOpensWhereItWasLeftSessionAfterSession)
         // HIDE stores where it stands.
         driver_.click(*bar_, centre(layout_.display));
         ASSERT_TRUE(driver_.waitUntilGone(isChart, kPatienceMs));
-        EXPECT_EQ(text(storedRect()), text(stored)) << storedPlace().toStdString();
+        EXPECT_EQ(XTestDriver::text(storedRect()), XTestDriver::text(stored)) << storedPlace().toStdString();
         stored = storedRect();
         quitFromBar();
         if (HasFatalFailure())
@@ -277,7 +272,7 @@ TEST_F(ChartFrameTest, AMinimisedChartComesBackAtDisplay)
         driver_.click(*bar_, centre(layout_.display));
         const auto again = driver_.waitForFramed(
             [&](const XTestDriver::TopWindow& w) { return isChart(w) && w.outer == left; }, kPatienceMs);
-        ASSERT_TRUE(again.has_value()) << "DISPLAY brings the minimised chart back where it was left, " << text(left) << "\n"
+        ASSERT_TRUE(again.has_value()) << "DISPLAY brings the minimised chart back where it was left, " << XTestDriver::text(left) << "\n"
                                        << driver_.describeWindows().toStdString();
     }
 }

@@ -18,11 +18,6 @@ bool isChart(const XTestDriver::TopWindow& w)
     return w.title == QStringLiteral("Zantavox Results");
 }
 
-std::string text(const QRect& r)
-{
-    return QStringLiteral("%1x%2+%3+%4").arg(r.width()).arg(r.height()).arg(r.x()).arg(r.y()).toStdString();
-}
-
 bool within(QPoint seen, QPoint wanted, int pixels)
 {
     return std::abs(seen.x() - wanted.x()) <= pixels && std::abs(seen.y() - wanted.y()) <= pixels;
@@ -180,7 +175,7 @@ TEST_F(PlacesJourneyTest, TheGridStaysWhereItIsPollAfterPoll)
         if (!first)
             first = grid->outer.topLeft();
         EXPECT_TRUE(within(grid->outer.topLeft(), *first, 2))
-            << "at " << text(grid->outer) << ", first at " << first->x() << "," << first->y();
+            << "at " << XTestDriver::text(grid->outer) << ", first at " << first->x() << "," << first->y();
         if (poll < 5) {
             stopPoll();
             if (HasFatalFailure())
@@ -216,7 +211,7 @@ TEST_F(PlacesJourneyTest, TheGridStaysWhereItIsPollAfterPoll)
         SCOPED_TRACE(::testing::Message() << "poll after the drag " << poll);
         grid = pollAndSeeGrid("after-drag");
         ASSERT_TRUE(grid.has_value());
-        EXPECT_TRUE(within(grid->outer.topLeft(), to, 2)) << "at " << text(grid->outer) << ", left at " << to.x() << "," << to.y() << " above the bar at " << text(barNow->frame);
+        EXPECT_TRUE(within(grid->outer.topLeft(), to, 2)) << "at " << XTestDriver::text(grid->outer) << ", left at " << to.x() << "," << to.y() << " above the bar at " << XTestDriver::text(barNow->frame);
         stopPoll();
         if (HasFatalFailure())
             return;
@@ -231,7 +226,7 @@ TEST_F(PlacesJourneyTest, TheGridStaysWhereItIsPollAfterPoll)
         SCOPED_TRACE(::testing::Message() << "poll after the close box " << poll);
         grid = pollAndSeeGrid("after-close");
         ASSERT_TRUE(grid.has_value());
-        EXPECT_TRUE(within(grid->outer.topLeft(), to, 2)) << "at " << text(grid->outer) << ", left at " << to.x() << "," << to.y() << " above the bar at " << text(barNow->frame);
+        EXPECT_TRUE(within(grid->outer.topLeft(), to, 2)) << "at " << XTestDriver::text(grid->outer) << ", left at " << to.x() << "," << to.y() << " above the bar at " << XTestDriver::text(barNow->frame);
         stopPoll();
         if (HasFatalFailure())
             return;
@@ -269,13 +264,13 @@ TEST_P(ChartFromALargerScreenTest, OpensWholeOnThisScreen)
     const auto chart = driver_.waitForFramed(isChart, kPatienceMs);
     ASSERT_TRUE(chart.has_value()) << driver_.describeWindows().toStdString();
     shot(QStringLiteral("chart-from-a-larger-screen-") + QString::fromStdString(row.name));
-    EXPECT_TRUE(area.contains(chart->outer)) << "the chart at " << text(chart->outer) << ", the work area "
-                                             << text(area);
+    EXPECT_TRUE(area.contains(chart->outer)) << "the chart at " << XTestDriver::text(chart->outer) << ", the work area "
+                                             << XTestDriver::text(area);
     pressDisplay();
     ASSERT_TRUE(driver_.waitUntilGone(isChart, kPatienceMs));
     const QRect kept(stored("frmHistogram", "Left") / 15, stored("frmHistogram", "Top") / 15,
                      stored("frmHistogram", "Width") / 15, stored("frmHistogram", "Height") / 15);
-    EXPECT_TRUE(area.contains(kept)) << "stored " << text(kept) << "\n" << section("frmHistogram").toStdString();
+    EXPECT_TRUE(area.contains(kept)) << "stored " << XTestDriver::text(kept) << "\n" << section("frmHistogram").toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Edges, ChartFromALargerScreenTest,
