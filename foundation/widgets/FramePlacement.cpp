@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QScreen>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -39,6 +40,19 @@ QMargins marginsOf(const QWidget& window)
 bool heldByManager(const QWidget& window)
 {
     return (window.windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)) != 0;
+}
+
+// Whether a change of a window's place from `before` to `now` gave it the screen's width or
+// height, as a maximise does.
+bool givenTheScreen(const QWidget& window, const QRect& now, const QRect& before)
+{
+    if (now.size() == before.size())
+        return false;
+    const QScreen* const screen = window.screen();
+    if (screen == nullptr)
+        return true;
+    const QRect available = screen->availableGeometry();
+    return now.width() >= available.width() || now.height() >= available.height();
 }
 
 QSize inner(QSize outer, const QMargins& frame)
@@ -409,9 +423,13 @@ void FramePlacement::stateChanged()
     if ((window_.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) == 0)
         return;
     // The manager gave the window the screen just before it told it was maximised: that was no
-    // place of the window's own.
+    // place of the window's own. A change that left the size as it was, or gave the window less
+    // than the screen's width and height, was a move or a resize of the user's (or the manager's
+    // own placing of the window), which a manager may tell the maximise right after, before it
+    // gives the window the screen: that place is the window's own.
     if (placed_ && placedBefore_ && window_.isVisible() && placedAt_.isValid() &&
-        placedAt_.elapsed() < kMaximiseTellsMs && window_.geometry().marginsAdded(frame()) == *placed_) {
+        placedAt_.elapsed() < kMaximiseTellsMs && window_.geometry().marginsAdded(frame()) == *placed_ &&
+        givenTheScreen(window_, *placed_, *placedBefore_)) {
         placed_ = placedBefore_;
         // And the frame it had there.
         if (knownBefore_)

@@ -2,6 +2,7 @@
 
 #include "tests/support/NamedRows.h"
 
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -115,6 +116,52 @@ TEST(FramePlacementGuess, APlaceAskedBeforeTheFrameWasKnownComesOnTheScreenWithT
     EXPECT_EQ(*mapped, outer.size().shrunkBy(frame));
     EXPECT_EQ(placement.outer(), outer);
 }
+
+struct MaximiseRow {
+    const char* name;
+    // Whether the last change before the maximise gave the window the screen, as a manager that
+    // maximises a window does before it tells so; otherwise the user moved it.
+    bool givenTheScreen;
+};
+
+class MaximiseRightAfterAChange : public ::testing::TestWithParam<MaximiseRow> {};
+
+// Maximised a moment after its last change, told before the window system has moved it: the
+// window's own place is where the user left it, and the screen a manager gave it before it told
+// the maximise is none of its own. (The display here tells the state at once and the maximised
+// size a turn of the event loop later, as kwin does.)
+TEST_P(MaximiseRightAfterAChange, TheWindowsOwnPlaceIsTheOneTheUserGaveIt)
+{
+    QWidget window;
+    foundation::FramePlacement placement(window);
+    const QRect outer(120, 40, 427, 380);
+    placement.place(outer);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return placement.outer() == outer && !placement.frame().isNull() &&
+                                             window.geometry() == outer.marginsRemoved(placement.frame()); },
+                                30000));
+    const QMargins frame = placement.frame();
+
+    QRect own = outer;
+    if (GetParam().givenTheScreen) {
+        window.setGeometry(window.screen()->availableGeometry().marginsRemoved(frame));
+    } else {
+        own.translate(300, 200);
+        // By the frame's corner, as a drag of the title bar moves it.
+        window.move(own.topLeft());
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return placement.outer() != outer || own == outer; }, 30000));
+    window.setWindowState(Qt::WindowMaximized);
+    EXPECT_EQ(placement.outer(), own);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.frameGeometry().width() >= window.screen()->availableGeometry().width(); },
+                                30000));
+    EXPECT_EQ(placement.outer(), own);
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, MaximiseRightAfterAChange,
+                         ::testing::Values(MaximiseRow{"MovedByTheUser", false}, MaximiseRow{"GivenTheScreen", true}),
+                         rowName<MaximiseRow>);
 
 INSTANTIATE_TEST_SUITE_P(Windows, FramePlacementTest,
                          ::testing::Values(PlacementRow{"Framed", Qt::Window},

@@ -113,7 +113,8 @@ TEST_F(MenuAndGridJourneyTest, AMaximisedGridComesBackWithItsOwnSize)
             return isGrid(w) && w.frame == shown->frame && w.geometry.size() == shown->geometry.size();
         },
         kPatienceMs);
-    ASSERT_TRUE(back.has_value());
+    ASSERT_TRUE(back.has_value()) << "the grid back at " << XTestDriver::text(shown->geometry) << " (frame "
+                                  << XTestDriver::text(shown->frame) << ")";
     shot(QStringLiteral("grid-after-maximise"));
     EXPECT_EQ(back->geometry.size(), shown->geometry.size()) << driver_.describeWindows().toStdString();
     EXPECT_EQ(back->frame, shown->frame);
