@@ -375,6 +375,11 @@ std::vector<XTestDriver::TopWindow> XTestDriver::windows() const
             ::Window client = clientIn(display_, children[i], wmState, 3);
             if (client == 0)
                 client = children[i];
+            // Iconic: off the screen, though the manager keeps its frame mapped (mutter keeps the
+            // windows of a workspace not shown so, beneath a window of its own).
+            if (const std::vector<unsigned long> state = longsOf(display_, client, wmState, wmState, 1);
+                !state.empty() && state.front() == IconicState)
+                continue;
             TopWindow window;
             window.id = client;
             window.frame = QRect(attributes.x, attributes.y, attributes.width, attributes.height);

@@ -109,6 +109,9 @@ protected:
     // has more than HIDE.
     [[nodiscard]] int captionInk() const
     {
+        // Read once the screen shows the bar as it drew itself: mutter, painting on a busy
+        // computer, at times leaves a change the bar drew unpainted until the bar's next expose.
+        driver_.waitUntilShown(*bar_, kPatienceMs);
         const polling::TwipsRect& b = layout_.display;
         const QRect button(bar_->geometry.topLeft() + QPoint(px(b.left), px(b.top)), QSize(px(b.width), px(b.height)));
         const QImage screen = driver_.grab();
