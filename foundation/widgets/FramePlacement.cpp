@@ -55,6 +55,13 @@ bool givenTheScreen(const QWidget& window, const QRect& now, const QRect& before
     return now.width() >= available.width() || now.height() >= available.height();
 }
 
+// A frame other than `than`, on no side wider: as a manager frames a maximised window.
+bool thinner(const QMargins& frame, const QMargins& than)
+{
+    return !frame.isNull() && frame != than && frame.left() <= than.left() && frame.top() <= than.top() &&
+           frame.right() <= than.right() && frame.bottom() <= than.bottom();
+}
+
 QSize inner(QSize outer, const QMargins& frame)
 {
     return outer.shrunkBy(frame).expandedTo(QSize(1, 1));
@@ -300,6 +307,15 @@ void FramePlacement::goBack()
     window_.setGeometry(QRect(back.place.topLeft() + QPoint(back.frame.left(), back.frame.top()),
                               inner(back.place.size(), back.frame)));
     const QMargins now = marginsOf(window_);
+    // The window system may tell the maximised window's frame only after the manager's word that
+    // the way back is taken (openbox on a busy computer), so that the maximised frame known so far
+    // is the window's own. A thinner frame (no side wider) is then the maximised one: taken for a
+    // frame of another size for good, it would leave the window at its outer place with that thin
+    // frame, a border off its place and larger once the manager gives back its own frame.
+    if (back.maximisedFrame == back.frame && thinner(now, back.frame)) {
+        back_->maximisedFrame = now;
+        return;
+    }
     // Still the maximised window's frame: the manager has more to give back.
     if (now != back.frame && (now.isNull() || now == back.maximisedFrame))
         return;
