@@ -179,13 +179,15 @@ TEST_F(ChartFrameTest, ADragOfTheCornerStopsAtTheLeastSize)
     const QSize least(px(polling::ChartPlacement::kMinWidth), px(polling::ChartPlacement::kMinHeight));
     const QPoint corner = chart_->frame.bottomRight() - QPoint(1, 1);
     driver_.drag(corner, corner - QPoint(200, 200));
-    auto dragged = driver_.waitForWindow([&](const XTestDriver::TopWindow& w) { return isChart(w) && w.frame.size() == least; },
+    // By the frame the manager tells: metacity's and mutter's frame windows reach past it with
+    // borders a hand resizes by but cannot see.
+    auto dragged = driver_.waitForWindow([&](const XTestDriver::TopWindow& w) { return isChart(w) && w.outer.size() == least; },
                                          kPatienceMs);
     if (!dragged)
         dragged = driver_.waitForWindow(isChart, kPatienceMs);
     ASSERT_TRUE(dragged.has_value());
     shot(QStringLiteral("chart-dragged"));
-    EXPECT_EQ(dragged->frame.size(), least) << driver_.describeWindows().toStdString();
+    EXPECT_EQ(dragged->outer.size(), least) << driver_.describeWindows().toStdString();
 }
 
 // Maximised, the chart keeps its own place and the bar's HIDE stays within reach; minimised, it
