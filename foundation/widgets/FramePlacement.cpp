@@ -9,6 +9,8 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <cstdlib>
+
 namespace foundation {
 
 namespace {
@@ -184,8 +186,12 @@ void FramePlacement::settle()
         guessed_ = *frame;
         tellLimits(*frame);
         const QPoint at = window_.geometry().topLeft();
+        // A frame's corner off the place asked by no more than the frame itself is the manager's
+        // reading of the request by another corner of its frame (icewm at times puts the frame a
+        // border up and left of it), not a drag of the user's.
+        const QPoint off = window_.geometry().marginsAdded(*frame).topLeft() - pending_->topLeft();
         if (at == askedFrom_ || at == pending_->topLeft() ||
-            window_.geometry().marginsAdded(*frame).topLeft() == pending_->topLeft()) {
+            (std::abs(off.x()) <= frame->left() && std::abs(off.y()) <= frame->top())) {
             ask(*pending_, *frame);
             return;
         }
