@@ -307,6 +307,7 @@ public:
 class NoRecords final : public polling::PollRecords {
 public:
     void writeSessionLog() override {}
+    void writeAnswersAtHand() override {}
     void captScreen() override {}
     void saveChartImage() override {}
     void terminateProgram() override {}

@@ -105,6 +105,7 @@ class ForwardingRecords final : public PollRecords {
 public:
     struct Steps {
         std::function<void()> writeSessionLog;
+        std::function<void()> writeAnswersAtHand;
         std::function<void()> captScreen;
         std::function<void()> saveChartImage;
         std::function<void()> terminateProgram;
@@ -112,6 +113,7 @@ public:
     void setSteps(Steps steps) { steps_ = std::move(steps); }
 
     void writeSessionLog() override { steps_.writeSessionLog(); }
+    void writeAnswersAtHand() override { steps_.writeAnswersAtHand(); }
     void captScreen() override { steps_.captScreen(); }
     void saveChartImage() override { steps_.saveChartImage(); }
     void terminateProgram() override { steps_.terminateProgram(); }

@@ -217,7 +217,15 @@ PollingSession::PollingSession(const ProgramPlatform& platformIn, const ProgramS
             .histogram = histogram.chart(),
             .link = core.link,
             .loadedWindows = loadedWindows},
-           {.writeSessionLog = [this] { (void)writer.writeSessionLog(); }, .exitProcess = platform.exitProcess},
+           {.writeSessionLog = [this] { (void)writer.writeSessionLog(); },
+            // Only a course that may ask the service at the exit writes before it.
+            .writeAnswersAtHand =
+                [this] {
+                    const CourseSettings::GeneralGroup& general = course.settings().general;
+                    if (general.enableWebVoting || general.enableRemoteVoting)
+                        writeAnswersAtHand();
+                },
+            .exitProcess = platform.exitProcess},
            {.liveTimers = setup.liveTimers}),
       welcome({.boxes = platform.boxes,
                .screen = platform.screen,
@@ -336,6 +344,7 @@ PollingSession::PollingSession(const ProgramPlatform& platformIn, const ProgramS
     actions.setTarget(&startUp);
     histogram.setCompareWindow(&histogramSecond);
     records.setSteps({.writeSessionLog = [this] { (void)writer.writeSessionLog(); },
+                      .writeAnswersAtHand = [this] { writeAnswersAtHand(); },
                       .captScreen = [this] { images.captScreen(); },
                       .saveChartImage = [this] { images.saveChartImage(); },
                       .terminateProgram = [this] { exit.terminateProgram(); }});
@@ -351,6 +360,14 @@ PollingSession::PollingSession(const ProgramPlatform& platformIn, const ProgramS
 }
 
 PollingSession::~PollingSession() = default;
+
+void PollingSession::writeAnswersAtHand()
+{
+    // The replies the web link wrote before the stop are answers already fetched: they go to disk
+    // with the receiver's.
+    webHooks.mergeFetchedVotes();
+    (void)writer.writeAnswersAtHand();
+}
 
 ResultsChartServices PollingSession::chartServices()
 {

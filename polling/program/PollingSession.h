@@ -112,6 +112,8 @@ struct PollingSession {
 private:
     // Both results windows see the session alike; the made members they need come first.
     [[nodiscard]] ResultsChartServices chartServices();
+    // The session log from the answers at hand, before a stop or the exit asks the web service.
+    void writeAnswersAtHand();
 };
 
 } // namespace polling

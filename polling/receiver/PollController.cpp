@@ -204,8 +204,19 @@ void PollController::stopPoll(double askedAt)
     s_.views.bar.setClockBackColor(ClockColors::Red);
     s_.views.bar.setClockText(QStringLiteral("Done"));
     finalVoteWait_.setEnabled(true);
+    writeAnswersBeforeSatelliteStep();
     s_.web.hooks.startFinalVoteWait();
     restoreAnswerColours();
+}
+
+void PollController::writeAnswersBeforeSatelliteStep()
+{
+    // A satellite's stop runs a step of its link at once, which asks the service and sends the
+    // votes, each request maybe a time-out on a silent service, before the tick stops the
+    // receiver: the answers read so far go to disk first, and the tick's stop writes them again
+    // with the receiver's last.
+    if (s_.web.satellite.satelliteMode)
+        s_.views.records.writeAnswersAtHand();
 }
 
 bool PollController::startPoll()
@@ -236,6 +247,7 @@ void PollController::togglePollingNoPrompt()
     s_.views.bar.setClockText(QStringLiteral("Done"));
     s_.views.bar.setClockBackColor(ClockColors::Red);
     finalVoteWait_.setEnabled(true);
+    writeAnswersBeforeSatelliteStep();
     s_.web.hooks.startFinalVoteWait();
     s_.views.bar.setMinimiseEnabled(true);
     s_.views.bar.setLoanEnabled(true);

@@ -101,6 +101,8 @@ private:
     // Sets the poll's phase (and with it the start button's caption) and tells the bar.
     void setPhase(PollPhase phase, bool anonymous = false);
     [[nodiscard]] bool webOrRemoteVoting() const;
+    // A satellite's stop writes the session log from the answers at hand before its link's step.
+    void writeAnswersBeforeSatelliteStep();
     [[nodiscard]] double timeOfDay() const;
 
     Services s_;

@@ -103,6 +103,9 @@ public:
 
     // Rewrites the session log under the session's current log name.
     virtual void writeSessionLog() = 0;
+    // Writes the session log from the answers at hand (the receiver's, and the web and satellite
+    // votes already fetched) before the web service is asked anything: no fetch, no totals.
+    virtual void writeAnswersAtHand() = 0;
     // Captures the question screen as the running question's image.
     virtual void captScreen() = 0;
     // Saves the results chart as the running question's chart image.

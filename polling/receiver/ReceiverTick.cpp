@@ -261,8 +261,13 @@ void ReceiverTick::stopBaseVoting()
     s_.link.requestVoteBuffer();
     wait(50);
     readVotePackets();
-    // The receiver is stopped and its last votes are in: the service hears of the stop now,
-    // before the log's fetch and totals.
+    // The receiver is stopped and its last votes are in: they go to disk before the service hears
+    // of the stop. EndPolling and the fetch may each wait a time-out on a silent service, and a
+    // program ended meanwhile (a kill, a power cut) would lose what only memory held.
+    const CourseSettings::GeneralGroup& general = s_.course.settings().general;
+    if (s_.state.webPollEndDue && (general.enableWebVoting || general.enableRemoteVoting))
+        s_.views.records.writeAnswersAtHand();
+    // Then the service hears of the stop, before the log's fetch and totals.
     if (s_.state.webPollEndDue) {
         s_.state.webPollEndDue = false;
         if (hooks_.endWebPoll)

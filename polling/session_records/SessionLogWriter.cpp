@@ -596,6 +596,19 @@ FileResult SessionLogWriter::rewriteSessionLog(int questions)
     return result;
 }
 
+FileResult SessionLogWriter::writeAnswersAtHand()
+{
+    if (services_.model.questionCounter <= 1)
+        return {};
+    takeCorrectAnswers();
+    const FileResult result = saveLog();
+    if (!result.ok && services_.logs)
+        services_.logs->debugAbove(foundation::Logs::kErrors, QStringLiteral("Unable to write ")
+                                                                  + services_.state.sessionLogName
+                                                                  + QStringLiteral(" before asking the web service."));
+    return result;
+}
+
 void SessionLogWriter::scoreSession()
 {
     SessionModel& model = services_.model;

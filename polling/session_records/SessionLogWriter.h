@@ -77,6 +77,11 @@ public:
     // It fetches nothing and posts nothing, and leaves the timing file and the anonymous mode
     // to the poll that may be starting.
     foundation::FileResult rewriteSessionLog(int questions);
+    // Writes the log from the model as it stands, before a stop or an exit asks the web service
+    // anything: a program ended while the service keeps it waiting leaves the class's answers on
+    // disk. It fetches nothing and posts nothing, and leaves the timing file, the anonymous mode
+    // and the failure message to the full write that follows, so that a stop shows one box.
+    foundation::FileResult writeAnswersAtHand();
     // Writes the timing file of the running question when WriteTimingInfo asks for it, then
     // empties the tick statistics.
     void writeTimingFile();

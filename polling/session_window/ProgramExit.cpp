@@ -53,6 +53,13 @@ void ProgramExit::performExit(bool /*checkTimer*/, bool displayCloseMessage)
             return;
         }
     }
+    // The class's answers go to disk before the service hears of the exit, which may wait a
+    // time-out on a silent service: a program ended meanwhile keeps them. A poll still running
+    // ends at this answer; the exit's own writes follow once the receiver is stopped.
+    if (hooks_.writeAnswersAtHand) {
+        stampRunningPollStopTime(s_.state, s_.model, s_.clock);
+        hooks_.writeAnswersAtHand();
+    }
     // This EndPolling ends a poll still running and stands for one a stop still owes.
     s_.state.webPollEndDue = false;
     s_.web.endWebPollAndSession();

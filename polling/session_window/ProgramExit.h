@@ -50,6 +50,8 @@ public:
     struct Hooks {
         // Rewrites the session log under its current name.
         std::function<void()> writeSessionLog;
+        // Writes the session log from the answers at hand, asking the web service nothing.
+        std::function<void()> writeAnswersAtHand;
         // Ends the process with the code; the program's form does not return.
         std::function<void(int exitCode)> exitProcess;
     };

@@ -499,6 +499,19 @@ void HostLink::getFromServer(bool fromTimer)
         serviceBack();
 }
 
+void HostLink::mergeFetchedVotes()
+{
+    if (s_.satellite.satelliteMode || !configExists() || !votingModeOn())
+        return;
+    // As a fetch's merge does: a reply of a run started since the last request without an answer
+    // shows the service back.
+    const bool back = !unsent_.empty() && collector_.answerArrived(silences_);
+    while (std::optional<foundation::ServiceReply> reply = collector_.claimNext())
+        (void)merge_.mergeReply(readVoteReply(*reply, s_.state.webSessionId, s_.model.runningQuestion(), s_.logs));
+    if (back)
+        serviceBack();
+}
+
 void HostLink::startFinalVoteWait()
 {
     if (s_.satellite.satelliteMode) {

@@ -155,6 +155,8 @@ public:
     // arrived. From the vote timer, with the web link installed and no DEBUG, the web link
     // fetches them and the bar does not wait; otherwise the request is sent here.
     void getFromServer(bool fromTimer);
+    // Merges the replies that have arrived, asking the service nothing.
+    void mergeFetchedVotes();
 
     // After a stop: a satellite runs one follower step; a host sets the wait by the vote count
     // and shows the notice. The wait's timer itself is the caller's.

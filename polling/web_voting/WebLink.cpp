@@ -117,6 +117,11 @@ void WebLink::getFromServer(bool fromTimer)
     host_.getFromServer(fromTimer);
 }
 
+void WebLink::mergeFetchedVotes()
+{
+    host_.mergeFetchedVotes();
+}
+
 void WebLink::postQuestionTotals()
 {
     host_.postQuestionTotals();

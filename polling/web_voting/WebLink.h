@@ -58,6 +58,7 @@ public:
     [[nodiscard]] bool voteTimerEnabled() const override;
     void setCheckPollingEnabled(bool enabled) override;
     void getFromServer(bool fromTimer) override;
+    void mergeFetchedVotes() override;
     void postQuestionTotals() override;
     void startFinalVoteWait() override;
     void endFinalVoteWait() override;

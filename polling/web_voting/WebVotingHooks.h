@@ -63,6 +63,9 @@ public:
     // directly when fromTimer is false (the session-log writer waits for them), through the
     // companion program when true.
     virtual void getFromServer(bool fromTimer) = 0;
+    // Merges the web and satellite votes of the running question already fetched (the replies
+    // the web link has written), asking the service nothing.
+    virtual void mergeFetchedVotes() {}
     // Reports the running question's title, counts and correct answer to the service.
     virtual void postQuestionTotals() = 0;
     // Sets the final-vote wait's interval by the vote count and shows the notice window; in

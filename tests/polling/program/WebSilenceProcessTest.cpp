@@ -6,6 +6,8 @@
 #include <QElapsedTimer>
 
 #include <iostream>
+#include <optional>
+#include <string>
 #include <tuple>
 
 namespace {
@@ -20,6 +22,7 @@ constexpr int kTimeOutPatienceMs = 30000 + kPatienceMs;
 
 constexpr qint32 kFirstRemote = 0x00D001;
 constexpr qint32 kSecondRemote = 0x00D002;
+constexpr qint32 kThirdRemote = 0x00D003;
 const QString kLateVoter = QStringLiteral("WVOTER000103");
 const QString kSecondPollVoter = QStringLiteral("WVOTER000104");
 
@@ -291,6 +294,62 @@ INSTANTIATE_TEST_SUITE_P(RoadsAndReplies, WebStopFetchErrorTest,
                                     + (fault == Fault::ServerError ? "ServerError"
                                        : fault == Fault::NotBase64 ? "HtmlPage"
                                                                    : "StatusFalse");
+                         });
+
+// The program killed (SIGKILL, as a crash, a power cut or a teacher ending a program that looks
+// stuck would end it) while it waits on a service that fell silent at a STOP: the session log on
+// disk holds the question's remote answers and the browser voters' answers fetched before the STOP.
+class WebSilenceKillTest : public WebSilenceTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(WebSilenceKillTest, AProgramKilledWhileTheSilentServiceHoldsTheStopLeavesTheQuestionOnDisk)
+{
+    openWebVotingBar(GetParam());
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(startPollAndPress({{kFirstRemote, 'A'}, {kSecondRemote, 'E'}, {kThirdRemote, 'C'}}))
+        << simOutput_.constData();
+    // Two browser voters answer; the program fetches their answers and merges them: by the second
+    // fetch after them on either road (the web link's reply is merged when the next run starts).
+    service_->addWebVote(webSession_, kLateVoter, 1, QStringLiteral("D"), 1);
+    service_->addWebVote(webSession_, kSecondPollVoter, 1, QStringLiteral("B"), 1);
+    const qsizetype answered = service_->requests().size();
+    ASSERT_TRUE(waitForFile([&] { return functionsSeen(answered).count(QStringLiteral("Votes")) >= 2; }))
+        << functionsSeen(answered).join(u' ').toStdString();
+
+    // Silent from the STOP on: every request is held open, never answered.
+    service_->queueFault(Fault::Silent, 1000);
+    const qsizetype silentFrom = service_->requests().size();
+    ASSERT_TRUE(clickStart()) << driver_.describeWindows().toStdString();
+    QElapsedTimer sinceStop;
+    sinceStop.start();
+    std::optional<qint64> logAfterMs;
+    // The program waits on the silent service from its EndPolling on, 30 s before its time-out.
+    ASSERT_TRUE(waitForFile([&] {
+        if (!logAfterMs && !sessionLog().isEmpty())
+            logAfterMs = sinceStop.elapsed();
+        return functionsSeen(silentFrom).contains(QStringLiteral("EndPolling"));
+    })) << functionsSeen(silentFrom).join(u' ').toStdString();
+    if (!logAfterMs && !sessionLog().isEmpty())
+        logAfterMs = sinceStop.elapsed();
+    program_.kill();
+    ASSERT_TRUE(program_.waitForFinished(kPatienceMs));
+    EXPECT_EQ(program_.exitStatus(), QProcess::CrashExit);
+    std::cout << (GetParam() ? "with" : "without") << " the web link, the session log was on disk "
+              << (logAfterMs ? std::to_string(*logAfterMs) + " ms after the STOP click" : std::string("never"))
+              << "; the service saw from the STOP: " << functionsSeen(silentFrom).join(u' ').toStdString() << std::endl;
+
+    const QByteArray log = sessionLog();
+    ASSERT_FALSE(log.isEmpty()) << "no session log after the kill";
+    EXPECT_TRUE(log.startsWith("Scoring,")) << log.constData();
+    EXPECT_EQ(answerInLog(log, remote(kFirstRemote), 1), QStringLiteral("A")) << log.constData();
+    EXPECT_EQ(answerInLog(log, remote(kSecondRemote), 1), QStringLiteral("E")) << log.constData();
+    EXPECT_EQ(answerInLog(log, remote(kThirdRemote), 1), QStringLiteral("C")) << log.constData();
+    EXPECT_EQ(answerInLog(log, kLateVoter, 1), QStringLiteral("D")) << log.constData();
+    EXPECT_EQ(answerInLog(log, kSecondPollVoter, 1), QStringLiteral("B")) << log.constData();
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, WebSilenceKillTest, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "WithTheWebLink" : "WithoutTheWebLink");
                          });
 
 // The exit clicked twice while the stop waits on the silent service: one Quit box, answered Yes,

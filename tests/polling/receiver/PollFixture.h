@@ -181,6 +181,12 @@ public:
         if (onWriteSessionLog)
             onWriteSessionLog();
     }
+    void writeAnswersAtHand() override
+    {
+        calls << QStringLiteral("WriteAnswersAtHand ") + state_.sessionLogName;
+        if (onWriteAnswersAtHand)
+            onWriteAnswersAtHand();
+    }
     void captScreen() override
     {
         calls << QStringLiteral("Capt_Screen");
@@ -198,6 +204,7 @@ public:
     QStringList calls;
     // A suite that wires the real session log and exit behind the recording.
     std::function<void()> onWriteSessionLog;
+    std::function<void()> onWriteAnswersAtHand;
     std::function<void()> onTerminateProgram;
     // The capture lets events run: what a press or a tick does meanwhile.
     std::function<void()> onCaptScreen;

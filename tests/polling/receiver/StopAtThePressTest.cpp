@@ -87,4 +87,77 @@ TEST_F(StopAtThePressTest, TheCountdownsEndPollingAlsoWaitsForTheReceiversStop)
     EXPECT_FALSE(pollState.webPollEndDue);
 }
 
+// How a poll of a course with web voting ends: its STOP, or its countdown running out.
+struct WebStopRow {
+    const char* name;
+    bool countdown;
+};
+
+class DataFirstStopTest : public PollFixture, public ::testing::WithParamInterface<WebStopRow> {};
+
+// The answers go to disk before the service hears of the stop: once the receiver is stopped and
+// its last votes are read, and before EndPolling, which a silent service may hold a time-out.
+TEST_P(DataFirstStopTest, TheAnswersAreWrittenBeforeEndPollingAndAfterTheReceiversLastVotes)
+{
+    config.settings().general.enableWebVoting = true;
+    if (GetParam().countdown)
+        config.settings().pollingSession.timerText = QStringLiteral("4"); // one minute
+    startPoll();
+    tick();
+    receiver.press(kBeforeStop, 'B'); // given before the stop, read by it
+    bool votingAtWrite = true;
+    int votesAtWrite = -1;
+    records.onWriteAnswersAtHand = [&] {
+        votingAtWrite = receiver.votingOn();
+        votesAtWrite = model.voteTally[0];
+    };
+    QStringList writtenAtEndPolling;
+    web.onStopWebPoll = [&] { writtenAtEndPolling = records.calls; };
+    records.calls.clear();
+    if (GetParam().countdown) {
+        clock.advance(60000);
+    } else {
+        clock.advance(42000);
+        controller.togglePolling();
+    }
+    tick();
+
+    EXPECT_EQ(writtenAtEndPolling.filter(QStringLiteral("WriteAnswersAtHand")),
+              QStringList{QStringLiteral("WriteAnswersAtHand SessionData/L2609140930.csv")});
+    EXPECT_TRUE(writtenAtEndPolling.filter(QStringLiteral("WriteSessionLog")).isEmpty()) << writtenAtEndPolling.join(u',').toStdString();
+    EXPECT_FALSE(votingAtWrite);
+    EXPECT_EQ(votesAtWrite, 1);
+    // The full write follows, once.
+    EXPECT_EQ(records.calls.filter(QStringLiteral("WriteSessionLog")).size(), 1) << records.calls.join(u',').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Stops, DataFirstStopTest,
+                         ::testing::Values(WebStopRow{"Button", false}, WebStopRow{"Countdown", true}),
+                         [](const ::testing::TestParamInfo<WebStopRow>& info) { return std::string(info.param.name); });
+
+// A satellite's stop runs its link's step, which asks the service, at once: the answers read so
+// far go to disk before it; the tick's stop writes them again with the receiver's last.
+TEST_F(StopAtThePressTest, ASatellitesStopWritesTheAnswersBeforeItsLinksStep)
+{
+    startPoll();
+    tick();
+    receiver.press(kBeforeStop, 'C');
+    tickTwice();
+    ASSERT_EQ(model.voteTally[0], 1);
+    satellite.satelliteMode = true;
+    web.calls.clear();
+    int votesAtWrite = -1;
+    records.onWriteAnswersAtHand = [&] {
+        web.calls << QStringLiteral("WriteAnswersAtHand");
+        votesAtWrite = model.voteTally[0];
+    };
+    controller.togglePolling();
+
+    const qsizetype written = web.calls.indexOf(QStringLiteral("WriteAnswersAtHand"));
+    ASSERT_GE(written, 0) << web.calls.join(u',').toStdString();
+    EXPECT_LT(written, web.calls.indexOf(QStringLiteral("StartFinalVoteWait"))) << web.calls.join(u',').toStdString();
+    EXPECT_EQ(votesAtWrite, 1);
+    satellite.satelliteMode = false;
+}
+
 } // namespace
