@@ -55,7 +55,8 @@ void ProgramExit::performExit(bool /*checkTimer*/, bool displayCloseMessage)
     }
     // The class's answers go to disk before the service hears of the exit, which may wait a
     // time-out on a silent service: a program ended meanwhile keeps them. A poll still running
-    // ends at this answer; the exit's own writes follow once the receiver is stopped.
+    // is written with this answer's time as its stop; the exit's step stamps it again once it has
+    // stopped the receiver, and its writes follow.
     if (hooks_.writeAnswersAtHand) {
         stampRunningPollStopTime(s_.state, s_.model, s_.clock);
         hooks_.writeAnswersAtHand();

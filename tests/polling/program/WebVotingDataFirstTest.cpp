@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <optional>
 
 namespace datafirsttest {
@@ -34,6 +35,11 @@ struct DataFirstRow {
     // merged yet when STOP is clicked.
     bool replyNotMerged;
 };
+
+void PrintTo(const DataFirstRow& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 // What stood on disk when a request came to the service: the session log's bytes, or none.
 class LogAtRequest {
