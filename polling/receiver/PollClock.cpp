@@ -84,6 +84,10 @@ void PollClock::updateClock()
         // EndPolling for the running question goes out once the stop that follows has
         // stopped the receiver (the tick sends it), so that no vote waits on the service.
         s_.state.webPollEndDue = true;
+        // The flash's waits let events run, and the poll still reads STOP: a vote fetch then would
+        // hold the stop, and the write of its answers, a time-out on a silent service. The stop's
+        // own write fetches the web votes once its answers are on disk.
+        s_.web.hooks.setVoteTimerEnabled(false);
         for (int flash = 0; flash < 5; ++flash) {
             s_.views.bar.setClockBackColor(ClockColors::Red);
             foundation::waitMilliseconds(s_.clock, 100);

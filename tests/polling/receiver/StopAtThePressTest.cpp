@@ -135,6 +135,32 @@ INSTANTIATE_TEST_SUITE_P(Stops, DataFirstStopTest,
                          ::testing::Values(WebStopRow{"Button", false}, WebStopRow{"Countdown", true}),
                          [](const ::testing::TestParamInfo<WebStopRow>& info) { return std::string(info.param.name); });
 
+// The countdown's end flashes the clock for a second, its waits letting events run while the poll
+// still reads STOP: the vote timer is off by then, so that no fetch holds the stop on the service.
+TEST_F(StopAtThePressTest, TheCountdownsEndFetchesNoVotesWhileItFlashes)
+{
+    config.settings().general.enableWebVoting = true;
+    config.settings().pollingSession.timerText = QStringLiteral("4"); // one minute
+    startPoll();
+    tick();
+    ASSERT_TRUE(web.voteTimer);
+    int flashWaits = 0;
+    int fetchable = 0;
+    clock.onProcessEvents([&] {
+        if (!pollState.webPollEndDue || !pollState.pollRunning())
+            return;
+        ++flashWaits;
+        fetchable += web.voteTimer ? 1 : 0;
+    });
+    clock.advance(60000);
+    tick();
+    clock.onProcessEvents({});
+
+    EXPECT_GT(flashWaits, 0);
+    EXPECT_EQ(fetchable, 0);
+    EXPECT_FALSE(pollState.pollRunning());
+}
+
 // A satellite's stop runs its link's step, which asks the service, at once: the answers read so
 // far go to disk before it; the tick's stop writes them again with the receiver's last.
 TEST_F(StopAtThePressTest, ASatellitesStopWritesTheAnswersBeforeItsLinksStep)
