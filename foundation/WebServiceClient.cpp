@@ -278,6 +278,7 @@ QString WebServiceClient::fetch(const Settings& settings, const platform::HttpRe
     lastStatus_ = 0;
     lastDelivered_ = false;
     lastRefused_ = false;
+    lastTimedOut_ = false;
     if (!settings.exists)
         return {};
     const bool giveAccount = settings.authFlag();
@@ -318,6 +319,7 @@ QString WebServiceClient::secureGet(const Settings& settings, platform::HttpRequ
     lastStatus_ = 0;
     lastDelivered_ = false;
     lastRefused_ = false;
+    lastTimedOut_ = false;
     request.connection = {toAnsi(user.trimmed()), toAnsi(password.trimmed())};
     const QString challengeUser = settings.challengeUser();
     if (!challengeUser.isEmpty())
@@ -325,6 +327,8 @@ QString WebServiceClient::secureGet(const Settings& settings, platform::HttpRequ
 
     const platform::HttpResult result = http_.get(request);
     lastDelivered_ = result.delivered || result.failedStep == platform::HttpStep::None;
+    lastTimedOut_ = result.failedStep != platform::HttpStep::None
+        && (result.errorCode == platform::HttpError::kTimeout || result.abandoned);
     if (result.refused) {
         refuse(QString());
         return {};
@@ -346,6 +350,7 @@ ServiceReply WebServiceClient::send(const ServiceRequest& request, int timeOutMs
     lastAnswered_ = false;
     lastStatus_ = 0;
     lastDelivered_ = false;
+    lastTimedOut_ = false;
     const Settings settings = readSettings();
     if (!settings.exists)
         return {};

@@ -122,6 +122,8 @@ public:
     // Whether the last request was held back because it would have carried an account in the
     // clear to another computer (plain http:// to a host that is not this one).
     [[nodiscard]] bool lastRefused() const { return lastRefused_; }
+    // Whether the last request ran out of its time-out: no answer of any kind came back.
+    [[nodiscard]] bool lastTimedOut() const { return lastTimedOut_; }
 
     // One request as every sender makes it; no reply when the settings file is missing. With a
     // time-out above 0 the request may take at most that long, when the transport's own is longer.
@@ -189,6 +191,7 @@ private:
     int lastStatus_ = 0;
     bool lastDelivered_ = false;
     bool lastRefused_ = false;
+    bool lastTimedOut_ = false;
 };
 
 } // namespace foundation

@@ -85,8 +85,11 @@ void HostLink::noteAnswer(bool answered)
 {
     // Whether the service was out of reach, or only silent, is the client's last word.
     serviceOutOfReach_ = !answered && !s_.client.lastDelivered() && !s_.client.lastRefused();
+    answeredOtherwise_ = !answered && s_.client.lastDelivered() && !s_.client.lastTimedOut() && !s_.client.lastRefused();
     lastUnanswered_ = !answered;
     if (answered) {
+        longProbeNext_ = true;
+        longProbeMs_ = kLongProbeMs;
         // At the exit each request after an answer has the whole time-out again.
         if (exiting_)
             exitBegan_ = s_.clock.tickCount();
@@ -142,6 +145,7 @@ void HostLink::sendUnsent()
     }
     sending_ = true;
     const auto sent = qScopeGuard([this] { sending_ = false; });
+    int retryMs = kExitRetryMs;
     while (!unsent_.empty() && !unanswered_) {
         // Off the line while it goes: what runs meanwhile may add to the line or end the session.
         const Unsent waiting = unsent_.front();
@@ -149,10 +153,30 @@ void HostLink::sendUnsent()
         if (!sendOne(waiting)) {
             if (!trimBlanks(s_.state.webSessionId).isEmpty())
                 unsent_.push_front(waiting);
-            break;
+            // At the exit nothing waits for a later road: what got a fast answer of another kind
+            // goes again now, while the exit's time-out lasts.
+            if (!waitToRetryAtExit(retryMs, false))
+                break;
         }
     }
     armResend();
+}
+
+bool HostLink::waitToRetryAtExit(int& waitMs, bool endSession)
+{
+    if (!exiting_ || !answeredOtherwise_)
+        return false;
+    const qint64 spent = static_cast<quint32>(s_.clock.tickCount() - exitBegan_);
+    const int reserve = endSession ? 0 : exitTimeOut_ / kEndSessionShare;
+    // The wait and a request after it fit in what is left; a silent service still costs the exit
+    // one time-out in all.
+    if (exitTimeOut_ - reserve - spent <= 2 * static_cast<qint64>(waitMs))
+        return false;
+    s_.clock.waitUpTo(waitMs);
+    waitMs = std::min(2 * waitMs, kLongestExitRetryMs);
+    // The answer showed the service there: the request after it is no second silence.
+    unanswered_ = false;
+    return true;
 }
 
 bool HostLink::sendOne(const Unsent& waiting)
@@ -261,10 +285,15 @@ void HostLink::mergeOwedVotes(const foundation::ServiceReply& reply, int questio
 void HostLink::armResend()
 {
     if (unsent_.empty())
-        resendMs_ = kResendMs;
+        resendMs_ = 0;
     // A silent service is not asked again by the retry: every request to it costs the class a
     // time-out. What waits then goes with the next answered request, or before the next poll.
-    resendDue_ = !unsent_.empty() && serviceOutOfReach_;
+    // One that answered with something not its own is asked again soon: another request may well
+    // get its answer, and a failing service would otherwise meet the same failure behind each
+    // answered fetch.
+    resendDue_ = !unsent_.empty() && (serviceOutOfReach_ || answeredOtherwise_);
+    if (resendDue_ && resendMs_ == 0)
+        resendMs_ = firstResendMs();
     if (!resendTimer_)
         return;
     if (resendDue_) {
@@ -275,6 +304,11 @@ void HostLink::armResend()
     }
 }
 
+int HostLink::firstResendMs() const
+{
+    return answeredOtherwise_ ? kResendAfterAnswerMs : kResendMs;
+}
+
 void HostLink::resendUnsent()
 {
     if (unsent_.empty())
@@ -282,14 +316,14 @@ void HostLink::resendUnsent()
     beginRoad();
     const std::size_t before = unsent_.size();
     // The retry's wait grows while the service stays out of reach.
-    const int waited = resendMs_;
+    const int waited = resendIntervalMs();
     if (resendTimer_)
         resendTimer_->stop();
     sendUnsent();
     if (!resendDue_)
         return;
     // Some went out: the service is back and the next retry comes soon.
-    resendMs_ = unsent_.size() == before ? std::min(2 * waited, kLongestResendMs) : kResendMs;
+    resendMs_ = unsent_.size() == before ? std::min(2 * waited, kLongestResendMs) : firstResendMs();
     if (resendTimer_) {
         resendTimer_->stop();
         resendTimer_->start(resendMs_);
@@ -384,12 +418,16 @@ void HostLink::endWebSession()
         return;
     const foundation::InstructorAccount account = s_.client.instructorAccount();
     // The session ends whatever went before it: a satellite must not follow a host that has
-    // gone. What still waits cannot go out any more once the session is over.
-    const foundation::ServiceReply reply =
-        s_.client.send(foundation::endSessionRequest(account.email, account.password,
-                                                     foundation::lastPathPart(s_.course.courseFolder())),
-                       exitTimeOutMs(true));
-    noteAnswer(foundation::serviceAnswered(s_.client, reply));
+    // gone. What still waits cannot go out any more once the session is over. At the exit a fast
+    // answer that is not the service's own is asked again while the time-out lasts.
+    int retryMs = kExitRetryMs;
+    do {
+        const foundation::ServiceReply reply =
+            s_.client.send(foundation::endSessionRequest(account.email, account.password,
+                                                         foundation::lastPathPart(s_.course.courseFolder())),
+                           exitTimeOutMs(true));
+        noteAnswer(foundation::serviceAnswered(s_.client, reply));
+    } while (lastUnanswered_ && waitToRetryAtExit(retryMs, true));
     unsent_.clear();
     armResend();
     s_.state.webSessionId.clear();
@@ -463,13 +501,22 @@ void HostLink::getFromServer(bool fromTimer)
         (void)collector_.fetch(VoteCollector::Road::Wexlink, account.email, QString(), session, wexlink, silences_);
     } else if (!unanswered_) {
         const foundation::InstructorAccount account = s_.client.instructorAccount();
-        // While the service gives no answer the poll's fetch only asks whether it is back, and
-        // gives up soon: a request held by a silent service would keep its return unseen for a
-        // whole time-out. The log write's fetch has the whole time-out.
-        const int timeOutMs = fromTimer && lastUnanswered_ ? kProbeTimeOutMs : 0;
+        // While the service gives no answer the poll's fetches take turns: one gives it longer,
+        // a vote fetch apart at first and twice that after each miss, up to the whole time-out, so
+        // that a service back but slow is seen; the next gives up soon, so that a return while a
+        // silent service holds a fetch is seen within a vote fetch or two. The log write's fetch
+        // has the whole time-out.
+        int timeOutMs = 0;
+        const bool longProbe = fromTimer && lastUnanswered_ && longProbeNext_;
+        if (fromTimer && lastUnanswered_) {
+            timeOutMs = longProbe ? longProbeMs_ : kProbeTimeOutMs;
+            longProbeNext_ = !longProbeNext_;
+        }
         const bool answered = collector_.fetch(VoteCollector::Road::Direct, account.email, account.password,
                                                session, QString(), 0, timeOutMs)
             == VoteCollector::Fetched::Answered;
+        if (longProbe && !answered)
+            longProbeMs_ = std::min(2 * longProbeMs_, std::max(s_.client.timeOutMs(), kLongProbeMs));
         noteAnswer(answered);
         // A log write's fetch without an answer leaves its question owed one; with an answer it
         // pays what its question owed, and the write's totals follow it.

@@ -52,12 +52,14 @@ struct WebVotingState;
 // its Base64 INI text, whatever its Status says) takes one off the line. One that got anything
 // else (no connection, no answer within the time-out, an error or a proxy's page, a body that
 // broke off), or that the handler held back after a request without an answer, waits, with the
-// ones after it, and goes out again once the service answers: by a retry while the service
-// cannot be reached, and as soon as an answer on any road shows the service back (a direct
-// fetch's, or a reply file the web link wrote for a run it started after the last request
+// ones after it, and goes out again: as soon as an answer on any road shows the service back (a
+// direct fetch's, or a reply file the web link wrote for a run it started after the last request
 // without an answer), at the next moment that is not inside another road, and at the latest
-// before the next StartPolling. A failing service is so asked again once per answer that shows
-// it back, at most once a vote fetch during a poll, never in a loop.
+// before the next StartPolling; and by the retry, with its own time-out, while the service cannot
+// be reached or answers with something not its own. A service that fails now and then so gets
+// every message, however its failures fall between the poll's fetches. The retry's wait grows
+// while nothing goes, never a loop; a silent service is not retried, as each request to it costs
+// the class a time-out.
 //
 // A stop's log write whose fetch was held back, or got no answer with votes
 // (foundation::votesAnswered), owes its question that fetch: it waits in the same line, before
@@ -71,23 +73,40 @@ struct WebVotingState;
 // The exit is a road of its own, whatever it runs inside: the teacher asked for it in a box,
 // which ended the wait before. It sends what waits, then EndSession: what waits and EndPolling go
 // while the service answers, each with the time-out again after an answer but EndSession's
-// share, so that no answer the service holds is lost to a short exit; the first that gets no
-// answer ends the line. EndSession has what is left of the time-out, at least its share, so a
-// silent service costs the exit one time-out. While what waits goes, the final-vote notice shows.
-// While the service gives no answer, the poll's direct fetch gives up after kProbeTimeOutMs, so
-// that its return is seen within a vote fetch and a second.
+// share, so that no answer the service holds is lost to a short exit. One answered with
+// something not the service's own (an error or a proxy's page, a body that broke off) is asked
+// again after a short wait that grows, while the time-out since the last answer lasts; the first
+// that gets no answer at all ends the line. EndSession has what is left of the time-out, at least
+// its share, so a silent service costs the exit one time-out. While what waits goes, the
+// final-vote notice shows.
+// While the service gives no answer, the poll's direct fetches take turns: one gives the service
+// kLongProbeMs, then twice as long after each miss up to the whole time-out, so that a service back
+// but slow is seen; the next gives up after kProbeTimeOutMs, so that a return while a silent
+// service holds a fetch is seen soon after.
 class HostLink {
 public:
     static constexpr int kVoteTimerMs = 4000;
-    // The retry of messages the service could not be reached for: first after this, then at
-    // twice the wait while it stays out of reach, up to the longest.
+    // The retry of messages the service could not be reached for, or answered with something not
+    // its own: first after this (or kResendAfterAnswerMs), then at twice the wait while nothing
+    // goes, up to the longest.
     static constexpr int kResendMs = 4000;
     static constexpr int kLongestResendMs = 16000;
+    // The first retry of what got an answer not the service's own: sooner, as a service that
+    // answers at all may well answer the next request, and off the vote fetch's beat, so that a
+    // service failing every other request does not meet each retry right after a fetch.
+    static constexpr int kResendAfterAnswerMs = 1000;
     // While a road's wait lets events run, the unanswered guard's reset looks again this often.
     static constexpr int kRoadRecheckMs = 10;
-    // The poll's direct fetch while the service gives no answer: short enough that a return is
-    // seen within a vote fetch and a second, a request held by the silent service included.
+    // Every other poll's direct fetch while the service gives no answer: a silent service holds
+    // such a fetch no longer than this.
     static constexpr int kProbeTimeOutMs = 750;
+    // The others': this at first, so that a service that answers in a second or two is seen at
+    // the first, then twice as long after each miss, up to the whole time-out.
+    static constexpr int kLongProbeMs = 4000;
+    // At the exit, a request answered with something not the service's own goes again after this,
+    // then after twice the wait, up to the longest, while the exit's time-out lasts.
+    static constexpr int kExitRetryMs = 250;
+    static constexpr int kLongestExitRetryMs = 2000;
     // EndSession's share of the exit's time-out: a tenth.
     static constexpr int kEndSessionShare = 10;
 
@@ -182,7 +201,7 @@ public:
     // back, and what waits goes out at the next moment that is not inside another road.
     void replyFolderChanged();
     [[nodiscard]] bool resendDue() const { return resendDue_; }
-    [[nodiscard]] int resendIntervalMs() const { return resendMs_; }
+    [[nodiscard]] int resendIntervalMs() const { return resendMs_ > 0 ? resendMs_ : kResendMs; }
 
 private:
     // A poll message, or the fetch of a stopped question's votes (with no request of its own:
@@ -214,6 +233,10 @@ private:
     // what is left of the time-out since the last answer (or the exit's start), less EndSession's
     // share for what goes before it, at least that share for EndSession.
     [[nodiscard]] int exitTimeOutMs(bool endSession) const;
+    // At the exit, after a request answered with something not the service's own: waits before it
+    // goes again and true, while what is left of the time-out (less EndSession's share for what goes
+    // before it) holds the wait and more; false otherwise, and outside the exit.
+    [[nodiscard]] bool waitToRetryAtExit(int& waitMs, bool endSession);
     // An answer showed the service back: what waits goes once the road it came in is over.
     void serviceBack();
     void sendWhenBack();
@@ -222,6 +245,8 @@ private:
     // The questions polled so far: a poll that is starting or running is not one yet.
     [[nodiscard]] int polledQuestions() const;
     void armResend();
+    // The retry's first wait, by how the last request failed.
+    [[nodiscard]] int firstResendMs() const;
     void noteAnswer(bool answered);
     // The reset's tick: lifts the unanswered guard when the road is over, else looks again.
     void backInEventLoop();
@@ -249,9 +274,16 @@ private:
     bool serviceOutOfReach_ = false;
     // The last request the link sent got no answer of the service's own.
     bool lastUnanswered_ = false;
-    // Messages wait and the service was out of reach: the retry is due.
+    // It got an answer, but not the service's own: an error or a proxy's page, a body that broke
+    // off, a fetch's Status of FALSE. Not a silence: asking again costs the class no time-out.
+    bool answeredOtherwise_ = false;
+    // While the service gives no answer, the next poll's fetch is the longer one, and its time.
+    bool longProbeNext_ = true;
+    int longProbeMs_ = kLongProbeMs;
+    // Messages wait and the service was out of reach or answered otherwise: the retry is due.
     bool resendDue_ = false;
-    int resendMs_ = kResendMs;
+    // The retry's wait; 0 while no retry is under way.
+    int resendMs_ = 0;
     // The exit's web part runs: its start (or its last answer) on the clock, and the time-out.
     bool exiting_ = false;
     quint32 exitBegan_ = 0;

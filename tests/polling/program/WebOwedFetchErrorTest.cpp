@@ -7,8 +7,8 @@ namespace {
 
 // The service is silent from question 1's STOP; when it answers again, its first reply to a fetch
 // of votes (the owed one, at question 2's START) is the row's. The owed fetch is paid only by an
-// answer with votes: otherwise question 2's StartPolling waits behind it until the poll's vote
-// fetch, on either road, shows the service back.
+// answer with votes: otherwise question 2's StartPolling waits behind it until it is asked again,
+// soon, by the retry or behind the poll's vote fetch, on either road.
 using OwedFetchTest = RoadReplyTest;
 
 TEST_P(OwedFetchTest, AnOwedFetchAnsweredOtherwiseThanWithVotesStaysOwedUntilTheServiceAnswers)
@@ -30,10 +30,13 @@ TEST_P(OwedFetchTest, AnOwedFetchAnsweredOtherwiseThanWithVotesStaysOwedUntilThe
         << functionsFrom(service_, back).join(u' ').toStdString();
     const QStringList untilStart = functionsFrom(service_, back);
     report("back, to question 2's StartPolling", untilStart);
-    // The unanswered EndPolling goes first; the owed fetch's first reply pays it, or it waits for
-    // the poll's fetch to show the service back.
+    // The unanswered EndPolling goes first; the owed fetch's first reply pays it, or it is asked
+    // again soon (by the retry, or behind the poll's answered fetch) before the start.
     EXPECT_EQ(untilStart.constFirst(), QStringLiteral("EndPolling"));
-    EXPECT_EQ(untilStart.count(kVotes) >= 3, !reply().answersFetch) << untilStart.join(u' ').toStdString();
+    if (reply().answersFetch)
+        EXPECT_LT(untilStart.count(kVotes), 3) << untilStart.join(u' ').toStdString();
+    else
+        EXPECT_GE(untilStart.count(kVotes), 2) << untilStart.join(u' ').toStdString();
     expectTheLateVoteInQuestionOne();
     stopAndQuit();
     expectTheLateVoteInQuestionOne();

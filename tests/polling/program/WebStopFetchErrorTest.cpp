@@ -49,13 +49,11 @@ TEST_P(StopFetchTest, AStopsFetchAnsweredOtherwiseThanWithVotesStaysOwedAndTheNe
 INSTANTIATE_TEST_SUITE_P(Replies, StopFetchTest, ::testing::ValuesIn(kReplies),
                          [](const ::testing::TestParamInfo<Reply>& info) { return std::string(info.param.name); });
 
-// The exit after a stop the service was silent at: it answers again by the time the teacher says
-// Yes, its first reply to the owed fetch the row's. What waits goes while the service answers; the
-// first request without an answer of its own ends the line, and the session ends once.
-class ExitReplyTest : public ErrorReplyTest, public ::testing::WithParamInterface<Reply> {
-protected:
-    void SetUp() override { setUpRoad(Road::Direct); }
-};
+// The exit after a stop the service was silent at, on either road: it answers again by the time
+// the teacher says Yes, its first reply to the owed fetch the row's, at once. What waits goes while
+// the service answers; a reply that is not its answer with votes is asked again while the exit's
+// time-out lasts, so the late web vote reaches the log and the totals; the session ends once.
+using ExitReplyTest = RoadReplyTest;
 
 TEST_P(ExitReplyTest, TheExitSendsWhatWaitsWhileTheServiceAnswersAndEndsTheSessionOnce)
 {
@@ -64,27 +62,31 @@ TEST_P(ExitReplyTest, TheExitSendsWhatWaitsWhileTheServiceAnswersAndEndsTheSessi
         return;
     boxes_.onShow([this](const platform::MessageRequest&) {
         service_.clearFaults();
-        if (GetParam().fault)
-            service_.queueFault(*GetParam().fault, 1, kVotes);
+        if (reply().fault)
+            service_.queueFault(*reply().fault, 1, kVotes);
     });
     quit(*program_->session());
     const QStringList seen = functionsFrom(service_, from_);
     report("from STOP to the exit's end", seen);
     EXPECT_EQ(boxes_.texts().count(QStringLiteral("Quit Zantavox?")), 1);
     EXPECT_EQ(seen.count(QStringLiteral("EndSession")), 1) << seen.join(u' ').toStdString();
-    if (GetParam().answersFetch) {
-        EXPECT_EQ(seen, (QStringList{"EndPolling", "EndPolling", "Votes", "PostTotal", "EndSession"}))
-            << seen.join(u' ').toStdString();
-        expectTheLateVoteInQuestionOne();
-    } else {
-        // The fetch got no answer: the line ends there, and its totals are not sent without it.
-        EXPECT_EQ(seen, (QStringList{"EndPolling", "EndPolling", "Votes", "EndSession"})) << seen.join(u' ').toStdString();
-    }
+    EXPECT_EQ(seen.count(QStringLiteral("EndPolling")), 2) << seen.join(u' ').toStdString();
+    // From the exit's EndPolling on (on the web link's road a run started before the stop may have
+    // asked for votes too): a fetch not answered with votes goes once more.
+    const QStringList exit = seen.mid(seen.lastIndexOf(QStringLiteral("EndPolling")) + 1);
+    if (reply().answersFetch)
+        EXPECT_EQ(exit, (QStringList{"Votes", "PostTotal", "EndSession"})) << seen.join(u' ').toStdString();
+    else
+        EXPECT_EQ(exit, (QStringList{"Votes", "Votes", "PostTotal", "EndSession"})) << seen.join(u' ').toStdString();
+    expectTheLateVoteInQuestionOne();
     EXPECT_TRUE(service_.sessionOf(courseId_).isEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Replies, ExitReplyTest, ::testing::ValuesIn(kReplies),
-                         [](const ::testing::TestParamInfo<Reply>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Direct, ExitReplyTest, ::testing::Combine(::testing::Values(Road::Direct), ::testing::ValuesIn(kReplies)),
+                         roadReplyName);
+INSTANTIATE_TEST_SUITE_P(WebLink, ExitReplyTest,
+                         ::testing::Combine(::testing::Values(Road::WebLink), ::testing::ValuesIn(kWebLinkReplies)),
+                         roadReplyName);
 
 } // namespace
 } // namespace errorrepliestest

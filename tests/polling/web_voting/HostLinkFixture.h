@@ -73,6 +73,32 @@ public:
             result.errorCode = platform::HttpError::kTimeout;
             return result;
         }
+        const Otherwise given = otherwise ? otherwise(seen) : Otherwise::None;
+        given == Otherwise::None ? ++ownReplies[seen.function] : ++otherReplies[seen.function];
+        const QByteArray page = "<html><body>Service unavailable</body></html>";
+        switch (given) {
+        case Otherwise::None:
+            break;
+        case Otherwise::ServerError:
+        case Otherwise::ProxyPage:
+            result.status = given == Otherwise::ServerError ? 500 : 503;
+            result.body = page;
+            return result;
+        case Otherwise::HtmlPage:
+            result.status = 200;
+            result.body = page;
+            return result;
+        case Otherwise::BrokenBody:
+            result.status = 200;
+            result.failedStep = platform::HttpStep::Send;
+            result.errorCode = platform::HttpError::kConnectionReset;
+            return result;
+        case Otherwise::StatusFalse:
+            result.status = 200;
+            result.body = FakeWebService::encodeReply(seen.function == u"Votes" ? QStringLiteral("[Vote]\r\nStatus=FALSE\r\n")
+                                                                                 : QStringLiteral("[Reply]\r\nStatus=FALSE\r\n"));
+            return result;
+        }
         result.status = 200;
         // A fetch of votes is answered with the session's votes, none by default.
         const QString standard = seen.function == u"Votes"
@@ -93,6 +119,13 @@ public:
     [[nodiscard]] int totalTimeoutMs() const override { return kTimeOutMs; }
 
     static constexpr int kTimeOutMs = 30000;
+    // Answers that come back at once but are not the service's own reply, or its reply saying FALSE.
+    enum class Otherwise { None, ServerError, ProxyPage, HtmlPage, BrokenBody, StatusFalse };
+    // How the service answers a request that it answers at all: its own reply when unset.
+    std::function<Otherwise(const FakeRequest&)> otherwise;
+    // Of each function, the requests answered with the service's own reply, and otherwise.
+    QMap<QString, int> ownReplies;
+    QMap<QString, int> otherReplies;
     QList<FakeRequest> requests;
     QMap<QString, QString> replies;
     QSet<QString> silent;

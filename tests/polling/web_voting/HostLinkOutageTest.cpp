@@ -5,6 +5,7 @@
 #include "tests/polling/web_voting/HostLinkFixture.h"
 
 #include <QCoreApplication>
+#include <QRandomGenerator>
 
 namespace hostlinktest {
 namespace {
@@ -108,6 +109,27 @@ TEST_F(HostLinkOutageTest, TheRetryWaitsLongerWhileTheServiceStaysOutOfReach)
     EXPECT_FALSE(link->resendDue());
 }
 
+TEST_F(HostLinkOutageTest, AMessageAnsweredWithAnErrorPageIsRetriedSoonerThanAVoteFetchThenLessOften)
+{
+    http.otherwise = [](const FakeRequest&) { return ScriptedHttp::Otherwise::ProxyPage; };
+    link->stopWebPoll();
+    ASSERT_TRUE(link->resendDue());
+    QList<int> waits{link->resendIntervalMs()};
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        backInTheEventLoop();
+        link->resendUnsent();
+        waits << link->resendIntervalMs();
+    }
+    EXPECT_EQ(waits, (QList<int>{1000, 2000, 4000, 8000, 16000, 16000}));
+    EXPECT_EQ(http.functions(), QStringList(6, QStringLiteral("EndPolling")));
+
+    backInTheEventLoop();
+    http.otherwise = {};
+    link->resendUnsent();
+    EXPECT_TRUE(link->unsentMessages().isEmpty());
+    EXPECT_FALSE(link->resendDue());
+}
+
 TEST_F(HostLinkOutageTest, AMessageThatReachedASilentServiceGoesAgainOnceItAnswersAndIsNotRetriedMeanwhile)
 {
     http.silent << QStringLiteral("EndPolling");
@@ -178,6 +200,138 @@ TEST_F(HostLinkOutageTest, AnExitWhileTheServiceIsOutOfReachStillTriesEndSession
     EXPECT_FALSE(link->resendDue());
     EXPECT_TRUE(webState.webSessionId.isEmpty());
 }
+
+
+// The running question's StartPolling got no answer; the service is back at once but answers every
+// request slowly. The poll's vote timer ticks a vote fetch apart (the return just after a tick, the
+// worst case): a fetch that gives it long enough sees the service back, and the start follows it.
+struct SlowReturn {
+    const char* name;
+    int answerMs;
+    int fetches;  // at most, until the start is answered
+    int withinMs; // from the return to the start's answer
+};
+
+void PrintTo(const SlowReturn& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class SlowReturnTest : public HostLinkOutageTest, public ::testing::WithParamInterface<SlowReturn> {};
+
+TEST_P(SlowReturnTest, AServiceBackButSlowHearsOfTheRunningStartAtTheFirstFetchThatWaitsLongEnough)
+{
+    http.silent << QStringLiteral("StartPolling");
+    link->startWebPoll();
+    backInTheEventLoop();
+    ASSERT_EQ(functionsOf(link->unsentMessages()), QStringList{QStringLiteral("StartPolling")});
+
+    http.silent.clear();
+    http.answerMs = GetParam().answerMs;
+    const quint32 back = clock.tickCount();
+    int fetches = 0;
+    while (!link->unsentMessages().isEmpty() && fetches < 8) {
+        clock.advance(polling::HostLink::kVoteTimerMs);
+        link->onVoteTimerTick();
+        backInTheEventLoop();
+        ++fetches;
+    }
+    EXPECT_TRUE(link->unsentMessages().isEmpty()) << http.functions().join(u' ').toStdString();
+    EXPECT_EQ(http.ownReplies.value(QStringLiteral("StartPolling")), 1);
+    EXPECT_LE(fetches, GetParam().fetches);
+    EXPECT_LE(clock.tickCount() - back, static_cast<quint32>(GetParam().withinMs));
+}
+
+INSTANTIATE_TEST_SUITE_P(Services, SlowReturnTest,
+                         ::testing::Values(SlowReturn{"HalfASecond", 500, 1, 10000}, SlowReturn{"OneSecond", 1000, 1, 10000},
+                                           SlowReturn{"TwoSeconds", 2000, 1, 10000},
+                                           // Slower than a vote fetch apart, within the time-out: seen
+                                           // once the longer fetch has grown to it.
+                                           SlowReturn{"TwelveSeconds", 12000, 5, 60000}),
+                         [](const ::testing::TestParamInfo<SlowReturn>& info) { return std::string(info.param.name); });
+
+TEST_F(HostLinkOutageTest, ASilentServiceHoldsEveryOtherVoteFetchOnlyForTheProbeAndTheOthersGrow)
+{
+    http.silent << QStringLiteral("StartPolling") << QStringLiteral("Votes");
+    link->startWebPoll();
+    backInTheEventLoop();
+    http.timeOuts.clear();
+    for (int tick = 0; tick < 10; ++tick) {
+        link->onVoteTimerTick();
+        backInTheEventLoop();
+    }
+    EXPECT_EQ(http.functions().mid(1), QStringList(10, QStringLiteral("Votes")));
+    EXPECT_EQ(http.timeOuts, (QList<int>{4000, 750, 8000, 750, 16000, 750, 30000, 750, 30000, 750}));
+    // The start is not retried while the service stays silent.
+    EXPECT_FALSE(link->resendDue());
+}
+
+// A service that fails one request in two with an error page, answering the others: the stop's
+// messages and owed fetch, and the next question's start, each go again soon, by the retry, and
+// all reach it during the next poll; never more than a few requests a vote fetch apart.
+struct FailingService {
+    const char* name;
+    std::function<bool(int request, QRandomGenerator& dice)> fails;
+};
+
+void PrintTo(const FailingService& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class FailingServiceTest : public HostLinkOutageTest, public ::testing::WithParamInterface<FailingService> {};
+
+TEST_P(FailingServiceTest, AServiceThatFailsOneRequestInTwoGetsEveryMessageAndOwedFetchDuringThePoll)
+{
+    int requests = 0;
+    QRandomGenerator dice(80);
+    http.otherwise = [&](const FakeRequest&) {
+        return GetParam().fails(requests++, dice) ? ScriptedHttp::Otherwise::ServerError : ScriptedHttp::Otherwise::None;
+    };
+    http.replies[QStringLiteral("Votes")] = voteReply(QStringLiteral("WVOTER000103,1,D,3"));
+    // Question 3 stops: its EndPolling, the log write's fetch and totals, the final-vote wait's.
+    poll.phase = polling::PollPhase::Idle;
+    link->startFinalVoteWait();
+    link->stopWebPoll();
+    link->getFromServer(false);
+    link->postQuestionTotals();
+    backInTheEventLoop();
+    link->getFromServer(false);
+    link->postQuestionTotals();
+    link->endFinalVoteWait();
+    backInTheEventLoop();
+    // Question 4 runs; the vote timer ticks, and the retry runs when it is due (its first wait is
+    // no longer than a vote fetch apart).
+    poll.phase = polling::PollPhase::Running;
+    model.questionCounter = 5;
+    link->startWebPoll();
+    backInTheEventLoop();
+    int steps = 0;
+    for (; steps < 6 && !(link->unsentMessages().isEmpty() && link->owedFetches().isEmpty()); ++steps) {
+        if (link->resendDue())
+            link->resendUnsent();
+        backInTheEventLoop();
+        link->onVoteTimerTick();
+        backInTheEventLoop();
+    }
+    const QString seen = http.functions().join(u' ');
+    EXPECT_TRUE(link->unsentMessages().isEmpty()) << seen.toStdString();
+    EXPECT_TRUE(link->owedFetches().isEmpty()) << seen.toStdString();
+    for (const char* function : {"EndPolling", "PostTotal", "StartPolling"})
+        EXPECT_GE(http.ownReplies.value(QString::fromLatin1(function)), 1) << function << ": " << seen.toStdString();
+    // Question 3's late vote reached it, and its totals with it.
+    EXPECT_EQ(model.sessionQuestions(3).counts[4], 1) << seen.toStdString();
+    // Never in a loop: a handful of requests per step.
+    EXPECT_LE(http.requests.size(), 8 + 4 * steps) << seen.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Services, FailingServiceTest,
+    ::testing::Values(FailingService{"EveryOtherFirst", [](int n, QRandomGenerator&) { return n % 2 == 0; }},
+                      FailingService{"EveryOtherSecond", [](int n, QRandomGenerator&) { return n % 2 == 1; }},
+                      FailingService{"AtRandomOneInTwo",
+                                     [](int, QRandomGenerator& dice) { return dice.bounded(2) == 0; }}),
+    [](const ::testing::TestParamInfo<FailingService>& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace hostlinktest

@@ -324,5 +324,89 @@ TEST_F(HostLinkOwedFetchTest, AnExitWithSeveralQuestionsOwedToASlowServiceSendsE
     EXPECT_TRUE(webState.webSessionId.isEmpty());
 }
 
+
+// At the exit one request gets an answer that is not the service's own, at once; the service
+// answers the rest. It goes again while the exit's time-out lasts: the late vote reaches the log
+// and the totals, and EndSession comes last. A silent request still ends the line
+// (AnExitWhoseEndPollingGetsNoAnswerStillEndsTheSessionWithinOneTimeOut).
+using Otherwise = ScriptedHttp::Otherwise;
+
+struct QuickExitError {
+    const char* name;
+    const char* function; // the request that meets it, once
+    Otherwise otherwise;
+    int times = 1;
+};
+
+void PrintTo(const QuickExitError& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class QuickExitErrorTest : public HostLinkOwedFetchTest, public ::testing::WithParamInterface<QuickExitError> {};
+
+TEST_P(QuickExitErrorTest, AQuickAnswerNotTheServicesOwnAtTheExitGoesAgainAndNothingIsLost)
+{
+    stopWhileSilent();
+    ASSERT_EQ(link->owedFetches(), QList<int>{3});
+    http.silent.clear();
+    http.replies[QStringLiteral("Votes")] = voteReply(kLate + QStringLiteral(",1,D,3"));
+    int left = GetParam().times;
+    http.otherwise = [&](const FakeRequest& request) {
+        return request.function == QLatin1String(GetParam().function) && left-- > 0 ? GetParam().otherwise
+                                                                                    : Otherwise::None;
+    };
+    const qsizetype from = http.requests.size();
+    const quint32 began = clock.tickCount();
+
+    link->endWebPollAndSession();
+
+    QStringList expected{QStringLiteral("EndPolling 3"), QStringLiteral("Votes"), QStringLiteral("PostTotal 3"),
+                         QStringLiteral("EndSession")};
+    const qsizetype again = expected.indexOf(QLatin1String(GetParam().function) + (GetParam().function == std::string("EndPolling") ? QStringLiteral(" 3") : QString()));
+    ASSERT_GE(again, 0);
+    for (int time = 0; time < GetParam().times; ++time)
+        expected.insert(again, expected.at(again));
+    EXPECT_EQ(seen(from), expected);
+    EXPECT_EQ(postedCounts(3), (QStringList{"0", "0", "0", "1", "0"}));
+    EXPECT_EQ(rewrites, QList<int>{3});
+    EXPECT_TRUE(webState.webSessionId.isEmpty());
+    // Within the exit's one time-out.
+    EXPECT_LE(clock.tickCount() - began, static_cast<quint32>(ScriptedHttp::kTimeOutMs));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, QuickExitErrorTest,
+    ::testing::Values(QuickExitError{"OwedFetchServerError", "Votes", Otherwise::ServerError},
+                      QuickExitError{"OwedFetchProxyPage", "Votes", Otherwise::ProxyPage},
+                      QuickExitError{"OwedFetchHtmlPage", "Votes", Otherwise::HtmlPage},
+                      QuickExitError{"OwedFetchBrokenBody", "Votes", Otherwise::BrokenBody},
+                      QuickExitError{"OwedFetchStatusFalse", "Votes", Otherwise::StatusFalse},
+                      QuickExitError{"OwedFetchThreeServerErrors", "Votes", Otherwise::ServerError, 3},
+                      QuickExitError{"EndPollingServerError", "EndPolling", Otherwise::ServerError},
+                      QuickExitError{"EndSessionProxyPage", "EndSession", Otherwise::ProxyPage}),
+    [](const ::testing::TestParamInfo<QuickExitError>& info) { return std::string(info.param.name); });
+
+// A service that answers every request of the exit with an error page at once: asked again with
+// a growing wait, never in a loop, and the exit ends within its one time-out with EndSession.
+TEST_F(HostLinkOwedFetchTest, AServiceThatOnlyFailsAtTheExitIsAskedAgainWithinOneTimeOut)
+{
+    stopWhileSilent();
+    http.silent.clear();
+    http.otherwise = [](const FakeRequest&) { return Otherwise::ServerError; };
+    const qsizetype from = http.requests.size();
+    const quint32 began = clock.tickCount();
+
+    link->endWebPollAndSession();
+
+    const QStringList all = seen(from);
+    EXPECT_EQ(all.constFirst(), QStringLiteral("EndPolling 3"));
+    EXPECT_EQ(all.constLast(), QStringLiteral("EndSession"));
+    EXPECT_LE(all.size(), 30) << all.join(u' ').toStdString();
+    EXPECT_LE(clock.tickCount() - began, static_cast<quint32>(ScriptedHttp::kTimeOutMs));
+    EXPECT_TRUE(webState.webSessionId.isEmpty());
+    EXPECT_TRUE(link->unsentMessages().isEmpty());
+}
+
 } // namespace
 } // namespace hostlinktest
