@@ -125,10 +125,13 @@ private:
     // The "PutVotes" command text for validated IDs and entries, "" when nothing may go.
     [[nodiscard]] static QString putVotesCommand(const QString& hostSessionId, const QString& hostPollIndex,
                                                  const QString& list);
-    void sendCommand(const QString& command);
-    // Sends the command's votes one "AcceptVotes" each, the untaken first; with onlyUntaken,
-    // those alone. True when every vote of the command is taken at its end.
-    bool acceptVotesDirect(const QString& command, bool onlyUntaken = false);
+    // Sends the local votes of a question to the host's poll; false when there are none.
+    bool sendLocalVotesOf(const QString& hostSessionId, const QString& hostPollIndex, int question);
+    // Sends votes one "AcceptVotes" each, each request with the next vote of the list as
+    // currentList gives it at that moment, the untaken first; with onlyUntaken, those alone.
+    // True when every vote of the list is taken at its end.
+    bool acceptVotesDirect(const QString& hostSessionId, const QString& hostPollIndex,
+                           const std::function<QString()>& currentList, bool onlyUntaken = false);
     // A step after the host's poll ended: the ended poll's untaken votes go again.
     void sendUntakenOfEndedPoll();
     // The command's votes that the web link's ledger does not show taken; the whole command
