@@ -12,6 +12,7 @@
 #include "foundation/WexlinkCommand.h"
 
 #include <QHash>
+#include <QScopeGuard>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -44,6 +45,19 @@ void SatelliteLink::writeWebLog(const QString& text) const
 }
 
 void SatelliteLink::step()
+{
+    if (sending_) {
+        stepOwed_ = true;
+        return;
+    }
+    stepOnce();
+    while (stepOwed_ && !sending_) {
+        stepOwed_ = false;
+        stepOnce();
+    }
+}
+
+void SatelliteLink::stepOnce()
 {
     checkTimer_.setEnabled(false);
     foundation::SatelliteState& satellite = s_.satellite;
@@ -322,6 +336,8 @@ bool SatelliteLink::acceptVotesDirect(const QString& hostSessionId, const QStrin
         const auto sent = sentCodes.constFind(vote.remote);
         return sent == sentCodes.cend() || *sent != vote.code;
     };
+    sending_ = true;
+    const auto sendingEnds = qScopeGuard([this] { sending_ = false; });
     for (;;) {
         // Each request takes the next vote from the answers as they are when it goes: the votes
         // whose answer the service has not taken (never sent, not answered, answered otherwise,
@@ -339,6 +355,10 @@ bool SatelliteLink::acceptVotesDirect(const QString& hostSessionId, const QStrin
         const Vote vote = *next;
         sentCodes.insert(vote.remote, vote.code);
         const foundation::VoteAnswer answer = s_.service.acceptVote(session, poll, vote.entry);
+        // The request held the program for its round trip: what came meanwhile (a student's
+        // new answer on the receiver) is taken in before the next vote is chosen.
+        if (hooks_.letEventsRun)
+            hooks_.letEventsRun();
         if (answer == foundation::VoteAnswer::Taken) {
             takenCodes_.insert(vote.remote, vote.code);
             continue;

@@ -53,7 +53,12 @@ protected:
                                           .performExit = [this] { ++exits; },
                                           .applyHostTimer = [this](const QString& mode) { timerModes.append(mode); },
                                           .wexlinkPath = [this] { return wexlink; },
-                                          .writeWebLog = [this](const QString& line) { webLog.append(line); }},
+                                          .writeWebLog = [this](const QString& line) { webLog.append(line); },
+                                          .letEventsRun =
+                                              [this] {
+                                                  if (onEvents)
+                                                      onEvents();
+                                              }},
             polling::SatelliteLink::Options{.debug = debug, .liveTimer = false});
     }
 
@@ -74,6 +79,8 @@ protected:
     int toggles = 0;
     int exits = 0;
     std::function<void()> onToggle;
+    // The program's events that run between two of the direct road's requests.
+    std::function<void()> onEvents;
     QStringList timerModes;
     QStringList webLog;
     std::unique_ptr<polling::SatelliteLink> link;
@@ -300,7 +307,8 @@ struct NewestAnswerRow {
     // The service has taken every answer in a step before this one.
     bool takenBefore;
     // While the request carrying this remote's entry waits, the student of `changer` presses
-    // `newCode` (a remote of slot 1..3).
+    // `newCode` (a remote of slot 1..3); the receiver's tick takes the press in once the request
+    // is over.
     int waitingSlot;
     int changer;
     int newCode;
@@ -309,9 +317,9 @@ struct NewestAnswerRow {
 };
 
 // Three remotes (2, 4 and 1 at first) and a service slow enough that students answer again
-// while a request waits: each request reads the answers afresh, so none carries an answer the
-// student has changed since, and a changed answer goes before the re-sends of answers the service
-// has already taken.
+// while a request waits: the program's events run between two requests, and each request reads
+// the answers afresh, so none carries an answer the student has changed since, and a changed
+// answer goes before the re-sends of answers the service has already taken.
 class NewestAnswerTest : public SatelliteLinkFixture, public ::testing::WithParamInterface<NewestAnswerRow> {};
 
 TEST_P(NewestAnswerTest, EachRequestCarriesTheAnswerAsItIsWhenItGoes)
@@ -331,13 +339,17 @@ TEST_P(NewestAnswerTest, EachRequestCarriesTheAnswerAsItIsWhenItGoes)
         service.votes.clear();
     }
     const QString waiting = foundation::formatRemoteId(remotes.at(row.waitingSlot - 1)) + u',';
-    bool changed = false;
+    bool pressed = false;
+    bool taken = false;
     service.answerVote = [&](const QString& entry) {
-        if (!changed && entry.startsWith(waiting)) {
-            changed = true;
+        pressed = pressed || entry.startsWith(waiting);
+        return foundation::VoteAnswer::Taken;
+    };
+    onEvents = [&] {
+        if (pressed && !taken) {
+            taken = true;
             model.voter(row.changer).editQuestion(model.runningQuestion()).answer = static_cast<qint16>(row.newCode);
         }
-        return foundation::VoteAnswer::Taken;
     };
 
     link->step();
@@ -362,6 +374,37 @@ INSTANTIATE_TEST_SUITE_P(
         NewestAnswerRow{"ChangedAfterItsTurn", false, 2, 1, 3, {"1,2", "2,4", "1,3", "3,1"}},
         NewestAnswerRow{"ChangedWhileItsOwnRequestWaits", true, 1, 1, 4, {"1,2", "1,4", "2,4", "3,1"}}),
     rowName<NewestAnswerRow>);
+
+// The events that run between two requests may ask for a step (the satellite's own stop runs
+// one): it runs once the step that sends has ended, never inside it.
+TEST_F(SatelliteLinkFixture, AStepAskedForWhileTheVotesGoRunsOnceTheyHaveGone)
+{
+    satellite.hostSessionId = kSession;
+    satellite.hostPollIndex = kPoll;
+    state.phase = PollPhase::Running;
+    service.check = {CheckAnswer::Yes, kSession, kPoll, QStringLiteral("0")};
+    addRemote(1, 0x100001, 2);
+    addRemote(2, 0x100002, 4);
+    QList<int> checksAtEachVote;
+    service.answerVote = [&](const QString&) {
+        checksAtEachVote << service.checks;
+        return foundation::VoteAnswer::Taken;
+    };
+    bool asked = false;
+    onEvents = [&] {
+        if (!asked) {
+            asked = true;
+            link->step();
+        }
+    };
+
+    link->step();
+
+    // The second vote went before the asked step's check; that step then sent its own votes.
+    EXPECT_EQ(checksAtEachVote, (QList<int>{1, 1, 2, 2}));
+    EXPECT_EQ(service.checks, 2);
+    EXPECT_TRUE(link->checkPollingEnabled());
+}
 
 // --- After the host's stop: what the service did not take goes again ---
 
