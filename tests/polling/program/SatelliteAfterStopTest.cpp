@@ -400,11 +400,6 @@ TEST_P(SatelliteRoadTest, ChangedAnswersReachTheHostsLogWhileTheServiceAnswersEa
     QMutex carriedLock;
     QList<std::pair<qint64, QString>> carried; // when, "<remote>,<code>"
     service_.onRequest([&](const testsupport::FakeRequest& request) {
-        // The host's totals follow its last fetch: the service answers at once again.
-        if (request.function == foundation::ServiceFunction::kPostTotal && late) {
-            late = false;
-            service_.clearFaults();
-        }
         if (request.function != foundation::ServiceFunction::kAcceptVotes)
             return;
         if (late)
@@ -435,12 +430,13 @@ TEST_P(SatelliteRoadTest, ChangedAnswersReachTheHostsLogWhileTheServiceAnswersEa
     // the test's own lines run only once that step has returned: the students' presses and the
     // host's stop are driven from the event loop, as the program's own events are. The students
     // change their answers while the service holds a vote, and the host stops as its clock turns
-    // after the satellite shows the new answers.
+    // after the satellite shows the new answers. The service answers at once again when the
+    // host's final-vote wait, with its last fetch, is over.
     service_.setStrict(false);
     service_.setSlowDelayMs(kLateMs);
     service_.queueFault(FakeWebService::Fault::Slow, 1000000, foundation::ServiceFunction::kAcceptVotes);
     late = true;
-    enum class Stage { Holding, Pressed, Seen, Stopped };
+    enum class Stage { Holding, Pressed, Seen, Stopped, Waited };
     Stage stage = Stage::Holding;
     QMap<QString, qint64> pressedAt;
     qint64 seenAt = -1;
@@ -473,19 +469,25 @@ TEST_P(SatelliteRoadTest, ChangedAnswersReachTheHostsLogWhileTheServiceAnswersEa
                 return;
             stoppedAt = clock.elapsed();
             stage = Stage::Stopped;
-            driver.stop();
             pressStart(hostSession);
             return;
         case Stage::Stopped:
+            if (hostSession.state.polling || hostSession.core.controller.finalVoteWait().isEnabled())
+                return;
+            late = false;
+            service_.clearFaults();
+            stage = Stage::Waited;
+            driver.stop();
+            return;
+        case Stage::Waited:
             return;
         }
     });
     driver.start();
-    ASSERT_TRUE(waitFor([&] { return stage == Stage::Stopped; }, kDeliveryPatienceMs))
+    ASSERT_TRUE(waitFor([&] { return stage == Stage::Waited; },
+                        kDeliveryPatienceMs + polling::FinalVoteWait::kLongestMs))
         << static_cast<int>(stage) << " " << lateVotes.load();
     ASSERT_TRUE(stoppedAndWaited(hostSession));
-    late = false;
-    service_.clearFaults();
     ASSERT_TRUE(waitFor([&] { return !satSession.state.polling; }));
     quit(hostSession);
     EXPECT_TRUE(waitFor([&] { return sat_.exitCode.has_value(); }));
