@@ -10,6 +10,7 @@
 #include "polling/web_voting/SatelliteService.h"
 #include "foundation/VoteLedger.h"
 #include "foundation/WexlinkCommand.h"
+#include "platform/NestedWait.h"
 
 #include <QHash>
 #include <QScopeGuard>
@@ -24,8 +25,23 @@ using foundation::CheckAnswer;
 
 SatelliteLink::SatelliteLink(Services services, Hooks hooks, Options options)
     : s_(services), hooks_(std::move(hooks)), options_(options),
-      checkTimer_(kCheckIntervalMs, [this] { step(); }, options.liveTimer)
+      checkTimer_(kCheckIntervalMs, [this] { onCheckTimer(); }, options.liveTimer)
 {
+}
+
+void SatelliteLink::onCheckTimer()
+{
+    // The timer fires inside other handlers' waits too. The receiver's tick lets events run as it
+    // reads the base: a step begun there would hold that tick for all of its requests, and with
+    // it the students' new answers that the step's own event runs are meant to take in.
+    if (platform::NestedWait::depth() > 0) {
+        checkTimer_.setEnabled(false);
+        checkTimer_.setInterval(kNestedRecheckMs);
+        checkTimer_.setEnabled(true);
+        return;
+    }
+    checkTimer_.setInterval(kCheckIntervalMs);
+    step();
 }
 
 bool SatelliteLink::barReadsStart() const

@@ -48,6 +48,8 @@ struct PollState;
 class SatelliteLink {
 public:
     static constexpr int kCheckIntervalMs = 2000;
+    // A timer's step that finds itself inside another handler's wait looks again this soon.
+    static constexpr int kNestedRecheckMs = 20;
     static constexpr int kAutoVotesPerStep = 51;
 
     struct Services {
@@ -96,7 +98,9 @@ public:
     // One follower step: the timer's tick, and the satellite's final-vote wait after a stop.
     // The timer is off while the step runs, so steps never overlap; a stop inside the step
     // runs a second step at once. A step asked for while the direct road's votes go (an event
-    // run between two requests) runs once the step that sends them has ended.
+    // run between two requests) runs once the step that sends them has ended. The timer's step
+    // waits for the end of any handler's wait it fires in (the receiver's tick lets events run as
+    // it reads the base), so that its requests never hold that handler.
     void step();
 
     // The auto-vote list of the test mode (read at the bar's load); the cursor starts again.
@@ -155,6 +159,7 @@ private:
     [[nodiscard]] bool barReadsStop() const;
     void writeWebLog(const QString& text) const;
     void stepOnce();
+    void onCheckTimer();
 
     Services s_;
     Hooks hooks_;

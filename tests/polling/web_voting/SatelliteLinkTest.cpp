@@ -8,6 +8,10 @@
 #include "polling/web_voting/SatelliteLink.h"
 #include "foundation/VoteLedger.h"
 
+#include "platform/NestedWait.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QMap>
 #include <QTemporaryDir>
 
@@ -404,6 +408,37 @@ TEST_F(SatelliteLinkFixture, AStepAskedForWhileTheVotesGoRunsOnceTheyHaveGone)
     EXPECT_EQ(checksAtEachVote, (QList<int>{1, 1, 2, 2}));
     EXPECT_EQ(service.checks, 2);
     EXPECT_TRUE(link->checkPollingEnabled());
+}
+
+// The check timer fires inside another handler's wait as well (the receiver's tick lets events
+// run as it reads the base). A step begun there would hold that handler, the tick that takes the
+// students' new answers among them, for all of its requests: it begins once the wait is over.
+TEST_F(SatelliteLinkFixture, TheTimersStepWaitsForTheEndOfAHandlersWaitItFiresIn)
+{
+    link = std::make_unique<polling::SatelliteLink>(
+        polling::SatelliteLink::Services{
+            .satellite = satellite, .state = state, .model = model, .service = service, .processes = processes},
+        polling::SatelliteLink::Hooks{.togglePolling = [this] { ++toggles; }, .performExit = [this] { ++exits; }},
+        polling::SatelliteLink::Options{.liveTimer = true});
+    satellite.hostSessionId = kSession;
+    satellite.hostPollIndex = kPoll;
+    state.phase = PollPhase::Running;
+    service.check = {CheckAnswer::Yes, kSession, kPoll, QStringLiteral("0")};
+    addRemote(1, 0x100001, 2);
+    const auto pumpUntil = [](const std::function<bool()>& done, int ms) {
+        QDeadlineTimer deadline(ms);
+        while (!done() && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+        return done();
+    };
+
+    link->setCheckPollingEnabled(true);
+    {
+        const platform::NestedWait handlersWait;
+        EXPECT_FALSE(pumpUntil([&] { return service.checks > 0; }, polling::SatelliteLink::kCheckIntervalMs * 2));
+    }
+    EXPECT_TRUE(pumpUntil([&] { return service.checks > 0 && !service.votes.isEmpty(); }, 30000));
+    EXPECT_EQ(service.checks, 1);
 }
 
 // --- After the host's stop: what the service did not take goes again ---
