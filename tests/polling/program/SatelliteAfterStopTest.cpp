@@ -64,8 +64,9 @@ enum class Refusing {
     // the one that saw the host's stop: the changed answers go first in that step, whatever the
     // computer's pace.
     ThroughTheStopsStep,
-    // Every one for 2.4 s from the host's EndPolling on, as a service briefly overloaded at the
-    // end of a poll.
+    // Every one from the host's EndPolling on, for 2.4 s from the first that comes after it, as
+    // a service briefly overloaded at the end of a poll: the window follows the satellite's own
+    // requests, whose steps come at the computer's pace.
     ForAWhileAfterTheStop,
 };
 
@@ -148,6 +149,7 @@ TEST_P(SatelliteAfterStopTest, AnswersRefusedAfterTheHostsStopReachTheHostsLogOn
     clock.start();
     std::atomic<bool> refusing = false;
     std::atomic<qint64> endedAt = -1;
+    std::atomic<qint64> firstAfterEndAt = -1;
     std::atomic<int> checksSinceEnd = 0;
     std::atomic<int> refused = 0;
     std::atomic<int> acceptVotes = 0;
@@ -171,9 +173,10 @@ TEST_P(SatelliteAfterStopTest, AnswersRefusedAfterTheHostsStopReachTheHostsLogOn
         if (request.function != foundation::ServiceFunction::kAcceptVotes)
             return std::nullopt;
         ++acceptVotes;
-        if (endedAt >= 0)
-            ++acceptVotesAfterEnd;
-        if (refusing && row.refusing == Refusing::ForAWhileAfterTheStop && clock.elapsed() - endedAt >= kRefusedForMs)
+        if (endedAt >= 0 && ++acceptVotesAfterEnd == 1)
+            firstAfterEndAt = clock.elapsed();
+        if (refusing && row.refusing == Refusing::ForAWhileAfterTheStop && firstAfterEndAt >= 0 &&
+            clock.elapsed() - firstAfterEndAt >= kRefusedForMs)
             refusing = false;
         if (!refusing)
             return std::nullopt;
@@ -258,13 +261,14 @@ TEST_P(SatelliteAfterStopTest, AnswersRefusedAfterTheHostsStopReachTheHostsLogOn
     }
     const QString figures =
         QStringLiteral("%1: changed answers owed to the host %2, lost %3; AcceptVotes %4, %5 after the host's "
-                       "EndPolling, %6 refused")
+                       "EndPolling (the first %7 ms after it), %6 refused")
             .arg(QString::fromLatin1(row.name))
             .arg(owed)
             .arg(lost.size())
             .arg(acceptVotes.load())
             .arg(acceptVotesAfterEnd.load())
-            .arg(refused.load());
+            .arg(refused.load())
+            .arg(firstAfterEndAt.load() < 0 ? -1 : firstAfterEndAt.load() - endedAt.load());
     RecordProperty("figures", figures.toStdString());
     std::printf("[ figures  ] %s\n", qPrintable(figures));
     if (row.reply != Reply::Normal)
