@@ -33,8 +33,10 @@ void SatelliteLink::onCheckTimer()
 {
     // The timer fires inside other handlers' waits too. The receiver's tick lets events run as it
     // reads the base: a step begun there would hold that tick for all of its requests, and with
-    // it the students' new answers that the step's own event runs are meant to take in.
-    if (platform::NestedWait::depth() > 0) {
+    // it the students' new answers that the step's own event runs are meant to take in. With the
+    // web link the step only starts a run, and goes at once.
+    const bool directRoad = !hooks_.wexlinkPath || hooks_.wexlinkPath().isEmpty();
+    if (directRoad && platform::NestedWait::depth() > 0) {
         checkTimer_.setEnabled(false);
         checkTimer_.setInterval(kNestedRecheckMs);
         checkTimer_.setEnabled(true);
