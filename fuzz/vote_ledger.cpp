@@ -6,7 +6,7 @@
 //   to the same ledger and writes the same text again. Through the file, a text that does not
 //   read as this poll's ledger gives a fresh, empty ledger of the poll.
 // - Merging keeps, for each remote, the later taken mark (its own on a tie) and the later tried
-//   time, drops no remote, leaves another poll's ledger out, and merging either ledger again
+//   time, and the later of the two runs' beginnings, drops no remote, leaves another poll's ledger out, and merging either ledger again
 //   changes nothing.
 // - The sending order is a permutation of the votes: the votes whose answer the service has not
 //   taken before those it has, the oldest tried first within each, the list's order among equals.
@@ -16,7 +16,7 @@
 
 #include "fuzz/FuzzSupport.h"
 
-#include "tools/wexlink/VoteLedger.h"
+#include "foundation/VoteLedger.h"
 
 #include <QSet>
 
@@ -27,39 +27,41 @@ namespace {
 const QString kSession = QStringLiteral("SES1");
 const QString kPoll = QStringLiteral("7");
 
-void checkRoundTrip(const std::optional<wexlink::VoteLedger>& read)
+void checkRoundTrip(const std::optional<foundation::VoteLedger>& read)
 {
     if (!read)
         return;
     const QByteArray written = read->toText();
-    const std::optional<wexlink::VoteLedger> again = wexlink::VoteLedger::fromText(written);
+    const std::optional<foundation::VoteLedger> again = foundation::VoteLedger::fromText(written);
     if (!again)
         fuzz::fail("a ledger that was read writes a text that does not read", written);
     fuzz::check(*again == *read, "a ledger written and read again differs");
     fuzz::checkEqual(written, again->toText(), "a ledger read again writes another text");
 }
 
-void checkFile(const fuzz::Scratch& scratch, const QByteArray& text, const std::optional<wexlink::VoteLedger>& read)
+void checkFile(const fuzz::Scratch& scratch, const QByteArray& text, const std::optional<foundation::VoteLedger>& read)
 {
-    const wexlink::VoteLedgerFile file(scratch.path(), kSession, kPoll);
+    const foundation::VoteLedgerFile file(scratch.path(), kSession, kPoll);
     fuzz::check(file.isKept(), "the scratch folder keeps no ledger");
     fuzz::Scratch::writeFile(file.path(), text);
-    const wexlink::VoteLedger loaded = file.load();
+    const foundation::VoteLedger loaded = file.load();
     const bool ours = read && read->sessionId == kSession && read->pollIndex == kPoll;
-    const wexlink::VoteLedger expected = ours ? *read : wexlink::VoteLedger{kSession, kPoll, {}};
+    const foundation::VoteLedger expected = ours ? *read : foundation::VoteLedger{kSession, kPoll, {}};
     fuzz::check(loaded == expected, ours ? "the file's ledger loads otherwise than its text reads"
                                          : "a text that is not this poll's ledger does not give a fresh one");
 }
 
-void checkMerge(const wexlink::VoteLedger& own, const wexlink::VoteLedger& other)
+void checkMerge(const foundation::VoteLedger& own, const foundation::VoteLedger& other)
 {
-    wexlink::VoteLedger merged = own;
+    foundation::VoteLedger merged = own;
     merged.merge(other);
     if (other.sessionId != own.sessionId || other.pollIndex != own.pollIndex) {
         fuzz::check(merged == own, "another poll's ledger was merged");
         return;
     }
     fuzz::check(merged.sessionId == own.sessionId && merged.pollIndex == own.pollIndex, "the merge changed the poll");
+    fuzz::check(merged.newestRunAt == std::max(own.newestRunAt, other.newestRunAt),
+                "the merge kept an earlier run as the newest");
     QSet<QString> remotes;
     for (auto it = own.marks.constBegin(); it != own.marks.constEnd(); ++it)
         remotes.insert(it.key());
@@ -68,9 +70,9 @@ void checkMerge(const wexlink::VoteLedger& own, const wexlink::VoteLedger& other
     fuzz::check(merged.marks.size() == remotes.size(), "the merge lost or made up a remote");
     for (const QString& remote : remotes) {
         fuzz::check(merged.marks.contains(remote), "the merge lost a remote");
-        const wexlink::VoteMark mine = own.marks.value(remote);
-        const wexlink::VoteMark theirs = other.marks.value(remote);
-        const wexlink::VoteMark got = merged.marks.value(remote);
+        const foundation::VoteMark mine = own.marks.value(remote);
+        const foundation::VoteMark theirs = other.marks.value(remote);
+        const foundation::VoteMark got = merged.marks.value(remote);
         fuzz::check(got.triedAt == std::max(mine.triedAt, theirs.triedAt), "the merge kept an earlier tried time");
         const bool theirsLater = theirs.takenAt > mine.takenAt;
         if (!own.marks.contains(remote)) {
@@ -79,18 +81,18 @@ void checkMerge(const wexlink::VoteLedger& own, const wexlink::VoteLedger& other
                         "the merge lost the other run's taken mark of a remote new here");
             continue;
         }
-        const wexlink::VoteMark& later = theirsLater ? theirs : mine;
+        const foundation::VoteMark& later = theirsLater ? theirs : mine;
         fuzz::check(got.takenAt == later.takenAt && got.takenCode == later.takenCode,
                     "the merge kept an earlier taken mark");
     }
-    wexlink::VoteLedger again = merged;
+    foundation::VoteLedger again = merged;
     again.merge(other);
     fuzz::check(again == merged, "merging the other ledger twice changed it");
     again.merge(own);
     fuzz::check(again == merged, "merging one's own ledger back changed it");
 }
 
-void checkOrder(const wexlink::VoteLedger& ledger, const QList<wexlink::VoteEntry>& votes)
+void checkOrder(const foundation::VoteLedger& ledger, const QList<foundation::VoteEntry>& votes)
 {
     const QList<qsizetype> order = ledger.sendingOrder(votes);
     fuzz::check(order.size() == votes.size(), "the sending order is not as long as the votes");
@@ -100,7 +102,7 @@ void checkOrder(const wexlink::VoteLedger& ledger, const QList<wexlink::VoteEntr
         seen[i] = true;
     }
     const auto rank = [&](qsizetype i) {
-        const wexlink::VoteMark mark = ledger.marks.value(votes.at(i).remoteId.toUpper());
+        const foundation::VoteMark mark = ledger.marks.value(votes.at(i).remoteId.toUpper());
         return std::pair{mark.takenCode == votes.at(i).answerCode, mark.triedAt};
     };
     for (qsizetype k = 1; k < order.size(); ++k) {
@@ -115,11 +117,11 @@ void checkOrder(const wexlink::VoteLedger& ledger, const QList<wexlink::VoteEntr
     }
 }
 
-void checkUntaken(const wexlink::VoteLedger& ledger, const QList<wexlink::VoteEntry>& votes)
+void checkUntaken(const foundation::VoteLedger& ledger, const QList<foundation::VoteEntry>& votes)
 {
-    const QList<wexlink::VoteEntry> untaken = ledger.untaken(votes);
-    QList<wexlink::VoteEntry> expected;
-    for (const wexlink::VoteEntry& vote : votes) {
+    const QList<foundation::VoteEntry> untaken = ledger.untaken(votes);
+    QList<foundation::VoteEntry> expected;
+    for (const foundation::VoteEntry& vote : votes) {
         if (ledger.marks.value(vote.remoteId.toUpper()).takenCode != vote.answerCode)
             expected.append(vote);
     }
@@ -145,19 +147,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QByteArray otherText = parts.value(1);
     const QByteArray voteBytes = parts.value(2);
 
-    const std::optional<wexlink::VoteLedger> read = wexlink::VoteLedger::fromText(text);
+    const std::optional<foundation::VoteLedger> read = foundation::VoteLedger::fromText(text);
     checkRoundTrip(read);
     checkFile(scratch, text, read);
-    const std::optional<wexlink::VoteLedger> otherRead = wexlink::VoteLedger::fromText(otherText);
+    const std::optional<foundation::VoteLedger> otherRead = foundation::VoteLedger::fromText(otherText);
     checkRoundTrip(otherRead);
 
-    const wexlink::VoteLedger own = read.value_or(wexlink::VoteLedger{kSession, kPoll, {}});
+    const foundation::VoteLedger own = read.value_or(foundation::VoteLedger{kSession, kPoll, {}});
     // Another text of no poll stands for another run of the same poll, so that merges are met.
-    wexlink::VoteLedger other = otherRead.value_or(wexlink::VoteLedger{own.sessionId, own.pollIndex, {}});
+    foundation::VoteLedger other = otherRead.value_or(foundation::VoteLedger{own.sessionId, own.pollIndex, {}});
     checkMerge(own, other);
     checkMerge(other, own);
 
-    QList<wexlink::VoteEntry> votes;
+    QList<foundation::VoteEntry> votes;
     const QStringList remotes = own.marks.keys();
     for (qsizetype i = 0; i + 1 < voteBytes.size(); i += 2) {
         const auto pick = static_cast<unsigned char>(voteBytes.at(i));
@@ -170,7 +172,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     checkOrder(own, votes);
     checkUntaken(own, votes);
-    wexlink::VoteLedger merged = own;
+    foundation::VoteLedger merged = own;
     merged.merge(other);
     checkOrder(merged, votes);
     checkUntaken(merged, votes);

@@ -36,10 +36,20 @@ struct PollState;
 // that poll and from that poll's question, until the service has taken it or the host's next
 // poll starts: a refusal in the host's last seconds (an error page, Status=FALSE) would
 // otherwise leave a student's last answer out of the host's log. A vote the service has taken
-// does not go again; nothing of an ended poll goes to a newer one.
+// does not go again; nothing of an ended poll goes to a newer one. A check that finds the
+// host's poll index changed (one poll straight to the next) is such an end too: the local poll
+// stops there, and the next starts as after an empty index.
+//
+// Each remote's newest answer goes: a re-send never carries an answer the student has changed
+// since, and a changed answer goes before the re-sends of answers the service has taken. On the
+// direct road each request reads the answers afresh, the program's events (the receiver's tick)
+// running between two requests; on the web link's road each run starts with the untaken, and
+// stops sending once the next step's run, with the newer list, has begun.
 class SatelliteLink {
 public:
     static constexpr int kCheckIntervalMs = 2000;
+    // A timer's step that finds itself inside another handler's wait looks again this soon.
+    static constexpr int kNestedRecheckMs = 20;
     static constexpr int kAutoVotesPerStep = 51;
 
     struct Services {
@@ -66,6 +76,10 @@ public:
         // temporary folder): it tells which votes of an ended poll the service has not taken.
         // Empty: not known, and the whole list goes again.
         std::function<QString()> ledgerFolder;
+        // Lets the program's pending events run (the receiver's tick among them) between two of
+        // the direct road's requests, each of which holds the program for its round trip: a
+        // student's new answer reaches the vote list before the next request goes.
+        std::function<void()> letEventsRun;
     };
     struct Options {
         // The program runs with DEBUG: only then are the auto votes of the test mode sent.
@@ -83,7 +97,10 @@ public:
 
     // One follower step: the timer's tick, and the satellite's final-vote wait after a stop.
     // The timer is off while the step runs, so steps never overlap; a stop inside the step
-    // runs a second step at once.
+    // runs a second step at once. A step asked for while the direct road's votes go (an event
+    // run between two requests) runs once the step that sends them has ended. The timer's step
+    // waits for the end of any handler's wait it fires in (the receiver's tick lets events run as
+    // it reads the base), so that its requests never hold that handler.
     void step();
 
     // The auto-vote list of the test mode (read at the bar's load); the cursor starts again.
@@ -125,10 +142,13 @@ private:
     // The "PutVotes" command text for validated IDs and entries, "" when nothing may go.
     [[nodiscard]] static QString putVotesCommand(const QString& hostSessionId, const QString& hostPollIndex,
                                                  const QString& list);
-    void sendCommand(const QString& command);
-    // Sends the command's votes one "AcceptVotes" each, the untaken first; with onlyUntaken,
-    // those alone. True when every vote of the command is taken at its end.
-    bool acceptVotesDirect(const QString& command, bool onlyUntaken = false);
+    // Sends the local votes of a question to the host's poll; false when there are none.
+    bool sendLocalVotesOf(const QString& hostSessionId, const QString& hostPollIndex, int question);
+    // Sends votes one "AcceptVotes" each, each request with the next vote of the list as
+    // currentList gives it at that moment, the untaken first; with onlyUntaken, those alone.
+    // True when every vote of the list is taken at its end.
+    bool acceptVotesDirect(const QString& hostSessionId, const QString& hostPollIndex,
+                           const std::function<QString()>& currentList, bool onlyUntaken = false);
     // A step after the host's poll ended: the ended poll's untaken votes go again.
     void sendUntakenOfEndedPoll();
     // The command's votes that the web link's ledger does not show taken; the whole command
@@ -138,6 +158,8 @@ private:
     [[nodiscard]] bool barReadsStart() const;
     [[nodiscard]] bool barReadsStop() const;
     void writeWebLog(const QString& text) const;
+    void stepOnce();
+    void onCheckTimer();
 
     Services s_;
     Hooks hooks_;
@@ -150,6 +172,8 @@ private:
     QString takenFor_;
     QHash<QString, QString> takenCodes_;
     std::optional<EndedPoll> ended_;
+    bool sending_ = false;
+    bool stepOwed_ = false;
 };
 
 } // namespace polling

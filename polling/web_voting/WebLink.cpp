@@ -2,6 +2,7 @@
 
 #include "foundation/Companions.h"
 #include "foundation/Logs.h"
+#include "platform/Clock.h"
 #include "polling/session_records/CourseConfig.h"
 
 namespace polling {
@@ -40,7 +41,8 @@ WebLink::WebLink(Services s)
                       .wexlinkPath = [folder = s.programFolder] { return foundation::wexlinkPath(folder); },
                       .writeWebLog = [this](const QString& text) { writeWebLog(text); },
                       // The companions' TMPDIR, where the web link keeps its vote ledger.
-                      .ledgerFolder = [folder = s.tempFolder] { return folder; }},
+                      .ledgerFolder = [folder = s.tempFolder] { return folder; },
+                      .letEventsRun = [&clock = s.clock] { clock.processEvents(); }},
                      {.debug = s.debugCommandLine, .liveTimer = s.liveTimers})
 {
     setHooks({});

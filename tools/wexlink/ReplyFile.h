@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/FileResult.h"
+#include "foundation/PrivateFiles.h"
 
 #include <QByteArray>
 #include <QString>
@@ -13,12 +14,9 @@ namespace wexlink {
 // belongs to this user and that no one else may enter: an absolute, clean path.
 [[nodiscard]] bool isPendingReplyPath(const QString& path);
 
-// A folder (not a link to one) that belongs to this user and that no one else may enter.
-[[nodiscard]] bool isPrivateFolder(const QString& folder);
+using foundation::isPrivateFolder;
 
-// Writes a file whole: a temporary file in the same folder, mode 0600, renamed onto the path,
-// so that no reader (the polling program reading a reply, a run reading the vote ledger) ever
-// reads half of it.
+// Writes a reply whole, as foundation::writePrivateFile does.
 foundation::FileResult writeReplyFile(const QString& path, const QByteArray& bytes);
 
 } // namespace wexlink

@@ -5,7 +5,7 @@
 #include "foundation/WebVotingConfig.h"
 #include "tools/wexlink/ReplyFile.h"
 #include "tools/wexlink/VoteAnswers.h"
-#include "tools/wexlink/VoteLedger.h"
+#include "foundation/VoteLedger.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -19,6 +19,9 @@
 
 namespace wexlink {
 
+using foundation::VoteLedger;
+using foundation::VoteLedgerFile;
+
 namespace {
 
 qint64 nowMs()
@@ -27,17 +30,21 @@ qint64 nowMs()
 }
 
 // A satellite's votes on their way: the senders take the next vote of the ledger's order while
-// the run's budget still holds the slowest answer seen so far, and note what went out and what
-// the service took.
+// the run's budget still holds the slowest answer seen so far and no later run of the poll has
+// begun, and note what went out and what the service took.
 class VotesSending {
 public:
     using Request = std::function<foundation::ServiceRequest(const VoteEntry&)>;
 
     VotesSending(const QList<VoteEntry>& votes, VoteLedger ledger, std::function<qint64()> budgetLeftMs,
-                 qsizetype senders)
+                 qsizetype senders, qint64 runBegan)
         : votes_(votes), ledger_(std::move(ledger)), order_(ledger_.sendingOrder(votes)),
-          budgetLeftMs_(std::move(budgetLeftMs)), senders_(senders)
+          budgetLeftMs_(std::move(budgetLeftMs)), runBegan_(runBegan), senders_(senders)
     {
+        // This run's list is the newest the ledger knows: the runs before it send no more once
+        // they read it, which the first write below lets them do at once.
+        ledger_.newestRunAt = std::max(ledger_.newestRunAt, runBegan_);
+        superseded_ = ledger_.newestRunAt > runBegan_;
     }
 
     // One sender: votes one after the other on its own client until none is left or none fits.
@@ -82,24 +89,35 @@ public:
         done_.notify_all();
     }
 
-    // Until every sender has ended, and then once more: writes the ledger into its file whenever
-    // it changed, at most every kKeepEveryMs, so that the next step's run, which may start
-    // before this one ends, already finds the votes this one has sent.
+    // Until every sender has ended, and then once more: writes the ledger into its file at once
+    // and then whenever it changed, at most every kKeepEveryMs, so that the next step's run,
+    // which may start before this one ends, already finds the votes this one has sent; and reads
+    // as often what the other runs wrote, so that this one stops sending once a later run, with
+    // the students' newer answers, has begun.
     void keepLedger(const VoteLedgerFile& file)
     {
         const bool kept = file.isKept();
+        bool first = true;
         auto lastKept = std::chrono::steady_clock::now();
         std::unique_lock lock(mutex_);
         for (;;) {
             const bool ended = senders_ == 0;
             const auto now = std::chrono::steady_clock::now();
-            if (kept && changed_ && (ended || now - lastKept >= std::chrono::milliseconds(kKeepEveryMs))) {
+            if (kept && (first || ended || now - lastKept >= std::chrono::milliseconds(kKeepEveryMs))) {
+                const bool write = first || changed_;
+                first = false;
                 changed_ = false;
                 lastKept = now;
                 VoteLedger copy = ledger_;
                 lock.unlock();
-                (void)file.save(copy);
+                if (write) {
+                    (void)file.save(copy);
+                } else if (const std::optional<VoteLedger> read = file.read()) {
+                    copy.merge(*read);
+                }
                 lock.lock();
+                ledger_.merge(copy);
+                superseded_ = ledger_.newestRunAt > runBegan_;
             }
             if (ended)
                 return;
@@ -130,6 +148,8 @@ private:
 
     [[nodiscard]] bool fits() const
     {
+        if (superseded_)
+            return false;
         if (!budgetLeftMs_)
             return true;
         const qint64 left = budgetLeftMs_();
@@ -144,6 +164,8 @@ private:
     VoteLedger ledger_;
     QList<qsizetype> order_;
     std::function<qint64()> budgetLeftMs_;
+    qint64 runBegan_;
+    bool superseded_ = false;
     qsizetype next_ = 0;
     qsizetype taken_ = 0;
     VoteAnswers answers_;
@@ -240,9 +262,10 @@ ExitCode Wexlink::putVotes(const WexlinkCommand& command)
         return votesOutcome(taken, count, answers);
     }
 
+    const qint64 runBegan = nowMs();
     const VoteLedgerFile ledgerFile(services_.ledgerFolder, command.sessionId, command.pollIndex);
     const qsizetype atOnce = std::min<qsizetype>(kVotesAtOnce, count);
-    VotesSending sending(command.votes, ledgerFile.load(), services_.budgetLeftMs, atOnce);
+    VotesSending sending(command.votes, ledgerFile.load(), services_.budgetLeftMs, atOnce, runBegan);
     std::vector<std::thread> senders;
     senders.reserve(static_cast<std::size_t>(atOnce));
     for (qsizetype i = 0; i < atOnce; ++i) {

@@ -2,7 +2,7 @@
 
 #include "foundation/WebServiceClient.h"
 #include "tools/wexlink/VoteAnswers.h"
-#include "tools/wexlink/WexlinkCommand.h"
+#include "foundation/WexlinkCommand.h"
 
 #include <QString>
 
@@ -10,6 +10,9 @@
 #include <memory>
 
 namespace wexlink {
+
+using foundation::VoteEntry;
+using foundation::WexlinkCommand;
 
 // The program's exit codes; the polling program does not wait for them, a person or a script
 // running the web link by hand reads them.

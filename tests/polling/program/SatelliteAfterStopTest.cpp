@@ -13,6 +13,7 @@
 #include <QElapsedTimer>
 #include <QMap>
 #include <QMutex>
+#include <QTimer>
 
 #include <atomic>
 #include <cstdio>
@@ -324,5 +325,318 @@ INSTANTIATE_TEST_SUITE_P(
                       AfterStopRow{"DirectStatusFalse", false, Reply::StatusFalse, Refusing::ForAWhileAfterTheStop,
                                    120, 30, 5}),
     rowName<AfterStopRow>);
+
+// --- A service that answers each vote late, and a host poll that changes between two checks ---
+
+struct RoadRow {
+    const char* name;
+    bool wexlinkRoad;
+};
+
+class SatelliteRoadTest : public SatelliteTest, public ::testing::WithParamInterface<RoadRow> {
+protected:
+    void SetUp() override
+    {
+        SatelliteTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        if (GetParam().wexlinkRoad)
+            sat_.companionProcesses = &companions_;
+        // The satellite waits for an answer as long as an installed program does, longer than
+        // the service's late answers; the host keeps the harness's short time-out.
+        sat_.http = &satWeb_;
+    }
+    void TearDown() override
+    {
+        service_.onRequest({});
+        service_.answerWith({});
+        service_.clearFaults();
+        SatelliteTest::TearDown();
+    }
+
+    void takeWexlinkAway()
+    {
+        if (GetParam().wexlinkRoad)
+            return;
+        const QDir folder(sat_.programFolder.path());
+        ASSERT_TRUE(QFile::rename(folder.filePath(QStringLiteral("wexlink")), folder.filePath(QStringLiteral("wexlink.away"))));
+    }
+
+    [[nodiscard]] static QString answerOn(const polling::PollingSession& session, int slot, int question)
+    {
+        const int code = session.model.sessionVoters(slot).question(question).answer;
+        return code >= 1 && code <= 5 ? QString(QChar(u'A' + code - 1)) : QString();
+    }
+
+    platform::CompanionProcesses companions_{temp_.path()};
+    platform::CurlHttp satWeb_{{.connectTimeoutMs = kConnectTimeoutMs, .totalTimeoutMs = 10000}};
+};
+
+// A class of 150 (the host waits 12 s after its stop) answers; then the service answers every
+// AcceptVotes 3 s late (it takes the vote as it comes), from before three students change their
+// answers until the host's wait is over. Each changed answer must reach the service before the
+// host's last fetch: on the direct road the satellite's step, which waits 3 s on every request,
+// must send the changed answers next, not the answers it read when it began; on the web link's
+// road each run starts with them.
+TEST_P(SatelliteRoadTest, ChangedAnswersReachTheHostsLogWhileTheServiceAnswersEachVoteLate)
+{
+    constexpr int kClass = 150;
+    constexpr int kChangers = 3;
+    constexpr int kLateMs = 3000;
+    const JoinedClassrooms joined =
+        startAndJoin({QStringLiteral("--class"), QString::number(kClass), QStringLiteral("--answer-within"),
+                      QStringLiteral("3"), QStringLiteral("--seed"), QStringLiteral("71"),
+                      QStringLiteral("--presses-from-stdin")});
+    if (HasFatalFailure())
+        return;
+    polling::PollingSession& hostSession = *joined.hostSession;
+    polling::PollingSession& satSession = *joined.satSession;
+    takeWexlinkAway();
+    if (HasFatalFailure())
+        return;
+
+    // The service's side, on its own thread: the AcceptVotes answered late, and what each
+    // carried for the students who change their answers.
+    QElapsedTimer clock;
+    clock.start();
+    std::atomic<bool> late = false;
+    std::atomic<int> lateVotes = 0;
+    QMutex carriedLock;
+    QList<std::pair<qint64, QString>> carried; // when, "<remote>,<code>"
+    service_.onRequest([&](const testsupport::FakeRequest& request) {
+        if (request.function != foundation::ServiceFunction::kAcceptVotes)
+            return;
+        if (late)
+            ++lateVotes;
+        const QMutexLocker lock(&carriedLock);
+        carried.append({clock.elapsed(), request.fields.value(2).toUpper()});
+    });
+
+    pressStart(hostSession);
+    ASSERT_TRUE(waitFor([&] { return satSession.state.polling; })) << functions(service_).join(u' ').toStdString();
+    ASSERT_TRUE(waitFor([&] { return votersOf(satSession) == kClass; })) << votersOf(satSession);
+    const int question = satSession.model.runningQuestion();
+    ASSERT_TRUE(waitFor([&] { return votersOf(hostSession) == kClass; }, kDeliveryPatienceMs)) << votersOf(hostSession);
+    QMap<QString, int> slots;
+    for (int slot = 1; slot <= votersOf(satSession); ++slot)
+        slots.insert(remote(satSession.model.sessionVoters(slot).remoteId()), slot);
+    QMap<QString, QString> wanted;
+    QMap<QString, QString> before;
+    for (int k = 0; k < kChangers; ++k) {
+        const QString id = slots.keys().at(slots.size() - 1 - k);
+        const QString now = answerOn(satSession, slots.value(id), question);
+        ASSERT_FALSE(now.isEmpty()) << id.toStdString();
+        before.insert(id, now);
+        wanted.insert(id, QString(QChar(u'A' + (now.at(0).unicode() - u'A' + 1) % 5)));
+    }
+
+    // The service turns late. From here a step of the direct road may wait on it for long, and
+    // the test's own lines run only once that step has returned: the students' presses and the
+    // host's stop are driven from the event loop, as the program's own events are. The students
+    // change their answers while the service holds a vote, and the host stops as its clock turns
+    // after the satellite shows the new answers. The service answers at once again when the
+    // host's final-vote wait, with its last fetch, is over.
+    service_.setStrict(false);
+    service_.setSlowDelayMs(kLateMs);
+    service_.queueFault(FakeWebService::Fault::Slow, 1000000, foundation::ServiceFunction::kAcceptVotes);
+    late = true;
+    enum class Stage { Holding, Pressed, Seen, Stopped, Waited };
+    Stage stage = Stage::Holding;
+    QMap<QString, qint64> pressedAt;
+    qint64 seenAt = -1;
+    qint64 stoppedAt = -1;
+    QString shown;
+    QTimer driver;
+    driver.setInterval(20);
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        switch (stage) {
+        case Stage::Holding:
+            if (lateVotes == 0)
+                return;
+            for (auto it = wanted.cbegin(); it != wanted.cend(); ++it) {
+                sat_.sim.write(it.key().toLatin1() + ' ' + it.value().toLatin1() + '\n');
+                pressedAt.insert(it.key(), clock.elapsed());
+            }
+            stage = Stage::Pressed;
+            return;
+        case Stage::Pressed:
+            if (!std::all_of(wanted.keyValueBegin(), wanted.keyValueEnd(), [&](const auto& pair) {
+                    return answerOn(satSession, slots.value(pair.first), question) == pair.second;
+                }))
+                return;
+            seenAt = clock.elapsed();
+            shown = hostSession.commandBar.clockText();
+            stage = Stage::Seen;
+            return;
+        case Stage::Seen:
+            if (hostSession.commandBar.clockText() == shown)
+                return;
+            stoppedAt = clock.elapsed();
+            stage = Stage::Stopped;
+            pressStart(hostSession);
+            return;
+        case Stage::Stopped:
+            if (hostSession.state.polling || hostSession.core.controller.finalVoteWait().isEnabled())
+                return;
+            late = false;
+            service_.clearFaults();
+            stage = Stage::Waited;
+            driver.stop();
+            return;
+        case Stage::Waited:
+            return;
+        }
+    });
+    driver.start();
+    ASSERT_TRUE(waitFor([&] { return stage == Stage::Waited; },
+                        kDeliveryPatienceMs + polling::FinalVoteWait::kLongestMs))
+        << static_cast<int>(stage) << " " << lateVotes.load();
+    ASSERT_TRUE(stoppedAndWaited(hostSession));
+    ASSERT_TRUE(waitFor([&] { return !satSession.state.polling; }));
+    quit(hostSession);
+    EXPECT_TRUE(waitFor([&] { return sat_.exitCode.has_value(); }));
+    service_.onRequest({});
+
+    const QByteArray log = hostLog();
+    int owed = 0;
+    QStringList lost;
+    for (auto it = pressedAt.cbegin(); it != pressedAt.cend(); ++it) {
+        if (stoppedAt - it.value() < kOwedMs)
+            continue;
+        ++owed;
+        const QString logged = answerInLog(log, it.key(), 1);
+        if (logged != wanted.value(it.key()))
+            lost << QStringLiteral("%1 (%2 ms before the stop): %3 at the host, %4 at the satellite")
+                        .arg(it.key())
+                        .arg(stoppedAt - it.value())
+                        .arg(logged, wanted.value(it.key()));
+    }
+    // A vote that went after the student's new answer was on the satellite, with the old one.
+    int stale = 0;
+    {
+        const QMutexLocker lock(&carriedLock);
+        for (const auto& [at, entry] : carried) {
+            const QString id = entry.section(u',', 0, 0);
+            if (at > seenAt && before.contains(id) &&
+                entry.section(u',', 1).toInt() == before.value(id).at(0).unicode() - u'A' + 1)
+                ++stale;
+        }
+    }
+    const QString figures = QStringLiteral("%1: changed answers owed to the host %2, another answer in its log %3; "
+                                           "votes with an answer changed since %4; late AcceptVotes %5")
+                                .arg(QString::fromLatin1(GetParam().name))
+                                .arg(owed)
+                                .arg(lost.size())
+                                .arg(stale)
+                                .arg(lateVotes.load());
+    RecordProperty("figures", figures.toStdString());
+    std::printf("[ figures  ] %s\n", qPrintable(figures));
+    EXPECT_EQ(owed, kChangers) << figures.toStdString();
+    EXPECT_TRUE(lost.isEmpty()) << lost.join(u'\n').toStdString();
+    EXPECT_EQ(stale, 0) << figures.toStdString();
+    const auto inLog = std::count_if(slots.keyBegin(), slots.keyEnd(), [&](const QString& id) {
+        return answerInLog(log, id, 1) != QStringLiteral("(not in the log)");
+    });
+    EXPECT_EQ(inLog, kClass);
+}
+
+// Three satellite students answer the host's first question. The satellite's checks then get
+// no answer while the host stops that poll and starts its next, so that the next check finds
+// the host's poll index changed rather than empty: the satellite must end its local poll there,
+// start the next as after an empty index, and send nothing of the first question to the new
+// poll.
+TEST_P(SatelliteRoadTest, AHostPollThatChangesBetweenTwoChecksEndsTheLocalPollThere)
+{
+    const JoinedClassrooms joined = startAndJoin();
+    if (HasFatalFailure())
+        return;
+    polling::PollingSession& hostSession = *joined.hostSession;
+    polling::PollingSession& satSession = *joined.satSession;
+    takeWexlinkAway();
+    if (HasFatalFailure())
+        return;
+
+    std::atomic<bool> silentToTheSatellite = false;
+    std::atomic<int> checksRefused = 0;
+    service_.answerWith([&](const testsupport::FakeRequest& request) -> std::optional<HttpResponse> {
+        if (!silentToTheSatellite || request.function != foundation::ServiceFunction::kCheckStartSession)
+            return std::nullopt;
+        ++checksRefused;
+        return replyOf(Reply::ServerError);
+    });
+
+    const qsizetype beforeFirst = sat_.said.size();
+    pressStart(hostSession);
+    ASSERT_TRUE(satPressOnceVotingOn(beforeFirst, {{kFirst, 'A'}, {kSecond, 'B'}, {kThird, 'C'}})) << sat_.said.constData();
+    ASSERT_TRUE(waitFor([&] { return votersOf(hostSession) == 3; }, kDeliveryPatienceMs)) << votersOf(hostSession);
+    const QString firstPoll = satSession.satellite.hostPollIndex;
+    const int firstQuestions = satSession.model.questionCounter;
+    ASSERT_FALSE(firstPoll.isEmpty());
+
+    // The host's stop and next start while the satellite's checks get no answer.
+    silentToTheSatellite = true;
+    ASSERT_TRUE(waitFor([&] { return checksRefused > 0; }));
+    pressStart(hostSession);
+    ASSERT_TRUE(stoppedAndWaited(hostSession));
+    const qsizetype beforeSecond = sat_.said.size();
+    pressStart(hostSession);
+    ASSERT_TRUE(waitFor([&] {
+        return hostSession.state.polling && functions(service_).count(foundation::ServiceFunction::kStartPolling) >= 2;
+    }));
+    const int refusedWhileTheHostMoved = checksRefused;
+    silentToTheSatellite = false;
+
+    // The satellite has followed: its first question ended, the next runs for the host's new poll.
+    const bool followed = waitFor([&] {
+        return satSession.model.questionCounter > firstQuestions && satSession.state.polling &&
+               !satSession.satellite.hostPollIndex.isEmpty();
+    });
+    const QString secondPoll = satSession.satellite.hostPollIndex;
+    const auto pollsOf = [&](qint32 id, const QString& letter) {
+        QStringList polls;
+        for (const QString& vote : service_.votes(joined.webSession)) {
+            if (vote.startsWith(remote(id) + u',') && vote.section(u',', 2, 2) == letter)
+                polls << vote.section(u',', 3);
+        }
+        polls.removeDuplicates();
+        return polls;
+    };
+    const QString figures = QStringLiteral("%1: checks without an answer while the host moved %2; the satellite's "
+                                           "questions %3 -> %4; the first question's B went to polls %5 (first %6, "
+                                           "next %7)")
+                                .arg(QString::fromLatin1(GetParam().name))
+                                .arg(refusedWhileTheHostMoved)
+                                .arg(firstQuestions - 1)
+                                .arg(satSession.model.questionCounter - 1)
+                                .arg(pollsOf(kSecond, QStringLiteral("B")).join(u' '), firstPoll, secondPoll);
+    RecordProperty("figures", figures.toStdString());
+    std::printf("[ figures  ] %s\n", qPrintable(figures));
+    ASSERT_TRUE(followed) << figures.toStdString();
+    EXPECT_NE(secondPoll, firstPoll);
+
+    // Only the first student answers the next question.
+    ASSERT_TRUE(satPressOnceVotingOn(beforeSecond, {{kFirst, 'D'}})) << sat_.said.constData();
+    ASSERT_TRUE(waitFor([&] { return pollsOf(kFirst, QStringLiteral("D")).contains(secondPoll); }, kDeliveryPatienceMs));
+    pressStart(hostSession);
+    ASSERT_TRUE(stoppedAndWaited(hostSession));
+    ASSERT_TRUE(waitFor([&] { return !satSession.state.polling; }));
+    quit(hostSession);
+    EXPECT_TRUE(waitFor([&] { return sat_.exitCode.has_value(); }));
+    service_.answerWith({});
+
+    const QByteArray log = hostLog();
+    EXPECT_EQ(answerInLog(log, remote(kFirst), 1), QStringLiteral("A"));
+    EXPECT_EQ(answerInLog(log, remote(kSecond), 1), QStringLiteral("B"));
+    EXPECT_EQ(answerInLog(log, remote(kThird), 1), QStringLiteral("C"));
+    EXPECT_EQ(answerInLog(log, remote(kFirst), 2), QStringLiteral("D"));
+    EXPECT_EQ(answerInLog(log, remote(kSecond), 2), QString());
+    EXPECT_EQ(answerInLog(log, remote(kThird), 2), QString());
+    // Nothing of the first question went to the next poll.
+    EXPECT_FALSE(pollsOf(kSecond, QStringLiteral("B")).contains(secondPoll)) << figures.toStdString();
+    EXPECT_FALSE(pollsOf(kThird, QStringLiteral("C")).contains(secondPoll)) << figures.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, SatelliteRoadTest,
+                         ::testing::Values(RoadRow{"Wexlink", true}, RoadRow{"Direct", false}), rowName<RoadRow>);
 
 } // namespace

@@ -292,6 +292,9 @@ struct SatelliteClassroom {
     testsupport::RecordingProcesses processes;
     // Put in before makeSatellite: the satellite starts its companions through this instead.
     platform::Processes* companionProcesses = nullptr;
+    // Put in before makeSatellite: the satellite reaches the service through this instead of
+    // the host's transport (another time-out, as an installed program has).
+    platform::Http* http = nullptr;
     std::optional<int> exitCode;
 
     ~SatelliteClassroom()
@@ -371,7 +374,7 @@ protected:
                                      .boxes = sat_.boxes,
                                      .screen = screen_,
                                      .desktop = sat_.desktop,
-                                     .http = countingWeb_,
+                                     .http = sat_.http != nullptr ? *sat_.http : countingWeb_,
                                      .hid = *sat_.hid,
                                      .keys = keys_,
                                      .slides = slides_,

@@ -6,8 +6,12 @@
 #include "polling/model/PollState.h"
 #include "polling/model/SessionModel.h"
 #include "polling/web_voting/SatelliteLink.h"
-#include "tools/wexlink/VoteLedger.h"
+#include "foundation/VoteLedger.h"
 
+#include "platform/NestedWait.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QMap>
 #include <QTemporaryDir>
 
@@ -53,7 +57,12 @@ protected:
                                           .performExit = [this] { ++exits; },
                                           .applyHostTimer = [this](const QString& mode) { timerModes.append(mode); },
                                           .wexlinkPath = [this] { return wexlink; },
-                                          .writeWebLog = [this](const QString& line) { webLog.append(line); }},
+                                          .writeWebLog = [this](const QString& line) { webLog.append(line); },
+                                          .letEventsRun =
+                                              [this] {
+                                                  if (onEvents)
+                                                      onEvents();
+                                              }},
             polling::SatelliteLink::Options{.debug = debug, .liveTimer = false});
     }
 
@@ -74,6 +83,8 @@ protected:
     int toggles = 0;
     int exits = 0;
     std::function<void()> onToggle;
+    // The program's events that run between two of the direct road's requests.
+    std::function<void()> onEvents;
     QStringList timerModes;
     QStringList webLog;
     std::unique_ptr<polling::SatelliteLink> link;
@@ -161,7 +172,9 @@ INSTANTIATE_TEST_SUITE_P(
         StepRow{"HostPollEndedWhileBarReadsStart", true, "S-1", "P7", Start, No, "S-1", "", 1, 0, 0, true, "P7"},
         StepRow{"HostSessionGoneWhileFollowing", true, "S-1", "P7", Stop, No, "", "", 1, 1, 1, true, "P7"},
         StepRow{"FollowingAndUnanswered", true, "S-1", "P7", Stop, None, "", "", 1, 0, 0, true, ""},
-        StepRow{"HostMovedToANewPoll", true, "S-1", "P7", Stop, Yes, "S-1", "P8", 1, 0, 0, true, "P7"}),
+        // A host gone from P7 straight to P8 has ended P7: the local poll stops (its own step,
+        // not run here, takes up P8), and the step's votes still go to P7.
+        StepRow{"HostMovedToANewPoll", true, "S-1", "P7", Stop, Yes, "S-1", "P8", 1, 1, 0, true, "P7"}),
     [](const ::testing::TestParamInfo<StepRow>& row) { return std::string(row.param.name); });
 
 TEST_F(SatelliteLinkFixture, AStopInsideTheStepRunsTheNextStepFirstAndTheVotesStillGoToTheEndedPoll)
@@ -195,6 +208,237 @@ TEST_F(SatelliteLinkFixture, AStopInsideTheStepRunsTheNextStepFirstAndTheVotesSt
     EXPECT_FALSE(link->endedPoll().has_value());
     EXPECT_TRUE(link->checkPollingEnabled());
     EXPECT_EQ(exits, 0);
+}
+
+// --- The host's poll changes between two checks ---
+
+struct PollChangeRow {
+    const char* name;
+    bool wexlinkRoad;
+    // The check of the stop's own step: answered with P8, or not at all (the next step asks).
+    bool innerCheckAnswered;
+};
+
+// Question 2 of the satellite follows host poll P7; the satellite's next check finds the host
+// already on P8 (its line sent back to back after a silence). P7 has ended there: the local poll
+// stops, question 2's answers go to P7 alone, and the local poll for P8 starts as after an empty
+// index, on question 3, whose answers alone go to P8.
+class HostPollChangeTest : public SatelliteLinkFixture, public ::testing::WithParamInterface<PollChangeRow> {
+protected:
+    void SetUp() override
+    {
+        wexlink = GetParam().wexlinkRoad ? kWexlink : QString();
+        satellite.hostSessionId = kSession;
+        satellite.hostPollIndex = kPoll;
+        state.phase = PollPhase::Running;
+        addRemote(1, 0x100001, 2);
+        addRemote(2, 0x100002, 4);
+        service.check = {CheckAnswer::Yes, kSession, QStringLiteral("P8"), QStringLiteral("0")};
+        onToggle = [this] {
+            if (state.phase == PollPhase::Running) {
+                // The stop: its final-vote wait runs a step of its own.
+                state.phase = PollPhase::Idle;
+                if (!GetParam().innerCheckAnswered)
+                    service.check.answer = CheckAnswer::NoAnswer;
+                link->step();
+                service.check.answer = CheckAnswer::Yes;
+            } else {
+                // The start of the next question, not yet answered.
+                state.phase = PollPhase::Running;
+                ++model.questionCounter;
+            }
+        };
+    }
+
+    // Everything sent so far, one line per vote, as "<poll>|<entry>".
+    [[nodiscard]] QStringList sent() const
+    {
+        QStringList out;
+        for (const QString& request : service.votes)
+            out << request.section(u'|', 1);
+        for (qsizetype i = startsSeen; i < processes.starts().size(); ++i) {
+            const QStringList pieces = processes.starts().at(i).arguments.join(u' ').split(u'_');
+            for (const QString& entry : pieces.value(3).split(u'|'))
+                out << pieces.value(2) + u'|' + entry;
+        }
+        return out;
+    }
+
+    qsizetype startsSeen = 0;
+};
+
+TEST_P(HostPollChangeTest, EndsTheLocalPollAndSendsTheEndedQuestionToItsOwnPoll)
+{
+    const QString first = foundation::formatRemoteId(0x100001);
+    const QString second = foundation::formatRemoteId(0x100002);
+
+    link->step();
+    if (!GetParam().innerCheckAnswered) {
+        // The local poll has stopped; P8 is taken up by the next step.
+        EXPECT_EQ(toggles, 1);
+        EXPECT_TRUE(satellite.hostPollIndex.isEmpty());
+        link->step();
+    }
+
+    EXPECT_EQ(toggles, 2); // stopped for P7, started for P8
+    EXPECT_EQ(model.runningQuestion(), 3);
+    EXPECT_EQ(satellite.hostPollIndex, QStringLiteral("P8"));
+    EXPECT_EQ(sent(), (QStringList{QStringLiteral("P7|") + first + QStringLiteral(",2"),
+                                   QStringLiteral("P7|") + second + QStringLiteral(",4")}));
+
+    // Following P8: question 3's answers, and only to P8.
+    model.voter(2).editQuestion(model.runningQuestion()).answer = 5;
+    service.votes.clear();
+    startsSeen = processes.starts().size();
+    link->step();
+    EXPECT_EQ(sent(), (QStringList{QStringLiteral("P8|") + first + QStringLiteral(",0"),
+                                   QStringLiteral("P8|") + second + QStringLiteral(",5")}));
+    EXPECT_EQ(toggles, 2);
+    EXPECT_EQ(exits, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, HostPollChangeTest,
+                         ::testing::Values(PollChangeRow{"Direct", false, true},
+                                           PollChangeRow{"DirectNextPollTakenUpByTheNextStep", false, false},
+                                           PollChangeRow{"Wexlink", true, true},
+                                           PollChangeRow{"WexlinkNextPollTakenUpByTheNextStep", true, false}),
+                         rowName<PollChangeRow>);
+
+// --- The direct road sends each remote's newest answer ---
+
+struct NewestAnswerRow {
+    const char* name;
+    // The service has taken every answer in a step before this one.
+    bool takenBefore;
+    // While the request carrying this remote's entry waits, the student of `changer` presses
+    // `newCode` (a remote of slot 1..3); the receiver's tick takes the press in once the request
+    // is over.
+    int waitingSlot;
+    int changer;
+    int newCode;
+    // The requests of the step, as "<slot>,<code>".
+    QStringList expected;
+};
+
+// Three remotes (2, 4 and 1 at first) and a service slow enough that students answer again
+// while a request waits: the program's events run between two requests, and each request reads
+// the answers afresh, so none carries an answer the student has changed since, and a changed
+// answer goes before the re-sends of answers the service has already taken.
+class NewestAnswerTest : public SatelliteLinkFixture, public ::testing::WithParamInterface<NewestAnswerRow> {};
+
+TEST_P(NewestAnswerTest, EachRequestCarriesTheAnswerAsItIsWhenItGoes)
+{
+    const NewestAnswerRow& row = GetParam();
+    satellite.hostSessionId = kSession;
+    satellite.hostPollIndex = kPoll;
+    state.phase = PollPhase::Running;
+    service.check = {CheckAnswer::Yes, kSession, kPoll, QStringLiteral("0")};
+    const QList<qint32> remotes{0x100001, 0x100002, 0x100003};
+    addRemote(1, remotes.at(0), 2);
+    addRemote(2, remotes.at(1), 4);
+    addRemote(3, remotes.at(2), 1);
+    if (row.takenBefore) {
+        link->step();
+        ASSERT_EQ(service.votes.size(), 3);
+        service.votes.clear();
+    }
+    const QString waiting = foundation::formatRemoteId(remotes.at(row.waitingSlot - 1)) + u',';
+    bool pressed = false;
+    bool taken = false;
+    service.answerVote = [&](const QString& entry) {
+        pressed = pressed || entry.startsWith(waiting);
+        return foundation::VoteAnswer::Taken;
+    };
+    onEvents = [&] {
+        if (pressed && !taken) {
+            taken = true;
+            model.voter(row.changer).editQuestion(model.runningQuestion()).answer = static_cast<qint16>(row.newCode);
+        }
+    };
+
+    link->step();
+
+    QStringList requests;
+    for (const QString& request : service.votes) {
+        const QString entry = request.section(u'|', 2);
+        const int slot = static_cast<int>(remotes.indexOf(foundation::parseRemoteId(entry.section(u',', 0, 0)).value_or(0))) + 1;
+        requests << QString::number(slot) + u',' + entry.section(u',', 1);
+    }
+    EXPECT_EQ(requests, row.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, NewestAnswerTest,
+    ::testing::Values(
+        // The first step: the third student's new answer goes, not the one the step began with.
+        NewestAnswerRow{"ChangedBeforeItsTurn", false, 1, 3, 5, {"1,2", "2,4", "3,5"}},
+        // Every answer taken before: the changed one goes before the re-sends.
+        NewestAnswerRow{"ChangedWhileAReSendWaits", true, 1, 3, 5, {"1,2", "3,5", "2,4"}},
+        // An answer already sent in this step and changed since goes again, at once.
+        NewestAnswerRow{"ChangedAfterItsTurn", false, 2, 1, 3, {"1,2", "2,4", "1,3", "3,1"}},
+        NewestAnswerRow{"ChangedWhileItsOwnRequestWaits", true, 1, 1, 4, {"1,2", "1,4", "2,4", "3,1"}}),
+    rowName<NewestAnswerRow>);
+
+// The events that run between two requests may ask for a step (the satellite's own stop runs
+// one): it runs once the step that sends has ended, never inside it.
+TEST_F(SatelliteLinkFixture, AStepAskedForWhileTheVotesGoRunsOnceTheyHaveGone)
+{
+    satellite.hostSessionId = kSession;
+    satellite.hostPollIndex = kPoll;
+    state.phase = PollPhase::Running;
+    service.check = {CheckAnswer::Yes, kSession, kPoll, QStringLiteral("0")};
+    addRemote(1, 0x100001, 2);
+    addRemote(2, 0x100002, 4);
+    QList<int> checksAtEachVote;
+    service.answerVote = [&](const QString&) {
+        checksAtEachVote << service.checks;
+        return foundation::VoteAnswer::Taken;
+    };
+    bool asked = false;
+    onEvents = [&] {
+        if (!asked) {
+            asked = true;
+            link->step();
+        }
+    };
+
+    link->step();
+
+    // The second vote went before the asked step's check; that step then sent its own votes.
+    EXPECT_EQ(checksAtEachVote, (QList<int>{1, 1, 2, 2}));
+    EXPECT_EQ(service.checks, 2);
+    EXPECT_TRUE(link->checkPollingEnabled());
+}
+
+// The check timer fires inside another handler's wait as well (the receiver's tick lets events
+// run as it reads the base). A step begun there would hold that handler, the tick that takes the
+// students' new answers among them, for all of its requests: it begins once the wait is over.
+TEST_F(SatelliteLinkFixture, TheTimersStepWaitsForTheEndOfAHandlersWaitItFiresIn)
+{
+    link = std::make_unique<polling::SatelliteLink>(
+        polling::SatelliteLink::Services{
+            .satellite = satellite, .state = state, .model = model, .service = service, .processes = processes},
+        polling::SatelliteLink::Hooks{.togglePolling = [this] { ++toggles; }, .performExit = [this] { ++exits; }},
+        polling::SatelliteLink::Options{.liveTimer = true});
+    satellite.hostSessionId = kSession;
+    satellite.hostPollIndex = kPoll;
+    state.phase = PollPhase::Running;
+    service.check = {CheckAnswer::Yes, kSession, kPoll, QStringLiteral("0")};
+    addRemote(1, 0x100001, 2);
+    const auto pumpUntil = [](const std::function<bool()>& done, int ms) {
+        QDeadlineTimer deadline(ms);
+        while (!done() && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+        return done();
+    };
+
+    link->setCheckPollingEnabled(true);
+    {
+        const platform::NestedWait handlersWait;
+        EXPECT_FALSE(pumpUntil([&] { return service.checks > 0; }, polling::SatelliteLink::kCheckIntervalMs * 2));
+    }
+    EXPECT_TRUE(pumpUntil([&] { return service.checks > 0 && !service.votes.isEmpty(); }, 30000));
+    EXPECT_EQ(service.checks, 1);
 }
 
 // --- After the host's stop: what the service did not take goes again ---
@@ -269,10 +513,10 @@ protected:
     // What the web link's runs wrote: the remotes the service took (with the codes given).
     void ledgerTook(const QMap<qint32, int>& taken)
     {
-        wexlink::VoteLedger ledger{kSession, kPoll, {}};
+        foundation::VoteLedger ledger{kSession, kPoll, {}};
         for (auto it = taken.cbegin(); it != taken.cend(); ++it)
             ledger.markTaken({foundation::formatRemoteId(it.key()), it.value()}, 1000 + it.key());
-        const wexlink::VoteLedgerFile file(ledgerFolder.path(), kSession, kPoll);
+        const foundation::VoteLedgerFile file(ledgerFolder.path(), kSession, kPoll);
         ASSERT_TRUE(file.save(ledger));
     }
     // What one step sent: the direct road's requests, or the web link's command lines.

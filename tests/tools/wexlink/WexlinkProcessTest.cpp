@@ -6,7 +6,7 @@
 #include "platform/Http.h"
 #include "platform/OpenSslDataProtection.h"
 #include "tools/wexlink/RunBudget.h"
-#include "tools/wexlink/VoteLedger.h"
+#include "foundation/VoteLedger.h"
 
 #include <QElapsedTimer>
 #include <QHostAddress>
@@ -127,7 +127,7 @@ TEST_F(WexlinkProcess, PutVotesHandsEveryVoteOfALongListOverTheStepsToAServiceSl
                        QStringLiteral("AcceptVotes"));
     const QString argument = QStringLiteral("PutVotes_") + session + QStringLiteral("_1_") + voteList(count);
     // What the runs leave each other, as the next run finds it.
-    const wexlink::VoteLedgerFile ledger(pending.path(), session, QStringLiteral("1"));
+    const foundation::VoteLedgerFile ledger(pending.path(), session, QStringLiteral("1"));
     const auto received = [&] {
         QStringList votes = service.votes(session);
         votes.removeDuplicates();
@@ -137,11 +137,11 @@ TEST_F(WexlinkProcess, PutVotesHandsEveryVoteOfALongListOverTheStepsToAServiceSl
 
     int runs = 0;
     while (received() != expectedVotes(count) && runs < kMostRuns) {
-        const wexlink::VoteLedger before = ledger.load();
+        const foundation::VoteLedger before = ledger.load();
         ++runs;
         // No vote is ever answered within a run.
         EXPECT_EQ(start({argument}), 1) << runs << ": " << output_.toStdString();
-        const wexlink::VoteLedger after = ledger.load();
+        const foundation::VoteLedger after = ledger.load();
 
         // A vote that waited longer than one this run sent went out in this run as well.
         QString skipped;
@@ -252,16 +252,16 @@ TEST_P(WexlinkAgainstABrokenReply, EndsNonZeroAndTakesNoVote)
     EXPECT_TRUE(lines.at(0).startsWith(QStringLiteral("wexlink: the web service did "))) << output_.toStdString();
     EXPECT_TRUE(lines.at(0).contains(QString::fromLatin1(row.why))) << output_.toStdString();
     expectNoAccountPrinted();
-    const wexlink::VoteLedgerFile file(pending.path(), session, QStringLiteral("1"));
-    const wexlink::VoteLedger ledger = file.load();
+    const foundation::VoteLedgerFile file(pending.path(), session, QStringLiteral("1"));
+    const foundation::VoteLedger ledger = file.load();
     for (const char* remote : {"1A2B3C4D", "186A15F"}) {
-        const wexlink::VoteMark mark = ledger.marks.value(QString::fromLatin1(remote));
+        const foundation::VoteMark mark = ledger.marks.value(QString::fromLatin1(remote));
         EXPECT_EQ(mark.takenCode, -1) << remote;
         EXPECT_GT(mark.triedAt, 0) << remote;
     }
     // The vote taken before keeps its mark; the two untaken go first at the next step.
     EXPECT_EQ(ledger.marks.value(QStringLiteral("2B000129")).takenCode, 3);
-    const QList<wexlink::VoteEntry> votes{{QStringLiteral("1A2B3C4D"), 2}, {QStringLiteral("186A15F"), 4},
+    const QList<foundation::VoteEntry> votes{{QStringLiteral("1A2B3C4D"), 2}, {QStringLiteral("186A15F"), 4},
                                           {QStringLiteral("2B000129"), 3}};
     EXPECT_EQ(ledger.sendingOrder(votes).mid(0, 2), (QList<qsizetype>{0, 1}));
 
@@ -269,7 +269,7 @@ TEST_P(WexlinkAgainstABrokenReply, EndsNonZeroAndTakesNoVote)
     service.clearFaults();
     service.clearScriptedReplies();
     EXPECT_EQ(start({argument}), 0) << output_.toStdString();
-    const wexlink::VoteLedger next = file.load();
+    const foundation::VoteLedger next = file.load();
     EXPECT_EQ(next.marks.value(QStringLiteral("1A2B3C4D")).takenCode, 2);
     EXPECT_EQ(next.marks.value(QStringLiteral("186A15F")).takenCode, 4);
     QStringList received = service.votes(session);

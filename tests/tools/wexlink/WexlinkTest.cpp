@@ -4,10 +4,12 @@
 
 #include "foundation/Ansi.h"
 #include "foundation/RemoteId.h"
+#include "foundation/VoteLedger.h"
 #include "tests/support/NamedRows.h"
 
 #include "platform/Clock.h"
 
+#include <QDateTime>
 #include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QUrl>
@@ -17,6 +19,7 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <vector>
 
 #include <sys/stat.h>
 
@@ -294,6 +297,63 @@ TEST_F(WexlinkPutVotes, SendsNothingWithoutTheSettingsFile)
 
     EXPECT_EQ(service.requestCount(), before);
 }
+
+// Runs of one poll overlap: the satellite hands its list to a new run at every step, with its
+// students' answers as they are then. A run that finds in the poll's ledger that a later run
+// has begun starts no request, so that no answer a student has changed since goes after the
+// newer one; a run that began later than the ledger's newest sends its whole list, and leaves
+// its own beginning in the ledger for the runs before it.
+struct LaterRunRow {
+    const char* name;
+    qint64 newestRunFromNowMs; // the ledger's newest run, from this run's beginning; 0: none
+    bool sends;
+};
+
+class WexlinkPutVotesLaterRun : public WexlinkFixture, public ::testing::WithParamInterface<LaterRunRow> {};
+
+TEST_P(WexlinkPutVotesLaterRun, SendsNothingOnceALaterRunHasBegun)
+{
+    const LaterRunRow& row = GetParam();
+    const QString session = startHostPoll();
+    const foundation::VoteLedgerFile file(pending.path(), session, QStringLiteral("1"));
+    const qint64 began = QDateTime::currentMSecsSinceEpoch();
+    if (row.newestRunFromNowMs != 0) {
+        foundation::VoteLedger ledger{session, QStringLiteral("1"), {}, began + row.newestRunFromNowMs};
+        ASSERT_TRUE(file.save(ledger));
+    }
+    const int before = service.requestCount();
+    platform::SystemClock systemClock;
+    const QString settings = wexlink::settingsFolder(programFolder(), configHome());
+    // A transport of its own for each vote's client, as each sender runs on a thread of its own.
+    std::mutex made;
+    std::vector<std::unique_ptr<platform::CurlHttp>> transports;
+    wexlink::Wexlink link(*client, {.account = [this] { return account; },
+                                    .report = [this](const QString& line) { reported << line; },
+                                    .voteClient =
+                                        [&] {
+                                            const std::lock_guard lock(made);
+                                            transports.push_back(std::make_unique<platform::CurlHttp>(options()));
+                                            return std::make_unique<foundation::WebServiceClient>(
+                                                *transports.back(), systemClock, settings);
+                                        },
+                                    .budgetLeftMs = {},
+                                    .ledgerFolder = pending.path()});
+
+    const wexlink::ExitCode code =
+        link.run(QStringLiteral("PutVotes_") + session + QStringLiteral("_1_1A2B3C4D,2|186A15F,3|ABCDEF12,5"));
+
+    EXPECT_EQ(service.requestCount() - before, row.sends ? 3 : 0);
+    EXPECT_EQ(code, row.sends ? ExitCode::Done : ExitCode::NoAnswer);
+    const std::optional<foundation::VoteLedger> left = file.read();
+    ASSERT_TRUE(left.has_value());
+    EXPECT_GE(left->newestRunAt, row.sends ? began : began + row.newestRunFromNowMs);
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, WexlinkPutVotesLaterRun,
+                         ::testing::Values(LaterRunRow{"NoneBefore", 0, true},
+                                           LaterRunRow{"AnEarlierRun", -2000, true},
+                                           LaterRunRow{"ALaterRun", 60000, false}),
+                         rowName<LaterRunRow>);
 
 // A transport that holds every request until the test lets it through, and answers it then as
 // the service does an AcceptVotes.

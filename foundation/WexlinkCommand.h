@@ -5,7 +5,7 @@
 
 #include <optional>
 
-namespace wexlink {
+namespace foundation {
 
 // One vote of a satellite's list: a remote's ID in its text form and the answer code (0 when
 // the remote has not voted on the running question).
@@ -40,4 +40,4 @@ struct WexlinkCommand {
     [[nodiscard]] static std::optional<WexlinkCommand> parse(const QString& argument);
 };
 
-} // namespace wexlink
+} // namespace foundation

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tools/wexlink/WexlinkCommand.h"
+#include "foundation/WexlinkCommand.h"
 
 #include <QByteArray>
 #include <QList>
@@ -10,7 +10,7 @@
 
 #include <optional>
 
-namespace wexlink {
+namespace foundation {
 
 // One remote's vote as the runs of the web link have sent it to one host poll. Times are
 // milliseconds since the epoch; they only order the votes, nothing waits on them.
@@ -31,6 +31,11 @@ struct VoteLedger {
     QString sessionId;
     QString pollIndex;
     QMap<QString, VoteMark> marks; // by the remote's text in upper case
+    // When the newest run of the poll began (ms since the epoch; 0: none known). A run's list is
+    // the satellite's answers when that run began: once a later run has begun, an earlier one
+    // starts no more requests, so that no answer a student has changed since goes after the
+    // newer one.
+    qint64 newestRunAt = 0;
 
     // Indexes into `votes` in the order a run sends them: first the votes whose answer the
     // service has not taken (never sent, left out, not answered, or changed since), then the
@@ -42,7 +47,8 @@ struct VoteLedger {
     [[nodiscard]] QList<VoteEntry> untaken(const QList<VoteEntry>& votes) const;
     void markTried(const VoteEntry& vote, qint64 at);
     void markTaken(const VoteEntry& vote, qint64 at);
-    // Adds what another run of the same poll wrote: the later of each remote's marks.
+    // Adds what another run of the same poll wrote: the later of each remote's marks, and the
+    // later run.
     void merge(const VoteLedger& other);
 
     [[nodiscard]] QByteArray toText() const;
@@ -81,4 +87,4 @@ private:
     QString pollIndex_;
 };
 
-} // namespace wexlink
+} // namespace foundation

@@ -1,11 +1,11 @@
-#include "tools/wexlink/WexlinkCommand.h"
+#include "foundation/WexlinkCommand.h"
 
 #include "foundation/ServiceIds.h"
 
 #include <QRegularExpression>
 #include <QStringList>
 
-namespace wexlink {
+namespace foundation {
 
 namespace {
 
@@ -82,4 +82,4 @@ std::optional<WexlinkCommand> WexlinkCommand::parse(const QString& argument)
     return std::nullopt;
 }
 
-} // namespace wexlink
+} // namespace foundation

@@ -1,6 +1,6 @@
-#include "tools/wexlink/VoteLedger.h"
+#include "foundation/VoteLedger.h"
 
-#include "tools/wexlink/ReplyFile.h"
+#include "foundation/PrivateFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,11 +9,11 @@
 
 #include <algorithm>
 
-namespace wexlink {
+namespace foundation {
 
 namespace {
 
-const QByteArray kHeader = QByteArrayLiteral("wexlink votes 1");
+const QByteArray kHeader = QByteArrayLiteral("wexlink votes 2");
 const QString kPrefix = QStringLiteral("wexlink-votes-");
 const QString kSuffix = QStringLiteral(".txt");
 const QString kLockName = QStringLiteral("wexlink-votes.lock");
@@ -89,6 +89,7 @@ void VoteLedger::merge(const VoteLedger& other)
 {
     if (other.sessionId != sessionId || other.pollIndex != pollIndex)
         return;
+    newestRunAt = std::max(newestRunAt, other.newestRunAt);
     for (auto it = other.marks.constBegin(); it != other.marks.constEnd(); ++it) {
         // A remote new here takes the other run's marks whole: a fresh mark would tie with one
         // taken at the clock's start and hide it.
@@ -107,7 +108,8 @@ void VoteLedger::merge(const VoteLedger& other)
 
 QByteArray VoteLedger::toText() const
 {
-    QByteArray text = kHeader + '\n' + sessionId.toLatin1() + ' ' + pollIndex.toLatin1() + '\n';
+    QByteArray text = kHeader + '\n' + sessionId.toLatin1() + ' ' + pollIndex.toLatin1() + ' ' +
+                      QByteArray::number(newestRunAt) + '\n';
     for (auto it = marks.constBegin(); it != marks.constEnd(); ++it) {
         text += it.key().toLatin1() + ' ' + QByteArray::number(it->takenCode) + ' ' + QByteArray::number(it->takenAt) +
                 ' ' + QByteArray::number(it->triedAt) + '\n';
@@ -123,9 +125,12 @@ std::optional<VoteLedger> VoteLedger::fromText(const QByteArray& text)
     if (lines.size() < 2 || lines.size() - 2 > kMostMarks || lines.at(0) != kHeader)
         return std::nullopt;
     const QList<QByteArray> poll = lines.at(1).split(' ');
-    if (poll.size() != 2 || poll.at(0).isEmpty() || poll.at(1).isEmpty())
+    if (poll.size() != 3 || poll.at(0).isEmpty() || poll.at(1).isEmpty())
         return std::nullopt;
-    VoteLedger ledger{QString::fromLatin1(poll.at(0)), QString::fromLatin1(poll.at(1)), {}};
+    const std::optional<qint64> newestRunAt = wholeNumber(poll.at(2), 0);
+    if (!newestRunAt)
+        return std::nullopt;
+    VoteLedger ledger{QString::fromLatin1(poll.at(0)), QString::fromLatin1(poll.at(1)), {}, *newestRunAt};
     for (qsizetype i = 2; i < lines.size(); ++i) {
         const QList<QByteArray> fields = lines.at(i).split(' ');
         if (fields.size() != 4 || !isRemoteText(fields.at(0)))
@@ -212,7 +217,7 @@ bool VoteLedgerFile::save(VoteLedger& ledger) const
             ledger.merge(*read);
     }
     file.close();
-    return writeReplyFile(path(), ledger.toText()).ok;
+    return writePrivateFile(path(), ledger.toText()).ok;
 }
 
-} // namespace wexlink
+} // namespace foundation

@@ -1,5 +1,5 @@
 // The web link's one argument, read as a table: both forms and every way out of them.
-#include "tools/wexlink/WexlinkCommand.h"
+#include "foundation/WexlinkCommand.h"
 
 #include "tests/support/NamedRows.h"
 
@@ -9,8 +9,8 @@
 
 namespace {
 
-using wexlink::VoteEntry;
-using wexlink::WexlinkCommand;
+using foundation::VoteEntry;
+using foundation::WexlinkCommand;
 
 WexlinkCommand getVotes(const QString& email, const QString& session, const QString& path)
 {

@@ -1,5 +1,5 @@
 // The vote ledger that the web link's runs for one host poll carry on from each other through.
-#include "tools/wexlink/VoteLedger.h"
+#include "foundation/VoteLedger.h"
 
 #include "tests/support/NamedRows.h"
 
@@ -11,15 +11,15 @@
 
 namespace {
 
-using wexlink::VoteEntry;
-using wexlink::VoteLedger;
-using wexlink::VoteLedgerFile;
-using wexlink::VoteMark;
+using foundation::VoteEntry;
+using foundation::VoteLedger;
+using foundation::VoteLedgerFile;
+using foundation::VoteMark;
 
-const QString kSession = QStringLiteral("S-17");
-const QString kPoll = QStringLiteral("3");
+const QString kLedgerSession = QStringLiteral("S-17");
+const QString kLedgerPoll = QStringLiteral("3");
 
-const QList<VoteEntry> kVotes{{QStringLiteral("1A0001B1"), 1}, {QStringLiteral("1a0002b2"), 2},
+const QList<VoteEntry> kLedgerVotes{{QStringLiteral("1A0001B1"), 1}, {QStringLiteral("1a0002b2"), 2},
                               {QStringLiteral("1A0003B3"), 3}, {QStringLiteral("1A0004B4"), 0}};
 
 struct OrderRow {
@@ -32,8 +32,8 @@ class SendingOrder : public ::testing::TestWithParam<OrderRow> {};
 
 TEST_P(SendingOrder, PutsTheVotesNotTakenFirstTheLongestWaitingFirst)
 {
-    const VoteLedger ledger{kSession, kPoll, GetParam().marks};
-    EXPECT_EQ(ledger.sendingOrder(kVotes), GetParam().order);
+    const VoteLedger ledger{kLedgerSession, kLedgerPoll, GetParam().marks};
+    EXPECT_EQ(ledger.sendingOrder(kLedgerVotes), GetParam().order);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -68,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(VoteLedger, MarksAreKeptByTheRemoteWithoutLetterCase)
 {
-    VoteLedger ledger{kSession, kPoll, {}};
+    VoteLedger ledger{kLedgerSession, kLedgerPoll, {}};
     ledger.markTried({QStringLiteral("1a0002b2"), 2}, 100);
     ledger.markTaken({QStringLiteral("1A0002B2"), 2}, 150);
     ledger.markTried({QStringLiteral("1A0002B2"), 2}, 90); // an earlier note does not take it back
@@ -78,13 +78,17 @@ TEST(VoteLedger, MarksAreKeptByTheRemoteWithoutLetterCase)
 
 TEST(VoteLedger, MergeKeepsTheLaterOfEachMark)
 {
-    VoteLedger mine{kSession, kPoll,
-                    {{QStringLiteral("1A0001B1"), {1, 200, 190}}, {QStringLiteral("1A0002B2"), {-1, 0, 300}}}};
-    const VoteLedger other{kSession, kPoll,
+    VoteLedger mine{kLedgerSession, kLedgerPoll,
+                    {{QStringLiteral("1A0001B1"), {1, 200, 190}}, {QStringLiteral("1A0002B2"), {-1, 0, 300}}},
+                    100};
+    const VoteLedger other{kLedgerSession, kLedgerPoll,
                            {{QStringLiteral("1A0001B1"), {4, 250, 180}},
                             {QStringLiteral("1A0002B2"), {2, 150, 140}},
-                            {QStringLiteral("1A0003B3"), {3, 400, 390}}}};
+                            {QStringLiteral("1A0003B3"), {3, 400, 390}}},
+                           170};
     mine.merge(other);
+    // The later run is the newest, whichever wrote first.
+    EXPECT_EQ(mine.newestRunAt, 170);
 
     EXPECT_EQ(mine.marks, (QMap<QString, VoteMark>{{QStringLiteral("1A0001B1"), {4, 250, 190}},
                                                    {QStringLiteral("1A0002B2"), {2, 150, 300}},
@@ -92,7 +96,7 @@ TEST(VoteLedger, MergeKeepsTheLaterOfEachMark)
 
     // Another poll's ledger has nothing to say about this one.
     const VoteLedger before = mine;
-    mine.merge(VoteLedger{kSession, QStringLiteral("4"), {{QStringLiteral("1A0004B4"), {1, 900, 900}}}});
+    mine.merge(VoteLedger{kLedgerSession, QStringLiteral("4"), {{QStringLiteral("1A0004B4"), {1, 900, 900}}}});
     EXPECT_EQ(mine, before);
 }
 
@@ -100,19 +104,20 @@ TEST(VoteLedger, MergeKeepsTheLaterOfEachMark)
 // which a fresh mark here would otherwise tie with and hide.
 TEST(VoteLedger, MergeTakesARemoteNewHereWhole)
 {
-    VoteLedger mine{kSession, kPoll, {}};
-    mine.merge(VoteLedger{kSession, kPoll, {{QStringLiteral("1A0001B1"), {3, 0, 50}}}});
+    VoteLedger mine{kLedgerSession, kLedgerPoll, {}};
+    mine.merge(VoteLedger{kLedgerSession, kLedgerPoll, {{QStringLiteral("1A0001B1"), {3, 0, 50}}}});
 
     EXPECT_EQ(mine.marks, (QMap<QString, VoteMark>{{QStringLiteral("1A0001B1"), {3, 0, 50}}}));
 }
 
 TEST(VoteLedger, ReadsBackWhatItWrites)
 {
-    const VoteLedger ledger{kSession, kPoll,
+    const VoteLedger ledger{kLedgerSession, kLedgerPoll,
                             {{QStringLiteral("1A0001B1"), {1, 1765900000123, 1765900000001}},
-                             {QStringLiteral("186A15F"), {-1, 0, 1765900000002}}}};
+                             {QStringLiteral("186A15F"), {-1, 0, 1765900000002}}},
+                            1765900000000};
     EXPECT_EQ(VoteLedger::fromText(ledger.toText()), ledger);
-    EXPECT_EQ(VoteLedger::fromText(VoteLedger{kSession, kPoll, {}}.toText()), (VoteLedger{kSession, kPoll, {}}));
+    EXPECT_EQ(VoteLedger::fromText(VoteLedger{kLedgerSession, kLedgerPoll, {}}.toText()), (VoteLedger{kLedgerSession, kLedgerPoll, {}}));
 }
 
 struct DamagedRow {
@@ -129,34 +134,37 @@ TEST_P(DamagedLedger, IsNoLedger)
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, DamagedLedger,
-    ::testing::Values(DamagedRow{"Empty", ""}, DamagedRow{"HeaderOnly", "wexlink votes 1\n"},
-                      DamagedRow{"OtherHeader", "wexlink votes 2\nS 1\n"},
-                      DamagedRow{"CutOff", "wexlink votes 1\nS 1\n1A0001B1 1 10"},
-                      DamagedRow{"NoPoll", "wexlink votes 1\nS\n"},
-                      DamagedRow{"NoRemoteText", "wexlink votes 1\nS 1\n1A0001G1 1 10 10\n"},
-                      DamagedRow{"LowerCaseRemote", "wexlink votes 1\nS 1\n1a0001b1 1 10 10\n"},
-                      DamagedRow{"CodeAboveFive", "wexlink votes 1\nS 1\n1A0001B1 6 10 10\n"},
-                      DamagedRow{"CodeBelowNone", "wexlink votes 1\nS 1\n1A0001B1 -2 10 10\n"},
-                      DamagedRow{"NegativeTime", "wexlink votes 1\nS 1\n1A0001B1 1 -10 10\n"},
-                      DamagedRow{"NotANumber", "wexlink votes 1\nS 1\n1A0001B1 1 1e3 10\n"},
-                      DamagedRow{"LeadingZero", "wexlink votes 1\nS 1\n1A0001B1 01 10 10\n"},
-                      DamagedRow{"TwoBlanks", "wexlink votes 1\nS 1\n1A0001B1  1 10 10\n"},
-                      DamagedRow{"RemoteTwice", "wexlink votes 1\nS 1\n1A0001B1 1 10 10\n1A0001B1 2 20 20\n"}),
+    ::testing::Values(DamagedRow{"Empty", ""}, DamagedRow{"HeaderOnly", "wexlink votes 2\n"},
+                      DamagedRow{"OtherHeader", "wexlink votes 3\nS 1 0\n"},
+                      DamagedRow{"FormerHeader", "wexlink votes 1\nS 1\n"},
+                      DamagedRow{"CutOff", "wexlink votes 2\nS 1 0\n1A0001B1 1 10"},
+                      DamagedRow{"NoPoll", "wexlink votes 2\nS\n"},
+                      DamagedRow{"NoRunBeginning", "wexlink votes 2\nS 1\n"},
+                      DamagedRow{"NegativeRunBeginning", "wexlink votes 2\nS 1 -5\n"},
+                      DamagedRow{"NoRemoteText", "wexlink votes 2\nS 1 0\n1A0001G1 1 10 10\n"},
+                      DamagedRow{"LowerCaseRemote", "wexlink votes 2\nS 1 0\n1a0001b1 1 10 10\n"},
+                      DamagedRow{"CodeAboveFive", "wexlink votes 2\nS 1 0\n1A0001B1 6 10 10\n"},
+                      DamagedRow{"CodeBelowNone", "wexlink votes 2\nS 1 0\n1A0001B1 -2 10 10\n"},
+                      DamagedRow{"NegativeTime", "wexlink votes 2\nS 1 0\n1A0001B1 1 -10 10\n"},
+                      DamagedRow{"NotANumber", "wexlink votes 2\nS 1 0\n1A0001B1 1 1e3 10\n"},
+                      DamagedRow{"LeadingZero", "wexlink votes 2\nS 1 0\n1A0001B1 01 10 10\n"},
+                      DamagedRow{"TwoBlanks", "wexlink votes 2\nS 1 0\n1A0001B1  1 10 10\n"},
+                      DamagedRow{"RemoteTwice", "wexlink votes 2\nS 1 0\n1A0001B1 1 10 10\n1A0001B1 2 20 20\n"}),
     rowName<DamagedRow>);
 
 TEST(VoteLedgerFile, KeepsTheLedgerOfAPollBetweenRunsAndMergesRunsSideBySide)
 {
     QTemporaryDir folder; // 0700, as the polling program's temporary folder
     ASSERT_TRUE(folder.isValid());
-    const VoteLedgerFile file(folder.path(), kSession, kPoll);
+    const VoteLedgerFile file(folder.path(), kLedgerSession, kLedgerPoll);
     ASSERT_TRUE(file.isKept());
-    EXPECT_EQ(file.load(), (VoteLedger{kSession, kPoll, {}}));
+    EXPECT_EQ(file.load(), (VoteLedger{kLedgerSession, kLedgerPoll, {}}));
 
     VoteLedger first = file.load();
     VoteLedger second = file.load();
-    first.markTaken(kVotes.at(0), 100);
+    first.markTaken(kLedgerVotes.at(0), 100);
     ASSERT_TRUE(file.save(first));
-    second.markTried(kVotes.at(2), 120);
+    second.markTried(kLedgerVotes.at(2), 120);
     ASSERT_TRUE(file.save(second));
 
     // The second run's write holds the first run's too.
@@ -165,8 +173,8 @@ TEST(VoteLedgerFile, KeepsTheLedgerOfAPollBetweenRunsAndMergesRunsSideBySide)
     EXPECT_EQ(QFile(file.path()).permissions() & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
 
     // The next poll's first run clears the ledger of the one before.
-    const VoteLedgerFile next(folder.path(), kSession, QStringLiteral("4"));
-    EXPECT_EQ(next.load(), (VoteLedger{kSession, QStringLiteral("4"), {}}));
+    const VoteLedgerFile next(folder.path(), kLedgerSession, QStringLiteral("4"));
+    EXPECT_EQ(next.load(), (VoteLedger{kLedgerSession, QStringLiteral("4"), {}}));
     EXPECT_FALSE(QFile::exists(file.path()));
 }
 
@@ -177,22 +185,22 @@ TEST(VoteLedgerFile, ReadsAPollsLedgerForTheSatelliteWithoutRemovingAny)
 {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
-    const VoteLedgerFile file(folder.path(), kSession, kPoll);
-    EXPECT_EQ(file.read(), (VoteLedger{kSession, kPoll, {}}));
+    const VoteLedgerFile file(folder.path(), kLedgerSession, kLedgerPoll);
+    EXPECT_EQ(file.read(), (VoteLedger{kLedgerSession, kLedgerPoll, {}}));
 
-    VoteLedger ledger{kSession, kPoll, {}};
-    ledger.markTaken(kVotes.at(0), 100);
-    ledger.markTaken({kVotes.at(1).remoteId, kVotes.at(1).answerCode == 5 ? 4 : 5}, 110); // another answer
-    ledger.markTried(kVotes.at(2), 120);
+    VoteLedger ledger{kLedgerSession, kLedgerPoll, {}};
+    ledger.markTaken(kLedgerVotes.at(0), 100);
+    ledger.markTaken({kLedgerVotes.at(1).remoteId, kLedgerVotes.at(1).answerCode == 5 ? 4 : 5}, 110); // another answer
+    ledger.markTried(kLedgerVotes.at(2), 120);
     ASSERT_TRUE(file.save(ledger));
-    const VoteLedgerFile other(folder.path(), kSession, QStringLiteral("4"));
-    VoteLedger otherLedger{kSession, QStringLiteral("4"), {}};
+    const VoteLedgerFile other(folder.path(), kLedgerSession, QStringLiteral("4"));
+    VoteLedger otherLedger{kLedgerSession, QStringLiteral("4"), {}};
     ASSERT_TRUE(other.save(otherLedger));
 
     const std::optional<VoteLedger> read = file.read();
     ASSERT_TRUE(read.has_value());
     EXPECT_EQ(read->marks, ledger.marks);
-    EXPECT_EQ(read->untaken(kVotes), kVotes.mid(1));
+    EXPECT_EQ(read->untaken(kLedgerVotes), kLedgerVotes.mid(1));
     EXPECT_TRUE(QFile::exists(other.path()));
 
     ASSERT_TRUE(QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
@@ -207,14 +215,14 @@ TEST(VoteLedgerFile, KeepsNothingInAFolderOthersMayEnter)
     ASSERT_TRUE(QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
                                                          QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther |
                                                          QFile::ExeOther));
-    const VoteLedgerFile file(folder.path(), kSession, kPoll);
+    const VoteLedgerFile file(folder.path(), kLedgerSession, kLedgerPoll);
     EXPECT_FALSE(file.isKept());
     VoteLedger ledger = file.load();
-    ledger.markTaken(kVotes.at(0), 100);
+    ledger.markTaken(kLedgerVotes.at(0), 100);
     EXPECT_FALSE(file.save(ledger));
     EXPECT_TRUE(QDir(folder.path()).isEmpty());
 
-    EXPECT_FALSE(VoteLedgerFile(QString(), kSession, kPoll).isKept());
+    EXPECT_FALSE(VoteLedgerFile(QString(), kLedgerSession, kLedgerPoll).isKept());
 }
 
 } // namespace
