@@ -1,11 +1,40 @@
 #include "platform/Processes.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <utility>
 
 namespace platform {
+
+qint64 processAgeMs()
+{
+    QFile stat(QStringLiteral("/proc/self/stat"));
+    if (!stat.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray line = stat.readAll();
+    // The command's name stands in parentheses and may hold blanks: the fields are counted from
+    // its end. The start time, in clock ticks since the boot, is the line's 22nd field.
+    const qsizetype nameEnd = line.lastIndexOf(')');
+    if (nameEnd < 0)
+        return 0;
+    const QList<QByteArray> fields = line.mid(nameEnd + 2).split(' ');
+    constexpr qsizetype kStartTimeAfterName = 22 - 3;
+    bool ok = false;
+    const qulonglong startTicks = fields.value(kStartTimeAfterName).toULongLong(&ok);
+    const long ticksPerSecond = sysconf(_SC_CLK_TCK);
+    timespec now{};
+    if (!ok || ticksPerSecond <= 0 || clock_gettime(CLOCK_BOOTTIME, &now) != 0)
+        return 0;
+    const qint64 nowMs = qint64(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+    const qint64 startMs = qint64(startTicks) * 1000 / ticksPerSecond;
+    return std::max<qint64>(nowMs - startMs, 0);
+}
 
 bool QtProcesses::startDetached(const QString& program, const QStringList& arguments)
 {

@@ -9,6 +9,11 @@ class QProcess;
 
 namespace platform {
 
+// How long ago this process was started (made by its parent), in milliseconds; 0 when the
+// system does not tell. A companion the program starts may get round to its work much later on
+// a busy computer: this tells when the program asked for it.
+[[nodiscard]] qint64 processAgeMs();
+
 // Starting the companion programs (the web link, the grade uploader). Never through a shell:
 // the program is a path and each argument reaches it whole, so blanks and quotes in an
 // argument cannot change what runs.

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -89,6 +90,24 @@ TEST(CompanionProcesses, TellsAProgramThatCannotStart)
     platform::CompanionProcesses companions;
     EXPECT_FALSE(companions.startDetached(QStringLiteral("/nonexistent/wexlink"), {}));
     EXPECT_EQ(companions.runningCount(), 0);
+}
+
+// Timed from the moment the test program was loaded, before any test ran.
+const QElapsedTimer sinceLoad = [] {
+    QElapsedTimer timer;
+    timer.start();
+    return timer;
+}();
+
+// The age counts from the process's start, before its own code ran, not from the call; the
+// system tells it in ticks of 10 ms.
+TEST(ProcessAge, CountsFromTheStartOfTheProcess)
+{
+    const qint64 loadedAgo = sinceLoad.elapsed();
+    const qint64 age = platform::processAgeMs();
+    EXPECT_GE(age + 10, loadedAgo);
+    // Started for this run of the tests, not taken from some other clock.
+    EXPECT_LT(age, loadedAgo + 60000);
 }
 
 } // namespace

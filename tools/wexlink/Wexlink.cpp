@@ -262,7 +262,10 @@ ExitCode Wexlink::putVotes(const WexlinkCommand& command)
         return votesOutcome(taken, count, answers);
     }
 
-    const qint64 runBegan = nowMs();
+    // The runs of a poll are ordered by when the program started them, not by when each got
+    // round to its work: the program hands every run the list of that moment, and a run that
+    // began its work after a later one would send answers older than that run's.
+    const qint64 runBegan = services_.startedAtMs ? services_.startedAtMs() : nowMs();
     const VoteLedgerFile ledgerFile(services_.ledgerFolder, command.sessionId, command.pollIndex);
     const qsizetype atOnce = std::min<qsizetype>(kVotesAtOnce, count);
     VotesSending sending(command.votes, ledgerFile.load(), services_.budgetLeftMs, atOnce, runBegan);

@@ -67,6 +67,9 @@ public:
         // alone (the polling program's temporary folder); empty or not private: none is kept,
         // and every run sends in the list's order.
         QString ledgerFolder;
+        // When the polling program started this run (ms since the epoch). Runs are ordered by
+        // it: one started late on a busy computer is still the older run. Now when not given.
+        std::function<qint64()> startedAtMs;
     };
 
     // The most votes in flight at once; as each is answered the next goes out.

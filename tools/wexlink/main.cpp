@@ -6,10 +6,12 @@
 #include "platform/Clock.h"
 #include "platform/Http.h"
 #include "platform/OpenSslDataProtection.h"
+#include "platform/Processes.h"
 #include "tools/wexlink/RunBudget.h"
 #include "tools/wexlink/Wexlink.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QTextStream>
 
@@ -47,6 +49,10 @@ int main(int argc, char** argv)
                                    .report = report,
                                    .voteClient = voteClient,
                                    .budgetLeftMs = [&http] { return http.leftMs(); },
-                                   .ledgerFolder = QDir::tempPath()});
+                                   .ledgerFolder = QDir::tempPath(),
+                                   .startedAtMs =
+                                       [] {
+                                           return QDateTime::currentMSecsSinceEpoch() - platform::processAgeMs();
+                                       }});
     return static_cast<int>(link.run(arguments.at(1)));
 }

@@ -17,6 +17,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <limits>
 #include <optional>
 
 namespace {
@@ -511,14 +512,27 @@ TEST_P(SatelliteRoadTest, ChangedAnswersReachTheHostsLogWhileTheServiceAnswersEa
                         .arg(stoppedAt - it.value())
                         .arg(logged, wanted.value(it.key()));
     }
-    // A vote that went after the student's new answer was on the satellite, with the old one.
+    // A vote that went with the old answer after the student's new one was on the satellite.
+    // The direct road builds each request from the satellite's answers of that moment. On the
+    // web link's road a run started just before the press carries the list of its start, and on
+    // a busy computer its requests may reach the service after the test saw the new answer:
+    // there a vote is stale once the new answer has reached the service before it.
     int stale = 0;
     {
         const QMutexLocker lock(&carriedLock);
+        QMap<QString, qint64> newFirstAt;
         for (const auto& [at, entry] : carried) {
             const QString id = entry.section(u',', 0, 0);
-            if (at > seenAt && before.contains(id) &&
-                entry.section(u',', 1).toInt() == before.value(id).at(0).unicode() - u'A' + 1)
+            if (wanted.contains(id) && entry.section(u',', 1).toInt() == wanted.value(id).at(0).unicode() - u'A' + 1 &&
+                !newFirstAt.contains(id))
+                newFirstAt.insert(id, at);
+        }
+        for (const auto& [at, entry] : carried) {
+            const QString id = entry.section(u',', 0, 0);
+            if (!before.contains(id) || entry.section(u',', 1).toInt() != before.value(id).at(0).unicode() - u'A' + 1)
+                continue;
+            const qint64 staleFrom = GetParam().wexlinkRoad ? newFirstAt.value(id, std::numeric_limits<qint64>::max()) : seenAt;
+            if (at > staleFrom)
                 ++stale;
         }
     }

@@ -302,10 +302,12 @@ TEST_F(WexlinkPutVotes, SendsNothingWithoutTheSettingsFile)
 // students' answers as they are then. A run that finds in the poll's ledger that a later run
 // has begun starts no request, so that no answer a student has changed since goes after the
 // newer one; a run that began later than the ledger's newest sends its whole list, and leaves
-// its own beginning in the ledger for the runs before it.
+// its own beginning in the ledger for the runs before it. A run begins when the program started
+// it, however late it got round to its work.
 struct LaterRunRow {
     const char* name;
-    qint64 newestRunFromNowMs; // the ledger's newest run, from this run's beginning; 0: none
+    qint64 newestRunFromNowMs;  // the ledger's newest run, from this run's beginning; 0: none
+    qint64 startedFromNowMs;    // when the program started this run, from now; 0: not told
     bool sends;
 };
 
@@ -337,7 +339,10 @@ TEST_P(WexlinkPutVotesLaterRun, SendsNothingOnceALaterRunHasBegun)
                                                 *transports.back(), systemClock, settings);
                                         },
                                     .budgetLeftMs = {},
-                                    .ledgerFolder = pending.path()});
+                                    .ledgerFolder = pending.path(),
+                                    .startedAtMs = row.startedFromNowMs == 0
+                                                       ? std::function<qint64()>{}
+                                                       : [&] { return began + row.startedFromNowMs; }});
 
     const wexlink::ExitCode code =
         link.run(QStringLiteral("PutVotes_") + session + QStringLiteral("_1_1A2B3C4D,2|186A15F,3|ABCDEF12,5"));
@@ -346,13 +351,17 @@ TEST_P(WexlinkPutVotesLaterRun, SendsNothingOnceALaterRunHasBegun)
     EXPECT_EQ(code, row.sends ? ExitCode::Done : ExitCode::NoAnswer);
     const std::optional<foundation::VoteLedger> left = file.read();
     ASSERT_TRUE(left.has_value());
-    EXPECT_GE(left->newestRunAt, row.sends ? began : began + row.newestRunFromNowMs);
+    EXPECT_GE(left->newestRunAt, row.sends ? began + row.startedFromNowMs : began + row.newestRunFromNowMs);
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, WexlinkPutVotesLaterRun,
-                         ::testing::Values(LaterRunRow{"NoneBefore", 0, true},
-                                           LaterRunRow{"AnEarlierRun", -2000, true},
-                                           LaterRunRow{"ALaterRun", 60000, false}),
+                         ::testing::Values(LaterRunRow{"NoneBefore", 0, 0, true},
+                                           LaterRunRow{"AnEarlierRun", -2000, 0, true},
+                                           LaterRunRow{"ALaterRun", 60000, 0, false},
+                                           // Started 2 s ago, busy till now: a run started 0.5 s
+                                           // ago has already sent the newer list.
+                                           LaterRunRow{"StartedBeforeALaterRunThatBeganFirst", -500, -2000, false},
+                                           LaterRunRow{"StartedAfterTheLedgersNewest", -2000, -500, true}),
                          rowName<LaterRunRow>);
 
 // A transport that holds every request until the test lets it through, and answers it then as
