@@ -69,6 +69,14 @@ QSize inner(QSize outer, const QMargins& frame)
     return outer.shrunkBy(frame).expandedTo(QSize(1, 1));
 }
 
+// The frame the manager last gave a window of the program at a place of its own: still the
+// best guess for the next window once that one has gone (the course list the bar replaces).
+std::optional<QMargins>& lastFrameGiven()
+{
+    static std::optional<QMargins> frame;
+    return frame;
+}
+
 } // namespace
 
 FramePlacement::FramePlacement(QWidget& window)
@@ -110,10 +118,15 @@ QMargins FramePlacement::frame() const
     for (const QWidget* other : QApplication::topLevelWidgets()) {
         if (other == &window_ || other->windowFlags().testFlag(Qt::FramelessWindowHint))
             continue;
-        if (const QMargins frame = marginsOf(*other); !frame.isNull())
+        if (const QMargins frame = marginsOf(*other); !frame.isNull() && !heldByManager(*other)) {
+            lastFrameGiven() = frame;
             return frame;
+        }
     }
-    return {};
+    // Guessed as none, a window the manager frames late comes on the screen a title bar too
+    // large, and the resize that mends it may cross the manager's late answer to the mapping,
+    // which leaves the window at the size it was mapped with.
+    return lastFrameGiven().value_or(QMargins());
 }
 
 void FramePlacement::expectFrame(const QMargins& frame)
@@ -417,6 +430,7 @@ void FramePlacement::takeFrame()
         return;
     if (frame != lastKnown_)
         knownBefore_ = std::exchange(lastKnown_, frame);
+    lastFrameGiven() = frame;
     if (!pending_)
         tellLimits(frame);
     // A manager that frames the window after the watch for its frame gave up: the place asked

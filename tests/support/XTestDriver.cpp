@@ -875,7 +875,36 @@ pid_t processNamed(pid_t root, const QByteArray& name, int depth = 3)
     return 0;
 }
 
+// The window manager's process: openbox's by the process id it puts on the screen's root,
+// another's as the child of ZV_E2E_WINDOW_MANAGER_PID that bears its name; 0 where none is known.
+pid_t managerProcess(Display* display)
+{
+    const std::vector<unsigned long> pid =
+        longsOf(display, DefaultRootWindow(display), atom(display, "_OPENBOX_PID"), XA_CARDINAL, 1);
+    if (!pid.empty() && pid.front() != 0)
+        return static_cast<pid_t>(pid.front());
+    if (qEnvironmentVariableIsSet("ZV_E2E_WINDOW_MANAGER_PID"))
+        return processNamed(static_cast<pid_t>(qEnvironmentVariableIntValue("ZV_E2E_WINDOW_MANAGER_PID")),
+                            qgetenv("ZV_E2E_WINDOW_MANAGER"));
+    return 0;
+}
+
 } // namespace
+
+bool XTestDriver::holdManager(const std::function<void()>& action, int ms)
+{
+    if (display_ == nullptr)
+        return false;
+    const pid_t manager = managerProcess(display_);
+    if (manager == 0)
+        return false;
+    ::kill(manager, SIGSTOP);
+    action();
+    sync();
+    pause(ms);
+    ::kill(manager, SIGCONT);
+    return true;
+}
 
 XTestDriver::AfterMaximise XTestDriver::maximiseAndFollow(const TopWindow& window, int ms, int managerLateMs,
                                                           tests::Where where)
@@ -888,13 +917,7 @@ XTestDriver::AfterMaximise XTestDriver::maximiseAndFollow(const TopWindow& windo
     const ::Atom horizontal = atom(display_, "_NET_WM_STATE_MAXIMIZED_HORZ");
     pid_t manager = 0;
     if (managerLateMs > 0) {
-        const std::vector<unsigned long> pid =
-            longsOf(display_, DefaultRootWindow(display_), atom(display_, "_OPENBOX_PID"), XA_CARDINAL, 1);
-        if (!pid.empty() && pid.front() != 0)
-            manager = static_cast<pid_t>(pid.front());
-        else if (qEnvironmentVariableIsSet("ZV_E2E_WINDOW_MANAGER_PID"))
-            manager = processNamed(static_cast<pid_t>(qEnvironmentVariableIntValue("ZV_E2E_WINDOW_MANAGER_PID")),
-                                   qgetenv("ZV_E2E_WINDOW_MANAGER"));
+        manager = managerProcess(display_);
         if (manager == 0)
             return AfterMaximise::NeverMaximised;
     }

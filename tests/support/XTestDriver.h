@@ -134,6 +134,10 @@ public:
     // maximised the window, as a busy computer holds it: whatever the program asks of it
     // meanwhile is answered late.
     AfterMaximise maximiseAndFollow(const TopWindow& window, int ms, int managerLateMs = 0, tests::Where where = {});
+    // Holds the manager's process (found as maximiseAndFollow finds it) still while `action` runs
+    // and for `ms` after it, as a busy computer holds it: whatever the program asks of the manager
+    // meanwhile is answered late. False, and nothing done, where no manager's process is known.
+    bool holdManager(const std::function<void()>& action, int ms);
     // What became of a minimise asked as minimise() asks it, as the window's WM_STATE tells.
     enum class AfterMinimise { NeverMinimised, StaysMinimised, CameBack };
     // Minimises the window and follows its state: CameBack as soon as it is back on the screen

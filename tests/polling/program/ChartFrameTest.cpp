@@ -169,6 +169,37 @@ TEST_F(ChartFrameTest, TheChartOpensWhereItWasLeftSessionAfterSession)
     }
 }
 
+// A busy computer holds the manager up as DISPLAY shows the chart, past the program's watch for
+// the frame: once the manager frames it, late, the chart still stands at the place and size the
+// course stores, outer frame and all, and HIDE stores that place unchanged.
+TEST_F(ChartFrameTest, TheChartFramedLateStandsAtItsStoredPlace)
+{
+    ASSERT_TRUE(QDir(root_.path()).mkpath(QStringLiteral("Classes/") + kCourse));
+    {
+        QFile screens(QDir(courseFolder()).filePath(QStringLiteral("SCREENMASTER.INI")));
+        ASSERT_TRUE(screens.open(QIODevice::WriteOnly));
+        screens.write(placeOf(QRect(200, 150, px(polling::ChartPlacement::kMinWidth), px(polling::ChartPlacement::kMinHeight))));
+    }
+    const QRect stored = storedRect();
+    startSimulatedClass(1);
+    startProgram();
+    bar_ = openBar();
+    ASSERT_TRUE(bar_.has_value()) << driver_.describeWindows().toStdString();
+    layout_ = commandBarLayout(bar_->geometry.size());
+    // Well past the program's watch for the frame (a second and a half).
+    constexpr int kHeldMs = 4000;
+    if (!driver_.holdManager([&] { driver_.click(*bar_, centre(layout_.display)); }, kHeldMs))
+        GTEST_SKIP() << "the manager's process is not known";
+    const auto framed = driver_.waitForFramed(
+        [&](const XTestDriver::TopWindow& w) { return isChart(w) && near(w.outer, stored, 2); }, kPatienceMs);
+    shot(QStringLiteral("chart-framed-late"));
+    ASSERT_TRUE(framed.has_value()) << "stored " << XTestDriver::text(stored) << "\n"
+                                    << driver_.describeWindows().toStdString();
+    driver_.click(*bar_, centre(layout_.display));
+    ASSERT_TRUE(driver_.waitUntilGone(isChart, kPatienceMs));
+    EXPECT_EQ(XTestDriver::text(storedRect()), XTestDriver::text(stored)) << storedPlace().toStdString();
+}
+
 // Dragged up and left by its lower-right corner, the chart stops at its least size: the bars,
 // letters, Compare and the links stay whole.
 TEST_F(ChartFrameTest, ADragOfTheCornerStopsAtTheLeastSize)
