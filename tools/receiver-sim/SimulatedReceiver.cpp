@@ -216,6 +216,22 @@ struct SimulatedReceiver::Core {
         return r;
     }
 
+    // The numbering starts again at 0, as the program expects after a start of voting or a
+    // frequency set-up: the buffers it was served are taken, and the presses not yet served
+    // are kept, numbered from 0. A request for 0 after this is the first of the new numbering,
+    // never a buffer of the old one asked for again.
+    void restartNumbering()
+    {
+        while (!buffers.empty() && buffers.front().served)
+            buffers.pop_front();
+        int number = 0;
+        for (KeptBuffer& b : buffers) {
+            b.number = number;
+            number = (number + 1) & 0xFF;
+        }
+        nextNumber = number;
+    }
+
     // What a reset clears; the frequency and instructor remote stay set.
     void clearVotes()
     {
@@ -259,10 +275,12 @@ struct SimulatedReceiver::Core {
         case 16:
             frequency = at(report, 3);
             room = at(report, 4);
+            restartNumbering();
             acknowledge(16);
             break;
         case 17:
             voting = true;
+            restartNumbering();
             acknowledge(17);
             break;
         case 19:

@@ -486,6 +486,40 @@ TEST_F(PresentationJourney, TheBarStaysBeneathAScreenLock)
     EXPECT_TRUE(beneathTheLock()) << driver_.describeWindows().toStdString();
 }
 
+// A fresh run over the clicked slides whose instructor remote's first press is A: the poll it
+// starts keeps running through its start and after it, a student's answer is taken, and the A
+// that stops the poll writes that answer into the session log.
+TEST_F(PresentationJourney, TheRemotesFirstPressAStartsAPollThatKeepsRunning)
+{
+    clickedSlidesBeneathTheBar();
+    if (HasFatalFailure())
+        return;
+    const qsizetype start = simOutput_.size();
+    press(kInstructorRemote, 'A');
+    ASSERT_TRUE(simSays("voting on", start)) << simOutput_.constData();
+    ASSERT_TRUE(waitForPollClock(start)) << simOutput_.constData();
+    ASSERT_TRUE(pressTaken(kStudentRemote, 'B')) << "the poll stopped by itself\n" << simOutput_.constData();
+    ASSERT_TRUE(waitForVoters(1, start)) << simOutput_.constData();
+    EXPECT_EQ(simOutput_.count("voting on"), 1) << simOutput_.constData();
+    EXPECT_EQ(simOutput_.indexOf("voting off", start), -1) << "one press, one start\n" << simOutput_.constData();
+
+    const qsizetype stop = simOutput_.size();
+    press(kInstructorRemote, 'A');
+    ASSERT_TRUE(simSays("voting off", stop)) << simOutput_.constData();
+    QString student = remote(kStudentRemote);
+    while (student.startsWith(u'0'))
+        student.remove(0, 1);
+    const QRegularExpression answered(QStringLiteral("^#0*%1,, +[^,]*,B,").arg(student), QRegularExpression::MultilineOption);
+    const QDir data(QDir(courseFolder()).filePath(QStringLiteral("SessionData")));
+    QByteArray log;
+    EXPECT_TRUE(waitForFile([&] {
+        const QStringList logs = data.entryList({QStringLiteral("L*.csv")}, QDir::Files);
+        log = logs.size() == 1 ? readFile(data.filePath(logs.front())) : QByteArray();
+        return answered.match(QString::fromLatin1(log)).hasMatch();
+    })) << "the student's B is not in the session log\n" << log.constData();
+    EXPECT_TRUE(waitForShowFocus()) << "the poll run by the remote took the keyboard from the slides";
+}
+
 // The chart the teacher showed before starting the slide show: the show comes up full screen
 // and is clicked, twice, and the chart stands above it each time, the bar above both, and its
 // DISPLAY still reads HIDE: one click hides the chart.

@@ -35,6 +35,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -531,6 +532,73 @@ namespace {
 
 // The built program on an empty data root: it makes Classes/ there, shows its course list and
 // stays up until it is told to go.
+// A course run by the instructor remote 12AB348D, whose presses the test makes through the
+// simulator.
+class InstructorRemoteProgramTest : public ZantavoxProgramTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(root_.isValid());
+        ASSERT_TRUE(QDir(root_.path()).mkpath(QStringLiteral("Classes/Physics 101/SessionData")));
+        writeConfig("\"INSTRUCTORREMOTE\",\"12AB348D\",\"\"\r\n\"SHOWGRID\",\"TRUE\",\"\"\r\n");
+        startSimulator({QStringLiteral("--presses-from-stdin")});
+    }
+
+    // One press, as the simulator reports it: false when the receiver did not take it.
+    bool pressTaken(const char* remote, char key)
+    {
+        const qsizetype from = output_.size();
+        const QByteArray line = QByteArray(remote) + ' ' + key;
+        sim_.write(line + '\n');
+        if (!simSays("press " + line, from))
+            return false;
+        const qsizetype said = output_.indexOf("press " + line, from);
+        const qsizetype end = output_.indexOf('\n', said);
+        return !output_.mid(said, end < 0 ? -1 : end - said).contains("not taken");
+    }
+};
+
+// The instructor remote's first press of the run is A. The poll it starts holds the receiver tick
+// for its start (the grid, the screen capture, the receiver's start) longer than the repeat of one
+// press lasts, and keeps running through the ticks after it: the receiver's clock passes its first
+// second, a student's answer is taken, and the remote's next A stops the poll and logs the answer.
+TEST_F(InstructorRemoteProgramTest, TheRemotesFirstPressAStartsAPollThatKeepsRunning)
+{
+    const std::unique_ptr<polling::ZantavoxProgram> program = makeProgram();
+    program->start();
+    polling::PollingSession* session = chooseCourseAndStart(*program);
+    ASSERT_NE(session, nullptr);
+
+    const qsizetype start = output_.size();
+    ASSERT_TRUE(pressTaken("12AB348D", 'A')) << output_.constData();
+    ASSERT_TRUE(simSays("voting on", start)) << output_.constData();
+    static const QRegularExpression pastTheFirstSecond(QStringLiteral("display line 1: (?!0:00)\\d+:\\d\\d "));
+    ASSERT_TRUE(waitFor([&] {
+        sim_.waitForReadyRead(20);
+        output_ += sim_.readAll();
+        return pastTheFirstSecond.match(QString::fromLatin1(output_.mid(start))).hasMatch();
+    })) << output_.constData();
+    EXPECT_TRUE(session->state.polling) << "the poll stopped by itself\n" << output_.constData();
+    EXPECT_EQ(output_.indexOf("voting off", start), -1) << "one press, one start\n" << output_.constData();
+    EXPECT_EQ(session->model.questionCounter, 2) << "one question";
+
+    ASSERT_TRUE(pressTaken("1C00011D", 'B')) << output_.constData();
+    ASSERT_TRUE(waitFor([&] { return session->model.question(1).counts[2] == 1; })) << output_.constData();
+
+    const qsizetype stop = output_.size();
+    ASSERT_TRUE(pressTaken("12AB348D", 'A')) << output_.constData();
+    ASSERT_TRUE(simSays("voting off", stop)) << output_.constData();
+    ASSERT_TRUE(waitFor([&] { return !session->state.polling; }));
+    const QString log = onlyFile(QDir(course().filePath(QStringLiteral("SessionData"))), QStringLiteral("L*.csv"));
+    ASSERT_FALSE(log.isEmpty());
+    static const QRegularExpression answered(QStringLiteral("^#1C00011D,, +[^,]*,B,"), QRegularExpression::MultilineOption);
+    EXPECT_TRUE(waitFor([&] {
+        QFile file(log);
+        return file.open(QIODevice::ReadOnly) && answered.match(QString::fromLatin1(file.readAll())).hasMatch();
+    })) << "the student's B is not in the session log";
+    EXPECT_EQ(session->model.questionCounter, 2);
+}
+
 TEST(ZantavoxBinaryTest, StartsOnAnEmptyDataRootAndStaysUp)
 {
     QTemporaryDir root;

@@ -72,6 +72,52 @@ TEST_F(InstructorRemoteTest, TheSameKeyLaterActsAgain)
     EXPECT_TRUE(link.state().baseStopRequested);
 }
 
+// The first press of a run is the instructor's A, and the poll's start holds the tick well past
+// the repeat window (its screen capture takes its time): the poll keeps running through the
+// ticks that read what the receiver hands over after the start, and a student's answer is
+// taken. A real second A, later, stops it.
+TEST_F(InstructorRemoteTest, AFirstPressAWhoseStartIsSlowStartsOnePollThatKeepsRunning)
+{
+    constexpr qint32 kInstructor = 0x12AB34; // text 12AB348D, the course's instructor remote
+    constexpr qint32 kStudent = 0x1C0001;
+    // The start-up's receiver set-up, then the idle ticks before the first press.
+    config.settings().general.instructorRemote = QStringLiteral("12AB348D");
+    link.setBaseFrequency();
+    link.clearBaseBuffer();
+    tickTwice();
+    int captures = 0;
+    records.onCaptScreen = [&] {
+        ++captures;
+        clock.advance(600);
+    };
+
+    ASSERT_TRUE(receiver.press(kInstructor, 'A'));
+    tickTwice();
+    ASSERT_EQ(captures, 1);
+    ASSERT_TRUE(pollState.polling);
+    ASSERT_TRUE(receiver.votingOn());
+    const int question = model.questionCounter - 1;
+    for (int i = 0; i < 3; ++i)
+        tickTwice();
+    EXPECT_TRUE(pollState.polling) << "the poll stopped by itself";
+    EXPECT_TRUE(receiver.votingOn());
+    EXPECT_EQ(model.questionCounter - 1, question) << "one press, one start";
+    EXPECT_EQ(pollState.startButtonCaption(), QStringLiteral("STOP"));
+
+    ASSERT_TRUE(receiver.press(kStudent, 'B'));
+    tickTwice();
+    EXPECT_EQ(model.voteTally[0], 1);
+    EXPECT_EQ(model.sessionQuestions(question).counts[2], 1);
+
+    clock.advance(1000);
+    ASSERT_TRUE(receiver.press(kInstructor, 'A'));
+    tickTwice();
+    tickTwice();
+    EXPECT_FALSE(pollState.polling);
+    EXPECT_FALSE(receiver.votingOn());
+    EXPECT_EQ(pollState.startButtonCaption(), QStringLiteral("START"));
+}
+
 TEST_F(InstructorRemoteTest, AConfirmsAnOpenQuestionDialogOrFrequencyWarning)
 {
     windows.questionDialog = true;

@@ -120,6 +120,40 @@ TEST_F(SimulatedReceiverTest, BufferAskedForAgainIsServedUnchangedUntilALaterOne
     EXPECT_EQ(receiver.queuedVotes(), 0);
 }
 
+// The start of voting and the frequency set-up number the buffers afresh from 0, as the program
+// then asks for 0: the buffer it was served before is taken and never handed over again, and a
+// press not yet served is kept, in the new buffer 0.
+struct RestartRow {
+    const char* name;
+    const char* command;
+};
+
+class NumberingRestartTest : public SimulatedReceiverTest, public ::testing::WithParamInterface<RestartRow> {};
+
+TEST_P(NumberingRestartTest, ServedBuffersAreTakenAndTheRestIsNumberedFromZero)
+{
+    ASSERT_TRUE(device->write(bytes("00 01 17 06 12 ab 34"))); // the instructor remote
+    (void)drain();
+    ASSERT_TRUE(receiver.press(0x12AB34, 'a'));
+    request(0);
+    ASSERT_EQ(QByteArray::fromHex(drain().value(0)).left(12).toHex(' '), QByteArray("00 02 18 00 00 00 01 01 61 12 ab 34"));
+    ASSERT_TRUE(receiver.press(0x12AB34, 'b')); // taken after the serve, before the command
+
+    ASSERT_TRUE(device->write(bytes(GetParam().command)));
+    (void)drain();
+    request(0);
+    EXPECT_EQ(QByteArray::fromHex(drain().value(0)).left(12).toHex(' '), QByteArray("00 02 18 00 00 00 01 01 62 12 ab 34"))
+        << "buffer 0 of the new numbering carries the press not yet served, not the A again";
+    request(1);
+    EXPECT_EQ(QByteArray::fromHex(drain().value(0)).left(8).toHex(' '), QByteArray("00 02 18 00 00 01 01 00"));
+    EXPECT_EQ(receiver.queuedVotes(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, NumberingRestartTest,
+                         ::testing::Values(RestartRow{"StartOfVoting", "00 01 11 00 05"},
+                                           RestartRow{"FrequencySetUp", "00 01 10 21 41"}),
+                         [](const ::testing::TestParamInfo<RestartRow>& row) { return std::string(row.param.name); });
+
 TEST_F(SimulatedReceiverTest, FaultsOnTheVoteReport)
 {
     startVoting();
