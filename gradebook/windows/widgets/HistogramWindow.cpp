@@ -37,6 +37,11 @@ bool HistogramWindow::showPicture(const QString& path)
     foundation::setTopMost(*this);
     show();
     raise();
+    // The picture asked for is the window worked next, and its Escape must close it rather than
+    // cancel the dialog that asked: it asks for the keyboard. Some managers (mutter, metacity)
+    // give a window that merely maps none while the asking dialog has it, and stack it beneath
+    // that dialog; and a second request finds the window shown, perhaps behind the dialog.
+    activateWindow();
     return true;
 }
 

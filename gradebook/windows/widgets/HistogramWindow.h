@@ -12,8 +12,9 @@ class Screen;
 namespace gradebook {
 
 // frmViewHistogram: the results chart of a question in a window of its own, sized to the
-// picture plus 500 twips each way, kept on top and shown beside the Set Scores dialog. One
-// window serves every request; a second picture replaces the first.
+// picture plus 500 twips each way, kept on top and shown beside the Set Scores dialog, which it
+// does not block. Each request brings it to the front with the keyboard. One window serves every
+// request; a second picture replaces the first.
 class HistogramWindow final : public QWidget {
 public:
     HistogramWindow(const platform::Screen& screen, const QIcon& icon, QWidget* parent = nullptr);
