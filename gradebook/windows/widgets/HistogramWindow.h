@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 
+class QCloseEvent;
+class QHideEvent;
 class QKeyEvent;
 class QLabel;
 
@@ -25,10 +28,18 @@ public:
 protected:
     // The window has nothing to press but its close box: Escape closes it as that does.
     void keyPressEvent(QKeyEvent* event) override;
+    // Closed while it had the keyboard, it hands the keyboard back to the window that asked for
+    // the picture: some managers (xfwm4) leave it to no window at all.
+    void closeEvent(QCloseEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     const platform::Screen& screen_;
     QLabel* picture_;
+    // The window that had the keyboard when the picture was last asked for.
+    QPointer<QWidget> askedBy_;
+    // Closed while it had the keyboard: once hidden, the keyboard goes back.
+    bool handBack_ = false;
 };
 
 } // namespace gradebook

@@ -217,6 +217,8 @@ TEST_F(SetScoresTypedValue, ThePictureTakesTheKeyboardAndItsEscapeClosesItAlone)
     testsupport::runWaitingEvents();
     EXPECT_FALSE(picture->isVisible());
     EXPECT_TRUE(setScores_->isVisible());
+    // The keyboard goes back to the dialog that asked for the picture.
+    EXPECT_EQ(QApplication::activeWindow(), setScores_);
     EXPECT_EQ(points_->text(), QStringLiteral("7"));
     EXPECT_EQ(read(QStringLiteral("SessionData/") + kTwoLogs.first()), firstLog_);
 
