@@ -29,7 +29,8 @@ protected:
     // The window has nothing to press but its close box: Escape closes it as that does.
     void keyPressEvent(QKeyEvent* event) override;
     // Closed while it had the keyboard, it hands the keyboard back to the window that asked for
-    // the picture: some managers (xfwm4) leave it to no window at all.
+    // the picture, rather than leave the choice to the window manager, which may pick the main
+    // window.
     void closeEvent(QCloseEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
