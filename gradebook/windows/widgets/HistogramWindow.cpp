@@ -5,11 +5,16 @@
 
 #include "platform/Screen.h"
 
+#include <QApplication>
+#include <QCloseEvent>
+#include <QHideEvent>
 #include <QIcon>
 #include <QImageReader>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPixmap>
+
+#include <utility>
 
 namespace gradebook {
 
@@ -34,9 +39,16 @@ bool HistogramWindow::showPicture(const QString& path)
     picture_->setGeometry(0, 0, image.width(), image.height());
     const int margin = platform::twipsToPixels(500, screen_.logicalDpi());
     setFixedSize(image.width() + margin, image.height() + margin);
+    if (QWidget* active = QApplication::activeWindow(); active != nullptr && active != this)
+        askedBy_ = active;
     foundation::setTopMost(*this);
     show();
     raise();
+    // The picture asked for is the window worked next, and its Escape must close it rather than
+    // cancel the dialog that asked: it asks for the keyboard. Some managers (mutter, metacity)
+    // give a window that merely maps none while the asking dialog has it, and stack it beneath
+    // that dialog; and a second request finds the window shown, perhaps behind the dialog.
+    activateWindow();
     return true;
 }
 
@@ -47,6 +59,20 @@ void HistogramWindow::keyPressEvent(QKeyEvent* event)
         return;
     }
     QWidget::keyPressEvent(event);
+}
+
+void HistogramWindow::closeEvent(QCloseEvent* event)
+{
+    QWidget::closeEvent(event);
+    handBack_ = event->isAccepted() && isActiveWindow();
+}
+
+void HistogramWindow::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    // Asked once the window is gone, so that the manager's own choice on its going comes first.
+    if (std::exchange(handBack_, false) && askedBy_ != nullptr && askedBy_->isVisible())
+        askedBy_->activateWindow();
 }
 
 } // namespace gradebook

@@ -386,6 +386,8 @@ void SetScoresDialog::showHistogram()
 
 bool SetScoresDialog::openSession(int sessionIndex, const QString& logFile)
 {
+    if (!settleTypedValue())
+        return false;
     // The numbers of the questions name other pictures now; the session shown, if it stays,
     // reads its own again.
     pictures_.clear();
@@ -400,8 +402,22 @@ bool SetScoresDialog::openSession(int sessionIndex, const QString& logFile)
     return opened;
 }
 
+bool SetScoresDialog::settleTypedValue()
+{
+    // A value typed into a box is a change from its keystroke on, whether or not the box was
+    // left: a click on another window (the main window's Set Scores of another session) leaves
+    // the caret where it was, and the question before the session goes must count that value.
+    // A value its box refuses keeps the dialog, as a refused Tab does.
+    if (model_.state() != SetScoresState::Visible || validator_->validatePending())
+        return true;
+    applyView();
+    return false;
+}
+
 bool SetScoresDialog::confirmLeave()
 {
+    if (!settleTypedValue())
+        return false;
     const bool leave = model_.confirmLeave();
     applyView();
     return leave;

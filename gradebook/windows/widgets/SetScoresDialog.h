@@ -67,6 +67,9 @@ private:
     void setAndClose();
     void navigate(bool forward);
     void showHistogram();
+    // Takes the value typed into the box being edited into the session as leaving the box would;
+    // false when the box refused it and keeps the focus.
+    bool settleTypedValue();
 
     GradebookState& state_;
     GradebookServices& services_;
