@@ -158,6 +158,20 @@ bool VoteLedgerFile::isKept() const
     return !folder_.isEmpty() && QDir::isAbsolutePath(folder_) && isPrivateFolder(QDir::cleanPath(folder_));
 }
 
+namespace {
+
+// The ledger the file holds, read whole; the caller holds the folder's lock. A ledger is a few
+// kilobytes: anything much larger is not one.
+std::optional<VoteLedger> ledgerIn(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() >= 256 * 1024)
+        return std::nullopt;
+    return VoteLedger::fromText(file.readAll());
+}
+
+} // namespace
+
 QString VoteLedgerFile::path() const
 {
     return QDir(folder_).filePath(kPrefix + sessionId_ + u'-' + pollIndex_ + kSuffix);
@@ -177,13 +191,9 @@ VoteLedger VoteLedgerFile::load() const
         if (name != own)
             QFile::remove(folder.filePath(name));
     }
-    QFile file(path());
-    // A ledger is a few kilobytes; anything much larger is not one.
-    if (file.open(QIODevice::ReadOnly) && file.size() < 256 * 1024) {
-        const std::optional<VoteLedger> read = VoteLedger::fromText(file.readAll());
-        if (read && read->sessionId == sessionId_ && read->pollIndex == pollIndex_)
-            ledger = *read;
-    }
+    if (const std::optional<VoteLedger> read = ledgerIn(path());
+        read && read->sessionId == sessionId_ && read->pollIndex == pollIndex_)
+        ledger = *read;
     return ledger;
 }
 
@@ -195,12 +205,9 @@ std::optional<VoteLedger> VoteLedgerFile::read() const
     if (!lock.tryLock(kLockWaitMs))
         return std::nullopt;
     VoteLedger ledger{sessionId_, pollIndex_, {}};
-    QFile file(path());
-    if (file.open(QIODevice::ReadOnly) && file.size() < 256 * 1024) {
-        const std::optional<VoteLedger> read = VoteLedger::fromText(file.readAll());
-        if (read && read->sessionId == sessionId_ && read->pollIndex == pollIndex_)
-            ledger = *read;
-    }
+    if (const std::optional<VoteLedger> read = ledgerIn(path());
+        read && read->sessionId == sessionId_ && read->pollIndex == pollIndex_)
+        ledger = *read;
     return ledger;
 }
 
@@ -211,12 +218,8 @@ bool VoteLedgerFile::save(VoteLedger& ledger) const
     QLockFile lock(QDir(folder_).filePath(kLockName));
     if (!lock.tryLock(kLockWaitMs))
         return false;
-    QFile file(path());
-    if (file.open(QIODevice::ReadOnly) && file.size() < 256 * 1024) {
-        if (const std::optional<VoteLedger> read = VoteLedger::fromText(file.readAll()))
-            ledger.merge(*read);
-    }
-    file.close();
+    if (const std::optional<VoteLedger> read = ledgerIn(path()))
+        ledger.merge(*read);
     return writePrivateFile(path(), ledger.toText()).ok;
 }
 
