@@ -94,8 +94,13 @@ TEST_P(QuitEndsThePollTest, TheQuestionEndedByTheQuitHasEveryWebAnswerInItsLogAn
     for (const auto& [voter, answer] : webAnswers)
         service_.addWebVote(webSession_, voter, 1, answer, 1);
     ASSERT_TRUE(session.state.polling);
+    // The fetched answers are on disk before the totals wait on the service.
+    LogAtRequest atTotals;
+    atTotals.readAtFirst(service_, QStringLiteral("PostTotal"),
+                         QDir(QDir(root_.path()).filePath(QStringLiteral("Classes/Bio 101/SessionData"))));
     const qsizetype from = functions(service_).size();
     ASSERT_TRUE(quitAndWaitForTheEnd(session)) << functionsFrom(service_, from).join(u' ').toStdString();
+    service_.onRequest({});
 
     const QByteArray log = hostLog();
     int inLog = 0;
@@ -103,6 +108,8 @@ TEST_P(QuitEndsThePollTest, TheQuestionEndedByTheQuitHasEveryWebAnswerInItsLogAn
         inLog += answerInLog(log, voter, 1) == answer ? 1 : 0;
         EXPECT_EQ(answerInLog(log, voter, 1), answer) << voter.toStdString() << "\n" << log.constData();
     }
+    for (const auto& [voter, answer] : webAnswers)
+        EXPECT_EQ(answerInLog(atTotals.log(), voter, 1), answer) << "at PostTotal: " << atTotals.log().constData();
     const QStringList totals = lastTotalsOf(service_, 1);
     std::cout << GetParam().name << ": web answers in the log " << inLog << " of " << webAnswers.size()
               << ", totals at the service " << (totals.isEmpty() ? "no" : "yes") << std::endl;
