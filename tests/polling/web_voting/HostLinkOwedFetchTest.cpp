@@ -423,6 +423,9 @@ struct ExitRow {
     const char* name;
     ExitAt at;
     QStringList sent; // from the poll's fetch on, with the question of each poll message
+    // From the stop on the service answers three requests in five with an error page (the third,
+    // fourth and fifth of each five), the rest with its own reply.
+    bool failing = false;
 };
 
 void PrintTo(const ExitRow& row, std::ostream* out)
@@ -441,6 +444,12 @@ TEST_P(CutShortByTheExitTest, TheExitFetchesTheQuestionsVotesAndPostsItsTotalsBe
     link->getFromServer(true);
     ASSERT_EQ(model.voteTally[0], 1);
     const qsizetype from = http.requests.size();
+    int request = 0;
+    if (GetParam().failing)
+        http.otherwise = [&request](const FakeRequest&) {
+            return request++ % 5 >= 2 ? Otherwise::ServerError : Otherwise::None;
+        };
+    const quint32 began = clock.tickCount();
     // A late voter's D, which only a fetch after it brings.
     http.replies[QStringLiteral("Votes")] = voteReply(kEarly + QStringLiteral(",1,C,3|") + kLate + QStringLiteral(",1,D,3"));
     // The Quit, answered Yes, once, where the row takes it.
@@ -499,6 +508,8 @@ TEST_P(CutShortByTheExitTest, TheExitFetchesTheQuestionsVotesAndPostsItsTotalsBe
     EXPECT_EQ(rewrites.constLast(), 3);
     EXPECT_TRUE(webState.webSessionId.isEmpty());
     EXPECT_EQ(notices, 1);
+    // Within the exit's one time-out since the service's last own answer.
+    EXPECT_LE(clock.tickCount() - began, static_cast<quint32>(2 * ScriptedHttp::kTimeOutMs));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -511,6 +522,11 @@ INSTANTIATE_TEST_SUITE_P(
         ExitRow{"DuringTheFinalVoteWait",
                 ExitAt::TheFinalVoteWait,
                 {"EndPolling 3", "Votes", "PostTotal 3", "EndPolling 3", "Votes", "PostTotal 3", "EndSession"}},
+        ExitRow{"InsideTheStopsFetchAgainstAServiceFailingThreeRequestsInFive",
+                ExitAt::TheStopsFetch,
+                {"EndPolling 3", "Votes", "EndPolling 3", "EndPolling 3", "EndPolling 3", "EndPolling 3", "Votes",
+                 "PostTotal 3", "PostTotal 3", "PostTotal 3", "PostTotal 3", "EndSession"},
+                true},
         ExitRow{"InsideTheLinesSending",
                 ExitAt::TheLinesSending,
                 {"EndPolling 3", "EndPolling 3", "Votes", "Votes", "PostTotal 3", "EndPolling 3", "EndSession"}}),
