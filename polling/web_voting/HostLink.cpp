@@ -446,14 +446,14 @@ void HostLink::endWebPollAndSession()
     // even a stop's that the box opened inside: what the stop still owes goes now, while the
     // service answers.
     unanswered_ = false;
+    // The exit fetches the last question's votes itself: a poll's fetch taken meanwhile (the
+    // exit's merges let events run) would only cost a slow service's answer time once more.
+    setVoteTimerEnabled(false);
     // The class's data first: what waits and EndPolling go while the service answers, each
     // request given the time-out again after an answer (but EndSession's share); the first that
     // gets no answer ends the line, and EndSession has what is left of that time-out, at least
     // its share. A silent service costs the exit one time-out; one that answers slowly, what its
     // answers take.
-    // The exit fetches the last question's votes itself: a poll's fetch taken meanwhile (the
-    // exit's merges let events run) would only cost a slow service's answer time once more.
-    setVoteTimerEnabled(false);
     exiting_ = true;
     exitBegan_ = s_.clock.tickCount();
     exitTimeOut_ = std::max(s_.client.timeOutMs(), kEndSessionShare);

@@ -119,6 +119,14 @@ TEST_P(QuitEndsThePollTest, TheQuestionEndedByTheQuitHasEveryWebAnswerInItsLogAn
     EXPECT_TRUE(totalsBeforeTheEnd(from)) << functionsFrom(service_, from).join(u' ').toStdString();
     EXPECT_EQ(functionsFrom(service_, from).count(QStringLiteral("EndSession")), 1);
     EXPECT_TRUE(service_.sessionOf(courseId_).isEmpty());
+    // From the exit's EndPolling on, one fetch: the poll's own fetches ask the slow service no more.
+    // (On the web link's road a run started before the Quit may still ask.)
+    if (GetParam().road == Road::Direct) {
+        const QStringList seen = functionsFrom(service_, from);
+        EXPECT_EQ(seen.mid(seen.indexOf(QStringLiteral("EndPolling"))),
+                  (QStringList{"EndPolling", "Votes", "PostTotal", "EndSession"}))
+            << seen.join(u' ').toStdString();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Services, QuitEndsThePollTest,
