@@ -19,6 +19,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <utility>
 
 namespace polling {
 
@@ -150,7 +151,10 @@ void HostLink::sendUnsent()
         // Off the line while it goes: what runs meanwhile may add to the line or end the session.
         const Unsent waiting = unsent_.front();
         unsent_.pop_front();
-        if (!sendOne(waiting)) {
+        inFlight_ = waiting;
+        const bool went = sendOne(waiting);
+        inFlight_.reset();
+        if (!went) {
             if (!trimBlanks(s_.state.webSessionId).isEmpty())
                 unsent_.push_front(waiting);
             // At the exit nothing waits for a later road: what got a fast answer of another kind
@@ -243,8 +247,9 @@ bool HostLink::fetchOwedVotes(int question)
         for (const int owed : paidLater)
             mergeOwedVotes(reply, owed);
     }
+    // At the exit the running question is polled too: the exit ends its poll.
     if (hooks_.rewriteSessionLog)
-        hooks_.rewriteSessionLog(polledQuestions());
+        hooks_.rewriteSessionLog(exiting_ ? s_.model.runningQuestion() : polledQuestions());
     const bool totals = maySend(PollMessage::PostTotal, conditions());
     const auto totalsOf = [this](int owed) {
         return Unsent{PollMessage::PostTotal, owed,
@@ -397,6 +402,7 @@ void HostLink::startWebPoll()
     beginRoad();
     if (!maySend(PollMessage::StartPolling, conditions()))
         return;
+    totalsDue_ = s_.model.runningQuestion();
     const QString text = pollQuestionText(s_.model.runningQuestion(), s_.poll.showQuestionBox, s_.course.courseFolder(),
                                           hooks_.questionText);
     sendMessage(PollMessage::StartPolling, s_.model.runningQuestion(),
@@ -440,6 +446,9 @@ void HostLink::endWebPollAndSession()
     // even a stop's that the box opened inside: what the stop still owes goes now, while the
     // service answers.
     unanswered_ = false;
+    // The exit fetches the last question's votes itself: a poll's fetch taken meanwhile (the
+    // exit's merges let events run) would only cost a slow service's answer time once more.
+    setVoteTimerEnabled(false);
     // The class's data first: what waits and EndPolling go while the service answers, each
     // request given the time-out again after an answer (but EndSession's share); the first that
     // gets no answer ends the line, and EndSession has what is left of that time-out, at least
@@ -448,13 +457,27 @@ void HostLink::endWebPollAndSession()
     exiting_ = true;
     exitBegan_ = s_.clock.tickCount();
     exitTimeOut_ = std::max(s_.client.timeOutMs(), kEndSessionShare);
-    const auto exited = qScopeGuard([this] { exiting_ = false; });
+    // Taken inside the line's sending (a paid fetch's merge lets events run): the exit sends the
+    // line itself, the request that was under way first again, as its answer's totals would
+    // otherwise be asked for only once the session is over. The sending it came in finds the
+    // line empty when it goes on.
+    const bool insideSending = std::exchange(sending_, false);
+    if (insideSending && inFlight_)
+        unsent_.push_front(*std::exchange(inFlight_, std::nullopt));
+    const auto exited = qScopeGuard([this, insideSending] {
+        exiting_ = false;
+        sending_ = insideSending;
+    });
     if (maySend(PollMessage::EndPolling, conditions())) {
+        const int question = s_.model.runningQuestion();
+        // The question the exit ends, or whose stop it cuts short, gets what the exit's log write
+        // would give it: its votes fetched after its poll's end, its log written again and its
+        // totals posted, before the session ends and nothing can be sent for it any more.
+        const bool fetchDue = question >= 1 && totalsDue_ == question;
         // Owed fetches and messages wait: the exit may take longer than a time-out, and the teacher
         // sees that the class's last answers are being sent, not a program that hangs.
-        if (!unsent_.empty() && hooks_.showNotice && !(hooks_.noticeVisible && hooks_.noticeVisible()))
+        if ((!unsent_.empty() || fetchDue) && hooks_.showNotice && !(hooks_.noticeVisible && hooks_.noticeVisible()))
             hooks_.showNotice();
-        const int question = s_.model.runningQuestion();
         // An EndPolling that waits for the question stands for this one: a message goes once.
         const bool waiting = std::any_of(unsent_.begin(), unsent_.end(), [question](const Unsent& held) {
             return !held.votesFetch && held.message == PollMessage::EndPolling && held.question == question;
@@ -462,8 +485,11 @@ void HostLink::endWebPollAndSession()
         if (!waiting)
             unsent_.push_back({PollMessage::EndPolling, question,
                                foundation::endPollingRequest(s_.state.webSessionId, question)});
+        if (fetchDue)
+            oweFetch(question);
         sendUnsent();
     }
+    totalsDue_ = 0;
     endWebSession();
 }
 
@@ -580,6 +606,8 @@ void HostLink::startFinalVoteWait()
 
 void HostLink::endFinalVoteWait()
 {
+    // The wait's write fetched the question's votes and asked for its totals.
+    totalsDue_ = 0;
     if (!stopUnderWay_)
         return;
     stopUnderWay_ = false;

@@ -79,6 +79,12 @@ struct WebVotingState;
 // that gets no answer at all ends the line. EndSession has what is left of the time-out, at least
 // its share, so a silent service costs the exit one time-out. While what waits goes, the
 // final-vote notice shows.
+// The exit also does for the last question what the exit's log write would do, were the session
+// not over by then: a question that the exit ends, or whose stop it cuts short (its requests or
+// its final-vote wait not done), has its votes fetched into it, its log written again and its
+// totals posted, after the exit's EndPolling and before EndSession. An exit taken inside the
+// line's own sending (a fetch's merge lets events run) takes the line over, the request under way
+// first again, so that nothing the stop still owes is dropped when the session ends under it.
 // While the service gives no answer, the poll's direct fetches take turns: one gives the service
 // kLongProbeMs, then twice as long after each miss up to the whole time-out, so that a service back
 // but slow is seen; the next gives up after kProbeTimeOutMs, so that a return while a silent
@@ -288,6 +294,11 @@ private:
     bool exiting_ = false;
     quint32 exitBegan_ = 0;
     int exitTimeOut_ = 0;
+    // The question whose poll started and whose stop's final-vote wait has not written its log
+    // yet: an exit before then fetches its votes and posts its totals. 0: none.
+    int totalsDue_ = 0;
+    // What waits and is being sent now, off the line (sendUnsent).
+    std::optional<Unsent> inFlight_;
     // Requests that got no answer so far: an answer to a request asked before the last of them
     // does not show the service back.
     int silences_ = 0;

@@ -8,13 +8,11 @@
 #include "tests/polling/program/WexlinkRoadSupport.h"
 
 #include <QDir>
-#include <QMutex>
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <ostream>
-#include <optional>
 
 namespace datafirsttest {
 namespace {
@@ -40,38 +38,6 @@ void PrintTo(const DataFirstRow& row, std::ostream* out)
 {
     *out << row.name;
 }
-
-// What stood on disk when a request came to the service: the session log's bytes, or none.
-class LogAtRequest {
-public:
-    // The log is read on the service's thread at the first request of the function.
-    void readAtFirst(testsupport::FakeWebService& service, const QString& function, const QDir& sessionData)
-    {
-        service.onRequest([this, function, sessionData](const testsupport::FakeRequest& request) {
-            if (request.function != function)
-                return;
-            const QMutexLocker lock(&mutex_);
-            if (seen_)
-                return;
-            const QStringList logs = sessionData.entryList({QStringLiteral("L*.csv")}, QDir::Files);
-            seen_ = logs.size() == 1 ? readFile(sessionData.filePath(logs.front())) : QByteArray();
-        });
-    }
-    [[nodiscard]] bool seen() const
-    {
-        const QMutexLocker lock(&mutex_);
-        return seen_.has_value();
-    }
-    [[nodiscard]] QByteArray log() const
-    {
-        const QMutexLocker lock(&mutex_);
-        return seen_.value_or(QByteArray());
-    }
-
-private:
-    mutable QMutex mutex_;
-    std::optional<QByteArray> seen_;
-};
 
 class DataFirstTest : public WebVotingTest, public ::testing::WithParamInterface<DataFirstRow> {
 protected:

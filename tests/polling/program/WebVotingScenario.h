@@ -21,6 +21,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QListWidget>
+#include <QMutex>
 #include <QProcessEnvironment>
 #include <QPushButton>
 #include <QTimer>
@@ -31,6 +32,7 @@
 #include <algorithm>
 #include <atomic>
 #include <iostream>
+#include <optional>
 #include <utility>
 
 namespace webvotingtest {
@@ -155,6 +157,38 @@ private:
     qint64 longestMs_ = 0;
     qint64 seen_ = 0;
     qint64 mostTimedOutMs_ = 0;
+};
+
+// What stood on disk when a request came to the service: the session log's bytes, or none.
+class LogAtRequest {
+public:
+    // The log is read on the service's thread at the first request of the function.
+    void readAtFirst(testsupport::FakeWebService& service, const QString& function, const QDir& sessionData)
+    {
+        service.onRequest([this, function, sessionData](const testsupport::FakeRequest& request) {
+            if (request.function != function)
+                return;
+            const QMutexLocker lock(&mutex_);
+            if (seen_)
+                return;
+            const QStringList logs = sessionData.entryList({QStringLiteral("L*.csv")}, QDir::Files);
+            seen_ = logs.size() == 1 ? readFile(sessionData.filePath(logs.front())) : QByteArray();
+        });
+    }
+    [[nodiscard]] bool seen() const
+    {
+        const QMutexLocker lock(&mutex_);
+        return seen_.has_value();
+    }
+    [[nodiscard]] QByteArray log() const
+    {
+        const QMutexLocker lock(&mutex_);
+        return seen_.value_or(QByteArray());
+    }
+
+private:
+    mutable QMutex mutex_;
+    std::optional<QByteArray> seen_;
 };
 
 class WebVotingTest : public programtest::ProgramHarness {

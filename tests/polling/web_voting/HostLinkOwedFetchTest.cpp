@@ -408,5 +408,129 @@ TEST_F(HostLinkOwedFetchTest, AServiceThatOnlyFailsAtTheExitIsAskedAgainWithinOn
     EXPECT_TRUE(link->unsentMessages().isEmpty());
 }
 
+// The question an exit ends, or whose stop it cuts short, gets what the exit's log write would
+// give it were the session not over by then: its votes fetched after its poll's end, its log
+// written again and its totals posted, before EndSession. So does one whose stop's requests the
+// exit was taken inside, whatever road they were on.
+enum class ExitAt {
+    ThePoll,              // the poll runs: no STOP
+    TheStopsFetch,        // inside the stop's log write, as its fetch's merge lets events run
+    TheFinalVoteWait,     // the stop's first write done, its final-vote wait's not
+    TheLinesSending,      // inside the line's sending of what a silence left, as a paid fetch merges
+};
+
+struct ExitRow {
+    const char* name;
+    ExitAt at;
+    QStringList sent; // from the poll's fetch on, with the question of each poll message
+    // From the stop on the service answers three requests in five with an error page (the third,
+    // fourth and fifth of each five), the rest with its own reply.
+    bool failing = false;
+};
+
+void PrintTo(const ExitRow& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class CutShortByTheExitTest : public HostLinkOwedFetchTest, public ::testing::WithParamInterface<ExitRow> {};
+
+TEST_P(CutShortByTheExitTest, TheExitFetchesTheQuestionsVotesAndPostsItsTotalsBeforeTheSessionEnds)
+{
+    // Question 3 starts; its early voter's C is fetched during the poll.
+    model.questionCounter = 3;
+    startNext();
+    http.replies[QStringLiteral("Votes")] = voteReply(kEarly + QStringLiteral(",1,C,3"));
+    link->getFromServer(true);
+    ASSERT_EQ(model.voteTally[0], 1);
+    const qsizetype from = http.requests.size();
+    int request = 0;
+    if (GetParam().failing)
+        http.otherwise = [&request](const FakeRequest&) {
+            return request++ % 5 >= 2 ? Otherwise::ServerError : Otherwise::None;
+        };
+    const quint32 began = clock.tickCount();
+    // A late voter's D, which only a fetch after it brings.
+    http.replies[QStringLiteral("Votes")] = voteReply(kEarly + QStringLiteral(",1,C,3|") + kLate + QStringLiteral(",1,D,3"));
+    // The Quit, answered Yes, once, where the row takes it.
+    bool exited = false;
+    const auto exitOnce = [&] {
+        if (!std::exchange(exited, true))
+            link->endWebPollAndSession();
+    };
+    const auto stop = [&] {
+        poll.phase = polling::PollPhase::Idle;
+        link->startFinalVoteWait();
+        link->stopWebPoll();
+        link->getFromServer(false);
+        link->postQuestionTotals();
+    };
+    switch (GetParam().at) {
+    case ExitAt::ThePoll:
+        exitOnce();
+        break;
+    case ExitAt::TheStopsFetch:
+        captionEvent = exitOnce;
+        stop();
+        break;
+    case ExitAt::TheFinalVoteWait:
+        http.replies[QStringLiteral("Votes")] = voteReply(kEarly + QStringLiteral(",1,C,3"));
+        stop();
+        backAtTheTop();
+        http.replies[QStringLiteral("Votes")] =
+            voteReply(kEarly + QStringLiteral(",1,C,3|") + kLate + QStringLiteral(",1,D,3"));
+        exitOnce();
+        break;
+    case ExitAt::TheLinesSending:
+        // The stop's requests get no answer: its fetch and totals wait behind its EndPolling. The
+        // service answers again and the retry sends what waits; the exit comes as the owed fetch's
+        // late vote merges.
+        http.silent << QStringLiteral("EndPolling");
+        stop();
+        link->endFinalVoteWait();
+        backAtTheTop();
+        ASSERT_EQ(link->owedFetches(), QList<int>{3});
+        http.silent.clear();
+        captionEvent = exitOnce;
+        link->resendUnsent();
+        break;
+    }
+    captionEvent = {};
+    // After the exit the stop's write goes on: the session is over, nothing more goes.
+    link->postQuestionTotals();
+    ASSERT_TRUE(exited);
+
+    EXPECT_EQ(seen(from), GetParam().sent) << seen(from).join(u' ').toStdString();
+    EXPECT_EQ(postedCounts(3), (QStringList{"0", "0", "1", "1", "0"}));
+    EXPECT_EQ(model.voteTally[0], 2);
+    // The log written again with the question the exit ended.
+    ASSERT_FALSE(rewrites.isEmpty());
+    EXPECT_EQ(rewrites.constLast(), 3);
+    EXPECT_TRUE(webState.webSessionId.isEmpty());
+    EXPECT_EQ(notices, 1);
+    // Within the exit's one time-out since the service's last own answer.
+    EXPECT_LE(clock.tickCount() - began, static_cast<quint32>(2 * ScriptedHttp::kTimeOutMs));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Exits, CutShortByTheExitTest,
+    ::testing::Values(
+        ExitRow{"DuringThePoll", ExitAt::ThePoll, {"EndPolling 3", "Votes", "PostTotal 3", "EndSession"}},
+        ExitRow{"InsideTheStopsFetch",
+                ExitAt::TheStopsFetch,
+                {"EndPolling 3", "Votes", "EndPolling 3", "Votes", "PostTotal 3", "EndSession"}},
+        ExitRow{"DuringTheFinalVoteWait",
+                ExitAt::TheFinalVoteWait,
+                {"EndPolling 3", "Votes", "PostTotal 3", "EndPolling 3", "Votes", "PostTotal 3", "EndSession"}},
+        ExitRow{"InsideTheStopsFetchAgainstAServiceFailingThreeRequestsInFive",
+                ExitAt::TheStopsFetch,
+                {"EndPolling 3", "Votes", "EndPolling 3", "EndPolling 3", "EndPolling 3", "EndPolling 3", "Votes",
+                 "PostTotal 3", "PostTotal 3", "PostTotal 3", "PostTotal 3", "EndSession"},
+                true},
+        ExitRow{"InsideTheLinesSending",
+                ExitAt::TheLinesSending,
+                {"EndPolling 3", "EndPolling 3", "Votes", "Votes", "PostTotal 3", "EndPolling 3", "EndSession"}}),
+    [](const ::testing::TestParamInfo<ExitRow>& info) { return std::string(info.param.name); });
+
 } // namespace
 } // namespace hostlinktest
