@@ -8,6 +8,8 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <utility>
+
 namespace platform {
 
 namespace {
@@ -141,7 +143,11 @@ bool KeyboardReturn::eventFilter(QObject* watched, QEvent* event)
         // Shown, not yet mapped: whoever has the keyboard still has it.
         if (takesKeyboard(*window)) {
             if (!before_.contains(window)) {
-                const Holder holder = holderNow();
+                // Opened by the command that closed a window with the keyboard (the register
+                // dialog's Roll Call, a tab of the settings for another): it takes the keyboard in
+                // that window's place, and gives it back where that window would have.
+                const Holder holder = handing_.isEmpty() ? holderNow() : handing_.front();
+                handing_.clear();
                 if (holder.ours != window)
                     before_.insert(window, holder);
             }
@@ -162,8 +168,16 @@ bool KeyboardReturn::eventFilter(QObject* watched, QEvent* event)
     // for the slides leaves the keyboard with them.
     if (!hasKeyboard(*window))
         return false;
-    // Once the command that hid it is over: it may open a question, which takes the keyboard.
-    QTimer::singleShot(0, this, [this, holder] { giveBack(holder); });
+    // Once the command that hid it is over: it may open a question or another window, which
+    // takes the keyboard.
+    handing_.append(holder);
+    if (handing_.size() == 1) {
+        QTimer::singleShot(0, this, [this] {
+            const QList<Holder> handing = std::exchange(handing_, {});
+            for (const Holder& back : handing)
+                giveBack(back);
+        });
+    }
     return false;
 }
 
