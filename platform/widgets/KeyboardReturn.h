@@ -39,6 +39,8 @@ private:
     };
     [[nodiscard]] Holder holderNow() const;
     void giveBack(const Holder& holder);
+    // Gives the keyboard to a window shown in the place of one that closed with it.
+    void takeOver(QWidget* window);
 
     QHash<const QWidget*, Holder> before_;
     // Where the windows hidden with the keyboard by the command running now give it back, once

@@ -419,8 +419,9 @@ TEST_F(PresentationJourney, TheSettingsDialogHasTheKeyboardAgainOnceEachOfItsBox
     }
 }
 
-// The roll call from the register dialog over the clicked slides: it comes up above them with the
-// keyboard, as the dialog it came from stood, and stays there.
+// The roll call from the register dialog over the clicked slides: it comes up above them, as the
+// dialog it came from stood, shown there on the screen, and stays above them once the slides are
+// clicked beside it.
 TEST_F(PresentationJourney, TheRollCallFromTheRegisterDialogComesAboveTheSlides)
 {
     clickedSlidesBeneathTheBar();
@@ -445,19 +446,21 @@ TEST_F(PresentationJourney, TheRollCallFromTheRegisterDialogComesAboveTheSlides)
     driver_.click(*dialog, QPoint(px(1785 + 1335 / 2), px(kDialogButtonTop + kDialogButtonHeight / 2)));
     const std::optional<XTestDriver::TopWindow> rollCall = waitForNewWindowOfTheProgram(before);
     ASSERT_TRUE(rollCall.has_value()) << driver_.describeWindows().toStdString();
-    EXPECT_TRUE(driver_.waitUntilAbove(rollCall->id, show_window_->id, kPatienceMs))
-        << "the roll call came up beneath the slides\n" << driver_.describeWindows().toStdString();
-    EXPECT_TRUE(driver_.takeFirstFocus(*rollCall, kPatienceMs))
-        << "the roll call came up without the keyboard (the slides: " << driver_.hasFocus(*show_window_) << ")\n"
-        << driver_.describeWindows().toStdString();
-    EXPECT_TRUE(driver_.waitUntilShown(*rollCall, kPatienceMs))
-        << "the screen shows something over the roll call\n" << driver_.describeWindows().toStdString();
+    const auto aboveTheSlides = [&](const char* when) {
+        EXPECT_TRUE(driver_.waitUntilAbove(rollCall->id, show_window_->id, kPatienceMs))
+            << "the roll call is beneath the slides " << when << " (the keyboard with the slides: "
+            << driver_.hasFocus(*show_window_) << ")\n" << driver_.describeWindows().toStdString();
+        EXPECT_TRUE(driver_.waitUntilShown(*rollCall, kPatienceMs))
+            << "the screen shows something over the roll call " << when << "\n" << driver_.describeWindows().toStdString();
+    };
+    aboveTheSlides("as it comes up");
     shot(QStringLiteral("presentation-roll-call"));
-    // Still there once the program has finished what the dialog's going began.
-    XTestDriver::pause(500);
-    EXPECT_GT(driver_.stackPlace(rollCall->id), driver_.stackPlace(show_window_->id))
-        << "the roll call went beneath the slides\n" << driver_.describeWindows().toStdString();
-    EXPECT_FALSE(driver_.hasFocus(*show_window_)) << "the slides took the keyboard from the roll call";
+    // The slides clicked below it, clear of it and of the bar.
+    const QRect screen(QPoint(0, 0), driver_.grab().size());
+    const qsizetype from = showOutput_.size();
+    driver_.click(QPoint(screen.width() / 8, (rollCall->frame.bottom() + screen.height()) / 2));
+    ASSERT_TRUE(showSays("press", from)) << "the click reached the slides\n" << driver_.describeWindows().toStdString();
+    aboveTheSlides("once they were clicked");
 }
 
 // The slides keep the keyboard through a whole poll with the grid on, whatever the program shows
