@@ -185,15 +185,21 @@ void AboveSlides::sayKind(bool ofTheSlides)
     static const xcb_atom_t kindAtom = atomNamed(c, "_NET_WM_WINDOW_TYPE");
     static const xcb_atom_t normal = atomNamed(c, "_NET_WM_WINDOW_TYPE_NORMAL");
     static const xcb_atom_t dialog = atomNamed(c, "_NET_WM_WINDOW_TYPE_DIALOG");
+    // A window without a frame (the roll call) says so first, by a kind of one manager's own.
+    static const xcb_atom_t frameless = atomNamed(c, "_KDE_NET_WM_WINDOW_TYPE_OVERRIDE");
     const std::vector<quint32> kinds = property32(c, self, kindAtom);
+    const auto kind = std::find_if(kinds.begin(), kinds.end(), [](quint32 k) { return k != frameless; });
     if (ofTheSlides) {
         // A window of another kind (the grid, a tool window) is kept above already.
-        if (kinds.empty() || kinds.front() != normal)
+        if (kind == kinds.end() || *kind != normal)
             return;
         ownKinds_ = kinds;
-        x.changeProperty(c, XCB_PROP_MODE_REPLACE, self, kindAtom, XCB_ATOM_ATOM, 32, 1, &dialog);
+        std::vector<quint32> tied(kinds.begin(), kind);
+        tied.push_back(dialog);
+        x.changeProperty(c, XCB_PROP_MODE_REPLACE, self, kindAtom, XCB_ATOM_ATOM, 32, static_cast<quint32>(tied.size()),
+                         tied.data());
     } else if (!ownKinds_.empty()) {
-        if (!kinds.empty() && kinds.front() == dialog)
+        if (kind != kinds.end() && *kind == dialog)
             x.changeProperty(c, XCB_PROP_MODE_REPLACE, self, kindAtom, XCB_ATOM_ATOM, 32,
                              static_cast<quint32>(ownKinds_.size()), ownKinds_.data());
         ownKinds_.clear();

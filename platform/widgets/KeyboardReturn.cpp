@@ -8,6 +8,8 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <utility>
+
 namespace platform {
 
 namespace {
@@ -56,6 +58,28 @@ xcb_window_t rootWindow(xcb_connection_t* c)
             return tree->root;
     }
     return 0;
+}
+
+// Asks the manager to give the window the keyboard as a pager asks: a manager that keeps programs
+// from taking the keyboard by themselves lets the user's own choice of window through. False
+// where no manager runs.
+bool askAsAPager(xcb_connection_t* c, xcb_window_t root, xcb_window_t window)
+{
+    if (!managerRuns(c, root))
+        return false;
+    const Calls& x = *calls();
+    static const xcb_atom_t active = atomNamed(c, "_NET_ACTIVE_WINDOW");
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = window;
+    message.type = active;
+    message.data.data32[0] = 2;
+    message.data.data32[1] = XCB_CURRENT_TIME;
+    x.sendEvent(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                reinterpret_cast<const char*>(&message));
+    x.flush(c);
+    return true;
 }
 #endif
 
@@ -141,9 +165,18 @@ bool KeyboardReturn::eventFilter(QObject* watched, QEvent* event)
         // Shown, not yet mapped: whoever has the keyboard still has it.
         if (takesKeyboard(*window)) {
             if (!before_.contains(window)) {
-                const Holder holder = holderNow();
+                // Opened by the command that closed a window with the keyboard (the register
+                // dialog's Roll Call, a tab of the settings for another): it takes the keyboard in
+                // that window's place, and gives it back where that window would have.
+                const bool inPlace = !handing_.isEmpty();
+                const Holder holder = inPlace ? handing_.front() : holderNow();
+                handing_.clear();
                 if (holder.ours != window)
                     before_.insert(window, holder);
+                // A manager may have handed the keyboard on as the window closed (kwin to the
+                // slides, which then stand over the new window): the new window is given it.
+                if (inPlace)
+                    QTimer::singleShot(0, this, [this, shown = QPointer<QWidget>(window)] { takeOver(shown); });
             }
         } else if (window->testAttribute(Qt::WA_ShowWithoutActivating) && !window->testAttribute(Qt::WA_X11DoNotAcceptFocus)) {
             const Holder holder = holderNow();
@@ -162,8 +195,16 @@ bool KeyboardReturn::eventFilter(QObject* watched, QEvent* event)
     // for the slides leaves the keyboard with them.
     if (!hasKeyboard(*window))
         return false;
-    // Once the command that hid it is over: it may open a question, which takes the keyboard.
-    QTimer::singleShot(0, this, [this, holder] { giveBack(holder); });
+    // Once the command that hid it is over: it may open a question or another window, which
+    // takes the keyboard.
+    handing_.append(holder);
+    if (handing_.size() == 1) {
+        QTimer::singleShot(0, this, [this] {
+            const QList<Holder> handing = std::exchange(handing_, {});
+            for (const Holder& back : handing)
+                giveBack(back);
+        });
+    }
     return false;
 }
 
@@ -191,24 +232,28 @@ void KeyboardReturn::giveBack(const Holder& holder)
     const auto tree = treeOf(c, holder.foreign);
     if (!tree)
         return;
-    if (managerRuns(c, tree->root)) {
-        // Asked as a pager asks: a manager that keeps programs from taking the keyboard by
-        // themselves lets the user's own choice of window through.
-        static const xcb_atom_t active = atomNamed(c, "_NET_ACTIVE_WINDOW");
-        xcb_client_message_event_t message{};
-        message.response_type = XCB_CLIENT_MESSAGE;
-        message.format = 32;
-        message.window = holder.foreign;
-        message.type = active;
-        message.data.data32[0] = 2;
-        message.data.data32[1] = XCB_CURRENT_TIME;
-        x.sendEvent(c, 0, tree->root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                    reinterpret_cast<const char*>(&message));
-    } else {
+    if (!askAsAPager(c, tree->root, holder.foreign)) {
         x.setInputFocus(c, XCB_INPUT_FOCUS_POINTER_ROOT, holder.foreign, XCB_CURRENT_TIME);
+        x.flush(c);
     }
-    x.flush(c);
 #endif
+}
+
+void KeyboardReturn::takeOver(QWidget* window)
+{
+    if (window == nullptr || !window->isVisible() || hasKeyboard(*window))
+        return;
+    if (QWidget* modal = QApplication::activeModalWidget(); modal != nullptr && modal != window && modal->isVisible())
+        return;
+#ifdef ZV_HAVE_XCB
+    xcb_connection_t* c = connection();
+    if (c == nullptr)
+        return;
+    const xcb_window_t root = rootWindow(c);
+    if (root != 0 && askAsAPager(c, root, nativeWindowOf(*window)))
+        return;
+#endif
+    window->activateWindow();
 }
 
 } // namespace platform

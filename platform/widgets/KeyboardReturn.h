@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QList>
 #include <QObject>
 #include <QPointer>
 
@@ -38,8 +39,13 @@ private:
     };
     [[nodiscard]] Holder holderNow() const;
     void giveBack(const Holder& holder);
+    // Gives the keyboard to a window shown in the place of one that closed with it.
+    void takeOver(QWidget* window);
 
     QHash<const QWidget*, Holder> before_;
+    // Where the windows hidden with the keyboard by the command running now give it back, once
+    // that command is over, unless it opens a window that takes it in their place.
+    QList<Holder> handing_;
     // The windows shown without the keyboard, until the user works them, with who had it then.
     QHash<const QWidget*, Holder> quiet_;
 };

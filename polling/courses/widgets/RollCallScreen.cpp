@@ -7,6 +7,7 @@
 #include "foundation/widgets/HelpKey.h"
 #include "foundation/widgets/WindowHelpers.h"
 #include "platform/Screen.h"
+#include "platform/widgets/AboveSlides.h"
 #include "polling/model/PollState.h"
 #include "polling/session_records/Registrations.h"
 #include "polling/session_window/LoadedWindows.h"
@@ -128,6 +129,10 @@ RollCallScreen::RollCallScreen(Services services, QWidget* parent)
 {
     setObjectName(kFormName);
     setAttribute(Qt::WA_DeleteOnClose, false);
+    // Projected for the class over the slides, as the register dialog it comes from stood: above
+    // them whoever has the keyboard, and once they are clicked.
+    if (parent == nullptr)
+        new platform::AboveSlides(*this);
     rollCall_.setChangedHook([this](int row) {
         if (row >= 0)
             showRow(row);

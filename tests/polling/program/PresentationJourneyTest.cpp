@@ -9,6 +9,7 @@
 #include <QScopeGuard>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -330,6 +331,136 @@ TEST_F(PresentationJourney, TheWindowsTheBarOpensComeAboveTheSlides)
                                        << ")\n" << driver_.describeWindows().toStdString();
     EXPECT_TRUE(barWholeOnTop()) << uncovered().toStdString();
     shot(QStringLiteral("presentation-grid"));
+}
+
+// The settings dialog opened over the clicked slides, and each of its own boxes opened and closed
+// by the keyboard: the reset's notice, the web voting set-up, the word on an instructor's remote
+// too short. Once the box is gone the dialog has the keyboard again, and the next key reaches it:
+// Escape leaves it, as its Cancel does.
+TEST_F(PresentationJourney, TheSettingsDialogHasTheKeyboardAgainOnceEachOfItsBoxesCloses)
+{
+    // A place stored for the bar, which Reset takes away, and the web service the set-up asks.
+    runWithWebService();
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(QDir(root_.path()).mkpath(QStringLiteral("Classes/") + kCourse));
+    QFile places(QDir(courseFolder()).filePath(QStringLiteral("SCREENMASTER.INI")));
+    ASSERT_TRUE(places.open(QIODevice::WriteOnly));
+    places.write("[frmCommand]\r\nTop=1500\r\nLeft=1500\r\n");
+    places.close();
+    clickedSlidesBeneathTheBar();
+    if (HasFatalFailure())
+        return;
+    const auto isSettings = [](const XTestDriver::TopWindow& w) { return w.title == QStringLiteral("Settings And Preferences"); };
+    struct Box {
+        const char* name;
+        // The keys that open it from the first box of the General tab, and its title.
+        std::function<void()> open;
+        QString title;
+    };
+    const Box boxes[] = {
+        {"the reset's notice", [this] { driver_.key("r", true); }, QStringLiteral("Zantavox")},
+        // Past the instructor's remote and its help, the toolbar's size, Reset and its help, the
+        // subfrequencies and the alert and its help, to the set-up's button.
+        {"the web voting set-up",
+         [this] {
+             for (int tab = 0; tab < 10; ++tab)
+                 driver_.key("Tab");
+             driver_.key("space");
+         },
+         QStringLiteral("Nimbuvo and Orbela Setup")},
+        // Two digits in the instructor's remote, then Tab onwards.
+        {"the word on a short remote",
+         [this] {
+             driver_.key("Tab");
+             driver_.type(QStringLiteral("12"));
+             driver_.key("Tab");
+         },
+         QStringLiteral("Min Required 8 Characters")},
+    };
+    for (const Box& box : boxes) {
+        SCOPED_TRACE(box.name);
+        // Where the bar stands now: the reset puts it back in the corner.
+        bar_ = driver_.waitForWindow([id = bar_->id](const XTestDriver::TopWindow& w) { return w.id == id; }, kPatienceMs);
+        ASSERT_TRUE(bar_.has_value()) << driver_.describeWindows().toStdString();
+        clickTheSlides();
+        if (HasFatalFailure())
+            return;
+        const std::optional<XTestDriver::TopWindow> settings = chooseFromMenu({-45, 1080, 3420, 450});
+        ASSERT_TRUE(settings.has_value() && isSettings(*settings)) << driver_.describeWindows().toStdString();
+        // The keyboard the dialog takes as it opens is another row's: here it is given to it, as a
+        // task bar gives it, where the manager left it elsewhere.
+        if (!driver_.takeFirstFocus(*settings, kPatienceMs))
+            driver_.focus(*settings);
+        ASSERT_TRUE(driver_.hasFocus(*settings)) << driver_.describeWindows().toStdString();
+        const std::set<unsigned long> before = windowIds();
+        box.open();
+        const std::optional<XTestDriver::TopWindow> opened = driver_.waitForFramed(
+            [&](const XTestDriver::TopWindow& w) { return !before.contains(w.id) && w.title == box.title; }, kPatienceMs);
+        ASSERT_TRUE(opened.has_value()) << driver_.describeWindows().toStdString();
+        ASSERT_TRUE(driver_.takeFirstFocus(*opened, kPatienceMs)) << driver_.describeWindows().toStdString();
+        driver_.key("Escape");
+        ASSERT_TRUE(driver_.waitUntilGone([id = opened->id](const XTestDriver::TopWindow& w) { return w.id == id; },
+                                          kPatienceMs));
+        EXPECT_TRUE(driver_.takeFirstFocus(*settings, kPatienceMs))
+            << "the dialog did not have the keyboard again once " << box.name << " closed\n"
+            << driver_.describeWindows().toStdString();
+        shot(QStringLiteral("presentation-settings-box-closed"));
+        driver_.key("Escape");
+        const bool left = driver_.waitUntilGone(isSettings, kPatienceMs);
+        EXPECT_TRUE(left) << "Escape did not reach the dialog once " << box.name << " closed\n"
+                          << driver_.describeWindows().toStdString();
+        if (!left) {
+            // Given the keyboard as a task bar gives it, the dialog leaves for the next box.
+            driver_.focus(*settings);
+            driver_.key("Escape");
+            ASSERT_TRUE(driver_.waitUntilGone(isSettings, kPatienceMs)) << driver_.describeWindows().toStdString();
+        }
+    }
+}
+
+// The roll call from the register dialog over the clicked slides: it comes up above them, as the
+// dialog it came from stood, shown there on the screen, and stays above them once the slides are
+// clicked beside it.
+TEST_F(PresentationJourney, TheRollCallFromTheRegisterDialogComesAboveTheSlides)
+{
+    clickedSlidesBeneathTheBar();
+    if (HasFatalFailure())
+        return;
+    // The menu's choice is clicked once the menu stands still (kwin moves it once it shows).
+    const std::set<unsigned long> withoutMenu = windowIds();
+    driver_.click(*bar_, centre(layout_.loan));
+    const std::optional<XTestDriver::TopWindow> menu = driver_.waitForFramed(
+        [&](const XTestDriver::TopWindow& w) { return !withoutMenu.contains(w.id) && w.program == QStringLiteral("zantavox"); },
+        kPatienceMs);
+    ASSERT_TRUE(menu.has_value()) << driver_.describeWindows().toStdString();
+    // Loan/Register Clickers, the menu's first choice.
+    driver_.click(*menu, QPoint(1 + px(-15 + 3375 / 2), 1 + px(60 + 420 / 2)));
+    const std::optional<XTestDriver::TopWindow> dialog = driver_.waitForSize(QSize(px(kDialogWidth), px(kDialogHeight)), kPatienceMs);
+    ASSERT_TRUE(dialog.has_value()) << driver_.describeWindows().toStdString();
+    EXPECT_TRUE(driver_.waitUntilAbove(dialog->id, show_window_->id, kPatienceMs))
+        << "the register dialog came up beneath the slides\n" << driver_.describeWindows().toStdString();
+    std::set<unsigned long> before = windowIds();
+    // Not the bar coming back as the dialog goes, under a manager it stepped aside for.
+    before.insert(bar_->id);
+    driver_.click(*dialog, QPoint(px(1785 + 1335 / 2), px(kDialogButtonTop + kDialogButtonHeight / 2)));
+    const std::optional<XTestDriver::TopWindow> rollCall = waitForNewWindowOfTheProgram(before);
+    ASSERT_TRUE(rollCall.has_value()) << driver_.describeWindows().toStdString();
+    const auto aboveTheSlides = [&](const char* when) {
+        EXPECT_TRUE(driver_.waitUntilAbove(rollCall->id, show_window_->id, kPatienceMs))
+            << "the roll call is beneath the slides " << when << " (the keyboard with the slides: "
+            << driver_.hasFocus(*show_window_) << ")\n" << driver_.describeWindows().toStdString();
+        EXPECT_TRUE(driver_.waitUntilShown(*rollCall, kPatienceMs))
+            << "the screen shows something over the roll call " << when << "\n" << driver_.describeWindows().toStdString();
+    };
+    aboveTheSlides("as it comes up");
+    shot(QStringLiteral("presentation-roll-call"));
+    // The slides clicked below it, clear of it and of the bar.
+    const QRect screen(QPoint(0, 0), driver_.grab().size());
+    const qsizetype from = showOutput_.size();
+    driver_.click(QPoint(screen.width() / 8, (rollCall->frame.bottom() + screen.height()) / 2));
+    ASSERT_TRUE(showSays("press", from)) << "the click reached the slides\n" << driver_.describeWindows().toStdString();
+    aboveTheSlides("once they were clicked");
 }
 
 // The slides keep the keyboard through a whole poll with the grid on, whatever the program shows
