@@ -8,6 +8,8 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <utility>
+
 namespace platform {
 
 namespace {
@@ -45,6 +47,23 @@ QWidget* oursHolding(xcb_connection_t* c, xcb_window_t window)
             return widget;
     }
     return nullptr;
+}
+
+// Asked as a pager asks: a manager that keeps programs from taking the keyboard by themselves
+// lets the user's own choice of window through.
+void askManagerToActivate(xcb_connection_t* c, xcb_window_t root, xcb_window_t window)
+{
+    const Calls& x = *calls();
+    static const xcb_atom_t active = atomNamed(c, "_NET_ACTIVE_WINDOW");
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = window;
+    message.type = active;
+    message.data.data32[0] = 2;
+    message.data.data32[1] = XCB_CURRENT_TIME;
+    x.sendEvent(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                reinterpret_cast<const char*>(&message));
 }
 
 xcb_window_t rootWindow(xcb_connection_t* c)
@@ -122,6 +141,12 @@ bool KeyboardReturn::eventFilter(QObject* watched, QEvent* event)
         }
         return false;
     }
+    if (type == QEvent::ApplicationStateChange && QGuiApplication::applicationState() != Qt::ApplicationActive) {
+        // The keyboard has gone to another program's window: the program's last window to take
+        // it has been left.
+        taker_ = nullptr;
+        return false;
+    }
     if (type != QEvent::Show && type != QEvent::Hide && type != QEvent::WindowActivate)
         return false;
     auto* window = qobject_cast<QWidget*>(watched);
@@ -133,15 +158,26 @@ bool KeyboardReturn::eventFilter(QObject* watched, QEvent* event)
             return false;
         const Holder holder = *quiet;
         quiet_.erase(quiet);
-        // Given the keyboard by the manager, not by the user.
-        QTimer::singleShot(0, this, [this, holder] { giveBack(holder); });
+        // Given the keyboard by the manager, not by the user: back to the window that had it,
+        // or, where the manager took it from a window that went (the bar's menu), to the window
+        // that took that one's place.
+        QTimer::singleShot(0, this, [this, holder] {
+            if (taker_ && taker_->isVisible()) {
+                askFor(*taker_);
+                return;
+            }
+            giveBack(holder);
+        });
         return false;
     }
     if (type == QEvent::Show) {
         // Shown, not yet mapped: whoever has the keyboard still has it.
         if (takesKeyboard(*window)) {
+            taker_ = window;
             if (!before_.contains(window)) {
-                const Holder holder = holderNow();
+                // The window that went in this command still holds the keyboard as the window
+                // system tells it: the new one gives it back where that one would have.
+                const Holder holder = handedOn_ ? *std::exchange(handedOn_, std::nullopt) : holderNow();
                 if (holder.ours != window)
                     before_.insert(window, holder);
             }
@@ -153,6 +189,8 @@ bool KeyboardReturn::eventFilter(QObject* watched, QEvent* event)
         return false;
     }
     quiet_.remove(window);
+    if (taker_ == window)
+        taker_ = nullptr;
     const auto found = before_.constFind(window);
     if (found == before_.constEnd())
         return false;
@@ -162,8 +200,13 @@ bool KeyboardReturn::eventFilter(QObject* watched, QEvent* event)
     // for the slides leaves the keyboard with them.
     if (!hasKeyboard(*window))
         return false;
-    // Once the command that hid it is over: it may open a question, which takes the keyboard.
-    QTimer::singleShot(0, this, [this, holder] { giveBack(holder); });
+    // Once the command that hid it is over: it may open another window, which takes the
+    // keyboard, and gives it back there in turn.
+    handedOn_ = holder;
+    QTimer::singleShot(0, this, [this] {
+        if (const std::optional<Holder> holder = std::exchange(handedOn_, std::nullopt))
+            giveBack(*holder);
+    });
     return false;
 }
 
@@ -192,22 +235,31 @@ void KeyboardReturn::giveBack(const Holder& holder)
     if (!tree)
         return;
     if (managerRuns(c, tree->root)) {
-        // Asked as a pager asks: a manager that keeps programs from taking the keyboard by
-        // themselves lets the user's own choice of window through.
-        static const xcb_atom_t active = atomNamed(c, "_NET_ACTIVE_WINDOW");
-        xcb_client_message_event_t message{};
-        message.response_type = XCB_CLIENT_MESSAGE;
-        message.format = 32;
-        message.window = holder.foreign;
-        message.type = active;
-        message.data.data32[0] = 2;
-        message.data.data32[1] = XCB_CURRENT_TIME;
-        x.sendEvent(c, 0, tree->root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                    reinterpret_cast<const char*>(&message));
+        askManagerToActivate(c, tree->root, holder.foreign);
     } else {
         x.setInputFocus(c, XCB_INPUT_FOCUS_POINTER_ROOT, holder.foreign, XCB_CURRENT_TIME);
     }
     x.flush(c);
+#endif
+}
+
+void KeyboardReturn::askFor(QWidget& window)
+{
+#ifdef ZV_HAVE_XCB
+    if (!window.isVisible() || hasKeyboard(window) || !window.testAttribute(Qt::WA_WState_Created))
+        return;
+    xcb_connection_t* c = connection();
+    if (c == nullptr)
+        return;
+    const xcb_window_t self = nativeWindowOf(window);
+    const auto tree = treeOf(c, self);
+    // With no manager the window system hands it the keyboard as Qt asks.
+    if (!tree || !managerRuns(c, tree->root))
+        return;
+    askManagerToActivate(c, tree->root, self);
+    calls()->flush(c);
+#else
+    Q_UNUSED(window);
 #endif
 }
 
