@@ -633,15 +633,17 @@ protected:
 };
 
 // Question on the Fly, from the bar's menu: its title typed in is the title of the poll the
-// remote runs while it is up, in the session log.
+// remote runs while it is up, in the session log; it stays above the slides once they are
+// clicked.
 TEST_F(WindowsOverAPresentationJourney, QuestionOnTheFlyTakesTheTitleTypedOverTheSlides)
 {
     slidesBeneathTheGrid();
     if (HasFatalFailure())
         return;
-    const std::optional<XTestDriver::TopWindow> onTheFly = chooseFromMenu({-30, 540, 3390, 495});
+    // A manager may frame the grid anew meanwhile: the window is told by its title.
+    ASSERT_TRUE(chooseFromMenu({-30, 540, 3390, 495}).has_value()) << driver_.describeWindows().toStdString();
+    const std::optional<XTestDriver::TopWindow> onTheFly = driver_.waitForTitle(QStringLiteral("Question on the Fly"), kPatienceMs);
     ASSERT_TRUE(onTheFly.has_value()) << driver_.describeWindows().toStdString();
-    ASSERT_EQ(onTheFly->title, QStringLiteral("Question on the Fly")) << driver_.describeWindows().toStdString();
     expectAboveTheSlidesWithTheKeyboard(*onTheFly, "Question on the Fly");
     shot(QStringLiteral("presentation-question-on-the-fly"));
     const qsizetype showFrom = showOutput_.size();
@@ -661,6 +663,18 @@ TEST_F(WindowsOverAPresentationJourney, QuestionOnTheFlyTakesTheTitleTypedOverTh
     EXPECT_TRUE(waitForFile(titled)) << "the poll did not take the title typed into Question on the Fly";
     // The grid of the poll leaves Question on the Fly the keyboard.
     ASSERT_TRUE(driver_.takeFirstFocus(*onTheFly, kPatienceMs)) << driver_.describeWindows().toStdString();
+    // The teacher goes back to the slides: Question on the Fly stays above them, and takes the
+    // keyboard again when the teacher turns to it.
+    // Below the middle of the screen, where it stands, and the bar in the screen's corner.
+    const qsizetype clicked = showOutput_.size();
+    const QSize screen = driver_.grab().size();
+    driver_.click(QPoint(screen.width() / 8, screen.height() * 7 / 8));
+    ASSERT_TRUE(showSays("press", clicked)) << "the click did not reach the slides\n" << driver_.describeWindows().toStdString();
+    ASSERT_TRUE(waitForShowFocus()) << "the slides have the keyboard once clicked";
+    EXPECT_TRUE(driver_.waitUntilAbove(onTheFly->id, show_window_->id, kPatienceMs))
+        << "a click on the slides put Question on the Fly beneath them\n" << driver_.describeWindows().toStdString();
+    driver_.focus(*onTheFly);
+    ASSERT_TRUE(driver_.takeFirstFocus(*onTheFly, kPatienceMs)) << driver_.describeWindows().toStdString();
     escapeThenStepTheSlides(*onTheFly);
 }
 
@@ -671,9 +685,10 @@ TEST_F(WindowsOverAPresentationJourney, TheSettingsComeAboveTheSlidesAndEscapeGi
     slidesBeneathTheGrid();
     if (HasFatalFailure())
         return;
-    const std::optional<XTestDriver::TopWindow> settings = chooseFromMenu({-45, 1080, 3420, 450});
+    ASSERT_TRUE(chooseFromMenu({-45, 1080, 3420, 450}).has_value()) << driver_.describeWindows().toStdString();
+    const std::optional<XTestDriver::TopWindow> settings =
+        driver_.waitForTitle(QStringLiteral("Settings And Preferences"), kPatienceMs);
     ASSERT_TRUE(settings.has_value()) << driver_.describeWindows().toStdString();
-    ASSERT_EQ(settings->title, QStringLiteral("Settings And Preferences")) << driver_.describeWindows().toStdString();
     expectAboveTheSlidesWithTheKeyboard(*settings, "the settings");
     shot(QStringLiteral("presentation-settings"));
     escapeThenStepTheSlides(*settings);
