@@ -49,24 +49,10 @@ QWidget* oursHolding(xcb_connection_t* c, xcb_window_t window)
     return nullptr;
 }
 
-xcb_window_t rootWindow(xcb_connection_t* c)
+// Asked as a pager asks: a manager that keeps programs from taking the keyboard by themselves
+// lets the user's own choice of window through.
+void askManagerToActivate(xcb_connection_t* c, xcb_window_t root, xcb_window_t window)
 {
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (!widget->testAttribute(Qt::WA_WState_Created))
-            continue;
-        if (const auto tree = treeOf(c, nativeWindowOf(*widget)))
-            return tree->root;
-    }
-    return 0;
-}
-
-// Asks the manager to give the window the keyboard as a pager asks: a manager that keeps programs
-// from taking the keyboard by themselves lets the user's own choice of window through. False
-// where no manager runs.
-bool askAsAPager(xcb_connection_t* c, xcb_window_t root, xcb_window_t window)
-{
-    if (!managerRuns(c, root))
-        return false;
     const Calls& x = *calls();
     static const xcb_atom_t active = atomNamed(c, "_NET_ACTIVE_WINDOW");
     xcb_client_message_event_t message{};
@@ -78,8 +64,17 @@ bool askAsAPager(xcb_connection_t* c, xcb_window_t root, xcb_window_t window)
     message.data.data32[1] = XCB_CURRENT_TIME;
     x.sendEvent(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                 reinterpret_cast<const char*>(&message));
-    x.flush(c);
-    return true;
+}
+
+xcb_window_t rootWindow(xcb_connection_t* c)
+{
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (!widget->testAttribute(Qt::WA_WState_Created))
+            continue;
+        if (const auto tree = treeOf(c, nativeWindowOf(*widget)))
+            return tree->root;
+    }
+    return 0;
 }
 #endif
 
@@ -146,6 +141,12 @@ bool KeyboardReturn::eventFilter(QObject* watched, QEvent* event)
         }
         return false;
     }
+    if (type == QEvent::ApplicationStateChange && QGuiApplication::applicationState() != Qt::ApplicationActive) {
+        // The keyboard has gone to another program's window: the program's last window to take
+        // it has been left.
+        taker_ = nullptr;
+        return false;
+    }
     if (type != QEvent::Show && type != QEvent::Hide && type != QEvent::WindowActivate)
         return false;
     auto* window = qobject_cast<QWidget*>(watched);
@@ -157,26 +158,34 @@ bool KeyboardReturn::eventFilter(QObject* watched, QEvent* event)
             return false;
         const Holder holder = *quiet;
         quiet_.erase(quiet);
-        // Given the keyboard by the manager, not by the user.
-        QTimer::singleShot(0, this, [this, holder] { giveBack(holder); });
+        // Given the keyboard by the manager, not by the user: back to the window that had it,
+        // or, where the manager took it from a window that went (the bar's menu), to the window
+        // that took that one's place.
+        QTimer::singleShot(0, this, [this, holder] {
+            if (taker_ && taker_->isVisible()) {
+                askFor(*taker_);
+                return;
+            }
+            giveBack(holder);
+        });
         return false;
     }
     if (type == QEvent::Show) {
         // Shown, not yet mapped: whoever has the keyboard still has it.
         if (takesKeyboard(*window)) {
+            taker_ = window;
             if (!before_.contains(window)) {
-                // Opened by the command that closed a window with the keyboard (the register
-                // dialog's Roll Call, a tab of the settings for another): it takes the keyboard in
-                // that window's place, and gives it back where that window would have.
-                const bool inPlace = !handing_.isEmpty();
-                const Holder holder = inPlace ? handing_.front() : holderNow();
-                handing_.clear();
+                // The window that went in this command still holds the keyboard as the window
+                // system tells it: the new one gives it back where that one would have.
+                const bool inPlace = handedOn_.has_value();
+                const Holder holder = inPlace ? *std::exchange(handedOn_, std::nullopt) : holderNow();
                 if (holder.ours != window)
                     before_.insert(window, holder);
                 // A manager may have handed the keyboard on as the window closed (kwin to the
-                // slides, which then stand over the new window): the new window is given it.
+                // slides, which then stand over the new window, the register dialog's roll call):
+                // the new window is given it.
                 if (inPlace)
-                    QTimer::singleShot(0, this, [this, shown = QPointer<QWidget>(window)] { takeOver(shown); });
+                    QTimer::singleShot(0, this, [shown = QPointer<QWidget>(window)] { takeOver(shown); });
             }
         } else if (window->testAttribute(Qt::WA_ShowWithoutActivating) && !window->testAttribute(Qt::WA_X11DoNotAcceptFocus)) {
             const Holder holder = holderNow();
@@ -186,6 +195,8 @@ bool KeyboardReturn::eventFilter(QObject* watched, QEvent* event)
         return false;
     }
     quiet_.remove(window);
+    if (taker_ == window)
+        taker_ = nullptr;
     const auto found = before_.constFind(window);
     if (found == before_.constEnd())
         return false;
@@ -195,16 +206,13 @@ bool KeyboardReturn::eventFilter(QObject* watched, QEvent* event)
     // for the slides leaves the keyboard with them.
     if (!hasKeyboard(*window))
         return false;
-    // Once the command that hid it is over: it may open a question or another window, which
-    // takes the keyboard.
-    handing_.append(holder);
-    if (handing_.size() == 1) {
-        QTimer::singleShot(0, this, [this] {
-            const QList<Holder> handing = std::exchange(handing_, {});
-            for (const Holder& back : handing)
-                giveBack(back);
-        });
-    }
+    // Once the command that hid it is over: it may open another window, which takes the
+    // keyboard, and gives it back there in turn.
+    handedOn_ = holder;
+    QTimer::singleShot(0, this, [this] {
+        if (const std::optional<Holder> holder = std::exchange(handedOn_, std::nullopt))
+            giveBack(*holder);
+    });
     return false;
 }
 
@@ -232,10 +240,12 @@ void KeyboardReturn::giveBack(const Holder& holder)
     const auto tree = treeOf(c, holder.foreign);
     if (!tree)
         return;
-    if (!askAsAPager(c, tree->root, holder.foreign)) {
+    if (managerRuns(c, tree->root)) {
+        askManagerToActivate(c, tree->root, holder.foreign);
+    } else {
         x.setInputFocus(c, XCB_INPUT_FOCUS_POINTER_ROOT, holder.foreign, XCB_CURRENT_TIME);
-        x.flush(c);
     }
+    x.flush(c);
 #endif
 }
 
@@ -245,15 +255,30 @@ void KeyboardReturn::takeOver(QWidget* window)
         return;
     if (QWidget* modal = QApplication::activeModalWidget(); modal != nullptr && modal != window && modal->isVisible())
         return;
+    if (!askFor(*window))
+        window->activateWindow();
+}
+
+bool KeyboardReturn::askFor(QWidget& window)
+{
 #ifdef ZV_HAVE_XCB
+    if (!window.isVisible() || hasKeyboard(window) || !window.testAttribute(Qt::WA_WState_Created))
+        return true;
     xcb_connection_t* c = connection();
     if (c == nullptr)
-        return;
-    const xcb_window_t root = rootWindow(c);
-    if (root != 0 && askAsAPager(c, root, nativeWindowOf(*window)))
-        return;
+        return false;
+    const xcb_window_t self = nativeWindowOf(window);
+    const auto tree = treeOf(c, self);
+    // With no manager the window system hands it the keyboard as Qt asks.
+    if (!tree || !managerRuns(c, tree->root))
+        return false;
+    askManagerToActivate(c, tree->root, self);
+    calls()->flush(c);
+    return true;
+#else
+    Q_UNUSED(window);
+    return false;
 #endif
-    window->activateWindow();
 }
 
 } // namespace platform

@@ -6,6 +6,7 @@
 //   "shown <window id>"        once it is mapped
 //   "focus in" / "focus out"   as it gains and loses the keyboard
 //   "slide <n>"                after each Right, Left, Down, Up, Page Down or Page Up it is given
+//   "key <name>"               after any other key it is given (typing meant for another window)
 //   "press"                    after each click of the mouse inside it
 // and it ends when its standard input closes or reads "quit".
 //
@@ -119,8 +120,13 @@ int main(int argc, char** argv)
                     ++slide;
                 else if (key == XK_Left || key == XK_Up || key == XK_Prior)
                     --slide;
-                else
+                else {
+                    const char* name = XKeysymToString(key);
+                    char line[64];
+                    std::snprintf(line, sizeof line, "key %s", name != nullptr ? name : "?");
+                    say(line);
                     break;
+                }
                 char line[64];
                 std::snprintf(line, sizeof line, "slide %d", slide);
                 say(line);

@@ -10,6 +10,7 @@
 #include "polling/session_window/widgets/TwipsPlacement.h"
 #include "foundation/widgets/TypedKey.h"
 #include "foundation/widgets/OnScreen.h"
+#include "platform/widgets/AboveSlides.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -52,6 +53,8 @@ OnTheFlyWindow::OnTheFlyWindow(const platform::Screen& screen, const foundation:
     setPalette(palette);
     setFixedSize(platform::twipsToPixels(layout_.windowWidth, dpi), platform::twipsToPixels(layout_.windowHeight, dpi));
     foundation::moveWholeOnScreen(*this, centredOn(screen, size()), screen);
+    // Opened over the slides, it stands above them as the chart does, and takes the keyboard.
+    new platform::AboveSlides(*this);
 
     // Each label ends before the box beside it.
     const int labelRoom = platform::twipsToPixels(layout_.title.left - kLabelGapTwips, dpi);

@@ -193,6 +193,8 @@ void PollDialogs::openOnTheFly()
     onTheFly_->clearFields();
     onTheFly_->show();
     onTheFly_->activate();
+    // The title the teacher types goes into it, not into the window that had the keyboard.
+    onTheFly_->activateWindow();
 }
 
 void PollDialogs::unloadOnTheFly()

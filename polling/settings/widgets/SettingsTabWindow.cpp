@@ -5,6 +5,7 @@
 #include "foundation/widgets/WindowHelpers.h"
 #include "polling/settings/SettingsDialog.h"
 #include "polling/settings/widgets/SettingsTabBody.h"
+#include "platform/widgets/AboveSlides.h"
 
 #include <QCloseEvent>
 #include <QFont>
@@ -58,6 +59,9 @@ SettingsTabWindow::SettingsTabWindow(SettingsTabId tab, SettingsLayout layout, S
     const QString name = SettingsDialog::windowName(tab, layout);
     setObjectName(name);
     setWindowTitle(kCaption);
+    // Opened over the slides (the bar leaves the screen for it), it stands above them as the
+    // chart does, with the keyboard.
+    new platform::AboveSlides(*this);
     // The frame's buttons in the font of the layout's tabs, so that they match the body between
     // them (the bodies set the same size on themselves).
     QFont look = font();

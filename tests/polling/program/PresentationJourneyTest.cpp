@@ -728,6 +728,150 @@ TEST_F(PresentationJourney, AChartMinimisedOverTheSlidesComesBackAboveThem)
     stepTheSlidesByTheRemote();
 }
 
+// The windows the teacher opens from the bar over the clicked slides while the grid of a poll run
+// by the remote stands above them, one row each: the window comes above the slides with the
+// keyboard, takes what is typed and closes by Escape, and then the remote's C and D step the
+// slides.
+class WindowsOverAPresentationJourney : public PresentationJourney {
+protected:
+    // The slides clicked beneath the bar of a course that shows the grid and stepped by the
+    // remote, and a poll run by the remote over them: the grid stands above the slides, which
+    // keep the keyboard.
+    void slidesBeneathTheGrid()
+    {
+        clickedSlidesBeneathTheBar("\"SHOWGRID\",\"TRUE\",\"\"\r\n");
+        if (HasFatalFailure())
+            return;
+        stepTheSlidesByTheRemote();
+        if (HasFatalFailure())
+            return;
+        pollByTheRemote();
+        if (HasFatalFailure())
+            return;
+        grid_ = driver_.waitForFramed(
+            [](const XTestDriver::TopWindow& w) { return w.title == QStringLiteral("Remote Votes Recorded"); }, kPatienceMs);
+        ASSERT_TRUE(grid_.has_value()) << driver_.describeWindows().toStdString();
+        ASSERT_TRUE(waitForShowFocus()) << "the poll left the keyboard elsewhere than with the slides";
+        // At the end of the final-vote wait the bar takes back its size without the clock.
+        bar_ = driver_.waitForWindow(
+            [id = bar_->id, idle = bar_->geometry.size()](const XTestDriver::TopWindow& w) {
+                return w.id == id && w.geometry.size() == idle;
+            },
+            kPatienceMs);
+        ASSERT_TRUE(bar_.has_value()) << driver_.describeWindows().toStdString();
+    }
+
+    // The window stands whole on the screen above the slides, and has the keyboard.
+    void expectAboveTheSlidesWithTheKeyboard(const XTestDriver::TopWindow& window, const char* what)
+    {
+        const QRect screen(QPoint(0, 0), driver_.grab().size());
+        EXPECT_TRUE(driver_.waitUntilAbove(window.id, show_window_->id, kPatienceMs))
+            << what << " opened beneath the slides\n" << driver_.describeWindows().toStdString();
+        EXPECT_TRUE(driver_
+                        .waitForWindow([&](const XTestDriver::TopWindow& w) { return w.id == window.id && screen.contains(w.frame); },
+                                       kPatienceMs)
+                        .has_value())
+            << what << " is not whole on the screen\n" << driver_.describeWindows().toStdString();
+        const QDeadlineTimer deadline(kPatienceMs);
+        while (!driver_.hasFocus(window) && !deadline.hasExpired())
+            XTestDriver::pause(50);
+        EXPECT_TRUE(driver_.hasFocus(window)) << what << " opened without the keyboard (the slides have it: "
+                                              << driver_.hasFocus(*show_window_) << ", the grid: " << driver_.hasFocus(*grid_)
+                                              << ")\n" << driver_.describeWindows().toStdString();
+    }
+
+    // Escape closes the window; the remote's C and D then step the slides.
+    void escapeThenStepTheSlides(const XTestDriver::TopWindow& window)
+    {
+        driver_.key("Escape");
+        ASSERT_TRUE(driver_.waitUntilGone([id = window.id](const XTestDriver::TopWindow& w) { return w.id == id; }, kPatienceMs))
+            << "Escape did not close the window\n" << driver_.describeWindows().toStdString();
+        EXPECT_TRUE(waitForShowFocus()) << "the keyboard did not go back to the slides (the grid has it: "
+                                        << driver_.hasFocus(*grid_) << ")\n" << driver_.describeWindows().toStdString();
+        stepTheSlidesByTheRemote();
+        if (HasFatalFailure())
+            return;
+        EXPECT_TRUE(barWholeOnTop()) << uncovered().toStdString();
+    }
+
+    std::optional<XTestDriver::TopWindow> grid_;
+};
+
+// Question on the Fly, from the bar's menu: its title typed in is the title of the poll the
+// remote runs while it is up, in the session log; it stays above the slides once they are
+// clicked.
+TEST_F(WindowsOverAPresentationJourney, QuestionOnTheFlyTakesTheTitleTypedOverTheSlides)
+{
+    slidesBeneathTheGrid();
+    if (HasFatalFailure())
+        return;
+    // A manager may frame the grid anew meanwhile: the window is told by its title.
+    ASSERT_TRUE(chooseFromMenu({-30, 540, 3390, 495}).has_value()) << driver_.describeWindows().toStdString();
+    const std::optional<XTestDriver::TopWindow> onTheFly = driver_.waitForTitle(QStringLiteral("Question on the Fly"), kPatienceMs);
+    ASSERT_TRUE(onTheFly.has_value()) << driver_.describeWindows().toStdString();
+    expectAboveTheSlidesWithTheKeyboard(*onTheFly, "Question on the Fly");
+    shot(QStringLiteral("presentation-question-on-the-fly"));
+    const qsizetype showFrom = showOutput_.size();
+    driver_.type(QStringLiteral("Slope"));
+    pollByTheRemote();
+    if (HasFatalFailure())
+        return;
+    EXPECT_EQ(showOutput_.indexOf("key ", showFrom), -1) << "the title went to the slides: " << showOutput_.mid(showFrom).constData();
+    const QDir data(QDir(courseFolder()).filePath(QStringLiteral("SessionData")));
+    const auto titled = [&data] {
+        for (const QString& name : data.entryList({QStringLiteral("L*.csv")}, QDir::Files)) {
+            if (readFile(data.filePath(name)).contains("Slope"))
+                return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(waitForFile(titled)) << "the poll did not take the title typed into Question on the Fly";
+    // The grid of the poll leaves Question on the Fly the keyboard.
+    ASSERT_TRUE(driver_.takeFirstFocus(*onTheFly, kPatienceMs)) << driver_.describeWindows().toStdString();
+    // The teacher goes back to the slides: Question on the Fly stays above them, and takes the
+    // keyboard again when the teacher turns to it.
+    // Below the middle of the screen, where it stands, and the bar in the screen's corner.
+    const qsizetype clicked = showOutput_.size();
+    const QSize screen = driver_.grab().size();
+    driver_.click(QPoint(screen.width() / 8, screen.height() * 7 / 8));
+    ASSERT_TRUE(showSays("press", clicked)) << "the click did not reach the slides\n" << driver_.describeWindows().toStdString();
+    ASSERT_TRUE(waitForShowFocus()) << "the slides have the keyboard once clicked";
+    EXPECT_TRUE(driver_.waitUntilAbove(onTheFly->id, show_window_->id, kPatienceMs))
+        << "a click on the slides put Question on the Fly beneath them\n" << driver_.describeWindows().toStdString();
+    driver_.focus(*onTheFly);
+    ASSERT_TRUE(driver_.takeFirstFocus(*onTheFly, kPatienceMs)) << driver_.describeWindows().toStdString();
+    escapeThenStepTheSlides(*onTheFly);
+}
+
+// The settings, from the bar's menu: the bar leaves the screen for them, and comes back once
+// Escape has closed them.
+TEST_F(WindowsOverAPresentationJourney, TheSettingsComeAboveTheSlidesAndEscapeGivesThemBackTheKeyboard)
+{
+    slidesBeneathTheGrid();
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(chooseFromMenu({-45, 1080, 3420, 450}).has_value()) << driver_.describeWindows().toStdString();
+    const std::optional<XTestDriver::TopWindow> settings =
+        driver_.waitForTitle(QStringLiteral("Settings And Preferences"), kPatienceMs);
+    ASSERT_TRUE(settings.has_value()) << driver_.describeWindows().toStdString();
+    expectAboveTheSlidesWithTheKeyboard(*settings, "the settings");
+    shot(QStringLiteral("presentation-settings"));
+    escapeThenStepTheSlides(*settings);
+}
+
+// The exit's box: No by Escape leaves the class running.
+TEST_F(WindowsOverAPresentationJourney, TheExitBoxComesAboveTheSlidesAndNoGivesThemBackTheKeyboard)
+{
+    slidesBeneathTheGrid();
+    if (HasFatalFailure())
+        return;
+    const std::optional<XTestDriver::TopWindow> box = openTheExitBox();
+    ASSERT_TRUE(box.has_value()) << driver_.describeWindows().toStdString();
+    expectAboveTheSlidesWithTheKeyboard(*box, "the exit's box");
+    escapeThenStepTheSlides(*box);
+    EXPECT_EQ(program_.state(), QProcess::Running);
+}
+
 // The bar dragged by its background with the pointer past each edge of the screen and one corner,
 // let go there: it stands whole on the screen at that edge, and START, DISPLAY and the exit take
 // their clicks there.
