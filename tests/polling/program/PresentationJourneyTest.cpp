@@ -414,8 +414,8 @@ TEST_F(PresentationJourney, TheSlidesKeepTheKeyboardThroughAPollWithTheGrid)
 
 // Another program's screen lock (a full-screen window that no manager handles) comes up over the
 // bar: the instructor remote's B (the chart shown, the bar made top-most) and A (a poll started
-// and stopped) leave the bar beneath it, and a click where START stands reaches the lock: no poll
-// starts through the locked screen.
+// and stopped) leave the bar beneath it (and with no manager, the chart B shows as well), and a
+// click where START stands reaches the lock: no poll starts through the locked screen.
 TEST_F(PresentationJourney, TheBarStaysBeneathAScreenLock)
 {
     openBarOfCourse("\"INSTRUCTORREMOTE\",\"" + remote(kInstructorRemote).toLatin1() + "\",\"\"\r\n",
@@ -462,10 +462,16 @@ TEST_F(PresentationJourney, TheBarStaysBeneathAScreenLock)
         return bar < driver_.stackPlace(locked->id);
     };
 
-    // B: the chart shows; the bar, made top-most, stays beneath the lock.
+    // B: the chart shows; the bar, made top-most, stays beneath the lock. With no manager, which
+    // leaves the stacking of the chart to the program alone, the chart comes up beneath it too.
     press(kInstructorRemote, 'B');
-    ASSERT_TRUE(driver_.waitForWindow(isChart, kPatienceMs).has_value()) << driver_.describeWindows().toStdString();
+    const std::optional<XTestDriver::TopWindow> chart = driver_.waitForWindow(isChart, kPatienceMs);
+    ASSERT_TRUE(chart.has_value()) << driver_.describeWindows().toStdString();
     EXPECT_TRUE(beneathTheLock()) << "the remote's B put the bar over the lock\n" << driver_.describeWindows().toStdString();
+    const bool chartIsOurs = !qEnvironmentVariableIsSet("ZV_E2E_WINDOW_MANAGER");
+    if (chartIsOurs)
+        EXPECT_LT(driver_.stackPlace(chart->id), driver_.stackPlace(locked->id))
+            << "the remote's B put the chart over the lock\n" << driver_.describeWindows().toStdString();
 
     // A starts a poll and A stops it: the bar stays beneath the lock.
     const qsizetype start = simOutput_.size();
@@ -477,6 +483,9 @@ TEST_F(PresentationJourney, TheBarStaysBeneathAScreenLock)
     press(kInstructorRemote, 'A');
     ASSERT_TRUE(simSays("voting off", stop)) << simOutput_.constData();
     EXPECT_TRUE(beneathTheLock()) << "the poll's stop put the bar over the lock\n" << driver_.describeWindows().toStdString();
+    if (chartIsOurs)
+        EXPECT_LT(driver_.stackPlace(chart->id), driver_.stackPlace(locked->id))
+            << "the poll put the chart over the lock\n" << driver_.describeWindows().toStdString();
 
     // A click where START stands reaches the lock; the remote's B then hides the chart, and no
     // poll has started meanwhile.
