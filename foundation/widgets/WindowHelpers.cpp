@@ -48,9 +48,10 @@ bool setTopMost(QWidget& widget)
         window.setWindowFlags(flags);
     }
     // Top-most also means first among the top-most windows; and where no window manager keeps
-    // the hint, raising is all that puts the window above the others.
+    // the hint, raising is all that puts the window above the others, though never above another
+    // program's screen lock.
     if (window.isVisible())
-        window.raise();
+        platform::AboveAllWindows::raiseBeneathOthersUnmanaged(window);
     return true;
 }
 

@@ -54,11 +54,16 @@ public:
     };
 
     // A window that keeps coming back over this one is met with a few moves within a second;
-    // then the rule pauses before it looks again, longer each time the war goes on.
+    // then the rule pauses before it looks again, longer each time the war goes on. However the
+    // war goes, it makes no more than a score of moves in any 20 seconds; and only 20 seconds
+    // without a move end it (the window stands in place between every two raises of a window
+    // that raises itself whenever it is covered).
     static constexpr int kMovesBeforePause = 5;
     static constexpr qint64 kMovesWithinMs = 1000;
     static constexpr qint64 kFirstPauseMs = 1000;
     static constexpr qint64 kLongestPauseMs = 16000;
+    static constexpr int kMostMovesInSpan = 20;
+    static constexpr qint64 kSpanMs = 20000;
 
     // Whether a window that stood at `was` and stands at `now` (either empty: not on the screen)
     // can change what covers the window at `self`: a far-away change is not looked at.
@@ -141,9 +146,7 @@ public:
             inPlace = stacking[static_cast<size_t>(i)].second == Role::Unmanaged;
         if (inPlace) {
             asked_ = false;
-            moves_.clear();
             pausedUntilMs_ = 0;
-            pauseMs_ = kFirstPauseMs;
             return {};
         }
         // A manager that keeps every window it does not manage above those it does puts it back
@@ -173,12 +176,19 @@ public:
         // for a while, and looks again once the pause is over.
         if (nowMs < pausedUntilMs_)
             return {};
-        while (!moves_.empty() && nowMs - moves_.front() >= kMovesWithinMs)
+        while (!moves_.empty() && nowMs - moves_.front() >= kSpanMs)
             moves_.pop_front();
-        if (static_cast<int>(moves_.size()) >= kMovesBeforePause) {
-            moves_.clear();
+        if (moves_.empty())
+            pauseMs_ = kFirstPauseMs;
+        const auto lastSecond = std::count_if(moves_.begin(), moves_.end(),
+                                              [nowMs](qint64 move) { return nowMs - move < kMovesWithinMs; });
+        if (lastSecond >= kMovesBeforePause) {
             pausedUntilMs_ = nowMs + pauseMs_;
             pauseMs_ = std::min(pauseMs_ * 2, kLongestPauseMs);
+        }
+        if (static_cast<int>(moves_.size()) >= kMostMovesInSpan)
+            pausedUntilMs_ = std::max(pausedUntilMs_, moves_.front() + kSpanMs);
+        if (nowMs < pausedUntilMs_) {
             asked_ = false;
             return {};
         }
@@ -208,7 +218,7 @@ private:
     bool asideForPainting_ = false;
     // Other programs' unmanaged windows that stood over it.
     std::set<quint32> beneath_;
-    // The times of its recent moves, and the pause a war earns.
+    // The times of its moves within the last span, and the pause a war earns.
     std::deque<qint64> moves_;
     qint64 pausedUntilMs_ = 0;
     qint64 pauseMs_ = kFirstPauseMs;

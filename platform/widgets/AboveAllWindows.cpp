@@ -187,6 +187,95 @@ bool AboveAllWindows::restackKept(QWidget& window)
     return false;
 }
 
+void AboveAllWindows::raiseBeneathOthersUnmanaged(QWidget& window)
+{
+#ifdef ZV_HAVE_XCB
+    xcb_connection_t* const c = window.isVisible() && window.testAttribute(Qt::WA_WState_Created) ? connection() : nullptr;
+    if (c == nullptr) {
+        window.raise();
+        return;
+    }
+    const Calls& x = *calls();
+    const xcb_window_t self = nativeWindowOf(window);
+    const auto own = treeOf(c, self);
+    // A manager's frame is the manager's to stack: a move asked of it goes to the manager.
+    if (!own || own->parent != own->root) {
+        window.raise();
+        return;
+    }
+    const auto tree = treeOf(c, own->root);
+    if (!tree) {
+        window.raise();
+        return;
+    }
+    const xcb_window_t* children = x.children(tree.get());
+    const int count = x.childrenLength(tree.get());
+    QSet<xcb_window_t> ours;
+    QSet<xcb_window_t> kept;
+    for (QWidget* other : QApplication::topLevelWidgets()) {
+        if (other == &window || !other->isVisible() || !other->testAttribute(Qt::WA_WState_Created))
+            continue;
+        const xcb_window_t top = topLevelOf(c, nativeWindowOf(*other));
+        ours.insert(top);
+        if (other->property(kKeptProperty).toBool())
+            kept.insert(top);
+    }
+    std::vector<xcb_get_window_attributes_cookie_t> asked;
+    std::vector<xcb_get_geometry_cookie_t> placed;
+    for (int i = 0; i < count; ++i) {
+        asked.push_back(x.getAttributes(c, children[i]));
+        placed.push_back(x.getGeometry(c, children[i]));
+    }
+    const auto rectOf = [](const ReplyPtr<xcb_get_geometry_reply_t>& g) {
+        return g ? QRect(g->x, g->y, g->width + 2 * g->border_width, g->height + 2 * g->border_width) : QRect();
+    };
+    std::vector<ReplyPtr<xcb_get_window_attributes_reply_t>> attributesOf;
+    std::vector<QRect> placeOf;
+    QRect selfRect;
+    QRect screen;
+    for (int i = 0; i < count; ++i) {
+        attributesOf.emplace_back(x.getAttributesReply(c, asked[static_cast<size_t>(i)], nullptr));
+        placeOf.push_back(rectOf(ReplyPtr<xcb_get_geometry_reply_t>(
+            x.getGeometryReply(c, placed[static_cast<size_t>(i)], nullptr))));
+        if (children[i] == self)
+            selfRect = placeOf.back();
+    }
+    if (const ReplyPtr<xcb_get_geometry_reply_t> root{x.getGeometryReply(c, x.getGeometry(c, own->root), nullptr)})
+        screen = QRect(root->x, root->y, root->width, root->height);
+    // The lowest of the windows it stays beneath, bottom to top as they stand before the raise.
+    xcb_atom_t wmState = 0;
+    bool overSelf = false;
+    bool overKept = false;
+    xcb_window_t ceiling = XCB_NONE;
+    for (int i = 0; i < count && ceiling == XCB_NONE; ++i) {
+        const xcb_window_t w = children[i];
+        overSelf = overSelf || w == self;
+        overKept = overKept || kept.contains(w);
+        const auto& attributes = attributesOf[static_cast<size_t>(i)];
+        if (w == self || ours.contains(w) || !attributes || !attributes->override_redirect ||
+            attributes->map_state != XCB_MAP_STATE_VIEWABLE || attributes->_class != XCB_WINDOW_CLASS_INPUT_OUTPUT ||
+            !placeOf[static_cast<size_t>(i)].intersects(selfRect))
+            continue;
+        const bool coversScreen = !screen.isEmpty() && placeOf[static_cast<size_t>(i)].contains(screen);
+        if (!coversScreen && !overSelf && !overKept)
+            continue;
+        if (wmState == 0)
+            wmState = atomNamed(c, "WM_STATE");
+        if (!holdsManagedWindow(c, w, wmState, 3))
+            ceiling = w;
+    }
+    if (ceiling == XCB_NONE) {
+        window.raise();
+        return;
+    }
+    const quint32 values[] = {ceiling, XCB_STACK_MODE_BELOW};
+    x.configure(c, self, XCB_CONFIG_WINDOW_SIBLING | XCB_CONFIG_WINDOW_STACK_MODE, values);
+    x.flush(c);
+#else
+    window.raise();
+#endif
+}
+
 Qt::WindowFlags AboveAllWindows::flags()
 {
     return Qt::WindowStaysOnTopHint | Qt::X11BypassWindowManagerHint | Qt::WindowDoesNotAcceptFocus;

@@ -41,6 +41,10 @@ public:
     void restack();
     // Every raise of a window kept this way goes through its rule: false for another window.
     static bool restackKept(QWidget& window);
+    // Raises one of the program's windows that no manager stacks, but never above another
+    // program's unmanaged window over it: one over the whole screen (a screen lock), one that
+    // stood over it, or one that a window kept this way stays beneath. Elsewhere a plain raise.
+    static void raiseBeneathOthersUnmanaged(QWidget& window);
     // Whether the program's window `other` may stand above the window.
     [[nodiscard]] bool mayCover(const QWidget& other) const;
 

@@ -1,18 +1,12 @@
 #include "platform/widgets/FrameChanges.h"
 
-#include "platform/SharedLibrary.h"
+#include "platform/widgets/XcbCalls.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QMetaObject>
 #include <QPointer>
 #include <QWidget>
-
-#ifdef ZV_HAVE_XCB
-#include <xcb/xcb.h>
-
-#include <cstdlib>
-#endif
 
 namespace platform {
 
@@ -22,29 +16,8 @@ namespace {
 // The atom of the frame's extents on the display Qt is connected to; 0 where there is none.
 quint32 frameExtentsAtom()
 {
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        return 0;
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (x11 == nullptr || x11->connection() == nullptr)
-        return 0;
-    // Qt's X11 platform has the library loaded already.
-    static void* const xcb = openSharedLibrary({"libxcb.so.1", "libxcb.so"});
-    if (xcb == nullptr)
-        return 0;
-    decltype(&xcb_intern_atom) intern = nullptr;
-    decltype(&xcb_intern_atom_reply) reply = nullptr;
-    findSymbol(xcb, intern, "xcb_intern_atom");
-    findSymbol(xcb, reply, "xcb_intern_atom_reply");
-    if (intern == nullptr || reply == nullptr)
-        return 0;
-    static constexpr char kName[] = "_NET_FRAME_EXTENTS";
-    xcb_intern_atom_reply_t* answer =
-        reply(x11->connection(), intern(x11->connection(), 0, sizeof kName - 1, kName), nullptr);
-    if (answer == nullptr)
-        return 0;
-    const quint32 atom = answer->atom;
-    std::free(answer);
-    return atom;
+    xcb_connection_t* const c = xcb::connection();
+    return c != nullptr ? xcb::atomNamed(c, "_NET_FRAME_EXTENTS") : 0;
 }
 #endif
 

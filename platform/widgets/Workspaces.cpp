@@ -1,6 +1,6 @@
 #include "platform/widgets/Workspaces.h"
 
-#include "platform/SharedLibrary.h"
+#include "platform/widgets/XcbCalls.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -10,11 +10,7 @@
 #include <QWindow>
 
 #ifdef ZV_HAVE_XCB
-#include <xcb/xcb.h>
-
-#include <cstdlib>
 #include <cstring>
-#include <memory>
 #include <optional>
 #endif
 
@@ -23,78 +19,11 @@ namespace platform {
 namespace {
 
 #ifdef ZV_HAVE_XCB
-// The calls on Qt's own connection to the X server; Qt's X11 platform has the library loaded.
-struct Xcb {
-    decltype(&xcb_intern_atom) internAtom = nullptr;
-    decltype(&xcb_intern_atom_reply) internAtomReply = nullptr;
-    decltype(&xcb_get_property) getProperty = nullptr;
-    decltype(&xcb_get_property_reply) getPropertyReply = nullptr;
-    decltype(&xcb_get_property_value) propertyValue = nullptr;
-    decltype(&xcb_get_property_value_length) propertyValueLength = nullptr;
-    decltype(&xcb_query_tree) queryTree = nullptr;
-    decltype(&xcb_query_tree_reply) queryTreeReply = nullptr;
-    decltype(&xcb_flush) flush = nullptr;
-    decltype(&xcb_get_setup) getSetup = nullptr;
-    decltype(&xcb_setup_roots_iterator) roots = nullptr;
-    decltype(&xcb_get_window_attributes) getAttributes = nullptr;
-    decltype(&xcb_get_window_attributes_reply) getAttributesReply = nullptr;
-    decltype(&xcb_change_window_attributes) changeAttributes = nullptr;
-    decltype(&xcb_send_event) sendEvent = nullptr;
-};
-
-const Xcb* xcb()
-{
-    static const Xcb* const found = []() -> const Xcb* {
-        void* library = openSharedLibrary({"libxcb.so.1", "libxcb.so"});
-        if (library == nullptr)
-            return nullptr;
-        static Xcb calls;
-        findSymbol(library, calls.internAtom, "xcb_intern_atom");
-        findSymbol(library, calls.internAtomReply, "xcb_intern_atom_reply");
-        findSymbol(library, calls.getProperty, "xcb_get_property");
-        findSymbol(library, calls.getPropertyReply, "xcb_get_property_reply");
-        findSymbol(library, calls.propertyValue, "xcb_get_property_value");
-        findSymbol(library, calls.propertyValueLength, "xcb_get_property_value_length");
-        findSymbol(library, calls.queryTree, "xcb_query_tree");
-        findSymbol(library, calls.queryTreeReply, "xcb_query_tree_reply");
-        findSymbol(library, calls.flush, "xcb_flush");
-        findSymbol(library, calls.getSetup, "xcb_get_setup");
-        findSymbol(library, calls.roots, "xcb_setup_roots_iterator");
-        findSymbol(library, calls.getAttributes, "xcb_get_window_attributes");
-        findSymbol(library, calls.getAttributesReply, "xcb_get_window_attributes_reply");
-        findSymbol(library, calls.changeAttributes, "xcb_change_window_attributes");
-        findSymbol(library, calls.sendEvent, "xcb_send_event");
-        const bool complete = calls.internAtom && calls.internAtomReply && calls.getProperty &&
-                              calls.getPropertyReply && calls.propertyValue && calls.propertyValueLength &&
-                              calls.queryTree && calls.queryTreeReply && calls.flush &&
-                              calls.getSetup && calls.roots && calls.getAttributes && calls.getAttributesReply &&
-                              calls.changeAttributes && calls.sendEvent;
-        return complete ? &calls : nullptr;
-    }();
-    return found;
-}
-
-xcb_connection_t* connection()
-{
-    if (QGuiApplication::platformName() != QLatin1String("xcb") || xcb() == nullptr)
-        return nullptr;
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 != nullptr ? x11->connection() : nullptr;
-}
-
-struct FreeReply {
-    void operator()(void* reply) const { std::free(reply); }
-};
-template <typename Reply>
-using ReplyPtr = std::unique_ptr<Reply, FreeReply>;
-
-xcb_atom_t atomNamed(xcb_connection_t* c, const char* name)
-{
-    const Xcb& x = *xcb();
-    const ReplyPtr<xcb_intern_atom_reply_t> reply(
-        x.internAtomReply(c, x.internAtom(c, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr));
-    return reply ? reply->atom : 0;
-}
+using xcb::atomNamed;
+using xcb::Calls;
+using xcb::calls;
+using xcb::connection;
+using xcb::ReplyPtr;
 
 struct Atoms {
     xcb_atom_t currentDesktop = 0;
@@ -110,7 +39,7 @@ const Atoms& atoms(xcb_connection_t* c)
 // A number the manager keeps on a window; none where it keeps none.
 std::optional<quint32> cardinal(xcb_connection_t* c, xcb_window_t window, xcb_atom_t property)
 {
-    const Xcb& x = *xcb();
+    const Calls& x = *calls();
     const ReplyPtr<xcb_get_property_reply_t> reply(
         x.getPropertyReply(c, x.getProperty(c, 0, window, property, XCB_ATOM_CARDINAL, 0, 1), nullptr));
     if (!reply || reply->type != XCB_ATOM_CARDINAL || reply->format != 32 || x.propertyValueLength(reply.get()) < 4)
@@ -124,7 +53,7 @@ std::optional<quint32> cardinal(xcb_connection_t* c, xcb_window_t window, xcb_at
 // program only once it asks for the root's property changes, besides whatever Qt asks of it.
 void watchRoot(xcb_connection_t* c)
 {
-    const Xcb& x = *xcb();
+    const Calls& x = *calls();
     xcb_screen_iterator_t screens = x.roots(x.getSetup(c));
     if (screens.rem == 0 || screens.data == nullptr)
         return;
@@ -138,7 +67,8 @@ void watchRoot(xcb_connection_t* c)
     x.flush(c);
 }
 
-// The X window Qt shows the widget in: Qt makes it anew when the window's flags change.
+// The X window Qt shows the widget in: Qt makes it anew when the window's flags change. 0 before
+// it has one, which a look at its workspace never makes.
 xcb_window_t nativeWindowOf(const QWidget& widget)
 {
     const QWindow* handle = widget.windowHandle();
@@ -173,7 +103,7 @@ bool Workspaces::onShownWorkspace(const QWidget& window)
     const xcb_window_t native = nativeWindowOf(window);
     if (c == nullptr || native == 0)
         return true;
-    const Xcb& x = *xcb();
+    const Calls& x = *calls();
     const ReplyPtr<xcb_query_tree_reply_t> tree(x.queryTreeReply(c, x.queryTree(c, native), nullptr));
     if (!tree)
         return true;
@@ -194,7 +124,7 @@ void Workspaces::bringToShownWorkspace(const QWidget& window)
     const xcb_window_t native = nativeWindowOf(window);
     if (c == nullptr || native == 0)
         return;
-    const Xcb& x = *xcb();
+    const Calls& x = *calls();
     const ReplyPtr<xcb_query_tree_reply_t> tree(x.queryTreeReply(c, x.queryTree(c, native), nullptr));
     if (!tree)
         return;

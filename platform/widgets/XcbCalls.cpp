@@ -44,12 +44,14 @@ const Calls* calls()
         findSymbol(library, x.setInputFocus, "xcb_set_input_focus");
         findSymbol(library, x.getSelectionOwner, "xcb_get_selection_owner");
         findSymbol(library, x.getSelectionOwnerReply, "xcb_get_selection_owner_reply");
+        findSymbol(library, x.getSetup, "xcb_get_setup");
+        findSymbol(library, x.roots, "xcb_setup_roots_iterator");
         const bool complete = x.queryTree && x.queryTreeReply && x.children && x.childrenLength && x.getAttributes &&
                               x.getAttributesReply && x.changeAttributes && x.configure && x.flush && x.internAtom &&
                               x.internAtomReply && x.getProperty && x.getPropertyReply && x.getGeometry &&
                               x.getGeometryReply && x.map && x.unmap && x.propertyValue && x.propertyValueLength &&
                               x.changeProperty && x.sendEvent && x.getInputFocus && x.getInputFocusReply &&
-                              x.setInputFocus && x.getSelectionOwner && x.getSelectionOwnerReply;
+                              x.setInputFocus && x.getSelectionOwner && x.getSelectionOwnerReply && x.getSetup && x.roots;
         return complete ? &x : nullptr;
     }();
     return found;

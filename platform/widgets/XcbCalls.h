@@ -41,6 +41,8 @@ struct Calls {
     decltype(&xcb_set_input_focus) setInputFocus = nullptr;
     decltype(&xcb_get_selection_owner) getSelectionOwner = nullptr;
     decltype(&xcb_get_selection_owner_reply) getSelectionOwnerReply = nullptr;
+    decltype(&xcb_get_setup) getSetup = nullptr;
+    decltype(&xcb_setup_roots_iterator) roots = nullptr;
 };
 
 // The calls, or null where libxcb cannot be opened.

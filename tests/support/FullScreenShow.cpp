@@ -8,12 +8,14 @@
 //   "slide <n>"                after each Right, Left, Down, Up, Page Down or Page Up it is given
 //   "key <name>"               after any other key it is given (typing meant for another window)
 //   "press"                    after each click of the mouse inside it
+//   "raised <ms>"              after each raise of its own (--raise-when-covered), with the
+//                              time of a steady clock
 // and it ends when its standard input closes or reads "quit".
 //
 // Given first, a mode makes it another program's window that the journeys and the measures of
 // the bar's stacking meet:
 //   --lock                 a screen lock: an unmanaged window over the whole screen
-//   --raise-when-covered   a window that raises itself whenever another covers some of it
+//   --raise-when-covered   a window that raises itself 30 ms after another covers some of it
 //   --move                 a small window in the screen's corner, moved 56 times a second
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -23,10 +25,22 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 
 namespace {
+
+// How long after it is covered it raises itself.
+constexpr long long kRaiseAfterMs = 30;
+
+long long steadyMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
 
 void say(const char* line)
 {
@@ -82,6 +96,8 @@ int main(int argc, char** argv)
 
     int slide = 1;
     bool announced = false;
+    // When it raises itself next (a steady clock's ms), or -1.
+    long long raiseAt = -1;
     pollfd watched[2] = {{ConnectionNumber(display), POLLIN, 0}, {STDIN_FILENO, POLLIN, 0}};
     char input[256];
     for (;;) {
@@ -109,10 +125,10 @@ int main(int argc, char** argv)
                 say("press");
                 break;
             case VisibilityNotify:
-                if (event.xvisibility.state != VisibilityUnobscured) {
-                    XRaiseWindow(display, window);
-                    XFlush(display);
-                }
+                // A moment later, as a program that repaints first: whatever covered it has
+                // settled where it went by then.
+                if (event.xvisibility.state != VisibilityUnobscured && raiseAt < 0)
+                    raiseAt = steadyMs() + kRaiseAfterMs;
                 break;
             case KeyPress: {
                 const KeySym key = XLookupKeysym(&event.xkey, 0);
@@ -140,9 +156,18 @@ int main(int argc, char** argv)
                 break;
             }
         }
+        if (raiseAt >= 0 && steadyMs() >= raiseAt) {
+            raiseAt = -1;
+            XRaiseWindow(display, window);
+            XFlush(display);
+            char line[64];
+            std::snprintf(line, sizeof line, "raised %lld", steadyMs());
+            say(line);
+        }
         watched[0].revents = watched[1].revents = 0;
         // Moving, it steps every 18 ms across the corner and back.
-        if (poll(watched, 2, mover ? 18 : -1) < 0)
+        const int wait = mover ? 18 : raiseAt >= 0 ? static_cast<int>(std::max(0LL, raiseAt - steadyMs())) : -1;
+        if (poll(watched, 2, wait) < 0)
             continue;
         if (mover && watched[0].revents == 0 && watched[1].revents == 0) {
             static int step = 0;

@@ -11,6 +11,7 @@
 #include "foundation/widgets/MinimiseTakenBack.h"
 #include "foundation/widgets/WindowHelpers.h"
 #include "platform/Screen.h"
+#include "platform/widgets/AboveAllWindows.h"
 #include "platform/widgets/AboveSlides.h"
 #include "polling/model/PollState.h"
 #include "polling/model/SessionModel.h"
@@ -574,7 +575,8 @@ void ResultsChartWindow::showActivated()
     if (QWidget::isVisible() && !isMinimized() && !platform::Workspaces::onShownWorkspace(*this))
         platform::Workspaces::bringToShownWorkspace(*this);
     show();
-    raise();
+    // Where no manager stacks it, never above another program's screen lock, as the bar.
+    platform::AboveAllWindows::raiseBeneathOthersUnmanaged(*this);
     activateWindow();
     // Showing a window activates it, and its activation steps run at once; the window
     // system's own activation event, when it comes later, runs them again to the same effect.

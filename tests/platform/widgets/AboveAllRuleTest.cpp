@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <string>
 #include <utility>
 #include <vector>
@@ -249,12 +251,49 @@ TEST(AboveAllRuleTest, AgainstAWindowThatKeepsComingBackItBacksOff)
     for (now = rule.pausedUntil(); now < 60000; now += 3)
         moves += rule.next(covered, now).kind == Kind::Above ? 1 : 0;
     EXPECT_LE(moves, 6 * AboveAllRule::kMovesBeforePause);
-    // The other window gone: in place, and the next war starts with the first pause.
+    // The other window gone: in place, and once a span has passed without a move the next war
+    // starts with the first pause.
     EXPECT_EQ(rule.next({{kBar, Role::Self}}, now), Step{});
+    now += AboveAllRule::kSpanMs;
     for (int move = 0; move < AboveAllRule::kMovesBeforePause; ++move, now += 3)
         EXPECT_EQ(rule.next(covered, now), (Step{Kind::Above, kSlides}));
     EXPECT_EQ(rule.next(covered, now), Step{});
     EXPECT_EQ(rule.pausedUntil(), now + AboveAllRule::kFirstPauseMs);
+}
+
+// A window that raises itself each time the window goes over it (with no manager, at once): the
+// window stands in place between every two raises, and yet backs off: over a minute of such a
+// war, at 25 raises a second, no 20 seconds hold more than 20 moves, and it still looks again
+// within each of them.
+TEST(AboveAllRuleTest, AWindowThatRaisesItselfEachTimeItIsCoveredGetsAtMostAScoreOfMovesIn20Seconds)
+{
+    AboveAllRule rule;
+    const AboveAllRule::Stacking covered = {{kBar, Role::Self}, {kSlides, Role::MayNotCover}};
+    const AboveAllRule::Stacking inPlace = {{kSlides, Role::MayNotCover}, {kBar, Role::Self}};
+    std::vector<qint64> moves;
+    for (qint64 now = 0; now < 60000; now += 40) {
+        if (rule.next(covered, now).kind != Kind::Above)
+            continue;
+        moves.push_back(now);
+        // The window's own move is told at once; the other window raises itself a moment later.
+        EXPECT_EQ(rule.next(inPlace, now + 1), Step{});
+    }
+    ASSERT_FALSE(moves.empty());
+    std::ptrdiff_t most = 0;
+    qint64 busiest = 0;
+    for (size_t first = 0; first < moves.size(); ++first) {
+        const auto within = std::count_if(moves.begin() + static_cast<std::ptrdiff_t>(first), moves.end(),
+                                          [&](qint64 move) { return move - moves[first] < AboveAllRule::kSpanMs; });
+        if (within > most) {
+            most = within;
+            busiest = moves[first];
+        }
+    }
+    EXPECT_LE(most, AboveAllRule::kMostMovesInSpan) << "in the 20 s from " << busiest << " ms";
+    for (qint64 from = 0; from + AboveAllRule::kSpanMs <= 60000; from += AboveAllRule::kSpanMs)
+        EXPECT_TRUE(std::any_of(moves.begin(), moves.end(),
+                                [from](qint64 move) { return move >= from && move < from + AboveAllRule::kSpanMs; }))
+            << "no look at all in the 20 s from " << from << " ms";
 }
 
 // A window that moves far from the window, or stays far, is not looked at; one that comes over

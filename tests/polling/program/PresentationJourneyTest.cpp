@@ -9,7 +9,9 @@
 #include <QScopeGuard>
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -43,11 +45,13 @@ protected:
         WindowsOnTopTest::TearDown();
     }
 
-    // Another program's slide show, full screen, once the manager has given it the screen.
-    void startShow()
+    // Another program's slide show, full screen, once the manager has given it the screen; the
+    // arguments given make it another kind of window.
+    void startShow(const QStringList& arguments = {})
     {
         endWithThisProcess(show_);
         show_.setProgram(QStringLiteral(ZV_FULLSCREEN_SHOW));
+        show_.setArguments(arguments);
         show_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         show_.start();
         ASSERT_TRUE(show_.waitForStarted(kPatienceMs));
@@ -541,8 +545,8 @@ TEST_F(PresentationJourney, TheSlidesKeepTheKeyboardThroughAPollWithTheGrid)
 
 // Another program's screen lock (a full-screen window that no manager handles) comes up over the
 // bar: the instructor remote's B (the chart shown, the bar made top-most) and A (a poll started
-// and stopped) leave the bar beneath it, and a click where START stands reaches the lock: no poll
-// starts through the locked screen.
+// and stopped) leave the bar beneath it (and with no manager, the chart B shows as well), and a
+// click where START stands reaches the lock: no poll starts through the locked screen.
 TEST_F(PresentationJourney, TheBarStaysBeneathAScreenLock)
 {
     openBarOfCourse("\"INSTRUCTORREMOTE\",\"" + remote(kInstructorRemote).toLatin1() + "\",\"\"\r\n",
@@ -589,10 +593,16 @@ TEST_F(PresentationJourney, TheBarStaysBeneathAScreenLock)
         return bar < driver_.stackPlace(locked->id);
     };
 
-    // B: the chart shows; the bar, made top-most, stays beneath the lock.
+    // B: the chart shows; the bar, made top-most, stays beneath the lock. With no manager, which
+    // leaves the stacking of the chart to the program alone, the chart comes up beneath it too.
     press(kInstructorRemote, 'B');
-    ASSERT_TRUE(driver_.waitForWindow(isChart, kPatienceMs).has_value()) << driver_.describeWindows().toStdString();
+    const std::optional<XTestDriver::TopWindow> chart = driver_.waitForWindow(isChart, kPatienceMs);
+    ASSERT_TRUE(chart.has_value()) << driver_.describeWindows().toStdString();
     EXPECT_TRUE(beneathTheLock()) << "the remote's B put the bar over the lock\n" << driver_.describeWindows().toStdString();
+    const bool chartIsOurs = !qEnvironmentVariableIsSet("ZV_E2E_WINDOW_MANAGER");
+    if (chartIsOurs)
+        EXPECT_LT(driver_.stackPlace(chart->id), driver_.stackPlace(locked->id))
+            << "the remote's B put the chart over the lock\n" << driver_.describeWindows().toStdString();
 
     // A starts a poll and A stops it: the bar stays beneath the lock.
     const qsizetype start = simOutput_.size();
@@ -604,6 +614,9 @@ TEST_F(PresentationJourney, TheBarStaysBeneathAScreenLock)
     press(kInstructorRemote, 'A');
     ASSERT_TRUE(simSays("voting off", stop)) << simOutput_.constData();
     EXPECT_TRUE(beneathTheLock()) << "the poll's stop put the bar over the lock\n" << driver_.describeWindows().toStdString();
+    if (chartIsOurs)
+        EXPECT_LT(driver_.stackPlace(chart->id), driver_.stackPlace(locked->id))
+            << "the poll put the chart over the lock\n" << driver_.describeWindows().toStdString();
 
     // A click where START stands reaches the lock; the remote's B then hides the chart, and no
     // poll has started meanwhile.
@@ -615,6 +628,46 @@ TEST_F(PresentationJourney, TheBarStaysBeneathAScreenLock)
     EXPECT_TRUE(driver_.waitUntilGone(isChart, kPatienceMs)) << driver_.describeWindows().toStdString();
     EXPECT_EQ(simOutput_.indexOf("voting on", clicked), -1) << "a click on the locked screen started a poll";
     EXPECT_TRUE(beneathTheLock()) << driver_.describeWindows().toStdString();
+}
+
+// With no manager, another program's window that raises itself each time the bar covers some of
+// it: the bar backs off rather than restack against it without end. Its rule allows no more than
+// 20 restacks in any 20 seconds, and so in any shorter span: the war's first seconds, when the bar
+// answers most, are counted (a bar that never backs off answers some 200 times there).
+TEST_F(PresentationJourney, TheBarBacksOffFromAWindowThatKeepsRaisingItself)
+{
+    if (qEnvironmentVariableIsSet("ZV_E2E_WINDOW_MANAGER"))
+        GTEST_SKIP() << "under a manager the manager stacks the window that raises itself";
+    openBarOfCourse();
+    if (HasFatalFailure())
+        return;
+    startShow({QStringLiteral("--raise-when-covered")});
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(showSays("raised ")) << "the bar never went over the window\n" << driver_.describeWindows().toStdString();
+    // The window tells when it raised itself; the span counted is the war's rate, and the clock's.
+    constexpr qint64 kWarMs = 8000;
+    const auto raisedAt = [this] {
+        std::vector<qint64> times;
+        for (const QByteArray& line : showOutput_.split('\n')) {
+            if (line.startsWith("raised "))
+                times.push_back(line.mid(7).toLongLong());
+        }
+        return times;
+    };
+    const qint64 first = raisedAt().front();
+    // Its clock is the steady one; what it said by a moment after the span is read.
+    const auto steadyMs = [] {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+    };
+    while (steadyMs() < first + kWarMs + 500) {
+        show_.waitForReadyRead(50);
+        showOutput_ += show_.readAllStandardOutput();
+    }
+    const std::vector<qint64> times = raisedAt();
+    const auto raises = std::count_if(times.begin(), times.end(), [first](qint64 at) { return at - first < kWarMs; });
+    EXPECT_LE(raises, 20) << "the bar went over the window " << raises << " times in " << kWarMs << " ms";
 }
 
 // A fresh run over the clicked slides whose instructor remote's first press is A: the poll it
