@@ -218,10 +218,15 @@ bool KeyboardReturn::eventFilter(QObject* watched, QEvent* event)
 
 void KeyboardReturn::giveBack(const Holder& holder)
 {
-    if (QWidget* modal = QApplication::activeModalWidget(); modal != nullptr && modal->isVisible())
+    // A question still open keeps the keyboard, unless it is the window the keyboard goes back to
+    // (a dialog whose own box closed).
+    if (QWidget* modal = QApplication::activeModalWidget();
+        modal != nullptr && modal->isVisible() && modal != holder.ours.data())
         return;
     if (holder.ours) {
-        if (holder.ours->isVisible())
+        // Asked of the manager as the user's own choice: a manager that keeps programs from taking
+        // the keyboard by themselves (xfwm4) hands it to another window otherwise.
+        if (holder.ours->isVisible() && !askFor(*holder.ours))
             holder.ours->activateWindow();
         return;
     }
