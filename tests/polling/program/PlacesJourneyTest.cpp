@@ -149,8 +149,8 @@ protected:
 };
 
 // The grid shown by every poll of a class: at one place over five polls without a drag, where the
-// teacher dragged it over the two polls after, and there again after its close box, each time
-// within 2 pixels.
+// teacher dragged it over the two polls after, there again after its close box, and where its
+// close box closed it over the bar's band, each time within 2 pixels.
 TEST_F(PlacesJourneyTest, TheGridStaysWhereItIsPollAfterPoll)
 {
     if (!managed())
@@ -234,6 +234,35 @@ TEST_F(PlacesJourneyTest, TheGridStaysWhereItIsPollAfterPoll)
         if (HasFatalFailure())
             return;
     }
+
+    // Dragged over the bar's band, its lower edge three quarters of the bar's height into it (the
+    // bar stands above every window), and closed there by its close box: the next poll opens it
+    // where it was closed.
+    grid = driver_.waitForWindow(isGrid, kPatienceMs);
+    ASSERT_TRUE(grid.has_value());
+    const auto barAfter = driver_.waitForWindow([&](const XTestDriver::TopWindow& w) { return w.id == bar_->id; },
+                                                kPatienceMs);
+    ASSERT_TRUE(barAfter.has_value());
+    const int aside = grid->outer.left() - 60 >= area.left() ? -60 : 60;
+    const QPoint overBand(grid->outer.left() + aside,
+                          barAfter->frame.top() + barAfter->frame.height() * 3 / 4 - grid->outer.height());
+    ASSERT_TRUE(area.contains(QRect(overBand, grid->outer.size()))) << "room for the grid over the bar's band";
+    const QPoint gridTitle(grid->geometry.center().x(), (grid->outer.top() + grid->geometry.top()) / 2);
+    driver_.drag(gridTitle, gridTitle + (overBand - grid->outer.topLeft()));
+    const auto overBar = driver_.waitForWindow(
+        [&](const XTestDriver::TopWindow& w) { return w.id == grid->id && w.outer.topLeft() != grid->outer.topLeft(); },
+        kPatienceMs);
+    ASSERT_TRUE(overBar.has_value()) << driver_.describeWindows().toStdString();
+    ASSERT_GT(overBar->outer.bottom(), barAfter->frame.top()) << "the drag put the grid over the bar's band at "
+                                                              << XTestDriver::text(overBar->outer);
+    shot(QStringLiteral("grid-over-the-bar"));
+    driver_.closeByManager(*overBar);
+    ASSERT_TRUE(driver_.waitUntilGone(isGrid, kPatienceMs)) << "the close box closed the grid";
+    grid = pollAndSeeGrid("after-close-over-the-bar");
+    ASSERT_TRUE(grid.has_value());
+    EXPECT_TRUE(within(grid->outer.topLeft(), overBar->outer.topLeft(), 2))
+        << "at " << XTestDriver::text(grid->outer) << ", closed at " << XTestDriver::text(overBar->outer)
+        << " over the bar at " << XTestDriver::text(barAfter->frame);
 }
 
 struct LargerScreenRow {
