@@ -322,6 +322,12 @@ TEST_F(PlacesJourneyTest, OneDisplayBringsTheChartToTheTeachersWorkspace)
     if (driver_.workspaceCount() < 2)
         GTEST_SKIP() << "the manager keeps one workspace";
     const int home = driver_.shownWorkspace();
+    // A compositing manager (kwin) keeps a window on another workspace mapped, and paints it only
+    // where its workspace is shown.
+    const auto chartInSight = [&](const XTestDriver::TopWindow& w) {
+        const int on = isChart(w) ? driver_.workspaceOf(w) : 0;
+        return isChart(w) && (on < 0 || on == driver_.shownWorkspace());
+    };
     const int displayInk = captionInk();
     pressDisplay();
     const auto chart = driver_.waitForFramed(isChart, kPatienceMs);
@@ -332,7 +338,9 @@ TEST_F(PlacesJourneyTest, OneDisplayBringsTheChartToTheTeachersWorkspace)
     const int difference = displayInk - hideInk;
     const int other = home == 0 ? 1 : 0;
     ASSERT_TRUE(driver_.showWorkspace(other, kPatienceMs));
-    ASSERT_TRUE(driver_.waitUntilGone(isChart, kPatienceMs)) << "the chart stays on the workspace left";
+    ASSERT_TRUE(driver_.waitUntilGone(chartInSight, kPatienceMs))
+        << "the chart stays on the workspace left: on " << driver_.workspaceOf(*chart) << ", workspace "
+        << driver_.shownWorkspace() << " shown\n" << driver_.describeWindows().toStdString();
     shot(QStringLiteral("caption-after-the-workspace-switch"));
     EXPECT_TRUE(waitForCaption(displayInk, difference))
         << "the caption follows what the teacher sees: DISPLAY (" << displayInk << " against HIDE's " << hideInk
@@ -343,10 +351,10 @@ TEST_F(PlacesJourneyTest, OneDisplayBringsTheChartToTheTeachersWorkspace)
     stopPoll();
     if (HasFatalFailure())
         return;
-    ASSERT_FALSE(driver_.waitForWindow(isChart, 0).has_value()) << driver_.describeWindows().toStdString();
+    ASSERT_FALSE(driver_.waitForWindow(chartInSight, 0).has_value()) << driver_.describeWindows().toStdString();
 
     pressDisplay();
-    const auto brought = driver_.waitForFramed(isChart, kPatienceMs);
+    const auto brought = driver_.waitForFramed(chartInSight, kPatienceMs);
     shot(QStringLiteral("chart-brought-to-the-workspace"));
     ASSERT_TRUE(brought.has_value()) << "one DISPLAY shows the chart where the teacher is\n"
                                      << driver_.describeWindows().toStdString();
@@ -355,10 +363,13 @@ TEST_F(PlacesJourneyTest, OneDisplayBringsTheChartToTheTeachersWorkspace)
     EXPECT_TRUE(on == other || on == -1) << "on workspace " << on;
     EXPECT_EQ(brought->outer.topLeft(), chart->outer.topLeft()) << "at its own place";
     EXPECT_TRUE(waitForCaption(hideInk, difference)) << "HIDE once the teacher sees it";
+    // The chart takes the keyboard once it is brought: the teacher is still where they went.
+    EXPECT_EQ(driver_.shownWorkspace(), other) << "the teacher stays on the workspace once the chart is up";
     pressDisplay();
-    EXPECT_TRUE(driver_.waitUntilGone(isChart, kPatienceMs)) << "HIDE hides it";
+    EXPECT_TRUE(driver_.waitUntilGone(chartInSight, kPatienceMs)) << "HIDE hides it";
     pressDisplay();
-    EXPECT_TRUE(driver_.waitForFramed(isChart, kPatienceMs).has_value()) << "DISPLAY shows it again";
+    EXPECT_TRUE(driver_.waitForFramed(chartInSight, kPatienceMs).has_value()) << "DISPLAY shows it again";
+    EXPECT_EQ(driver_.shownWorkspace(), other) << "the teacher stays on the workspace";
 }
 
 // A Quit stores no place of a chart that was never shown: the compare chart's keys stay as they
