@@ -25,7 +25,10 @@ case "$manager" in
   metacity) GSETTINGS_BACKEND=memory dbus-run-session -- metacity --replace --sm-disable >/dev/null 2>&1 & ;;
   icewm) HOME="$config" icewm >/dev/null 2>&1 & ;;
   mutter) LIBGL_ALWAYS_SOFTWARE=1 GSETTINGS_BACKEND=memory dbus-run-session -- mutter --x11 --replace --sm-disable >/dev/null 2>&1 & ;;
-  kwin_x11) LIBGL_ALWAYS_SOFTWARE=1 KWIN_COMPOSE=O2 dbus-run-session -- kwin_x11 --replace >/dev/null 2>&1 & ;;
+  # Two workspaces (kwin keeps one unless told), for the journeys that switch between them;
+  # ZV_KWIN_COMPOSE=N runs it without its compositor, as a KDE session may.
+  kwin_x11) printf '[Desktops]\nNumber=2\nRows=1\n' >"$XDG_CONFIG_HOME/kwinrc"
+            LIBGL_ALWAYS_SOFTWARE=1 KWIN_COMPOSE="${ZV_KWIN_COMPOSE:-O2}" dbus-run-session -- kwin_x11 --replace >/dev/null 2>&1 & ;;
   *) echo "unknown window manager '$manager'" >&2; rm -rf "$config"; exit 2 ;;
 esac
 started=$!

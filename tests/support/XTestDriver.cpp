@@ -525,10 +525,12 @@ bool XTestDriver::waitUntilShown(const TopWindow& window, int ms, tests::Where w
     // A compositing manager at times drops a change the window drew while the computer is busy
     // (mutter, painting in software, kept a button's old focus ring for as long as nothing else
     // changed in the window): once the screen holds still but not as the window drew itself, the
-    // window is exposed once, as a window passing over it would, and so draws itself whole again.
-    // What stands over it is not changed by that, nor an opening the manager still plays.
+    // window's own pixels are copied onto themselves once, which tells the manager the window
+    // changed and leaves them as they are. The program is not asked to draw anything again: the
+    // window is judged by what the program itself painted. What stands over it is not changed by
+    // that, nor an opening the manager still plays.
     ShownLook before;
-    std::optional<size_t> exposedAt;
+    std::optional<size_t> toldAt;
     while (true) {
         const bool last = deadline.hasExpired();
         QImage drawn;
@@ -543,9 +545,15 @@ bool XTestDriver::waitUntilShown(const TopWindow& window, int ms, tests::Where w
             return true;
         const bool still = look.viewable && look.window == before.window && look.uncovered == before.uncovered &&
                            look.screenPixels == before.screenPixels;
-        if (still && exposedAt != look.screenPixels) {
-            exposedAt = look.screenPixels;
-            XClearArea(display_, window.id, 0, 0, 0, 0, True);
+        if (still && toldAt != look.screenPixels) {
+            toldAt = look.screenPixels;
+            // No exposure events of the copy: nothing reaches the program.
+            XGCValues values{};
+            values.graphics_exposures = False;
+            GC gc = XCreateGC(display_, window.id, GCGraphicsExposures, &values);
+            XCopyArea(display_, window.id, window.id, gc, 0, 0, static_cast<unsigned>(look.window.width()),
+                      static_cast<unsigned>(look.window.height()), 0, 0);
+            XFreeGC(display_, gc);
             sync();
         }
         before = look;

@@ -29,6 +29,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 #include <QSaveFile>
 
 namespace polling {
@@ -36,6 +37,9 @@ namespace polling {
 namespace {
 
 const QColor kTeal(0, 128, 128);
+// A manager that tells workspaces answers a move at once; this bounds the wait on one that
+// never does.
+constexpr int kBringingBoundMs = 3000;
 // The links' and the Compare button's designed sizes, in the smallest window.
 constexpr double kLinkPoints = 14.25;
 constexpr double kComparePoints = 9.75;
@@ -203,7 +207,16 @@ ResultsChartWindow::ResultsChartWindow(ChartVariant variant, const ResultsChartS
     setWindowTitle(QStringLiteral("Zantavox Results"));
     frame_ = new foundation::FramePlacement(*this);
     if (isResults())
-        workspaces_ = std::make_unique<platform::Workspaces>(*this, [this] { followSight(); });
+        workspaces_ = std::make_unique<platform::Workspaces>(*this, [this] {
+            followSight();
+            takeKeyboardOnceBrought(false);
+        });
+    // How long a manager that tells workspaces may take to move the chart to the teacher's before
+    // the chart takes the keyboard all the same.
+    bringing_ = new QTimer(this);
+    bringing_->setSingleShot(true);
+    bringing_->setInterval(kBringingBoundMs);
+    connect(bringing_, &QTimer::timeout, this, [this] { takeKeyboardOnceBrought(true); });
     // Minimised through its frame, the bar's DISPLAY shows it again.
     foundation::letMinimise(*this);
     // Above the slides, whether they came up before it or after it, or were clicked since; a
@@ -568,19 +581,43 @@ void ResultsChartWindow::followSight()
 
 void ResultsChartWindow::showActivated()
 {
-    foundation::bringBack(*this);
     // Left on a workspace the teacher has left: the manager moves it to the one it shows, where
-    // it stands, before it is raised and given the keyboard (which some managers would answer by
-    // showing its workspace instead).
-    if (QWidget::isVisible() && !isMinimized() && !platform::Workspaces::onShownWorkspace(*this))
+    // it stands, and it is brought back, raised and given the keyboard once the manager tells it
+    // has moved it. Asked at once, a manager (kwin) answers a minimised window's return or the
+    // keyboard's request by showing the chart's workspace instead; and kwin without its
+    // compositor counts a window on another workspace as minimised.
+    const bool elsewhere = QWidget::isVisible() && !platform::Workspaces::onShownWorkspace(*this);
+    if (elsewhere)
         platform::Workspaces::bringToShownWorkspace(*this);
+    if (elsewhere && workspaces_)
+        bringing_->start();
+    else
+        takeKeyboard();
+    // Showing a window activates it, and its activation steps run at once; the window
+    // system's own activation event, when it comes later, runs them again to the same effect.
+    activate();
+}
+
+void ResultsChartWindow::takeKeyboard()
+{
+    bringing_->stop();
+    foundation::bringBack(*this);
     show();
     // Where no manager stacks it, never above another program's screen lock, as the bar.
     platform::AboveAllWindows::raiseBeneathOthersUnmanaged(*this);
     activateWindow();
-    // Showing a window activates it, and its activation steps run at once; the window
-    // system's own activation event, when it comes later, runs them again to the same effect.
-    activate();
+}
+
+void ResultsChartWindow::takeKeyboardOnceBrought(bool boundReached)
+{
+    if (!bringing_->isActive() && !boundReached)
+        return;
+    if (!boundReached && !platform::Workspaces::onShownWorkspace(*this))
+        return;
+    bringing_->stop();
+    // Hidden meanwhile, it stays so.
+    if (QWidget::isVisible())
+        takeKeyboard();
 }
 
 void ResultsChartWindow::showStrip()

@@ -13,6 +13,7 @@
 
 class QLabel;
 class QPushButton;
+class QTimer;
 
 namespace foundation {
 class FramePlacement;
@@ -120,6 +121,11 @@ private:
     void refresh();
     // The bar's DISPLAY/HIDE caption after what the teacher can see of the results window.
     void followSight();
+    // Brought back from a minimise, shown, raised and given the keyboard.
+    void takeKeyboard();
+    // Given the keyboard once the manager has moved it to the workspace it shows, or once the
+    // wait on the manager is over.
+    void takeKeyboardOnceBrought(bool boundReached);
     void showStrip();
     void closeStrip();
     [[nodiscard]] QImage drawPicture() const;
@@ -144,6 +150,8 @@ private:
     foundation::FramePlacement* frame_ = nullptr;
     // The results window's workspace and the one the manager shows.
     std::unique_ptr<platform::Workspaces> workspaces_;
+    // Runs while the chart waits on the manager to bring it to the teacher's workspace.
+    QTimer* bringing_ = nullptr;
     bool loaded_ = false;
     // Shown since it was loaded: a place the teacher never saw is no place to store.
     bool shownSinceLoad_ = false;

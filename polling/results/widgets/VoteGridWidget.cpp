@@ -154,8 +154,9 @@ VoteGridWidget::VoteGridWidget(Services services, ClosedHook closed)
     const int left = s_.state.gridLocationLeft == -1 ? (screenWidth - kOuterWidth) / 2 : s_.state.gridLocationLeft;
     const int top = s_.state.gridLocationTop == -1 ? (screenHeight - kOuterHeight) / 2 : s_.state.gridLocationTop;
     const QPoint corner(px(left), px(top));
-    // Kept clear of the bar as it stood when it closed, with the frame and the page it had then:
-    // its first fit gives it that size again.
+    // Where it stood when it closed, with the frame and the page it had then: its first fit gives
+    // it that size again.
+    teachersPlace_ = s_.state.gridLocationLeft != -1 || s_.state.gridLocationTop != -1;
     loadPlace_ = s_.closedAt.topLeft() == corner && !s_.closedAt.isEmpty()
                      ? s_.closedAt
                      : QRect(corner, size().grownBy(frame_->frame()));
@@ -231,7 +232,11 @@ void VoteGridWidget::placeWhole(const QRect& outer)
     // A display that frames its windows by itself tells the frame once the window exists.
     if (windowHandle() == nullptr)
         createWinId();
-    const QPoint corner = foundation::wholeOnScreen(outer, s_.screen, this).topLeft();
+    // The bar stands above every window: a place the teacher gave the grid may lie over its band,
+    // and only the run's first place, worked out here, keeps clear of it.
+    const QPoint corner = (teachersPlace_ ? foundation::keepWholeAndClear(outer, s_.screen.availableArea())
+                                          : foundation::wholeOnScreen(outer, s_.screen, this))
+                              .topLeft();
     frame_->place(QRect(corner, size().grownBy(frame_->frame())));
 }
 
@@ -239,8 +244,9 @@ void VoteGridWidget::comeOnScreen()
 {
     if (isVisible())
         return;
-    // Loaded as a poll starts, before the bar has grown by its clock: kept clear of the bar as it
-    // stands now, at the place its load worked out (where it closed, by the size it had then).
+    // Loaded as a poll starts, before the bar has grown by its clock: at the place its load worked
+    // out (where it closed, by the size it had then), or the first time in the run kept clear of
+    // the bar as it stands now.
     if (!shownOnce_) {
         placeWhole(loadPlace_);
         return;

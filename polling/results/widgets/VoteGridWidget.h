@@ -70,8 +70,8 @@ public:
     // Keeps the window's outer Left and Top in the poll state (whole twips).
     void keepPosition();
     // Before each show of the hidden window: the first one places it where its load did, whole on
-    // the screen and clear of the command bar by its outer size as the manager framed it; the
-    // others put it back where it stood, whole on the screen.
+    // the screen by its outer size as the manager framed it (the run's first load also clear of
+    // the command bar); the others put it back where it stood, whole on the screen.
     void comeOnScreen();
     // The frame the manager gives the window, or the one taken to be its frame until it has.
     [[nodiscard]] QMargins frameMargins() const;
@@ -101,8 +101,8 @@ private:
     [[nodiscard]] int px(int twips) const;
     [[nodiscard]] int twips(int pixels) const;
     void placeControls();
-    // The outer top-left corner where `outer` stands, or as near as whole on the screen and clear
-    // of the bar allow for a window of that outer size.
+    // The outer top-left corner where `outer` stands, or as near as whole on the screen allows
+    // for a window of that outer size (and, for the run's first place, clear of the bar).
     void placeWhole(const QRect& outer);
     // SetUpGrid2: the fit sizes for the page, then the fit half a second after the last resize.
     void layOutAgain();
@@ -138,6 +138,9 @@ private:
     bool shownOnce_ = false;
     // Where the load put it before the bar rule: where it closed last, or the middle of the screen.
     QRect loadPlace_;
+    // The load's place is one the grid had earlier in the run (where it closed, or was left when
+    // it unloaded), not the middle of the screen.
+    bool teachersPlace_ = false;
 };
 
 } // namespace polling

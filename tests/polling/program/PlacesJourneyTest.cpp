@@ -149,8 +149,8 @@ protected:
 };
 
 // The grid shown by every poll of a class: at one place over five polls without a drag, where the
-// teacher dragged it over the two polls after, and there again after its close box, each time
-// within 2 pixels.
+// teacher dragged it over the two polls after, there again after its close box, and where its
+// close box closed it over the bar's band, each time within 2 pixels.
 TEST_F(PlacesJourneyTest, TheGridStaysWhereItIsPollAfterPoll)
 {
     if (!managed())
@@ -234,6 +234,35 @@ TEST_F(PlacesJourneyTest, TheGridStaysWhereItIsPollAfterPoll)
         if (HasFatalFailure())
             return;
     }
+
+    // Dragged over the bar's band, its lower edge three quarters of the bar's height into it (the
+    // bar stands above every window), and closed there by its close box: the next poll opens it
+    // where it was closed.
+    grid = driver_.waitForWindow(isGrid, kPatienceMs);
+    ASSERT_TRUE(grid.has_value());
+    const auto barAfter = driver_.waitForWindow([&](const XTestDriver::TopWindow& w) { return w.id == bar_->id; },
+                                                kPatienceMs);
+    ASSERT_TRUE(barAfter.has_value());
+    const int aside = grid->outer.left() - 60 >= area.left() ? -60 : 60;
+    const QPoint overBand(grid->outer.left() + aside,
+                          barAfter->frame.top() + barAfter->frame.height() * 3 / 4 - grid->outer.height());
+    ASSERT_TRUE(area.contains(QRect(overBand, grid->outer.size()))) << "room for the grid over the bar's band";
+    const QPoint gridTitle(grid->geometry.center().x(), (grid->outer.top() + grid->geometry.top()) / 2);
+    driver_.drag(gridTitle, gridTitle + (overBand - grid->outer.topLeft()));
+    const auto overBar = driver_.waitForWindow(
+        [&](const XTestDriver::TopWindow& w) { return w.id == grid->id && w.outer.topLeft() != grid->outer.topLeft(); },
+        kPatienceMs);
+    ASSERT_TRUE(overBar.has_value()) << driver_.describeWindows().toStdString();
+    ASSERT_GT(overBar->outer.bottom(), barAfter->frame.top()) << "the drag put the grid over the bar's band at "
+                                                              << XTestDriver::text(overBar->outer);
+    shot(QStringLiteral("grid-over-the-bar"));
+    driver_.closeByManager(*overBar);
+    ASSERT_TRUE(driver_.waitUntilGone(isGrid, kPatienceMs)) << "the close box closed the grid";
+    grid = pollAndSeeGrid("after-close-over-the-bar");
+    ASSERT_TRUE(grid.has_value());
+    EXPECT_TRUE(within(grid->outer.topLeft(), overBar->outer.topLeft(), 2))
+        << "at " << XTestDriver::text(grid->outer) << ", closed at " << XTestDriver::text(overBar->outer)
+        << " over the bar at " << XTestDriver::text(barAfter->frame);
 }
 
 struct LargerScreenRow {
@@ -293,6 +322,12 @@ TEST_F(PlacesJourneyTest, OneDisplayBringsTheChartToTheTeachersWorkspace)
     if (driver_.workspaceCount() < 2)
         GTEST_SKIP() << "the manager keeps one workspace";
     const int home = driver_.shownWorkspace();
+    // A compositing manager (kwin) keeps a window on another workspace mapped, and paints it only
+    // where its workspace is shown.
+    const auto chartInSight = [&](const XTestDriver::TopWindow& w) {
+        const int on = isChart(w) ? driver_.workspaceOf(w) : 0;
+        return isChart(w) && (on < 0 || on == driver_.shownWorkspace());
+    };
     const int displayInk = captionInk();
     pressDisplay();
     const auto chart = driver_.waitForFramed(isChart, kPatienceMs);
@@ -303,7 +338,9 @@ TEST_F(PlacesJourneyTest, OneDisplayBringsTheChartToTheTeachersWorkspace)
     const int difference = displayInk - hideInk;
     const int other = home == 0 ? 1 : 0;
     ASSERT_TRUE(driver_.showWorkspace(other, kPatienceMs));
-    ASSERT_TRUE(driver_.waitUntilGone(isChart, kPatienceMs)) << "the chart stays on the workspace left";
+    ASSERT_TRUE(driver_.waitUntilGone(chartInSight, kPatienceMs))
+        << "the chart stays on the workspace left: on " << driver_.workspaceOf(*chart) << ", workspace "
+        << driver_.shownWorkspace() << " shown\n" << driver_.describeWindows().toStdString();
     shot(QStringLiteral("caption-after-the-workspace-switch"));
     EXPECT_TRUE(waitForCaption(displayInk, difference))
         << "the caption follows what the teacher sees: DISPLAY (" << displayInk << " against HIDE's " << hideInk
@@ -314,10 +351,10 @@ TEST_F(PlacesJourneyTest, OneDisplayBringsTheChartToTheTeachersWorkspace)
     stopPoll();
     if (HasFatalFailure())
         return;
-    ASSERT_FALSE(driver_.waitForWindow(isChart, 0).has_value()) << driver_.describeWindows().toStdString();
+    ASSERT_FALSE(driver_.waitForWindow(chartInSight, 0).has_value()) << driver_.describeWindows().toStdString();
 
     pressDisplay();
-    const auto brought = driver_.waitForFramed(isChart, kPatienceMs);
+    const auto brought = driver_.waitForFramed(chartInSight, kPatienceMs);
     shot(QStringLiteral("chart-brought-to-the-workspace"));
     ASSERT_TRUE(brought.has_value()) << "one DISPLAY shows the chart where the teacher is\n"
                                      << driver_.describeWindows().toStdString();
@@ -326,10 +363,13 @@ TEST_F(PlacesJourneyTest, OneDisplayBringsTheChartToTheTeachersWorkspace)
     EXPECT_TRUE(on == other || on == -1) << "on workspace " << on;
     EXPECT_EQ(brought->outer.topLeft(), chart->outer.topLeft()) << "at its own place";
     EXPECT_TRUE(waitForCaption(hideInk, difference)) << "HIDE once the teacher sees it";
+    // The chart takes the keyboard once it is brought: the teacher is still where they went.
+    EXPECT_EQ(driver_.shownWorkspace(), other) << "the teacher stays on the workspace once the chart is up";
     pressDisplay();
-    EXPECT_TRUE(driver_.waitUntilGone(isChart, kPatienceMs)) << "HIDE hides it";
+    EXPECT_TRUE(driver_.waitUntilGone(chartInSight, kPatienceMs)) << "HIDE hides it";
     pressDisplay();
-    EXPECT_TRUE(driver_.waitForFramed(isChart, kPatienceMs).has_value()) << "DISPLAY shows it again";
+    EXPECT_TRUE(driver_.waitForFramed(chartInSight, kPatienceMs).has_value()) << "DISPLAY shows it again";
+    EXPECT_EQ(driver_.shownWorkspace(), other) << "the teacher stays on the workspace";
 }
 
 // A Quit stores no place of a chart that was never shown: the compare chart's keys stay as they
