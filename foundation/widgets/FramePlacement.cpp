@@ -126,7 +126,8 @@ QMargins FramePlacement::frame() const
     // Guessed as none, a window the manager frames late comes on the screen a title bar too
     // large, and the resize that mends it may cross the manager's late answer to the mapping,
     // which leaves the window at the size it was mapped with.
-    return lastFrameGiven().value_or(QMargins());
+    // Only where a manager tells the frames it gives: elsewhere no frame comes late.
+    return frameChanges_->told() ? lastFrameGiven().value_or(QMargins()) : QMargins();
 }
 
 void FramePlacement::expectFrame(const QMargins& frame)

@@ -177,8 +177,9 @@ bool KeyboardReturn::eventFilter(QObject* watched, QEvent* event)
             if (!before_.contains(window)) {
                 // The window that went in this command still holds the keyboard as the window
                 // system tells it: the new one gives it back where that one would have.
-                const bool inPlace = handedOn_.has_value();
-                const Holder holder = inPlace ? *std::exchange(handedOn_, std::nullopt) : holderNow();
+                const bool inPlace = !handing_.isEmpty();
+                const Holder holder = inPlace ? handing_.front() : holderNow();
+                handing_.clear();
                 if (holder.ours != window)
                     before_.insert(window, holder);
                 // A manager may have handed the keyboard on as the window closed (kwin to the
@@ -208,11 +209,14 @@ bool KeyboardReturn::eventFilter(QObject* watched, QEvent* event)
         return false;
     // Once the command that hid it is over: it may open another window, which takes the
     // keyboard, and gives it back there in turn.
-    handedOn_ = holder;
-    QTimer::singleShot(0, this, [this] {
-        if (const std::optional<Holder> holder = std::exchange(handedOn_, std::nullopt))
-            giveBack(*holder);
-    });
+    handing_.append(holder);
+    if (handing_.size() == 1) {
+        QTimer::singleShot(0, this, [this] {
+            const QList<Holder> handing = std::exchange(handing_, {});
+            for (const Holder& back : handing)
+                giveBack(back);
+        });
+    }
     return false;
 }
 
@@ -260,8 +264,16 @@ void KeyboardReturn::takeOver(QWidget* window)
         return;
     if (QWidget* modal = QApplication::activeModalWidget(); modal != nullptr && modal != window && modal->isVisible())
         return;
-    if (!askFor(*window))
-        window->activateWindow();
+#ifdef ZV_HAVE_XCB
+    if (xcb_connection_t* c = connection()) {
+        if (const xcb_window_t root = rootWindow(c); root != 0 && managerRuns(c, root)) {
+            askManagerToActivate(c, root, nativeWindowOf(*window));
+            calls()->flush(c);
+            return;
+        }
+    }
+#endif
+    window->activateWindow();
 }
 
 bool KeyboardReturn::askFor(QWidget& window)

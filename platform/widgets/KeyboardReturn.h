@@ -54,7 +54,7 @@ private:
     QHash<const QWidget*, Holder> before_;
     // Who had the keyboard before a window that went with it, until its give-back runs once the
     // command is over; a window that takes the keyboard meanwhile takes this one's place.
-    std::optional<Holder> handedOn_;
+    QList<Holder> handing_;
     // The window of the program that took the keyboard last, while it is up and not left for
     // another program's window.
     QPointer<QWidget> taker_;
