@@ -1,5 +1,7 @@
 #include "platform/widgets/KeyboardReturn.h"
 
+#include "platform/NestedWait.h"
+
 #include "platform/widgets/XcbCalls.h"
 
 #include <QApplication>
@@ -209,15 +211,28 @@ bool KeyboardReturn::eventFilter(QObject* watched, QEvent* event)
         return false;
     // Once the command that hid it is over: it may open another window, which takes the
     // keyboard, and gives it back there in turn.
+    if (handing_.isEmpty())
+        handingDepth_ = NestedWait::depth();
     handing_.append(holder);
-    if (handing_.size() == 1) {
-        QTimer::singleShot(0, this, [this] {
-            const QList<Holder> handing = std::exchange(handing_, {});
-            for (const Holder& back : handing)
-                giveBack(back);
-        });
-    }
+    if (handing_.size() == 1)
+        QTimer::singleShot(0, this, [this] { handBackOnceTheCommandIsOver(); });
     return false;
+}
+
+void KeyboardReturn::handBackOnceTheCommandIsOver()
+{
+    if (handing_.isEmpty())
+        return;
+    // The command still waits inside a wait it began after the window went (the register
+    // dialog's Roll Call starts the receiver before it shows the roll call): the window it is
+    // about to open takes the keyboard in that one's place. Looked at again in a moment.
+    if (NestedWait::depth() > handingDepth_) {
+        QTimer::singleShot(kCommandLooksMs, this, [this] { handBackOnceTheCommandIsOver(); });
+        return;
+    }
+    const QList<Holder> handing = std::exchange(handing_, {});
+    for (const Holder& back : handing)
+        giveBack(back);
 }
 
 void KeyboardReturn::giveBack(const Holder& holder)

@@ -55,6 +55,11 @@ private:
     // Who had the keyboard before a window that went with it, until its give-back runs once the
     // command is over; a window that takes the keyboard meanwhile takes this one's place.
     QList<Holder> handing_;
+    // The depth of the handlers' waits when the first of those windows went.
+    int handingDepth_ = 0;
+    // How often a give-back held by the command's own wait looks whether that wait is over.
+    static constexpr int kCommandLooksMs = 10;
+    void handBackOnceTheCommandIsOver();
     // The window of the program that took the keyboard last, while it is up and not left for
     // another program's window.
     QPointer<QWidget> taker_;

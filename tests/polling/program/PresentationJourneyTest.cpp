@@ -428,10 +428,6 @@ TEST_F(PresentationJourney, TheSettingsDialogHasTheKeyboardAgainOnceEachOfItsBox
 // clicked beside it.
 TEST_F(PresentationJourney, TheRollCallFromTheRegisterDialogComesAboveTheSlides)
 {
-    // Under metacity the roll call, a window without a frame, comes up beneath the slides that
-    // keep the keyboard (the README says so): not mended yet.
-    if (qgetenv("ZV_E2E_WINDOW_MANAGER") == "metacity")
-        GTEST_SKIP() << "metacity puts the roll call from the register dialog beneath the slides";
     clickedSlidesBeneathTheBar();
     if (HasFatalFailure())
         return;
