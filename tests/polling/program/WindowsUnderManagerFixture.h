@@ -133,7 +133,10 @@ protected:
     {
         const std::set<unsigned long> before = windowIds();
         driver_.click(*bar_, centre(layout_.loan));
-        std::optional<XTestDriver::TopWindow> menu = waitForNewWindowOfTheProgram(before);
+        // Once the menu stands still, as in openRemoteIdDialog.
+        std::optional<XTestDriver::TopWindow> menu = driver_.waitForFramed(
+            [&](const XTestDriver::TopWindow& w) { return !before.contains(w.id) && w.program == QStringLiteral("zantavox"); },
+            kPatienceMs);
         if (!menu)
             return std::nullopt;
         const std::set<unsigned long> withMenu = windowIds();

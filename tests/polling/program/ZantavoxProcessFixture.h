@@ -351,7 +351,11 @@ protected:
     {
         const std::set<unsigned long> before = windowIds();
         driver_.click(bar, centre(layout.loan));
-        std::optional<XTestDriver::TopWindow> menu = waitForNewWindow(before);
+        // Its choice is clicked once the menu stands still: a busy manager frames or moves it a
+        // while after it shows, and a click meanwhile is lost.
+        std::optional<XTestDriver::TopWindow> menu = driver_.waitForFramed(
+            [&](const XTestDriver::TopWindow& w) { return !before.contains(w.id) && w.program == QStringLiteral("zantavox"); },
+            kPatienceMs);
         if (!menu)
             return std::nullopt;
         shot(QStringLiteral("05-menu"));
