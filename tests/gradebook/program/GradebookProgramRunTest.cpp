@@ -1,14 +1,9 @@
 // The gradebook end to end: the program as main() builds it, with only the message boxes and
 // the desktop doubled, over a course of five sessions.
-#include "gradebook/main_window/widgets/CourseChooserWindow.h"
-#include "gradebook/main_window/widgets/CourseWindow.h"
-#include "gradebook/main_window/widgets/GradebookProgram.h"
 #include "gradebook/windows/widgets/SetScoresDialog.h"
 
 #include "tests/gradebook/course_data/CourseFixture.h"
-#include "tests/support/FileBytes.h"
-#include "tests/support/RecordingDesktop.h"
-#include "tests/support/ScriptedMessageBoxes.h"
+#include "tests/gradebook/program/GradebookRunFixture.h"
 #include "tests/support/WhenShown.h"
 #include "tests/support/WidgetInput.h"
 
@@ -20,25 +15,21 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QTemporaryDir>
 
 namespace {
-
-using gradebook::GradebookProgram;
 
 const QString kCourse = QStringLiteral("Physics");
 const QStringList kLogs = {QStringLiteral("L1009010900.csv"), QStringLiteral("L1009020900.csv"),
                            QStringLiteral("L1009030900.csv"), QStringLiteral("L1009040900.csv"),
                            QStringLiteral("L1009050900.csv")};
 
-class GradebookProgramRunTest : public ::testing::Test {
+class GradebookProgramRunTest : public gradebookrun::GradebookRun {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(QDir(root.path()).mkpath(QStringLiteral("Classes/Physics/SessionData")));
+        ASSERT_TRUE(QDir(root_.path()).mkpath(QStringLiteral("Classes/Physics/SessionData")));
         // Two registered students and a remote that belongs to nobody, in every session; in the
         // last, S002 forgot the remote and voted with a new one.
         for (const QString& log : kLogs) {
@@ -57,30 +48,6 @@ protected:
         write(QStringLiteral("Roster.txt"), "Abbot,Ann,S001\r\nBaker,Ben,S002\r\nCarter,Cy,S003\r\n");
     }
 
-    void write(const QString& relative, const QByteArray& bytes) const
-    {
-        QFile file(coursePath(relative));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-    }
-    [[nodiscard]] QString coursePath(const QString& relative) const
-    {
-        return QDir(root.path()).filePath(QStringLiteral("Classes/Physics/") + relative);
-    }
-    [[nodiscard]] QByteArray read(const QString& relative) const { return testsupport::readFile(coursePath(relative)); }
-
-    gradebook::GradebookSetup setup()
-    {
-        return {.environment = {.arguments = {QStringLiteral("markolin")},
-                                .programFolder = program.path(),
-                                .userDataFolder = program.path(),
-                                .environmentValue =
-                                    [this](const QString& name) {
-                                        return name == QStringLiteral("ZANTAVOX_DATA_ROOT") ? root.path() : QString();
-                                    }},
-                .makeMainWindow = gradebook::CourseWindow::openCourseWindow};
-    }
-
     template <typename Widget>
     Widget* find(QWidget& window, const QString& name)
     {
@@ -88,47 +55,36 @@ protected:
         EXPECT_NE(found, nullptr) << name.toStdString();
         return found;
     }
-
-    QTemporaryDir root;
-    QTemporaryDir program;
-    testsupport::ScriptedMessageBoxes boxes;
-    testsupport::RecordingDesktop desktop;
-    QList<int> exitCodes;
 };
 
 TEST_F(GradebookProgramRunTest, OpensACoursePagesItSetsScoresRenamesASessionAddsAClickerAndDeletesAGhostRemote)
 {
-    const std::unique_ptr<GradebookProgram> gradebook =
-        GradebookProgram::launch(boxes, desktop, setup(), [this](int code) { exitCodes << code; });
-    auto* list = gradebook->chooser()->findChild<QListWidget*>(QStringLiteral("lstCourses"));
-    ASSERT_EQ(list->count(), 1);
-    list->setCurrentRow(0);
-    testsupport::click(gradebook->chooser()->findChild<QPushButton*>(QStringLiteral("cmdSetAndStart")));
+    openTheCourse();
+    if (HasFatalFailure())
+        return;
 
     // The course opens on its last four sessions.
-    QWidget* window = gradebook->mainWindow();
-    ASSERT_NE(window, nullptr);
-    ASSERT_TRUE(window->isVisible());
-    EXPECT_EQ(window->windowTitle(), QStringLiteral("Markolin-Physics"));
-    gradebook::GradebookState& state = gradebook->state();
+    ASSERT_TRUE(window_->isVisible());
+    EXPECT_EQ(window_->windowTitle(), QStringLiteral("Markolin-Physics"));
+    gradebook::GradebookState& state = gradebook_->state();
     EXPECT_EQ(state.course.sessionCount, 5);
     EXPECT_EQ(state.course.studentCount, 5);
     EXPECT_EQ(state.window.cmsTag, QStringLiteral("GENERAL"));
     EXPECT_EQ(state.roster.getRosterRecord(QStringLiteral("S002")).lastName, QStringLiteral("Baker"));
     EXPECT_EQ(state.window.pageNumber, 1);
-    auto* sessions = find<QScrollBar>(*window, QStringLiteral("hscrlSession"));
+    auto* sessions = find<QScrollBar>(*window_, QStringLiteral("hscrlSession"));
     ASSERT_TRUE(sessions->isVisible());
     EXPECT_EQ(sessions->maximum(), 1);
-    EXPECT_EQ(find<QLabel>(*window, QStringLiteral("lblSession(0)"))->text(), QStringLiteral("09/02/2010"));
+    EXPECT_EQ(find<QLabel>(*window_, QStringLiteral("lblSession(0)"))->text(), QStringLiteral("09/02/2010"));
 
     // Back to the first page.
     sessions->setValue(0);
     EXPECT_EQ(state.window.pageNumber, 0);
-    EXPECT_EQ(find<QLabel>(*window, QStringLiteral("lblSession(0)"))->text(), QStringLiteral("09/01/2010"));
+    EXPECT_EQ(find<QLabel>(*window_, QStringLiteral("lblSession(0)"))->text(), QStringLiteral("09/01/2010"));
 
     // The first session's participation points go up to 2.
-    testsupport::click(find<QPushButton>(*window, QStringLiteral("cmdEdit(0)")));
-    auto* setScores = window->findChild<gradebook::SetScoresDialog*>(QStringLiteral("frmSetSessionScoring"));
+    testsupport::click(find<QPushButton>(*window_, QStringLiteral("cmdEdit(0)")));
+    auto* setScores = window_->findChild<gradebook::SetScoresDialog*>(QStringLiteral("frmSetSessionScoring"));
     ASSERT_NE(setScores, nullptr);
     ASSERT_TRUE(setScores->isVisible());
     setScores->activateWindow();
@@ -157,18 +113,18 @@ TEST_F(GradebookProgramRunTest, OpensACoursePagesItSetsScoresRenamesASessionAdds
         dialog.findChild<QLineEdit*>(QStringLiteral("txtSessionName"))->setText(QStringLiteral("Lab one"));
         testsupport::click(dialog.findChild<QPushButton*>(QStringLiteral("cmdSave")));
     });
-    testsupport::click(find<QLabel>(*window, QStringLiteral("lblSession(7)")));
+    testsupport::click(find<QLabel>(*window_, QStringLiteral("lblSession(7)")));
     EXPECT_TRUE(rename.done());
     EXPECT_EQ(state.course.sessionTitles[2], QStringLiteral("Lab one"));
     EXPECT_TRUE(read(QStringLiteral("SessionData/") + kLogs.at(1)).startsWith(
         "Scoring,  Performance = -1 , Participation =  1 , Min Reply =  1 , Min Correct =  0 ,\"Lab one\""))
         << read(QStringLiteral("SessionData/") + kLogs.at(1)).left(120).constData();
-    EXPECT_EQ(find<QLabel>(*window, QStringLiteral("lblSession(7)"))->text(), QStringLiteral("Lab one"));
+    EXPECT_EQ(find<QLabel>(*window_, QStringLiteral("lblSession(7)"))->text(), QStringLiteral("Lab one"));
 
     // S002's new remote is added from the student's name: its vote in the last session is his.
     QLabel* s002 = nullptr;
     for (int r = 1; r <= 6; ++r) {
-        auto* name = find<QLabel>(*window, QStringLiteral("lblStudentName(%1)").arg(r));
+        auto* name = find<QLabel>(*window_, QStringLiteral("lblStudentName(%1)").arg(r));
         if (name->text() == QStringLiteral("S002"))
             s002 = name;
     }
@@ -186,21 +142,21 @@ TEST_F(GradebookProgramRunTest, OpensACoursePagesItSetsScoresRenamesASessionAdds
     EXPECT_EQ(rowOf(QStringLiteral("#AB12CD74")), 0);
     EXPECT_EQ(state.course.studentCount, 4);
 
-    EXPECT_TRUE(boxes.shown().isEmpty()) << boxes.texts().join(u'\n').toStdString();
+    EXPECT_TRUE(boxes_.shown().isEmpty()) << boxes_.texts().join(u'\n').toStdString();
 
     // The remote that belongs to nobody is ticked and its votes deleted from every log.
-    boxes.answerNext(platform::MsgAnswer::Ok);
+    boxes_.answerNext(platform::MsgAnswer::Ok);
     testsupport::WhenShown<QDialog> ghosts(QStringLiteral("frmGhostRemote"), [](QDialog& dialog) {
         ASSERT_EQ(dialog.findChild<QLineEdit*>(QStringLiteral("TxtRemoteID(0)"))->text(), QStringLiteral("009F9F9F"));
         testsupport::click(dialog.findChild<QCheckBox*>(QStringLiteral("ChkSelect(0)")),
                            {testsupport::ClickFocus::Untouched, testsupport::ClickAt::DrawnPart});
         testsupport::click(dialog.findChild<QPushButton*>(QStringLiteral("CmdDelete")));
     });
-    testsupport::click(find<QPushButton>(*window, QStringLiteral("CmdViewAll")));
+    testsupport::click(find<QPushButton>(*window_, QStringLiteral("CmdViewAll")));
     EXPECT_TRUE(ghosts.done());
-    ASSERT_EQ(boxes.shown().size(), 1) << boxes.texts().join(u'\n').toStdString();
-    EXPECT_EQ(boxes.shown().at(0).title, QStringLiteral("Markolin|Confirm delete clicker log(s)"))
-        << boxes.texts().join(u'\n').toStdString();
+    ASSERT_EQ(boxes_.shown().size(), 1) << boxes_.texts().join(u'\n').toStdString();
+    EXPECT_EQ(boxes_.shown().at(0).title, QStringLiteral("Markolin|Confirm delete clicker log(s)"))
+        << boxes_.texts().join(u'\n').toStdString();
     for (const QString& log : kLogs) {
         const QByteArray bytes = read(QStringLiteral("SessionData/") + log);
         EXPECT_FALSE(bytes.contains("9F9F9F")) << log.toStdString();
@@ -213,9 +169,9 @@ TEST_F(GradebookProgramRunTest, OpensACoursePagesItSetsScoresRenamesASessionAdds
     EXPECT_EQ(read(QStringLiteral("SessionData/RemoteID.csv")),
               "#1A2B3C,\"S001\"\r\n#2B3C4D,\"S002\"\r\n#AB12CD74,\"S002\"\r\n");
 
-    EXPECT_TRUE(exitCodes.isEmpty());
-    testsupport::click(find<QPushButton>(*window, QStringLiteral("CmdExitApp")));
-    EXPECT_EQ(exitCodes, QList<int>({0}));
+    EXPECT_TRUE(exitCodes_.isEmpty());
+    testsupport::click(find<QPushButton>(*window_, QStringLiteral("CmdExitApp")));
+    EXPECT_EQ(exitCodes_, QList<int>({0}));
 }
 
 // A box asked without a title of its own carries the program's title, "Markolin": here the
@@ -224,17 +180,13 @@ TEST_F(GradebookProgramRunTest, AnUntitledBoxCarriesTheProgramsTitle)
 {
     for (int n = 0; n < 95; ++n)
         write(QStringLiteral("SessionData/L11%1.csv").arg(n, 8, 10, QLatin1Char('0')), QByteArray());
-    const std::unique_ptr<GradebookProgram> gradebook =
-        GradebookProgram::launch(boxes, desktop, setup(), [this](int code) { exitCodes << code; });
-    auto* list = gradebook->chooser()->findChild<QListWidget*>(QStringLiteral("lstCourses"));
-    ASSERT_EQ(list->count(), 1);
-    list->setCurrentRow(0);
-    testsupport::click(gradebook->chooser()->findChild<QPushButton*>(QStringLiteral("cmdSetAndStart")));
+    openTheCourse();
+    if (HasFatalFailure())
+        return;
 
-    ASSERT_NE(gradebook->mainWindow(), nullptr);
-    ASSERT_FALSE(boxes.shown().isEmpty());
-    EXPECT_EQ(boxes.shown().at(0).text, QStringLiteral("Too many log files, only able to load the first 99"));
-    for (const platform::MessageRequest& box : boxes.shown())
+    ASSERT_FALSE(boxes_.shown().isEmpty());
+    EXPECT_EQ(boxes_.shown().at(0).text, QStringLiteral("Too many log files, only able to load the first 99"));
+    for (const platform::MessageRequest& box : boxes_.shown())
         EXPECT_EQ(box.title, QStringLiteral("Markolin")) << box.text.toStdString();
 }
 

@@ -4,17 +4,12 @@
 // desktop, where the click takes the keyboard to the main window without leaving the box; and the
 // chart picture that Set Scores opens takes the keyboard at each request, so that its Escape
 // closes the picture and leaves the typed value in the dialog.
-#include "gradebook/main_window/widgets/CourseChooserWindow.h"
-#include "gradebook/main_window/widgets/CourseWindow.h"
-#include "gradebook/main_window/widgets/GradebookProgram.h"
 #include "gradebook/windows/widgets/HistogramWindow.h"
 #include "gradebook/windows/widgets/SetScoresDialog.h"
 
 #include "tests/gradebook/course_data/CourseFixture.h"
-#include "tests/support/FileBytes.h"
+#include "tests/gradebook/program/GradebookRunFixture.h"
 #include "tests/support/NamedRows.h"
-#include "tests/support/RecordingDesktop.h"
-#include "tests/support/ScriptedMessageBoxes.h"
 #include "tests/support/TypeAhead.h"
 #include "tests/support/WidgetInput.h"
 
@@ -25,9 +20,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -39,7 +32,7 @@ const QByteArray kSavedScoring = "Scoring,  Performance = -1, Participation = 1,
 const QByteArray kSevenWritten = "Scoring,  Performance = -1 , Participation =  7 ,";
 
 // A course of two sessions, each with its chart picture, Set Scores open on the first.
-class SetScoresTypedValue : public ::testing::Test {
+class SetScoresTypedValue : public gradebookrun::GradebookRun {
 protected:
     void SetUp() override
     {
@@ -60,23 +53,9 @@ protected:
         write(QStringLiteral("Roster.txt"), "Abbot,Ann,S001\r\nBaker,Ben,S002\r\n");
         firstLog_ = read(QStringLiteral("SessionData/") + kTwoLogs.first());
 
-        gradebook_ = gradebook::GradebookProgram::launch(
-            boxes_, desktop_,
-            {.environment = {.arguments = {QStringLiteral("markolin")},
-                             .programFolder = program_.path(),
-                             .userDataFolder = program_.path(),
-                             .environmentValue =
-                                 [this](const QString& name) {
-                                     return name == QStringLiteral("ZANTAVOX_DATA_ROOT") ? root_.path() : QString();
-                                 }},
-             .makeMainWindow = gradebook::CourseWindow::openCourseWindow},
-            [this](int code) { exitCodes_ << code; });
-        auto* list = gradebook_->chooser()->findChild<QListWidget*>(QStringLiteral("lstCourses"));
-        ASSERT_EQ(list->count(), 1);
-        list->setCurrentRow(0);
-        testsupport::click(gradebook_->chooser()->findChild<QPushButton*>(QStringLiteral("cmdSetAndStart")));
-        window_ = gradebook_->mainWindow();
-        ASSERT_NE(window_, nullptr);
+        openTheCourse();
+        if (HasFatalFailure())
+            return;
         ASSERT_TRUE(window_->isVisible());
 
         QTest::mouseClick(window_->findChild<QPushButton*>(QStringLiteral("cmdEdit(0)")), Qt::LeftButton);
@@ -91,17 +70,6 @@ protected:
         firstDate_ = sessionDate();
     }
 
-    void write(const QString& relative, const QByteArray& bytes) const
-    {
-        QFile file(coursePath(relative));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-    }
-    [[nodiscard]] QString coursePath(const QString& relative) const
-    {
-        return QDir(root_.path()).filePath(QStringLiteral("Classes/Physics/") + relative);
-    }
-    [[nodiscard]] QByteArray read(const QString& relative) const { return testsupport::readFile(coursePath(relative)); }
     [[nodiscard]] QString sessionDate() const { return setScores_->findChild<QLabel*>(QStringLiteral("lblSession"))->text(); }
 
     // Typed over the selected points, the caret left in the box.
@@ -114,17 +82,10 @@ protected:
         ASSERT_TRUE(points_->hasFocus());
     }
 
-    QTemporaryDir root_;
-    QTemporaryDir program_;
-    testsupport::ScriptedMessageBoxes boxes_;
-    testsupport::RecordingDesktop desktop_;
-    std::unique_ptr<gradebook::GradebookProgram> gradebook_;
-    QWidget* window_ = nullptr;
     gradebook::SetScoresDialog* setScores_ = nullptr;
     QLineEdit* points_ = nullptr;
     QByteArray firstLog_;
     QString firstDate_;
-    QList<int> exitCodes_;
 };
 
 // ---------------------------------------------------------------------------------------------

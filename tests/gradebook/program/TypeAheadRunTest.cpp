@@ -4,16 +4,11 @@
 // the message boxes and the desktop doubled, its Set Scores and student's clickers saved as
 // typed. Each row moves the focus and types while the first key already waits behind the focus
 // change (tests/support/TypeAhead.h), then reads what the gradebook wrote.
-#include "gradebook/main_window/widgets/CourseChooserWindow.h"
-#include "gradebook/main_window/widgets/CourseWindow.h"
-#include "gradebook/main_window/widgets/GradebookProgram.h"
 #include "gradebook/windows/widgets/SetScoresDialog.h"
 
 #include "tests/gradebook/course_data/CourseFixture.h"
-#include "tests/support/FileBytes.h"
+#include "tests/gradebook/program/GradebookRunFixture.h"
 #include "tests/support/NamedRows.h"
-#include "tests/support/RecordingDesktop.h"
-#include "tests/support/ScriptedMessageBoxes.h"
 #include "tests/support/TypeAhead.h"
 #include "tests/support/WhenShown.h"
 #include "tests/support/WidgetInput.h"
@@ -25,9 +20,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -37,7 +30,7 @@ using testsupport::FocusBy;
 const QString kTypeAheadLog = QStringLiteral("L1009010900.csv");
 
 // A course of one session of twelve questions and two registered students.
-class TypeAheadGradebook : public ::testing::Test {
+class TypeAheadGradebook : public gradebookrun::GradebookRun {
 protected:
     void SetUp() override
     {
@@ -54,37 +47,12 @@ protected:
         write(QStringLiteral("SessionData/RemoteID.csv"), "#1A2B3C,\"S001\"\r\n#2B3C4D,\"S002\"\r\n");
         write(QStringLiteral("Roster.txt"), "Abbot,Ann,S001\r\nBaker,Ben,S002\r\n");
 
-        gradebook_ = gradebook::GradebookProgram::launch(
-            boxes_, desktop_,
-            {.environment = {.arguments = {QStringLiteral("markolin")},
-                             .programFolder = program_.path(),
-                             .userDataFolder = program_.path(),
-                             .environmentValue =
-                                 [this](const QString& name) {
-                                     return name == QStringLiteral("ZANTAVOX_DATA_ROOT") ? root_.path() : QString();
-                                 }},
-             .makeMainWindow = gradebook::CourseWindow::openCourseWindow},
-            [](int) {});
-        auto* list = gradebook_->chooser()->findChild<QListWidget*>(QStringLiteral("lstCourses"));
-        ASSERT_EQ(list->count(), 1);
-        list->setCurrentRow(0);
-        testsupport::click(gradebook_->chooser()->findChild<QPushButton*>(QStringLiteral("cmdSetAndStart")));
-        window_ = gradebook_->mainWindow();
-        ASSERT_NE(window_, nullptr);
+        openTheCourse();
+        if (HasFatalFailure())
+            return;
         ASSERT_TRUE(window_->isVisible());
     }
 
-    void write(const QString& relative, const QByteArray& bytes) const
-    {
-        QFile file(coursePath(relative));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-    }
-    [[nodiscard]] QString coursePath(const QString& relative) const
-    {
-        return QDir(root_.path()).filePath(QStringLiteral("Classes/Physics/") + relative);
-    }
-    [[nodiscard]] QByteArray read(const QString& relative) const { return testsupport::readFile(coursePath(relative)); }
     // The session log's line that starts so.
     [[nodiscard]] QByteArray logLine(const QByteArray& start) const
     {
@@ -93,13 +61,6 @@ protected:
                 return line.trimmed();
         return {};
     }
-
-    QTemporaryDir root_;
-    QTemporaryDir program_;
-    testsupport::ScriptedMessageBoxes boxes_;
-    testsupport::RecordingDesktop desktop_;
-    std::unique_ptr<gradebook::GradebookProgram> gradebook_;
-    QWidget* window_ = nullptr;
 };
 
 // ---------------------------------------------------------------------------------------------

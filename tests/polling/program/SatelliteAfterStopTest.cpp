@@ -88,14 +88,19 @@ constexpr int kRefusedForMs = 2400;
 constexpr qint64 kOwedMs = 300;
 constexpr int kDeliveryPatienceMs = 90000;
 
-class SatelliteAfterStopTest : public SatelliteTest, public ::testing::WithParamInterface<AfterStopRow> {
+// A satellite on the row's road of its vote fetch: the web link's runs beside it, started as its
+// companions, or its own requests alone. The service's hooks hold a test's locals, and a test that
+// stops at a failure leaves them set while the web link's last runs may still ask the service: so
+// they go with the test, before anything else of it.
+template <typename Row>
+class SatelliteOnARoad : public SatelliteTest, public ::testing::WithParamInterface<Row> {
 protected:
     void SetUp() override
     {
         SatelliteTest::SetUp();
         if (HasFatalFailure())
             return;
-        if (GetParam().wexlinkRoad)
+        if (this->GetParam().wexlinkRoad)
             sat_.companionProcesses = &companions_;
     }
     void TearDown() override
@@ -105,6 +110,17 @@ protected:
         SatelliteTest::TearDown();
     }
 
+    [[nodiscard]] static QString answerOn(const polling::PollingSession& session, int slot, int question)
+    {
+        const int code = session.model.sessionVoters(slot).question(question).answer;
+        return code >= 1 && code <= 5 ? QString(QChar(u'A' + code - 1)) : QString();
+    }
+
+    platform::CompanionProcesses companions_{temp_.path()};
+};
+
+class SatelliteAfterStopTest : public SatelliteOnARoad<AfterStopRow> {
+protected:
     // The answer letter of each voter row of question 1 in a session log, by remote.
     [[nodiscard]] static QMap<QString, QString> answersInLog(const QByteArray& log)
     {
@@ -118,14 +134,6 @@ protected:
         }
         return answers;
     }
-
-    [[nodiscard]] static QString answerOn(const polling::PollingSession& session, int slot, int question)
-    {
-        const int code = session.model.sessionVoters(slot).question(question).answer;
-        return code >= 1 && code <= 5 ? QString(QChar(u'A' + code - 1)) : QString();
-    }
-
-    platform::CompanionProcesses companions_{temp_.path()};
 };
 
 TEST_P(SatelliteAfterStopTest, AnswersRefusedAfterTheHostsStopReachTheHostsLogOnceTaken)
@@ -334,25 +342,21 @@ struct RoadRow {
     bool wexlinkRoad;
 };
 
-class SatelliteRoadTest : public SatelliteTest, public ::testing::WithParamInterface<RoadRow> {
+class SatelliteRoadTest : public SatelliteOnARoad<RoadRow> {
 protected:
     void SetUp() override
     {
-        SatelliteTest::SetUp();
+        SatelliteOnARoad::SetUp();
         if (HasFatalFailure())
             return;
-        if (GetParam().wexlinkRoad)
-            sat_.companionProcesses = &companions_;
         // The satellite waits for an answer as long as an installed program does, longer than
         // the service's late answers; the host keeps the harness's short time-out.
         sat_.http = &satWeb_;
     }
     void TearDown() override
     {
-        service_.onRequest({});
-        service_.answerWith({});
         service_.clearFaults();
-        SatelliteTest::TearDown();
+        SatelliteOnARoad::TearDown();
     }
 
     void takeWexlinkAway()
@@ -363,13 +367,6 @@ protected:
         ASSERT_TRUE(QFile::rename(folder.filePath(QStringLiteral("wexlink")), folder.filePath(QStringLiteral("wexlink.away"))));
     }
 
-    [[nodiscard]] static QString answerOn(const polling::PollingSession& session, int slot, int question)
-    {
-        const int code = session.model.sessionVoters(slot).question(question).answer;
-        return code >= 1 && code <= 5 ? QString(QChar(u'A' + code - 1)) : QString();
-    }
-
-    platform::CompanionProcesses companions_{temp_.path()};
     platform::CurlHttp satWeb_{{.connectTimeoutMs = kConnectTimeoutMs, .totalTimeoutMs = 10000}};
 };
 
