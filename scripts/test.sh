@@ -4,9 +4,8 @@
 #
 #   scripts/test.sh [-j N]
 #
-# -j N: compile jobs at once (default CMAKE_BUILD_PARALLEL_LEVEL, else every core); four times as
-# many tests run at once, twelve at most, of them twice as many on a display of their own, eight
-# at most.
+# -j N: compile jobs at once (default CMAKE_BUILD_PARALLEL_LEVEL, else every core); twice as many
+# tests run at once, eight at most.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 jobs="${CMAKE_BUILD_PARALLEL_LEVEL:-}"
@@ -22,17 +21,10 @@ build="$test_build"
 "$here/scripts/build.sh" "$build" -j "$jobs" "${test_build_options[@]}"
 . "$here/scripts/sanitizer-options.sh"
 # Most of a test's time the programs wait on their own timers, on each other and on the X server,
-# not on a core: a suite offscreen uses about a seventh of one. Those on a display of their own
-# (an X server, a window manager and the programs) take one of two display slots a core, eight at
-# most: past that the journeys' X servers, window managers and programs crowd each other whatever
-# the count of cores (sixteen at once on eight cores missed frames and answers that eight at once
-# on four cores never missed). The suites offscreen fill the run's other places beside them: four
-# tests a core in all, twelve at most.
-displays=$((jobs * 2))
-[ "$displays" -le 8 ] || displays=8
-tests_at_once=$((jobs * 4))
-[ "$tests_at_once" -le 12 ] || tests_at_once=12
-slots="$build/display-slots.json"
-printf '{"version": {"major": 1, "minor": 0}, "local": [{"display": [{"id": "x", "slots": %d}]}]}\n' \
-  "$displays" >"$slots"
-ctest --test-dir "$build" --output-on-failure --parallel "$tests_at_once" --resource-spec-file "$slots" --timeout 300
+# not on a core: with twice as many tests as cores the cores are still far from full. But no more
+# than eight at once: past that the journeys' X servers, window managers and programs crowd each
+# other whatever the count of cores (sixteen at once on eight cores missed frames and answers that
+# eight at once on four cores never missed).
+tests_at_once=$((jobs * 2))
+[ "$tests_at_once" -le 8 ] || tests_at_once=8
+ctest --test-dir "$build" --output-on-failure --parallel "$tests_at_once" --timeout 300
