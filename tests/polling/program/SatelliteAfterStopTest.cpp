@@ -469,6 +469,12 @@ TEST_P(SatelliteRoadTest, ChangedAnswersReachTheHostsLogWhileTheServiceAnswersEa
         case Stage::Seen:
             if (hostSession.commandBar.clockText() == shown)
                 return;
+            // A turn of the clock that came less than the owed time after the presses leaves
+            // them nothing to owe: the stop waits for the next turn.
+            if (clock.elapsed() - *std::max_element(pressedAt.cbegin(), pressedAt.cend()) < kOwedMs) {
+                shown = hostSession.commandBar.clockText();
+                return;
+            }
             stoppedAt = clock.elapsed();
             stage = Stage::Stopped;
             pressStart(hostSession);
