@@ -291,9 +291,11 @@ TEST_F(PresentationJourney, TheWindowsTheBarOpensComeAboveTheSlides)
     clickTheSlides();
     if (HasFatalFailure())
         return;
+    // Whole as the screen shows it: metacity's frame reaches past the window with borders that
+    // only take the pointer, and a grid placed at the top of the screen has them above it.
     const auto aboveTheSlides = [this](const XTestDriver::TopWindow& w) {
         return driver_.waitUntilAbove(w.id, show_window_->id, kPatienceMs) &&
-               QRect(QPoint(0, 0), driver_.grab().size()).contains(w.frame);
+               QRect(QPoint(0, 0), driver_.grab().size()).contains(w.outer);
     };
 
     // The pop-up menu, whole above the slides; LOAN/REGISTER again closes it.
